@@ -1,0 +1,39 @@
+# The JVM test harness: the Java classes of tests/java are compiled into one jar and run with
+# the JUnit 5 console launcher, one JVM per test class, against the libraries of this build.
+find_package(Java 17 REQUIRED COMPONENTS Runtime Development)
+include(UseJava)
+
+find_file(TQ_JUNIT_CONSOLE junit-platform-console-standalone.jar PATHS /usr/share/java REQUIRED)
+
+file(GLOB_RECURSE tq_java_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/java/*.java)
+add_jar(tq_java_tests SOURCES ${tq_java_sources} INCLUDE_JARS ${TQ_JUNIT_CONSOLE}
+        OUTPUT_DIR ${CMAKE_CURRENT_BINARY_DIR}/java)
+get_target_property(TQ_JAVA_TEST_JAR tq_java_tests JAR_FILE)
+
+# A JVM cannot start with an instrumented library unless the ASan runtime is loaded first;
+# the JVM's own SIGSEGV use and its allocations are not ASan's business.
+set(tq_jvm_environment "")
+if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                  OUTPUT_VARIABLE tq_libasan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  list(APPEND tq_jvm_environment
+       "LD_PRELOAD=${tq_libasan}"
+       "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0")
+endif()
+
+# tq_add_junit_test(<Fully.Qualified.TestClass> LIBS <native targets...> [ENVIRONMENT <VAR=value...>])
+function(tq_add_junit_test test_class)
+  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT" ${ARGN})
+  set(library_path "")
+  foreach(lib IN LISTS T_LIBS)
+    list(APPEND library_path "$<TARGET_FILE_DIR:${lib}>")
+  endforeach()
+  list(JOIN library_path ":" library_path)
+  add_test(NAME junit.${test_class}
+    COMMAND ${Java_JAVA_EXECUTABLE} -Xss4m "-Djava.library.path=${library_path}"
+            -jar ${TQ_JUNIT_CONSOLE} --disable-banner --disable-ansi-colors --fail-if-no-tests
+            --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
+  set_tests_properties(junit.${test_class} PROPERTIES
+    ENVIRONMENT "${tq_jvm_environment};LD_LIBRARY_PATH=${library_path};${T_ENVIRONMENT}"
+    TIMEOUT 300)
+endfunction()
