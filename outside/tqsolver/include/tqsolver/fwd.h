@@ -1,0 +1,4 @@
+#pragma once
+
+// Forward declarations of the solver library's types, for headers that only name them.
+class Solution;
