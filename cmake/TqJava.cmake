@@ -14,10 +14,13 @@ get_target_property(TQ_JAVA_TEST_JAR tq_java_tests JAR_FILE)
 # the JVM's own SIGSEGV use and its allocations are not ASan's business.
 set(tq_jvm_environment "")
 if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
+  # libstdc++ comes right after it, so that ASan's exception interceptors find the real functions.
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
                   OUTPUT_VARIABLE tq_libasan OUTPUT_STRIP_TRAILING_WHITESPACE)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++.so
+                  OUTPUT_VARIABLE tq_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
   list(APPEND tq_jvm_environment
-       "LD_PRELOAD=${tq_libasan}"
+       "LD_PRELOAD=${tq_libasan}:${tq_libstdcxx}"
        "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0")
 endif()
 

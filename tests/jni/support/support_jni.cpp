@@ -1,0 +1,138 @@
+// Natives of tqtest.SupportNatives: each exercises one piece of the JNI support layer.
+#include "jnientry.h"
+#include "vmdata.h"
+#include "vnjcall.h"
+#include "vnjutil.h"
+
+#include <jni.h>
+
+#include <atomic>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+constexpr vnbase::JniKeys keys{"Out_of_memory_test", "Internal_error_test"};
+
+std::atomic<int> liveObjects{0};
+
+struct Counted {
+    int value;
+    explicit Counted(int v) : value(v) { ++liveObjects; }
+    ~Counted() { --liveObjects; }
+};
+
+}  // namespace
+
+#define SUPPORT_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_SupportNatives_##name
+
+SUPPORT_NATIVE(void, initIDs)(JNIEnv* env, jclass) { vnbase::initIDs(env); }
+
+SUPPORT_NATIVE(void, create)(JNIEnv* env, jclass, jobject handle, jint value)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 40, keys},
+                           [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<Counted>(value)); });
+}
+
+SUPPORT_NATIVE(jint, value)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, {"supportjni", 47, keys},
+                                  [&] { return vnbase::getWorkspace<Counted>(env, handle)->value; });
+}
+
+SUPPORT_NATIVE(void, share)(JNIEnv* env, jclass, jobject from, jobject to)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 53, keys}, [&] {
+        vnbase::storeNewWorkspace(env, to, vnbase::getWorkspace<Counted>(env, from));
+    });
+}
+
+SUPPORT_NATIVE(void, cleanup)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 60, keys}, [&] { vnbase::cleanupWorkspace<Counted>(env, handle); });
+}
+
+SUPPORT_NATIVE(void, setNullAddress)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 65, keys}, [&] { vnbase::setWsPtr(env, handle, nullptr); });
+}
+
+SUPPORT_NATIVE(jboolean, isNullWorkspace)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::getWsPtrOrNull(env, handle) == nullptr;
+}
+
+SUPPORT_NATIVE(jint, liveObjects)(JNIEnv*, jclass) { return liveObjects; }
+
+SUPPORT_NATIVE(jboolean, findClass)(JNIEnv* env, jclass, jstring name)
+{
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    jclass found = vnbase::findClass(env, chars);
+    env->ReleaseStringUTFChars(name, chars);
+    if (!found) return false;
+    env->DeleteLocalRef(found);
+    return true;
+}
+
+// Raises an IllegalStateException, then looks the class up with it pending.
+SUPPORT_NATIVE(jboolean, findClassWhilePending)(JNIEnv* env, jclass, jstring name)
+{
+    env->ThrowNew(env->FindClass("java/lang/IllegalStateException"), "pending");
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    jclass found = vnbase::findClass(env, chars);
+    env->ReleaseStringUTFChars(name, chars);
+    return found != nullptr;
+}
+
+// The failure kinds of the entry frame.
+SUPPORT_NATIVE(jint, fail)(JNIEnv* env, jclass, jint kind)
+{
+    return vnbase::jniEntry<jint>(env, {"supportjni", 97, keys}, [&]() -> jint {
+        switch (kind) {
+        case 0: {
+            vnbase::Exception e("/src/inner.cpp", 12, "Inner_key", "Filename", std::string("a.txt"), "inner detail");
+            e.add("outer.cpp", 34, "Outer_key", vnbase::Exception::Params{{"Filename", "b"}, {"Line", "7"}});
+            throw e;
+        }
+        case 1: throw std::bad_alloc();
+        case 2: throw std::runtime_error("boom");
+        case 3: throw 42;
+        case 4: throw vnbase::Exception("supportjni", 105, vnbase::JNI_exception);
+        case 5:
+            env->ThrowNew(env->FindClass("java/lang/IllegalArgumentException"), "from java");
+            throw vnbase::Exception("supportjni", 108, vnbase::JNI_exception);
+        case 6: throw vnbase::Exception();
+        default: return kind;
+        }
+    });
+}
+
+// Runs the Java callback inside a guard; exclusive guards refuse each other process-wide.
+SUPPORT_NATIVE(void, runGuarded)(JNIEnv* env, jclass, jboolean exclusive, jobject callback)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 120, keys}, [&] {
+        vnbase::VnJCall guard(env, exclusive, "supportjni", 121);
+        if (vnbase::VnJCall::getEnv() != env) throw std::logic_error("guard environment not served");
+        if (!callback) return;
+        jclass runnable = env->GetObjectClass(callback);
+        env->CallVoidMethod(callback, env->GetMethodID(runnable, "run", "()V"));
+        env->DeleteLocalRef(runnable);
+        if (env->ExceptionCheck()) throw vnbase::Exception("supportjni", 127, vnbase::JNI_exception);
+    });
+}
+
+// getEnv outside any guard.
+SUPPORT_NATIVE(void, getEnvUnguarded)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 134, keys}, [] { vnbase::VnJCall::getEnv(); });
+}
+
+SUPPORT_NATIVE(jboolean, recordJavaVM)(JNIEnv* env, jclass)
+{
+    return vnbase::jniEntry<jboolean>(env, {"supportjni", 139, keys}, [&]() -> jboolean {
+        vnbase::VnJCall::setJavaVM(env);
+        const auto first = vnbase::VnJCall::getVM();
+        vnbase::VnJCall::setJavaVM(env);
+        return first && first == vnbase::VnJCall::getVM() && first->getJNIEnv() == env && first->isAttached();
+    });
+}
