@@ -1,0 +1,82 @@
+#include "vnlib.h"
+
+#include "exception.h"
+#include "stringutil.h"
+
+#include <dlfcn.h>
+
+#include <cwchar>
+
+namespace vnbase {
+
+namespace {
+
+// The name in the current multibyte encoding.
+std::string toLoaderText(const std::wstring& name)
+{
+    std::mbstate_t state{};
+    const wchar_t* source = name.c_str();
+    const std::size_t length = std::wcsrtombs(nullptr, &source, 0, &state);
+    if (length == static_cast<std::size_t>(-1))
+        throw Exception(__FILE__, __LINE__, "Cannot_open_file", "Unicode path not supported.");
+    std::string text(length, '\0');
+    source = name.c_str();
+    state = std::mbstate_t{};
+    std::wcsrtombs(text.data(), &source, length, &state);
+    return text;
+}
+
+}  // namespace
+
+namespace detail {
+
+// One loader reference; constructed only when dlopen succeeded.
+class VnLibImpl {
+public:
+    VnLibImpl(const std::wstring& libraryName, bool globalSymbols)
+        : name(libraryName), global(globalSymbols), handle(open(name, global))
+    {
+    }
+    ~VnLibImpl() { dlclose(handle); }
+    VnLibImpl(const VnLibImpl&) = delete;
+    VnLibImpl& operator=(const VnLibImpl&) = delete;
+
+    const std::wstring name;
+    const bool global;
+    void* const handle;
+
+private:
+    static void* open(const std::wstring& name, bool global)
+    {
+        void* handle = dlopen(toLoaderText(name).c_str(), global ? RTLD_LAZY | RTLD_GLOBAL : RTLD_LAZY);
+        if (handle) return handle;
+        Exception::Params params{{"Library", vnutil::toString(name)}};
+        if (const char* error = dlerror()) params.emplace_back("Error", error);
+        throw Exception(__FILE__, __LINE__, "Failed_to_load_library", params);
+    }
+};
+
+}  // namespace detail
+
+VnLib::VnLib(const std::wstring& name, bool global) : impl_(std::make_shared<detail::VnLibImpl>(name, global)) {}
+
+VnLib::VnLib(const std::string& name, bool global) : VnLib(vnutil::toWString(name), global) {}
+
+void* VnLib::getSymbolAddress(const std::string& symbol) const
+{
+    dlerror();
+    void* address = dlsym(impl_->handle, symbol.c_str());
+    if (const char* error = dlerror()) throw Exception(__FILE__, __LINE__, "Symbol_not_found", std::string(error));
+    return address;
+}
+
+const std::wstring& VnLib::getName() const { return impl_->name; }
+
+std::wstring VnLib::getPath() const
+{
+    char directory[8192];
+    if (dlinfo(impl_->handle, RTLD_DI_ORIGIN, directory) != 0) return impl_->name;
+    return vnutil::toWString(directory) + L"/" + impl_->name;
+}
+
+}  // namespace vnbase

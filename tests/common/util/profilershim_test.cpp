@@ -1,0 +1,64 @@
+#include "exception.h"
+#include "tqiadvisor.h"
+#include "tqvtune.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <string>
+
+namespace {
+
+// The message key that f throws with, "" when it throws nothing.
+template <typename F>
+std::string keyThrownBy(F&& f)
+{
+    try {
+        f();
+    } catch (const vnbase::Exception& e) {
+        EXPECT_EQ(e.nParams(0), 0) << e;
+        return e.getMessage(0);
+    }
+    return "";
+}
+
+}  // namespace
+
+TEST(ProfilerShim, MissingShimFailsUntilItIsAvailable)
+{
+    EXPECT_EQ(keyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
+    EXPECT_EQ(keyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
+
+    // Loaded by full path, the shim is found by its bare name as well.
+    void* provided = dlopen(TQ_TESTLIBS_DIR "/libtqvtune.so", RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(provided, nullptr) << dlerror();
+    const auto pauses = reinterpret_cast<int (*)()>(dlsym(provided, "tqshim_pauses"));
+    TqVTune hooks;
+    // The class holds its own reference from here on.
+    dlclose(provided);
+    hooks.vtunePause();
+    EXPECT_EQ(pauses(), 1);
+    EXPECT_EQ(keyThrownBy([] { TqVTune().vtuneResume(); }), "");
+}
+
+TEST(ProfilerShim, ShimWithoutPauseKeepsFailingWhileLoaded)
+{
+    EXPECT_EQ(keyThrownBy([] { TqIAdvisor(); }), "Failed_loading_IAdvisor_test_library");
+
+    void* provided = dlopen(TQ_TESTLIBS_DIR "/pauseless/libtqiadvisor.so", RTLD_LAZY | RTLD_LOCAL);
+    ASSERT_NE(provided, nullptr) << dlerror();
+    const auto e = [] {
+        try {
+            TqIAdvisor();
+        } catch (const vnbase::Exception& thrown) {
+            return thrown;
+        }
+        return vnbase::Exception();
+    }();
+    ASSERT_TRUE(e.is("Symbol_not_found"));
+    EXPECT_NE(e.getDetail(0).find("tqitt_pause"), std::string::npos) << e.getDetail(0);
+    // Once loaded, the class no longer needs the loader to find the shim.
+    dlclose(provided);
+    EXPECT_EQ(keyThrownBy([] { TqIAdvisor(); }), "Symbol_not_found");
+}
