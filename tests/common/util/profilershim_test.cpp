@@ -1,4 +1,5 @@
 #include "exception.h"
+#include "thrown.h"
 #include "tqiadvisor.h"
 #include "tqvtune.h"
 
@@ -10,25 +11,23 @@
 
 namespace {
 
-// The message key that f throws with, "" when it throws nothing.
+// The key of what f throws, which must carry no parameters and no detail.
 template <typename F>
-std::string keyThrownBy(F&& f)
+std::string plainKeyThrownBy(F&& f)
 {
-    try {
-        f();
-    } catch (const vnbase::Exception& e) {
-        EXPECT_EQ(e.nParams(0), 0) << e;
-        return e.getMessage(0);
-    }
-    return "";
+    const auto e = thrownBy(f);
+    if (e.empty()) return "";
+    EXPECT_EQ(e.nParams(0), 0) << e;
+    EXPECT_EQ(e.getDetail(0), "") << e;
+    return e.getMessage(0);
 }
 
 }  // namespace
 
 TEST(ProfilerShim, MissingShimFailsUntilItIsAvailable)
 {
-    EXPECT_EQ(keyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
-    EXPECT_EQ(keyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
+    EXPECT_EQ(plainKeyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
+    EXPECT_EQ(plainKeyThrownBy([] { TqVTune(); }), "Failed_loading_VTune_test_library");
 
     // Loaded by full path, the shim is found by its bare name as well.
     void* provided = dlopen(TQ_TESTLIBS_DIR "/libtqvtune.so", RTLD_LAZY | RTLD_LOCAL);
@@ -39,26 +38,19 @@ TEST(ProfilerShim, MissingShimFailsUntilItIsAvailable)
     dlclose(provided);
     hooks.vtunePause();
     EXPECT_EQ(pauses(), 1);
-    EXPECT_EQ(keyThrownBy([] { TqVTune().vtuneResume(); }), "");
+    TqVTune().vtuneResume();
 }
 
 TEST(ProfilerShim, ShimWithoutPauseKeepsFailingWhileLoaded)
 {
-    EXPECT_EQ(keyThrownBy([] { TqIAdvisor(); }), "Failed_loading_IAdvisor_test_library");
+    EXPECT_EQ(plainKeyThrownBy([] { TqIAdvisor(); }), "Failed_loading_IAdvisor_test_library");
 
     void* provided = dlopen(TQ_TESTLIBS_DIR "/pauseless/libtqiadvisor.so", RTLD_LAZY | RTLD_LOCAL);
     ASSERT_NE(provided, nullptr) << dlerror();
-    const auto e = [] {
-        try {
-            TqIAdvisor();
-        } catch (const vnbase::Exception& thrown) {
-            return thrown;
-        }
-        return vnbase::Exception();
-    }();
+    const auto e = thrownBy([] { TqIAdvisor(); });
     ASSERT_TRUE(e.is("Symbol_not_found"));
     EXPECT_NE(e.getDetail(0).find("tqitt_pause"), std::string::npos) << e.getDetail(0);
     // Once loaded, the class no longer needs the loader to find the shim.
     dlclose(provided);
-    EXPECT_EQ(keyThrownBy([] { TqIAdvisor(); }), "Symbol_not_found");
+    EXPECT_TRUE(thrownBy([] { TqIAdvisor(); }).is("Symbol_not_found"));
 }

@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "nanutil.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -10,22 +11,6 @@
 #include <limits>
 
 using namespace vnutil;
-
-namespace {
-
-template <typename F>
-vnbase::Exception thrownBy(F&& f)
-{
-    try {
-        f();
-    } catch (const vnbase::Exception& e) {
-        return e;
-    }
-    ADD_FAILURE() << "nothing thrown";
-    return {};
-}
-
-}  // namespace
 
 TEST(StringUtil, Trim)
 {
