@@ -1,4 +1,5 @@
 #include "errinfo.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -41,18 +42,6 @@ Texts positions(const Exception& e)
     return out;
 }
 
-template <typename F>
-Exception raised(F&& f)
-{
-    try {
-        f();
-    } catch (const Exception& e) {
-        return e;
-    }
-    ADD_FAILURE() << "nothing raised";
-    return Exception();
-}
-
 bool atOwnSource(const Exception& e)
 {
     return e.getDepth() == 1 && e.getFile(0) == "errinfo.cpp";
@@ -75,10 +64,10 @@ TEST(ErrInfo, EmptyCollector)
     EXPECT_EQ(info.getNMessages(), 0u);
     EXPECT_FALSE(info.isFatal());
 
-    const Exception noLine = raised([&] { info.makeException(); });
+    const Exception noLine = thrownBy([&] { info.makeException(); });
     EXPECT_EQ(levels(noLine), Texts{"Internal_error_in_error_handling{}/No_error_message"});
     EXPECT_TRUE(atOwnSource(noLine));
-    EXPECT_TRUE(atOwnSource(raised([&] { info.getMessage(0); })));
+    EXPECT_TRUE(atOwnSource(thrownBy([&] { info.getMessage(0); })));
 
     Exception e("a.cpp", 1, "Kept");
     info.addException(e);
@@ -96,7 +85,7 @@ TEST(ErrInfo, FirstTagOpensALineAtTheCollectorsSource)
     EXPECT_EQ(levels(e), Texts{"Internal_error_in_error_handling{Message=}/"});
     EXPECT_TRUE(atOwnSource(e));
     Exception other;
-    EXPECT_EQ(levels(raised([&] { info.addException(other); })),
+    EXPECT_EQ(levels(thrownBy([&] { info.addException(other); })),
               Texts{"Internal_error_in_error_handling{}/Unknown_error_message"});
 }
 
@@ -108,7 +97,7 @@ TEST(ErrInfo, MessageAndDetailsAreSetOncePerLine)
         info.newLine("dir/w.cpp", 40);
         info[text] = "";
         info[text] = "first";
-        const Exception again = raised([&] { info[text] = "second"; });
+        const Exception again = thrownBy([&] { info[text] = "second"; });
         EXPECT_EQ(levels(again), Texts{"Internal_error_in_error_handling{}/"});
         EXPECT_EQ(positions(again), Texts{"w.cpp:40"});
         info.newLine("w.cpp", 41);
@@ -121,13 +110,13 @@ TEST(ErrInfo, UnknownTagRaisesAndAppendsNothing)
     ErrInfo info;
     write(info, "u.cpp", 7, "vareval", {{"var", "u"}});
     for (const char* tag : {"bogus", "Var", "message ", ""}) {
-        const Exception e = raised([&] { info[tag] = "x"; });
+        const Exception e = thrownBy([&] { info[tag] = "x"; });
         EXPECT_EQ(positions(e), Texts{"u.cpp:7"}) << tag;
     }
     EXPECT_EQ(levels(info.makeException()), Texts{"Failed_to_evaluate_variable{Variable=u}/"});
 
     ErrInfo empty;
-    EXPECT_TRUE(atOwnSource(raised([&] { empty["bogus"] = "x"; })));
+    EXPECT_TRUE(atOwnSource(thrownBy([&] { empty["bogus"] = "x"; })));
     EXPECT_TRUE(empty.isEmpty());
 }
 
@@ -138,7 +127,7 @@ TEST(ErrInfo, GetMessageChecksItsIndex)
     write(info, "a.cpp", 2, "opeval");
     EXPECT_EQ(info.getMessage(0), "vareval");
     EXPECT_EQ(info.getMessage(1), "opeval");
-    for (int i : {-1, 2}) EXPECT_TRUE(atOwnSource(raised([&] { info.getMessage(i); }))) << i;
+    for (int i : {-1, 2}) EXPECT_TRUE(atOwnSource(thrownBy([&] { info.getMessage(i); }))) << i;
 }
 
 TEST(ErrInfo, MakeExceptionOrdersAndMergesLines)
@@ -226,7 +215,7 @@ TEST(ErrInfo, AddExceptionStopsAtAnUnknownCode)
     write(info, "a.cpp", 2, "nosuchcode");
     write(info, "a.cpp", 3, "opeval");
     Exception e;
-    const Exception failure = raised([&] { info.addException(e); });
+    const Exception failure = thrownBy([&] { info.addException(e); });
     EXPECT_EQ(levels(failure), Texts{"Internal_error_in_error_handling{}/Unknown_error_message"});
     EXPECT_TRUE(atOwnSource(failure));
     EXPECT_EQ(levels(e), Texts{"Failed_to_evaluate_operator{}/"});
@@ -237,11 +226,11 @@ TEST(ErrInfo, CustomCodeWithoutItsKeyIsAnAssertion)
     for (const Pairs& tagged : {Pairs{{"var", "u"}}, Pairs{{"customerr", "#Use custom error message"}}}) {
         ErrInfo info;
         write(info, "a.cpp", 1, "custom", tagged);
-        const Exception fromMake = raised([&] { info.makeException(); });
+        const Exception fromMake = thrownBy([&] { info.makeException(); });
         EXPECT_EQ(levels(fromMake), Texts{"TOLVEX_assertion_failure{}/"});
         EXPECT_TRUE(atOwnSource(fromMake));
         Exception e;
-        EXPECT_EQ(levels(raised([&] { info.addException(e); })), Texts{"TOLVEX_assertion_failure{}/"});
+        EXPECT_EQ(levels(thrownBy([&] { info.addException(e); })), Texts{"TOLVEX_assertion_failure{}/"});
     }
 }
 
@@ -392,14 +381,14 @@ TEST(ErrInfo, LineInfoParamsFailures)
          "Internal_error_in_error_handling{}/Unknown_error_message"},
     };
     for (const auto& [pairs, level] : cases) {
-        const Exception e = raised([&] { lineParams(pairs); });
+        const Exception e = thrownBy([&] { lineParams(pairs); });
         EXPECT_EQ(levels(e), Texts{level});
         EXPECT_TRUE(atOwnSource(e));
     }
 
     ErrInfo info;
     write(info, "a.cpp", 1, "vareval", {{"geom", "g"}, {"sdim", "0"}, {"edim", "3"}, {"doms", "1"}});
-    EXPECT_EQ(levels(raised([&] { info.makeException(); })),
+    EXPECT_EQ(levels(thrownBy([&] { info.makeException(); })),
               Texts{"Internal_error_in_error_handling{}/Unknown_error_message"});
 }
 
@@ -433,7 +422,7 @@ TEST(ErrInfo, DomTypeName)
         {'3', '0', true, false, "Points"},
     });
     for (const auto& [sdim, edim] : {std::pair{1, 3}, {4, 0}, {'3', 0}}) {
-        const Exception e = raised([&] { ErrInfo::getDomTypeName(sdim, edim, false, false); });
+        const Exception e = thrownBy([&] { ErrInfo::getDomTypeName(sdim, edim, false, false); });
         EXPECT_EQ(levels(e), Texts{"Internal_error_in_error_handling{}/Unknown_error_message"});
         EXPECT_TRUE(atOwnSource(e));
     }
