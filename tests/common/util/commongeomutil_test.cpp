@@ -1,11 +1,11 @@
 #include "commongeomutil.h"
 
 #include "exception.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <vector>
 
 using vnvec::DVec2;
@@ -13,15 +13,12 @@ using BC = BSplineInterpolator::BndCond;
 
 namespace {
 
-void expectAssertionFailure(const std::function<void()>& call)
+template <typename F>
+void expectAssertionFailure(F&& call)
 {
-    try {
-        call();
-        ADD_FAILURE() << "no exception";
-    } catch (const vnbase::Exception& e) {
-        EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
-        EXPECT_EQ(e.getFile(0), "commongeomutil.cpp");
-    }
+    const vnbase::Exception e = thrownBy(call);
+    EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
+    if (!e.empty()) EXPECT_EQ(e.getFile(0), "commongeomutil.cpp");
 }
 
 // Derivative of order der of the curve of dim coordinates, control j coordinate k at j * dim + k.

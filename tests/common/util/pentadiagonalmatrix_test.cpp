@@ -1,6 +1,7 @@
 #include "pentadiagonalmatrix.h"
 
 #include "exception.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,9 @@ void denseSolve(std::vector<double> a, std::vector<double>& b)
 
 void expectAssertionFailure(PentaDiagonalMatrix& m, int i, int j)
 {
-    try {
-        m.setElementIfNotSmall(i, j, 1.0);
-        ADD_FAILURE() << "no exception for (" << i << ", " << j << ")";
-    } catch (const vnbase::Exception& e) {
-        EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
-        EXPECT_EQ(e.getFile(0), "pentadiagonalmatrix.cpp");
-    }
+    const vnbase::Exception e = thrownBy([&] { m.setElementIfNotSmall(i, j, 1.0); });
+    EXPECT_TRUE(e.is("TOLVEX_assertion_failure")) << "(" << i << ", " << j << ")";
+    if (!e.empty()) EXPECT_EQ(e.getFile(0), "pentadiagonalmatrix.cpp");
 }
 
 }  // namespace
