@@ -18,7 +18,9 @@ void expectAssertionFailure(F&& call)
 {
     const vnbase::Exception e = thrownBy(call);
     EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
-    if (!e.empty()) EXPECT_EQ(e.getFile(0), "commongeomutil.cpp");
+    if (!e.empty()) {
+        EXPECT_EQ(e.getFile(0), "commongeomutil.cpp");
+    }
 }
 
 // Derivative of order der of the curve of dim coordinates, control j coordinate k at j * dim + k.

@@ -37,7 +37,9 @@ void expectAssertionFailure(PentaDiagonalMatrix& m, int i, int j)
 {
     const vnbase::Exception e = thrownBy([&] { m.setElementIfNotSmall(i, j, 1.0); });
     EXPECT_TRUE(e.is("TOLVEX_assertion_failure")) << "(" << i << ", " << j << ")";
-    if (!e.empty()) EXPECT_EQ(e.getFile(0), "pentadiagonalmatrix.cpp");
+    if (!e.empty()) {
+        EXPECT_EQ(e.getFile(0), "pentadiagonalmatrix.cpp");
+    }
 }
 
 }  // namespace
