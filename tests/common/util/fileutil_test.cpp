@@ -19,7 +19,9 @@ void expectCannotOpen(F&& f, const std::string& detail)
 {
     const vnbase::Exception e = thrownBy(f);
     EXPECT_TRUE(e.is("Cannot_open_file"));
-    if (!e.empty()) EXPECT_EQ(e.getDetail(0), detail);
+    if (!e.empty()) {
+        EXPECT_EQ(e.getDetail(0), detail);
+    }
 }
 
 const std::string unsupportedPath = "Unicode path not supported.";
