@@ -1,6 +1,6 @@
 #include "nanutil.h"
 
-#include <omp.h>
+#include "availablethreads.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,9 +11,6 @@ namespace {
 constexpr std::uint64_t exponentBits = 0x7FF0000000000000ULL;
 constexpr std::uint64_t fractionBits = 0x000FFFFFFFFFFFFFULL;
 constexpr unsigned long parallelBlock = 10000;
-
-// Threads a region may use here; 1 inside a parallel region.
-int availableThreads() { return omp_in_parallel() ? 1 : omp_get_max_threads(); }
 
 inline double groupPart(double x) { return x; }
 inline double groupPart(const std::complex<double>& x) { return x.real() + x.imag(); }
@@ -37,7 +34,7 @@ bool scanGroups(const T* p, unsigned long begin, unsigned long end)
 template <typename T>
 bool anyNonFinite(const T* p, unsigned long n)
 {
-    if (n < parallelBlock || availableThreads() <= 1) return scanGroups(p, 0, n);
+    if (n < parallelBlock || AVAILABLETHREADS() <= 1) return scanGroups(p, 0, n);
     const long blocks = static_cast<long>((n + parallelBlock - 1) / parallelBlock);
     bool found = false;
 #pragma omp parallel for schedule(static) reduction(|| : found)

@@ -2,7 +2,11 @@
 // the parent checks and returns the exit code.
 #include "childprocess.h"
 
+#include "availablethreads.h"
 #include "tbballoc.h"
+
+#include <omp.h>
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,8 +45,64 @@ int tbbLevel()
     return 0;
 }
 
+// The first count, a later call after the OpenMP setting changed, and both counts inside a
+// region of 3 threads.
+int threadCount()
+{
+    const int defaultThreads = omp_get_max_threads();
+    const int first = AVAILABLETHREADS();
+    omp_set_num_threads(7);
+    const int later = AVAILABLETHREADS();
+    const int applied = omp_get_max_threads();
+    int inside = 0, maxInside = 0;
+#pragma omp parallel num_threads(3)
+#pragma omp master
+    {
+        inside = AVAILABLETHREADS();
+        maxInside = MAXAVAILABLETHREADS();
+    }
+    std::printf("default %d first %d later %d applied %d inside %d max %d\n", defaultThreads, first, later, applied,
+                inside, maxInside);
+    return 0;
+}
+
+// First calls made by every thread of a region of 6, then a call outside.
+int threadCountFirstInside()
+{
+    int largest = 0;
+#pragma omp parallel num_threads(6) reduction(max : largest)
+    largest = AVAILABLETHREADS();
+    std::printf("inside %d outside %d max %d\n", largest, AVAILABLETHREADS(), MAXAVAILABLETHREADS());
+    return 0;
+}
+
+// NODELOCK's result, then the processors of each OpenMP thread.
+int nodeLock()
+{
+    const int threads = NODELOCK();
+    std::printf("result %d\n", threads);
+#pragma omp parallel num_threads(threads)
+#pragma omp for ordered schedule(static, 1)
+    for (int t = 0; t < threads; ++t) {
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        sched_getaffinity(0, sizeof set, &set);
+#pragma omp ordered
+        {
+            std::printf("thread %d:", t);
+            for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+                if (CPU_ISSET(cpu, &set)) std::printf(" %d", cpu);
+            std::printf("\n");
+        }
+    }
+    return 0;
+}
+
 const std::map<std::string_view, int (*)()> childCases = {
     {"tbb-level", tbbLevel},
+    {"thread-count", threadCount},
+    {"thread-count-first-inside", threadCountFirstInside},
+    {"node-lock", nodeLock},
 };
 
 [[maybe_unused]] const bool childDispatched = [] {
