@@ -3,6 +3,7 @@
 #include "childprocess.h"
 
 #include "availablethreads.h"
+#include "parallel.h"
 #include "tbballoc.h"
 
 #include <omp.h>
@@ -98,11 +99,25 @@ int nodeLock()
     return 0;
 }
 
+// The settings of a new Parallel and how they follow the available threads.
+int parallelSettings()
+{
+    vnbase::Parallel p;
+    std::printf("cpus %d threads %d blocks %d", p.getNumberCPUs(), p.getNumberThreads(), p.getNumberBlocks());
+    std::printf(" parallelizable %d %d", p.isParallelizable(9999), p.isParallelizable(10000));
+    const int small = p.setNumberThreads(9999);
+    const int large = p.setNumberThreads(10000);
+    p.setParallelOff(true);
+    std::printf(" set %d %d blocks %d off %d\n", small, large, p.getNumberBlocks(), vnbase::Parallel(p).getParallelOff());
+    return 0;
+}
+
 const std::map<std::string_view, int (*)()> childCases = {
     {"tbb-level", tbbLevel},
     {"thread-count", threadCount},
     {"thread-count-first-inside", threadCountFirstInside},
     {"node-lock", nodeLock},
+    {"parallel-settings", parallelSettings},
 };
 
 [[maybe_unused]] const bool childDispatched = [] {
