@@ -1,5 +1,7 @@
 #include "parallelexception.h"
 
+#include "thrown.h"
+
 #include <gtest/gtest.h>
 
 #include <omp.h>
@@ -53,13 +55,9 @@ TEST(ParallelException, RegionFailureReachesCodeAfterIt)
             kept.storeException(e);
         }
     }
-    try {
-        kept.throwException();
-        FAIL() << "nothing thrown";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessage(0), "Item_failed");
-        EXPECT_EQ(e.getParamSecond(0, 0), "57");
-    }
+    const Exception e = thrownBy([&] { kept.throwException(); });
+    EXPECT_EQ(e.getMessage(0), "Item_failed");
+    EXPECT_EQ(e.getParamSecond(0, 0), "57");
 }
 
 TEST(ParallelException, HasExceptionThrowsOnceSomethingIsKept)
@@ -68,14 +66,10 @@ TEST(ParallelException, HasExceptionThrowsOnceSomethingIsKept)
     EXPECT_FALSE(kept.hasException());
     EXPECT_FALSE(kept.safeIsCancelException());
     kept.storeException(Exception(__FILE__, __LINE__, "Edge_failed"));
-    try {
-        kept.hasException();
-        FAIL() << "nothing thrown";
-    } catch (const Exception& e) {
-        EXPECT_EQ(e.getMessages().size(), 1u);
-        EXPECT_EQ(e.getMessage(0), "Parallel_exception_occurred");
-        kept.storeException(e);
-    }
+    const Exception e = thrownBy([&] { kept.hasException(); });
+    ASSERT_EQ(e.getMessages().size(), 1u);
+    EXPECT_EQ(e.getMessage(0), "Parallel_exception_occurred");
+    kept.storeException(e);
     EXPECT_EQ(thrownKey(kept), "Edge_failed");
 }
 
