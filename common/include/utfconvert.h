@@ -22,18 +22,18 @@ enum UtfConversionResult : unsigned char {
 constexpr int UTF_STRICT = 0;
 constexpr int UTF_LENIENT = 1;
 
-TQUTIL_API UtfConversionResult convertUtf32ToUtf16(const unsigned long** source, const unsigned long* sourceEnd, unsigned short** target,
-                                                   unsigned short* targetEnd, int mode);
-TQUTIL_API UtfConversionResult convertUtf16ToUtf32(const unsigned short** source, const unsigned short* sourceEnd, unsigned long** target,
-                                                   unsigned long* targetEnd, int mode);
-TQUTIL_API UtfConversionResult convertUtf16ToUtf8(const unsigned short** source, const unsigned short* sourceEnd, unsigned char** target,
-                                                  unsigned char* targetEnd, int mode);
-TQUTIL_API UtfConversionResult convertUtf8ToUtf16(const unsigned char** source, const unsigned char* sourceEnd, unsigned short** target,
-                                                  unsigned short* targetEnd, int mode);
-TQUTIL_API UtfConversionResult convertUtf32ToUtf8(const unsigned long** source, const unsigned long* sourceEnd, unsigned char** target,
-                                                  unsigned char* targetEnd, int mode);
-TQUTIL_API UtfConversionResult convertUtf8ToUtf32(const unsigned char** source, const unsigned char* sourceEnd, unsigned long** target,
-                                                  unsigned long* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf32ToUtf16(const unsigned long** source, const unsigned long* sourceEnd,
+                                                   unsigned short** target, unsigned short* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf16ToUtf32(const unsigned short** source, const unsigned short* sourceEnd,
+                                                   unsigned long** target, unsigned long* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf16ToUtf8(const unsigned short** source, const unsigned short* sourceEnd,
+                                                  unsigned char** target, unsigned char* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf8ToUtf16(const unsigned char** source, const unsigned char* sourceEnd,
+                                                  unsigned short** target, unsigned short* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf32ToUtf8(const unsigned long** source, const unsigned long* sourceEnd,
+                                                  unsigned char** target, unsigned char* targetEnd, int mode);
+TQUTIL_API UtfConversionResult convertUtf8ToUtf32(const unsigned char** source, const unsigned char* sourceEnd,
+                                                  unsigned long** target, unsigned long* targetEnd, int mode);
 
 // The sequence starting at source is complete before sourceEnd and well-formed.
 TQUTIL_API bool isValidUtf8Sequence(const unsigned char* source, const unsigned char* sourceEnd);

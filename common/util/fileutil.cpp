@@ -58,7 +58,10 @@ int typeOfExtension(const std::wstring& extension)
 }
 
 // The start of the last component.
-std::size_t lastComponent(const std::wstring& path) { return static_cast<std::size_t>(FileUtil::findLastDirSep(path) + 1); }
+std::size_t lastComponent(const std::wstring& path)
+{
+    return static_cast<std::size_t>(FileUtil::findLastDirSep(path) + 1);
+}
 
 std::wstring extensionFrom(const std::wstring& path, std::size_t fullStop)
 {

@@ -147,7 +147,8 @@ UString::UString(const unsigned char* utf8) : UString(1ul)
 UString::UString(const unsigned long* codePoints) : UString(1ul)
 {
     const unsigned long n = zeroTerminatedLength(codePoints);
-    const unsigned long units = n + std::count_if(codePoints, codePoints + n, [](unsigned long c) { return c > 0xFFFF; });
+    const auto needsPair = [](unsigned long c) { return c > 0xFFFF; };
+    const unsigned long units = n + std::count_if(codePoints, codePoints + n, needsPair);
     reserve(units);
     for (unsigned long i = 0; i < n; ++i) {
         const unsigned long c = codePoints[i];
