@@ -21,11 +21,16 @@ struct CountCase {
 TEST(AvailableThreads, FixedByFirstCallOutsideRegion)
 {
     const CountCase cases[] = {{"4", 4}, {" +3 threads", 3}, {"2", 2}, {nullptr, 0}};
+    std::vector<EnvSettings> envs;
     for (const CountCase& c : cases) {
+        envs.emplace_back();
+        if (c.requested) envs.back().emplace_back("TOLVEX_NUM_THREADS", c.requested);
+    }
+    const std::vector<ChildResult> children = runChildCases("thread-count", envs);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const CountCase& c = cases[i];
+        const ChildResult& child = children[i];
         SCOPED_TRACE(c.requested ? c.requested : "unset");
-        EnvSettings env;
-        if (c.requested) env.emplace_back("TOLVEX_NUM_THREADS", c.requested);
-        const ChildResult child = runChildCase("thread-count", env);
         ASSERT_EQ(child.exitCode, 0) << child.err;
         int defaultThreads = 0;
         ASSERT_EQ(std::sscanf(child.out.c_str(), "default %d", &defaultThreads), 1) << child.out;
@@ -122,9 +127,13 @@ TEST(NodeLock, BindsThreadGroupsAsAsked)
          "result 2\nthread 0: 1\nthread 1: 1\n"},
     };
     if (!processorsAvailable(6)) GTEST_SKIP() << "needs processors 0 to 5";
-    for (const NodeLockCase& c : cases) {
+    std::vector<EnvSettings> envs;
+    for (const NodeLockCase& c : cases) envs.push_back(c.env);
+    const std::vector<ChildResult> children = runChildCases("node-lock", envs);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const NodeLockCase& c = cases[i];
+        const ChildResult& child = children[i];
         SCOPED_TRACE(c.name);
-        const ChildResult child = runChildCase("node-lock", c.env);
         ASSERT_EQ(child.exitCode, 0) << child.err;
         if (c.out.find("thread") == std::string::npos) {
             EXPECT_TRUE(child.out.starts_with(c.out)) << child.out;

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 
@@ -60,29 +61,51 @@ private:
     std::string path_;
 };
 
+// A running child whose standard output and error go to capture files.
+class Child {
+public:
+    Child(const std::string& caseName, const EnvSettings& settings)
+    {
+        std::vector<std::string> env = childEnvironment(caseName, settings);
+        std::vector<std::string> args{"/proc/self/exe"};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out_.path(), O_WRONLY | O_TRUNC, 0);
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err_.path(), O_WRONLY | O_TRUNC, 0);
+        const int spawned = posix_spawn(&pid_, "/proc/self/exe", &actions, nullptr, pointers(args).data(),
+                                        pointers(env).data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) throw std::runtime_error("posix_spawn failed");
+    }
+
+    ChildResult wait()
+    {
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        ChildResult result;
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.out = out_.contents();
+        result.err = err_.contents();
+        return result;
+    }
+
+private:
+    CaptureFile out_, err_;
+    pid_t pid_ = 0;
+};
+
 }  // namespace
 
 ChildResult runChildCase(const std::string& caseName, const EnvSettings& settings)
 {
-    std::vector<std::string> env = childEnvironment(caseName, settings);
-    std::vector<std::string> args{"/proc/self/exe"};
-    CaptureFile out, err;
+    return Child(caseName, settings).wait();
+}
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.path(), O_WRONLY | O_TRUNC, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.path(), O_WRONLY | O_TRUNC, 0);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, pointers(args).data(),
-                                    pointers(env).data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error("posix_spawn failed");
-
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ChildResult result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = out.contents();
-    result.err = err.contents();
-    return result;
+std::vector<ChildResult> runChildCases(const std::string& caseName, const std::vector<EnvSettings>& settings)
+{
+    std::vector<std::unique_ptr<Child>> children;
+    for (const EnvSettings& s : settings) children.push_back(std::make_unique<Child>(caseName, s));
+    std::vector<ChildResult> results;
+    for (auto& child : children) results.push_back(child->wait());
+    return results;
 }

@@ -18,5 +18,8 @@ using EnvSettings = std::vector<std::pair<std::string, std::string>>;
 // variables, plus settings.
 ChildResult runChildCase(const std::string& caseName, const EnvSettings& settings);
 
+// One child per entry of settings, all running at once; the results in the same order.
+std::vector<ChildResult> runChildCases(const std::string& caseName, const std::vector<EnvSettings>& settings);
+
 // The variable that names the case a child runs.
 inline constexpr const char* childCaseVariable = "TQ_TEST_CHILD_CASE";

@@ -153,9 +153,11 @@ TEST(Parallel, SettingsFollowAvailableThreads)
         {"1", "cpus 1 threads 1 blocks 16 parallelizable 0 0 set 1 1 blocks 16 off 1\n"},
         {"5", "cpus 5 threads 5 blocks 20 parallelizable 0 1 set 1 5 blocks 20 off 1\n"},
     };
-    for (const auto& [requested, expected] : cases) {
-        const ChildResult child = runChildCase("parallel-settings", {{"TOLVEX_NUM_THREADS", requested}});
-        ASSERT_EQ(child.exitCode, 0) << child.err;
-        EXPECT_EQ(child.out, expected) << requested;
+    std::vector<EnvSettings> envs;
+    for (const auto& c : cases) envs.push_back({{"TOLVEX_NUM_THREADS", c.first}});
+    const std::vector<ChildResult> children = runChildCases("parallel-settings", envs);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        ASSERT_EQ(children[i].exitCode, 0) << children[i].err;
+        EXPECT_EQ(children[i].out, cases[i].second) << cases[i].first;
     }
 }

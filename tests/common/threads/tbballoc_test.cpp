@@ -32,11 +32,16 @@ TEST(TbbLevel, ChosenOncePerProcessFromEnvironment)
         {"", 3, "malloc", "malloc", true},
         {"on ", 3, "malloc", "malloc", true},
     };
+    std::vector<EnvSettings> envs;
     for (const LevelCase& c : cases) {
+        envs.emplace_back();
+        if (c.value) envs.back().emplace_back("ITBB_LEVEL", *c.value);
+    }
+    const std::vector<ChildResult> children = runChildCases("tbb-level", envs);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const LevelCase& c = cases[i];
+        const ChildResult& child = children[i];
         SCOPED_TRACE(describe(c));
-        EnvSettings env;
-        if (c.value) env.emplace_back("ITBB_LEVEL", *c.value);
-        const ChildResult child = runChildCase("tbb-level", env);
         ASSERT_EQ(child.exitCode, 0) << child.err;
         const std::string level = std::to_string(c.level);
         std::string expected = "level " + level + " new " + c.newHeap + " array " + c.arrayHeap;
