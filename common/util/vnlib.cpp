@@ -1,32 +1,12 @@
 #include "vnlib.h"
 
 #include "exception.h"
+#include "multibyte.h"
 #include "stringutil.h"
 
 #include <dlfcn.h>
 
-#include <cwchar>
-
 namespace vnbase {
-
-namespace {
-
-// The name in the current multibyte encoding.
-std::string toLoaderText(const std::wstring& name)
-{
-    std::mbstate_t state{};
-    const wchar_t* source = name.c_str();
-    const std::size_t length = std::wcsrtombs(nullptr, &source, 0, &state);
-    if (length == static_cast<std::size_t>(-1))
-        throw Exception(__FILE__, __LINE__, "Cannot_open_file", "Unicode path not supported.");
-    std::string text(length, '\0');
-    source = name.c_str();
-    state = std::mbstate_t{};
-    std::wcsrtombs(text.data(), &source, length, &state);
-    return text;
-}
-
-}  // namespace
 
 namespace detail {
 
@@ -48,7 +28,7 @@ public:
 private:
     static void* open(const std::wstring& name, bool global)
     {
-        void* handle = dlopen(toLoaderText(name).c_str(), global ? RTLD_LAZY | RTLD_GLOBAL : RTLD_LAZY);
+        void* handle = dlopen(*vn::MultiByteString(name), global ? RTLD_LAZY | RTLD_GLOBAL : RTLD_LAZY);
         if (handle) return handle;
         Exception::Params params{{"Library", vnutil::toString(name)}};
         if (const char* error = dlerror()) params.emplace_back("Error", error);

@@ -113,5 +113,6 @@ TEST(ExternalCall, RefusedCallsCallNothing)
 TEST(ExternalCall, LibraryFailuresPassOut)
 {
     EXPECT_TRUE(thrownBy([] { ExternalCall(L"libtq_no_such_library.so"); }).is("Failed_to_load_library"));
-    EXPECT_TRUE(thrownBy([] { ExternalCall(L"libtq\u4e2d.so"); }).is("Cannot_open_file"));
+    const std::wstring unencodable(1, wchar_t(0xD800));
+    EXPECT_TRUE(thrownBy([&] { ExternalCall{unencodable}; }).is("Cannot_open_file"));
 }

@@ -68,9 +68,10 @@ TEST(VnLib, LoaderFailure)
 
 TEST(VnLib, UnencodableNameNeverReachesTheLoader)
 {
-    // The tests run in the C locale, which encodes ASCII only.
+    // A lone surrogate, which no multibyte encoding represents.
+    const std::wstring name = L"libtq" + std::wstring(1, wchar_t(0xD800)) + L".so";
     dlerror();
-    const auto e = thrownBy([] { VnLib(std::wstring(L"libtq\u4e2d.so"), true); });
+    const auto e = thrownBy([&] { VnLib(name, true); });
     EXPECT_TRUE(e.is("Cannot_open_file"));
     EXPECT_EQ(e.getDetail(0), "Unicode path not supported.");
     EXPECT_EQ(dlerror(), nullptr);
