@@ -37,4 +37,14 @@ final class SupportNatives {
     static native void getEnvUnguarded();
 
     static native boolean recordJavaVM();
+
+    static native String attachNativeThread();
+
+    static native String secondNativeThreadInSlot();
+
+    static native boolean attachJavaThread();
+
+    static native int attachRegionWorkers(int extraThreads);
+
+    static native String holdObject(Object obj);
 }

@@ -1,14 +1,19 @@
 // Natives of tqtest.SupportNatives: each exercises one piece of the JNI support layer.
+#include "attachthread.h"
 #include "jnientry.h"
 #include "vmdata.h"
 #include "vnjcall.h"
+#include "vmobj.h"
 #include "vnjutil.h"
 
 #include <jni.h>
 
 #include <atomic>
+#include <latch>
 #include <new>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -135,4 +140,123 @@ SUPPORT_NATIVE(jboolean, recordJavaVM)(JNIEnv* env, jclass)
         vnbase::VnJCall::setJavaVM(env);
         return first && first == vnbase::VnJCall::getVM() && first->getJNIEnv() == env && first->isAttached();
     });
+}
+
+namespace {
+
+std::string javaThreadName(JNIEnv* env)
+{
+    jclass threadClass = env->FindClass("java/lang/Thread");
+    jobject current = env->CallStaticObjectMethod(
+        threadClass, env->GetStaticMethodID(threadClass, "currentThread", "()Ljava/lang/Thread;"));
+    auto name = static_cast<jstring>(
+        env->CallObjectMethod(current, env->GetMethodID(threadClass, "getName", "()Ljava/lang/String;")));
+    const char* chars = env->GetStringUTFChars(name, nullptr);
+    std::string text = chars;
+    env->ReleaseStringUTFChars(name, chars);
+    env->DeleteLocalRef(name);
+    env->DeleteLocalRef(current);
+    env->DeleteLocalRef(threadClass);
+    return text;
+}
+
+std::string failureText(const vnbase::Exception& e) { return e.getMessage(0) + ":" + e.getLine(0); }
+
+}  // namespace
+
+// A native thread attaches, is found attached by a second AttachThread, and is detached by clear().
+SUPPORT_NATIVE(jstring, attachNativeThread)(JNIEnv* env, jclass)
+{
+    std::string report;
+    std::thread([&] {
+        const auto vm = vnbase::VnJCall::getVM();
+        const bool before = vm->isAttached();
+        { vnutil::AttachThread first(vm); }
+        const std::string name = javaThreadName(vm->getJNIEnv());
+        { vnutil::AttachThread again(vm); }
+        vnutil::AttachThread::clear();
+        report = name + " " + std::to_string(before) + std::to_string(vm->isAttached());
+    }).join();
+    return env->NewStringUTF(report.c_str());
+}
+
+// While one native thread holds slot 0, another one outside any parallel region is refused.
+SUPPORT_NATIVE(jstring, secondNativeThreadInSlot)(JNIEnv* env, jclass)
+{
+    const auto vm = vnbase::VnJCall::getVM();
+    std::latch attached(1), tried(1);
+    std::string report = "accepted";
+    std::thread holder([&] {
+        { vnutil::AttachThread first(vm); }
+        attached.count_down();
+        tried.wait();
+        vnutil::AttachThread::clear();
+    });
+    std::thread([&] {
+        attached.wait();
+        try {
+            vnutil::AttachThread second(vm);
+        } catch (const vnbase::Exception& e) {
+            report = failureText(e);
+        }
+        tried.count_down();
+    }).join();
+    holder.join();
+    return env->NewStringUTF(report.c_str());
+}
+
+// A Java thread is attached already: nothing is recorded and clear() leaves it attached.
+SUPPORT_NATIVE(jboolean, attachJavaThread)(JNIEnv*, jclass)
+{
+    const auto vm = vnbase::VnJCall::getVM();
+    const auto table = vnutil::AttachThread::attachThreads;
+    { vnutil::AttachThread attached(vm); }
+    vnutil::AttachThread::clear();
+    return table == vnutil::AttachThread::attachThreads && vm->isAttached();
+}
+
+// Every worker of a region larger than the table attaches and detaches again.
+SUPPORT_NATIVE(jint, attachRegionWorkers)(JNIEnv*, jclass, jint extraThreads)
+{
+    const auto vm = vnbase::VnJCall::getVM();
+    const int workers = static_cast<int>(vnutil::AttachThread::attachThreads.size()) + extraThreads;
+    int attachedWorkers = 0;
+#pragma omp parallel num_threads(workers) reduction(+ : attachedWorkers)
+    {
+        try {
+            { vnutil::AttachThread attached(vm); }
+            attachedWorkers += vm->isAttached() ? 1 : 0;
+        } catch (const vnbase::Exception&) {
+        }
+        vnutil::AttachThread::clear();
+    }
+    return attachedWorkers;
+}
+
+// Local references for attached threads only; copies of a global reference hold their own.
+SUPPORT_NATIVE(jstring, holdObject)(JNIEnv* env, jclass, jobject obj)
+{
+    std::string report;
+    {
+        vnutil::VMObj held(obj, true);
+        const auto local = held.getJObj();
+        report += local && env->IsSameObject(local->ref, obj) ? "local " : "nolocal ";
+        std::thread([&] { report += held.getJObj() ? "unattached-served " : "unattached-empty "; }).join();
+
+        JGlobalRef first(obj, false);
+        {
+            JGlobalRef copy(first);
+            report += copy.getObj() != first.getObj() ? "copy-own " : "copy-shared ";
+        }
+        report += env->GetObjectRefType(first.getObj()) == JNIGlobalRefType ? "first-kept " : "first-lost ";
+
+        jobject borrowed = nullptr;
+        {
+            JGlobalRef notOwned(obj, true, false);
+            borrowed = notOwned.getObj();
+        }
+        report += env->GetObjectRefType(borrowed) == JNIWeakGlobalRefType ? "unowned-kept" : "unowned-lost";
+        env->DeleteWeakGlobalRef(borrowed);
+    }
+    return env->NewStringUTF(report.c_str());
 }
