@@ -5,6 +5,7 @@
 #include "availablethreads.h"
 #include "parallel.h"
 #include "tbballoc.h"
+#include "tqarray/array.h"
 
 #include <omp.h>
 #include <sched.h>
@@ -21,26 +22,32 @@ extern "C" int __sanitizer_get_ownership(const volatile void* p);
 
 namespace {
 
-// Which allocator a block of allocateByTbbLevel came from; only the sanitizer's heap can tell.
-const char* heapOf(int bar)
+// Which allocator a block came from; only the sanitizer's heap can tell.
+const char* heapOf(const void* block)
 {
 #if defined(__SANITIZE_ADDRESS__)
-    void* block = allocateByTbbLevel(64, bar);
-    const char* heap = __sanitizer_get_ownership(block) ? "malloc" : "tbb";
-    freeByTbbLevel(block, bar);
-    return heap;
+    return __sanitizer_get_ownership(block) ? "malloc" : "tbb";
 #else
-    (void)bar;
+    (void)block;
     return "unknown";
 #endif
 }
 
-// The level, the heaps of operator new (bar 1) and of array storage (bar 2), and the level
-// again after the environment changed.
+const char* heapOfBar(int bar)
+{
+    void* block = allocateByTbbLevel(64, bar);
+    const char* heap = heapOf(block);
+    freeByTbbLevel(block, bar);
+    return heap;
+}
+
+// The level, the heaps of operator new (bar 1), of array storage (bar 2) and of an Array's
+// elements, and the level again after the environment changed.
 int tbbLevel()
 {
     const int level = getTbbLevel();
-    std::printf("level %d new %s array %s", level, heapOf(1), heapOf(2));
+    const Array<double, 1> array(8);
+    std::printf("level %d new %s array %s elements %s", level, heapOfBar(1), heapOfBar(2), heapOf(array.data()));
     setenv("ITBB_LEVEL", "on", 1);
     std::printf(" again %d\n", getTbbLevel());
     return 0;

@@ -44,9 +44,10 @@ TEST(TbbLevel, ChosenOncePerProcessFromEnvironment)
         SCOPED_TRACE(describe(c));
         ASSERT_EQ(child.exitCode, 0) << child.err;
         const std::string level = std::to_string(c.level);
-        std::string expected = "level " + level + " new " + c.newHeap + " array " + c.arrayHeap;
+        std::string expected = "level " + level + " new " + c.newHeap + " array " + c.arrayHeap + " elements " +
+                               c.arrayHeap;
 #if !defined(__SANITIZE_ADDRESS__)
-        expected = "level " + level + " new unknown array unknown";
+        expected = "level " + level + " new unknown array unknown elements unknown";
 #endif
         EXPECT_EQ(child.out, expected + " again " + level + "\n");
         EXPECT_EQ(child.err, c.warns ? "Unsupported TBB Level\n" : "");
