@@ -1,0 +1,190 @@
+#include "clocks.h"
+#include "condvar.h"
+#include "countdownlatch.h"
+#include "exception.h"
+#include "mutex.h"
+#include "vnsemaphore.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+using vnthread::AbsoluteTime;
+using vnthread::CondVar;
+using vnthread::CountDownLatch;
+using vnthread::LockGuard;
+using vnthread::Mutex;
+using vnthread::Semaphore;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+long long millisSince(Clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+TEST(AbsoluteTime, TimeLeft)
+{
+    EXPECT_FALSE(AbsoluteTime(AbsoluteTime::noDeadline).hasDeadline());
+    EXPECT_EQ(AbsoluteTime(AbsoluteTime::noDeadline).timeLeft(), 4294967295u);
+    EXPECT_EQ(AbsoluteTime(0).timeLeft(), 0u);
+
+    const AbsoluteTime ahead(1500);
+    unsigned int previous = ahead.timeLeft();
+    EXPECT_LE(previous, 1500u);
+    EXPECT_GT(previous, 1000u);
+    for (int i = 0; i < 5; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const unsigned int left = ahead.timeLeft();
+        EXPECT_LT(left, previous);
+        previous = left;
+    }
+    // Deadlines whose nanoseconds wrap into the next second, and ones a day ahead.
+    for (unsigned int ms : {999u, 1001u, 86400000u}) {
+        const unsigned int left = AbsoluteTime(ms).timeLeft();
+        EXPECT_LE(left, ms);
+        EXPECT_GT(left + 500, ms);
+    }
+}
+
+TEST(CondVar, TimedWaitRunsOutAndUntimedWaitGetsNotified)
+{
+    Mutex mutex(true, false);
+    CondVar condVar(mutex);
+    {
+        LockGuard guard(mutex);
+        EXPECT_FALSE(condVar.wait(guard, AbsoluteTime(0)));
+        const auto start = Clock::now();
+        EXPECT_FALSE(condVar.wait(guard, AbsoluteTime(30)));
+        EXPECT_GE(millisSince(start), 29);
+    }
+    // Waits without a deadline, in both forms, end by notification; the mutex is held again afterwards.
+    bool ready = false;
+    std::thread notifier;
+    {
+        LockGuard guard(mutex);
+        notifier = std::thread([&] {
+            LockGuard inner(mutex);
+            ready = true;
+            condVar.notify(inner);
+        });
+        while (!ready) EXPECT_TRUE(condVar.wait(guard, AbsoluteTime(AbsoluteTime::noDeadline)));
+        EXPECT_THROW(mutex.lock(), vnbase::Exception);
+        ready = false;
+    }
+    notifier.join();
+    {
+        LockGuard guard(mutex);
+        notifier = std::thread([&] {
+            LockGuard inner(mutex);
+            ready = true;
+            condVar.notify(inner);
+        });
+        while (!ready) condVar.wait(guard);
+    }
+    notifier.join();
+}
+
+TEST(CondVar, NotifyAllWakesEveryWaiter)
+{
+    Mutex mutex(false);
+    CondVar condVar(mutex);
+    bool go = false;
+    int waiting = 0;
+    int woken = 0;
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&] {
+            LockGuard guard(mutex);
+            ++waiting;
+            condVar.notifyAll(guard);
+            while (!go) condVar.wait(guard);
+            ++woken;
+        });
+    }
+    {
+        LockGuard guard(mutex);
+        while (waiting < 3) condVar.wait(guard);
+        go = true;
+        condVar.notifyAll(guard);
+    }
+    for (auto& waiter : waiters) waiter.join();
+    EXPECT_EQ(woken, 3);
+}
+
+TEST(CountDownLatch, CountsDownBelowZeroAndResets)
+{
+    for (int initial : {0, -3}) {
+        CountDownLatch latch(initial);
+        latch.await();
+        EXPECT_TRUE(latch.await(0));
+        EXPECT_TRUE(latch.await(-1));
+    }
+    CountDownLatch latch(0);
+    latch.countDown();
+    EXPECT_TRUE(latch.await(0));  // -1
+    latch.reset(2);
+    EXPECT_FALSE(latch.await(0));
+    latch.countDown();
+    EXPECT_FALSE(latch.await(0));
+    latch.countDown();
+    EXPECT_TRUE(latch.await(0));
+}
+
+TEST(CountDownLatch, ReleasesWaiterOnAnotherThread)
+{
+    CountDownLatch latch(2);
+    std::thread waiter([&] { latch.await(); });
+    latch.countDown();
+    latch.countDown();
+    waiter.join();
+    CountDownLatch timed(1);
+    const auto start = Clock::now();
+    EXPECT_FALSE(timed.await(20));
+    EXPECT_GE(millisSince(start), 19);
+}
+
+TEST(Semaphore, TakesOnePerWaitAndBlocksAtZero)
+{
+    Semaphore semaphore(2);
+    semaphore.wait();
+    EXPECT_TRUE(semaphore.wait(0));
+    EXPECT_FALSE(semaphore.wait(0));
+    const auto start = Clock::now();
+    EXPECT_FALSE(semaphore.wait(20));
+    EXPECT_GE(millisSince(start), 19);
+
+    std::thread waiter([&] { semaphore.wait(); });
+    semaphore.post();
+    waiter.join();
+    EXPECT_FALSE(semaphore.wait(0));
+    semaphore.post();
+    EXPECT_TRUE(semaphore.wait(AbsoluteTime::noDeadline));
+}
+
+TEST(Clocks, WallTimeIsEpochSecondsAndCpuTimeCountsOnlyWork)
+{
+    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(vnutil::getWallTime(), epoch, 0.5);
+
+    const double wallStart = vnutil::getWallTime();
+    const double cpuStart = vnutil::getCPUTime();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const double sleptWall = vnutil::getWallTime() - wallStart;
+    const double sleptCpu = vnutil::getCPUTime() - cpuStart;
+    EXPECT_GE(sleptWall, 0.059);
+    EXPECT_LT(sleptCpu, 0.03);
+
+    const double busyStart = vnutil::getCPUTime();
+    const std::clock_t until = std::clock() + CLOCKS_PER_SEC / 20;
+    while (std::clock() < until) {
+    }
+    EXPECT_GE(vnutil::getCPUTime() - busyStart, 0.049);
+}
