@@ -2,6 +2,10 @@
 
 #include <pthread.h>
 
+// For a function that catches abi::__forced_unwind to let a cancellation unwind on: the run time
+// binds that handler's reference to no object, which the undefined-behaviour checks report.
+#define TQ_LETS_CANCELLATION_THROUGH __attribute__((no_sanitize("undefined")))
+
 namespace vnthread::details {
 
 // Disables cancellation of the calling thread for its scope: code that may run in a destructor

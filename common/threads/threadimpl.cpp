@@ -109,7 +109,7 @@ private:
 };
 
 // Runs the Thread's body and tells how it ended. A cancellation unwinds through.
-int runToEnd(Thread& thread, ThreadImpl& record)
+TQ_LETS_CANCELLATION_THROUGH int runToEnd(Thread& thread, ThreadImpl& record)
 {
     try {
         thread.run();
@@ -260,7 +260,7 @@ bool ThreadImpl::start(const std::shared_ptr<Thread>& thread)
     return true;
 }
 
-void ThreadImpl::join()
+TQ_LETS_CANCELLATION_THROUGH void ThreadImpl::join()
 {
     const std::shared_ptr<Thread> caller = Thread::currentThread();
     ThreadImpl* callerRecord = caller ? caller->getImpl().get() : nullptr;
