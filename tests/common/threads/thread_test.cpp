@@ -41,6 +41,16 @@ long long millisSince(Clock::time_point start)
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
+// Starts the thread, lets it run and stops it; how long stop() took.
+long long millisToStop(Thread& thread)
+{
+    thread.start();
+    EXPECT_TRUE(reachesStatus(thread, Thread::Running));
+    const auto start = Clock::now();
+    thread.stop();
+    return millisSince(start);
+}
+
 std::string numberOf(pthread_t id)
 {
     return std::to_string(static_cast<unsigned long long>(id));
@@ -238,11 +248,7 @@ TEST(Thread, StopCancelsThreadBlockedAtCancellationPoint)
     const auto thread = std::make_shared<BodyThread>("blocked", [] {
         for (;;) pause();
     });
-    thread->start();
-    ASSERT_TRUE(reachesStatus(*thread, Thread::Running));
-    const auto start = Clock::now();
-    thread->stop();
-    const long long elapsed = millisSince(start);
+    const long long elapsed = millisToStop(*thread);
     EXPECT_GE(elapsed, 1990);
     EXPECT_LT(elapsed, 3900);
     EXPECT_EQ(thread->getStatus(), Thread::Terminated);
@@ -260,11 +266,7 @@ TEST(Thread, StopGivesUpOnThreadWithoutCancellationPoint)
     const auto thread = std::make_shared<BodyThread>("spinner", [&] {
         while (!release) sched_yield();
     });
-    thread->start();
-    ASSERT_TRUE(reachesStatus(*thread, Thread::Running));
-    const auto start = Clock::now();
-    thread->stop();
-    const long long elapsed = millisSince(start);
+    const long long elapsed = millisToStop(*thread);
     EXPECT_GE(elapsed, 3980);
     EXPECT_LT(elapsed, 6000);
     EXPECT_EQ(thread->getStatus(), Thread::Terminated);
