@@ -2,6 +2,7 @@
 
 #include "../threads/nocancellation.h"
 #include "thread.h"
+#include "ustring.h"
 
 #include <cstdarg>
 
@@ -311,6 +312,13 @@ void ErrorLog::internalLogFlush()
     fprintf(m_target, "%s\t%s\terrorlogger:errorlogger\tSetting log flush to %s\t%s;%d\n",
             vnthread::Thread::currentThreadName().c_str(), levelStrings[init], boolToStr(m_flushAfterEachMessage),
             __FILE__, __LINE__);
+}
+
+std::string ErrorLog::stringifyUString(const vnbase::UString& text)
+{
+    std::string utf8;
+    if (!text.getUtf8Str(utf8)) return "ERROR in string";
+    return utf8.c_str();  // without the terminating zero byte
 }
 
 bool ErrorLog::isEqual(double a, double b, double tol)

@@ -2,6 +2,7 @@
 #include "mutex.h"
 #include "thread.h"
 #include "threadsupport.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -74,15 +75,13 @@ TEST(Mutex, NestedLockOfNonRecursiveMutexIsRefused)
             const auto attempt = [&] {
                 expectedId = Thread::currentThreadName();
                 mutex.lock();
-                try {
-                    relock(mutex);
-                    ADD_FAILURE() << "nested lock accepted";
-                } catch (const vnbase::Exception& e) {
-                    EXPECT_EQ(e.getMessage(0), "Tried recursive lock of mutex");
-                    ASSERT_EQ(e.nParams(0), 1);
-                    EXPECT_EQ(e.getParamFirst(0, 0), "Thread ID");
-                    threadId = e.getParamSecond(0, 0);
-                }
+                const vnbase::Exception e = thrownBy([&] { relock(mutex); });
+                ASSERT_EQ(e.getDepth(), 1);
+                EXPECT_EQ(e.getFile(0), "mutex.cpp");
+                EXPECT_EQ(e.getMessage(0), "Tried recursive lock of mutex");
+                ASSERT_EQ(e.nParams(0), 1);
+                EXPECT_EQ(e.getParamFirst(0, 0), "Thread ID");
+                threadId = e.getParamSecond(0, 0);
                 EXPECT_FALSE(lockableElsewhere(mutex));
                 mutex.unlock();
             };
