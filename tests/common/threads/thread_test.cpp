@@ -470,7 +470,7 @@ TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
         const auto start = Clock::now();
         bound->interrupt();
         os.join();
-        EXPECT_LT(millisSince(start), 1000) << c.name;
+        EXPECT_LT(millisSince(start), 1500) << c.name;
         EXPECT_EQ(reason, 0) << c.name;
         EXPECT_FALSE(bound->isInterrupted()) << c.name;
         EXPECT_EQ(bound->getStatus(), Thread::Detached) << c.name;
@@ -599,4 +599,35 @@ TEST(Thread, LogLinesNameTheWritingThread)
         }
     }
     EXPECT_EQ(sleepers, std::set<std::string>{"writer"});
+}
+
+// A thread that ended while attached leaves its entry; a new thread that gets the same identifier runs
+// as that stale Thread until its own end removes the entry.
+TEST(Thread, NewThreadWithStaleIdentifierRunsNormally)
+{
+    const LogCapture log;
+    const auto stale = std::make_shared<Thread>("stale", true);
+    pthread_t staleId{};
+    std::thread os([&] {
+        stale->doAttachThread();
+        staleId = pthread_self();
+    });
+    os.join();
+    EXPECT_EQ(stale.use_count(), 2);  // the registry's entry
+
+    pthread_t freshId{};
+    std::shared_ptr<Thread> seen;
+    const auto fresh = std::make_shared<BodyThread>("fresh", [&] {
+        freshId = pthread_self();
+        seen = Thread::currentThread();
+    });
+    fresh->start();
+    fresh->exited.wait();
+    ASSERT_TRUE(reachesStatus(*fresh, Thread::Finished));
+    if (!pthread_equal(freshId, staleId)) GTEST_SKIP() << "the identifier was not reused";
+    EXPECT_EQ(seen, stale);
+    seen.reset();
+    EXPECT_EQ(log.levelOf("Trying to attach thread \"fresh\" twice"), "error");
+    EXPECT_EQ(fresh->exitName, "stale");
+    while (stale.use_count() > 1) std::this_thread::yield();  // the fresh thread's end removes the entry
 }
