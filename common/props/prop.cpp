@@ -1,0 +1,107 @@
+#include "prop.h"
+
+#include "exception.h"
+#include "propimpl.h"
+
+#include "tqarray/array.h"
+
+namespace vnbase {
+
+using detail::PropImpl;
+using detail::ValInfo;
+
+Prop::Prop() : impl_(std::make_shared<PropImpl>()) {}
+
+Prop::Prop(const std::vector<std::string>& namesAndValues) : Prop()
+{
+    if (namesAndValues.size() % 2 != 0)
+        throw Exception(__FILE__, __LINE__, "Properties_and_values_must_come_in_pairs");
+    for (std::size_t i = 0; i < namesAndValues.size(); i += 2)
+        initany(namesAndValues[i], vnboost::any(namesAndValues[i + 1]));
+}
+
+Prop::Prop(const Prop& other) : impl_(std::make_shared<PropImpl>(*other.impl_)) {}
+
+Prop& Prop::operator=(const Prop& other) = default;
+
+Prop::~Prop() = default;
+
+void Prop::copy(const Prop& other)
+{
+    if (impl_ == other.impl_)
+        return;
+    for (const auto& [name, entry] : other.impl_->entries)
+        impl_->entries[name] = entry;
+}
+
+void Prop::setany(const std::string& name, const vnboost::any& value)
+{
+    vnboost::any stored(value);
+    ValInfo& entry = impl_->entries[name];
+    entry.value.swap(stored);
+    entry.state = detail::Valid;
+}
+
+void Prop::initany(const std::string& name, const vnboost::any& value)
+{
+    vnboost::any stored(value);
+    ValInfo& entry = impl_->entries[getCanName(name)];
+    entry.value.swap(stored);
+    entry.state = detail::Unchecked;
+}
+
+const vnboost::any& Prop::getAny(const std::string& name) const
+{
+    const auto found = impl_->entries.find(name);
+    if (found == impl_->entries.end() || found->second.state != detail::Valid)
+        throw Exception(__FILE__, __LINE__, "Property_not_given", "Property", name);
+    return found->second.value;
+}
+
+const vnboost::any& Prop::getAnyUnchecked(const std::string& name) const
+{
+    const auto found = impl_->entries.find(name);
+    if (found == impl_->entries.end())
+        throw Exception(__FILE__, __LINE__, "Property_not_given", "Property", name);
+    return found->second.value;
+}
+
+void Prop::failWrongType(const std::string& name, const std::string& typeName)
+{
+    throw Exception(__FILE__, __LINE__, "Internal_error_property_processing",
+                    "get<>: Property \"" + name + "\" does not have type " + typeName);
+}
+
+bool Prop::got(const std::string& name) const
+{
+    const auto found = impl_->entries.find(name);
+    return found != impl_->entries.end() && found->second.state == detail::Valid;
+}
+
+bool Prop::is(const std::string& name, const vnboost::typeindex::stl_type_index& type) const
+{
+    const auto found = impl_->entries.find(name);
+    if (found == impl_->entries.end() || found->second.state != detail::Valid)
+        return false;
+    const vnboost::any& value = found->second.value;
+    return !value.empty() && vnboost::typeindex::stl_type_index(value.type()) == type;
+}
+
+void Prop::remove(const std::string& name) { impl_->entries.erase(name); }
+
+void Prop::clear(const std::string& name) { remove(name); }
+
+void Prop::clearAll() { impl_->entries.clear(); }
+
+std::vector<std::string> Prop::getPropNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(impl_->entries.size());
+    for (const auto& entry : impl_->entries)
+        names.push_back(entry.first);
+    return names;
+}
+
+void Prop::setArrayDouble(const std::string& name, const Array<double, 1>& value) { set(name, value); }
+
+}  // namespace vnbase

@@ -1,0 +1,268 @@
+#include "prop.h"
+
+#include "listchecks.h"
+#include "numericchecks.h"
+#include "propfailure.h"
+#include "shownvalue.h"
+
+#include "tqarray/array.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace vnbase;
+using proptest::paramsOf;
+using proptest::shown;
+using proptest::thrownBy;
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// Registers the names of one test with an integer check, once per process.
+void registerInts(const Strings& names)
+{
+    for (const auto& name : names)
+        Prop::setCheckGlobal(name, new ChkInt());
+}
+
+void expectNotGiven(const std::function<void()>& read, const std::string& name)
+{
+    const auto e = thrownBy(read);
+    EXPECT_TRUE(e.is("Property_not_given"));
+    EXPECT_EQ(paramsOf(e), (proptest::Params{{"Property", name}}));
+}
+
+TEST(Prop, SetValuesAreValidAndGivenValuesWaitForTheirCheck)
+{
+    registerInts({"ptest.n"});
+    Prop p;
+    p.setInt("ptest.n", 3);
+    EXPECT_TRUE(p.got("ptest.n"));
+    EXPECT_EQ(p.getInt("ptest.n"), 3);
+
+    p.initInt("ptest.n", 4);
+    EXPECT_FALSE(p.got("ptest.n"));
+    EXPECT_FALSE(p.isInt("ptest.n"));
+    expectNotGiven([&] { p.getInt("ptest.n"); }, "ptest.n");
+    expectNotGiven([&] { p.getAny("ptest.n"); }, "ptest.n");
+    EXPECT_EQ(shown(p.getAnyUnchecked("ptest.n")), "int:4");
+
+    p.check("ptest.n", false);
+    EXPECT_TRUE(p.isInt("ptest.n"));
+    EXPECT_EQ(p.getInt("ptest.n"), 4);
+
+    expectNotGiven([&] { p.getInt("absent"); }, "absent");
+    expectNotGiven([&] { p.getAnyUnchecked("absent"); }, "absent");
+    EXPECT_TRUE(p.getPropNames() == Strings{"ptest.n"});
+}
+
+TEST(Prop, TypedReadsDemandTheExactType)
+{
+    Prop p;
+    p.setInt("x", 2);
+    EXPECT_EQ(p.getInt("x"), 2);
+    auto e = thrownBy([&] { p.getDouble("x"); });
+    EXPECT_TRUE(e.is("Internal_error_property_processing"));
+    EXPECT_EQ(e.getDetail(0), "get<>: Property \"x\" does not have type double");
+
+    p.setany("empty", vnboost::any());
+    EXPECT_TRUE(p.got("empty"));
+    EXPECT_TRUE(p.getAny("empty").empty());
+    EXPECT_FALSE(p.isInt("empty"));
+    e = thrownBy([&] { p.get<int>("empty"); });
+    EXPECT_EQ(e.getDetail(0), "get<>: Property \"empty\" does not have type int");
+
+    p.set("arr", std::shared_ptr<Array<double, 1>>());
+    e = thrownBy([&] { p.getArray2DDouble("arr"); });
+    EXPECT_EQ(e.getDetail(0), "get<>: Property \"arr\" does not have type std::shared_ptr<Array<double, 2ul> >");
+}
+
+TEST(Prop, EachTypedAccessorKeepsItsOwnType)
+{
+    const auto array2 = std::make_shared<Array<double, 2>>(2, 2);
+    Prop p;
+    p.setInt("int", 1);
+    p.setDouble("double", 1.5);
+    p.setDcmplx("dcmplx", {1, 2});
+    p.setString("string", "s");
+    p.setWString("wstring", L"w");
+    p.setVectorString("vstring", {"a", "b"});
+    p.setVectorWString("vwstring", {L"a"});
+    p.setVector2DString("v2dstring", {{"a"}, {"b", "c"}});
+    p.setVectorInt("vint", {1, 2});
+    p.setVector2Int("v2int", {{1}, {2, 3}});
+    p.setVectorDouble("vdouble", {0.5});
+    p.setVector2Double("v2double", {{0.5}, {}});
+    p.setArray2DDouble("array2", array2);
+    p.set("prop", std::make_shared<Prop>());
+    p.set("solution", std::shared_ptr<Solution>());
+
+    EXPECT_EQ(p.getDouble("double"), 1.5);
+    EXPECT_EQ(p.getDcmplx("dcmplx"), std::complex<double>(1, 2));
+    EXPECT_EQ(p.getString("string"), "s");
+    EXPECT_EQ(p.getWString("wstring"), L"w");
+    EXPECT_EQ(p.getVectorString("vstring"), (Strings{"a", "b"}));
+    EXPECT_EQ(p.getVectorWString("vwstring"), std::vector<std::wstring>{L"a"});
+    EXPECT_EQ(p.getVector2DString("v2dstring")[1][1], "c");
+    EXPECT_EQ(p.getVectorInt("vint"), (std::vector<int>{1, 2}));
+    EXPECT_EQ(p.getVector2Int("v2int")[1][1], 3);
+    EXPECT_EQ(p.getVectorDouble("vdouble"), std::vector<double>{0.5});
+    EXPECT_EQ(p.getVector2Double("v2double").size(), 2u);
+    EXPECT_EQ(p.getArray2DDouble("array2"), array2);
+    EXPECT_EQ(&p.getVector2IntReference("v2int"),
+              vnboost::any_cast<std::vector<std::vector<int>>>(&p.getAny("v2int")));
+
+    using Test = bool (Prop::*)(const std::string&) const;
+    const struct {
+        Test test;
+        const char* owner;
+    } tests[] = {
+        {&Prop::isInt, "int"},       {&Prop::isDouble, "double"},         {&Prop::isDcmplx, "dcmplx"},
+        {&Prop::isString, "string"}, {&Prop::isVectorString, "vstring"},  {&Prop::isVectorInt, "vint"},
+        {&Prop::isVector2Int, "v2int"}, {&Prop::isVectorDouble, "vdouble"}, {&Prop::isArray2DDouble, "array2"},
+        {&Prop::isProp, "prop"},     {&Prop::isSolution, "solution"},
+    };
+    for (const auto& t : tests) {
+        for (const auto& name : p.getPropNames())
+            EXPECT_EQ((p.*t.test)(name), name == t.owner) << t.owner << " tested on " << name;
+        EXPECT_FALSE((p.*t.test)("absent"));
+    }
+}
+
+TEST(Prop, InitialisersCompleteTheNameAndLeaveFailuresWithoutTrace)
+{
+    registerInts({"ptest.alpha", "ptest.beta"});
+    Prop p;
+    p.initDouble("PTEST.AL", 1.5);
+    EXPECT_EQ(p.getPropNames(), Strings{"ptest.alpha"});
+    EXPECT_EQ(shown(p.getAnyUnchecked("ptest.alpha")), "double:1.5");
+    expectNotGiven([&] { p.getAnyUnchecked("PTEST.AL"); }, "PTEST.AL");
+
+    EXPECT_TRUE(thrownBy([&] { p.initInt("ptest.gamma", 1); }).is("Unknown_or_unsupported_property"));
+    EXPECT_TRUE(thrownBy([&] { p.initInt("ptest.", 1); }).is("Non_unique_completion_of_property_name"));
+    EXPECT_EQ(p.getPropNames(), Strings{"ptest.alpha"});
+
+    p.setInt("ptest.beta", 1);
+    p.init("ptest.b", std::string("2"));
+    EXPECT_FALSE(p.got("ptest.beta"));
+}
+
+TEST(Prop, ConstructionFromNameAndValueTexts)
+{
+    registerInts({"ptest.size", "ptest.sign"});
+    const auto e = thrownBy([] { Prop({"ptest.size"}); });
+    EXPECT_TRUE(e.is("Properties_and_values_must_come_in_pairs"));
+    EXPECT_TRUE(paramsOf(e).empty());
+
+    EXPECT_TRUE(Prop(Strings{}).getPropNames().empty());
+
+    Prop p({"ptest.siz", "1", "PTEST.SIZE", "2", "ptest.sig", "-"});
+    EXPECT_EQ(p.getPropNames(), (Strings{"ptest.sign", "ptest.size"}));
+    EXPECT_EQ(shown(p.getAnyUnchecked("ptest.size")), "string:2");
+    EXPECT_FALSE(p.got("ptest.size"));
+
+    EXPECT_TRUE(thrownBy([] { Prop({"ptest.si", "1"}); }).is("Non_unique_completion_of_property_name"));
+}
+
+TEST(Prop, RemovingEntries)
+{
+    Prop p;
+    p.clearAll();
+    p.setInt("a", 1);
+    p.setInt("b", 2);
+    p.setInt("c", 3);
+    p.remove("absent");
+    p.clear("absent");
+    EXPECT_EQ(p.getPropNames(), (Strings{"a", "b", "c"}));
+    p.remove("a");
+    p.clear("c");
+    EXPECT_EQ(p.getPropNames(), Strings{"b"});
+    p.clearAll();
+    EXPECT_TRUE(p.getPropNames().empty());
+}
+
+TEST(Prop, CopiesDuplicateValuesButShareWhatIsHeldByPointer)
+{
+    const auto nested = std::make_shared<Prop>();
+    const auto matrix = std::make_shared<Array<double, 2>>(2, 3);
+    Array<double, 1> coords(3);
+    coords.fill(0.5);
+    Prop p;
+    p.set("nested", nested);
+    p.setArray2DDouble("matrix", matrix);
+    p.setVectorInt("list", {1, 2, 3});
+    p.setArrayDouble("coords", coords);
+    p.setCheck("checked", new ChkInt());
+
+    const Prop copy(p);
+    EXPECT_EQ(vnboost::any_cast<std::shared_ptr<Prop>>(copy.getAny("nested")), nested);
+    EXPECT_EQ(copy.getArray2DDouble("matrix"), matrix);
+    const auto* own = vnboost::any_cast<std::vector<int>>(&copy.getAny("list"));
+    EXPECT_NE(own, vnboost::any_cast<std::vector<int>>(&p.getAny("list")));
+    EXPECT_EQ(*own, (std::vector<int>{1, 2, 3}));
+    const auto& copiedCoords = vnboost::any_cast<const Array<double, 1>&>(copy.getAny("coords"));
+    EXPECT_NE(copiedCoords.data(), coords.data());
+    using Coords = Array<double, 1>;
+    EXPECT_NE(copiedCoords.data(), vnboost::any_cast<const Coords&>(p.getAny("coords")).data());
+    EXPECT_EQ(copiedCoords[2], 0.5);
+    EXPECT_EQ(copy.typeDescr("checked"), "An integer.\n");
+
+    p.setInt("later", 1);
+    p.remove("list");
+    EXPECT_FALSE(copy.got("later"));
+    EXPECT_TRUE(copy.got("list"));
+}
+
+TEST(Prop, AssignmentSharesTheSet)
+{
+    Prop a;
+    Prop b;
+    b.setInt("old", 1);
+    b = a;
+    EXPECT_FALSE(b.got("old"));
+    b.setInt("x", 1);
+    EXPECT_TRUE(a.got("x"));
+}
+
+TEST(Prop, CopyMergesEntriesOfTheOtherSet)
+{
+    registerInts({"ptest.merge"});
+    Prop target;
+    target.setInt("keep", 1);
+    target.setInt("ptest.merge", 1);
+    Prop source;
+    source.initInt("ptest.merge", 2);
+    source.setCheck("ptest.merge", new ChkDouble());
+    source.setInt("extra", 3);
+
+    target.copy(source);
+    EXPECT_EQ(target.getPropNames(), (Strings{"extra", "keep", "ptest.merge"}));
+    EXPECT_EQ(target.getInt("keep"), 1);
+    EXPECT_FALSE(target.got("ptest.merge"));
+    target.check("ptest.merge", false);
+    EXPECT_EQ(target.getDouble("ptest.merge"), 2.0);
+    EXPECT_FALSE(source.got("ptest.merge"));
+    target.copy(target);
+    EXPECT_EQ(target.getPropNames().size(), 3u);
+}
+
+TEST(Prop, WritingKeepsTheInstanceCheck)
+{
+    registerInts({"ptest.inst"});
+    Prop p;
+    p.setCheck("ptest.inst", new ChkVectorInt());
+    EXPECT_FALSE(p.got("ptest.inst"));
+    EXPECT_EQ(p.getPropNames(), Strings{"ptest.inst"});
+    p.setDouble("ptest.inst", 1.0);
+    p.initInt("ptest.inst", 5);
+    p.check("ptest.inst", false);
+    EXPECT_EQ(p.getVectorInt("ptest.inst"), std::vector<int>{5});
+}
+
+}  // namespace
