@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "propimpl.h"
+#include "ustring.h"
 
 #include "tqarray/array.h"
 
@@ -9,6 +10,21 @@ namespace vnbase {
 
 using detail::PropImpl;
 using detail::ValInfo;
+
+namespace {
+
+// The text of the low 16 bits of each element, up to the first that is zero.
+UString toUString(const std::vector<int>& codes)
+{
+    std::vector<unsigned short> units;
+    units.reserve(codes.size() + 1);
+    for (const int code : codes)
+        units.push_back(static_cast<unsigned short>(code & 0xFFFF));
+    units.push_back(0);
+    return UString(units.data());
+}
+
+}  // namespace
 
 Prop::Prop() : impl_(std::make_shared<PropImpl>()) {}
 
@@ -100,6 +116,16 @@ std::vector<std::string> Prop::getPropNames() const
     for (const auto& entry : impl_->entries)
         names.push_back(entry.first);
     return names;
+}
+
+UString Prop::getUString(const std::string& name) const { return toUString(heldAs<std::vector<int>>(name)); }
+
+std::vector<UString> Prop::getVectorUString(const std::string& name) const
+{
+    std::vector<UString> texts;
+    for (const auto& codes : getVector2IntReference(name))
+        texts.push_back(toUString(codes));
+    return texts;
 }
 
 void Prop::setArrayDouble(const std::string& name, const Array<double, 1>& value) { set(name, value); }

@@ -4,6 +4,7 @@
 #include "numericchecks.h"
 #include "propfailure.h"
 #include "shownvalue.h"
+#include "ustring.h"
 
 #include "tqarray/array.h"
 
@@ -18,7 +19,6 @@
 using namespace vnbase;
 using proptest::paramsOf;
 using proptest::shown;
-using proptest::thrownBy;
 
 namespace {
 
@@ -263,6 +263,34 @@ TEST(Prop, WritingKeepsTheInstanceCheck)
     p.initInt("ptest.inst", 5);
     p.check("ptest.inst", false);
     EXPECT_EQ(p.getVectorInt("ptest.inst"), std::vector<int>{5});
+}
+
+TEST(Prop, UStringsAreBuiltFromTheLow16BitsUpToTheFirstZero)
+{
+    const struct {
+        std::vector<int> codes;
+        std::vector<unsigned short> units;
+    } cases[] = {
+        {{72, 105, 0, 33}, {72, 105}},
+        {{0x10041, 0x20042}, {0x41, 0x42}},
+        {{0x10000, 65}, {}},
+        {{}, {}},
+    };
+    Prop p;
+    std::vector<std::vector<int>> all;
+    for (const auto& c : cases) {
+        p.setVectorInt("codes", c.codes);
+        const UString text = p.getUString("codes");
+        EXPECT_EQ(std::vector<unsigned short>(text.getCodeUnits(), text.getCodeUnits() + text.getCodeUnitCount()),
+                  c.units);
+        all.push_back(c.codes);
+    }
+    p.setVector2Int("texts", all);
+    const auto texts = p.getVectorUString("texts");
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1].getCodeUnitCount(), 2u);
+    EXPECT_EQ(texts[0][1], 105);
+    EXPECT_TRUE(thrownBy([&] { p.getUString("texts"); }).is("Internal_error_property_processing"));
 }
 
 }  // namespace

@@ -16,7 +16,6 @@ using namespace vnbase;
 using proptest::Params;
 using proptest::paramsOf;
 using proptest::shown;
-using proptest::thrownBy;
 
 namespace {
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "exception.h"
-
-#include <gtest/gtest.h>
+#include "thrown.h"
 
 #include <string>
 #include <utility>
@@ -12,18 +11,7 @@ namespace proptest {
 
 using Params = std::vector<std::pair<std::string, std::string>>;
 
-template <typename F>
-vnbase::Exception thrownBy(F&& f)
-{
-    try {
-        f();
-    } catch (const vnbase::Exception& e) {
-        return e;
-    }
-    ADD_FAILURE() << "nothing thrown";
-    return {};
-}
-
+// The parameters of the outermost level.
 inline Params paramsOf(const vnbase::Exception& e) { return e.getDepth() > 0 ? e.getParams()[0] : Params{}; }
 
 }  // namespace proptest

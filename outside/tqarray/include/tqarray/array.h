@@ -12,9 +12,10 @@
 #include <new>
 #include <utility>
 
-// N-dimensional column-major array with contiguous storage of its own. Copies are deep,
-// moves take the storage. New storage is zero-initialised; an array without elements
-// holds no storage and points at a shared empty buffer, so data() is never null.
+// N-dimensional column-major array with contiguous storage of its own, taken from the
+// allocator switch of the binary that uses it. Copies are deep, moves take the storage.
+// New storage is zero-initialised; an array without elements holds no storage and points
+// at a shared empty buffer, so data() is never null.
 template <typename T, std::size_t N>
 class Array : public tqarray_detail::ShapedElements<Array<T, N>, T, N> {
     using Base = tqarray_detail::ShapedElements<Array<T, N>, T, N>;
