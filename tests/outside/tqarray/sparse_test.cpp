@@ -1,0 +1,190 @@
+#include "tqarray/sparse.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Indices = std::vector<unsigned long>;
+using Pairs = std::vector<std::pair<int, int>>;
+using U64 = std::vector<std::uint64_t>;
+
+U64 colStarts(const Sparse& s) { return {s.colStartData(), s.colStartData() + s.getN() + 1}; }
+U64 rowIndices(const Sparse& s) { return {s.rowIndexData(), s.rowIndexData() + s.getNnz()}; }
+
+std::vector<double> reals(const Sparse& s)
+{
+    std::vector<double> out(s.getNnz());
+    s.getReal(out.data());
+    return out;
+}
+
+std::vector<double> imags(const Sparse& s)
+{
+    std::vector<double> out(s.getNnz());
+    s.getImag(out.data());
+    return out;
+}
+
+std::string text(const Sparse& s)
+{
+    std::ostringstream out;
+    out << s;
+    return out.str();
+}
+
+TEST(Sparse, TripletsAreSortedSummedAndFreedOfZeros)
+{
+    Sparse s;
+    s.vectorTripletToSparse({2, 0, 0, 1, 0, 2}, {0, 1, 0, 0, 1, 2}, {1, 2, 3, 0, -2, -4}, 3, 3);
+    EXPECT_EQ(s.getM(), 3u);
+    EXPECT_EQ(s.getN(), 3u);
+    EXPECT_TRUE(s.isReal());
+    EXPECT_EQ(s.getNnz(), 3u);
+    EXPECT_EQ(colStarts(s), (U64{0, 2, 2, 3}));
+    EXPECT_EQ(rowIndices(s), (U64{0, 2, 2}));
+    EXPECT_EQ(reals(s), (std::vector<double>{3, 1, -4}));
+    EXPECT_EQ(imags(s), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(s.complexData(), nullptr);
+    EXPECT_EQ(text(s), "Sparse 3 x 3 nnz=3\n(0,0) 3\n(2,0) 1\n(2,2) -4\n");
+
+    Pairs entries{{9, 9}};
+    s.getEntries(entries);
+    EXPECT_EQ(entries, (Pairs{{0, 0}, {2, 0}, {2, 2}}));
+    s.getSignedEntries(entries);
+    EXPECT_EQ(entries, (Pairs{{0, 0}, {0, 2}, {2, ~2}}));
+}
+
+TEST(Sparse, ComplexValuesFromAVector)
+{
+    Vector vals(3, true);
+    const double re[] = {1, 0, 2};
+    const double im[] = {-1, 0, 0.5};
+    for (int k = 0; k < 3; ++k) {
+        vals.getdArr()[k] = re[k];
+        vals.getiArr()[k] = im[k];
+    }
+    const Sparse s({1, 0, 1}, {0, 0, 1}, vals, 2, 2);
+    EXPECT_FALSE(s.isReal());
+    EXPECT_EQ(s.getNnz(), 2u);
+    EXPECT_EQ(s.realData(), nullptr);
+    EXPECT_EQ(s.complexData()[0], std::complex<double>(1, -1));
+    EXPECT_EQ(s.complexData()[1], std::complex<double>(2, 0.5));
+    EXPECT_EQ(imags(s), (std::vector<double>{-1, 0.5}));
+    EXPECT_EQ(text(s), "Sparse 2 x 2 nnz=2\n(1,0) (1,-1)\n(1,1) (2,0.5)\n");
+}
+
+TEST(Sparse, IndexBlocksAreOneBased)
+{
+    Sparse s;
+    s.vectorTripletToSparse({0, 1, 2}, {0, 1, 1}, {1, 2, 3}, 3, 2);
+    std::vector<int> rows(3, -1);
+    std::vector<int> cols(3, -1);
+    s.getIdx({rows.data(), cols.data()});
+    EXPECT_EQ(rows, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(cols, (std::vector<int>{0, 1, 1}));
+
+    rows.assign(3, -1);
+    cols.assign(3, -1);
+    s.getIdxBlock({rows.data(), cols.data()}, 2, 2);
+    EXPECT_EQ(rows, (std::vector<int>{1, 2, -1}));
+    EXPECT_EQ(cols, (std::vector<int>{1, 1, -1}));
+    double values[2] = {0, 0};
+    s.getRealBlock(values, 3, 1);
+    EXPECT_EQ(values[0], 3.0);
+    s.getImagBlock(values, 1, 2);
+    EXPECT_EQ(values[1], 0.0);
+
+    EXPECT_THROW(s.getIdxBlock({rows.data(), cols.data()}, 0, 1), std::invalid_argument);
+    EXPECT_THROW(s.getRealBlock(values, 3, 2), std::invalid_argument);
+    EXPECT_THROW(s.getIdx({rows.data()}), std::invalid_argument);
+}
+
+TEST(Sparse, ShapesWithoutEntriesAndIdentities)
+{
+    Sparse s;
+    EXPECT_EQ(s.getM(), 0u);
+    EXPECT_EQ(s.getNnz(), 0u);
+    EXPECT_EQ(text(s), "Sparse 0 x 0 nnz=0\n");
+
+    s.zeros(3, 4, 5, true);
+    EXPECT_EQ(s.getNnz(), 0u);
+    EXPECT_FALSE(s.isReal());
+    EXPECT_EQ(colStarts(s), (U64{0, 0, 0, 0, 0}));
+    s.finalize();
+    EXPECT_EQ(s.getNnz(), 0u);
+
+    const Sparse wide = Sparse::eye(2, 3);
+    EXPECT_EQ(wide.getN(), 3u);
+    EXPECT_EQ(colStarts(wide), (U64{0, 1, 2, 2}));
+    EXPECT_EQ(reals(wide), (std::vector<double>{1, 1}));
+    s.identity(3);
+    EXPECT_EQ(s.getM(), 3u);
+    EXPECT_EQ(rowIndices(s), (U64{0, 1, 2}));
+    s.resize(2, 5);
+    EXPECT_EQ(s.getN(), 5u);
+    EXPECT_EQ(s.getNnz(), 0u);
+    EXPECT_TRUE(s.isReal());
+}
+
+TEST(Sparse, CopiesShareTheStorageUntilOneChanges)
+{
+    Sparse a = Sparse::eye(2, 2);
+    const Sparse b = a;
+    const Sparse c = a.convertToCol();
+    EXPECT_EQ(b.colStartData(), a.colStartData());
+    EXPECT_EQ(c.rowIndexData(), a.rowIndexData());
+    a.zeros(4, 4);
+    EXPECT_EQ(a.getNnz(), 0u);
+    EXPECT_EQ(b.getNnz(), 2u);
+    EXPECT_EQ(b.getM(), 2u);
+}
+
+TEST(Sparse, CompressedColumnsAreCheckedAndNormalised)
+{
+    Sparse s;
+    s.setCsc(3, 2, {0, 3, 4}, {2, 0, 2, 1}, {5, 6, 1, 0});
+    EXPECT_EQ(s.getNnz(), 4u);
+    const Sparse shared = s;
+    s.normalize();
+    EXPECT_EQ(colStarts(s), (U64{0, 2, 2}));
+    EXPECT_EQ(rowIndices(s), (U64{0, 2}));
+    EXPECT_EQ(reals(s), (std::vector<double>{6, 6}));
+    EXPECT_EQ(shared.getNnz(), 4u);
+    s.finish(1, 1);
+    EXPECT_EQ(s.getNnz(), 2u);
+
+    const struct {
+        const char* label;
+        U64 colStart;
+        U64 rows;
+        std::vector<double> vals;
+    } bad[] = {
+        {"offsets too short", {0, 1}, {0}, {1}},
+        {"offsets not from 0", {1, 1, 1}, {}, {}},
+        {"offsets descending", {0, 1, 0}, {0}, {1}},
+        {"count differs", {0, 1, 1}, {0, 1}, {1, 1}},
+        {"values differ", {0, 1, 1}, {0}, {}},
+        {"row outside", {0, 1, 1}, {3}, {1}},
+    };
+    for (const auto& c : bad)
+        EXPECT_THROW(s.setCsc(3, 2, c.colStart, c.rows, c.vals), std::invalid_argument) << c.label;
+    EXPECT_EQ(s.getNnz(), 2u);
+}
+
+TEST(Sparse, TripletFailures)
+{
+    Sparse s;
+    EXPECT_THROW(s.vectorTripletToSparse({0, 1}, {0}, {1, 2}, 2, 2), std::invalid_argument);
+    EXPECT_THROW(s.vectorTripletToSparse({0}, {0}, {1, 2}, 2, 2), std::invalid_argument);
+    EXPECT_THROW(s.vectorTripletToSparse({2}, {0}, {1}, 2, 2), std::invalid_argument);
+    EXPECT_THROW(s.vectorTripletToSparse({0}, {2}, {1}, 2, 2), std::invalid_argument);
+    EXPECT_THROW(Sparse({0}, {0}, Vector(2, false), 1, 1), std::invalid_argument);
+}
+
+}  // namespace
