@@ -3,6 +3,8 @@
 #include "exception.h"
 #include "tqutil_export.h"
 
+#include <jni.h>
+
 #include <memory>
 #include <string>
 
@@ -22,6 +24,10 @@ public:
 
     int reason;
 };
+
+// Raises java.lang.InterruptedException with the calling thread's name, when the thread is
+// registered and the class is found; for a JNI entry that caught e.
+TQUTIL_API void throwException(JNIEnv* env, const ThreadInterruptedException& e);
 
 }  // namespace details
 

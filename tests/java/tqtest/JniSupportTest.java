@@ -162,6 +162,14 @@ class JniSupportTest {
     }
 
     @Test
+    void interruptedThreadsReportTheirName() throws InterruptedException {
+        SupportNatives.reportInterrupt(false);
+        InterruptedException e =
+                assertThrows(InterruptedException.class, () -> SupportNatives.reportInterrupt(true));
+        assertEquals("java-worker-wit", e.getMessage());
+    }
+
+    @Test
     void environmentOnlyInsideAGuard() {
         assertLevel(only(assertThrows(VnNativeException.class, SupportNatives::getEnvUnguarded)),
                 "Internal_callback_error", "vnjcall", "73", "");

@@ -47,4 +47,6 @@ final class SupportNatives {
     static native int attachRegionWorkers(int extraThreads);
 
     static native String holdObject(Object obj);
+
+    static native void reportInterrupt(boolean registered) throws InterruptedException;
 }

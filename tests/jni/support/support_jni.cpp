@@ -1,6 +1,7 @@
 // Natives of tqtest.SupportNatives: each exercises one piece of the JNI support layer.
 #include "attachthread.h"
 #include "jnientry.h"
+#include "thread.h"
 #include "vmdata.h"
 #include "vnjcall.h"
 #include "vmobj.h"
@@ -259,4 +260,18 @@ SUPPORT_NATIVE(jstring, holdObject)(JNIEnv* env, jclass, jobject obj)
         env->DeleteWeakGlobalRef(borrowed);
     }
     return env->NewStringUTF(report.c_str());
+}
+
+// An interrupted Java thread reports itself; registered under a name longer than fifteen characters.
+SUPPORT_NATIVE(void, reportInterrupt)(JNIEnv* env, jclass, jboolean registered)
+{
+    const vnthread::details::ThreadInterruptedException interrupted(vnthread::details::ThreadInterruptedException::interrupted);
+    if (!registered) {
+        vnthread::details::throwException(env, interrupted);
+        return;
+    }
+    auto thread = std::make_shared<vnthread::Thread>("java-worker-with-a-long-name", true);
+    thread->doAttachThread();
+    vnthread::details::throwException(env, interrupted);
+    thread->doDetachThread();
 }

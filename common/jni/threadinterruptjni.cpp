@@ -1,0 +1,16 @@
+#include "thread.h"
+#include "vnjutil.h"
+
+namespace vnthread::details {
+
+void throwException(JNIEnv* env, const ThreadInterruptedException&)
+{
+    const std::shared_ptr<Thread> current = Thread::currentThread();
+    if (!current) return;
+    jclass interrupted = vnbase::findClass(env, "java/lang/InterruptedException");
+    if (!interrupted) return;
+    env->ThrowNew(interrupted, current->getName().c_str());
+    env->DeleteLocalRef(interrupted);
+}
+
+}  // namespace vnthread::details
