@@ -1,0 +1,252 @@
+#include "hashutil.h"
+
+#include "exception.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <iostream>
+#include <type_traits>
+
+namespace hashutil {
+
+unsigned int getHashSize(unsigned int n)
+{
+    if (n < 2)
+        return 2;
+    const auto overflow = [] { return vnbase::Exception(__FILE__, __LINE__, "Internal_numerical_error", "Integer overflow"); };
+    if (n >= 0x80000000u)
+        throw overflow();
+    const auto d = static_cast<unsigned int>(n * 1.4);
+    const int bits = std::bit_width(d);
+    if (bits >= 32)
+        throw overflow();
+    return 1u << bits;
+}
+
+}  // namespace hashutil
+
+namespace {
+
+// N = 0 stands for a tuple length of 5 or more, given as n.
+template <unsigned N>
+unsigned hashTuple(const int* key, unsigned n, unsigned m)
+{
+    if constexpr (N == 1) {
+        return static_cast<unsigned>(key[0]);
+    } else if constexpr (N != 0) {
+        unsigned h = static_cast<unsigned>(key[0]);
+        for (unsigned i = 1; i < N; ++i)
+            h = h * m + static_cast<unsigned>(key[i]);
+        return h;
+    } else {
+        // Powers of the multiplier rise with the index here, unlike the short tuples.
+        unsigned h = static_cast<unsigned>(key[n - 1]);
+        for (unsigned i = n - 1; i-- > 0;)
+            h = static_cast<unsigned>(key[i]) + m * h;
+        return h;
+    }
+}
+
+template <unsigned N>
+bool equalTuples(const int* a, const int* b, unsigned n)
+{
+    if constexpr (N == 0) {
+        return std::memcmp(a, b, n * sizeof(int)) == 0;
+    } else {
+        for (unsigned i = 0; i < N; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+}
+
+void orderPair(int* key, int i, int j)
+{
+    if (key[i] > key[j])
+        std::swap(key[i], key[j]);
+}
+
+}  // namespace
+
+VnIntHashSet::VnIntHashSet()
+{
+    setBlockLayout();
+}
+
+VnIntHashSet::VnIntHashSet(unsigned int tupleLength, int base, unsigned int size, bool growable, bool sortKeys)
+    : tupleLength_(tupleLength),
+      sortKeys_(sortKeys),
+      growable_(growable),
+      multiplier_(static_cast<unsigned>(base) + static_cast<unsigned>(base % 2) + 1u)
+{
+    setBlockLayout();
+    resizeNoRehash(size);
+}
+
+VnIntHashSet::VnIntHashSet(unsigned int size, bool growable) : tupleLength_(1), growable_(growable)
+{
+    setBlockLayout();
+    resizeNoRehash(size);
+}
+
+void VnIntHashSet::setBlockLayout()
+{
+    const int c = tupleLength_ <= 1 ? 0 : std::bit_width(tupleLength_ - 1);
+    blockShift_ = 16 - c;
+    tuplesPerBlock_ = 1u << blockShift_;
+}
+
+template <typename F>
+decltype(auto) VnIntHashSet::byTupleLength(F&& f) const
+{
+    switch (tupleLength_) {
+    case 1:
+        return f(std::integral_constant<unsigned, 1>{});
+    case 2:
+        return f(std::integral_constant<unsigned, 2>{});
+    case 3:
+        return f(std::integral_constant<unsigned, 3>{});
+    case 4:
+        return f(std::integral_constant<unsigned, 4>{});
+    default:
+        return f(std::integral_constant<unsigned, 0>{});
+    }
+}
+
+template <unsigned N>
+std::pair<int, bool> VnIntHashSet::probe(const int* key) const
+{
+    const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
+    const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
+    unsigned slot = h & mask_;
+    for (;;) {
+        const int* tuple = tupleAt(slot);
+        if (tuple[0] == emptyMarker)
+            return {static_cast<int>(slot), true};
+        if (equalTuples<N>(tuple, key, tupleLength_))
+            return {static_cast<int>(slot), false};
+        ++collisions_;
+        slot = (slot + step) & mask_;
+    }
+}
+
+template <unsigned N>
+void VnIntHashSet::store(const int* key, unsigned slot)
+{
+    std::copy_n(key, N == 0 ? tupleLength_ : N, const_cast<int*>(tupleAt(slot)));
+    ++nInserted_;
+}
+
+void VnIntHashSet::sortKey(int* key) const
+{
+    switch (tupleLength_) {
+    case 0:
+    case 1:
+        return;
+    case 2:
+        orderPair(key, 0, 1);
+        return;
+    case 3:
+        orderPair(key, 0, 1);
+        orderPair(key, 0, 2);
+        orderPair(key, 1, 2);
+        return;
+    case 4:
+        orderPair(key, 0, 1);
+        orderPair(key, 0, 2);
+        orderPair(key, 0, 3);
+        orderPair(key, 1, 2);
+        orderPair(key, 1, 3);
+        orderPair(key, 2, 3);
+        return;
+    default:
+        std::sort(key, key + tupleLength_);
+    }
+}
+
+std::pair<int, bool> VnIntHashSet::lookup(int* key) const
+{
+    if (hashSize_ == 0)
+        return {-1, true};
+    if (tupleLength_ == 0)
+        return {0, nInserted_ == 0};
+    if (sortKeys_)
+        sortKey(key);
+    return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key); });
+}
+
+std::pair<int, bool> VnIntHashSet::insert(int* key)
+{
+    if (growable_ && needResize())
+        resize(2 * nInserted_);
+    if (tupleLength_ == 0) {
+        const bool added = nInserted_ == 0;
+        nInserted_ = 1;
+        return {0, added};
+    }
+    if (sortKeys_)
+        sortKey(key);
+    return byTupleLength([&](auto n) {
+        const std::pair<int, bool> found = probe<decltype(n)::value>(key);
+        if (found.second)
+            store<decltype(n)::value>(key, static_cast<unsigned>(found.first));
+        return found;
+    });
+}
+
+void VnIntHashSet::insert(int* key, int slot)
+{
+    if (growable_ && needResize()) {
+        insert(key);
+        return;
+    }
+    if (tupleLength_ == 0) {
+        nInserted_ += 1;
+        return;
+    }
+    byTupleLength([&](auto n) { store<decltype(n)::value>(key, static_cast<unsigned>(slot)); });
+}
+
+void VnIntHashSet::resize(unsigned int n)
+{
+    rehash(n, [](int, int) {});
+}
+
+void VnIntHashSet::resizeNoRehash(unsigned int n)
+{
+    const unsigned size = hashutil::getHashSize(std::max(n, 1u));
+    Blocks blocks((size - 1) / tuplesPerBlock_ + 1);
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const unsigned tuples = std::min(tuplesPerBlock_, size - static_cast<unsigned>(b) * tuplesPerBlock_);
+        blocks[b].assign(static_cast<std::size_t>(tuples) * tupleLength_, emptyMarker);
+    }
+    table_.swap(blocks);
+    hashSize_ = size;
+    mask_ = size - 1;
+    resizeThreshold_ = static_cast<unsigned>(size * 0.71);
+    nInserted_ = 0;
+}
+
+void VnIntHashSet::reset()
+{
+    for (std::vector<int>& block : table_)
+        std::fill(block.begin(), block.end(), emptyMarker);
+    nInserted_ = 0;
+}
+
+std::size_t VnIntHashSet::getSizeInMemory() const
+{
+    std::size_t bytes = table_.capacity() * sizeof(std::vector<int>);
+    for (const std::vector<int>& block : table_)
+        bytes += block.capacity() * sizeof(int);
+    return bytes;
+}
+
+void VnIntHashSet::display() const
+{
+    std::cout << "HashSize " << hashSize_ << std::endl;
+    std::cout << "Base " << static_cast<int>(multiplier_) << std::endl;
+    std::cout << "Inserted " << nInserted_ << std::endl;
+    std::cout << "Collisions " << collisions_ << std::endl;
+}
