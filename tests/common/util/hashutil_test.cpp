@@ -1,6 +1,7 @@
 #include "hashutil.h"
 
 #include "exception.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -64,14 +65,10 @@ TEST(HashSize, SmallestPowerOfTwoAboveOnePointFourTimes)
 TEST(HashSize, OverflowThrows)
 {
     for (const unsigned n : {1533916892u, 0x80000000u, UINT_MAX}) {
-        try {
-            hashutil::getHashSize(n);
-            ADD_FAILURE() << n << " did not throw";
-        } catch (const vnbase::Exception& e) {
-            EXPECT_TRUE(e.is("Internal_numerical_error")) << n;
-            EXPECT_EQ(e.getDetail(0), "Integer overflow");
-            EXPECT_EQ(e.getFile(0), "hashutil.cpp");
-        }
+        const vnbase::Exception e = thrownBy([n] { hashutil::getHashSize(n); });
+        ASSERT_TRUE(e.is("Internal_numerical_error")) << n;
+        EXPECT_EQ(e.getDetail(0), "Integer overflow");
+        EXPECT_EQ(e.getFile(0), "hashutil.cpp");
     }
 }
 

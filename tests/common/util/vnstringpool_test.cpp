@@ -1,6 +1,7 @@
 #include "vnstringpool.h"
 
 #include "exception.h"
+#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -73,13 +74,9 @@ TEST(VnStringPool, UnknownHandleThrows)
     VnStringPool pool;
     pool.getHandle(std::string("x"));
     for (const int handle : {-1, 1, 1000}) {
-        try {
-            pool.getString(handle);
-            ADD_FAILURE() << handle << " did not throw";
-        } catch (const vnbase::Exception& e) {
-            EXPECT_TRUE(e.is("Internal error: Invalid string pool handle.")) << handle;
-            EXPECT_EQ(e.nParams(0), 0);
-            EXPECT_EQ(e.getFile(0), "vnstringpool.cpp");
-        }
+        const vnbase::Exception e = thrownBy([&] { pool.getString(handle); });
+        ASSERT_TRUE(e.is("Internal error: Invalid string pool handle.")) << handle;
+        EXPECT_EQ(e.nParams(0), 0);
+        EXPECT_EQ(e.getFile(0), "vnstringpool.cpp");
     }
 }
