@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace vnbase {
 
@@ -68,6 +69,35 @@ struct LocalRefGuard {
         if (env && ref) env->DeleteLocalRef(ref);
         ref = nullptr;
     }
+    // Hands the reference to the caller; the guard then deletes nothing.
+    jobject take() noexcept { return std::exchange(ref, nullptr); }
 };
+
+// Where building an object array reports a failed lookup of its element class and a failed
+// creation of the array.
+struct ObjectArraySites {
+    const char* file;
+    int noClassLine;
+    int noArrayLine;
+    const char* noArrayKey;
+};
+
+// A new Java array of n elements of elementClass, whose reference it deletes; element i is the
+// new local reference makeElement(i), deleted once stored. Nothing is left behind on failure.
+template <typename MakeElement>
+jobjectArray newObjectArray(JNIEnv* env, jclass elementClass, jsize n, const ObjectArraySites& sites,
+                            MakeElement&& makeElement)
+{
+    LocalRefGuard classRef(env, elementClass);
+    if (!elementClass) throw Exception(sites.file, sites.noClassLine, JNI_exception);
+    LocalRefGuard array(env, env->NewObjectArray(n, elementClass, nullptr));
+    classRef.releaseLocalRef();
+    if (!array.ref) throw Exception(sites.file, sites.noArrayLine, sites.noArrayKey);
+    for (jsize i = 0; i < n; ++i) {
+        LocalRefGuard element(env, makeElement(i));
+        env->SetObjectArrayElement(static_cast<jobjectArray>(array.ref), i, element.ref);
+    }
+    return static_cast<jobjectArray>(array.take());
+}
 
 }  // namespace vnbase

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "exception.h"
+#include "jniarrayutil.h"
+#include "tqutil_export.h"
+#include "vnjutil.h"
+
+#include "tqarray/array.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+namespace vnbase::jniarray {
+
+// Pins a byte[] as a critical region: the thread makes no other JNI call until it is released.
+struct CriticalBytes {
+    using JArray = jbyteArray;
+    static void* pin(JNIEnv* env, jbyteArray a, jboolean* isCopy) { return env->GetPrimitiveArrayCritical(a, isCopy); }
+    static void release(JNIEnv* env, jbyteArray a, void* elements, jint mode)
+    {
+        env->ReleasePrimitiveArrayCritical(a, elements, mode);
+    }
+};
+
+template <typename Pins>
+using PinnedElement = std::remove_pointer_t<decltype(Pins::pin(nullptr, nullptr, nullptr))>;
+
+// Pins one non-null Java array for its life and owns the array's local reference: the end
+// releases the elements with the creator's mode (0, JNI_COMMIT or JNI_ABORT), then deletes the
+// reference. A failed pin throws "JNI_exception" and leaves the reference to the caller.
+template <typename Pins, int failLine>
+class PinnedArray {
+public:
+    using JArray = typename Pins::JArray;
+    using Element = PinnedElement<Pins>;
+
+    PinnedArray(JNIEnv* env, JArray array, unsigned char* isCopy, long long mode)
+        : env_(env), array_(array), mode_(mode), elements_(Pins::pin(env, array, isCopy))
+    {
+        if (!elements_) throw Exception("vnjarray", failLine, JNI_exception);
+    }
+    PinnedArray(const PinnedArray&) = delete;
+    PinnedArray& operator=(const PinnedArray&) = delete;
+    ~PinnedArray()
+    {
+        Pins::release(env_, array_, elements_, static_cast<jint>(mode_));
+        env_->DeleteLocalRef(array_);
+    }
+
+    Element* get() const { return elements_; }
+
+private:
+    JNIEnv* env_;
+    JArray array_;
+    long long mode_;
+    Element* elements_;
+};
+
+// As PinnedArray, for an array that may be null: then the elements are null, the length is 0
+// and no JNI call is made. The pointer and length go to the caller's out-parameters.
+template <typename Pins, int failLine>
+class OptionalPinnedArray {
+public:
+    using JArray = typename Pins::JArray;
+    using Element = PinnedElement<Pins>;
+
+    OptionalPinnedArray(JNIEnv* env, JArray array, unsigned char* isCopy, long long mode, Element*& elements,
+                        int& length)
+        : env_(env), array_(array), mode_(mode)
+    {
+        elements = nullptr;
+        length = 0;
+        if (!array) return;
+        length = env->GetArrayLength(array);
+        elements = elements_ = Pins::pin(env, array, isCopy);
+        if (!elements_) throw Exception("vnjarray", failLine, JNI_exception);
+    }
+    OptionalPinnedArray(const OptionalPinnedArray&) = delete;
+    OptionalPinnedArray& operator=(const OptionalPinnedArray&) = delete;
+    ~OptionalPinnedArray()
+    {
+        if (elements_) Pins::release(env_, array_, elements_, static_cast<jint>(mode_));
+        if (array_) env_->DeleteLocalRef(array_);
+    }
+
+private:
+    JNIEnv* env_;
+    JArray array_;
+    long long mode_;
+    Element* elements_ = nullptr;
+};
+
+}  // namespace vnbase::jniarray
+
+using jdoubleArrayRH = vnbase::jniarray::PinnedArray<vnbase::jniarray::Primitive<double>, 39>;
+using jdoubleArray1RH = vnbase::jniarray::OptionalPinnedArray<vnbase::jniarray::Primitive<double>, 68>;
+using jfloatArrayRH = vnbase::jniarray::PinnedArray<vnbase::jniarray::Primitive<float>, 87>;
+using jintArrayRH = vnbase::jniarray::PinnedArray<vnbase::jniarray::Primitive<int>, 109>;
+using jintArray1RH = vnbase::jniarray::OptionalPinnedArray<vnbase::jniarray::Primitive<int>, 138>;
+using jbyteArrayRH = vnbase::jniarray::PinnedArray<vnbase::jniarray::CriticalBytes, 157>;
+
+// Matrix readers: pin every row of a Java matrix, each in a holder of slot i of the holder vector
+// with the given release mode, and put its elements' address in slot i of the row pointers.
+// The rows stay pinned until the caller drops the holders. Failures: "Illegal_number_of_rows"
+// for a row count other than the given one, "JNI_exception" for a null row,
+// "Irregular_number_of_columns" for a row whose length differs from row 0's. A reader that
+// fails leaves the rows pinned so far in the vectors.
+
+// Rows as they come, of any lengths; a null matrix has no rows.
+TQUTIL_API void jdM2vdAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jdoubleArrayRH>>& holders,
+                         int mode, std::vector<double*>& rows);
+// The row count is the matrix's and returned in nRows; nCols is the common row length.
+TQUTIL_API void jdM2vdAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jdoubleArrayRH>>& holders,
+                         int mode, std::vector<double*>& rows, int& nRows, int& nCols);
+TQUTIL_API void jiM2viAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jintArrayRH>>& holders, int mode,
+                         std::vector<int*>& rows, int& nRows, int& nCols);
+// The row count must be nRows; nCols is the common row length. A null matrix leaves the vectors.
+TQUTIL_API void jdM2vdAH(JNIEnv* env, jobjectArray m, int nRows,
+                         std::vector<std::shared_ptr<jdoubleArrayRH>>& holders, int mode, std::vector<double*>& rows,
+                         int& nCols);
+TQUTIL_API void jfM2vfAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jfloatArrayRH>>& holders,
+                         int mode, std::vector<float*>& rows, int& nCols);
+TQUTIL_API void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jintArrayRH>>& holders,
+                         int mode, std::vector<int*>& rows, int& nCols);
+// The row count must be nRows; each row's own length goes to rowLengths.
+TQUTIL_API void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jintArrayRH>>& holders,
+                         int mode, std::vector<int*>& rows, std::vector<int>& rowLengths);
+// A double[][][] of nSlices slices of nRows rows each, all rows nCols long; a slice with another
+// row count fails with "Illegal_number_of_columns".
+TQUTIL_API void jdA32vvdAH(JNIEnv* env, jobjectArray m, int nSlices, int nRows,
+                           std::vector<std::vector<std::shared_ptr<jdoubleArrayRH>>>& holders, int mode,
+                           std::vector<std::vector<double*>>& rows, int& nCols);
+
+// Succeeds when the matrix has nRows rows, all of one length; a null matrix has no rows.
+TQUTIL_API void checkSizeMatrix(JNIEnv* env, jobjectArray m, int nRows);
+// A double[] of n values as an n by 1 matrix (0 by 0 for a null array). Takes over the array's
+// local reference.
+TQUTIL_API void jdA1cppdA2(JNIEnv* env, jdoubleArray a, Array<double, 2>& out);

@@ -1,0 +1,183 @@
+#include "vnjarray.h"
+
+#include <algorithm>
+
+using vnbase::Exception;
+using vnbase::JNI_exception;
+using vnbase::LocalRefGuard;
+
+namespace {
+
+constexpr const char* source = "vnjarray";
+
+// Where a reader reports a wrong row count, a null row and a row of another length.
+struct ReaderLines {
+    int rowCount;
+    int nullRow;
+    int rowLength;
+};
+
+// Takes the common row length from row 0 and refuses any later row of another length.
+struct CommonLength {
+    int& nCols;
+    int line;
+    void operator()(JNIEnv* env, jsize i, jarray row) const
+    {
+        const jsize length = env->GetArrayLength(row);
+        if (i == 0)
+            nCols = length;
+        else if (length != nCols)
+            throw Exception(source, line, "Irregular_number_of_columns");
+    }
+};
+
+// Pins rows 0 to n - 1 of m into the slots of holders and rows (already of size n); judgeRow
+// sees each row before it is pinned.
+template <typename Holder, typename JudgeRow>
+void pinRows(JNIEnv* env, jobjectArray m, jsize n, std::vector<std::shared_ptr<Holder>>& holders, int mode,
+             std::vector<typename Holder::Element*>& rows, int nullRowLine, const JudgeRow& judgeRow)
+{
+    for (jsize i = 0; i < n; ++i) {
+        LocalRefGuard row(env, env->GetObjectArrayElement(m, i));
+        if (!row.ref) throw Exception(source, nullRowLine, JNI_exception);
+        judgeRow(env, i, static_cast<jarray>(row.ref));
+        auto holder = std::make_shared<Holder>(env, static_cast<typename Holder::JArray>(row.ref), nullptr, mode);
+        row.take();
+        rows[i] = holder->get();
+        holders[i] = std::move(holder);
+    }
+}
+
+template <typename Holder>
+void resizeSlots(std::vector<std::shared_ptr<Holder>>& holders, std::vector<typename Holder::Element*>& rows, int n)
+{
+    const std::size_t slots = std::max(n, 0);
+    holders.resize(slots);
+    rows.resize(slots);
+}
+
+template <typename Holder>
+void readGivenRows(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<Holder>>& holders, int mode,
+                   std::vector<typename Holder::Element*>& rows, int& nCols, const ReaderLines& lines)
+{
+    nCols = 0;
+    if (!m) return;
+    resizeSlots(holders, rows, nRows);
+    if (env->GetArrayLength(m) != nRows) throw Exception(source, lines.rowCount, "Illegal_number_of_rows");
+    pinRows(env, m, nRows, holders, mode, rows, lines.nullRow, CommonLength{nCols, lines.rowLength});
+}
+
+template <typename Holder>
+void readAllRows(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<Holder>>& holders, int mode,
+                 std::vector<typename Holder::Element*>& rows, int& nRows, int& nCols, const ReaderLines& lines)
+{
+    nCols = 0;
+    nRows = 0;
+    if (!m) return;
+    nRows = env->GetArrayLength(m);
+    resizeSlots(holders, rows, nRows);
+    pinRows(env, m, nRows, holders, mode, rows, lines.nullRow, CommonLength{nCols, lines.rowLength});
+}
+
+constexpr ReaderLines doubleGivenRows{185, 191, 196};
+
+}  // namespace
+
+void jdM2vdAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jdoubleArrayRH>>& holders, int mode,
+              std::vector<double*>& rows)
+{
+    const jsize n = m ? env->GetArrayLength(m) : 0;
+    resizeSlots(holders, rows, n);
+    pinRows(env, m, n, holders, mode, rows, 222, [](JNIEnv*, jsize, jarray) {});
+}
+
+void jdM2vdAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jdoubleArrayRH>>& holders, int mode,
+              std::vector<double*>& rows, int& nRows, int& nCols)
+{
+    readAllRows(env, m, holders, mode, rows, nRows, nCols, {0, 249, 254});
+}
+
+void jdM2vdAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jdoubleArrayRH>>& holders, int mode,
+              std::vector<double*>& rows, int& nCols)
+{
+    readGivenRows(env, m, nRows, holders, mode, rows, nCols, doubleGivenRows);
+}
+
+void jdA32vvdAH(JNIEnv* env, jobjectArray m, int nSlices, int nRows,
+                std::vector<std::vector<std::shared_ptr<jdoubleArrayRH>>>& holders, int mode,
+                std::vector<std::vector<double*>>& rows, int& nCols)
+{
+    nCols = 0;
+    if (!m) return;
+    const std::size_t slots = std::max(nSlices, 0);
+    holders.resize(slots);
+    rows.resize(slots);
+    if (env->GetArrayLength(m) != nSlices) throw Exception(source, 274, "Illegal_number_of_rows");
+    int firstCols = 0;
+    for (jsize i = 0; i < nSlices; ++i) {
+        LocalRefGuard slice(env, env->GetObjectArrayElement(m, i));
+        if (!slice.ref) throw Exception(source, 280, JNI_exception);
+        if (env->GetArrayLength(static_cast<jarray>(slice.ref)) != nRows)
+            throw Exception(source, 284, "Illegal_number_of_columns");
+        readGivenRows(env, static_cast<jobjectArray>(slice.ref), nRows, holders[i], mode, rows[i], nCols,
+                      doubleGivenRows);
+        if (i == 0)
+            firstCols = nCols;
+        else if (nCols != firstCols)
+            throw Exception(source, 288, "Irregular_number_of_columns");
+    }
+}
+
+void jfM2vfAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jfloatArrayRH>>& holders, int mode,
+              std::vector<float*>& rows, int& nCols)
+{
+    readGivenRows(env, m, nRows, holders, mode, rows, nCols, {303, 309, 314});
+}
+
+void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jintArrayRH>>& holders, int mode,
+              std::vector<int*>& rows, int& nCols)
+{
+    readGivenRows(env, m, nRows, holders, mode, rows, nCols, {334, 340, 345});
+}
+
+void jiM2viAH(JNIEnv* env, jobjectArray m, std::vector<std::shared_ptr<jintArrayRH>>& holders, int mode,
+              std::vector<int*>& rows, int& nRows, int& nCols)
+{
+    readAllRows(env, m, holders, mode, rows, nRows, nCols, {0, 372, 377});
+}
+
+void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_ptr<jintArrayRH>>& holders, int mode,
+              std::vector<int*>& rows, std::vector<int>& rowLengths)
+{
+    if (!m) return;
+    resizeSlots(holders, rows, nRows);
+    rowLengths.resize(std::max(nRows, 0));
+    if (env->GetArrayLength(m) != nRows) throw Exception(source, 398, "Illegal_number_of_rows");
+    pinRows(env, m, nRows, holders, mode, rows, 404,
+            [&](JNIEnv*, jsize i, jarray row) { rowLengths[i] = env->GetArrayLength(row); });
+}
+
+void checkSizeMatrix(JNIEnv* env, jobjectArray m, int nRows)
+{
+    const jsize n = m ? env->GetArrayLength(m) : 0;
+    if (n != nRows) throw Exception(source, 553, "Illegal_number_of_rows");
+    int nCols = 0;
+    const CommonLength sameLength{nCols, 562};
+    for (jsize i = 0; i < n; ++i) {
+        LocalRefGuard row(env, env->GetObjectArrayElement(m, i));
+        if (!row.ref) throw Exception(source, 558, JNI_exception);
+        sameLength(env, i, static_cast<jarray>(row.ref));
+    }
+}
+
+void jdA1cppdA2(JNIEnv* env, jdoubleArray a, Array<double, 2>& out)
+{
+    if (!a) {
+        out = Array<double, 2>();
+        return;
+    }
+    const jsize n = env->GetArrayLength(a);
+    out.resize(n, 1);
+    jdoubleArrayRH values(env, a, nullptr, JNI_ABORT);
+    std::copy_n(values.get(), n, out.data());
+}
