@@ -210,9 +210,8 @@ void Prop::check(const std::string& name, bool useDefault)
 
 void Prop::checkAllNoDefaults()
 {
-    const auto snapshot = impl_->entries;
-    for (const auto& entry : snapshot)
-        check(entry.first, false);
+    for (const auto& name : getPropNames())
+        check(name, false);
 }
 
 void Prop::assertChecked() const

@@ -7,6 +7,7 @@
 #include "ustring.h"
 
 #include "tqarray/array.h"
+#include "tqarray/sparse.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,13 @@ TEST(Prop, TypedReadsDemandTheExactType)
     e = thrownBy([&] { p.get<int>("empty"); });
     EXPECT_EQ(e.getDetail(0), "get<>: Property \"empty\" does not have type int");
 
+    p.set("sparse", Sparse::eye(2, 2));
+    EXPECT_EQ(p.get<Sparse>("sparse").getNnz(), 2u);
+    e = thrownBy([&] { p.getInt("sparse"); });
+    EXPECT_EQ(e.getDetail(0), "get<>: Property \"sparse\" does not have type int");
+    e = thrownBy([&] { p.get<Sparse>("x"); });
+    EXPECT_EQ(e.getDetail(0), "get<>: Property \"x\" does not have type Sparse");
+
     p.set("arr", std::shared_ptr<Array<double, 1>>());
     e = thrownBy([&] { p.getArray2DDouble("arr"); });
     EXPECT_EQ(e.getDetail(0), "get<>: Property \"arr\" does not have type std::shared_ptr<Array<double, 2ul> >");
@@ -102,6 +110,8 @@ TEST(Prop, EachTypedAccessorKeepsItsOwnType)
     p.setArray2DDouble("array2", array2);
     p.set("prop", std::make_shared<Prop>());
     p.set("solution", std::shared_ptr<Solution>());
+    const auto sparse = std::make_shared<std::vector<Sparse>>(1);
+    p.set("sparse", sparse);
 
     EXPECT_EQ(p.getDouble("double"), 1.5);
     EXPECT_EQ(p.getDcmplx("dcmplx"), std::complex<double>(1, 2));
@@ -115,6 +125,7 @@ TEST(Prop, EachTypedAccessorKeepsItsOwnType)
     EXPECT_EQ(p.getVectorDouble("vdouble"), std::vector<double>{0.5});
     EXPECT_EQ(p.getVector2Double("v2double").size(), 2u);
     EXPECT_EQ(p.getArray2DDouble("array2"), array2);
+    EXPECT_EQ(p.getVectorSparse("sparse"), sparse);
     EXPECT_EQ(&p.getVector2IntReference("v2int"),
               vnboost::any_cast<std::vector<std::vector<int>>>(&p.getAny("v2int")));
 
