@@ -2,8 +2,8 @@
 
 #include "filestream.h"
 #include "multibyte.h"
+#include "prop.h"
 
-#include <cctype>
 #include <cstdio>
 #include <initializer_list>
 
@@ -39,18 +39,11 @@ const FileTypeRow fileTypes[] = {
     {19, false, {L".dwg", L".dxf"}},
 };
 
-// Each character through the narrow tolower; characters above 255 stay.
-std::wstring lowerCased(std::wstring text)
-{
-    for (wchar_t& c : text)
-        if (c >= 0 && c <= 255) c = static_cast<wchar_t>(std::tolower(static_cast<int>(c)));
-    return text;
-}
-
 int typeOfExtension(const std::wstring& extension)
 {
     if (extension.empty()) return 0;
-    const std::wstring lower = lowerCased(extension);
+    std::wstring lower = extension;
+    vnbase::tolower(lower);
     for (const FileTypeRow& row : fileTypes)
         for (const wchar_t* text : row.extensions)
             if (row.prefix ? lower.starts_with(text) : lower == text) return row.type;
