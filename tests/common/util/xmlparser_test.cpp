@@ -1,0 +1,295 @@
+#include "xmlparser.h"
+
+#include "../../support/thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+XMLTree parseDocument(const std::string& document)
+{
+    std::istringstream in(document);
+    return XMLParser(in).parse();
+}
+
+// tag[name=value;...](value){child,...}, each part only when present.
+std::string dump(const XMLElement& e)
+{
+    std::string out = e.getTag();
+    if (e.getNAttributes() > 0) {
+        out += '[';
+        for (int i = 0; i < e.getNAttributes(); ++i)
+            out += (i ? ";" : "") + e.getAttribute(i).first + '=' + e.getAttribute(i).second;
+        out += ']';
+    }
+    if (!e.getValue().empty()) out += '(' + e.getValue() + ')';
+    if (e.getNChildren() > 0) {
+        out += '{';
+        for (int i = 0; i < e.getNChildren(); ++i) out += (i ? "," : "") + dump(e.getChild(i));
+        out += '}';
+    }
+    return out;
+}
+
+std::string parsedBody(const std::string& body) { return dump(parseDocument(header + body).getRoot()); }
+
+std::string written(const XMLElement& e)
+{
+    std::ostringstream os;
+    os << e;
+    return os.str();
+}
+
+XMLElement element(const std::string& tag, const std::string& value = "")
+{
+    XMLElement e;
+    e.setTag(tag);
+    e.setValue(value);
+    return e;
+}
+
+struct ParseError {
+    std::string type;
+    int line;
+    int column;
+};
+
+void expectParseError(const std::string& body, const ParseError& expected)
+{
+    SCOPED_TRACE(body);
+    const vnbase::Exception e = thrownBy([&] { parseDocument(header + body); });
+    ASSERT_TRUE(e.is("XML_parse_error")) << e;
+    EXPECT_EQ(e.getFile(0), "xmlparser.cpp");
+    const vnbase::Exception::Params params{{"Type", expected.type},
+                                           {"Line", std::to_string(expected.line)},
+                                           {"Column", std::to_string(expected.column)}};
+    EXPECT_EQ(e.getParams()[0], params);
+}
+
+}  // namespace
+
+TEST(XMLParser, ReadsEachConstruct)
+{
+    const struct {
+        std::string body;
+        std::string tree;
+    } cases[] = {
+        {"<a/>", "a"},
+        {"<a />", "a"},
+        {"<a></a>", "a"},
+        {"<a x=\"1\"/>", "a[x=1]"},
+        {"<a x=\"1\"y='2'/>", "a[x=1;y=2]"},
+        {"<a x = \"1\"\t y\n=\n'2' >t</a>", "a[x=1;y=2](t)"},
+        {"<a x=\"2\" x=\"1\"/>", "a[x=2;x=1]"},
+        {"<a x=\" 1  2 \"/>", "a[x= 1  2 ]"},
+        {"<a x='\"' y=\"'\"/>", "a[x=\";y=']"},
+        {"<a x=\"p&quot;q\"/>", "a[x=p\"q]"},
+        {"<a>  w1  <b/> w2 </a>", "a(w1   w2 ){b}"},
+        {"<a>\n  <b>x</b>\n  <c k='v'><d/></c>\n</a>", "a{b(x),c[k=v]{d}}"},
+        {"junk before <a/>", "a"},
+        {"<a/> <unread", "a"},
+        {"<a>&lt;b&gt; &amp; &apos;&quot;</a>", "a(<b> & '\")"},
+        {"<a>&#65;&#x41;&# 66;&#67x;</a>", "a(AABC)"},
+        {"<&#97; &#98;='1'></a>", "a[b=1]"},
+        {"<a>\xC3\xA9t\xC3\xA9</a>", "a(\xC3\xA9t\xC3\xA9)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parsedBody(c.body), c.tree) << c.body;
+}
+
+// A numeric reference is a code point, stored as UTF-8; only those below 128 are one byte.
+TEST(XMLParser, DecodesNumericReferencesToUtf8)
+{
+    const struct {
+        std::string reference;
+        std::string bytes;
+    } cases[] = {
+        {"&#321;", "\xC5\x81"},
+        {"&#x141;", "\xC5\x81"},
+        {"&#233;", "\xC3\xA9"},
+        {"&#127;", "\x7F"},
+        {"&#128;", "\xC2\x80"},
+        {"&#x20AC;", "\xE2\x82\xAC"},
+        {"&#x1F600;", "\xF0\x9F\x98\x80"},
+        {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
+    };
+    for (const auto& c : cases) {
+        const XMLElement root = parseDocument(header + "<a v='" + c.reference + "'>" + c.reference + "</a>").getRoot();
+        EXPECT_EQ(root.getValue(), c.bytes) << c.reference;
+        EXPECT_EQ(root.getAttribute(0).second, c.bytes) << c.reference;
+    }
+    EXPECT_EQ(parseDocument(header + "<a>x&#0;y</a>").getRoot().getValue(), std::string("x\0y", 3));
+}
+
+TEST(XMLParser, ChecksTheHeaderLine)
+{
+    const std::string body = "<a/>";
+    for (const std::string accepted : {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n",
+                                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r"}) {
+        EXPECT_EQ(dump(parseDocument(accepted + body).getRoot()), "a");
+    }
+    for (const std::string refused : {
+             "",
+             "<?xml version='1.0' encoding='UTF-8'?>\n",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n",
+             "<?xml version=\"1.0\"  encoding=\"UTF-8\"?>\n",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?> \n",
+             "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+             "<?xml version=\"1.1\" encoding=\"UTF-8\"?>\n",
+         }) {
+        const vnbase::Exception e = thrownBy([&] { parseDocument(refused + body); });
+        EXPECT_TRUE(e.is("XML header error")) << refused;
+        EXPECT_EQ(e.nParams(0), 0);
+    }
+}
+
+TEST(XMLParser, ReportsEachErrorWithItsPosition)
+{
+    const struct {
+        std::string body;
+        ParseError error;
+    } cases[] = {
+        {"", {"Read_error", 2, 1}},
+        {"<a>", {"Read_error", 2, 4}},
+        {"<a x='1", {"Read_error", 2, 8}},
+        {"<a>&am", {"Read_error", 2, 6}},
+        {"<a>text", {"Read_error", 2, 8}},
+        {"< a/>", {"Empty_tag", 2, 3}},
+        {"<a><>", {"Empty_tag", 2, 6}},
+        {"<a x />", {"Bad_attribute", 2, 7}},
+        {"<a x=1/>", {"Bad_attribute", 2, 7}},
+        {"<a x=&quot;1&quot;/>", {"Bad_attribute", 2, 12}},
+        {"<a / >", {"Bad_attribute", 2, 6}},
+        {"<a></a >", {"Start_and_end_tags_do_not_match", 2, 9}},
+        {"<a></b>", {"Start_and_end_tags_do_not_match", 2, 8}},
+        {"<a><b></a>", {"Start_and_end_tags_do_not_match", 2, 11}},
+        {"<a>&foo;</a>", {"Bad_entity_reference", 2, 8}},
+        {"<a>&;</a>", {"Bad_entity_reference", 2, 5}},
+        {"<a>&#;</a>", {"Bad_entity_reference", 2, 6}},
+        {"<a>&#x;</a>", {"Bad_entity_reference", 2, 7}},
+        {"<a>&#X41;</a>", {"Bad_entity_reference", 2, 9}},
+        {"<a>&#-1;</a>", {"Bad_entity_reference", 2, 8}},
+        {"<a>&#xD800;</a>", {"Bad_entity_reference", 2, 11}},
+        {"<a>&#1114112;</a>", {"Bad_entity_reference", 2, 13}},
+        {"<a>&#99999999999;</a>", {"Bad_entity_reference", 2, 17}},
+        // Markup outside the subset.
+        {"<a><!-- note --></a>", {"Bad_attribute", 2, 15}},
+        {"<a><?pi?></a>", {"Start_and_end_tags_do_not_match", 2, 14}},
+    };
+    for (const auto& c : cases) expectParseError(c.body, c.error);
+}
+
+TEST(XMLParser, HexadecimalReferenceToZeroFailsInTheNumberParser)
+{
+    const vnbase::Exception e = thrownBy([] { parseDocument(header + "<a>&#x0;</a>"); });
+    EXPECT_TRUE(e.is("Cannot_convert_to_int")) << e;
+}
+
+// CR LF is one line end, a lone CR one, and so is a line feed from a reference.
+TEST(XMLParser, CountsLinesFromTheLineAfterTheHeader)
+{
+    expectParseError("\r\n<a>\r<b>&#10;x", {"Read_error", 5, 2});
+    expectParseError("\n\n<a>\n  <b/>\n  <c></d>", {"Start_and_end_tags_do_not_match", 6, 10});
+}
+
+TEST(XMLElement, CopiesShareListsThatExist)
+{
+    XMLElement e1 = element("e1");
+    XMLElement early = e1;
+    e1.addChild(element("c"));
+    e1.addAttribute("k", "v");
+    XMLElement e2 = e1;
+    e2.addChild(element("d"));
+    e2.addAttribute("k", "w");
+    EXPECT_EQ(e1.getNChildren(), 2);
+    EXPECT_EQ(e1.getNAttributes(), 2);
+    EXPECT_EQ(early.getNChildren(), 0);
+    EXPECT_EQ(early.getNAttributes(), 0);
+
+    XMLElement parent = element("p");
+    parent.addChild(e1);
+    e1.addChild(element("late"));
+    EXPECT_EQ(dump(parent), "p{e1[k=v;k=w]{c,d,late}}");
+    e1.setValue("changed");
+    EXPECT_EQ(parent.getChild(0).getValue(), "");
+}
+
+TEST(XMLElement, WritesOneLinePerChildlessElement)
+{
+    XMLElement attributed = element("e");
+    attributed.addAttribute("n<\"", "v&'>");
+    attributed.addAttribute("m", "");
+    const struct {
+        XMLElement e;
+        std::string text;
+    } cases[] = {
+        {element("e", "  a&b  "), "<e>a&amp;b</e>\n"},
+        {element("e"), "<e/>\n"},
+        {element("e", "   "), "<e></e>\n"},
+        {element("e<", "\n x \t"), "<e<>x</e<>\n"},
+        {attributed, "<e n&lt;&quot;=\"v&amp;&apos;&gt;\" m=\"\"/>\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written(c.e), c.text);
+}
+
+TEST(XMLElement, IndentsChildrenByTwoBlanksPerLevel)
+{
+    XMLElement inner = element("i", "deep");
+    XMLElement child = element("c", " text ");
+    child.addChild(inner);
+    child.addChild(element("j"));
+    XMLElement root = element("r");
+    root.addChild(child);
+    std::ostringstream os;
+    root.write(os, "    ");
+    EXPECT_EQ(os.str(),
+              "    <r>\n"
+              "      <c>text\n"
+              "        <i>deep</i>\n"
+              "        <j/>\n"
+              "      </c>\n"
+              "    </r>\n");
+}
+
+TEST(XMLTree, WritesHeaderRootAndAnEmptyLine)
+{
+    XMLElement child = element("child");
+    child.addAttribute("k", "v");
+    XMLElement root = element("root");
+    root.addChild(child);
+    std::ostringstream os;
+    os << XMLTree(root, "1.0", "UTF-8");
+    EXPECT_EQ(os.str(), header + "<root>\n  <child k=\"v\"/>\n</root>\n\n");
+}
+
+TEST(XMLTree, RoundTripsThroughWriterAndReader)
+{
+    XMLElement leaf = element("leaf", "  a < b & c  ");
+    leaf.addAttribute("q", " \"quoted\" & 'single' ");
+    leaf.addAttribute("q", "<again>");
+    XMLElement middle = element("m", " mid ");
+    middle.addChild(leaf);
+    middle.addChild(element("empty"));
+    XMLElement root = element("r");
+    root.addAttribute("u", "\xC5\x81");
+    root.addChild(middle);
+    root.addChild(element("blank", "   "));
+
+    std::stringstream io;
+    XMLTree(root, "1.0", "UTF-8").write(io);
+    const XMLElement back = XMLParser(io).parse().getRoot();
+    EXPECT_EQ(dump(back), "r[u=\xC5\x81]{m(mid\n    \n    \n  ){leaf[q= \"quoted\" & 'single' ;q=<again>](a < b & c),"
+                          "empty},blank}");
+}
+
+TEST(XMLTree, OtherVersionIsWrittenButNotRead)
+{
+    std::stringstream io;
+    XMLTree(element("r"), "1.1", "latin1").write(io);
+    EXPECT_EQ(io.str(), "<?xml version=\"1.1\" encoding=\"latin1\"?>\n<r/>\n\n");
+    EXPECT_TRUE(thrownBy([&] { XMLParser(io).parse(); }).is("XML header error"));
+}

@@ -1,0 +1,147 @@
+#include "xmlparser.h"
+
+#include "../../support/thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+using Events = std::vector<std::string>;
+
+// Each event as "kind name {attributes} @line".
+class Recorder : public IXMLSaxParser {
+public:
+    Events events;
+
+    void startElement(const std::string& name, const Attributes& attributes, int line) override
+    {
+        events.push_back("start " + name + ' ' + text(attributes) + " @" + std::to_string(line));
+    }
+    void endElement(const std::string& name, int line) override
+    {
+        events.push_back("end " + name + " @" + std::to_string(line));
+    }
+    void characters(const std::string& text, int line) override
+    {
+        events.push_back("text '" + text + "' @" + std::to_string(line));
+    }
+    void emptyElement(const std::string& name, const Attributes& attributes, int line) override
+    {
+        events.push_back("empty " + name + ' ' + text(attributes) + " @" + std::to_string(line));
+    }
+
+private:
+    static std::string text(const Attributes& attributes)
+    {
+        std::string out = "{";
+        for (const auto& [name, value] : attributes) out += (out.size() > 1 ? ";" : "") + name + '=' + value;
+        return out + '}';
+    }
+};
+
+Events eventsOf(const std::string& body)
+{
+    std::istringstream in(header + body);
+    Recorder recorder;
+    XmlSaxReader(in).parse(recorder);
+    return recorder.events;
+}
+
+// The events up to the failure and the exception.
+struct Failure {
+    Events events;
+    vnbase::Exception error;
+};
+
+Failure failureOf(const std::string& body)
+{
+    std::istringstream in(header + body);
+    Recorder recorder;
+    XmlSaxReader reader(in);
+    const vnbase::Exception error = thrownBy([&] { reader.parse(recorder); });
+    return {recorder.events, error};
+}
+
+}  // namespace
+
+TEST(XmlSaxReader, ReportsEventsInDocumentOrder)
+{
+    const struct {
+        std::string body;
+        Events events;
+    } cases[] = {
+        {"<a y=\"2\" x='1'>\ntext\n<b/>\n</a>\n",
+         {"start a {x=1;y=2} @2", "text 'text\n' @4", "empty b {} @4", "end a @5"}},
+        {"<a\tx='1'>", {"start a {x=1} @2"}},
+        {"<a\r\nx='1'/>", {"empty a {x=1} @3"}},
+        {"<a>1 &lt; 2&#x20AC;</a>", {"start a {} @2", "text '1 < 2\xE2\x82\xAC' @2", "end a @2"}},
+        {"<!-- before --><a/><!-- between - -- --><b/><!-->\n<!--->", {"empty a {} @2", "empty b {} @2"}},
+        {"<a/>\n<a/>", {"empty a {} @2", "empty a {} @3"}},
+        {"<a>\n  <b>  x  <c/></b>  \n</a>", {"start a {} @2", "start b {} @3", "text 'x  ' @3", "empty c {} @3",
+                                           "end b @3", "end a @4"}},
+        {"<a></a/>", {"start a {} @2", "empty a {} @2"}},
+        {"<a/>\n\n  \n", {"empty a {} @2"}},
+        {"<a k='1' k='2' j='0'/>", {"empty a {j=0;k=1} @2"}},
+        {"<a></b></a x='1'>", {"start a {} @2", "end b @2", "end a @2"}},
+        {"<></ >", {"start  {} @2", "end  @2"}},
+        {"<a/>&am", {"empty a {} @2"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(eventsOf(c.body), c.events) << c.body;
+}
+
+TEST(XmlSaxReader, FailsWithTheEventsSoFar)
+{
+    const struct {
+        std::string body;
+        std::string type;
+        Events events;
+    } cases[] = {
+        {"", "Read_error", {}},
+        {"\n \n", "Read_error", {}},
+        {"<a>text", "Read_error", {"start a {}"}},
+        {"<a", "Read_error", {}},
+        {"<a/><!-- open -", "Read_error", {"empty a {}"}},
+        {"<!x>", "Syntax error", {}},
+        {"<!-x-->", "Syntax error", {}},
+        {"<a/ >", "Syntax error", {"empty a {}"}},
+        {"<a x >", "Bad_attribute", {}},
+        {"<a/>&foo;<b/>", "Bad_entity_reference", {"empty a {}"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        Failure failure = failureOf(c.body);
+        ASSERT_TRUE(failure.error.is("XML_parse_error")) << failure.error;
+        EXPECT_EQ(failure.error.getParamSecond(0, 0), c.type);
+        for (std::string& event : failure.events) event.erase(event.find(" @"));
+        EXPECT_EQ(failure.events, c.events);
+    }
+}
+
+TEST(XmlSaxReader, RefusesAWrongHeader)
+{
+    std::istringstream in("<?xml version=\"1.0\"?>\n<a/>");
+    Recorder recorder;
+    EXPECT_TRUE(thrownBy([&] { XmlSaxReader(in).parse(recorder); }).is("XML header error"));
+    EXPECT_TRUE(recorder.events.empty());
+}
+
+TEST(XmlSaxReader, PassesHandlerErrorsOnUnchanged)
+{
+    struct Refusing : Recorder {
+        void emptyElement(const std::string&, const Attributes&, int) override
+        {
+            throw vnbase::Exception("handler.cpp", 7, "Refused");
+        }
+    } refusing;
+    std::istringstream in(header + "<a><b/></a>");
+    const vnbase::Exception e = thrownBy([&] { XmlSaxReader(in).parse(refusing); });
+    EXPECT_TRUE(e.is("Refused"));
+    EXPECT_EQ(e.getFile(0), "handler.cpp");
+    EXPECT_EQ(refusing.events, Events{"start a {} @2"});
+}
