@@ -24,6 +24,7 @@ public:
 
 // Holds the process-wide nested lock for its life and attaches the calling thread to the VM when
 // it is not attached; the attachment stays in the slot of the thread's OpenMP number until clear().
+// Without a recorded VM (an empty vm) it throws "Internal_virtual_machine_error".
 class TQUTIL_API AttachThread {
 public:
     explicit AttachThread(std::shared_ptr<VMData> vm);

@@ -64,6 +64,7 @@ AttachThreadImpl::~AttachThreadImpl()
 
 AttachThread::AttachThread(std::shared_ptr<VMData> vm) : lock_(std::make_shared<vnbase::LockHandler>(nestedLock))
 {
+    if (!vm) throw vnbase::Exception(source, __LINE__, "Internal_virtual_machine_error");
     if (vm->isAttached()) return;
     std::lock_guard table(tableMutex());
     std::shared_ptr<AttachThreadImpl>& slot = slotOfCallingThread();
