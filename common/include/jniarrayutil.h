@@ -226,11 +226,19 @@ inline void requireRoom(JNIEnv* env, jobject target, std::size_t n, int line)
         throw Exception(source, line, targetTooSmall);
 }
 
+// Where a failed JNI call of a conversion is reported.
+struct FailureSite {
+    const char* file;
+    int line;
+    const char* key;
+};
+
+// A new Java array of the n values from data, in one region copy.
 template <typename T>
-typename Primitive<T>::JArray newRow(JNIEnv* env, const T* data, std::size_t n, int failLine)
+typename Primitive<T>::JArray newRow(JNIEnv* env, const T* data, std::size_t n, const FailureSite& noArray)
 {
     const auto row = Primitive<T>::make(env, javaSize(n));
-    if (!row) throw Exception(source, failLine, outOfMemory);
+    if (!row) throw Exception(noArray.file, noArray.line, noArray.key);
     if (n > 0) Primitive<T>::write(env, row, javaSize(n), data);
     return row;
 }
@@ -374,7 +382,10 @@ struct VectorShape {
     using Leaf = T;
     static constexpr std::size_t depth = 1;
 
-    static jobject newJava(JNIEnv* env, const std::vector<T>& v) { return newRow(env, v.data(), v.size(), 805); }
+    static jobject newJava(JNIEnv* env, const std::vector<T>& v)
+    {
+        return newRow(env, v.data(), v.size(), {source, 805, outOfMemory});
+    }
     static void read(JNIEnv* env, jobject a, std::vector<T>& out)
     {
         const jsize n = lengthOf(env, a);
@@ -445,7 +456,7 @@ struct JavaShape<Array<T, N>> {
     static jobject newJava(JNIEnv* env, const Array<T, N>& a)
     {
         if constexpr (N == 1)
-            return newRow(env, a.data(), a.numel(), 751);
+            return newRow(env, a.data(), a.numel(), {source, 751, outOfMemory});
         else
             return ArrayLevels<T, N>::newLevel(env, a, 0, 0);
     }

@@ -3,12 +3,14 @@
 #include "exception.h"
 #include "jniarrayutil.h"
 #include "tqutil_export.h"
+#include "vnboost.h"
 #include "vnjutil.h"
 
 #include "tqarray/array.h"
 
 #include <jni.h>
 
+#include <climits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -139,3 +141,43 @@ TQUTIL_API void checkSizeMatrix(JNIEnv* env, jobjectArray m, int nRows);
 // A double[] of n values as an n by 1 matrix (0 by 0 for a null array). Takes over the array's
 // local reference.
 TQUTIL_API void jdA1cppdA2(JNIEnv* env, jdoubleArray a, Array<double, 2>& out);
+
+// Numeric property values: a vnboost::any holding std::shared_ptr<Array<double, N>> (the single
+// forms) or std::shared_ptr<std::vector<Array<double, N>>> (the indexed forms and the length),
+// N = 1, 2 or 3. Any other value, an empty pointer or an index outside the vector fails with
+// "Internal_error_array_processing"; the value itself is never changed.
+TQUTIL_API jintArray getDoubleArrayDim(JNIEnv* env, vnboost::any& value);
+TQUTIL_API jdoubleArray getDoubleArrayVal(JNIEnv* env, vnboost::any& value);
+// The address of the values, its 64 bits carried in a double.
+TQUTIL_API jdouble getDoubleArrayAdr(JNIEnv* env, vnboost::any& value);
+TQUTIL_API int getDoubleArrayLen(JNIEnv* env, vnboost::any& value);
+TQUTIL_API jintArray getDoubleArrayDim(JNIEnv* env, vnboost::any& value, int index);
+TQUTIL_API jdoubleArray getDoubleArrayVal(JNIEnv* env, vnboost::any& value, int index);
+TQUTIL_API jdouble getDoubleArrayAdr(JNIEnv* env, vnboost::any& value, int index);
+
+namespace vnbase::jniarray {
+
+inline constexpr const char* tooLargeForJava = "Matrix_too_large_for_JNI_interface";
+
+// A new Java int[] of the extents of a, first extent first.
+template <typename A>
+jintArray extentsToJava(JNIEnv* env, const A& a)
+{
+    const auto& dims = a.dims();
+    std::array<int, std::tuple_size_v<std::remove_cvref_t<decltype(dims)>>> extents{};
+    for (std::size_t k = 0; k < extents.size(); ++k) {
+        if (dims[k] > static_cast<std::size_t>(INT_MAX)) throw Exception("vnjarray", 489, tooLargeForJava);
+        extents[k] = static_cast<int>(dims[k]);
+    }
+    return newRow(env, extents.data(), extents.size(), {"vnjarray", 494, JNI_exception.c_str()});
+}
+
+// A new Java double[] of the values of a in its own order.
+template <typename A>
+jdoubleArray valuesToJava(JNIEnv* env, const A& a)
+{
+    if (a.numel() > static_cast<std::size_t>(INT_MAX)) throw Exception("vnjarray", 506, tooLargeForJava);
+    return newRow(env, a.data(), a.numel(), {"vnjarray", 510, JNI_exception.c_str()});
+}
+
+}  // namespace vnbase::jniarray

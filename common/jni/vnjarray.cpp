@@ -1,6 +1,7 @@
 #include "vnjarray.h"
 
 #include <algorithm>
+#include <bit>
 
 using vnbase::Exception;
 using vnbase::JNI_exception;
@@ -180,4 +181,83 @@ void jdA1cppdA2(JNIEnv* env, jdoubleArray a, Array<double, 2>& out)
     out.resize(n, 1);
     jdoubleArrayRH values(env, a, nullptr, JNI_ABORT);
     std::copy_n(values.get(), n, out.data());
+}
+
+namespace {
+
+constexpr const char* notAnArrayValue = "Internal_error_array_processing";
+
+template <std::size_t N>
+using SingleArray = Array<double, N>;
+template <std::size_t N>
+using ArrayVector = std::vector<Array<double, N>>;
+
+// use(held) for the first of std::shared_ptr<Holds<1>>, <2>, <3> that the value holds, through a
+// share of its own.
+template <template <std::size_t> class Holds, std::size_t N = 1, typename Use>
+auto useHeld(vnboost::any& value, int line, const Use& use)
+{
+    if (auto* held = vnboost::any_cast<std::shared_ptr<Holds<N>>>(&value)) {
+        const std::shared_ptr<Holds<N>> share = *held;
+        if (!share) throw Exception(source, line, notAnArrayValue);
+        return use(*share);
+    }
+    if constexpr (N < 3)
+        return useHeld<Holds, N + 1>(value, line, use);
+    else
+        throw Exception(source, line, notAnArrayValue);
+}
+
+template <typename Arrays>
+const typename Arrays::value_type& arrayAt(const Arrays& arrays, int index, int line)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= arrays.size()) throw Exception(source, line, notAnArrayValue);
+    return arrays[index];
+}
+
+template <typename A>
+jdouble addressOf(const A& a)
+{
+    return std::bit_cast<jdouble>(a.data());
+}
+
+}  // namespace
+
+jintArray getDoubleArrayDim(JNIEnv* env, vnboost::any& value)
+{
+    return useHeld<SingleArray>(value, 501, [&](const auto& a) { return vnbase::jniarray::extentsToJava(env, a); });
+}
+
+jdoubleArray getDoubleArrayVal(JNIEnv* env, vnboost::any& value)
+{
+    return useHeld<SingleArray>(value, 517, [&](const auto& a) { return vnbase::jniarray::valuesToJava(env, a); });
+}
+
+jdouble getDoubleArrayAdr(JNIEnv*, vnboost::any& value)
+{
+    return useHeld<SingleArray>(value, 533, [](const auto& a) { return addressOf(a); });
+}
+
+int getDoubleArrayLen(JNIEnv*, vnboost::any& value)
+{
+    return useHeld<ArrayVector>(value, 486, [](const auto& arrays) { return static_cast<int>(arrays.size()); });
+}
+
+jintArray getDoubleArrayDim(JNIEnv* env, vnboost::any& value, int index)
+{
+    return useHeld<ArrayVector>(value, 429, [&](const auto& arrays) {
+        return vnbase::jniarray::extentsToJava(env, arrayAt(arrays, index, 429));
+    });
+}
+
+jdoubleArray getDoubleArrayVal(JNIEnv* env, vnboost::any& value, int index)
+{
+    return useHeld<ArrayVector>(value, 448, [&](const auto& arrays) {
+        return vnbase::jniarray::valuesToJava(env, arrayAt(arrays, index, 448));
+    });
+}
+
+jdouble getDoubleArrayAdr(JNIEnv*, vnboost::any& value, int index)
+{
+    return useHeld<ArrayVector>(value, 467, [&](const auto& arrays) { return addressOf(arrayAt(arrays, index, 467)); });
 }

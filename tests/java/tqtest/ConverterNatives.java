@@ -124,4 +124,13 @@ final class ConverterNatives {
     static native String sumOptionalDoubles(double[] a);
 
     static native String sumOptionalInts(int[] a);
+
+    // Numeric property values.
+    static native int[] heldDims(int kind, long[] extents, int count, boolean indexed, int index);
+
+    static native double[] heldValues(int kind, long[] extents, int count, boolean indexed, int index);
+
+    static native boolean heldAddressIsData(int kind, long[] extents, int count, boolean indexed, int index);
+
+    static native int heldCount(int kind, long[] extents, int count);
 }
