@@ -1,0 +1,301 @@
+#pragma once
+
+#include "tqutil_export.h"
+
+#include "tqarray/array.h"
+
+#include <complex>
+#include <cstddef>
+#include <istream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vnbase {
+class Serializable;
+class UString;
+}  // namespace vnbase
+
+namespace vnutil {
+class Image;
+}
+
+namespace vnvec {
+class DVec2;
+class DVec3;
+}  // namespace vnvec
+
+// Message key of a binary reader that runs out of bytes.
+inline constexpr const char* END_OF_FILE_REACHED = "End_of_file_reached";
+
+// Typed output of persistent data; the encoding is the implementation's. Array operations
+// write no count: the composite operators write it in front.
+class TQUTIL_API OSerialStream {
+public:
+    virtual ~OSerialStream();
+    // A note for human readers; binary encodings drop it.
+    virtual void writeComment(std::string text) = 0;
+    virtual void writeBool(bool value) = 0;
+    virtual void writeChar(char value) = 0;
+    virtual void writeUChar(unsigned char value) = 0;
+    virtual void writeInt(int value) = 0;
+    virtual void writeIntArray(const int* values, std::size_t n) = 0;
+    virtual void writeLongLong(long long value) = 0;
+    virtual void writeUInt(unsigned int value) = 0;
+    virtual void writeFloat(float value) = 0;
+    virtual void writeFloatArray(const float* values, std::size_t n) = 0;
+    virtual void writeDouble(double value) = 0;
+    virtual void writeDoubleArray(const double* values, std::size_t n) = 0;
+    // The length, then the characters: one int each in the binary encoding.
+    virtual void writeString(std::string value) = 0;
+    // The length, then the characters: one byte each in the binary encoding.
+    virtual void writeByteString(std::string value) = 0;
+};
+
+// Typed input of persistent data; reads exactly what the matching OSerialStream wrote.
+// The array readers of the base go element by element.
+class TQUTIL_API ISerialStream {
+public:
+    virtual ~ISerialStream();
+    virtual void readBool(bool& value) = 0;
+    virtual void readChar(char& value) = 0;
+    virtual void readUChar(unsigned char& value) = 0;
+    virtual void readInt(int& value) = 0;
+    virtual void readLongLong(long long& value) = 0;
+    virtual void readIntArray(int* values, int n);
+    virtual void readUInt(unsigned int& value) = 0;
+    virtual void readFloat(float& value) = 0;
+    virtual void readDouble(double& value) = 0;
+    virtual void readFloatArray(float* values, int n);
+    virtual void readDoubleArray(double* values, int n);
+    // Real and imaginary parts interleaved, read through readDoubleArray 100 values at a time.
+    virtual void readComplexArray(std::complex<double>* values, int n);
+    virtual void readString(std::string& value) = 0;
+    virtual void readByteString(std::string& value) = 0;
+};
+
+// Binary encoding: every value as its little-endian bytes, unaligned, through writeBytes.
+class TQUTIL_API OSerialBinaryStream : public OSerialStream {
+public:
+    void writeComment(std::string text) override;
+    void writeBool(bool value) override;
+    void writeChar(char value) override;
+    void writeUChar(unsigned char value) override;
+    void writeInt(int value) override;
+    void writeIntArray(const int* values, std::size_t n) override;
+    void writeLongLong(long long value) override;
+    void writeUInt(unsigned int value) override;
+    void writeFloat(float value) override;
+    void writeFloatArray(const float* values, std::size_t n) override;
+    void writeDouble(double value) override;
+    void writeDoubleArray(const double* values, std::size_t n) override;
+    void writeString(std::string value) override;
+    void writeByteString(std::string value) override;
+    // Hands n raw bytes to the sink.
+    virtual void writeBytes(const unsigned char* data, unsigned long n) = 0;
+
+private:
+    template <typename T>
+    void writeValue(T value);
+};
+
+// Binary decoding through readBytes, which takes exactly n bytes or throws.
+class TQUTIL_API ISerialBinaryStream : public ISerialStream {
+public:
+    void readBool(bool& value) override;
+    void readChar(char& value) override;
+    void readUChar(unsigned char& value) override;
+    void readInt(int& value) override;
+    void readLongLong(long long& value) override;
+    void readIntArray(int* values, int n) override;
+    void readUInt(unsigned int& value) override;
+    void readFloat(float& value) override;
+    void readDouble(double& value) override;
+    void readFloatArray(float* values, int n) override;
+    void readDoubleArray(double* values, int n) override;
+    void readString(std::string& value) override;
+    void readByteString(std::string& value) override;
+    virtual void readBytes(char* data, unsigned long n) = 0;
+
+private:
+    template <typename T>
+    void readValue(T& value);
+    template <typename T>
+    void readValues(T* values, int n);
+};
+
+// Appends to a byte vector that the caller owns; earlier content stays in front.
+class TQUTIL_API OSerialBinaryMemoryStream : public OSerialBinaryStream {
+public:
+    explicit OSerialBinaryMemoryStream(std::vector<char>& target);
+    void writeBytes(const unsigned char* data, unsigned long n) override;
+
+private:
+    std::vector<char>* target_;
+};
+
+// Reads a byte vector that the caller owns, from its first byte on.
+class TQUTIL_API ISerialBinaryMemoryStream : public ISerialBinaryStream {
+public:
+    explicit ISerialBinaryMemoryStream(const std::vector<char>& source);
+    // Too few bytes left: "End_of_file_reached" with "File_block_size" n, position kept.
+    void readBytes(char* data, unsigned long n) override;
+
+private:
+    const std::vector<char>* source_;
+    std::size_t position_ = 0;
+};
+
+// Writes to a standard stream that the caller opened and keeps open. Buffered, writes that
+// stay below 1024 bytes together are collected; the destructor writes what still waits.
+class TQUTIL_API OSerialBinaryFileStream : public OSerialBinaryStream {
+public:
+    OSerialBinaryFileStream(std::ostream& out, bool buffered);
+    ~OSerialBinaryFileStream() override;
+    OSerialBinaryFileStream(const OSerialBinaryFileStream&) = delete;
+    OSerialBinaryFileStream& operator=(const OSerialBinaryFileStream&) = delete;
+    void writeBytes(const unsigned char* data, unsigned long n) override;
+    // Writes the waiting bytes to the standard stream (without flushing that).
+    void flush();
+
+    static constexpr int BUFFER_SIZE = 1024;
+
+private:
+    std::ostream* out_;
+    bool buffered_;
+    std::vector<char> buffer_;
+    int count_ = 0;
+};
+
+// Reads from a standard stream that the caller opened and keeps open.
+class TQUTIL_API ISerialBinaryFileStream : public ISerialBinaryStream {
+public:
+    explicit ISerialBinaryFileStream(std::istream& in);
+    // The end of the stream: "End_of_file_reached" with "File_block_size" n; any other
+    // failure: "Error_reading_file".
+    void readBytes(char* data, unsigned long n) override;
+
+private:
+    std::istream* in_;
+};
+
+// Text encoding: each value a token followed by one blank; a comment is "# text" and ends
+// its line. The owner sets the precision of the stream to 17 so that doubles read back exactly.
+class TQUTIL_API OSerialTextStream : public OSerialStream {
+public:
+    explicit OSerialTextStream(std::ostream& out);
+    void writeComment(std::string text) override;
+    void writeBool(bool value) override;
+    void writeChar(char value) override;
+    void writeUChar(unsigned char value) override;
+    void writeInt(int value) override;
+    void writeIntArray(const int* values, std::size_t n) override;
+    void writeLongLong(long long value) override;
+    void writeUInt(unsigned int value) override;
+    void writeFloat(float value) override;
+    void writeFloatArray(const float* values, std::size_t n) override;
+    // "NAN", "INF" and "-INF" for the non-finite values.
+    void writeDouble(double value) override;
+    void writeDoubleArray(const double* values, std::size_t n) override;
+    // The length, a blank, the characters as they are, a blank.
+    void writeString(std::string value) override;
+    void writeByteString(std::string value) override;
+
+private:
+    template <typename T>
+    void writeToken(const T& value);
+
+    std::ostream* out_;
+};
+
+// Reads the text encoding: tokens split at whitespace, comments skipped where a token could
+// start, line breaks counted. Every failure is "Error_reading_file" with "Line_number", the
+// line of the failure counted from 1.
+class TQUTIL_API ISerialTextStream : public ISerialStream {
+public:
+    explicit ISerialTextStream(std::istream& in);
+    void readBool(bool& value) override;
+    void readChar(char& value) override;
+    void readUChar(unsigned char& value) override;
+    void readInt(int& value) override;
+    void readLongLong(long long& value) override;
+    void readUInt(unsigned int& value) override;
+    void readFloat(float& value) override;
+    void readDouble(double& value) override;
+    void readString(std::string& value) override;
+    void readByteString(std::string& value) override;
+
+private:
+    const std::string& nextToken();
+    [[noreturn]] void throwReadError() const;
+    char nextChar();
+    void countLine(char c);
+    template <typename T>
+    void parse(const std::string& token, T& value);
+
+    std::istream* in_;
+    char previous_ = 0;
+    int line_ = 0;
+    std::string token_;
+    std::istringstream parser_;
+};
+
+// Typed operators: each maps a value onto the stream's typed operations and returns the
+// stream. A container is its count (written unsigned, read as int) followed by its elements.
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, char value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, unsigned char value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, bool value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, int value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, unsigned int value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, long long value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, float value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, double value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::complex<double>& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec2& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec3& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::string& value);
+// A literal would otherwise be written as a bool.
+OSerialStream& operator<<(OSerialStream& out, const char* value) = delete;
+// The number of UTF-16 code units, then each unit as an int.
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnbase::UString& value);
+// The class id, the comment "class" and the raw data, with no writer options.
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnbase::Serializable& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::vector<int>& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::vector<double>& value);
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::vector<float>& value);
+// A bool (false for no image), then format, resolution, width, height and one int per pixel.
+TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::shared_ptr<vnutil::Image>& value);
+
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, char& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, unsigned char& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, bool& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, int& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, unsigned int& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, long long& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, float& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, double& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::complex<double>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnvec::DVec2& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnvec::DVec3& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::string& value);
+// Keeps the low 16 bits of each int; a count of 0 or less gives the empty string.
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnbase::UString& value);
+// The class id read must be the object's ("Incompatible_version" otherwise).
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnbase::Serializable& value);
+// A new object of the class id read, through the registered factories.
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::shared_ptr<vnbase::Serializable>& value);
+// A negative count throws the std::length_error of resizing.
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<int>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<double>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<float>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<bool>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec2>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec3>& value);
+// Storage is kept when the count is unchanged; a negative count leaves the array empty and
+// throws std::bad_alloc.
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, Array<double, 1>& value);
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, Array<std::complex<double>, 1>& value);
+// A read image is top-down.
+TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::shared_ptr<vnutil::Image>& value);

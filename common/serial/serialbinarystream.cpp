@@ -1,0 +1,171 @@
+#include "serialstream.h"
+
+#include "intchunks.h"
+#include "serialerrors.h"
+
+#include <cstring>
+
+using serial_detail::getFromInts;
+using serial_detail::putAsInts;
+
+namespace {
+
+int signExtended(char c) { return static_cast<signed char>(c); }
+char lowByte(int value) { return static_cast<char>(value); }
+
+}  // namespace
+
+template <typename T>
+void OSerialBinaryStream::writeValue(T value)
+{
+    unsigned char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    writeBytes(bytes, sizeof(T));
+}
+
+void OSerialBinaryStream::writeComment(std::string) {}
+void OSerialBinaryStream::writeBool(bool value) { writeValue<unsigned char>(value ? 1 : 0); }
+void OSerialBinaryStream::writeChar(char value) { writeValue(value); }
+void OSerialBinaryStream::writeUChar(unsigned char value) { writeValue(value); }
+void OSerialBinaryStream::writeInt(int value) { writeValue(value); }
+void OSerialBinaryStream::writeLongLong(long long value) { writeValue(value); }
+void OSerialBinaryStream::writeUInt(unsigned int value) { writeInt(static_cast<int>(value)); }
+void OSerialBinaryStream::writeFloat(float value) { writeValue(value); }
+void OSerialBinaryStream::writeDouble(double value) { writeValue(value); }
+
+void OSerialBinaryStream::writeIntArray(const int* values, std::size_t n)
+{
+    writeBytes(reinterpret_cast<const unsigned char*>(values), n * sizeof(int));
+}
+
+void OSerialBinaryStream::writeFloatArray(const float* values, std::size_t n)
+{
+    writeBytes(reinterpret_cast<const unsigned char*>(values), n * sizeof(float));
+}
+
+void OSerialBinaryStream::writeDoubleArray(const double* values, std::size_t n)
+{
+    writeBytes(reinterpret_cast<const unsigned char*>(values), n * sizeof(double));
+}
+
+void OSerialBinaryStream::writeString(std::string value)
+{
+    writeInt(static_cast<int>(value.size()));
+    putAsInts(value.data(), value.size(), signExtended,
+              [this](const int* ints, std::size_t count) { writeIntArray(ints, count); });
+}
+
+void OSerialBinaryStream::writeByteString(std::string value)
+{
+    writeInt(static_cast<int>(value.size()));
+    writeBytes(reinterpret_cast<const unsigned char*>(value.data()), value.size());
+}
+
+template <typename T>
+void ISerialBinaryStream::readValue(T& value)
+{
+    char bytes[sizeof(T)];
+    readBytes(bytes, sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
+}
+
+template <typename T>
+void ISerialBinaryStream::readValues(T* values, int n)
+{
+    if (n > 0) readBytes(reinterpret_cast<char*>(values), static_cast<unsigned long>(n) * sizeof(T));
+}
+
+void ISerialBinaryStream::readBool(bool& value)
+{
+    unsigned char byte;
+    readValue(byte);
+    value = byte != 0;
+}
+
+void ISerialBinaryStream::readChar(char& value) { readValue(value); }
+void ISerialBinaryStream::readUChar(unsigned char& value) { readValue(value); }
+void ISerialBinaryStream::readInt(int& value) { readValue(value); }
+void ISerialBinaryStream::readLongLong(long long& value) { readValue(value); }
+void ISerialBinaryStream::readFloat(float& value) { readValue(value); }
+void ISerialBinaryStream::readDouble(double& value) { readValue(value); }
+
+void ISerialBinaryStream::readUInt(unsigned int& value)
+{
+    int bits;
+    readInt(bits);
+    value = static_cast<unsigned int>(bits);
+}
+
+void ISerialBinaryStream::readIntArray(int* values, int n) { readValues(values, n); }
+void ISerialBinaryStream::readFloatArray(float* values, int n) { readValues(values, n); }
+void ISerialBinaryStream::readDoubleArray(double* values, int n) { readValues(values, n); }
+
+void ISerialBinaryStream::readString(std::string& value)
+{
+    int length;
+    readInt(length);
+    value.resize(length);
+    getFromInts(value.data(), value.size(), lowByte, [this](int* ints, std::size_t count) {
+        readBytes(reinterpret_cast<char*>(ints), count * sizeof(int));
+    });
+}
+
+void ISerialBinaryStream::readByteString(std::string& value)
+{
+    int length;
+    readInt(length);
+    value.resize(length);
+    if (length > 0) readBytes(value.data(), value.size());
+}
+
+OSerialBinaryMemoryStream::OSerialBinaryMemoryStream(std::vector<char>& target) : target_(&target) {}
+
+void OSerialBinaryMemoryStream::writeBytes(const unsigned char* data, unsigned long n)
+{
+    target_->insert(target_->end(), data, data + n);
+}
+
+ISerialBinaryMemoryStream::ISerialBinaryMemoryStream(const std::vector<char>& source) : source_(&source) {}
+
+void ISerialBinaryMemoryStream::readBytes(char* data, unsigned long n)
+{
+    if (source_->size() - position_ < n) serial_detail::throwEndOfFile(n);
+    if (n == 0) return;
+    std::memcpy(data, source_->data() + position_, n);
+    position_ += n;
+}
+
+OSerialBinaryFileStream::OSerialBinaryFileStream(std::ostream& out, bool buffered)
+    : out_(&out), buffered_(buffered), buffer_(buffered ? BUFFER_SIZE : 0)
+{
+}
+
+OSerialBinaryFileStream::~OSerialBinaryFileStream() { flush(); }
+
+void OSerialBinaryFileStream::flush()
+{
+    if (count_ > 0) out_->write(buffer_.data(), count_);
+    count_ = 0;
+}
+
+void OSerialBinaryFileStream::writeBytes(const unsigned char* data, unsigned long n)
+{
+    if (n == 0) return;
+    if (buffered_ && count_ + n < BUFFER_SIZE) {
+        std::memcpy(buffer_.data() + count_, data, n);
+        count_ += static_cast<int>(n);
+        return;
+    }
+    flush();
+    out_->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+}
+
+ISerialBinaryFileStream::ISerialBinaryFileStream(std::istream& in) : in_(&in) {}
+
+void ISerialBinaryFileStream::readBytes(char* data, unsigned long n)
+{
+    if (n == 0) return;
+    in_->read(data, static_cast<std::streamsize>(n));
+    if (in_->eof()) serial_detail::throwEndOfFile(n);
+    if (in_->fail()) serial_detail::throwReadError();
+}

@@ -1,0 +1,369 @@
+#include "serialstream.h"
+
+#include "exception.h"
+#include "image.h"
+#include "intchunks.h"
+#include "serialerrors.h"
+#include "ustring.h"
+#include "vnvec.h"
+
+#include <algorithm>
+#include <new>
+#include <type_traits>
+
+using serial_detail::getFromInts;
+using serial_detail::putAsInts;
+
+namespace serial_detail {
+
+void throwEndOfFile(unsigned long requested)
+{
+    throw vnbase::Exception(__FILE__, __LINE__, END_OF_FILE_REACHED, "File_block_size", requested);
+}
+
+void throwReadError() { throw vnbase::Exception(__FILE__, __LINE__, "Error_reading_file"); }
+
+void throwReadError(int lineNumber)
+{
+    throw vnbase::Exception(__FILE__, __LINE__, "Error_reading_file", "Line_number", lineNumber);
+}
+
+}  // namespace serial_detail
+
+OSerialStream::~OSerialStream() = default;
+ISerialStream::~ISerialStream() = default;
+
+void ISerialStream::readIntArray(int* values, int n)
+{
+    for (int i = 0; i < n; ++i) readInt(values[i]);
+}
+
+void ISerialStream::readFloatArray(float* values, int n)
+{
+    for (int i = 0; i < n; ++i) readFloat(values[i]);
+}
+
+void ISerialStream::readDoubleArray(double* values, int n)
+{
+    for (int i = 0; i < n; ++i) readDouble(values[i]);
+}
+
+void ISerialStream::readComplexArray(std::complex<double>* values, int n)
+{
+    constexpr int chunk = 100;
+    for (int done = 0; done < n;) {
+        const int count = std::min(chunk, n - done);
+        readDoubleArray(reinterpret_cast<double*>(values + done), 2 * count);
+        done += count;
+    }
+}
+
+namespace {
+
+// The count in front of a container, written unsigned and read as an int.
+void writeCount(OSerialStream& out, std::size_t n) { out << static_cast<unsigned int>(n); }
+
+int readCount(ISerialStream& in)
+{
+    int n;
+    in >> n;
+    return n;
+}
+
+// Count, resize (new elements value-initialised), then readArray of the elements.
+template <typename T, typename ReadArray>
+ISerialStream& readVector(ISerialStream& in, std::vector<T>& value, ReadArray readArray)
+{
+    value.resize(readCount(in));
+    if (!value.empty()) readArray(value.data(), value.size());
+    return in;
+}
+
+// Count, reshape keeping the storage of an unchanged count, then readArray (also for 0).
+template <typename T, typename ReadArray>
+ISerialStream& readArray1(ISerialStream& in, Array<T, 1>& value, ReadArray readArray)
+{
+    const int n = readCount(in);
+    if (n < 0) {
+        value = Array<T, 1>();
+        throw std::bad_alloc();
+    }
+    value.resize(n);
+    readArray(value.data(), n);
+    return in;
+}
+
+template <typename Vec>
+double* coordinates(Vec* points)
+{
+    static_assert(std::is_standard_layout_v<Vec> && sizeof(Vec) == Vec::size() * sizeof(double));
+    return reinterpret_cast<double*>(points);
+}
+
+}  // namespace
+
+OSerialStream& operator<<(OSerialStream& out, char value)
+{
+    out.writeChar(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, unsigned char value)
+{
+    out.writeUChar(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, bool value)
+{
+    out.writeBool(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, int value)
+{
+    out.writeInt(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, unsigned int value)
+{
+    out.writeUInt(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, long long value)
+{
+    out.writeLongLong(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, float value)
+{
+    out.writeFloat(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, double value)
+{
+    out.writeDouble(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, const std::complex<double>& value)
+{
+    return out << value.real() << value.imag();
+}
+
+OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec2& value) { return out << value[0] << value[1]; }
+
+OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec3& value)
+{
+    return out << value[0] << value[1] << value[2];
+}
+
+OSerialStream& operator<<(OSerialStream& out, const std::string& value)
+{
+    out.writeString(value);
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, const vnbase::UString& value)
+{
+    const unsigned long n = value.getCodeUnitCount();
+    out << static_cast<int>(n);
+    putAsInts(
+        value.getCodeUnits(), n, [](unsigned short unit) { return static_cast<int>(unit); },
+        [&out](const int* ints, std::size_t count) { out.writeIntArray(ints, count); });
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, const std::vector<int>& value)
+{
+    writeCount(out, value.size());
+    out.writeIntArray(value.data(), value.size());
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, const std::vector<double>& value)
+{
+    writeCount(out, value.size());
+    out.writeDoubleArray(value.data(), value.size());
+    return out;
+}
+
+OSerialStream& operator<<(OSerialStream& out, const std::vector<float>& value)
+{
+    writeCount(out, value.size());
+    out.writeFloatArray(value.data(), value.size());
+    return out;
+}
+
+// Pixels go row by row, so a view with padded rows writes its picture only.
+OSerialStream& operator<<(OSerialStream& out, const std::shared_ptr<vnutil::Image>& value)
+{
+    out << static_cast<bool>(value);
+    if (!value) return out;
+    const vnutil::Image& image = *value;
+    out << static_cast<int>(image.getFormat()) << image.getResolution() << image.getWidth() << image.getHeight();
+    const int rows = image.getWidth() > 0 ? image.getHeight() : 0;
+    for (int y = 0; y < rows; ++y) {
+        const std::uint32_t* row = image.getData() + static_cast<std::ptrdiff_t>(y) * image.getStride();
+        out.writeIntArray(reinterpret_cast<const int*>(row), static_cast<std::size_t>(image.getWidth()));
+    }
+    return out;
+}
+
+ISerialStream& operator>>(ISerialStream& in, char& value)
+{
+    in.readChar(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, unsigned char& value)
+{
+    in.readUChar(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, bool& value)
+{
+    in.readBool(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, int& value)
+{
+    in.readInt(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, unsigned int& value)
+{
+    in.readUInt(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, long long& value)
+{
+    in.readLongLong(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, float& value)
+{
+    in.readFloat(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, double& value)
+{
+    in.readDouble(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::complex<double>& value)
+{
+    double re;
+    double im;
+    in >> re >> im;
+    value = {re, im};
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, vnvec::DVec2& value) { return in >> value[0] >> value[1]; }
+
+ISerialStream& operator>>(ISerialStream& in, vnvec::DVec3& value) { return in >> value[0] >> value[1] >> value[2]; }
+
+ISerialStream& operator>>(ISerialStream& in, std::string& value)
+{
+    in.readString(value);
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, vnbase::UString& value)
+{
+    const int n = readCount(in);
+    value = vnbase::UString();
+    if (n <= 0) return in;
+    value.reserve(static_cast<unsigned long>(n));
+    std::vector<unsigned short> units(static_cast<std::size_t>(n));
+    getFromInts(
+        units.data(), units.size(), [](int word) { return static_cast<unsigned short>(word); },
+        [&in](int* ints, std::size_t count) { in.readIntArray(ints, static_cast<int>(count)); });
+    value.assign(units.data(), units.size());
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<int>& value)
+{
+    return readVector(in, value, [&in](int* p, std::size_t n) { in.readIntArray(p, static_cast<int>(n)); });
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<double>& value)
+{
+    return readVector(in, value, [&in](double* p, std::size_t n) { in.readDoubleArray(p, static_cast<int>(n)); });
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<float>& value)
+{
+    return readVector(in, value, [&in](float* p, std::size_t n) { in.readFloatArray(p, static_cast<int>(n)); });
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<bool>& value)
+{
+    value.resize(readCount(in));
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        bool element;
+        in >> element;
+        value[i] = element;
+    }
+    return in;
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec2>& value)
+{
+    return readVector(in, value, [&in](vnvec::DVec2* p, std::size_t n) {
+        in.readDoubleArray(coordinates(p), static_cast<int>(2 * n));
+    });
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec3>& value)
+{
+    return readVector(in, value, [&in](vnvec::DVec3* p, std::size_t n) {
+        in.readDoubleArray(coordinates(p), static_cast<int>(3 * n));
+    });
+}
+
+ISerialStream& operator>>(ISerialStream& in, Array<double, 1>& value)
+{
+    return readArray1(in, value, [&in](double* p, int n) { in.readDoubleArray(p, n); });
+}
+
+ISerialStream& operator>>(ISerialStream& in, Array<std::complex<double>, 1>& value)
+{
+    return readArray1(in, value, [&in](std::complex<double>* p, int n) { in.readComplexArray(p, n); });
+}
+
+ISerialStream& operator>>(ISerialStream& in, std::shared_ptr<vnutil::Image>& value)
+{
+    bool present;
+    in >> present;
+    if (!present) {
+        value.reset();
+        return in;
+    }
+    int format;
+    float resolution;
+    int width;
+    int height;
+    in >> format >> resolution >> width >> height;
+    // Pixel operations index their channel tables by the format.
+    if (format < vnutil::Image::RGBA || format > vnutil::Image::ARGB || width < 0 || height < 0)
+        serial_detail::throwReadError();
+    auto image = std::make_shared<vnutil::Image>(width, height, static_cast<vnutil::Image::Format>(format),
+                                                 resolution, false);
+    in.readIntArray(reinterpret_cast<int*>(image->getData()), image->getByteSize() / 4);
+    value = std::move(image);
+    return in;
+}

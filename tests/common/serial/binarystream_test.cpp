@@ -1,0 +1,278 @@
+#include "serialstream.h"
+
+#include "serialtestutil.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+Bytes written(const std::function<void(OSerialStream&)>& write)
+{
+    std::vector<char> target;
+    OSerialBinaryMemoryStream out(target);
+    write(out);
+    return Bytes(target.begin(), target.end());
+}
+
+std::vector<char> chars(const Bytes& bytes) { return std::vector<char>(bytes.begin(), bytes.end()); }
+
+void expectEndOfFile(const vnbase::Exception& e, const std::string& blockSize)
+{
+    ASSERT_EQ(e.getDepth(), 1);
+    EXPECT_EQ(e.getMessage(0), "End_of_file_reached");
+    ASSERT_EQ(e.nParams(0), 1);
+    EXPECT_EQ(e.getParamFirst(0, 0), "File_block_size");
+    EXPECT_EQ(e.getParamSecond(0, 0), blockSize);
+    EXPECT_EQ(e.getFile(0), "serialstream.cpp");
+}
+
+struct LayoutCase {
+    const char* name;
+    std::function<void(OSerialStream&)> write;
+    Bytes bytes;
+};
+
+TEST(BinaryStream, EveryOperationWritesItsLittleEndianBytes)
+{
+    const int ints[] = {1, -1};
+    const float floats[] = {1.0f};
+    const double doubles[] = {1.0, -2.0};
+    const std::vector<LayoutCase> cases = {
+        {"int -2", [](OSerialStream& o) { o.writeInt(-2); }, {0xFE, 0xFF, 0xFF, 0xFF}},
+        {"double 1", [](OSerialStream& o) { o.writeDouble(1.0); }, {0, 0, 0, 0, 0, 0, 0xF0, 0x3F}},
+        {"bool true", [](OSerialStream& o) { o.writeBool(true); }, {0x01}},
+        {"bool false", [](OSerialStream& o) { o.writeBool(false); }, {0x00}},
+        {"char", [](OSerialStream& o) { o.writeChar('\xC3'); }, {0xC3}},
+        {"uchar", [](OSerialStream& o) { o.writeUChar(200); }, {200}},
+        {"uint max", [](OSerialStream& o) { o.writeUInt(0xFFFFFFFFu); }, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"long long", [](OSerialStream& o) { o.writeLongLong(-2); }, {0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"float 1", [](OSerialStream& o) { o.writeFloat(1.0f); }, {0, 0, 0x80, 0x3F}},
+        {"comment", [](OSerialStream& o) { o.writeComment("class"); }, {}},
+        {"int array", [&](OSerialStream& o) { o.writeIntArray(ints, 2); }, {1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}},
+        {"float array", [&](OSerialStream& o) { o.writeFloatArray(floats, 1); }, {0, 0, 0x80, 0x3F}},
+        {"double array",
+         [&](OSerialStream& o) { o.writeDoubleArray(doubles, 2); },
+         {0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0, 0xC0}},
+        {"string", [](OSerialStream& o) { o.writeString("ab"); }, {2, 0, 0, 0, 0x61, 0, 0, 0, 0x62, 0, 0, 0}},
+        {"string sign-extends", [](OSerialStream& o) { o.writeString("\xC3"); }, {1, 0, 0, 0, 0xC3, 0xFF, 0xFF, 0xFF}},
+        {"byte string", [](OSerialStream& o) { o.writeByteString("ab"); }, {2, 0, 0, 0, 0x61, 0x62}},
+        {"empty string", [](OSerialStream& o) { o.writeString(""); }, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written(c.write), c.bytes) << c.name;
+}
+
+TEST(BinaryStream, MemoryTargetKeepsEarlierContent)
+{
+    std::vector<char> target = {'x'};
+    OSerialBinaryMemoryStream out(target);
+    out.writeInt(1);
+    EXPECT_EQ(target, (std::vector<char>{'x', 1, 0, 0, 0}));
+}
+
+TEST(BinaryStream, ValuesReadBackAsWritten)
+{
+    const std::string allBytes = [] {
+        std::string s;
+        for (int c = 0; c < 256; ++c) s += static_cast<char>(c);
+        return s;
+    }();
+    std::vector<char> buffer;
+    OSerialBinaryMemoryStream out(buffer);
+    out.writeBool(true);
+    out.writeChar('z');
+    out.writeUChar(255);
+    out.writeInt(-123456789);
+    out.writeLongLong(-1234567890123456789LL);
+    out.writeUInt(4000000000u);
+    out.writeFloat(-0.25f);
+    out.writeDouble(0.1);
+    out.writeString(allBytes);
+    out.writeByteString(allBytes);
+
+    ISerialBinaryMemoryStream in(buffer);
+    bool b = false;
+    char c = 0;
+    unsigned char uc = 0;
+    int i = 0;
+    long long ll = 0;
+    unsigned int u = 0;
+    float f = 0;
+    double d = 0;
+    std::string s;
+    std::string bs;
+    in.readBool(b);
+    in.readChar(c);
+    in.readUChar(uc);
+    in.readInt(i);
+    in.readLongLong(ll);
+    in.readUInt(u);
+    in.readFloat(f);
+    in.readDouble(d);
+    in.readString(s);
+    in.readByteString(bs);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(c, 'z');
+    EXPECT_EQ(uc, 255);
+    EXPECT_EQ(i, -123456789);
+    EXPECT_EQ(ll, -1234567890123456789LL);
+    EXPECT_EQ(u, 4000000000u);
+    EXPECT_EQ(f, -0.25f);
+    EXPECT_EQ(d, 0.1);
+    EXPECT_EQ(s, allBytes);
+    EXPECT_EQ(bs, allBytes);
+    expectEndOfFile(thrownBy([&] { in.readChar(c); }), "1");
+}
+
+TEST(BinaryStream, AnyNonZeroByteReadsAsTrue)
+{
+    const std::vector<char> source = {2, 0};
+    ISerialBinaryMemoryStream in(source);
+    bool first = false;
+    bool second = true;
+    in.readBool(first);
+    in.readBool(second);
+    EXPECT_TRUE(first);
+    EXPECT_FALSE(second);
+}
+
+TEST(BinaryStream, ShortMemoryReadThrowsAndKeepsPosition)
+{
+    const std::vector<char> source = {7, 8, 9};
+    ISerialBinaryMemoryStream in(source);
+    int value = 0;
+    expectEndOfFile(thrownBy([&] { in.readInt(value); }), "4");
+    char rest[3];
+    in.readBytes(rest, 3);
+    EXPECT_EQ(std::string(rest, 3), "\x07\x08\x09");
+    in.readBytes(nullptr, 0);  // nothing asked at the end is no failure
+    expectEndOfFile(thrownBy([&] { in.readBytes(rest, 1); }), "1");
+}
+
+TEST(BinaryStream, StringOfNegativeLengthFailsAsResizing)
+{
+    const std::vector<char> source = chars({0xFF, 0xFF, 0xFF, 0xFF});
+    ISerialBinaryMemoryStream in(source);
+    std::string s;
+    EXPECT_THROW(in.readString(s), std::length_error);
+}
+
+TEST(BinaryStream, TruncatedStringThrowsEndOfFile)
+{
+    const std::vector<char> source = chars({2, 0, 0, 0, 0x61, 0, 0, 0});
+    ISerialBinaryMemoryStream in(source);
+    std::string s;
+    expectEndOfFile(thrownBy([&] { in.readString(s); }), "8");  // one chunk of both ints
+}
+
+TEST(BinaryStream, LongStringsAndArraysMoveInBlocks)
+{
+    const std::string text(250, 'q');
+    const std::vector<int> ints(1000, 5);
+    std::vector<char> buffer;
+    OSerialBinaryMemoryStream out(buffer);
+    out.writeString(text);
+    out.writeIntArray(ints.data(), ints.size());
+    out.writeString("");
+
+    RecordingInput in(buffer);
+    std::string s;
+    std::vector<int> back(ints.size());
+    std::string empty = "x";
+    in.readString(s);
+    in.readIntArray(back.data(), static_cast<int>(back.size()));
+    in.readString(empty);
+    EXPECT_EQ(s, text);
+    EXPECT_EQ(back, ints);
+    EXPECT_EQ(empty, "");
+    EXPECT_EQ(in.sizes, (std::vector<unsigned long>{4, 400, 400, 200, 4000, 4}));
+}
+
+// Records the size of every write that reaches the standard stream.
+class RecordingBuffer : public std::stringbuf {
+public:
+    std::vector<std::streamsize> writes;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        writes.push_back(n);
+        return std::stringbuf::xsputn(s, n);
+    }
+};
+
+TEST(BinaryFileStream, BufferedWritesReachTheStreamBelowTheBufferSize)
+{
+    RecordingBuffer sink;
+    std::ostream os(&sink);
+    const std::vector<unsigned char> bytes(1024, 0xAB);
+    {
+        OSerialBinaryFileStream out(os, true);
+        out.writeBytes(bytes.data(), 1000);
+        out.writeBytes(bytes.data(), 23);
+        EXPECT_TRUE(sink.writes.empty());
+        out.writeBytes(bytes.data(), 1);
+        EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1023, 1}));
+        out.writeBytes(bytes.data(), 10);
+        EXPECT_EQ(sink.writes.size(), 2u);
+    }
+    EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1023, 1, 10}));
+    EXPECT_EQ(sink.str(), std::string(1034, '\xAB'));
+}
+
+TEST(BinaryFileStream, UnbufferedAndFlushedWritesGoStraightThrough)
+{
+    RecordingBuffer sink;
+    std::ostream os(&sink);
+    OSerialBinaryFileStream plain(os, false);
+    plain.writeInt(1);
+    EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{4}));
+
+    OSerialBinaryFileStream buffered(os, true);
+    buffered.writeInt(2);
+    buffered.flush();
+    buffered.flush();
+    EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{4, 4}));
+    EXPECT_EQ(sink.str(), std::string("\x01\0\0\0\x02\0\0\0", 8));
+}
+
+TEST(BinaryFileStream, ReadsBackAndReportsTheEnd)
+{
+    std::stringstream file;
+    {
+        OSerialBinaryFileStream out(file, true);
+        out.writeDouble(2.5);
+        out.writeString("abc");
+    }
+    ISerialBinaryFileStream in(file);
+    double d = 0;
+    std::string s;
+    in.readDouble(d);
+    in.readString(s);
+    EXPECT_EQ(d, 2.5);
+    EXPECT_EQ(s, "abc");
+    in.readBytes(nullptr, 0);
+    int value;
+    expectEndOfFile(thrownBy([&] { in.readInt(value); }), "4");
+}
+
+TEST(BinaryFileStream, FailedStreamReportsAReadError)
+{
+    std::stringstream file("abcd");
+    file.setstate(std::ios_base::badbit);
+    ISerialBinaryFileStream in(file);
+    int value;
+    const vnbase::Exception e = thrownBy([&] { in.readInt(value); });
+    ASSERT_EQ(e.getDepth(), 1);
+    EXPECT_EQ(e.getMessage(0), "Error_reading_file");
+    EXPECT_EQ(e.nParams(0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,253 @@
+#include "serialstream.h"
+
+#include "nanutil.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string written(const std::function<void(OSerialStream&)>& write)
+{
+    std::ostringstream os;
+    os.precision(17);
+    OSerialTextStream out(os);
+    write(out);
+    return os.str();
+}
+
+void expectReadError(const vnbase::Exception& e, int lineNumber)
+{
+    ASSERT_EQ(e.getDepth(), 1);
+    EXPECT_EQ(e.getMessage(0), "Error_reading_file");
+    ASSERT_EQ(e.nParams(0), 1);
+    EXPECT_EQ(e.getParamFirst(0, 0), "Line_number");
+    EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(lineNumber));
+    EXPECT_EQ(e.getFile(0), "serialstream.cpp");
+}
+
+TEST(TextStream, EveryOperationWritesItsToken)
+{
+    const int ints[] = {1, -2};
+    const double doubles[] = {0.5, vnGetInf()};
+    const struct {
+        std::function<void(OSerialStream&)> write;
+        std::string text;
+    } cases[] = {
+        {[](OSerialStream& o) { o.writeBool(true); }, "1 "},
+        {[](OSerialStream& o) { o.writeBool(false); }, "0 "},
+        {[](OSerialStream& o) { o.writeChar('x'); }, "x "},
+        {[](OSerialStream& o) { o.writeUChar(0xE9); }, "\xE9 "},
+        {[](OSerialStream& o) { o.writeInt(-12); }, "-12 "},
+        {[](OSerialStream& o) { o.writeLongLong(-1234567890123LL); }, "-1234567890123 "},
+        {[](OSerialStream& o) { o.writeUInt(4000000000u); }, "4000000000 "},
+        {[](OSerialStream& o) { o.writeFloat(0.5f); }, "0.5 "},
+        {[](OSerialStream& o) { o.writeDouble(0.1); }, "0.10000000000000001 "},
+        {[](OSerialStream& o) { o.writeDouble(vnGetNaN()); }, "NAN "},
+        {[](OSerialStream& o) { o.writeDouble(vnGetInf()); }, "INF "},
+        {[](OSerialStream& o) { o.writeDouble(-vnGetInf()); }, "-INF "},
+        {[&](OSerialStream& o) { o.writeIntArray(ints, 2); }, "1 -2 "},
+        {[&](OSerialStream& o) { o.writeDoubleArray(doubles, 2); }, "0.5 INF "},
+        {[](OSerialStream& o) { o.writeString("a b"); }, "3 a b "},
+        {[](OSerialStream& o) { o.writeByteString("#\n"); }, "2 #\n "},
+        {[](OSerialStream& o) { o.writeString(""); }, "0  "},
+        {[](OSerialStream& o) { o.writeComment(""); }, "\n"},
+        {[](OSerialStream& o) { o.writeComment("class"); }, "# class\n"},
+        {[](OSerialStream& o) {
+             o.writeInt(3);
+             o.writeComment("count");
+             o.writeInt(4);
+         },
+         "3 # count\n4 "},
+    };
+    for (const auto& c : cases) EXPECT_EQ(written(c.write), c.text);
+}
+
+TEST(TextStream, ValuesReadBackExactly)
+{
+    const std::string strings[] = {"a b", "", "x\r\ny", "# not a comment"};
+    const double doubles[] = {0.1, -1e-300, 1.7976931348623157e308, 5e-324, -0.0};
+    std::stringstream file;
+    file.precision(17);
+    OSerialTextStream out(file);
+    out.writeBool(true);
+    out.writeChar('z');
+    out.writeUChar('~');
+    out.writeInt(std::numeric_limits<int>::min());
+    out.writeLongLong(std::numeric_limits<long long>::max());
+    out.writeUInt(4000000000u);
+    out.writeFloat(-0.1f);
+    out.writeComment("doubles");
+    for (double d : doubles) out.writeDouble(d);
+    for (const auto& s : strings) out.writeString(s);
+
+    ISerialTextStream in(file);
+    bool b = false;
+    char c = 0;
+    unsigned char uc = 0;
+    int i = 0;
+    long long ll = 0;
+    unsigned int u = 0;
+    float f = 0;
+    in.readBool(b);
+    in.readChar(c);
+    in.readUChar(uc);
+    in.readInt(i);
+    in.readLongLong(ll);
+    in.readUInt(u);
+    in.readFloat(f);
+    EXPECT_TRUE(b);
+    EXPECT_EQ(c, 'z');
+    EXPECT_EQ(uc, '~');
+    EXPECT_EQ(i, std::numeric_limits<int>::min());
+    EXPECT_EQ(ll, std::numeric_limits<long long>::max());
+    EXPECT_EQ(u, 4000000000u);
+    EXPECT_EQ(f, -0.1f);
+    for (double expected : doubles) {
+        double d = 1;
+        in.readDouble(d);
+        EXPECT_EQ(d, expected);
+        EXPECT_EQ(std::signbit(d), std::signbit(expected));
+    }
+    for (const auto& expected : strings) {
+        std::string s = "old";
+        in.readString(s);
+        EXPECT_EQ(s, expected);
+    }
+}
+
+TEST(TextStream, NonFiniteDoublesReadBack)
+{
+    std::stringstream file("NAN INF -INF ");
+    ISerialTextStream in(file);
+    double nan = 0;
+    double inf = 0;
+    double negInf = 0;
+    in.readDouble(nan);
+    in.readDouble(inf);
+    in.readDouble(negInf);
+    EXPECT_TRUE(std::isnan(nan));
+    EXPECT_EQ(inf, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(negInf, -std::numeric_limits<double>::infinity());
+}
+
+TEST(TextStream, CommentsAndEveryLineEndAreSkippedAndCounted)
+{
+    std::stringstream file("# header\r\n 12 \r3\n\n# two\n#\n4 x \r\n");
+    ISerialTextStream in(file);
+    int value = 0;
+    in.readInt(value);
+    EXPECT_EQ(value, 12);
+    in.readInt(value);
+    EXPECT_EQ(value, 3);
+    in.readInt(value);
+    EXPECT_EQ(value, 4);
+    // Six line breaks lie before x: \r\n, \r, \n, \n, \n, \n.
+    expectReadError(thrownBy([&] { in.readInt(value); }), 7);
+    // The end of the stream after the last line break.
+    expectReadError(thrownBy([&] { in.readInt(value); }), 8);
+}
+
+TEST(TextStream, CommentLineThenCarriageReturnLineFeedCountsOneLine)
+{
+    std::stringstream file("# c\r\n 12 ");
+    ISerialTextStream in(file);
+    int value = 0;
+    in.readInt(value);
+    EXPECT_EQ(value, 12);
+    expectReadError(thrownBy([&] { in.readInt(value); }), 2);
+}
+
+TEST(TextStream, TokensParseFromTheirStart)
+{
+    std::stringstream file("12abc 7#x ");
+    ISerialTextStream in(file);
+    int value = 0;
+    in.readInt(value);
+    EXPECT_EQ(value, 12);
+    in.readInt(value);
+    EXPECT_EQ(value, 7);
+}
+
+TEST(TextStream, UnparsableTokensThrowWithTheirLine)
+{
+    const struct {
+        const char* text;
+        std::function<void(ISerialStream&)> read;
+        int line;
+    } cases[] = {
+        {"abc ", [](ISerialStream& s) { int v; s.readInt(v); }, 1},
+        {"\n\nabc ", [](ISerialStream& s) { int v; s.readInt(v); }, 3},
+        {"2 ", [](ISerialStream& s) { bool v; s.readBool(v); }, 1},
+        {"-1 ", [](ISerialStream& s) { bool v; s.readBool(v); }, 1},
+        {"99999999999 ", [](ISerialStream& s) { int v; s.readInt(v); }, 1},
+        {"inf ", [](ISerialStream& s) { double v; s.readDouble(v); }, 1},
+        {"x\n", [](ISerialStream& s) { long long v; s.readLongLong(v); }, 2},
+        {"", [](ISerialStream& s) { char v; s.readChar(v); }, 1},
+        {"12", [](ISerialStream& s) { int v; s.readInt(v); }, 1},
+        {"5 abc", [](ISerialStream& s) { std::string v; s.readString(v); }, 1},
+        {"4 a\nb", [](ISerialStream& s) { std::string v; s.readString(v); }, 2},
+        {"x 12 ", [](ISerialStream& s) { std::string v; s.readString(v); }, 1},
+    };
+    for (const auto& c : cases) {
+        std::stringstream file(c.text);
+        ISerialTextStream in(file);
+        expectReadError(thrownBy([&] { c.read(in); }), c.line);
+    }
+}
+
+TEST(TextStream, FloatNonFiniteValuesDoNotReadBack)
+{
+    std::stringstream file;
+    OSerialTextStream out(file);
+    out.writeFloat(std::numeric_limits<float>::quiet_NaN());
+    out.writeFloat(std::numeric_limits<float>::infinity());
+    ISerialTextStream in(file);
+    float value = 0;
+    expectReadError(thrownBy([&] { in.readFloat(value); }), 1);
+    expectReadError(thrownBy([&] { in.readFloat(value); }), 1);
+}
+
+TEST(TextStream, BlanksAndNumberSignsDoNotSurviveAsChars)
+{
+    std::stringstream file;
+    OSerialTextStream out(file);
+    out.writeChar(' ');
+    out.writeChar('#');
+    out.writeChar('k');
+    out.writeComment("end");
+    out.writeChar('m');
+    ISerialTextStream in(file);
+    char c = 0;
+    in.readChar(c);
+    EXPECT_EQ(c, 'm');  // the blank separates, the number sign starts a comment to the line end
+}
+
+TEST(TextStream, NegativeStringLengthFailsAsResizing)
+{
+    std::stringstream file("-1 ");
+    ISerialTextStream in(file);
+    std::string s;
+    EXPECT_THROW(in.readString(s), std::length_error);
+}
+
+TEST(TextStream, ArraysReadElementByElement)
+{
+    std::stringstream file("1 2\n3 0.5 # c\n1.5 ");
+    ISerialTextStream in(file);
+    int ints[3] = {};
+    double doubles[2] = {};
+    in.readIntArray(ints, 3);
+    in.readDoubleArray(doubles, 2);
+    EXPECT_EQ(ints[2], 3);
+    EXPECT_EQ(doubles[0], 0.5);
+    EXPECT_EQ(doubles[1], 1.5);
+}
+
+}  // namespace
