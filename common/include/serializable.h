@@ -21,6 +21,9 @@ class Prop;
 // made by the first registered factory that knows the id.
 class TQUTIL_API Serializable {
 public:
+    // The type of an object record in the native model file; plain objects are written as 1.
+    using RecordType = int;
+
     virtual ~Serializable();
     // The object's own data, without the class id. Options are writer options of the
     // classes that have any.
@@ -49,6 +52,10 @@ public:
     static void addFactory(std::shared_ptr<SerialFactory>& factory);
     // Leaves factory as the only registered one.
     static void resetFactory(std::shared_ptr<SerialFactory>& factory);
+
+    // Writes the object alone, tagged "obj1", to a native model file; the extension chooses
+    // the encoding.
+    static void saveTextFile(const std::shared_ptr<Serializable>& object, const std::wstring& fileName);
 
     static std::vector<std::shared_ptr<SerialFactory>> factories;
     // Version of the native model file format.
