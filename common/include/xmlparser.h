@@ -138,11 +138,12 @@ class TQUTIL_API IXMLSaxParser {
 public:
     using Attributes = std::map<std::string, std::string>;
 
-    virtual ~IXMLSaxParser();
+    // The events come first, in this order: handlers are built by other libraries.
     virtual void startElement(const std::string& name, const Attributes& attributes, int line) = 0;
     virtual void endElement(const std::string& name, int line) = 0;
     virtual void characters(const std::string& text, int line) = 0;
     virtual void emptyElement(const std::string& name, const Attributes& attributes, int line) = 0;
+    virtual ~IXMLSaxParser();
 };
 
 // Streams a document's tags, texts and comments to a handler without building a tree;

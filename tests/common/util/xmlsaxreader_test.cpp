@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -144,4 +146,28 @@ TEST(XmlSaxReader, PassesHandlerErrorsOnUnchanged)
     EXPECT_TRUE(e.is("Refused"));
     EXPECT_EQ(e.getFile(0), "handler.cpp");
     EXPECT_EQ(refusing.events, Events{"start a {} @2"});
+}
+
+namespace {
+
+// The vtable slot of a virtual member function: under the Itanium C++ ABI its pointer holds one
+// plus the slot's byte offset.
+template <typename Member>
+std::ptrdiff_t vtableSlot(Member member)
+{
+    static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
+    std::ptrdiff_t words[2];
+    std::memcpy(words, &member, sizeof words);
+    return (words[0] - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+}  // namespace
+
+// Handlers are built by other libraries: the four events keep the first four slots, in order.
+TEST(IXMLSaxParser, EventsHoldTheFirstVtableSlots)
+{
+    EXPECT_EQ(vtableSlot(&IXMLSaxParser::startElement), 0);
+    EXPECT_EQ(vtableSlot(&IXMLSaxParser::endElement), 1);
+    EXPECT_EQ(vtableSlot(&IXMLSaxParser::characters), 2);
+    EXPECT_EQ(vtableSlot(&IXMLSaxParser::emptyElement), 3);
 }
