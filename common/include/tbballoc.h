@@ -11,6 +11,16 @@
 // stay private to each binary.
 #define TQ_BINARY_LOCAL __attribute__((visibility("hidden")))
 
+// Set when AddressSanitizer or ThreadSanitizer owns the heap (GCC or clang): the global
+// operator new and delete then stay the sanitizer's.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define TQ_SANITIZED_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define TQ_SANITIZED_HEAP 1
+#endif
+#endif
+
 TQ_BINARY_LOCAL int getTbbLevel();
 
 // The block, or null when the chosen allocator has no memory. file and line are ignored.

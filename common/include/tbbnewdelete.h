@@ -4,7 +4,7 @@
 // into every binary that links libtqutil (the build adds tbbnewdelete.cpp to each); include
 // it in no other file.
 //
-// Under AddressSanitizer the sanitizer's allocation functions stay in charge, so that its
+// Under AddressSanitizer or ThreadSanitizer the sanitizer's allocation functions stay in charge, so that its
 // heap checks see every block; the switch itself is built either way.
 
 #include "tbballoc.h"
@@ -65,7 +65,7 @@ void freeByTbbLevel(void* block, int bar, const char*, int)
         std::free(block);
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(TQ_SANITIZED_HEAP)
 __attribute__((visibility("default"))) void* operator new(std::size_t bytes)
 {
     void* block = allocateByTbbLevel(bytes, newDeleteBar);
