@@ -1,0 +1,100 @@
+#include "icadgeomutil.h"
+#include "itolvexgeomutil.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <link.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class FakeTolvexGeomUtil : public ITolvexGeomUtil {
+public:
+    std::shared_ptr<TolvexCurve2> approxArcLengthSplineCurve(const GeomCurve2&, double, double, int, double,
+                                                             bool) const override
+    {
+        return {};
+    }
+    std::shared_ptr<TolvexCurve3> approxArcLengthSplineCurve(const GeomCurve3&, double, double, int, double,
+                                                             bool) const override
+    {
+        return {};
+    }
+    std::shared_ptr<GeomCurve2> createBSplineCurve2(int, int, const double*, const double*, bool) const override
+    {
+        return {};
+    }
+    std::shared_ptr<GeomCurve3> createBSplineCurve3(int, int, const double*, const double*, bool) const override
+    {
+        return {};
+    }
+};
+
+class FakeCadGeomUtil : public ICadGeomUtil {};
+
+void expectUnavailable(const vnbase::Exception& e, const std::string& detail, const std::string& file)
+{
+    EXPECT_EQ(e.getDepth(), 1);
+    EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(e.getDetail(0), detail);
+    EXPECT_EQ(e.getFile(0), file);
+    EXPECT_EQ(e.getLine(0), "15");
+}
+
+TEST(UtilAccessTest, TolvexGeomUtilIsTheInstalledObjectWhileOneIsInstalled)
+{
+    ITolvexGeomUtil::theTolvexGeomUtil.reset();
+    expectUnavailable(thrownBy([] { tolvexGeomUtil(); }), "TolvexGeomUtil not available", "itolvexgeomutil");
+
+    auto installed = std::make_shared<FakeTolvexGeomUtil>();
+    ITolvexGeomUtil::theTolvexGeomUtil = installed;
+    const auto util = tolvexGeomUtil();
+    EXPECT_EQ(util.get(), installed.get());
+
+    // The caller's copy keeps the object alive after the holder lets go.
+    ITolvexGeomUtil::theTolvexGeomUtil.reset();
+    installed.reset();
+    EXPECT_EQ(util.use_count(), 1);
+    expectUnavailable(thrownBy([] { tolvexGeomUtil(); }), "TolvexGeomUtil not available", "itolvexgeomutil");
+}
+
+TEST(UtilAccessTest, CadGeomUtilIsTheInstalledObjectWhileOneIsInstalled)
+{
+    ICadGeomUtil::theCadGeomUtil.reset();
+    expectUnavailable(thrownBy([] { cadGeomUtil(); }), "CadGeomUtil not available", "icadgeomutil");
+
+    auto installed = std::make_shared<FakeCadGeomUtil>();
+    ICadGeomUtil::theCadGeomUtil = installed;
+    EXPECT_EQ(cadGeomUtil().get(), installed.get());
+
+    ICadGeomUtil::theCadGeomUtil.reset();
+    expectUnavailable(thrownBy([] { cadGeomUtil(); }), "CadGeomUtil not available", "icadgeomutil");
+}
+
+// The kernel library is installed by the outside kernel library; it never loads it itself.
+TEST(UtilAccessTest, TheKernelLibraryDoesNotPullInTheOutsideKernel)
+{
+    bool geomLoaded = false;
+    bool kernelLoaded = false;
+    struct Seen {
+        bool* geom;
+        bool* kernel;
+    } seen{&geomLoaded, &kernelLoaded};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            auto* s = static_cast<Seen*>(data);
+            if (name.find("libtqgeom.so") != std::string::npos) *s->geom = true;
+            if (name.find("libtqtolvexgeom") != std::string::npos) *s->kernel = true;
+            return 0;
+        },
+        &seen);
+    EXPECT_TRUE(geomLoaded);
+    EXPECT_FALSE(kernelLoaded);
+}
+
+}  // namespace
