@@ -1,5 +1,21 @@
 #include "tqtolvexgeom/initializetolvexgeom.h"
 
+#include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqtolvexgeom/tolvexserialfactory.h"
+
+#include "serializable.h"
 #include "stubkit/recorder.h"
 
-void initializeTolvexGeom() { tqstub::record("::initializeTolvexGeom"); }
+#include <mutex>
+
+void initializeTolvexGeom()
+{
+    tqstub::record("::initializeTolvexGeom");
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
+        ICadGeomUtil::theCadGeomUtil = std::make_shared<tqtolvexgeom::CadGeomUtil>();
+        std::shared_ptr<vnbase::SerialFactory> factory = std::make_shared<tqtolvexgeom::TolvexSerialFactory>();
+        vnbase::Serializable::addFactory(factory);
+    });
+}
