@@ -196,11 +196,19 @@ TEST(SerialOperators, ImageRecordWithAnInvalidHeaderIsRefused)
     }
 }
 
-class RoundTrip : public testing::TestWithParam<std::function<std::unique_ptr<Encoding>()>> {};
+// Each case names its encoding: "binary" or "text".
+class RoundTrip : public testing::TestWithParam<std::string> {
+protected:
+    static std::unique_ptr<Encoding> makeEncoding()
+    {
+        if (GetParam() == "binary") return std::make_unique<BinaryEncoding>();
+        return std::make_unique<TextEncoding>();
+    }
+};
 
 TEST_P(RoundTrip, EveryValueKindComesBack)
 {
-    const auto encoding = GetParam()();
+    const auto encoding = makeEncoding();
     const std::string text = "with blank, # sign\nand \xC3\xA9";
     const auto unicode = units({0x41, 0xD83D, 0xDE00, 0xFFFF, 0});
     const std::vector<double> doubles = {0.1, vnGetNaN(), vnGetInf(), -vnGetInf(), -0.0, 1e-310};
@@ -271,8 +279,7 @@ TEST_P(RoundTrip, EveryValueKindComesBack)
     EXPECT_EQ(last, 42);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, RoundTrip,
-                         testing::Values([]() -> std::unique_ptr<Encoding> { return std::make_unique<BinaryEncoding>(); },
-                                         []() -> std::unique_ptr<Encoding> { return std::make_unique<TextEncoding>(); }));
+INSTANTIATE_TEST_SUITE_P(Encodings, RoundTrip, testing::Values("binary", "text"),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -1,0 +1,45 @@
+// A property value goes through a binary serial stream and back; reading past the end throws
+// the library's exception with its message key. Exits 0 when all of it holds.
+#include "exception.h"
+#include "prop.h"
+#include "serialstream.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+bool check(bool holds, const char* what)
+{
+    if (!holds) std::fprintf(stderr, "consumer: %s failed\n", what);
+    return holds;
+}
+
+}  // namespace
+
+int main()
+{
+    vnbase::Prop prop;
+    prop.setInt("Order", 3);
+    prop.setString("Name", "consumer");
+
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    out << prop.getInt("Order") << prop.getString("Name");
+
+    ISerialBinaryMemoryStream in(bytes);
+    int order = 0;
+    std::string name;
+    in >> order >> name;
+
+    std::string key;
+    try {
+        in >> order;
+    } catch (const vnbase::Exception& e) {
+        key = e.getMessage(0);
+    }
+    const bool ok = check(order == 3, "order") & check(name == "consumer", "name") &
+                    check(key == "End_of_file_reached", "end of data");
+    return ok ? 0 : 1;
+}
