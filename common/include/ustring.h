@@ -98,6 +98,8 @@ private:
     // A copy of count units.
     UString(const unsigned short* units, unsigned long count);
     void setCount(unsigned long count);
+    // 2 for a high surrogate followed by a low one, else 1: an unpaired surrogate is one character.
+    unsigned long unitsOfCharAt(unsigned long unitIdx) const;
     void initBytes(const char* bytes, unsigned long n);
 
     unsigned long count_;

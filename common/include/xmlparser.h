@@ -3,6 +3,7 @@
 #include "tqutil_export.h"
 #include "vnstringpool.h"
 
+#include <cstddef>
 #include <istream>
 #include <map>
 #include <memory>
@@ -100,7 +101,12 @@ public:
     std::string toString(const std::vector<char>& text);
     [[noreturn]] void throwError(const std::string& type) const;
 
+    // Longest reference name between "&" and ";".
+    static constexpr std::size_t maxReferenceName = 32;
+
 private:
+    // One byte of the stream, as it stands.
+    char readByte();
     Char resolveReference();
     Char deliver(char c, bool fromReference);
 
@@ -120,6 +126,10 @@ private:
 class TQUTIL_API XMLParser {
 public:
     explicit XMLParser(std::istream& in);
+
+    // Deepest nesting of elements read, the root at depth 0; a deeper element fails with
+    // "Nesting_too_deep".
+    static constexpr int maxDepth = 1000;
 
     XMLTree parse();
     // Reads the element whose "<" has been consumed.

@@ -238,17 +238,22 @@ bool UString::operator==(const UString& other) const
     }
 }
 
+unsigned long UString::unitsOfCharAt(unsigned long unitIdx) const
+{
+    return isHighSurrogate(units_[unitIdx]) && isLowSurrogate(units_[unitIdx + 1]) ? 2 : 1;
+}
+
 unsigned long UString::getCodeUnitIdxFor(unsigned long charPos) const
 {
     unsigned long idx = 0;
-    for (unsigned long i = 0; i < charPos; ++i) idx += isHighSurrogate(units_[idx]) ? 2 : 1;
+    for (unsigned long i = 0; i < charPos; ++i) idx += unitsOfCharAt(idx);
     return idx;
 }
 
 unsigned long UString::getCharPosForCodeUnitIdx(unsigned long unitIdx) const
 {
     unsigned long pos = 0;
-    for (unsigned long idx = 0; idx < unitIdx; ++pos) idx += isHighSurrogate(units_[idx]) ? 2 : 1;
+    for (unsigned long idx = 0; idx < unitIdx; ++pos) idx += unitsOfCharAt(idx);
     return pos;
 }
 
@@ -265,7 +270,7 @@ bool UString::getAsciiString(std::string& out) const
         }
         out.push_back('?');
         ascii = false;
-        if (isHighSurrogate(u)) ++i;
+        i += unitsOfCharAt(i) - 1;
     }
     return ascii;
 }
@@ -421,7 +426,7 @@ bool UString::const_iterator::next()
         return false;
     }
     const unsigned short u = text_.units_[position_];
-    if (isHighSurrogate(u)) {
+    if (text_.unitsOfCharAt(position_) == 2) {
         current_ = utf16ToUtf32(u, text_.units_[position_ + 1]);
         position_ += 2;
     } else {

@@ -41,14 +41,15 @@ bool isWellFormed(const unsigned char* source, int length)
         if (source[2] < 0x80 || source[2] > 0xBF) return false;
         [[fallthrough]];
     case 2: {
+        // A continuation byte, within the narrower bounds of some leads.
         const unsigned char b = source[1];
-        if (b > 0xBF) return false;
+        if (b < 0x80 || b > 0xBF) return false;
         switch (lead) {
         case 0xE0: if (b < 0xA0) return false; break;
         case 0xED: if (b > 0x9F) return false; break;
         case 0xF0: if (b < 0x90) return false; break;
         case 0xF4: if (b > 0x8F) return false; break;
-        default: if (b < 0x80) return false;
+        default: break;
         }
     }
         [[fallthrough]];

@@ -142,17 +142,27 @@ void XMLReader::startBody()
 XMLReader::Char XMLReader::readChar()
 {
     if (pendingBegin_ < pendingEnd_) return deliver(pending_[pendingBegin_++], true);
-    char c = ' ';
-    in_.get(c);
-    if (!in_.good()) throwError("Read_error");
+    const char c = readByte();
     if (c == '&') return resolveReference();
     return deliver(c, false);
 }
 
+char XMLReader::readByte()
+{
+    char c = ' ';
+    in_.get(c);
+    if (!in_.good()) throwError("Read_error");
+    return c;
+}
+
 XMLReader::Char XMLReader::resolveReference()
 {
+    // The name is read as it stands: a reference inside a reference name is refused.
     std::string name;
-    for (Char c = readChar(); c.first != ';'; c = readChar()) name += c.first;
+    for (char c = deliver(readByte(), false).first; c != ';'; c = deliver(readByte(), false).first) {
+        if (c == '&' || name.size() == maxReferenceName) throwError("Bad_entity_reference");
+        name += c;
+    }
     if (const char c = predefinedEntity(name)) return deliver(c, true);
     if (name.size() < 2 || name[0] != '#') throwError("Bad_entity_reference");
 
@@ -286,6 +296,7 @@ void XMLParser::readContent(int depth, XMLElement& element)
         const XMLReader::Char c = reader_.readChar();
         if (c.first == '<' && !c.second) {
             if (reader_.peek() == '/') break;
+            if (depth + 1 >= maxDepth) reader_.throwError("Nesting_too_deep");
             XMLElement child;
             readElement(depth + 1, child);
             element.addChild(child);

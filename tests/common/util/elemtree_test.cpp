@@ -358,3 +358,25 @@ TEST(ElemTree, RefusesElementsOfOtherForms)
     };
     for (const auto& d : documents) EXPECT_TRUE(thrownBy([&] { fromXML(d.document); }).is(d.key)) << d.document;
 }
+
+TEST(ElemTree, ReadsNestingUpToTheReadersBoundAndRefusesDeeper)
+{
+    ElemTree deep;
+    ElemTree* inner = &deep;
+    for (int depth = 1; depth < XMLParser::maxDepth; ++depth) inner = &(*inner)[0];
+    *inner = "bottom";
+    ElemTree walk = fromXML(serialized(deep, true));
+    for (int depth = 1; depth < XMLParser::maxDepth; ++depth) {
+        ASSERT_TRUE(walk.isList());
+        walk = ElemTree(walk[0]);
+    }
+    EXPECT_EQ(walk.castToString(), "bottom");
+
+    std::string runaway = header;
+    for (int i = 0; i < 200000; ++i) runaway += "<arr>";
+    for (const std::string& document : {header + "<arr>\n" + serialized(deep), runaway}) {
+        const vnbase::Exception e = thrownBy([&] { fromXML(document); });
+        ASSERT_TRUE(e.is("XML_parse_error")) << e;
+        EXPECT_EQ(e.getParamSecond(0, 0), "Nesting_too_deep");
+    }
+}

@@ -334,3 +334,46 @@ TEST(UString, IteratorStartPositions)
     }
     EXPECT_FALSE(it.prev());
 }
+
+// An unpaired high surrogate is one character wherever characters are counted, as in length():
+// positions up to length() stay inside the text. Each text is exactly sized, so an over-read
+// shows under the address sanitizer.
+TEST(UString, UnpairedHighSurrogateIsOneCharacter)
+{
+    const struct {
+        Units text;
+        std::vector<unsigned long> unitIdxOfChar;  // for every position 0 .. length()
+        std::string ascii;
+        std::vector<unsigned long> forward;  // the iterator's characters from unit 0 on (0: unpaired there)
+    } cases[] = {
+        {{'a', 0xD800}, {0, 1, 2}, "a?", {'a', 0xD800}},
+        {{0xD800, 'b'}, {0, 1, 2}, "?b", {0, 'b'}},
+        {{0xDBFF, 0xDBFF, 0xDC00}, {0, 1, 3}, "??", {0, 0x10FC00}},
+        {{0xD800, 0xD800}, {0, 1, 2}, "??", {0, 0xD800}},
+        {{'x', 0xD83D, 0xDE00, 0xD83D}, {0, 1, 3, 4}, "x??", {'x', 0x1F600, 0xD83D}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        const UString s = fromUnits(c.text);
+        const auto length = static_cast<unsigned long>(s.length());
+        ASSERT_EQ(length + 1, c.unitIdxOfChar.size());
+        for (unsigned long pos = 0; pos <= length; ++pos) {
+            EXPECT_EQ(s.getCodeUnitIdxFor(pos), c.unitIdxOfChar[pos]);
+            EXPECT_EQ(s.getCharPosForCodeUnitIdx(c.unitIdxOfChar[pos]), pos);
+        }
+        for (unsigned long pos = 0; pos < length; ++pos) {
+            const UString one(s, pos, 1);
+            EXPECT_EQ(one.length(), 1);
+            EXPECT_EQ(UString::calcCodeUnits(s, pos, 1), c.unitIdxOfChar[pos + 1] - c.unitIdxOfChar[pos]);
+        }
+        EXPECT_EQ(unitsOf(UString(s, 0, length)), c.text);
+        std::string ascii;
+        EXPECT_FALSE(s.getAsciiString(ascii));
+        EXPECT_EQ(ascii, c.ascii);
+        std::vector<unsigned long> forward;
+        UString::const_iterator it(s, 0);
+        forward.push_back(it.getChar());
+        while (it.next()) forward.push_back(it.getChar());
+        EXPECT_EQ(forward, c.forward);
+    }
+}

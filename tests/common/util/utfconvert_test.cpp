@@ -181,3 +181,24 @@ TEST(UtfConvert, ValidUtf8Sequence)
             << testing::PrintToString(c.bytes);
     }
 }
+
+// The leads with narrower bounds for their second byte still need a continuation byte there:
+// an ASCII byte after them is never swallowed.
+TEST(UtfConvert, SecondByteBelowContinuationRangeIsIllFormedAfterEveryLead)
+{
+    const U8 illFormed[] = {
+        {0xE0, 0x41, 0x80},       {0xED, 0x41, 0x80},       {0xED, 0x00, 0x80},
+        {0xF0, 0x41, 0x80, 0x80}, {0xF4, 0x41, 0x80, 0x80}, {0xF4, 0x7F, 0x80, 0x80},
+        {0xC2, 0x41},             {0xE1, 0x41, 0x80},
+    };
+    for (const U8& bad : illFormed) {
+        SCOPED_TRACE(testing::PrintToString(bad));
+        EXPECT_FALSE(isValidUtf8Sequence(bad.data(), bad.data() + bad.size()));
+        U8 source = {'a'};
+        source.insert(source.end(), bad.begin(), bad.end());
+        for (int mode : modes) {
+            expectOutcome(run(convertUtf8ToUtf16, source, 16, mode), UTF_SOURCE_ILLEGAL, 1, U16{'a'});
+            expectOutcome(run(convertUtf8ToUtf32, source, 16, mode), UTF_SOURCE_ILLEGAL, 1, U32{'a'});
+        }
+    }
+}

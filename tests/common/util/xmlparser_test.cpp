@@ -293,3 +293,46 @@ TEST(XMLTree, OtherVersionIsWrittenButNotRead)
     EXPECT_EQ(io.str(), "<?xml version=\"1.1\" encoding=\"latin1\"?>\n<r/>\n\n");
     EXPECT_TRUE(thrownBy([&] { XMLParser(io).parse(); }).is("XML header error"));
 }
+
+namespace {
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i) out += piece;
+    return out;
+}
+
+}  // namespace
+
+// Nesting is bounded and a reference name is read as it stands, so no input runs the reader
+// out of stack.
+TEST(XMLParser, BoundsNestingAndReferenceNames)
+{
+    const int deepest = XMLParser::maxDepth;
+    const std::string nested = repeated("<a>\n", deepest) + repeated("</a>", deepest);
+    XMLElement e = parseDocument(header + nested).getRoot();
+    for (int depth = 1; depth < deepest; ++depth) {
+        ASSERT_EQ(e.getNChildren(), 1);
+        e = XMLElement(e.getChild(0));
+    }
+    EXPECT_EQ(e.getNChildren(), 0);
+
+    const std::string longestName = "#" + std::string(XMLReader::maxReferenceName - 3, '0') + "65";
+    EXPECT_EQ(parsedBody("<a>&" + longestName + ";</a>"), "a(A)");
+
+    const struct {
+        std::string body;
+        ParseError error;
+    } cases[] = {
+        {repeated("<a>\n", deepest + 1), {"Nesting_too_deep", deepest + 2, 2}},
+        {repeated("<a>", 200000), {"Nesting_too_deep", 2, 3 * deepest + 2}},
+        {"<a>" + repeated("&", 200000), {"Bad_entity_reference", 2, 5}},
+        {"<a>&a&b;</a>", {"Bad_entity_reference", 2, 6}},
+        {"<a>&&amp;;</a>", {"Bad_entity_reference", 2, 5}},
+        {"<a>&" + std::string(XMLReader::maxReferenceName + 1, 'x') + ";</a>",
+         {"Bad_entity_reference", 2, 5 + static_cast<int>(XMLReader::maxReferenceName)}},
+        {"<a>&#0" + longestName.substr(1) + ";</a>", {"Bad_entity_reference", 2, 37}},
+    };
+    for (const auto& c : cases) expectParseError(c.body, c.error);
+}

@@ -171,3 +171,15 @@ TEST(IXMLSaxParser, EventsHoldTheFirstVtableSlots)
     EXPECT_EQ(vtableSlot(&IXMLSaxParser::characters), 2);
     EXPECT_EQ(vtableSlot(&IXMLSaxParser::emptyElement), 3);
 }
+
+// A reference name is read as it stands and has a bounded length.
+TEST(XmlSaxReader, RefusesRunawayReferences)
+{
+    for (const std::string& body : {"<a/>" + std::string(200000, '&'), std::string("<a>&a&b;</a>"),
+                                    "<a x='&" + std::string(XMLReader::maxReferenceName + 1, 'q') + ";'/>"}) {
+        SCOPED_TRACE(body.substr(0, 40));
+        const Failure failure = failureOf(body);
+        ASSERT_TRUE(failure.error.is("XML_parse_error")) << failure.error;
+        EXPECT_EQ(failure.error.getParamSecond(0, 0), "Bad_entity_reference");
+    }
+}
