@@ -1,5 +1,7 @@
 #include "domadj.h"
 
+#include "domadjfailures.h"
+
 #include "exception.h"
 
 #include <algorithm>
@@ -7,14 +9,9 @@
 
 namespace vngeom {
 
+using namespace domadj_detail;
+
 namespace {
-
-const char* const SOURCE = "domadj";
-
-[[noreturn]] void internalError(int line, const std::string& detail)
-{
-    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", detail);
-}
 
 std::string pairText(int d1, int d2) { return "(" + std::to_string(d1) + ", " + std::to_string(d2) + ")"; }
 
@@ -56,6 +53,30 @@ const DomAdj::AdjLists& DomAdj::getAdjForDimPair(int d1, int d2, VoidRegionHandl
     return publish(slot, buildLists(d1, d2, handling));
 }
 
+DomAdj::GraphView DomAdj::graphFor(int d1, int d2) const
+{
+    bool reversed = false;
+    auto found = graphIndex_.find({d1, d2});
+    if (found == graphIndex_.end()) {
+        found = graphIndex_.find({d2, d1});
+        reversed = true;
+    }
+    if (found == graphIndex_.end()) internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(d1, d2));
+    return {&sortedEntries(*graphs_[found->second]), reversed};
+}
+
+const DomAdj::AdjList& DomAdj::listAt(const AdjLists& lists, int i)
+{
+    if (i < 0 || i >= static_cast<int>(lists.size())) internalError(__LINE__, "No adjacency list " + std::to_string(i));
+    return lists[i];
+}
+
+void DomAdj::checkEntity(int d, int x) const
+{
+    if (x < 0 || x >= numEnt_[d])
+        internalError(__LINE__, "No entity " + std::to_string(x) + " of dimension " + std::to_string(d));
+}
+
 int DomAdj::listCount(int d1, VoidRegionHandling handling) const
 {
     if (d1 < sdim_) return numEnt_[d1];
@@ -69,14 +90,8 @@ int DomAdj::listCount(int d1, VoidRegionHandling handling) const
 
 std::shared_ptr<DomAdj::AdjLists> DomAdj::buildLists(int d1, int d2, VoidRegionHandling handling) const
 {
-    bool reversed = false;
-    auto found = graphIndex_.find({d1, d2});
-    if (found == graphIndex_.end()) {
-        found = graphIndex_.find({d2, d1});
-        reversed = true;
-    }
-    if (found == graphIndex_.end()) internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(d1, d2));
-    const std::vector<Graph::Entry>& entries = sortedEntries(*graphs_[found->second]);
+    const auto [graphEntries, reversed] = graphFor(d1, d2);
+    const std::vector<Graph::Entry>& entries = *graphEntries;
 
     const int nLists = listCount(d1, handling);
     const bool fromRegion = d1 == sdim_;
