@@ -5,6 +5,7 @@
 #include "ustring.h"
 
 #include <cstdarg>
+#include <iterator>
 
 namespace vnutil {
 
@@ -22,7 +23,9 @@ std::uint32_t bitOf(int index)
 }
 
 // The base library's module index; -1 until "util" is registered.
-int utilModuleId = -1;
+std::atomic<int> utilModuleId{-1};
+
+constexpr auto relaxed = std::memory_order_relaxed;
 
 }  // namespace
 
@@ -63,9 +66,10 @@ ErrorLog* ErrorLog::getInstance()
 
 ErrorLog::ErrorLog()
     : m_lock(true, false), m_modules(maxModules), m_reportLevel(none), m_activeLevel(none),
-      m_moduleSwitches(0), m_subModuleSwitches(maxModules, allSwitches), m_ownsTarget(false), m_target(nullptr),
+      m_moduleSwitches(0), m_subModuleSwitches(maxModules), m_ownsTarget(false), m_target(nullptr),
       m_flushAfterEachMessage(false), m_settingsLocked(false)
 {
+    for (auto& word : m_subModuleSwitches) word.store(allSwitches, relaxed);
     activateAllModuleReporting();
 }
 
@@ -99,10 +103,10 @@ int ErrorLog::findModule(const std::string& name) const
 
 bool ErrorLog::log(Level level, const ModuleErrorLogger& logger, const char* file, int line, const char* format, ...)
 {
-    if (m_target == nullptr) return true;
+    if (m_target.load(relaxed) == nullptr) return true;
     va_list args;
     va_start(args, format);
-    logFormatted(m_target, level, logger, file, line, format, args);
+    logFormatted(nullptr, level, logger, file, line, format, args);
     va_end(args);
     return true;
 }
@@ -121,13 +125,13 @@ void ErrorLog::logFormatted(FILE* stream, Level level, const ModuleErrorLogger& 
 {
     char text[messageBufferSize];
     vsnprintf(text, sizeof text, format, args);
-    logIntern(stream, level, logger, file, line, text);
+    writeLine(stream, level, logger, file, line, text);
 }
 
 bool ErrorLog::logFunc(Level level, const ModuleErrorLogger& logger, const char* file, int line,
                        const char* function, bool entering, const char* format, ...)
 {
-    if (m_target == nullptr) return true;
+    if (m_target.load(relaxed) == nullptr) return true;
     char text[funcBufferSize];
     const int prefix = snprintf(text, sizeof text, "%s %s: ", entering ? "Entering" : "Leaving", function);
     if (prefix >= 0 && static_cast<std::size_t>(prefix) < sizeof text - 1) {
@@ -136,18 +140,33 @@ bool ErrorLog::logFunc(Level level, const ModuleErrorLogger& logger, const char*
         vsnprintf(text + prefix, sizeof text - prefix, format, args);
         va_end(args);
     }
-    logIntern(m_target, level, logger, file, line, text);
+    writeLine(nullptr, level, logger, file, line, text);
     return true;
 }
 
 void ErrorLog::logIntern(FILE* stream, Level level, const ModuleErrorLogger& logger, const char* file, int line,
                          const char* text)
 {
+    writeLine(stream, level, logger, file, line, text);
+}
+
+std::shared_ptr<ErrorLog::Module> ErrorLog::moduleAt(int index)
+{
+    if (index < 0 || index >= maxModules) return nullptr;
+    vnthread::LockGuard guard(m_lock);
+    return m_modules[index];
+}
+
+void ErrorLog::writeLine(FILE* stream, Level level, const ModuleErrorLogger& logger, const char* file, int line,
+                         const char* text)
+{
     const std::string threadName = vnthread::Thread::currentThreadName();
     const char* levelName = getReportLevelAsString(level);
-    std::shared_ptr<Module> module;
-    if (logger.moduleIndex >= 0 && logger.moduleIndex < maxModules) module = m_modules[logger.moduleIndex];
+    const std::shared_ptr<Module> module = moduleAt(logger.moduleIndex);
     vnthread::details::NoCancellation noCancellation;  // lines are written from destructors too
+    const std::lock_guard target(m_targetLock);
+    if (stream == nullptr) stream = m_target.load(relaxed);
+    if (stream == nullptr) return;
     if (module) {
         fprintf(stream, "%s\t%s\t%s:%s\t%s\t%s;%d\n", threadName.c_str(), levelName, module->getName().c_str(),
                 module->getSubName(static_cast<unsigned int>(logger.subModuleIndex)).c_str(), text, file, line);
@@ -155,30 +174,41 @@ void ErrorLog::logIntern(FILE* stream, Level level, const ModuleErrorLogger& log
         fprintf(stream, "%s\t%s\tmodule(%d):%d\t%s\t%s;%d\n", threadName.c_str(), levelName, logger.moduleIndex,
                 logger.subModuleIndex, text, file, line);
     }
-    if (m_flushAfterEachMessage) fflush(stream);
+    if (m_flushAfterEachMessage.load(relaxed)) fflush(stream);
 }
 
 void ErrorLog::setReportLevel(Level level)
 {
     if (m_settingsLocked) return;
+    vnthread::details::NoCancellation noCancellation;
+    const std::lock_guard target(m_targetLock);
     m_reportLevel = level;
-    setActive(true);
+    applyActive(true);
     internalLogLevel();
 }
 
 const char* ErrorLog::getReportLevelAsString(Level level)
 {
+    if (level < none || level >= static_cast<int>(std::size(levelStrings))) return "unknown";
     return levelStrings[level];
 }
 
 void ErrorLog::setActive(bool on)
 {
-    m_activeLevel = on && m_target != nullptr ? m_reportLevel : none;
+    const std::lock_guard target(m_targetLock);
+    applyActive(on);
+}
+
+void ErrorLog::applyActive(bool on)
+{
+    m_activeLevel.store(on && m_target.load(relaxed) != nullptr ? m_reportLevel.load() : none, relaxed);
 }
 
 void ErrorLog::flushAfterEachMessage(bool flush)
 {
     if (m_settingsLocked) return;
+    vnthread::details::NoCancellation noCancellation;
+    const std::lock_guard target(m_targetLock);
     m_flushAfterEachMessage = flush;
     internalLogFlush();
 }
@@ -195,38 +225,48 @@ bool ErrorLog::setTargetToStdOut()
 
 bool ErrorLog::setTargetToFile(const std::string& path)
 {
-    if (m_settingsLocked || m_target != nullptr) return false;
+    if (m_settingsLocked || m_target.load(relaxed) != nullptr) return false;
     FILE* file = fopen(path.c_str(), "w");
-    return file != nullptr && setTarget(file, true, path);
+    if (file == nullptr) return false;
+    if (setTarget(file, true, path)) return true;
+    fclose(file);  // another target came first
+    return false;
 }
 
 bool ErrorLog::setTarget(FILE* stream, bool owned, const std::string& name)
 {
-    if (m_settingsLocked || m_target != nullptr) return false;
-    m_target = stream;
+    if (m_settingsLocked) return false;
+    vnthread::details::NoCancellation noCancellation;
+    const std::lock_guard target(m_targetLock);
+    if (m_target.load(relaxed) != nullptr) return false;
+    m_target.store(stream, relaxed);
     m_ownsTarget = owned;
-    setActive(true);
+    applyActive(true);
     internalLogFileName(name);
     return true;
 }
 
 void ErrorLog::closeTarget()
 {
-    if (m_settingsLocked || m_target == nullptr) return;
-    setActive(false);
-    if (m_ownsTarget) fclose(m_target);
+    if (m_settingsLocked) return;
+    vnthread::details::NoCancellation noCancellation;
+    const std::lock_guard target(m_targetLock);
+    FILE* stream = m_target.load(relaxed);
+    if (stream == nullptr) return;
+    applyActive(false);
+    if (m_ownsTarget) fclose(stream);
     m_ownsTarget = false;
-    m_target = nullptr;
+    m_target.store(nullptr, relaxed);
 }
 
 void ErrorLog::activateAllModuleReporting()
 {
-    m_moduleSwitches = allSwitches;
+    m_moduleSwitches.store(allSwitches, relaxed);
 }
 
 void ErrorLog::deactivateAllModuleReporting()
 {
-    m_moduleSwitches = 0;
+    m_moduleSwitches.store(0, relaxed);
 }
 
 void ErrorLog::activateModuleReporting(const std::string& module)
@@ -259,57 +299,62 @@ void ErrorLog::deactivateSubModuleReporting(const std::string& module, const std
     setSubModuleSwitch(module, subModule, false);
 }
 
+namespace {
+
+void setBits(std::atomic<std::uint64_t>& word, std::uint64_t bits, bool on)
+{
+    if (on) {
+        word.fetch_or(bits, relaxed);
+    } else {
+        word.fetch_and(~bits, relaxed);
+    }
+}
+
+}  // namespace
+
 void ErrorLog::setModuleSwitch(const std::string& module, bool on)
 {
+    vnthread::LockGuard guard(m_lock);
     const int i = findModule(module);
-    if (i < 0) return;
-    if (on) {
-        m_moduleSwitches |= bitOf(i);
-    } else {
-        m_moduleSwitches &= ~std::uint64_t{bitOf(i)};
-    }
+    if (i >= 0) setBits(m_moduleSwitches, bitOf(i), on);
 }
 
 void ErrorLog::setSubModuleSwitches(const std::string& module, std::uint64_t word)
 {
+    vnthread::LockGuard guard(m_lock);
     const int i = findModule(module);
-    if (i >= 0) m_subModuleSwitches[i] = word;
+    if (i >= 0) m_subModuleSwitches[i].store(word, relaxed);
 }
 
 void ErrorLog::setSubModuleSwitch(const std::string& module, const std::string& subModule, bool on)
 {
+    vnthread::LockGuard guard(m_lock);
     const int i = findModule(module);
-    if (i < 0) return;
-    const std::uint64_t bit = bitOf(m_modules[i]->findSubModule(subModule));
-    if (on) {
-        m_subModuleSwitches[i] |= bit;
-    } else {
-        m_subModuleSwitches[i] &= ~bit;
-    }
+    if (i >= 0) setBits(m_subModuleSwitches[i], bitOf(m_modules[i]->findSubModule(subModule)), on);
 }
 
 void ErrorLog::internalLogFileName(const std::string& name)
 {
-    if (m_target == nullptr) return;
-    vnthread::details::NoCancellation noCancellation;  // lines are written from destructors too
-    fprintf(m_target, "%s\t%s\terrorlogger:errorlogger\tLogging to \"%s\"\t%s;%d\n",
+    FILE* target = m_target.load(relaxed);
+    if (target == nullptr) return;
+    fprintf(target, "%s\t%s\terrorlogger:errorlogger\tLogging to \"%s\"\t%s;%d\n",
             vnthread::Thread::currentThreadName().c_str(), levelStrings[init], name.c_str(), __FILE__, __LINE__);
 }
 
 void ErrorLog::internalLogLevel()
 {
-    if (m_target == nullptr) return;
-    vnthread::details::NoCancellation noCancellation;  // lines are written from destructors too
-    fprintf(m_target, "%s\t%s\terrorlogger:errorlogger\tSetting log level to \"%s\"\t%s;%d\n",
+    FILE* target = m_target.load(relaxed);
+    if (target == nullptr) return;
+    fprintf(target, "%s\t%s\terrorlogger:errorlogger\tSetting log level to \"%s\"\t%s;%d\n",
             vnthread::Thread::currentThreadName().c_str(), levelStrings[init], getReportLevelAsString(), __FILE__,
             __LINE__);
 }
 
 void ErrorLog::internalLogFlush()
 {
-    if (m_target == nullptr) return;
-    vnthread::details::NoCancellation noCancellation;  // lines are written from destructors too
-    fprintf(m_target, "%s\t%s\terrorlogger:errorlogger\tSetting log flush to %s\t%s;%d\n",
+    FILE* target = m_target.load(relaxed);
+    if (target == nullptr) return;
+    fprintf(target, "%s\t%s\terrorlogger:errorlogger\tSetting log flush to %s\t%s;%d\n",
             vnthread::Thread::currentThreadName().c_str(), levelStrings[init], boolToStr(m_flushAfterEachMessage),
             __FILE__, __LINE__);
 }
@@ -338,8 +383,12 @@ const char* ErrorLog::boolToStr(bool value)
 
 int getUtilModuleId()
 {
-    if (utilModuleId < 0) utilModuleId = ErrorLog::getInstance()->registerModule("util", nullptr);
-    return utilModuleId;
+    int id = utilModuleId.load(relaxed);
+    if (id < 0) {
+        id = ErrorLog::getInstance()->registerModule("util", nullptr);
+        utilModuleId.store(id, relaxed);
+    }
+    return id;
 }
 
 }  // namespace vnutil

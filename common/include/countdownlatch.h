@@ -16,7 +16,7 @@ public:
     void await();
     // ms taken as unsigned: -1 waits without deadline. False when the time ran out first.
     bool await(int ms);
-    // Lowers the count by one (below 0 too) and wakes one waiter.
+    // Lowers the count by one (below 0 too); at 0 or below it wakes every waiter.
     void countDown();
     // Sets the count; wakes nobody.
     void reset(int count);

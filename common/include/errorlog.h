@@ -3,10 +3,12 @@
 #include "mutex.h"
 #include "tqutil_export.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ public:
 
 // The process-wide diagnostic log. Modules register by name; a message is reported when its level
 // is at most the active level and both its module and its sub-module are switched on.
+// The reporting test reads the settings lock-free (relaxed atomics): a change reaches other threads
+// at their next test. Writing a line and changing the target exclude each other.
 class TQUTIL_API ErrorLog {
 public:
     enum Level : std::int32_t { none = 0, init, error, warning, info, jni_info, debug, mouse_debug };
@@ -63,8 +67,9 @@ public:
 
     bool isReporting(Level level, const ModuleErrorLogger& logger) const
     {
-        const std::uint64_t subModules = m_subModuleSwitches.at(logger.moduleIndex);
-        return level <= m_activeLevel && (m_moduleSwitches & logger.moduleBit) != 0 &&
+        constexpr auto relaxed = std::memory_order_relaxed;
+        const std::uint64_t subModules = m_subModuleSwitches.at(logger.moduleIndex).load(relaxed);
+        return level <= m_activeLevel.load(relaxed) && (m_moduleSwitches.load(relaxed) & logger.moduleBit) != 0 &&
                (subModules & logger.subModuleBit) != 0;
     }
 
@@ -81,11 +86,12 @@ public:
                    const char* text);
 
     void setReportLevel(Level level);
-    Level getReportLevel() const { return m_activeLevel; }
-    const char* getReportLevelAsString() const { return getReportLevelAsString(m_reportLevel); }
+    Level getReportLevel() const { return m_activeLevel.load(std::memory_order_relaxed); }
+    const char* getReportLevelAsString() const { return getReportLevelAsString(m_reportLevel.load()); }
+    // "unknown" for a value outside the eight levels.
     static const char* getReportLevelAsString(Level level);
     void setActive(bool on);
-    bool isActive() const { return m_activeLevel > none; }
+    bool isActive() const { return getReportLevel() > none; }
     void lockSettings(bool locked) { m_settingsLocked = locked; }
     void flushAfterEachMessage(bool flush);
 
@@ -114,9 +120,15 @@ public:
 private:
     ErrorLog();
 
+    // stream null: the target, if one is set.
     void logFormatted(FILE* stream, Level level, const ModuleErrorLogger& logger, const char* file, int line,
                       const char* format, va_list args);
+    void writeLine(FILE* stream, Level level, const ModuleErrorLogger& logger, const char* file, int line,
+                   const char* text);
+    std::shared_ptr<Module> moduleAt(int index);
     bool setTarget(FILE* stream, bool owned, const std::string& name);
+    // These need m_targetLock held.
+    void applyActive(bool on);
     // Index of the registered module of that name, or -1.
     int findModule(const std::string& name) const;
     void setModuleSwitch(const std::string& module, bool on);
@@ -129,16 +141,20 @@ private:
     static ErrorLog* m_instance;
     static int m_noOfModules;
 
+    // Guards the modules and their count.
     vnthread::Mutex m_lock;
     std::vector<std::shared_ptr<Module>> m_modules;
-    Level m_reportLevel;
-    Level m_activeLevel;
-    std::uint64_t m_moduleSwitches;
-    std::vector<std::uint64_t> m_subModuleSwitches;
+    std::atomic<Level> m_reportLevel;
+    std::atomic<Level> m_activeLevel;
+    std::atomic<std::uint64_t> m_moduleSwitches;
+    std::vector<std::atomic<std::uint64_t>> m_subModuleSwitches;
+    // Guards the target while it changes or a line goes to it; the pointer is read without it
+    // only to skip formatting when there is none.
+    std::mutex m_targetLock;
     bool m_ownsTarget;
-    FILE* m_target;
-    bool m_flushAfterEachMessage;
-    bool m_settingsLocked;
+    std::atomic<FILE*> m_target;
+    std::atomic<bool> m_flushAfterEachMessage;
+    std::atomic<bool> m_settingsLocked;
 };
 
 // The index of the base library's module "util", registered on first use.

@@ -70,12 +70,14 @@ public:
     virtual void onThreadExit();
 
     void start();
-    // Interrupts, joins for up to 2000 ms, then cancels and joins for up to 2000 ms more.
+    // Interrupts, joins for up to 2000 ms, then cancels and joins for up to 2000 ms more. Also right
+    // after start(), before the new thread has begun.
     void stop();
     bool isRunning() const;
     const std::string& getName() const;
     int getStatus() const;
-    const vnbase::Exception& getException() const;
+    // An independent copy of the exception run() ended with; empty unless the status is FinishedWithException.
+    vnbase::Exception getException() const;
     // Only for an attachable Thread.
     void interrupt();
     bool isInterrupted() const;

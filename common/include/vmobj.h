@@ -21,7 +21,9 @@ public:
     JNIEnv* env = nullptr;
 };
 
-// A Java object held as a global reference that any thread may use.
+// A Java object held as a global reference that any thread may use. An owning holder makes a global
+// reference of its own and deletes it; one that does not own adopts obj, a global reference the
+// caller keeps and deletes.
 class TQUTIL_API VMObj {
 public:
     VMObj(jobject obj, bool own);
@@ -41,13 +43,14 @@ private:
 }  // namespace vnutil
 
 // A copyable global or weak global reference; making and deleting it attaches the calling
-// thread to the VM when needed.
+// thread to the VM when needed. An owning holder makes its reference and deletes it; one that does
+// not own adopts the (global or weak global) reference it is given, as does a copy of it.
 class TQUTIL_API JGlobalRef {
 public:
     JGlobalRef() = default;
     JGlobalRef(jobject obj, bool weak, bool own = true);
     JGlobalRef(const JGlobalRef& other);
-    // Exchanges the reference and its kind; each holder keeps its own ownership.
+    // Takes other's reference with its kind and ownership.
     JGlobalRef& operator=(JGlobalRef other);
     ~JGlobalRef();
 

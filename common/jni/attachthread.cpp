@@ -1,12 +1,9 @@
 #include "attachthread.h"
 
-#include "availablethreads.h"
 #include "exception.h"
 
-#include <omp.h>
-
+#include <atomic>
 #include <cstdio>
-#include <mutex>
 
 namespace vnutil {
 
@@ -14,24 +11,11 @@ namespace {
 
 constexpr const char* source = "attachthread";
 
-unsigned int attachCounter = 0;
+std::atomic<unsigned int> attachCounter{0};
 
-// The nested lock is an OpenMP lock and acts only inside parallel regions; the table and the
-// counter are also touched by threads outside any region, so their changes are serialised here.
-std::mutex& tableMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<AttachThreadImpl>& slotOfCallingThread()
-{
-    auto& table = AttachThread::attachThreads;
-    if (table.empty()) table.resize(static_cast<std::size_t>(MAXAVAILABLETHREADS()));
-    const auto slot = static_cast<std::size_t>(omp_get_thread_num());
-    if (slot >= table.size()) table.resize(slot + 1);
-    return table[slot];
-}
+// The calling thread's attachment record, if one was made for it; released at the latest when the
+// thread ends, which detaches it there.
+thread_local std::shared_ptr<AttachThreadImpl> attachment;
 
 std::shared_ptr<AttachThreadImpl> attachCallingThread(const VMData& vm)
 {
@@ -42,7 +26,7 @@ std::shared_ptr<AttachThreadImpl> attachCallingThread(const VMData& vm)
         return record;
     }
     char name[30];
-    std::snprintf(name, sizeof name, "ClAttachThread-%u", attachCounter++);
+    std::snprintf(name, sizeof name, "ClAttachThread-%u", attachCounter.fetch_add(1));
     JavaVMAttachArgs args{vm.getVersion(), name, nullptr};
     void* env = nullptr;
     if (record->vm->AttachCurrentThread(&env, &args) != 0) {
@@ -55,7 +39,6 @@ std::shared_ptr<AttachThreadImpl> attachCallingThread(const VMData& vm)
 }  // namespace
 
 std::shared_ptr<vnbase::NestedLock> AttachThread::nestedLock = std::make_shared<vnbase::NestedLock>(true);
-std::vector<std::shared_ptr<AttachThreadImpl>> AttachThread::attachThreads;
 
 AttachThreadImpl::~AttachThreadImpl()
 {
@@ -66,21 +49,19 @@ AttachThread::AttachThread(std::shared_ptr<VMData> vm) : lock_(std::make_shared<
 {
     if (!vm) throw vnbase::Exception(source, __LINE__, "Internal_virtual_machine_error");
     if (vm->isAttached()) return;
-    std::lock_guard table(tableMutex());
-    std::shared_ptr<AttachThreadImpl>& slot = slotOfCallingThread();
-    if (slot) throw vnbase::Exception(source, 83, "Internal_thread_attach_error");
-    slot = attachCallingThread(*vm);
+    // A record of a thread that is no longer attached: someone else detached it.
+    if (attachment) throw vnbase::Exception(source, 83, "Internal_thread_attach_error");
+    attachment = attachCallingThread(*vm);
 }
 
 void AttachThread::clear()
 {
-    std::shared_ptr<AttachThreadImpl> released;  // detaches, if it must, after the table is unlocked
-    {
-        std::lock_guard table(tableMutex());
-        if (attachThreads.empty()) return;
-        const auto slot = static_cast<std::size_t>(omp_get_thread_num());
-        if (slot < attachThreads.size()) released.swap(attachThreads[slot]);
-    }
+    attachment.reset();
+}
+
+bool AttachThread::hasAttachment()
+{
+    return attachment != nullptr;
 }
 
 }  // namespace vnutil

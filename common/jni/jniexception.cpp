@@ -69,7 +69,8 @@ private:
     jclass cls_;
 };
 
-// Sends every level and throws; false when a setter or string was missing (its error pending).
+// Sends every level and throws; false when a setter or string was missing (its error pending) and
+// the staging area may hold part of the stack.
 bool convert(JNIEnv* env, jclass cls, const Exception& e)
 {
     const detail::ExceptionImpl& levels = e.getImpl();
@@ -86,6 +87,15 @@ bool convert(JNIEnv* env, jclass cls, const Exception& e)
     return true;
 }
 
+// A core class, found without the registered loader.
+void throwRuntimeException(JNIEnv* env, const char* message)
+{
+    jclass runtime = env->FindClass("java/lang/RuntimeException");
+    if (!runtime) return;  // its error stays pending
+    env->ThrowNew(runtime, message);
+    env->DeleteLocalRef(runtime);
+}
+
 // After a failed conversion: reset the staging area; a Java exception raised on the way is what the
 // caller sees, otherwise a RuntimeException.
 void recoverFailedConversion(JNIEnv* env, jclass cls)
@@ -100,11 +110,7 @@ void recoverFailedConversion(JNIEnv* env, jclass cls)
         env->DeleteLocalRef(raised);
         return;
     }
-    if (env->ExceptionCheck()) return;
-    jclass runtime = findClass(env, "java/lang/RuntimeException");
-    if (!runtime) return;
-    env->ThrowNew(runtime, "Fatal_error_in_native_library.");
-    env->DeleteLocalRef(runtime);
+    if (!env->ExceptionCheck()) throwRuntimeException(env, "Fatal_error_in_native_library.");
 }
 
 }  // namespace
@@ -116,9 +122,13 @@ void throwException(JNIEnv* env, Exception e)
     if (env->ExceptionCheck()) return;
     if (e.empty()) e = Exception(conversionSource, 0, "Internal_error_JNI");
     jclass cls = findClass(env, "com/tolvex/nativejni/VnNativeException");
-    if (!cls) return;
+    if (!cls) {
+        // Without the loader (or the class) the failure still reaches Java, by its outermost key.
+        throwRuntimeException(env, e.getMessage(0).c_str());
+        return;
+    }
     try {
-        convert(env, cls, e);
+        if (!convert(env, cls, e)) recoverFailedConversion(env, cls);
     } catch (const Exception&) {
         recoverFailedConversion(env, cls);
     } catch (const std::exception&) {

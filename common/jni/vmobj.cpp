@@ -24,7 +24,11 @@ VMObj::VMObj(jobject obj, bool own) : vm_(vnbase::VnJCall::getVM()), own_(own)
 {
     AttachThread attached(vm_);
     JNIEnv* env = vm_->getJNIEnv();
-    if (env && obj) ref_ = env->NewGlobalRef(obj);
+    if (!own_) {
+        ref_ = obj;  // the caller's global reference, which the caller deletes
+    } else if (env && obj) {
+        ref_ = env->NewGlobalRef(obj);
+    }
 }
 
 VMObj::~VMObj()
@@ -63,10 +67,12 @@ JGlobalRef::JGlobalRef(jobject obj, bool weak, bool own) : weak_(weak), own_(own
 
 JGlobalRef::JGlobalRef(const JGlobalRef& other) : weak_(other.weak_), own_(other.own_) { setObj(other.ref_); }
 
+// The ownership travels with the reference, so that each reference is deleted once, by its owner.
 JGlobalRef& JGlobalRef::operator=(JGlobalRef other)
 {
     std::swap(ref_, other.ref_);
     std::swap(weak_, other.weak_);
+    std::swap(own_, other.own_);
     return *this;
 }
 
@@ -87,8 +93,8 @@ JGlobalRef::~JGlobalRef()
 
 void JGlobalRef::setObj(jobject obj)
 {
-    if (!obj) {
-        ref_ = nullptr;
+    if (!obj || !own_) {
+        ref_ = obj;  // a holder that does not own adopts the reference it is given
         return;
     }
     JNIEnv* env = attachedEnvironment();

@@ -24,7 +24,7 @@ void CountDownLatch::countDown()
 {
     LockGuard guard(m_mutex);
     --m_count;
-    m_condVar.notify(guard);
+    if (m_count <= 0) m_condVar.notifyAll(guard);
 }
 
 void CountDownLatch::reset(int count)

@@ -34,10 +34,21 @@ bool Mutex::tryLock()
     return true;
 }
 
+// Taking the recursive POSIX mutex once more succeeds at once for its holder only and lets the count
+// be read: a caller that does not hold the mutex is refused before the count is touched.
 void Mutex::unlock()
 {
-    --m_lockCount;
-    const int rc = pthread_mutex_unlock(m_handle->get());
+    pthread_mutex_t* posix = m_handle->get();
+    int rc = pthread_mutex_trylock(posix);
+    if (rc == EBUSY) rc = EPERM;  // another thread holds it
+    if (rc == 0 && m_lockCount > 0) {
+        --m_lockCount;
+        pthread_mutex_unlock(posix);
+        rc = pthread_mutex_unlock(posix);
+    } else if (rc == 0) {
+        pthread_mutex_unlock(posix);  // it was free: the try took it
+        rc = EPERM;
+    }
     if (rc != 0) throw vnbase::Exception(__FILE__, __LINE__, "Error when unlocking mutex", "Error", rc);
 }
 

@@ -78,7 +78,7 @@ double RunInfoImpl::levelProgress(int k) const
     double weight = 1.0;
     for (auto level = levels.begin() + k; level != levels.end(); ++level) {
         if ((*level)->closed) continue;
-        sum += weight * (*level)->progress;
+        sum += weight * (*level)->getProgress();
         if (all && (*level)->progressScale != 0.0) {
             weight *= (*level)->progressScale;
         } else {
@@ -213,11 +213,11 @@ void RunInfoData::reset()
 {
     convXlabel = "Iteration";
     convYlabel = "Error";
-    stopFlag = 1;
+    stopFlag.store(1, std::memory_order_relaxed);
     progressScale = 1.0;
     paramName.clear();
     paramValue = 0.0;
-    progress = 0.0;
+    setProgress(0.0);
     lastConvValue = -1.0;
     hidden = false;
 }
@@ -226,9 +226,9 @@ void RunInfoData::close()
 {
     if (isOpen()) {
         if (levelIndex > 0 && parent)
-            parent->progress += progress * parent->progressScale;
+            parent->setProgress(parent->getProgress() + getProgress() * parent->progressScale);
         else if (levelIndex == 0 && run)
-            run->accumulatedProgress += progress;
+            run->accumulatedProgress += getProgress();
     }
     closed = true;
     parent.reset();
@@ -277,7 +277,7 @@ void RunInfo::stop(int level)
 {
     const auto& levels = impl_->levels;
     for (std::size_t i = 0; i < levels.size() && static_cast<long>(i) <= level; ++i) {
-        levels[i]->stopFlag = 1;
+        levels[i]->stopFlag.store(1, std::memory_order_relaxed);
         if (levels[i]->stopCancels) cancel();
     }
     impl_->handler.stop(level);

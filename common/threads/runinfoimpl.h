@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +99,14 @@ public:
     // Folds the progress of a pushed level into the level below it, or into the run, and unlinks.
     void close();
 
+    // The progress word is written by the operation and read by the Java side without a common lock
+    // (loops also write it through its address): relaxed atomic accesses.
+    void setProgress(double value) { std::atomic_ref<double>(progress).store(value, std::memory_order_relaxed); }
+    double getProgress() const
+    {
+        return std::atomic_ref<double>(const_cast<double&>(progress)).load(std::memory_order_relaxed);
+    }
+
     std::shared_ptr<detail::RunInfoImpl> run;
     std::shared_ptr<RunInfoData> parent;
     JNIEnv* env = nullptr;
@@ -112,7 +121,8 @@ public:
     bool stopCancels;
     bool stoppable = false;
     int levelIndex = -1;
-    int stopFlag = 1;
+    // Set by the Java side's stop, read by the operation.
+    std::atomic<int> stopFlag = 1;
     std::string paramName;
     double paramValue = 0.0;
     double progress = 0.0;

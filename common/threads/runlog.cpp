@@ -57,7 +57,17 @@ RunLog::RunLog(RunInfo& run, const char* description, bool stoppable, bool attac
 {
 }
 
-RunLog::~RunLog() { data_->close(); }
+// The Java reader copies the level's fields under the monitor; closing relinks them.
+RunLog::~RunLog()
+{
+    RunInfoData& level = *data_;
+    try {
+        Synchronize monitor(level.env, level.runnable);
+        level.close();
+    } catch (...) {
+        level.close();  // without the monitor rather than not at all
+    }
+}
 
 void RunLog::init(const std::string& description, bool stoppable)
 {
@@ -80,13 +90,13 @@ void RunLog::init(const std::string& description, bool stoppable)
     if (!level.attached) {
         level.env = nullptr;
         level.runnable = nullptr;
-        level.stopFlag = 0;
+        level.stopFlag.store(0, std::memory_order_relaxed);
     }
 }
 
-void RunLog::setProgress(double progress) { data_->progress = progress; }
+void RunLog::setProgress(double progress) { data_->setProgress(progress); }
 
-double RunLog::getLastProgress() const { return data_->progress; }
+double RunLog::getLastProgress() const { return data_->getProgress(); }
 
 double* RunLog::adrLastProgress() { return &data_->progress; }
 
@@ -105,8 +115,10 @@ double* RunLog::adrParamValue() { return &data_->paramValue; }
 
 void RunLog::setDescription(const std::string& text)
 {
-    data_->description = text;
-    if (data_->convTitle.empty()) data_->convTitle = text;
+    RunInfoData& level = *data_;
+    Synchronize monitor(level.env, level.runnable);
+    level.description = text;
+    if (level.convTitle.empty()) level.convTitle = text;
 }
 
 std::string RunLog::getDescription(bool strip)
@@ -233,15 +245,16 @@ void RunLog::reset()
     guarded(level, [&] { return level.isOpen(); }, [&] { level.reset(); });
 }
 
-void RunLog::stop() { data_->stopFlag = 1; }
+void RunLog::stop() { data_->stopFlag.store(1, std::memory_order_relaxed); }
 
-void RunLog::resetStop() { data_->stopFlag = 0; }
+void RunLog::resetStop() { data_->stopFlag.store(0, std::memory_order_relaxed); }
 
 bool RunLog::isStopped() const
 {
     const RunInfoData& level = *data_;
-    if (!level.attached) return level.stopFlag != 0;
-    return level.stopFlag != 0 && CancelStopHandler::getCancelStopHandler()->isStopped(level.levelIndex);
+    const bool flagged = level.stopFlag.load(std::memory_order_relaxed) != 0;
+    if (!level.attached) return flagged;
+    return flagged && CancelStopHandler::getCancelStopHandler()->isStopped(level.levelIndex);
 }
 
 }  // namespace vnutil

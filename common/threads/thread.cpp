@@ -65,7 +65,8 @@ void Thread::stop()
 {
     VN_LOG(info, logger, "Stopping thread %s", getName().c_str());
     if (!isRunning() || m_attachable) return;
-    if (!m_impl->interrupt()) return;
+    // A pending interrupt, or a thread that ended just now, still leaves our own thread to join.
+    m_impl->interrupt();
     // A thread bound by doAttachThread() is not ours to join or cancel: it only gets the interrupt.
     if (!m_impl->hasOwnThread()) return;
     m_impl->join();
@@ -87,10 +88,10 @@ int Thread::getStatus() const
     return m_impl->getStatus();
 }
 
-const vnbase::Exception& Thread::getException() const
+vnbase::Exception Thread::getException() const
 {
     LockGuard guard(m_impl->getMutex());
-    return m_impl->getException();
+    return m_impl->getException().copy();
 }
 
 void Thread::interrupt()
@@ -115,7 +116,7 @@ void Thread::doAttachThread()
 void Thread::doDetachThread()
 {
     VN_LOG(info, logger, "Detaching thread \"%s\"", getName().c_str());
-    m_impl->detach();
+    m_impl->detach(this);
 }
 
 void Thread::sleep(unsigned int ms)

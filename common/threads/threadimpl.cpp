@@ -8,9 +8,11 @@
 #include <cxxabi.h>
 #include <sys/prctl.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <map>
+#include <utility>
 
 namespace vnthread::details {
 
@@ -20,23 +22,39 @@ const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
 
 constexpr unsigned int joinTimeoutMs = 2000;
 
-// Logs nothing and reads no Thread's name while its mutex is held.
+// A number of its own for every OS thread that asks, never reused; POSIX identifiers are.
+std::uint64_t osThreadSerial()
+{
+    static std::atomic<std::uint64_t> counter{0};
+    thread_local const std::uint64_t serial = ++counter;
+    return serial;
+}
+
+// The registry of the calling threads. An entry left by a thread that ended without removing it is
+// stale once its identifier is reused: a new registration replaces it. Logs nothing and reads no
+// Thread's name while its mutex is held.
 class ThreadRegistry {
 public:
-    // False when the identifier has an entry already; it is never replaced.
-    bool add(pthread_t id, const std::shared_ptr<Thread>& thread)
+    // False when the calling thread has an entry already.
+    bool add(const std::shared_ptr<Thread>& thread)
     {
+        std::shared_ptr<Thread> stale;  // released after the mutex
         LockGuard guard(m_mutex);
-        return m_threads.emplace(id, thread).second;
+        Entry& entry = m_threads[pthread_self()];
+        if (entry.thread && entry.serial == osThreadSerial()) return false;
+        stale = std::exchange(entry.thread, thread);
+        entry.serial = osThreadSerial();
+        return true;
     }
 
-    void remove(pthread_t id)
+    // Removes the calling thread's entry when it still stands for thread.
+    void remove(const Thread* thread)
     {
         std::shared_ptr<Thread> removed;  // released after the mutex
         LockGuard guard(m_mutex);
-        const auto entry = m_threads.find(id);
-        if (entry == m_threads.end()) return;
-        removed = std::move(entry->second);
+        const auto entry = m_threads.find(pthread_self());
+        if (entry == m_threads.end() || entry->second.thread.get() != thread) return;
+        removed = std::move(entry->second.thread);
         m_threads.erase(entry);
     }
 
@@ -44,7 +62,7 @@ public:
     {
         LockGuard guard(m_mutex);
         const auto entry = m_threads.find(id);
-        return entry == m_threads.end() ? nullptr : entry->second;
+        return entry == m_threads.end() ? nullptr : entry->second.thread;
     }
 
 private:
@@ -54,25 +72,29 @@ private:
             return static_cast<std::uint64_t>(a) < static_cast<std::uint64_t>(b);
         }
     };
+    struct Entry {
+        std::shared_ptr<Thread> thread;
+        std::uint64_t serial = 0;  // of the OS thread that registered
+    };
 
-    // The map is destroyed first, releasing its Threads, then the mutex.
     Mutex m_mutex{true, false};
-    std::map<pthread_t, std::shared_ptr<Thread>, ByNumber> m_threads;
+    std::map<pthread_t, Entry, ByNumber> m_threads;
 };
 
+// Never destroyed: threads still end and remove themselves while the process exits.
 ThreadRegistry& registry()
 {
-    static ThreadRegistry threads;
-    return threads;
+    static ThreadRegistry* const threads = new ThreadRegistry;
+    return *threads;
 }
 
 
-// Publishes the end of a thread when destroyed: its final state, onThreadExit() and the removal of
-// its registry entry; with status Terminated only the state.
+// Publishes the end of a thread when destroyed, on that thread: its final state, onThreadExit() and the
+// removal of its registry entry; with status Terminated (made by stop()) only the state.
 class ThreadExitGuard {
 public:
-    ThreadExitGuard(std::shared_ptr<Thread> thread, std::shared_ptr<ThreadImpl> record, pthread_t handle, int status)
-        : m_thread(std::move(thread)), m_record(std::move(record)), m_handle(handle), m_status(status)
+    ThreadExitGuard(std::shared_ptr<Thread> thread, std::shared_ptr<ThreadImpl> record, int status)
+        : m_thread(std::move(thread)), m_record(std::move(record)), m_status(status)
     {
     }
     ThreadExitGuard(const ThreadExitGuard&) = delete;
@@ -96,7 +118,7 @@ public:
         LockGuard guard(m_record->getMutex());
         m_record->setState(m_status);
         if (m_thread) m_thread->onThreadExit();
-        registry().remove(m_handle);
+        registry().remove(m_thread.get());
     }
 
     void setStatus(int status) { m_status = status; }
@@ -104,7 +126,6 @@ public:
 private:
     std::shared_ptr<Thread> m_thread;
     std::shared_ptr<ThreadImpl> m_record;
-    pthread_t m_handle;
     int m_status;
 };
 
@@ -133,15 +154,10 @@ void* threadRoutine(void* arg)
     const std::shared_ptr<Thread> thread = std::move(*started);
     delete started;
     const std::shared_ptr<ThreadImpl> record = thread->getImpl();
-    ThreadExitGuard exitGuard(thread, record, pthread_self(), Thread::FinishedWithUnknownException);
+    ThreadExitGuard exitGuard(thread, record, Thread::FinishedWithUnknownException);
     prctl(PR_SET_NAME, record->getName().c_str(), 0, 0, 0);
-    if (!registry().add(pthread_self(), thread)) {
-        VN_LOG(error, logger, "Trying to attach thread \"%s\" twice", record->getName().c_str());
-    }
-    {
-        LockGuard guard(record->getMutex());
-        record->setState(Thread::Running);
-    }
+    // A new thread has no entry of its own yet: one under its identifier is stale and replaced.
+    registry().add(thread);
     exitGuard.setStatus(runToEnd(*thread, *record));
     return nullptr;
 }
@@ -247,9 +263,10 @@ bool ThreadImpl::start(const std::shared_ptr<Thread>& thread)
         VN_LOG(error, logger, "Illegal thread state (%d) when starting.", m_state);
         return false;
     }
-    if (m_handle != 0) return false;  // created; its routine has not begun yet
     VN_LOG(info, logger, "Starting thread %s", m_name.c_str());
     auto* started = new std::shared_ptr<Thread>(thread);
+    // Running from now on, so that a stop() right after start() finds the thread to stop.
+    m_state = Thread::Running;
     if (pthread_create(&m_handle, nullptr, threadRoutine, started) != 0) {
         delete started;
         m_handle = 0;
@@ -301,7 +318,7 @@ void ThreadImpl::joinOrCancel()
     if (joinBefore(m_handle, AbsoluteTime(joinTimeoutMs)) != ETIMEDOUT) return;
     int rc;
     {
-        ThreadExitGuard terminated(nullptr, shared_from_this(), m_handle, Thread::Terminated);
+        ThreadExitGuard terminated(nullptr, shared_from_this(), Thread::Terminated);
         const AbsoluteTime deadline(joinTimeoutMs);
         pthread_cancel(m_handle);
         rc = joinBefore(m_handle, deadline);
@@ -320,7 +337,7 @@ void ThreadImpl::attach(const std::shared_ptr<Thread>& thread)
         VN_LOG(error, logger, "Illegal thread state (%d) when attaching.", m_state);
         return;
     }
-    if (!registry().add(pthread_self(), thread)) {
+    if (!registry().add(thread)) {
         VN_LOG(error, logger, "Trying to attach thread \"%s\" twice", m_name.c_str());
         m_state = Thread::StartFailed;
         throw ThreadInterruptedException(ThreadInterruptedException::attachRefused);
@@ -328,14 +345,14 @@ void ThreadImpl::attach(const std::shared_ptr<Thread>& thread)
     m_state = Thread::Running;
 }
 
-void ThreadImpl::detach()
+void ThreadImpl::detach(const Thread* thread)
 {
     LockGuard guard(m_mutex);
     if (m_state != Thread::Running) {
         VN_LOG(error, logger, "Illegal thread state (%d) when detaching.", m_state);
         return;
     }
-    registry().remove(pthread_self());
+    registry().remove(thread);
     m_state = Thread::Detached;
 }
 

@@ -48,7 +48,8 @@ public:
     bool hasOwnThread() const { return m_handle != 0; }
     void join();
     void attach(const std::shared_ptr<Thread>& thread);
-    void detach();
+    // thread: the Thread of this record.
+    void detach(const Thread* thread);
     // Sleeps interruptibly on the record's mutex; returns at once when the thread is not running.
     void sleep(unsigned int ms);
 
@@ -70,8 +71,8 @@ private:
 
 bool isRunningState(int state);
 
-// The thread registry: POSIX identifier to Thread, guarded by its own mutex. Callers must not log
-// or read a Thread's name while it is held; these functions never do.
+// The thread registry: POSIX identifier to Thread, guarded by its own mutex, and never destroyed.
+// Callers must not log or read a Thread's name while it is held; these functions never do.
 std::shared_ptr<Thread> findRegisteredThread(pthread_t id);
 
 }  // namespace vnthread::details

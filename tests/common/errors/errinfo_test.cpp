@@ -381,7 +381,7 @@ TEST(ErrInfo, LineInfoParamsFailures)
          "Internal_error_in_error_handling{}/Unknown_error_message"},
     };
     for (const auto& [pairs, level] : cases) {
-        const Exception e = thrownBy([&] { lineParams(pairs); });
+        const Exception e = thrownBy([&pairs = pairs] { lineParams(pairs); });
         EXPECT_EQ(levels(e), Texts{level});
         EXPECT_TRUE(atOwnSource(e));
     }
@@ -422,7 +422,7 @@ TEST(ErrInfo, DomTypeName)
         {'3', '0', true, false, "Points"},
     });
     for (const auto& [sdim, edim] : {std::pair{1, 3}, {4, 0}, {'3', 0}}) {
-        const Exception e = thrownBy([&] { ErrInfo::getDomTypeName(sdim, edim, false, false); });
+        const Exception e = thrownBy([sdim = sdim, edim = edim] { ErrInfo::getDomTypeName(sdim, edim, false, false); });
         EXPECT_EQ(levels(e), Texts{"Internal_error_in_error_handling{}/Unknown_error_message"});
         EXPECT_TRUE(atOwnSource(e));
     }

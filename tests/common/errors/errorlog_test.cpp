@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using vnutil::ErrorLog;
@@ -314,6 +316,41 @@ TEST_F(ErrorLogTest, LinesOfANamedThreadCarryItsName)
     EXPECT_TRUE(found);
 }
 
+// Threads log while the target is closed and set again: every line lands whole in one of the files,
+// none goes to a closed stream.
+TEST_F(ErrorLogTest, TargetChangesWhileOtherThreadsLog)
+{
+    const ModuleErrorLogger logger(testModule, 0);
+    theLog().setReportLevel(ErrorLog::info);
+    std::atomic<bool> done{false};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 3; ++t) {
+        writers.emplace_back([&] {
+            while (!done) {
+                VN_LOG(info, logger, "line %d of a writer", 7);
+                theLog().logFunc(ErrorLog::info, logger, "f.cpp", 2, "work", true, "%s", "traced");
+            }
+        });
+    }
+    const int rounds = 200;
+    for (int i = 0; i < rounds; ++i) {
+        ASSERT_TRUE(theLog().setTargetToFile(file("log" + std::to_string(i % 2) + ".txt").string()));
+        theLog().flushAfterEachMessage(i % 3 == 0);
+        theLog().closeTarget();
+    }
+    done = true;
+    for (auto& writer : writers) writer.join();
+    for (const char* name : {"log0.txt", "log1.txt"}) {
+        for (const std::string& line : linesOf(file(name))) {
+            const std::vector<std::string> fields = fieldsOf(line);
+            ASSERT_EQ(fields.size(), 5u) << line;
+            EXPECT_TRUE(fields[3] == "line 7 of a writer" || fields[3] == "Entering work: traced" ||
+                        fields[1] == "init")
+                << line;
+        }
+    }
+}
+
 TEST(ErrorLogUtilities, IsEqualIncludesBothBoundsAndRejectsNaN)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -365,4 +402,12 @@ TEST(ErrorLogRegistration, NamesAreRegisteredOnceAndAtMost32)
     EXPECT_EQ(log.registerModule("one more", nullptr), -1);
     EXPECT_EQ(log.registerModule("plaintest", nullptr), plainModule);
     EXPECT_EQ(log.registerModule("filler0", nullptr), log.registerModule("filler0", otherSubs));
+}
+
+TEST(ErrorLogUtilities, LevelNamesOutsideTheEightLevels)
+{
+    EXPECT_STREQ(ErrorLog::getReportLevelAsString(ErrorLog::mouse_debug), "mouse_debug");
+    for (int level : {-1, 8, 1000}) {
+        EXPECT_STREQ(ErrorLog::getReportLevelAsString(static_cast<ErrorLog::Level>(level)), "unknown") << level;
+    }
 }

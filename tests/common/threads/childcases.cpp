@@ -5,15 +5,20 @@
 #include "availablethreads.h"
 #include "parallel.h"
 #include "tbballoc.h"
+#include "thread.h"
 #include "tqarray/array.h"
 
 #include <omp.h>
 #include <sched.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <thread>
 
 #if defined(__SANITIZE_ADDRESS__)
 // From the sanitizer run time: non-zero for a block of its heap (malloc and operator new).
@@ -119,7 +124,37 @@ int parallelSettings()
     return 0;
 }
 
+// Named threads, owned only by themselves, that end once the exit handlers have begun: the statics
+// registered after the handler below are gone by then.
+class ExitingThread : public vnthread::Thread {
+public:
+    static constexpr int count = 8;
+    static inline std::atomic<bool> exiting{false};
+    static inline std::atomic<int> ended{0};
+
+    ExitingThread() : Thread("exiting") {}
+    ~ExitingThread() override { ++ended; }
+    void run() override
+    {
+        while (!exiting) std::this_thread::yield();
+    }
+};
+
+int threadsEndDuringExit()
+{
+    std::atexit([] {
+        ExitingThread::exiting = true;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (ExitingThread::ended < ExitingThread::count && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::printf("ended %d\n", ExitingThread::ended.load());
+    });
+    for (int i = 0; i < ExitingThread::count; ++i) std::make_shared<ExitingThread>()->start();
+    return 0;
+}
+
 const std::map<std::string_view, int (*)()> childCases = {
+    {"threads-end-during-exit", threadsEndDuringExit},
     {"tbb-level", tbbLevel},
     {"thread-count", threadCount},
     {"thread-count-first-inside", threadCountFirstInside},

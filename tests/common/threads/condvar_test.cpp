@@ -3,12 +3,16 @@
 #include "countdownlatch.h"
 #include "exception.h"
 #include "mutex.h"
+#include "thread.h"
+#include "threadsupport.h"
 #include "vnsemaphore.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <ctime>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -18,6 +22,7 @@ using vnthread::CountDownLatch;
 using vnthread::LockGuard;
 using vnthread::Mutex;
 using vnthread::Semaphore;
+using vnthread::Thread;
 
 namespace {
 
@@ -36,10 +41,12 @@ TEST(AbsoluteTime, TimeLeft)
     EXPECT_EQ(AbsoluteTime(AbsoluteTime::noDeadline).timeLeft(), 4294967295u);
     EXPECT_EQ(AbsoluteTime(0).timeLeft(), 0u);
 
+    // What is left is bounded below by the time that passed, whatever the load.
+    const auto made = Clock::now();
     const AbsoluteTime ahead(1500);
     unsigned int previous = ahead.timeLeft();
     EXPECT_LE(previous, 1500u);
-    EXPECT_GT(previous, 1000u);
+    EXPECT_GE(previous + millisSince(made) + 2, 1500u);
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const unsigned int left = ahead.timeLeft();
@@ -48,9 +55,10 @@ TEST(AbsoluteTime, TimeLeft)
     }
     // Deadlines whose nanoseconds wrap into the next second, and ones a day ahead.
     for (unsigned int ms : {999u, 1001u, 86400000u}) {
+        const auto start = Clock::now();
         const unsigned int left = AbsoluteTime(ms).timeLeft();
         EXPECT_LE(left, ms);
-        EXPECT_GT(left + 500, ms);
+        EXPECT_GE(left + millisSince(start) + 2, ms);
     }
 }
 
@@ -149,6 +157,27 @@ TEST(CountDownLatch, ReleasesWaiterOnAnotherThread)
     const auto start = Clock::now();
     EXPECT_FALSE(timed.await(20));
     EXPECT_GE(millisSince(start), 19);
+}
+
+// The count reaching zero releases every waiter, not one of them.
+TEST(CountDownLatch, ReleasesEveryWaiterAtZero)
+{
+    CountDownLatch latch(1);
+    std::vector<std::shared_ptr<Thread>> bound;
+    std::vector<std::thread> waiters;
+    bool released[3] = {};
+    for (int i = 0; i < 3; ++i) bound.push_back(std::make_shared<Thread>("waiter" + std::to_string(i), true));
+    for (int i = 0; i < 3; ++i) {
+        waiters.emplace_back([&, i] {
+            bound[i]->doAttachThread();
+            released[i] = latch.await(60000);
+            bound[i]->doDetachThread();
+        });
+    }
+    for (const auto& thread : bound) ASSERT_TRUE(reachesStatus(*thread, Thread::Waiting));
+    latch.countDown();
+    for (auto& waiter : waiters) waiter.join();
+    for (bool r : released) EXPECT_TRUE(r);
 }
 
 TEST(Semaphore, TakesOnePerWaitAndBlocksAtZero)

@@ -96,3 +96,17 @@ TEST(Mutex, NestedLockOfNonRecursiveMutexIsRefused)
         }
     }
 }
+
+// An unlock by a thread that does not hold the mutex is refused and leaves the holder's count alone.
+TEST(Mutex, UnlockByAThreadThatDoesNotHoldItIsRefused)
+{
+    Mutex mutex(false);
+    EXPECT_TRUE(thrownBy([&] { mutex.unlock(); }).is("Error when unlocking mutex"));
+    mutex.lock();
+    EXPECT_TRUE(thrownBy([&] { mutex.lock(); }).is("Tried recursive lock of mutex"));
+    std::thread other([&] { EXPECT_TRUE(thrownBy([&] { mutex.unlock(); }).is("Error when unlocking mutex")); });
+    other.join();
+    EXPECT_TRUE(thrownBy([&] { mutex.lock(); }).is("Tried recursive lock of mutex"));
+    mutex.unlock();
+    EXPECT_TRUE(lockableElsewhere(mutex));
+}

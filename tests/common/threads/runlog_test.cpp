@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 using vnutil::RunInfo;
@@ -106,4 +108,34 @@ TEST(SimpleProgress, IncreaseAddsToTheCurrentProgress)
     EXPECT_EQ(sink.progress, 0.75);
     base.increaseTaskProgress(-1.0);
     EXPECT_EQ(sink.progress, -0.25);
+}
+
+// The Java side reads the progress word and sets the stop word while the operation works, without a
+// common lock.
+TEST(RunLog, ProgressAndStopWordsCrossThreads)
+{
+    RunInfo run;
+    run.initRun(nullptr, nullptr, false, false);
+    RunLog level(run, "work", true, true, false);
+    std::atomic<bool> done{false};
+    std::thread reader([&] {
+        std::vector<double> values;
+        while (!done) {
+            run.getRunInfoValues(values);
+            run.stop(0);
+        }
+    });
+    const int steps = 2000;
+    for (int i = 0; i <= steps; ++i) {
+        level.setProgress(static_cast<double>(i) / steps);
+        level.resetStop();
+        level.isStopped();
+    }
+    done = true;
+    reader.join();
+    std::vector<double> values;
+    run.getRunInfoValues(values);
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[1], 1.0);
+    EXPECT_EQ(level.getLastProgress(), 1.0);
 }

@@ -81,8 +81,12 @@ class JniSupportTest {
         VnCallbackManager.setCallbackLoader(null);
         try {
             assertFalse(SupportNatives.findClass("java/lang/String"));
-            // Without a loader a failure cannot be raised: the caller sees the default value.
-            assertEquals(0, SupportNatives.fail(1));
+            // Without a loader a failure still reaches Java, by its outermost key.
+            RuntimeException lost = assertThrows(RuntimeException.class, () -> SupportNatives.fail(0));
+            assertEquals(RuntimeException.class, lost.getClass());
+            assertEquals("Outer_key", lost.getMessage());
+            assertEquals("Out_of_memory_test",
+                    assertThrows(RuntimeException.class, () -> SupportNatives.fail(1)).getMessage());
         } finally {
             registerLoader();
         }

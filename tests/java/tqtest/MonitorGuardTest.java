@@ -22,6 +22,27 @@ class MonitorGuardTest {
         assertEquals("1110", MonitorNatives.nestedGuards(new Object()));
     }
 
+    // The levels of a run change only under the runnable's monitor, which the reader holds.
+    @Test
+    void runLevelsChangeUnderTheMonitorTheReaderHolds() throws Exception {
+        Object runnable = new Object();
+        AtomicBoolean done = new AtomicBoolean();
+        Thread reader = new Thread(() -> {
+            while (!done.get()) {
+                synchronized (runnable) {
+                    MonitorNatives.readRun();
+                }
+            }
+        });
+        reader.start();
+        try {
+            MonitorNatives.recordLevels(runnable, 2000);
+        } finally {
+            done.set(true);
+            reader.join();
+        }
+    }
+
     @Test
     void nativeThreadIsAttachedByTheGuardAndStaysAttached() {
         assertEquals("01100", MonitorNatives.nativeThreadGuard(new Object()));

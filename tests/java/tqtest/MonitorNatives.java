@@ -15,4 +15,8 @@ final class MonitorNatives {
     static native void guardAndRun(Object obj, boolean fromAnyThread, Runnable action);
 
     static native String nativeThreadGuard(Object obj);
+
+    static native int readRun();
+
+    static native void recordLevels(Object runnable, int rounds);
 }

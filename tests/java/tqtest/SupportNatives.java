@@ -40,13 +40,15 @@ final class SupportNatives {
 
     static native String attachNativeThread();
 
-    static native String secondNativeThreadInSlot();
+    static native String twoNativeThreadsAttach();
 
     static native boolean attachJavaThread();
 
-    static native int attachRegionWorkers(int extraThreads);
+    static native int attachConcurrentRegions(int threadsPerRegion);
 
     static native String holdObject(Object obj);
+
+    static native String holdWithoutOwning(Object obj);
 
     static native void reportInterrupt(boolean registered) throws InterruptedException;
 }

@@ -1,9 +1,11 @@
 package tqtest;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.util.VnCallbackManager;
+import java.lang.ref.WeakReference;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.MethodOrderer;
 import org.junit.jupiter.api.Order;
@@ -33,20 +35,34 @@ class VmAccessTest {
 
     @Test
     @Order(3)
-    void secondNativeThreadFindsTheSlotTaken() {
-        assertEquals("Internal_thread_attach_error:83", SupportNatives.secondNativeThreadInSlot());
+    void nativeThreadsAttachEachByItself() {
+        assertEquals("accepted 110", SupportNatives.twoNativeThreadsAttach());
     }
 
+    // All eight workers attached together, none left attached.
     @Test
     @Order(4)
-    void workersBeyondTheTableAttach() {
-        int workers = SupportNatives.attachRegionWorkers(3);
-        assertTrue(workers > 3, "attached workers: " + workers);
+    void workersOfConcurrentRegionsAttachEachByItself() {
+        assertEquals(800, SupportNatives.attachConcurrentRegions(4));
     }
 
     @Test
     @Order(5)
     void heldObjectsAndGlobalReferences() {
-        assertEquals("local unattached-empty copy-own first-kept unowned-kept", SupportNatives.holdObject(new Object()));
+        assertEquals("local unattached-empty copy-own first-kept", SupportNatives.holdObject(new Object()));
+    }
+
+    @Test
+    @Order(6)
+    void holdersWithoutOwnershipLeaveNothingBehind() throws InterruptedException {
+        Object obj = new Object();
+        WeakReference<Object> ref = new WeakReference<>(obj);
+        assertEquals("adopted copy-adopted assigned strong-kept weak-kept", SupportNatives.holdWithoutOwning(obj));
+        obj = null;
+        for (int i = 0; i < 100 && ref.get() != null; i++) {
+            System.gc();
+            Thread.sleep(10);
+        }
+        assertNull(ref.get(), "a global reference was left behind");
     }
 }

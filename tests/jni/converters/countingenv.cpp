@@ -54,6 +54,7 @@ JNINativeInterface_ makeTable()
     FORWARD(GetObjectArrayElement, makesRef);
     FORWARD(SetObjectArrayElement, plain);
     FORWARD(NewObjectArray, makesRef);
+    FORWARD(NewLocalRef, makesRef);
     FORWARD(DeleteLocalRef, deletesRef);
     FORWARD(FindClass, makesRef);
     FORWARD(GetMethodID, plain);

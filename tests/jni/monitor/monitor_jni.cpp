@@ -1,13 +1,17 @@
 // Natives of tqtest.MonitorNatives: the Java monitor guards against a real JVM.
 #include "attachthread.h"
+#include "runinfo.h"
+#include "runlog.h"
 #include "synchronize.h"
 #include "vmobj.h"
 #include "vnjcall.h"
 
 #include <jni.h>
 
+#include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,6 +23,9 @@ char holdsLock(JNIEnv* env, jobject obj)
     env->DeleteLocalRef(threadClass);
     return holds ? '1' : '0';
 }
+
+// The run that recordLevels records into, for readRun; changed under the runnable's monitor.
+std::atomic<vnutil::RunInfo*> sharedRun{nullptr};
 
 void run(JNIEnv* env, jobject action)
 {
@@ -85,4 +92,36 @@ MONITOR_NATIVE(jstring, nativeThreadGuard)(JNIEnv* env, jclass, jobject obj)
         }).join();
     }
     return env->NewStringUTF(report.c_str());
+}
+
+// What the Java side polls while it holds the runnable's monitor; -1 while no run is recording.
+MONITOR_NATIVE(jint, readRun)(JNIEnv*, jclass)
+{
+    vnutil::RunInfo* run = sharedRun.load();
+    if (!run) return -1;
+    std::vector<std::string> descriptions;
+    std::vector<double> values;
+    run->getRunInfoDescr(descriptions);
+    run->getRunInfoValues(values);
+    return run->getNLogs();
+}
+
+// Opens, renames and closes nested levels of a run bound to the runnable, rounds times.
+MONITOR_NATIVE(void, recordLevels)(JNIEnv* env, jclass, jobject runnable, jint rounds)
+{
+    vnutil::RunInfo run;
+    run.initRun(env, nullptr, false, false);
+    run.setjRunnable(env, runnable);
+    {
+        vnutil::Synchronize monitor(env, runnable);
+        sharedRun = &run;
+    }
+    for (int i = 0; i < rounds; ++i) {
+        vnutil::RunLog outer(run, "outer", true, true, false);
+        vnutil::RunLog level(run, "level", true, true, false);
+        level.setProgress(0.5);
+        level.setDescription("a description too long for the string's own buffer, round " + std::to_string(i));
+    }
+    vnutil::Synchronize monitor(env, runnable);
+    sharedRun = nullptr;
 }

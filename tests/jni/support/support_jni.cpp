@@ -10,6 +10,7 @@
 #include <jni.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <new>
 #include <stdexcept>
@@ -181,17 +182,21 @@ SUPPORT_NATIVE(jstring, attachNativeThread)(JNIEnv* env, jclass)
     return env->NewStringUTF(report.c_str());
 }
 
-// While one native thread holds slot 0, another one outside any parallel region is refused.
-SUPPORT_NATIVE(jstring, secondNativeThreadInSlot)(JNIEnv* env, jclass)
+// Two native threads outside any parallel region attach at once; the clear() of one leaves the
+// other's attachment alone. The second's result, then whether the first is still attached and
+// holds its record after the second's clear(), and whether it is attached after its own.
+SUPPORT_NATIVE(jstring, twoNativeThreadsAttach)(JNIEnv* env, jclass)
 {
     const auto vm = vnbase::VnJCall::getVM();
-    std::latch attached(1), tried(1);
+    std::latch attached(1), cleared(1);
     std::string report = "accepted";
     std::thread holder([&] {
         { vnutil::AttachThread first(vm); }
         attached.count_down();
-        tried.wait();
+        cleared.wait();
+        report += std::string(" ") + (vm->isAttached() ? '1' : '0') + (vnutil::AttachThread::hasAttachment() ? '1' : '0');
         vnutil::AttachThread::clear();
+        report += vm->isAttached() ? '1' : '0';
     });
     std::thread([&] {
         attached.wait();
@@ -200,7 +205,8 @@ SUPPORT_NATIVE(jstring, secondNativeThreadInSlot)(JNIEnv* env, jclass)
         } catch (const vnbase::Exception& e) {
             report = failureText(e);
         }
-        tried.count_down();
+        vnutil::AttachThread::clear();
+        cleared.count_down();
     }).join();
     holder.join();
     return env->NewStringUTF(report.c_str());
@@ -210,28 +216,41 @@ SUPPORT_NATIVE(jstring, secondNativeThreadInSlot)(JNIEnv* env, jclass)
 SUPPORT_NATIVE(jboolean, attachJavaThread)(JNIEnv*, jclass)
 {
     const auto vm = vnbase::VnJCall::getVM();
-    const auto table = vnutil::AttachThread::attachThreads;
     { vnutil::AttachThread attached(vm); }
+    const bool recorded = vnutil::AttachThread::hasAttachment();
     vnutil::AttachThread::clear();
-    return table == vnutil::AttachThread::attachThreads && vm->isAttached();
+    return !recorded && vm->isAttached();
 }
 
-// Every worker of a region larger than the table attaches and detaches again.
-SUPPORT_NATIVE(jint, attachRegionWorkers)(JNIEnv*, jclass, jint extraThreads)
+// The workers of two parallel regions that run at once all attach, each by itself, and detach again:
+// 100 times the number attached together plus the number still attached after clear().
+SUPPORT_NATIVE(jint, attachConcurrentRegions)(JNIEnv*, jclass, jint threadsPerRegion)
 {
     const auto vm = vnbase::VnJCall::getVM();
-    const int workers = static_cast<int>(vnutil::AttachThread::attachThreads.size()) + extraThreads;
-    int attachedWorkers = 0;
-#pragma omp parallel num_threads(workers) reduction(+ : attachedWorkers)
-    {
-        try {
-            { vnutil::AttachThread attached(vm); }
-            attachedWorkers += vm->isAttached() ? 1 : 0;
-        } catch (const vnbase::Exception&) {
+    std::atomic<int> attachedWorkers{0};
+    std::atomic<int> stillAttached{0};
+    std::atomic<int> arrived{0};
+    const auto region = [&] {
+#pragma omp parallel num_threads(threadsPerRegion)
+        {
+            try {
+                { vnutil::AttachThread attached(vm); }
+                if (vm->isAttached()) ++attachedWorkers;
+            } catch (const vnbase::Exception&) {
+            }
+            // All workers of both regions hold their attachments together for a moment.
+            ++arrived;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (arrived < 2 * threadsPerRegion && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::yield();
+            vnutil::AttachThread::clear();
+            if (vm->isAttached()) ++stillAttached;
         }
-        vnutil::AttachThread::clear();
-    }
-    return attachedWorkers;
+    };
+    std::thread first(region), second(region);
+    first.join();
+    second.join();
+    return 100 * attachedWorkers + stillAttached;
 }
 
 // Local references for attached threads only; copies of a global reference hold their own.
@@ -249,16 +268,33 @@ SUPPORT_NATIVE(jstring, holdObject)(JNIEnv* env, jclass, jobject obj)
             JGlobalRef copy(first);
             report += copy.getObj() != first.getObj() ? "copy-own " : "copy-shared ";
         }
-        report += env->GetObjectRefType(first.getObj()) == JNIGlobalRefType ? "first-kept " : "first-lost ";
-
-        jobject borrowed = nullptr;
-        {
-            JGlobalRef notOwned(obj, true, false);
-            borrowed = notOwned.getObj();
-        }
-        report += env->GetObjectRefType(borrowed) == JNIWeakGlobalRefType ? "unowned-kept" : "unowned-lost";
-        env->DeleteWeakGlobalRef(borrowed);
+        report += env->GetObjectRefType(first.getObj()) == JNIGlobalRefType ? "first-kept" : "first-lost";
     }
+    return env->NewStringUTF(report.c_str());
+}
+
+// Holders that do not own adopt the caller's global references, and an assignment takes the
+// ownership along with the reference; afterwards nothing made here keeps obj reachable.
+SUPPORT_NATIVE(jstring, holdWithoutOwning)(JNIEnv* env, jclass, jobject obj)
+{
+    std::string report;
+    jobject strong = env->NewGlobalRef(obj);
+    jobject weak = env->NewWeakGlobalRef(obj);
+    {
+        const vnutil::VMObj unowned(strong, false);
+        const vnutil::VMObj unownedWeak(weak, false);
+        const JGlobalRef borrowed(strong, false, false);
+        report += borrowed.getObj() == strong ? "adopted " : "copied ";
+        const JGlobalRef copy(borrowed);
+        report += copy.getObj() == strong ? "copy-adopted " : "copy-made ";
+        JGlobalRef target(obj, false);
+        target = JGlobalRef(weak, true, false);
+        report += target.getObj() == weak ? "assigned " : "not-assigned ";
+    }
+    report += env->GetObjectRefType(strong) == JNIGlobalRefType ? "strong-kept " : "strong-lost ";
+    report += env->GetObjectRefType(weak) == JNIWeakGlobalRefType ? "weak-kept" : "weak-lost";
+    env->DeleteGlobalRef(strong);
+    env->DeleteWeakGlobalRef(weak);
     return env->NewStringUTF(report.c_str());
 }
 
