@@ -23,6 +23,15 @@ if(CMAKE_BUILD_TYPE STREQUAL "Sanitize")
        "LD_PRELOAD=${tq_libasan}:${tq_libstdcxx}"
        "ASAN_OPTIONS=detect_leaks=0:handle_segv=0:allow_user_segv_handler=1:use_sigaltstack=0")
 endif()
+# The JVM with the console launcher: the java program, or under ThreadSanitizer the instrumented
+# host of tests/jni/launcher, whose sanitizer run time starts first (its preloaded shared form
+# cannot start before the C++ library it needs).
+set(tq_jvm_command ${Java_JAVA_EXECUTABLE})
+set(tq_junit_launcher -jar ${TQ_JUNIT_CONSOLE})
+if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
+  set(tq_jvm_command $<TARGET_FILE:tq_jvm_launcher>)
+  set(tq_junit_launcher "-Djava.class.path=${TQ_JUNIT_CONSOLE}" org.junit.platform.console.ConsoleLauncher)
+endif()
 
 # tq_add_junit_test(<Fully.Qualified.TestClass> LIBS <native targets...> [ENVIRONMENT <VAR=value...>])
 function(tq_add_junit_test test_class)
@@ -33,8 +42,8 @@ function(tq_add_junit_test test_class)
   endforeach()
   list(JOIN library_path ":" library_path)
   add_test(NAME junit.${test_class}
-    COMMAND ${Java_JAVA_EXECUTABLE} -Xss4m "-Djava.library.path=${library_path}"
-            -jar ${TQ_JUNIT_CONSOLE} --disable-banner --disable-ansi-colors --fail-if-no-tests
+    COMMAND ${tq_jvm_command} -Xss4m "-Djava.library.path=${library_path}"
+            ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
             --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
   set_tests_properties(junit.${test_class} PROPERTIES
     ENVIRONMENT "${tq_jvm_environment};LD_LIBRARY_PATH=${library_path};${T_ENVIRONMENT}"

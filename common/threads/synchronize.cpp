@@ -9,9 +9,35 @@ namespace {
 
 constexpr const char* source = "synchronize";
 
+// A Java monitor synchronises inside the JVM, where ThreadSanitizer does not look; in such a build
+// the guards tell it so, taking all monitors for one.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TQ_TELL_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef TQ_TELL_THREAD_SANITIZER
+extern "C" void __tsan_acquire(void* addr);
+extern "C" void __tsan_release(void* addr);
+char anyMonitor;
+void monitorEntered() { __tsan_acquire(&anyMonitor); }
+void monitorLeaving() { __tsan_release(&anyMonitor); }
+#else
+void monitorEntered() {}
+void monitorLeaving() {}
+#endif
+
 void enterMonitor(JNIEnv* env, jobject obj)
 {
     if (env->MonitorEnter(obj) != JNI_OK) throw vnbase::Exception(source, __LINE__, "Internal_synchronization_error");
+    monitorEntered();
+}
+
+void exitMonitor(JNIEnv* env, jobject obj)
+{
+    monitorLeaving();
+    env->MonitorExit(obj);
 }
 
 // The recorded Java VM; without one no thread can be attached.
@@ -31,7 +57,7 @@ Synchronize::Synchronize(JNIEnv* env, jobject obj) : env_(env), obj_(obj)
 
 Synchronize::~Synchronize()
 {
-    if (env_) env_->MonitorExit(obj_);
+    if (env_) exitMonitor(env_, obj_);
 }
 
 PSynchronize::PSynchronize(const VMObj& obj) : vm_(recordedVM()), attached_(recordedVM())
@@ -46,7 +72,7 @@ PSynchronize::PSynchronize(const VMObj& obj) : vm_(recordedVM()), attached_(reco
 PSynchronize::~PSynchronize()
 {
     try {
-        vm_->getJNIEnv()->MonitorExit(local_->ref);
+        exitMonitor(vm_->getJNIEnv(), local_->ref);
     } catch (const vnbase::Exception&) {
         // Without an environment no monitor can be exited.
     }

@@ -30,7 +30,7 @@ class MonitorGuardTest {
         Thread reader = new Thread(() -> {
             while (!done.get()) {
                 synchronized (runnable) {
-                    MonitorNatives.readRun();
+                    MonitorNatives.readRun(runnable);
                 }
             }
         });

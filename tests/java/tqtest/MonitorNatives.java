@@ -16,7 +16,7 @@ final class MonitorNatives {
 
     static native String nativeThreadGuard(Object obj);
 
-    static native int readRun();
+    static native int readRun(Object runnable);
 
     static native void recordLevels(Object runnable, int rounds);
 }

@@ -94,9 +94,11 @@ MONITOR_NATIVE(jstring, nativeThreadGuard)(JNIEnv* env, jclass, jobject obj)
     return env->NewStringUTF(report.c_str());
 }
 
-// What the Java side polls while it holds the runnable's monitor; -1 while no run is recording.
-MONITOR_NATIVE(jint, readRun)(JNIEnv*, jclass)
+// What the Java side polls while it holds the runnable's monitor (entered here once more, so that
+// a ThreadSanitizer build sees it); -1 while no run is recording.
+MONITOR_NATIVE(jint, readRun)(JNIEnv* env, jclass, jobject runnable)
 {
+    const vnutil::Synchronize monitor(env, runnable);
     vnutil::RunInfo* run = sharedRun.load();
     if (!run) return -1;
     std::vector<std::string> descriptions;
