@@ -1,0 +1,305 @@
+// Writes the seed corpus of every fuzz target with the project's own writers:
+// fuzz_seeds <corpus folder>; each target's seeds go to <corpus folder>/<target>/.
+
+#include "blockframes.h"
+#include "blockserialization.h"
+#include "cleardemupdatedata.h"
+#include "elemtree.h"
+#include "encodedinput.h"
+#include "filehandler.h"
+#include "freedemupdatedata.h"
+#include "freedraweditgenericrep.h"
+#include "inplaceblockserialization.h"
+#include "inplacesample.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "selectiondemupdatedata.h"
+#include "serialstream.h"
+#include "startup.h"
+#include "stringutil.h"
+#include "typedvalues.h"
+#include "ustring.h"
+#include "utfconvert.h"
+#include "vectorint.h"
+#include "xmlparser.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path corpus;
+
+void seed(const std::string& target, const std::string& name, const std::string& bytes)
+{
+    fs::create_directories(corpus / target);
+    std::ofstream out(corpus / target / name, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void seed(const std::string& target, const std::string& name, const std::vector<char>& bytes)
+{
+    seed(target, name, std::string(bytes.begin(), bytes.end()));
+}
+
+using Writer = std::function<void(OSerialStream&)>;
+
+std::string binary(const Writer& write)
+{
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    write(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::string text(const Writer& write)
+{
+    std::ostringstream text;
+    text.precision(17);
+    OSerialTextStream out(text);
+    write(out);
+    return text.str();
+}
+
+// Both encodings, behind the encoding byte of the targets that read either.
+void seedEncoded(const std::string& target, const std::string& name, const Writer& write)
+{
+    seed(target, name + ".bin", static_cast<char>(tqfuzz::binaryEncoding) + binary(write));
+    seed(target, name + ".txt", static_cast<char>(tqfuzz::textEncoding) + text(write));
+}
+
+Writer object(const vnbase::Serializable& record)
+{
+    return [&record](OSerialStream& out) { out << record; };
+}
+
+// --- XML ---
+
+XMLElement element(const std::string& tag, const std::string& value)
+{
+    XMLElement e;
+    e.setTag(tag);
+    e.setValue(value);
+    return e;
+}
+
+void seedXml()
+{
+    XMLElement root = element("model", "");
+    root.addAttribute("version", "2 & \"more\"");
+    XMLElement child = element("item", "a < b > c & 'd' \xC3\xA9");
+    child.addAttribute("id", "7");
+    root.addChild(child);
+    XMLElement nested = element("group", "");
+    nested.addChild(element("leaf", "1.5e-3"));
+    nested.addChild(element("empty", ""));
+    root.addChild(nested);
+    std::ostringstream document;
+    document << XMLTree(root, "1.0", "UTF-8");
+    seed("xml_tree", "model.xml", document.str());
+    seed("xml_stream", "model.xml", document.str());
+
+    std::ostringstream single;
+    single << XMLTree(element("only", "text"), "1.0", "UTF-8");
+    seed("xml_tree", "single.xml", single.str());
+    seed("xml_stream", "single.xml", single.str());
+
+    ElemTree tree;
+    tree["name"] = std::string("value & <more>");
+    tree["count"] = 3;
+    tree["ratio"] = 0.25;
+    tree["list"][0] = 1;
+    tree["list"][1] = std::string("two");
+    tree["list"][2]["deep"] = -std::numeric_limits<double>::infinity();
+    std::ostringstream elemTree;
+    tree.serialize(elemTree, true);
+    seed("elemtree_xml", "record.xml", elemTree.str());
+}
+
+// --- serial streams and records ---
+
+void seedTypedValues()
+{
+    const Writer all = [](OSerialStream& out) {
+        for (int kind = 0; kind < tqfuzz::valueKinds; ++kind) tqfuzz::writeTypedValue(out, kind);
+    };
+    for (int kind = 0; kind < tqfuzz::valueKinds; ++kind) {
+        const Writer one = [kind](OSerialStream& out) { tqfuzz::writeTypedValue(out, kind); };
+        const std::string name = "kind" + std::to_string(kind);
+        seed("serial_binary", name, binary(one));
+        seed("serial_binary_file", name, binary(one));
+        seed("serial_text", name, text(one));
+    }
+    seed("serial_binary", "all", binary(all));
+    seed("serial_binary_file", "all", binary(all));
+    seed("serial_text", "all", text(all));
+}
+
+std::shared_ptr<vnutil::VectorInt> vectorInt(std::vector<int> ints)
+{
+    auto shared = std::make_shared<std::vector<int>>(std::move(ints));
+    return std::make_shared<vnutil::VectorInt>(shared);
+}
+
+vnutil::FreeDrawEditGenericRep genericRep()
+{
+    using vnvec::DVec2;
+    vnutil::FreeDrawEditGenericRep rep;
+    rep.vertices = {DVec2(0, 0), DVec2(1, 0), DVec2(1, 1)};
+    rep.numVertices = 3;
+    vnutil::FreeDrawEditGenericRep::EdgeData line;
+    line.endVertex = 1;
+    vnutil::FreeDrawEditGenericRep::EdgeData arc;
+    arc.type = 1;
+    arc.startVertex = 1;
+    arc.endVertex = 2;
+    arc.endParam = 1.5;
+    arc.center = DVec2(0.5, 0.5);
+    arc.radius = 0.7;
+    arc.orientation = true;
+    vnutil::FreeDrawEditGenericRep::EdgeData spline;
+    spline.type = 2;
+    spline.startVertex = 2;
+    spline.degree = 2;
+    spline.knots = {0, 0, 0, 1, 1, 1};
+    spline.weights = {1, 0.5, 1};
+    spline.controlPoints = {DVec2(1, 1), DVec2(0.5, 2), DVec2(0, 0)};
+    rep.edges = {line, arc, spline};
+    rep.numEdges = 3;
+    return rep;
+}
+
+void seedRecords()
+{
+    const auto ints = vectorInt({7, -3, 0});
+    seedEncoded("factory_objects", "vectorint", object(*ints));
+    const auto empty = vectorInt({});
+    seedEncoded("factory_objects", "empty", object(*empty));
+
+    const auto rep = genericRep();
+    seedEncoded("generic_rep", "curves", object(rep));
+
+    FreeDEMUpdateData free(4);
+    free.featureObjectIds = {{1, {10, 11}}, {2, {}}};
+    free.featureProperties = {{1, {0x01, 0xFF, 0x00}}};
+    free.setGenericRepVecSize(2, 1);
+    free.getNewRep(2, 0) = rep;
+    SelectionDEMUpdateData selection;
+    selection.sequenceNumber = 3;
+    selection.objectId = 11;
+    selection.eDim = 1;
+    selection.markingType = 2;
+    selection.deselectEnt = {1, 2};
+    selection.selectEnt = {5};
+    selection.reactivateOperation = true;
+    vnutil::ClearDEMUpdateData clear;
+    seedEncoded("sketch_records", "free", object(free));
+    seedEncoded("sketch_records", "selection", object(selection));
+    seedEncoded("sketch_records", "queue", [&](OSerialStream& out) { out << clear << selection << free; });
+}
+
+void seedNativeFile()
+{
+    vnutil::RunInfo run;
+    vnbase::Prop options;
+    const vnbase::FileHandler::Objects objects{vectorInt({7, -3}), vectorInt({})};
+    const std::vector<std::wstring> tags{L"first", L"b"};
+    for (const auto& [extension, encoding] : {std::pair{".tvxbin", tqfuzz::binaryEncoding},
+                                              std::pair{".tvxtxt", tqfuzz::textEncoding}}) {
+        const fs::path file = fs::temp_directory_path() / (std::string("tqfuzz-seed") + extension);
+        vnbase::FileHandler(file.wstring()).save(run, objects, tags, options);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fs::remove(file);
+        seed("native_file", std::string("two") + extension, static_cast<char>(encoding) + bytes);
+    }
+}
+
+// --- block transfers ---
+
+template <typename Sender>
+std::vector<char> framed(Sender& sender, int maxLength)
+{
+    std::vector<char> input, block;
+    sender.init();
+    for (sender.getBlock(maxLength, block); !block.empty(); sender.getBlock(maxLength, block))
+        tqfuzz::appendBlock(input, block);
+    return input;
+}
+
+void seedTransfers()
+{
+    BlockSerialization ints(vectorInt({1, 2, 3, -4}));
+    seed("block_transfer", "blocks16", framed(ints, 16));
+    seed("block_transfer", "blocks5", framed(ints, 5));
+    BlockSerialization empty(vectorInt({}));
+    seed("block_transfer", "empty", framed(empty, 64));
+
+    auto sample = std::make_shared<tqfuzz::InPlaceSample>();
+    sample->values = {1.5, -2.0};
+    sample->pairs = {{"a", "xyz"}, {"", "v"}, {"name", ""}};
+    InPlaceBlockSerialization inPlace(sample);
+    seed("inplace_transfer", "blocks16", framed(inPlace, 16));
+    seed("inplace_transfer", "blocks3", framed(inPlace, 3));
+}
+
+// --- text ---
+
+std::string bytesOf(const void* data, std::size_t size)
+{
+    return std::string(static_cast<const char*>(data), size);
+}
+
+void seedText()
+{
+    const unsigned short units[] = {0x41, 0xE9, 0x20AC, 0xD83D, 0xDE00, 0x7A, 0};
+    const vnbase::UString unicode(units);
+    std::string utf8;
+    unicode.getUtf8Str(utf8);
+    utf8.pop_back();  // the NUL that getUtf8Str appends
+    const std::string utf16 = bytesOf(unicode.getCodeUnits(), unicode.getCodeUnitCount() * sizeof(unsigned short));
+    seed("ustring", "utf16", utf16);
+    seed("ustring", "utf8", utf8);
+    seed("utf_convert", "utf16", utf16);
+    seed("utf_convert", "utf8", utf8);
+    const std::uint32_t codePoints[] = {0x41, 0xE9, 0x20AC, 0x1F600, 0x10FFFF};
+    seed("utf_convert", "utf32", bytesOf(codePoints, sizeof codePoints));
+
+    const std::wstring path = L"/models/caf\u00e9/\u20ac/part 1.tvxbin";
+    seed("multibyte", "path", bytesOf(path.data(), path.size() * sizeof(wchar_t)));
+
+    seed("string_parsers", "int", vnutil::toString(-2147483647 - 1));
+    seed("string_parsers", "double", vnutil::toString(-1.25e-300));
+    seed("string_parsers", "complex", vnutil::toString(std::complex<double>(1.5, -2)));
+    seed("string_parsers", "bool", std::string("true"));
+    seed("string_parsers", "escaped", vnutil::xmlEscape("a<b & \"c\"\n'd'\r\n  trailing  "));
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    corpus = argv[1];
+    tqfuzz::startUp();
+    seedXml();
+    seedTypedValues();
+    seedRecords();
+    seedNativeFile();
+    seedTransfers();
+    seedText();
+    return 0;
+}

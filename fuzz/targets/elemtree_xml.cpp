@@ -1,0 +1,16 @@
+// The value tree read from its XML form, then written out again.
+#include "elemtree.h"
+#include "fuzztarget.h"
+
+#include <sstream>
+
+TQ_FUZZ_TARGET(elemtree_xml)
+{
+    tqfuzz::refusing([&] {
+        ElemTree tree;
+        tree.deserializeXML(tqfuzz::text(data, size));
+        std::ostringstream out;
+        tree.serialize(out, true);
+    });
+    return 0;
+}
