@@ -1,0 +1,30 @@
+#include "derenderobject.h"
+
+DERenderObject::DERenderObject(int id, DEEntityType type, bool draggable)
+    : DEObject(type, id, DEEntityMarking::Default), draggable(draggable)
+{
+}
+
+DERenderObject::DERenderObject(DERenderObject&& other) noexcept
+    : DEObject(other),
+      draggable(other.draggable),
+      boundingBox(other.boundingBox),
+      vertices(std::move(other.vertices)),
+      edges(std::move(other.edges))
+{
+    other.vertices.clear();
+    other.edges.clear();
+    for (DEVertex& vertex : vertices) vertex.object = this;
+}
+
+DERenderObject::~DERenderObject() = default;
+
+DEBoundingBox DERenderObject::getBoundingBox() const { return boundingBox; }
+
+void DERenderObject::computeBoundingBox()
+{
+    DEBoundingBox box;
+    for (const DEVertex& vertex : vertices) box.expandWithPoint(vertex.pos);
+    for (const std::shared_ptr<DEEdge>& edge : edges) box.merge(edge->getBoundingBox());
+    boundingBox = box;
+}

@@ -1,0 +1,22 @@
+#include "idraweditchangelistener.h"
+#include "idraweditmanagerfactory.h"
+#include "ideoperationcallback.h"
+#include "planescreenmap.h"
+#include "snapper.h"
+
+PlaneScreenMap::~PlaneScreenMap() = default;
+
+IDrawEditChangeListener::~IDrawEditChangeListener() = default;
+
+IDrawEditManagerFactory::~IDrawEditManagerFactory() = default;
+
+IDEOperationCallback::~IDEOperationCallback() = default;
+void IDEOperationCallback::reservedSlot3() {}
+void IDEOperationCallback::reservedSlot8() {}
+void IDEOperationCallback::reservedSlot13() {}
+void IDEOperationCallback::reservedSlot14() {}
+void IDEOperationCallback::reservedSlot19() {}
+
+IPointSnapper::~IPointSnapper() = default;
+
+IAxisSnapper::~IAxisSnapper() = default;
