@@ -109,3 +109,10 @@ public:
     std::vector<vnvec::DVec2> previewFirstPoints;
     std::vector<vnvec::DVec2> previewSecondPoints;
 };
+
+// The input of an operation around a recording callback.
+inline DEOperationInput operationInput(RecordingOperationCallback& callback, int symbolChoice = 0,
+                                       int constraintType = 0)
+{
+    return {&callback, symbolChoice, constraintType};
+}

@@ -2,7 +2,7 @@
 #include "drawediterrorlog.h"
 #include "errorlog.h"
 #include "serialstream.h"
-#include "testsketchparts.h"
+#include "sketchtestparts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "deentitymarkingstyle.h"
 #include "desymboldata.h"
 #include "desymbolpart.h"
-#include "testsketchparts.h"
+#include "sketchtestparts.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>

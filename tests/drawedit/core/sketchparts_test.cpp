@@ -1,4 +1,4 @@
-#include "testsketchparts.h"
+#include "sketchtestparts.h"
 
 #include <gtest/gtest.h>
 

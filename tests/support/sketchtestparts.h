@@ -1,5 +1,7 @@
 #pragma once
 
+// Sketch parts of the tests: a render object and a straight or circular edge.
+
 #include "derenderobject.h"
 #include "deutil.h"
 

@@ -1,0 +1,123 @@
+#include "deselectionstate.h"
+
+#include "deedge.h"
+#include "devertex.h"
+#include "draweditmanager.h"
+#include "exception.h"
+
+namespace {
+
+constexpr const char* SOURCE = "deselectionstate";
+constexpr int LINE_UNSENT_LOCAL_CHANGES = 145;
+
+bool isSketchPart(const RDEntity& e) { return e.type == DEEntityType::VertexPart || e.type == DEEntityType::EdgePart; }
+
+int dimensionOf(const RDEntity& e) { return e.type == DEEntityType::EdgePart ? 1 : 0; }
+
+}  // namespace
+
+void DESelectionState::updateSelected(const RDEntity& e, bool isSelected, bool hasCoord, const vnvec::DVec2& coord)
+{
+    const bool wasSelected = selectedEntities.erase(e);
+    if (isSelected) selectedEntities.insert(e, {coord, hasCoord});
+    if (wasSelected != isSelected && recording) localChanges.emplace_back(e, isSelected);
+}
+
+void DESelectionState::clearFromServer(DrawEditManager& manager)
+{
+    recording = false;
+    while (!selectedEntities.empty())
+        manager.markEntity(selectedEntities.front().first, DEEntityMarking::Selected, false, false, {0.0, 0.0}, false,
+                           true);
+    while (!hoveredEntities.empty())
+        manager.markEntity(*hoveredEntities.begin(), DEEntityMarking::Hovered, false, false, {0.0, 0.0}, false, true);
+    pending.clear();
+    localChanges.clear();
+    lastDiffNumber = 0;
+    recording = true;
+}
+
+void DESelectionState::clearFromServer(const RDEntity& e, DrawEditManager& manager)
+{
+    recording = false;
+    manager.markEntity(e, DEEntityMarking::Selected, false, false);
+    manager.markEntity(e, DEEntityMarking::Hovered, false, false);
+    recording = true;
+}
+
+void DESelectionState::applyWithoutRecording(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
+{
+    recording = false;
+    manager.doApplySelectionDiff(diff);
+    recording = true;
+}
+
+void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
+{
+    if (diff.revision > manager.revision) {
+        revertToServerState(manager);
+        applyWithoutRecording(diff, manager);
+        manager.revision = diff.revision;
+        lastDiffNumber = diff.sequenceNumber;
+    } else if (diff.revision == manager.revision) {
+        if (diff.sequenceNumber > lastDiffNumber) {
+            if (!localChanges.empty())
+                throw vnbase::Exception(SOURCE, LINE_UNSENT_LOCAL_CHANGES, "TOLVEX_assertion_failure");
+            applyWithoutRecording(diff, manager);
+            lastDiffNumber = diff.sequenceNumber;
+        } else {
+            while (!pending.empty() && !(pending.front()->sequenceNumber > diff.sequenceNumber)) pending.pop_front();
+        }
+    }
+}
+
+void DESelectionState::revertToServerState(DrawEditManager& manager)
+{
+    recording = false;
+    if (!localChanges.empty()) getSelectionDiffData(manager.revision);
+    while (!pending.empty()) {
+        manager.undoSelectionDiff(*pending.back());
+        pending.pop_back();
+    }
+    lastDiffNumber = 0;
+    recording = true;
+}
+
+std::pair<DESelectionState::PendingRecords::iterator, DESelectionState::PendingRecords::iterator>
+DESelectionState::getSelectionDiffData(int revision)
+{
+    const std::size_t firstNew = pending.size();
+    std::unordered_set<RDEntity> seen;
+    SelectionDEMUpdateData* current = nullptr;
+    for (auto change = localChanges.rbegin(); change != localChanges.rend(); ++change) {
+        const RDEntity& e = change->first;
+        if (!isSketchPart(e) || !seen.insert(e).second) continue;
+        if (!current || current->eDim != dimensionOf(e) || current->objectId != e.objectId) {
+            auto record = std::make_shared<SelectionDEMUpdateData>();
+            record->revision = revision;
+            record->sequenceNumber = ++lastDiffNumber;
+            record->objectId = e.objectId;
+            record->eDim = dimensionOf(e);
+            record->markingType = static_cast<int>(DEEntityMarking::Selected);
+            pending.push_back(record);
+            current = record.get();
+        }
+        (change->second ? current->selectEnt : current->deselectEnt).push_back(e.partId);
+    }
+    localChanges.clear();
+    return {pending.begin() + static_cast<std::ptrdiff_t>(firstNew), pending.end()};
+}
+
+vnvec::DVec2 DESelectionState::getClickCoord(const ClickData& click, const RDEntity& e, const DrawEditManager& manager)
+{
+    if (click.hasCoord) return click.coord;
+    const DEEntity* entity = manager.getEntity(e);
+    if (const auto* edge = dynamic_cast<const DEEdge*>(entity)) {
+        vnvec::DVec2 pos;
+        vnvec::DVec2 dir;
+        edge->evalPosDir(0.5, pos, dir);
+        return pos;
+    }
+    if (const auto* vertex = dynamic_cast<const DEVertex*>(entity)) return vertex->pos;
+    return {0.0, 0.0};
+}

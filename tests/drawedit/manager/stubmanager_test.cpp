@@ -1,0 +1,190 @@
+#include "cleardemupdatedata.h"
+#include "derenderobject.h"
+#include "drawedittestdoubles.h"
+#include "freedemupdatedata.h"
+#include "stubsketches.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+using vnvec::DVec2;
+
+using StubSketch = StubSketchTest;
+
+TEST_F(StubSketch, StubIsLoadedOnceAndAppliesItsRecords)
+{
+    readStubRecord(2, {});
+    readStubRecord(3, {});
+    EXPECT_EQ(stubFunction<int()>("tqcgh_initCount")(), 1);
+    EXPECT_TRUE(manager.supportsConstraints());
+    EXPECT_EQ(manager.revision, 1);
+    EXPECT_EQ(manager.getNumExistingObjects(), 2);
+    EXPECT_TRUE(manager.objectExists(3));
+    EXPECT_FALSE(manager.objectExists(4));
+    std::vector<int> ids;
+    for (auto it = manager.getExistingObjects().begin(); it != manager.getExistingObjects().end(); ++it)
+        ids.push_back(it.objectId());
+    EXPECT_EQ(ids, (std::vector<int>{3, 5}));
+
+    manager.applyChanges(*readStubRecord(2, {}));
+    EXPECT_EQ(stubLog(), "applyChanges 2\n");
+    EXPECT_EQ(manager.getNumExistingObjects(), 0);
+    EXPECT_TRUE(manager.getExistingObjects().begin() == manager.getExistingObjects().end());
+    ASSERT_EQ(listener->calls.size(), 1u);
+    EXPECT_EQ(listener->calls[0].changeType, 4);
+}
+
+TEST_F(StubSketch, ForwardsToTheImplementation)
+{
+    std::vector<DrawEditManager::ObjectEntities> entities{{3, {1}, {0}}};
+    manager.dragDrawVertexStart(3, 1);
+    manager.dragDrawEdgeStart(3, 2, {0.5, 0.25});
+    manager.drag({1, 2});
+    manager.dragFinish();
+    manager.moveStart(entities, 3, 1, 2, {0.1, 0.2});
+    manager.move({3, 4});
+    manager.moveFinish();
+    EXPECT_EQ(manager.createTempSymbol(DEConstraintType::Distance, {{0, 3, 1, {}}, {1, 5, 0, {}}}), -1);
+    manager.deleteTempSymbol(4);
+    manager.computeSymbolProperties(4, 1, 0.5, -1);
+    EXPECT_EQ(stubLog(),
+              "dragDrawVertexStart 3 1\n"
+              "dragDrawEdgeStart 3 2 0.5 0.25\n"
+              "drag 1 2\n"
+              "dragFinish\n"
+              "moveStart 1 3 1 2 0.10000000000000001 0.20000000000000001\n"
+              "move 3 4\n"
+              "moveFinish\n"
+              "createTempSymbol 401 0:3:1 1:5:0\n"
+              "deleteTempSymbol 4\n"
+              "computeSymbolProperties 4 1 0.5 -1\n");
+    EXPECT_FALSE(manager.dragModify(3));
+    EXPECT_FALSE(manager.isMovable(entities));
+    EXPECT_TRUE(manager.allowSnapping());
+    EXPECT_TRUE(manager.isCompatible(ForeignCGRecord(9)));
+    EXPECT_FALSE(manager.isCompatible(FreeDEMUpdateData(9)));
+    std::vector<int> features;
+    manager.getFeatureIds(features);
+    EXPECT_EQ(features, (std::vector<int>{3, 5}));
+    EXPECT_TRUE(manager.featureExists(5));
+    std::vector<int> objectIds;
+    manager.getFeatureObjectIds(5, objectIds);
+    EXPECT_EQ(objectIds, std::vector<int>{5});
+    EXPECT_TRUE(manager.getSymbolIds().empty());
+    EXPECT_TRUE(manager.getSymbolIdsForFeature(3).empty());
+    EXPECT_EQ(&manager.getObject(3), manager.getEntity(RDEntity{3, -1, DEEntityType::CurveObject}));
+
+    std::vector<DrawEditManager::EntitySelection> edges;
+    manager.findAdjacentEdges({0, 3, 0, {}}, edges);
+    ASSERT_EQ(edges.size(), 2u);
+    EXPECT_EQ(edges[0].index, 0);
+    EXPECT_EQ(edges[1].index, 3);
+    DrawEditManager::EntitySelection start;
+    DrawEditManager::EntitySelection end;
+    manager.findAdjacentVertices({1, 3, 1, {}}, start, end);
+    EXPECT_EQ(start.index, 1);
+    EXPECT_EQ(end.index, 2);
+    DVec2 point;
+    std::vector<DirectionData> directions;
+    manager.setPreviousVertex(manager.getObject(3).vertices[1], point, directions);
+    EXPECT_EQ(point, DVec2(2, 0));
+    ASSERT_EQ(directions.size(), 2u);
+    EXPECT_EQ(directions[0].direction, DVec2(1, 0));
+    EXPECT_EQ(directions[1].direction, DVec2(0, -1));
+}
+
+TEST_F(StubSketch, GetChangesAsksTheInteractionFirst)
+{
+    const std::shared_ptr<vnutil::DrawEditManagerUpdateData> changes = manager.getChanges();
+    EXPECT_EQ(stubLog(), "getChanges 1\ngetChanges 0\n");
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(changes->kind, 0);
+    EXPECT_EQ(changes->revision, 1);
+}
+
+TEST_F(StubSketch, ClearRecordBringsBackFreeDrawingWithMapAndListeners)
+{
+    manager.applyChanges(vnutil::ClearDEMUpdateData());
+    EXPECT_FALSE(manager.supportsConstraints());
+    EXPECT_EQ(manager.revision, 1);
+    EXPECT_EQ(&manager.getPlaneScreenMap(), map.get());
+    ASSERT_EQ(listener->calls.size(), 1u);
+    EXPECT_EQ(listener->calls[0], (RecordingChangeListener::Call{4, nullptr, -1}));
+    EXPECT_EQ(stubLog(), "");
+
+    manager.applyChanges(FreeDEMUpdateData(2));
+    EXPECT_EQ(manager.revision, 2);
+    EXPECT_EQ(listener->calls.size(), 2u);
+    manager.applyChanges(FreeDEMUpdateData(2));
+    EXPECT_EQ(listener->calls.size(), 2u);
+}
+
+TEST_F(StubSketch, FreeRecordReplacesTheStub)
+{
+    manager.applyChanges(FreeDEMUpdateData(4));
+    EXPECT_FALSE(manager.supportsConstraints());
+    EXPECT_EQ(manager.revision, 4);
+    EXPECT_EQ(&manager.getPlaneScreenMap(), map.get());
+    EXPECT_EQ(listener->calls.size(), 1u);
+}
+
+TEST_F(StubSketch, GetEntityOfEveryType)
+{
+    const DERenderObject& square = manager.getObject(3);
+    EXPECT_EQ(manager.getEntity(RDEntity{3, 2, DEEntityType::VertexPart}), &square.vertices[2]);
+    EXPECT_EQ(manager.getEntity(RDEntity{3, 3, DEEntityType::EdgePart}), square.edges[3].get());
+    EXPECT_EQ(manager.getEntity(RDEntity{5, -1, DEEntityType::PointObject}), &manager.getObject(5));
+    const RDEntity missing[] = {
+        {3, -1, DEEntityType::VertexPart}, {3, 4, DEEntityType::VertexPart}, {3, 4, DEEntityType::EdgePart},
+        {4, 0, DEEntityType::VertexPart},  {4, -1, DEEntityType::CurveObject}, {3, 0, DEEntityType::CgSymbolObject},
+        {3, 0, DEEntityType::ArrowPart},   {3, 0, DEEntityType::None},
+    };
+    for (const RDEntity& e : missing) EXPECT_EQ(manager.getEntity(e), nullptr) << e.objectId << " " << e.partId;
+    EXPECT_EQ(manager.getEntity(DrawEditManager::EntitySelection{1, 5, 0, {}}), manager.getObject(5).edges[0].get());
+    EXPECT_EQ(manager.getEntity(DrawEditManager::EntitySelection{0, 3, 1, {}}), &square.vertices[1]);
+    EXPECT_EQ(manager.getEntity(DrawEditManager::EntitySelection{-1, 3, 1, {}}), nullptr);
+}
+
+TEST_F(StubSketch, BoundingBoxes)
+{
+    const DEBoundingBox everything = computeBoundingBox(manager, static_cast<int>(DEObjectTypes));
+    EXPECT_EQ(everything.getMinX(), 0);
+    EXPECT_EQ(everything.getMaxX(), 5);
+    EXPECT_EQ(everything.getMaxY(), 2);
+
+    manager.markEntity(RDEntity{3, 1, DEEntityType::VertexPart}, DEEntityMarking::Selected, true, false);
+    manager.markEntity(RDEntity{5, 0, DEEntityType::VertexPart}, DEEntityMarking::Selected, true, false);
+    const DEBoundingBox parts = computeBoundingBox(manager, 48);
+    EXPECT_EQ(parts.getMinX(), 0);
+    EXPECT_EQ(parts.getMaxX(), 5);
+    const DEBoundingBox selected = computeBoundingBox(manager, 48, 4);
+    EXPECT_EQ(selected.getMinX(), 2);
+    EXPECT_EQ(selected.getMaxX(), 5);
+    EXPECT_EQ(selected.getMinY(), 0);
+    EXPECT_EQ(selected.getMaxY(), 0);
+    EXPECT_FALSE(computeBoundingBox(manager, 48, static_cast<int>(DEEntityMarking::Hovered)).isValid());
+    EXPECT_FALSE(computeBoundingBox(manager, static_cast<int>(DEEntityType::CgSymbolObject)).isValid());
+}
+
+TEST_F(StubSketch, CanvasLimits)
+{
+    manager.setCanvasLimits(0, 2, 0, 2);
+    EXPECT_EQ(manager.getCanvasVertices().size(), 4u);
+    EXPECT_EQ(manager.getCanvasEdges().size(), 4u);
+    manager.setCanvasLimits(3.5f, 6, -1, 0.5f);
+    ASSERT_EQ(manager.getCanvasVertices().size(), 1u);
+    EXPECT_EQ(manager.getCanvasVertices()[0], &manager.getObject(5).vertices[0]);
+    EXPECT_EQ(manager.getCanvasEdges().size(), 1u);
+    manager.setCanvasLimits(2, 0, 0, 2);
+    EXPECT_TRUE(manager.getCanvasVertices().empty());
+
+    // The same limits again keep the lists; a new sketch clears them.
+    manager.setCanvasLimits(0, 2, 0, 2);
+    manager.applyChanges(*readStubRecord(2, twoObjects()));
+    EXPECT_TRUE(manager.getCanvasVertices().empty());
+    manager.setCanvasLimits(0, 2, 0, 2);
+    EXPECT_EQ(manager.getCanvasVertices().size(), 4u);
+    const std::vector<DEVertex*> before = manager.getCanvasVertices();
+    manager.setCanvasLimits(0, 2, 0, 2);
+    EXPECT_EQ(manager.getCanvasVertices(), before);
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "draweditmanager.h"
+#include "drawedittestdoubles.h"
+#include "draweditmanagerupdatedata.h"
+#include "serialstream.h"
+#include "vnvec.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Sketches of the handler stub, written as its record and read the way the system reads them.
+struct StubEdgeSpec {
+    int kind;
+    int start;
+    int end;
+    vnvec::DVec2 centre{0, 0};
+    double radius = 0.0;
+};
+
+struct StubObjectSpec {
+    int id;
+    std::vector<vnvec::DVec2> vertices;
+    std::vector<StubEdgeSpec> edges;
+};
+
+// Reads a stub record through the base library's reader, which opens the stub first.
+inline std::shared_ptr<vnutil::DrawEditManagerUpdateData> readStubRecord(int revision,
+                                                                         const std::vector<StubObjectSpec>& objects)
+{
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    out << std::string(vnutil::DrawEditManagerUpdateData::CG_CLASS_ID) << 0 << revision << 0
+        << static_cast<int>(objects.size());
+    for (const StubObjectSpec& object : objects) {
+        out << object.id << static_cast<int>(object.vertices.size());
+        for (const vnvec::DVec2& v : object.vertices) out << v.x() << v.y();
+        out << static_cast<int>(object.edges.size());
+        for (const StubEdgeSpec& e : object.edges) {
+            out << e.kind << e.start << e.end;
+            if (e.kind == 1) out << e.centre.x() << e.centre.y() << e.radius;
+        }
+    }
+    ISerialBinaryMemoryStream in(bytes);
+    return vnutil::DrawEditManagerUpdateData::deserializePolymorphic(in);
+}
+
+// A square (0, 0) to (2, 2) of four straight edges as object 3, and a lone vertex with a
+// quarter arc as object 5.
+inline std::vector<StubObjectSpec> twoObjects()
+{
+    return {
+        {3, {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}, {0, 3, 0}}},
+        {5, {{5, 0}, {4, 1}}, {{1, 0, 1, {4, 0}, 1.0}}},
+    };
+}
+
+// A function exported by the loaded stub.
+template <typename F>
+F* stubFunction(const char* name)
+{
+    return reinterpret_cast<F*>(dlsym(RTLD_DEFAULT, name));
+}
+
+inline std::string stubLog()
+{
+    auto* log = stubFunction<const char*()>("tqcgh_log");
+    return log ? log() : "";
+}
+
+inline void clearStubLog()
+{
+    if (auto* clear = stubFunction<void()>("tqcgh_clearLog")) clear();
+}
+
+// A constraint-geometry record of no library.
+class ForeignCGRecord : public vnutil::DrawEditManagerUpdateData {
+public:
+    explicit ForeignCGRecord(int revision) : DrawEditManagerUpdateData(revision, CGData) {}
+    std::string getClassID() const override { return CG_CLASS_ID; }
+    bool supersedesPrevious() const override { return true; }
+    std::shared_ptr<const DrawEditManagerUpdateData> tryMerge(
+        const std::shared_ptr<const DrawEditManagerUpdateData>&) const override
+    {
+        return nullptr;
+    }
+};
+
+// A manager showing twoObjects() from the stub at revision 1, with a listener and a map.
+class StubSketchTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { DrawEditManager::registerCGHLibrary("libtqcgh_stub.so"); }
+
+    void SetUp() override
+    {
+        manager.addChangeListener(listener);
+        manager.setPlaneScreenMap(map);
+        manager.applyChanges(*readStubRecord(1, twoObjects()));
+        listener->calls.clear();
+        clearStubLog();
+    }
+
+    DrawEditManager manager;
+    std::shared_ptr<RecordingChangeListener> listener = std::make_shared<RecordingChangeListener>();
+    std::shared_ptr<TestPlaneScreenMap> map = std::make_shared<TestPlaneScreenMap>(2.0f);
+};
+
