@@ -1,24 +1,47 @@
 #include "freedraweditmanager.h"
 
-#include "deedge.h"
 #include "derenderobject.h"
 #include "exception.h"
-#include "freedemupdatedata.h"
+#include "freedeedge.h"
+#include "freedegeneral.h"
+#include "freedelinesegment.h"
+#include "freedepoint.h"
+#include "freederenderobject.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr const char* SOURCE = "freedraweditmanager";
 constexpr int LINE_NEGATIVE_REVISION = 40;
+constexpr int LINE_OBJECT_ID_NOT_ODD = 91;
 constexpr int LINE_NEGATIVE_OBJECT_ID = 162;
 constexpr int LINE_CONST_OBJECT_ID = 169;
+constexpr int LINE_CONST_NO_FEATURE = 171;
+constexpr int LINE_CONST_NO_OBJECT = 173;
 constexpr int LINE_OBJECT_ID = 178;
+constexpr int LINE_NO_FEATURE = 180;
+constexpr int LINE_NO_OBJECT = 182;
 constexpr int LINE_SYMBOL_DATA = 201;
 constexpr int LINE_FEATURE_FOR_SYMBOL = 209;
 constexpr int LINE_DELETE_TEMP_SYMBOL = 377;
 constexpr int LINE_SYMBOL_PROPERTIES = 381;
 constexpr int LINE_SYMBOL_SELECTIONS = 385;
+constexpr int LINE_UNKNOWN_FEATURE_TYPE = 458;
 
 [[noreturn]] void refuse(int line, const char* key) { throw vnbase::Exception(SOURCE, line, key); }
+
+// The render object of a table entry; the three failures as lines.
+FreeDERenderObject& objectOf(const FreeDrawEditManager::ObjectTable& table, int objectId, int lineId, int lineFeature,
+                             int lineObject)
+{
+    if (objectId < 1 || objectId >= static_cast<int>(table.size())) refuse(lineId, "TOLVEX_assertion_failure");
+    const auto& [feature, index] = table[objectId];
+    if (!feature) refuse(lineFeature, "TOLVEX_assertion_failure");
+    FreeDERenderObject* object = feature->getObjectByIndex(index);
+    if (!object) refuse(lineObject, "TOLVEX_assertion_failure");
+    return *object;
+}
 
 }  // namespace
 
@@ -31,13 +54,96 @@ bool FreeDrawEditManager::isCompatible(const vnutil::DrawEditManagerUpdateData& 
     return data.kind != vnutil::DrawEditManagerUpdateData::CGData;
 }
 
+void FreeDrawEditManager::clearSketch()
+{
+    objectIdToFeatAndIndex.clear();
+    numExistingObjects = 0;
+    clearCanvasData();
+    changedEntities.clear();
+    features.clear();
+}
+
+std::unique_ptr<FreeDrawEditFeature> FreeDrawEditManager::createInstance(int featureId, FreeDrawEditFeatureType type)
+{
+    switch (type) {
+    case FreeDrawEditFeatureType::Point:
+        return std::make_unique<FreeDEPoint>(*this, featureId);
+    case FreeDrawEditFeatureType::LineSegment:
+        return std::make_unique<FreeDELineSegment>(*this, featureId);
+    default:
+        refuse(LINE_UNKNOWN_FEATURE_TYPE, "Unknown FreeDrawEditFeatureType");
+    }
+}
+
+FreeDrawEditManager::FeatureMap FreeDrawEditManager::buildFeatures(const FreeDEMUpdateData& record)
+{
+    FeatureMap built;
+    for (const auto& [featureId, objectIds] : record.featureObjectIds) {
+        const auto bytes = record.featureProperties.find(featureId);
+        if (bytes != record.featureProperties.end()) {
+            ISerialBinaryByteStream in(bytes->second.data(), bytes->second.size());
+            int type = 0;
+            in >> type;
+            std::unique_ptr<FreeDrawEditFeature>& feature = built[featureId];
+            feature = createInstance(featureId, static_cast<FreeDrawEditFeatureType>(type));
+            feature->setProperties(in);
+            feature->createObjects(objectIds);
+            feature->updateObjects();
+            feature->updateBoundingBox();
+            continue;
+        }
+        const auto reps = record.genericReps.find(featureId);
+        if (reps == record.genericReps.end()) continue;
+        std::unique_ptr<FreeDrawEditFeature>& feature = built[featureId];
+        feature = std::make_unique<FreeDEGeneral>(*this, featureId, reps->second, objectIds);
+        feature->updateBoundingBox();
+    }
+    return built;
+}
+
+FreeDrawEditManager::ObjectTable FreeDrawEditManager::createObjectIdToFeatAndIndex(const FeatureMap& features,
+                                                                                 int& objectCount)
+{
+    int largestId = -1;
+    for (const auto& entry : features) {
+        const FreeDrawEditFeature& feature = *entry.second;
+        for (int i = 0; i < feature.getNumObjects(); ++i) {
+            const FreeDERenderObject* object = feature.getObjectByIndex(i);
+            if (!object) continue;
+            if (object->id <= 0 || object->id % 2 == 0) refuse(LINE_OBJECT_ID_NOT_ODD, "TOLVEX_assertion_failure");
+            largestId = std::max(largestId, object->id);
+        }
+    }
+    ObjectTable table(static_cast<std::size_t>(largestId + 1), {nullptr, -1});
+    for (const auto& entry : features)
+        for (int i = 0; i < entry.second->getNumObjects(); ++i)
+            if (const FreeDERenderObject* object = entry.second->getObjectByIndex(i))
+                table[object->id] = {entry.second.get(), i};
+    objectCount = 0;
+    for (const auto& slot : table)
+        if (slot.second >= 0) ++objectCount;
+    return table;
+}
+
 void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data)
 {
     if (data.revision < 0) refuse(LINE_NEGATIVE_REVISION, "TOLVEX_assertion_failure");
     if (data.revision <= owner.revision) return;
     owner.clearSelectionFromServer();
-    clearCanvasData();
-    numExistingObjects = 0;
+    clearSketch();
+    try {
+        FeatureMap built;
+        if (const auto* record = dynamic_cast<const FreeDEMUpdateData*>(&data)) built = buildFeatures(*record);
+        int objectCount = 0;
+        ObjectTable table = createObjectIdToFeatAndIndex(built, objectCount);
+        features = std::move(built);
+        objectIdToFeatAndIndex = std::move(table);
+        numExistingObjects = objectCount;
+    } catch (...) {
+        // The parts of the features built aside are gone with them.
+        changedEntities.clear();
+        throw;
+    }
     setupVtxToEdgAdj();
     owner.revision = data.revision;
     clearChangedEntities();
@@ -52,25 +158,51 @@ std::shared_ptr<vnutil::DrawEditManagerUpdateData> FreeDrawEditManager::getChang
     return record;
 }
 
-void FreeDrawEditManager::getFeatureIds(std::vector<int>&) const {}
+void FreeDrawEditManager::getFeatureIds(std::vector<int>& featureIds) const
+{
+    for (const auto& entry : features) featureIds.push_back(entry.first);
+}
 
-bool FreeDrawEditManager::featureExists(int) const { return false; }
+bool FreeDrawEditManager::featureExists(int featureId) const { return features.count(featureId) != 0; }
 
-void FreeDrawEditManager::getFeatureObjectIds(int, std::vector<int>&) const {}
+void FreeDrawEditManager::getFeatureObjectIds(int featureId, std::vector<int>& objectIds) const
+{
+    const auto found = features.find(featureId);
+    if (found != features.end()) objectIds = found->second->getObjectIds();
+}
 
 bool FreeDrawEditManager::objectExists(int objectId) const
 {
     if (objectId < 0) refuse(LINE_NEGATIVE_OBJECT_ID, "TOLVEX_assertion_failure");
-    return false;
+    if (objectId >= static_cast<int>(objectIdToFeatAndIndex.size())) return false;
+    return objectIdToFeatAndIndex[objectId].second >= 0;
 }
 
-const DERenderObject& FreeDrawEditManager::getObject(int) const { refuse(LINE_CONST_OBJECT_ID, "TOLVEX_assertion_failure"); }
+const DERenderObject& FreeDrawEditManager::getObject(int objectId) const
+{
+    return objectOf(objectIdToFeatAndIndex, objectId, LINE_CONST_OBJECT_ID, LINE_CONST_NO_FEATURE,
+                    LINE_CONST_NO_OBJECT);
+}
 
-DERenderObject& FreeDrawEditManager::getObject(int) { refuse(LINE_OBJECT_ID, "TOLVEX_assertion_failure"); }
+DERenderObject& FreeDrawEditManager::getObject(int objectId)
+{
+    return objectOf(objectIdToFeatAndIndex, objectId, LINE_OBJECT_ID, LINE_NO_FEATURE, LINE_NO_OBJECT);
+}
 
-int FreeDrawEditManager::getObjectIdVecSize() const { return 0; }
+FreeDERenderObject* FreeDrawEditManager::findObject(int objectId) const
+{
+    if (objectId < 0 || objectId >= static_cast<int>(objectIdToFeatAndIndex.size())) return nullptr;
+    const auto& [feature, index] = objectIdToFeatAndIndex[objectId];
+    return feature && index >= 0 ? feature->getObjectByIndex(index) : nullptr;
+}
 
-void FreeDrawEditManager::advanceToExistingObject(int&) const {}
+int FreeDrawEditManager::getObjectIdVecSize() const { return static_cast<int>(objectIdToFeatAndIndex.size()); }
+
+void FreeDrawEditManager::advanceToExistingObject(int& objectId) const
+{
+    if (objectId < 0) return;
+    while (objectId < getObjectIdVecSize() && objectIdToFeatAndIndex[objectId].second < 0) ++objectId;
+}
 
 bool FreeDrawEditManager::supportsConstraints() const { return false; }
 
@@ -133,17 +265,22 @@ void FreeDrawEditManager::setPreviousVertex(const DEVertex& vertex, vnvec::DVec2
     point = vertex.pos;
     directions.clear();
     const DERenderObject* object = vertex.getObject();
-    for (int edgeId : vertex.adjacentEdges) {
+    const auto& adjacent = vertex.adjacentEdges;
+    for (auto it = adjacent.begin(); it != adjacent.end(); ++it) {
+        const int edgeId = *it;
         if (!object || edgeId < 0 || edgeId >= static_cast<int>(object->edges.size())) continue;
-        const DEEdge& edge = *object->edges[edgeId];
-        // Assumes the edge's parameter 0 and 1 are its start and end vertex.
+        const auto* edge = dynamic_cast<const FreeDEEdge*>(object->edges[edgeId].get());
+        if (!edge) continue;
+        // A closed edge is listed twice at its vertex: its start there first, then its end.
+        const bool secondListing = std::find(adjacent.begin(), it, edgeId) != it;
         vnvec::DVec2 pos;
         vnvec::DVec2 dir;
-        vnvec::DVec2 start;
-        vnvec::DVec2 end;
-        edge.getStartEnd(start, end);
-        const bool startsHere = start == vertex.pos;
-        edge.evalPosDir(startsHere ? 0.0 : 1.0, pos, dir);
-        directions.push_back({startsHere ? -dir : dir, SnapSource::Edge, -1, -1, &edge});
+        if (edge->startVertexIndex == vertex.id && !(secondListing && edge->endVertexIndex == vertex.id)) {
+            edge->evalPosDir(0.0, pos, dir);
+            directions.push_back({-dir, SnapSource::Edge, -1, -1, edge});
+        } else if (edge->endVertexIndex == vertex.id) {
+            edge->evalPosDir(1.0, pos, dir);
+            directions.push_back({dir, SnapSource::Edge, -1, -1, edge});
+        }
     }
 }

@@ -1,25 +1,35 @@
 #pragma once
 
 #include "draweditmanagerimpl.h"
+#include "freedemupdatedata.h"
+#include "freedraweditfeature.h"
 #include "tqdrawedit_export.h"
 
+#include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
-// The free-drawing implementation of a sketch.
+// The free-drawing implementation of a sketch: its features by id, each with its render
+// objects, and the table from object id to feature and slot. Object ids are positive and odd.
 class TQDRAWEDIT_API FreeDrawEditManager : public DrawEditManagerImpl {
 public:
+    using FeatureMap = std::map<int, std::unique_ptr<FreeDrawEditFeature>>;
+    using ObjectTable = std::vector<std::pair<FreeDrawEditFeature*, int>>;
+
     explicit FreeDrawEditManager(DrawEditManager& owner);
     ~FreeDrawEditManager() override;
 
     // True unless the record carries constraint geometry.
     bool isCompatible(const vnutil::DrawEditManagerUpdateData& data) const override;
-    // Rebuilds the sketch from a newer record; an older or equal revision changes nothing.
+    // Rebuilds every feature from a newer record. The new sketch is built aside and installed
+    // only when the whole record was read; on failure the sketch is empty, the revision stays.
     void applyChanges(const vnutil::DrawEditManagerUpdateData& data) override;
-    // true: a free-drawing record at the owner's revision with the edits of the running
-    // interaction; false: none.
+    // true: a free-drawing record at the owner's revision with the property bytes of the
+    // features a running drag or move changed; false: none.
     std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges(bool interaction) override;
+    // Appends, ascending.
     void getFeatureIds(std::vector<int>& featureIds) const override;
     bool featureExists(int featureId) const override;
     void getFeatureObjectIds(int featureId, std::vector<int>& objectIds) const override;
@@ -56,5 +66,20 @@ public:
     void setPreviousVertex(const DEVertex& vertex, vnvec::DVec2& point,
                            std::vector<DirectionData>& directions) const override;
 
+    // A new empty feature of the type; "Unknown FreeDrawEditFeatureType" for a type without class.
+    std::unique_ptr<FreeDrawEditFeature> createInstance(int featureId, FreeDrawEditFeatureType type);
+    // The render object of the table entry of objectId, or null.
+    FreeDERenderObject* findObject(int objectId) const;
+
     DrawEditManager& owner;
+    FeatureMap features;
+    ObjectTable objectIdToFeatAndIndex;
+
+private:
+    // The features of the record, built aside.
+    FeatureMap buildFeatures(const FreeDEMUpdateData& record);
+    // The table of the features and the number of its entries holding an object.
+    static ObjectTable createObjectIdToFeatAndIndex(const FeatureMap& features, int& objectCount);
+    // Empties table, count, canvas and changed parts, then destroys the features.
+    void clearSketch();
 };

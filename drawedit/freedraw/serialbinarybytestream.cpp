@@ -1,0 +1,44 @@
+#include "exception.h"
+#include "freedraweditfeature.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int LINE_READ_PAST_END = 1454;
+
+}  // namespace
+
+OSerialBinaryByteStream::OSerialBinaryByteStream(unsigned char* begin, std::uint64_t size)
+    : cursor_(begin), remaining_(size)
+{
+}
+
+void OSerialBinaryByteStream::writeBytes(const unsigned char* data, unsigned long n)
+{
+    if (n > remaining_) throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure");
+    if (n == 0) return;
+    std::memcpy(cursor_, data, n);
+    cursor_ += n;
+    remaining_ -= n;
+    written_ += n;
+}
+
+ISerialBinaryByteStream::ISerialBinaryByteStream(const unsigned char* begin, std::uint64_t remaining)
+    : cursor_(begin), remaining_(remaining)
+{
+}
+
+void ISerialBinaryByteStream::requireRemaining(std::uint64_t n) const
+{
+    if (n > remaining_) throw vnbase::Exception("serialstream", LINE_READ_PAST_END, "Error_reading_file");
+}
+
+void ISerialBinaryByteStream::readBytes(char* data, unsigned long n)
+{
+    requireRemaining(n);
+    if (n == 0) return;
+    std::memcpy(data, cursor_, n);
+    cursor_ += n;
+    remaining_ -= n;
+}

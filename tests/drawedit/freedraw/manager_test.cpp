@@ -1,0 +1,241 @@
+#include "drawedittestdoubles.h"
+#include "freedeedge.h"
+#include "freedegeneral.h"
+#include "freedepoint.h"
+#include "freedraweditmanager.h"
+#include "freedrawrecords.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using vnvec::DVec2;
+
+namespace {
+
+// A free-drawing implementation driven directly, with its owner and a listener.
+class FreeManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        owner.addChangeListener(listener);
+        impl.setChangeListeners({listener});
+    }
+
+    void expectEmptySketch() const
+    {
+        EXPECT_TRUE(impl.features.empty());
+        EXPECT_EQ(impl.getObjectIdVecSize(), 0);
+        EXPECT_EQ(impl.getNumExistingObjects(), 0);
+    }
+
+    DrawEditManager owner;
+    FreeDrawEditManager impl{owner};
+    std::shared_ptr<RecordingChangeListener> listener = std::make_shared<RecordingChangeListener>();
+};
+
+const PropertyBytes twoPoints(6, 2, 0.0, 0.0, 1.0, 1.0);
+
+}  // namespace
+
+TEST_F(FreeManager, ObjectTable)
+{
+    impl.applyChanges(*FreeRecord(1).feature(2, {3, 7}, twoPoints));
+    EXPECT_EQ(impl.getObjectIdVecSize(), 8);
+    for (int id = 0; id <= 8; ++id) EXPECT_EQ(impl.objectExists(id), id == 3 || id == 7) << id;
+    int id = 4;
+    impl.advanceToExistingObject(id);
+    EXPECT_EQ(id, 7);
+    id = 8;
+    impl.advanceToExistingObject(id);
+    EXPECT_EQ(id, 8);
+    const vnbase::Exception constLookup =
+        thrownBy([&] { static_cast<const FreeDrawEditManager&>(impl).getObject(0); });
+    EXPECT_EQ(constLookup.getFile(0), "freedraweditmanager");
+    EXPECT_EQ(constLookup.getLine(0), "169");
+    EXPECT_EQ(thrownBy([&] { impl.objectExists(-1); }).getLine(0), "162");
+    std::vector<int> features{1};
+    impl.getFeatureIds(features);
+    EXPECT_EQ(features, (std::vector<int>{1, 2}));
+    EXPECT_EQ(listener->calls.size(), 1u);
+    EXPECT_EQ(owner.revision, 1);
+}
+
+TEST_F(FreeManager, ManagerLookupUsesTheNonConstTable)
+{
+    owner.applyChanges(*FreeRecord(1).feature(2, {3}, PropertyBytes(6, 1, 0.0, 0.0)));
+    EXPECT_EQ(thrownBy([&] { owner.getObject(0); }).getLine(0), "178");
+    EXPECT_EQ(owner.getObject(3).id, 3);
+}
+
+TEST_F(FreeManager, RevisionRule)
+{
+    impl.applyChanges(*FreeRecord(2).feature(2, {3}, twoPoints));
+    listener->calls.clear();
+    impl.applyChanges(*FreeRecord(2));
+    EXPECT_EQ(impl.getObjectIdVecSize(), 4);
+    EXPECT_TRUE(listener->calls.empty());
+    impl.applyChanges(*FreeRecord(3));
+    expectEmptySketch();
+    ASSERT_EQ(listener->calls.size(), 1u);
+    EXPECT_EQ(listener->calls[0].changeType, 4);
+    EXPECT_EQ(thrownBy([&] { impl.applyChanges(*FreeRecord(-1)); }).getLine(0), "40");
+}
+
+TEST_F(FreeManager, FeatureWithoutDataIsNotCreated)
+{
+    impl.applyChanges(*FreeRecord(1).bare(4, {3}).feature(6, {5}, twoPoints));
+    EXPECT_FALSE(impl.featureExists(4));
+    EXPECT_TRUE(impl.featureExists(6));
+}
+
+TEST_F(FreeManager, FailuresLeaveAnEmptySketch)
+{
+    const struct {
+        std::function<FreeRecord(int)> record;
+        const char* key;
+        const char* line;
+    } cases[] = {
+        {[](int r) { return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, PropertyBytes(1)); },
+         "Unknown FreeDrawEditFeatureType", "458"},
+        {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(12)); }, "Unknown FreeDrawEditFeatureType",
+         "458"},
+        {[](int r) { return FreeRecord(r).feature(4, {4}, twoPoints); }, "TOLVEX_assertion_failure", "91"},
+        {[](int r) { return FreeRecord(r).feature(4, {-3}, PropertyBytes(9, 1, 0.0, 0.0, 1, 1.0, 1.0)); },
+         "TOLVEX_assertion_failure", "91"},
+        {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(9, 1, 0.0, 0.0, 1, 1.0)); },
+         "Error_reading_file", "1454"},
+        {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(6, 1000000000)); }, "Error_reading_file",
+         "1454"},
+    };
+    for (const auto& c : cases) {
+        impl.applyChanges(*FreeRecord(owner.revision + 1).feature(2, {3}, twoPoints));
+        const int revision = owner.revision;
+        const vnbase::Exception failed = thrownBy([&] { impl.applyChanges(*c.record(revision + 1)); });
+        EXPECT_EQ(failed.getMessage(0), c.key);
+        EXPECT_EQ(failed.getLine(0), c.line);
+        EXPECT_EQ(owner.revision, revision);
+        expectEmptySketch();
+        EXPECT_TRUE(impl.getChangedEntities().empty());
+        EXPECT_FALSE(impl.objectExists(3));
+    }
+}
+
+TEST_F(FreeManager, ChangesAndRefusedSymbolOperations)
+{
+    owner.revision = 4;
+    const std::shared_ptr<vnutil::DrawEditManagerUpdateData> changes = impl.getChanges(true);
+    const auto* record = dynamic_cast<const FreeDEMUpdateData*>(changes.get());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->kind, 1);
+    EXPECT_EQ(record->revision, 4);
+    EXPECT_TRUE(record->featureObjectIds.empty());
+    EXPECT_TRUE(record->featureProperties.empty());
+    EXPECT_FALSE(impl.getChanges(false));
+
+    std::vector<DrawEditManager::EntitySelection> selections;
+    const struct {
+        std::function<void()> call;
+        const char* line;
+    } refused[] = {
+        {[&] { impl.getSymbolDataFromId(1); }, "201"},
+        {[&] { impl.getFeatureForSymbolId(1); }, "209"},
+        {[&] { impl.deleteTempSymbol(1); }, "377"},
+        {[&] { impl.computeSymbolProperties(1, 0, 0, 0); }, "381"},
+        {[&] { impl.getSymbolSelections(1, selections); }, "385"},
+    };
+    for (const auto& r : refused) {
+        const vnbase::Exception e = thrownBy(r.call);
+        EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+        EXPECT_EQ(e.getLine(0), r.line);
+    }
+    EXPECT_EQ(impl.createTempSymbol(DEConstraintType::Distance, {}), -1);
+    EXPECT_TRUE(impl.getSymbolIdsForFeature(1).empty());
+    EXPECT_FALSE(impl.supportsConstraints());
+    EXPECT_TRUE(impl.allowSnapping());
+}
+
+TEST_F(FreeManager, PreviousVertexDirections)
+{
+    impl.applyChanges(*FreeRecord(1).feature(2, {3}, PropertyBytes(9, 1, 0.0, 0.0, 1, 2.0, 0.0)));
+    const DERenderObject& object = impl.getObject(3);
+    DVec2 point;
+    std::vector<DirectionData> directions;
+    impl.setPreviousVertex(object.vertices[0], point, directions);
+    EXPECT_EQ(point, DVec2(0, 0));
+    ASSERT_EQ(directions.size(), 1u);
+    EXPECT_EQ(directions[0].direction, DVec2(-1, 0));
+    EXPECT_EQ(directions[0].source, SnapSource::Edge);
+    EXPECT_EQ(directions[0].edge, object.edges[0].get());
+    impl.setPreviousVertex(object.vertices[1], point, directions);
+    ASSERT_EQ(directions.size(), 1u);
+    EXPECT_EQ(directions[0].direction, DVec2(1, 0));
+}
+
+TEST_F(FreeManager, GeneralFeature)
+{
+    vnutil::FreeDrawEditGenericRep triangle;
+    triangle.numVertices = 3;
+    triangle.vertices = {{0, 0}, {2, 0}, {0, 2}};
+    triangle.numEdges = 3;
+    triangle.edges.resize(3);
+    triangle.edges[0].endVertex = 1;
+    triangle.edges[1].type = 3;
+    triangle.edges[2].type = 2;
+    triangle.edges[2].startVertex = 2;
+    triangle.edges[2].endVertex = 0;
+    triangle.edges[2].startParam = 1;
+    triangle.edges[2].endParam = 0;
+    triangle.edges[2].degree = 1;
+    triangle.edges[2].knots = {0, 0, 1, 1};
+    triangle.edges[2].controlPoints = {{0, 0}, {0, 2}};
+    triangle.edges[2].weights = {1, 1};
+    const vnutil::FreeDrawEditGenericRep empty;
+    impl.applyChanges(*FreeRecord(1).general(2, {5, 0, 7}, {triangle, triangle, empty}));
+    auto& general = dynamic_cast<FreeDEGeneral&>(*impl.features.at(2));
+    EXPECT_EQ(general.getObjectIds(), (std::vector<int>{5, 7}));
+    EXPECT_EQ(general.getObjectByIndex(1), nullptr);
+    const DERenderObject& object = impl.getObject(5);
+    ASSERT_EQ(object.vertices.size(), 3u);
+    EXPECT_EQ(object.vertices[2].pos, DVec2(0, 2));
+    EXPECT_FALSE(object.vertices[0].isDraggable());
+    EXPECT_FALSE(object.edges[0]->isDraggable());
+    const auto& kept = static_cast<const FreeDEEdge&>(*object.edges[1]);
+    EXPECT_EQ(kept.curveType, 0);
+    EXPECT_EQ(kept.startVertexIndex, -1);
+    const auto& spline = static_cast<const FreeDEEdge&>(*object.edges[2]);
+    EXPECT_EQ(spline.curveType, 2);
+    EXPECT_EQ(spline.startParam, 1);
+    EXPECT_EQ(spline.knots, (std::vector<double>{0, 0, 1, 1}));
+    EXPECT_TRUE(impl.getObject(7).vertices.empty());
+    EXPECT_EQ(general.getPropertiesStreamSize(), 0u);
+    EXPECT_FALSE(general.allowSnapping(&object.vertices[0], false, false));
+    const vnbase::Exception move = thrownBy([&] { general.moveObject(0, {1, 1}); });
+    EXPECT_EQ(move.getMessage(0), "Internal_error");
+    EXPECT_EQ(move.getFile(0), "freedegeneral");
+    EXPECT_EQ(move.getLine(0), "98");
+}
+
+TEST_F(FreeManager, InconsistentGenericRepresentationsAreRefused)
+{
+    vnutil::FreeDrawEditGenericRep tooManyVertices;
+    tooManyVertices.numVertices = 3;
+    tooManyVertices.vertices = {{0, 0}};
+    vnutil::FreeDrawEditGenericRep tooManyEdges;
+    tooManyEdges.numVertices = 2;
+    tooManyEdges.vertices = {{0, 0}, {1, 0}};
+    tooManyEdges.numEdges = 2;
+    tooManyEdges.edges.resize(1);
+    vnutil::FreeDrawEditGenericRep danglingEdge = tooManyEdges;
+    danglingEdge.numEdges = 1;
+    danglingEdge.edges[0].endVertex = 2;
+    for (const vnutil::FreeDrawEditGenericRep& rep : {tooManyVertices, tooManyEdges, danglingEdge}) {
+        impl.applyChanges(*FreeRecord(owner.revision + 1).feature(2, {3}, twoPoints));
+        const vnbase::Exception e =
+            thrownBy([&] { impl.applyChanges(*FreeRecord(owner.revision + 1).general(4, {5}, {rep})); });
+        EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+        EXPECT_EQ(e.getFile(0), "freedegeneral");
+        expectEmptySketch();
+    }
+}
