@@ -33,19 +33,32 @@ if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
   set(tq_junit_launcher "-Djava.class.path=${TQ_JUNIT_CONSOLE}" org.junit.platform.console.ConsoleLauncher)
 endif()
 
-# tq_add_junit_test(<Fully.Qualified.TestClass> LIBS <native targets...> [ENVIRONMENT <VAR=value...>])
+# tq_add_junit_test(<Fully.Qualified.TestClass> [NAME <test name>] [CHECK_JNI] LIBS <native targets...>
+#                   [ENVIRONMENT <VAR=value...>])
+# NAME defaults to junit.<class>. CHECK_JNI runs the JVM with -Xcheck:jni and fails the test on
+# the VM's warnings about JNI misuse.
 function(tq_add_junit_test test_class)
-  cmake_parse_arguments(T "" "" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "CHECK_JNI" "NAME" "LIBS;ENVIRONMENT" ${ARGN})
+  if(NOT T_NAME)
+    set(T_NAME junit.${test_class})
+  endif()
+  set(jvm_options "")
+  if(T_CHECK_JNI)
+    set(jvm_options -Xcheck:jni)
+  endif()
   set(library_path "")
   foreach(lib IN LISTS T_LIBS)
     list(APPEND library_path "$<TARGET_FILE_DIR:${lib}>")
   endforeach()
   list(JOIN library_path ":" library_path)
-  add_test(NAME junit.${test_class}
-    COMMAND ${tq_jvm_command} -Xss4m "-Djava.library.path=${library_path}"
+  add_test(NAME ${T_NAME}
+    COMMAND ${tq_jvm_command} -Xss4m ${jvm_options} "-Djava.library.path=${library_path}"
             ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
             --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
-  set_tests_properties(junit.${test_class} PROPERTIES
+  set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "${tq_jvm_environment};LD_LIBRARY_PATH=${library_path};${T_ENVIRONMENT}"
     TIMEOUT 300)
+  if(T_CHECK_JNI)
+    set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "WARNING in native method")
+  endif()
 endfunction()

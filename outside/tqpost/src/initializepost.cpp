@@ -1,0 +1,5 @@
+#include "tqpost/initializepost.h"
+
+#include "stubkit/recorder.h"
+
+void vnpost::initializePost() { tqstub::record("vnpost::initializePost"); }
