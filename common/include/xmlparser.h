@@ -1,16 +1,111 @@
 #pragma once
 
 #include "tqutil_export.h"
-#include "vnstringpool.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+// An immutable text shared by its copies: a reader interns every text once and the elements
+// that hold it share that one copy. The empty text owns nothing.
+class TQUTIL_API XMLText {
+public:
+    XMLText() = default;
+    explicit XMLText(std::string_view text);
+    XMLText(const XMLText& other) noexcept : block_(other.block_) { retain(); }
+    XMLText(XMLText&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    XMLText& operator=(const XMLText& other) noexcept
+    {
+        XMLText(other).swap(*this);
+        return *this;
+    }
+    XMLText& operator=(XMLText&& other) noexcept
+    {
+        XMLText(std::move(other)).swap(*this);
+        return *this;
+    }
+    ~XMLText() { release(); }
+
+    std::string_view view() const noexcept
+    {
+        return block_ ? std::string_view(reinterpret_cast<const char*>(block_ + 1), block_->size) : "";
+    }
+    void swap(XMLText& other) noexcept { std::swap(block_, other.block_); }
+
+private:
+    // Followed by the characters and a NUL.
+    struct Block {
+        std::atomic<std::uint32_t> references;
+        std::uint32_t size;
+    };
+
+    void retain() const noexcept
+    {
+        if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    void release() noexcept
+    {
+        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
+    }
+    static void destroy(Block* block) noexcept;
+
+    Block* block_ = nullptr;
+};
+
+// A list shared by its copies. A list built at its final size holds its items in the same
+// block as its count; one that grows later moves them to a block of their own.
+template <typename T>
+class TQUTIL_API XMLList {
+public:
+    XMLList() = default;
+    XMLList(const XMLList& other) noexcept : block_(other.block_)
+    {
+        if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+    }
+    XMLList(XMLList&& other) noexcept : block_(std::exchange(other.block_, nullptr)) {}
+    XMLList& operator=(XMLList other) noexcept
+    {
+        std::swap(block_, other.block_);
+        return *this;
+    }
+    ~XMLList()
+    {
+        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
+    }
+
+    // Moves from[begin, end) into a new list of that size and drops them from from.
+    static XMLList take(std::vector<T>& from, std::size_t begin);
+
+    bool exists() const noexcept { return block_ != nullptr; }
+    std::size_t size() const noexcept { return block_ ? block_->size : 0; }
+    const T* begin() const noexcept { return block_ ? block_->items : nullptr; }
+    const T* end() const noexcept { return begin() + size(); }
+    const T& operator[](std::size_t index) const noexcept { return block_->items[index]; }
+    // Creates the list when there is none.
+    void push_back(T item);
+
+private:
+    // Followed by the items while they fit where they were first placed.
+    struct Block {
+        std::atomic<std::uint32_t> references;
+        std::uint32_t size;
+        std::size_t capacity;
+        T* items;
+    };
+
+    static Block* allocate(std::size_t capacity);
+    static void destroy(Block* block) noexcept;
+
+    Block* block_ = nullptr;
+};
 
 // One element of a document. Copies share the attribute and child lists once they exist,
 // so adding a built subtree as a child copies only its tag and value.
@@ -41,11 +136,17 @@ public:
     void write(std::ostream& os, const std::string& indent) const;
 
 private:
-    std::string tag_;
-    std::string value_;
-    std::shared_ptr<std::vector<Attribute>> attributes_;
-    std::shared_ptr<std::vector<XMLElement>> children_;
+    friend class XMLParser;
+    friend class XMLWriter;
+
+    XMLText tag_;
+    XMLText value_;
+    XMLList<Attribute> attributes_;
+    XMLList<XMLElement> children_;
 };
+
+extern template class XMLList<XMLElement::Attribute>;
+extern template class XMLList<XMLElement>;
 
 TQUTIL_API std::ostream& operator<<(std::ostream& os, const XMLElement& element);
 
@@ -66,14 +167,21 @@ private:
 
 TQUTIL_API std::ostream& operator<<(std::ostream& os, const XMLTree& tree);
 
+class XMLTextPool;
+class XMLStreamPool;
+
 // Character reader shared by the tree and streaming readers: resolves references, counts
 // lines and columns and interns every text it hands out. Errors throw "XML_parse_error"
-// with the parameters Type, Line and Column.
+// with the parameters Type, Line and Column. The body is read from the stream's buffer in
+// blocks; XMLParser::readElement hands back what it read beyond the element.
 class TQUTIL_API XMLReader {
 public:
     using Char = std::pair<char, bool>;  // the character, and whether a reference produced it
 
     explicit XMLReader(std::istream& in);
+    ~XMLReader();
+    XMLReader(const XMLReader&) = delete;
+    XMLReader& operator=(const XMLReader&) = delete;
 
     // Throws "XML header error" unless the first line is exactly the declaration of this
     // version and encoding.
@@ -105,13 +213,33 @@ public:
     static constexpr std::size_t maxReferenceName = 32;
 
 private:
+    friend class XMLParser;
+    friend class XmlSaxReader;
+
+    // readChar and readIgnoreSpace, inline for the readers' loops.
+    Char nextChar();
+    Char nextNonSpace();
     // One byte of the stream, as it stands.
     char readByte();
+    // fill, throwing "Read_error" at the end of the stream.
+    void refill();
+    // Refills the block; false at the end of the stream, which is then marked as a get would.
+    bool fill();
     Char resolveReference();
     Char deliver(char c, bool fromReference);
+    // Appends characters to text up to one of the classes in stops, which it returns; a
+    // character from a reference stops only when referencesStop.
+    Char readRun(std::string& text, unsigned char stops, bool referencesStop);
+    // Reads name = 'value' or "value" as readAttribute does, into name and value.
+    void readAttribute(Char& current, std::string& name, std::string& value);
+    // Drops blanks and tabs, as readChar would.
+    void skipBlanks();
+    const XMLText& intern(std::string_view text);
+    // Returns the bytes read ahead to the stream.
+    void giveBack();
 
     std::istream& in_;
-    VnStringPool pool_;
+    std::unique_ptr<XMLTextPool> pool_;
     int line_ = 1;
     int column_ = 1;
     char previous_ = ' ';
@@ -120,6 +248,10 @@ private:
     char pending_[4] = {};
     int pendingBegin_ = 0;
     int pendingEnd_ = 0;
+    // The block of the stream's bytes being read.
+    std::vector<char> block_;
+    const char* next_ = nullptr;
+    const char* end_ = nullptr;
 };
 
 // Reads one document into a tree: the header line, then one root element.
@@ -136,10 +268,17 @@ public:
     void readElement(int depth, XMLElement& element);
 
 private:
-    void readContent(int depth, XMLElement& element);
-    void readEndTag(int depth, const std::string& tag);
+    // The tag and attributes after "<"; true when content and an end tag follow.
+    bool readStartTag(XMLElement& element);
+    // Text up to the next "<" of the document, without the white space before the first
+    // other character while skipLeadingSpace holds.
+    void readText(std::string& text, bool& skipLeadingSpace);
+    void readEndTag(const XMLElement& element);
 
     XMLReader reader_;
+    std::string name_;
+    std::string value_;
+    std::vector<XMLElement::Attribute> attributes_;
 };
 
 // Receives the events of XmlSaxReader::parse. The strings and the attribute map belong to the
@@ -167,8 +306,19 @@ public:
 
 private:
     void readText(XMLReader::Char c, IXMLSaxParser& handler);
-    void readMarkup(IXMLSaxParser& handler, IXMLSaxParser::Attributes& attributes);
+    void readMarkup(IXMLSaxParser& handler);
     void skipComment();
+    // Clears the attribute map, keeping its nodes for the next tag.
+    void clearAttributes();
+    void addAttribute();
 
     XMLReader reader_;
+    // Every name and text, each distinct one once.
+    std::unique_ptr<XMLStreamPool> pool_;
+    std::string text_;
+    std::string name_;
+    std::string attributeName_;
+    std::string attributeValue_;
+    IXMLSaxParser::Attributes attributes_;
+    std::vector<IXMLSaxParser::Attributes::node_type> spareNodes_;
 };

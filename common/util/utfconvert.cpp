@@ -1,5 +1,9 @@
 #include "utfconvert.h"
 
+#include <emmintrin.h>
+
+#include <cstddef>
+
 namespace {
 
 constexpr unsigned long replacementChar = 0xFFFD;
@@ -237,10 +241,58 @@ UtfConversionResult convertUtf16ToUtf8(const unsigned short** source, const unsi
     return convert(source, sourceEnd, target, targetEnd, mode, readUtf16, writeUtf8);
 }
 
+// The generic loop with fast paths for what most text is made of: ASCII, sixteen bytes at a
+// time, and well-formed two- and three-byte sequences; everything else takes the generic step.
 UtfConversionResult convertUtf8ToUtf16(const unsigned char** source, const unsigned char* sourceEnd,
                                        unsigned short** target, unsigned short* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf8, writeUtf16);
+    UtfConversionResult result = UTF_OK;
+    const unsigned char* in = *source;
+    unsigned short* out = *target;
+    const __m128i zero = _mm_setzero_si128();
+    while (in < sourceEnd) {
+        if (sourceEnd - in >= 16 && targetEnd - out >= 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+            const int nonAscii = _mm_movemask_epi8(bytes);
+            // All sixteen units are written; only those of the ASCII prefix count.
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
+            const int ascii = nonAscii == 0 ? 16 : __builtin_ctz(static_cast<unsigned>(nonAscii));
+            in += ascii;
+            out += ascii;
+            if (ascii == 16) continue;
+        }
+        const unsigned char lead = *in;
+        const std::ptrdiff_t left = sourceEnd - in;
+        if (out < targetEnd) {
+            if (lead < 0x80) {
+                *out++ = lead;
+                in += 1;
+                continue;
+            }
+            if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && (in[1] & 0xC0) == 0x80) {
+                *out++ = static_cast<unsigned short>(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+                in += 2;
+                continue;
+            }
+            // Well-formed three bytes are never a surrogate.
+            if (lead >= 0xE0 && lead <= 0xEF && left >= 3 && isWellFormed(in, 3)) {
+                *out++ = static_cast<unsigned short>(((lead & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F));
+                in += 3;
+                continue;
+            }
+        }
+        const unsigned char* start = in;
+        unsigned long c;
+        if (readUtf8(in, sourceEnd, mode, c, result) == Step::Stop ||
+            writeUtf16(c, out, targetEnd, mode, result) == Step::Stop) {
+            in = start;
+            break;
+        }
+    }
+    *source = in;
+    *target = out;
+    return result;
 }
 
 UtfConversionResult convertUtf32ToUtf8(const unsigned long** source, const unsigned long* sourceEnd,

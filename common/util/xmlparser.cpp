@@ -5,15 +5,55 @@
 #include "stringutil.h"
 #include "utfconvert.h"
 
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <memory>
 #include <locale>
+#include <new>
 #include <sstream>
-#include <string_view>
+#include <stdexcept>
 
 namespace {
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Character classes of the readers' scanning loops.
+enum : unsigned char {
+    special = 1,  // "&", CR and LF: a reference or a line end, taken one at a time
+    space = 2,
+    lessThan = 4,
+    greaterThan = 8,
+    slash = 16,
+    equals = 32,
+    doubleQuote = 64,
+    apostrophe = 128,
+};
 
-bool endsName(char c) { return isSpace(c) || c == '/' || c == '>'; }
+struct CharClasses {
+    unsigned char of[256] = {};
+    constexpr CharClasses()
+    {
+        of[static_cast<unsigned char>('&')] = special;
+        for (const char c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[static_cast<unsigned char>(c)] = space;
+        of[static_cast<unsigned char>('\n')] |= special;
+        of[static_cast<unsigned char>('\r')] |= special;
+        of[static_cast<unsigned char>('<')] = lessThan;
+        of[static_cast<unsigned char>('>')] = greaterThan;
+        of[static_cast<unsigned char>('/')] = slash;
+        of[static_cast<unsigned char>('=')] = equals;
+        of[static_cast<unsigned char>('"')] = doubleQuote;
+        of[static_cast<unsigned char>('\'')] = apostrophe;
+    }
+};
+
+constexpr CharClasses classes;
+
+unsigned char classOf(char c) { return classes.of[static_cast<unsigned char>(c)]; }
+
+bool isSpace(char c) { return (classOf(c) & space) != 0; }
+
+bool endsName(char c) { return (classOf(c) & (space | slash | greaterThan)) != 0; }
+
+constexpr std::size_t blockSize = 1 << 16;
 
 std::string headerLine(const std::string& version, const std::string& encoding)
 {
@@ -42,59 +82,346 @@ int utf8Bytes(int codePoint, char (&out)[4])
     return static_cast<int>(to - begin);
 }
 
+// The n <= 8 bytes at p as one word, read without a call for any n.
+std::uint64_t shortWord(const char* p, std::size_t n)
+{
+    if (n >= 4) {
+        std::uint32_t first;
+        std::uint32_t last;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&last, p + n - 4, 4);
+        return (static_cast<std::uint64_t>(first) << 32) | last;
+    }
+    if (n == 0) return 0;
+    const auto byte = [p](std::size_t i) { return static_cast<std::uint64_t>(static_cast<unsigned char>(p[i])); };
+    return (byte(0) << 16) | (byte(n >> 1) << 8) | byte(n - 1);
+}
+
+std::uint32_t hashText(std::string_view text)
+{
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
+    const char* p = text.data();
+    std::size_t n = text.size();
+    for (; n > 8; p += 8, n -= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 29;
+    }
+    h = (h ^ shortWord(p, n)) * 0x94D049BB133111EBull;
+    return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+bool sameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
+    const std::size_t head = std::min<std::size_t>(a.size(), 8);
+    if (shortWord(a.data(), head) != shortWord(b.data(), head)) return false;
+    const std::size_t tail = a.size() - head;
+    return shortWord(a.data() + head, tail) == shortWord(b.data() + head, tail);
+}
+
 }  // namespace
+
+// Each distinct text once, for the pool's lifetime. Texts keeps them: add stores a copy and
+// returns its index, view reads one back.
+template <typename Texts>
+class TextPool {
+public:
+    using Entry = typename Texts::Entry;
+
+    TextPool() : slots_(1024) {}
+
+    const Entry& intern(std::string_view text)
+    {
+        static const Entry empty{};
+        if (text.empty()) return empty;
+        const std::uint32_t hash = hashText(text);
+        // Names recur all the time: the last text seen under a few bits of its hash is tried first.
+        Slot& recent = recent_[hash % recentSize];
+        if (recent.index != 0 && recent.hash == hash && sameText(texts_.view(recent.index - 1), text))
+            return texts_[recent.index - 1];
+        const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(texts_.view(index), text); });
+        if (slots_[slot].index == 0) slots_[slot] = Slot{hash, texts_.add(text) + 1};
+        recent = slots_[slot];
+        if (2 * texts_.size() >= slots_.size()) grow();
+        return texts_[recent.index - 1];
+    }
+
+private:
+    struct Slot {
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;  // one more than the text's index; 0 when free
+    };
+
+    static constexpr std::size_t recentSize = 512;
+
+    template <typename Matches>
+    std::size_t find(std::uint32_t hash, Matches&& matches) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        const std::size_t step = (hash >> 5) | 1u;
+        std::size_t slot = hash & mask;
+        while (slots_[slot].index != 0 && (slots_[slot].hash != hash || !matches(slots_[slot].index - 1)))
+            slot = (slot + step) & mask;
+        return slot;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(2 * slots_.size());
+        old.swap(slots_);
+        for (const Slot& s : old)
+            if (s.index != 0) slots_[find(s.hash, [](std::uint32_t) { return false; })] = s;
+    }
+
+    Slot recent_[recentSize] = {};
+    std::vector<Slot> slots_;
+    Texts texts_;
+};
+
+// Texts that elements share.
+class SharedTexts {
+public:
+    using Entry = XMLText;
+
+    std::uint32_t add(std::string_view text)
+    {
+        texts_.emplace_back(text);
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+    }
+    std::string_view view(std::size_t index) const { return texts_[index].view(); }
+    const XMLText& operator[](std::size_t index) const { return texts_[index]; }
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    std::vector<XMLText> texts_;
+};
+
+// Texts that only the pool holds, packed into large blocks.
+class PackedTexts {
+public:
+    using Entry = std::string_view;
+
+    std::uint32_t add(std::string_view text)
+    {
+        if (text.size() > left_) {
+            const std::size_t size = std::max(text.size(), blockSize);
+            blocks_.push_back(std::make_unique<char[]>(size));
+            next_ = blocks_.back().get();
+            left_ = size;
+        }
+        std::memcpy(next_, text.data(), text.size());
+        texts_.emplace_back(next_, text.size());
+        next_ += text.size();
+        left_ -= text.size();
+        return static_cast<std::uint32_t>(texts_.size() - 1);
+    }
+    std::string_view view(std::size_t index) const { return texts_[index]; }
+    const std::string_view& operator[](std::size_t index) const { return texts_[index]; }
+    std::size_t size() const { return texts_.size(); }
+
+private:
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::vector<std::string_view> texts_;
+};
+
+class XMLTextPool : public TextPool<SharedTexts> {};
+class XMLStreamPool : public TextPool<PackedTexts> {};
+
+// --- XMLText ---
+
+XMLText::XMLText(std::string_view text)
+{
+    if (text.empty()) return;
+    if (text.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("XMLText");
+    void* memory = ::operator new(sizeof(Block) + text.size() + 1);
+    block_ = new (memory) Block{{1}, static_cast<std::uint32_t>(text.size())};
+    char* chars = reinterpret_cast<char*>(block_ + 1);
+    std::memcpy(chars, text.data(), text.size());
+    chars[text.size()] = '\0';
+}
+
+void XMLText::destroy(Block* block) noexcept
+{
+    block->~Block();
+    ::operator delete(block);
+}
+
+// --- XMLList ---
+
+template <typename T>
+typename XMLList<T>::Block* XMLList<T>::allocate(std::size_t capacity)
+{
+    static_assert(sizeof(Block) % alignof(T) == 0);
+    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(T));
+    auto* block = static_cast<Block*>(memory);
+    return new (memory) Block{{1}, 0, capacity, reinterpret_cast<T*>(block + 1)};
+}
+
+template <typename T>
+void XMLList<T>::destroy(Block* block) noexcept
+{
+    std::destroy_n(block->items, block->size);
+    if (block->items != reinterpret_cast<T*>(block + 1)) ::operator delete(block->items);
+    block->~Block();
+    ::operator delete(block);
+}
+
+template <typename T>
+XMLList<T> XMLList<T>::take(std::vector<T>& from, std::size_t begin)
+{
+    XMLList list;
+    list.block_ = allocate(from.size() - begin);
+    for (std::size_t i = begin; i < from.size(); ++i) {
+        new (list.block_->items + list.block_->size) T(std::move(from[i]));
+        ++list.block_->size;
+    }
+    from.resize(begin);
+    return list;
+}
+
+template <typename T>
+void XMLList<T>::push_back(T item)
+{
+    if (!block_) block_ = allocate(1);
+    Block& b = *block_;
+    if (b.size == b.capacity) {
+        const std::size_t capacity = 2 * b.capacity;
+        T* items = static_cast<T*>(::operator new(capacity * sizeof(T)));
+        std::uninitialized_move_n(b.items, b.size, items);
+        std::destroy_n(b.items, b.size);
+        if (b.items != reinterpret_cast<T*>(block_ + 1)) ::operator delete(b.items);
+        b.items = items;
+        b.capacity = capacity;
+    }
+    new (b.items + b.size) T(std::move(item));
+    ++b.size;
+}
+
+template class XMLList<XMLElement::Attribute>;
+template class XMLList<XMLElement>;
+
+// --- writing ---
+
+// Collects the output in a block and hands it to the stream in large pieces.
+class XMLWriter {
+public:
+    XMLWriter(std::ostream& os, const std::string& indent) : os_(os), indent_(indent) { out_.reserve(2 * flushSize); }
+
+    void flush()
+    {
+        if (!out_.empty()) os_.write(out_.data(), static_cast<std::streamsize>(out_.size()));
+        out_.clear();
+    }
+
+    void element(const XMLElement& e)
+    {
+        out_ += indent_;
+        out_ += '<';
+        out_ += e.tag_.view();
+        if (e.attributes_.exists()) {
+            for (const XMLElement::Attribute& attribute : e.attributes_) {
+                out_ += ' ';
+                escaped(attribute.first);
+                out_ += "=\"";
+                escaped(attribute.second);
+                out_ += '"';
+            }
+        }
+        const std::string_view value = e.value_.view();
+        if (value.empty() && !e.children_.exists()) {
+            out_ += "/>\n";
+        } else {
+            out_ += '>';
+            escaped(trimmed(value));
+            if (e.children_.exists()) {
+                out_ += '\n';
+                indent_ += "  ";
+                for (const XMLElement& child : e.children_) element(child);
+                indent_.resize(indent_.size() - 2);
+                out_ += indent_;
+            }
+            out_ += "</";
+            out_ += e.tag_.view();
+            out_ += ">\n";
+        }
+        if (out_.size() >= flushSize) flush();
+    }
+
+private:
+    static constexpr std::size_t flushSize = 1 << 15;
+
+    // As vnutil::trim: white space and NUL at both ends.
+    static std::string_view trimmed(std::string_view text)
+    {
+        const auto trims = [](char c) { return c == 0 || isSpace(c); };
+        while (!text.empty() && trims(text.front())) text.remove_prefix(1);
+        while (!text.empty() && trims(text.back())) text.remove_suffix(1);
+        return text;
+    }
+
+    // As vnutil::xmlEscape.
+    void escaped(std::string_view text)
+    {
+        constexpr unsigned char escapes = lessThan | greaterThan | doubleQuote | apostrophe;
+        std::size_t begin = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (!(classOf(c) & escapes) && c != '&') continue;
+            out_.append(text.data() + begin, i - begin);
+            begin = i + 1;
+            switch (c) {
+            case '"': out_ += "&quot;"; break;
+            case '&': out_ += "&amp;"; break;
+            case '\'': out_ += "&apos;"; break;
+            case '<': out_ += "&lt;"; break;
+            default: out_ += "&gt;"; break;
+            }
+        }
+        out_.append(text.data() + begin, text.size() - begin);
+    }
+
+    std::ostream& os_;
+    std::string out_;
+    std::string indent_;
+};
 
 // --- XMLElement ---
 
 XMLElement::XMLElement() = default;
 
-void XMLElement::setTag(const std::string& tag) { tag_ = tag; }
-std::string XMLElement::getTag() const { return tag_; }
-void XMLElement::setValue(const std::string& value) { value_ = value; }
-std::string XMLElement::getValue() const { return value_; }
+void XMLElement::setTag(const std::string& tag) { tag_ = XMLText(tag); }
+std::string XMLElement::getTag() const { return std::string(tag_.view()); }
+void XMLElement::setValue(const std::string& value) { value_ = XMLText(value); }
+std::string XMLElement::getValue() const { return std::string(value_.view()); }
 
 void XMLElement::addAttribute(const std::string& name, const std::string& value)
 {
-    if (!attributes_) attributes_ = std::make_shared<std::vector<Attribute>>();
-    attributes_->emplace_back(name, value);
+    attributes_.push_back(Attribute(name, value));
 }
 
-int XMLElement::getNAttributes() const { return attributes_ ? static_cast<int>(attributes_->size()) : 0; }
+int XMLElement::getNAttributes() const { return static_cast<int>(attributes_.size()); }
 
 const XMLElement::Attribute& XMLElement::getAttribute(int index) const
 {
-    return (*attributes_)[static_cast<std::size_t>(index)];
+    return attributes_[static_cast<std::size_t>(index)];
 }
 
-void XMLElement::addChild(const XMLElement& child)
-{
-    if (!children_) children_ = std::make_shared<std::vector<XMLElement>>();
-    children_->push_back(child);
-}
+void XMLElement::addChild(const XMLElement& child) { children_.push_back(child); }
 
-int XMLElement::getNChildren() const { return children_ ? static_cast<int>(children_->size()) : 0; }
+int XMLElement::getNChildren() const { return static_cast<int>(children_.size()); }
 
-const XMLElement& XMLElement::getChild(int index) const { return (*children_)[static_cast<std::size_t>(index)]; }
+const XMLElement& XMLElement::getChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
 
 void XMLElement::write(std::ostream& os, const std::string& indent) const
 {
-    os << indent << '<' << tag_;
-    if (attributes_) {
-        for (const Attribute& attribute : *attributes_)
-            os << ' ' << vnutil::xmlEscape(attribute.first) << "=\"" << vnutil::xmlEscape(attribute.second) << '"';
-    }
-    if (value_.empty() && !children_) {
-        os << "/>\n";
-        return;
-    }
-    os << '>' << vnutil::xmlEscape(vnutil::trim(value_));
-    if (children_) {
-        os << '\n';
-        const std::string childIndent = indent + "  ";
-        for (const XMLElement& child : *children_) child.write(os, childIndent);
-        os << indent;
-    }
-    os << "</" << tag_ << ">\n";
+    XMLWriter writer(os, indent);
+    writer.element(*this);
+    writer.flush();
 }
 
 std::ostream& operator<<(std::ostream& os, const XMLElement& element)
@@ -125,6 +452,8 @@ std::ostream& operator<<(std::ostream& os, const XMLTree& tree) { return tree.wr
 
 XMLReader::XMLReader(std::istream& in) : in_(in) {}
 
+XMLReader::~XMLReader() = default;
+
 void XMLReader::readHeader(const std::string& version, const std::string& encoding)
 {
     std::string line;
@@ -139,7 +468,65 @@ void XMLReader::startBody()
     previous_ = ' ';
 }
 
-XMLReader::Char XMLReader::readChar()
+bool XMLReader::fill()
+{
+    // As an unformatted get: nothing more once the stream is not good.
+    if (!in_.good()) {
+        in_.setstate(std::ios_base::failbit);
+        return false;
+    }
+    std::streambuf* source = in_.rdbuf();
+    if (source->sgetc() == std::char_traits<char>::eof()) {
+        in_.setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        return false;
+    }
+    // Only what the stream has buffered, so that giveBack can put it back.
+    const std::streamsize available = std::max<std::streamsize>(source->in_avail(), 1);
+    block_.resize(blockSize);
+    const std::streamsize taken = source->sgetn(block_.data(), std::min<std::streamsize>(available, blockSize));
+    next_ = block_.data();
+    end_ = next_ + std::max<std::streamsize>(taken, 0);
+    return next_ < end_;
+}
+
+void XMLReader::giveBack()
+{
+    std::streambuf* source = in_.rdbuf();
+    while (end_ > next_) {
+        if (source->sputbackc(*--end_) == std::char_traits<char>::eof()) {
+            in_.setstate(std::ios_base::badbit);
+            break;
+        }
+    }
+    next_ = end_ = nullptr;
+}
+
+[[gnu::noinline]] inline void XMLReader::refill()
+{
+    if (!fill()) throwError("Read_error");
+}
+
+inline char XMLReader::readByte()
+{
+    if (next_ == end_) refill();
+    return *next_++;
+}
+
+inline XMLReader::Char XMLReader::deliver(char c, bool fromReference)
+{
+    if (c == '\r' || (c == '\n' && previous_ != '\r')) {
+        ++line_;
+        column_ = 1;
+    } else if (c == '\n') {
+        column_ = 1;
+    } else {
+        ++column_;
+    }
+    previous_ = c;
+    return {c, fromReference};
+}
+
+inline XMLReader::Char XMLReader::nextChar()
 {
     if (pendingBegin_ < pendingEnd_) return deliver(pending_[pendingBegin_++], true);
     const char c = readByte();
@@ -147,13 +534,7 @@ XMLReader::Char XMLReader::readChar()
     return deliver(c, false);
 }
 
-char XMLReader::readByte()
-{
-    char c = ' ';
-    in_.get(c);
-    if (!in_.good()) throwError("Read_error");
-    return c;
-}
+XMLReader::Char XMLReader::readChar() { return nextChar(); }
 
 XMLReader::Char XMLReader::resolveReference()
 {
@@ -184,26 +565,50 @@ XMLReader::Char XMLReader::resolveReference()
     return deliver(pending_[0], true);
 }
 
-XMLReader::Char XMLReader::deliver(char c, bool fromReference)
+inline XMLReader::Char XMLReader::readRun(std::string& text, unsigned char stops, bool referencesStop)
 {
-    if (c == '\r' || (c == '\n' && previous_ != '\r')) {
-        ++line_;
-        column_ = 1;
-    } else if (c == '\n') {
-        column_ = 1;
-    } else {
-        ++column_;
+    for (;;) {
+        if (pendingBegin_ == pendingEnd_) {
+            // A run of characters that neither stop nor need readChar, taken at once.
+            const char* run = next_;
+            while (run < end_ && !(classOf(*run) & (stops | special))) ++run;
+            if (run > next_) {
+                text.append(next_, run);
+                column_ += static_cast<int>(run - next_);
+                previous_ = run[-1];
+                next_ = run;
+            }
+        }
+        const Char c = nextChar();
+        if ((classOf(c.first) & stops) && (referencesStop || !c.second)) return c;
+        text += c.first;
     }
-    previous_ = c;
-    return {c, fromReference};
 }
 
-XMLReader::Char XMLReader::readIgnoreSpace()
+inline void XMLReader::skipBlanks()
 {
-    Char c = readChar();
-    while (isSpace(c.first)) c = readChar();
+    if (pendingBegin_ < pendingEnd_) return;
+    const char* run = next_;
+    while (run < end_ && (*run == ' ' || *run == '\t')) ++run;
+    if (run > next_) {
+        column_ += static_cast<int>(run - next_);
+        previous_ = run[-1];
+        next_ = run;
+    }
+}
+
+inline XMLReader::Char XMLReader::nextNonSpace()
+{
+    skipBlanks();
+    Char c = nextChar();
+    while (isSpace(c.first)) {
+        skipBlanks();
+        c = nextChar();
+    }
     return c;
 }
+
+XMLReader::Char XMLReader::readIgnoreSpace() { return nextNonSpace(); }
 
 XMLReader::Char XMLReader::readTagName(std::vector<char>& text, Char c)
 {
@@ -211,23 +616,28 @@ XMLReader::Char XMLReader::readTagName(std::vector<char>& text, Char c)
     return c;
 }
 
-std::string XMLReader::readAttribute(int depth, Char& current)
+inline void XMLReader::readAttribute(Char& current, std::string& name, std::string& value)
 {
-    std::vector<char>& text = buffer(depth);
-    text.clear();
-    text.push_back(current.first);
-    for (current = readChar(); current.first != '=' && !isSpace(current.first); current = readChar())
-        text.push_back(current.first);
-    if (isSpace(current.first)) current = readIgnoreSpace();
+    name.assign(1, current.first);
+    current = readRun(name, equals | space, true);
+    if (isSpace(current.first)) current = nextNonSpace();
     if (current.first != '=') throwError("Bad_attribute");
 
-    const Char quote = readIgnoreSpace();
+    const Char quote = nextNonSpace();
     if (quote.second || (quote.first != '"' && quote.first != '\'')) throwError("Bad_attribute");
-    std::string name = toString(text);
-    text.clear();
-    for (Char c = readChar(); c.first != quote.first || c.second; c = readChar()) text.push_back(c.first);
-    current = readIgnoreSpace();
-    return name;
+    value.clear();
+    readRun(value, quote.first == '"' ? doubleQuote : apostrophe, false);
+    current = nextNonSpace();
+}
+
+std::string XMLReader::readAttribute(int depth, Char& current)
+{
+    std::string name;
+    std::string value;
+    readAttribute(current, name, value);
+    std::vector<char>& text = buffer(depth);
+    text.assign(value.begin(), value.end());
+    return std::string(intern(name).view());
 }
 
 std::vector<char>& XMLReader::buffer(int depth)
@@ -237,13 +647,26 @@ std::vector<char>& XMLReader::buffer(int depth)
     return buffers_[index];
 }
 
-int XMLReader::peek() { return in_.peek(); }
+int XMLReader::peek()
+{
+    if (next_ == end_ && !fill()) return std::char_traits<char>::eof();
+    return static_cast<unsigned char>(*next_);
+}
 
 bool XMLReader::atEnd() const { return in_.eof(); }
 
 int XMLReader::getLine() const { return line_; }
 
-std::string XMLReader::toString(const std::vector<char>& text) { return pool_.getString(pool_.getHandle(text)); }
+inline const XMLText& XMLReader::intern(std::string_view text)
+{
+    if (!pool_) pool_ = std::make_unique<XMLTextPool>();
+    return pool_->intern(text);
+}
+
+std::string XMLReader::toString(const std::vector<char>& text)
+{
+    return std::string(intern(std::string_view(text.data(), text.size())).view());
+}
 
 void XMLReader::throwError(const std::string& type) const
 {
@@ -261,86 +684,127 @@ XMLTree XMLParser::parse()
 {
     reader_.readHeader("1.0", "UTF-8");
     reader_.startBody();
-    while (reader_.readChar().first != '<') {
+    while (reader_.nextChar().first != '<') {
     }
     XMLElement root;
     readElement(0, root);
     return XMLTree(root, "1.0", "UTF-8");
 }
 
+namespace {
+
+// An element whose content is being read, with where its children and text begin in the
+// parser's shared stacks.
+struct OpenElement {
+    XMLElement element;
+    std::size_t firstChild;
+    std::size_t textBegin;
+    bool skipLeadingSpace;
+};
+
+}  // namespace
+
+// Iterative, so the stack does not grow with the document's nesting. What the reader took
+// from the stream beyond the element goes back to it.
 void XMLParser::readElement(int depth, XMLElement& element)
 {
-    std::vector<char>& text = reader_.buffer(depth);
-    text.clear();
-    XMLReader::Char c = reader_.readTagName(text, reader_.readChar());
-    if (text.empty()) reader_.throwError("Empty_tag");
-    element.setTag(reader_.toString(text));
-
-    if (isSpace(c.first)) c = reader_.readIgnoreSpace();
-    while (c.first != '/' && c.first != '>') {
-        const std::string name = reader_.readAttribute(depth, c);
-        element.addAttribute(name, reader_.toString(reader_.buffer(depth)));
-    }
-    if (c.first == '/') {
-        if (reader_.readChar().first != '>') reader_.throwError("Bad_attribute");
+    XMLElement top;
+    if (!readStartTag(top)) {
+        element = std::move(top);
+        reader_.giveBack();
         return;
     }
-    readContent(depth, element);
-}
-
-void XMLParser::readContent(int depth, XMLElement& element)
-{
-    reader_.buffer(depth).clear();
-    bool skipLeadingSpace = true;
+    std::vector<OpenElement> open;
+    std::vector<XMLElement> children;
+    std::string text;
+    open.push_back({std::move(top), 0, 0, true});
     for (;;) {
-        const XMLReader::Char c = reader_.readChar();
-        if (c.first == '<' && !c.second) {
-            if (reader_.peek() == '/') break;
-            if (depth + 1 >= maxDepth) reader_.throwError("Nesting_too_deep");
-            XMLElement child;
-            readElement(depth + 1, child);
-            element.addChild(child);
-        } else if (!skipLeadingSpace || !isSpace(c.first)) {
-            // Looked up again: a child may have added buffers and moved this one.
-            reader_.buffer(depth).push_back(c.first);
-            skipLeadingSpace = false;
+        readText(text, open.back().skipLeadingSpace);
+        if (reader_.peek() == '/') {
+            OpenElement& closing = open.back();
+            closing.element.value_ = reader_.intern(std::string_view(text).substr(closing.textBegin));
+            text.resize(closing.textBegin);
+            readEndTag(closing.element);
+            if (children.size() > closing.firstChild) closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
+            XMLElement done = std::move(closing.element);
+            open.pop_back();
+            if (open.empty()) {
+                element = std::move(done);
+                reader_.giveBack();
+                return;
+            }
+            children.push_back(std::move(done));
+            continue;
         }
+        if (depth + static_cast<int>(open.size()) >= maxDepth) reader_.throwError("Nesting_too_deep");
+        XMLElement child;
+        if (readStartTag(child))
+            open.push_back({std::move(child), children.size(), text.size(), true});
+        else
+            children.push_back(std::move(child));
     }
-    std::vector<char>& text = reader_.buffer(depth);
-    element.setValue(reader_.toString(text));
-    text.clear();
-    readEndTag(depth, element.getTag());
 }
 
-void XMLParser::readEndTag(int depth, const std::string& tag)
+inline bool XMLParser::readStartTag(XMLElement& element)
 {
-    reader_.readChar();  // the "/"
-    std::vector<char>& text = reader_.buffer(depth);
-    for (XMLReader::Char c = reader_.readChar(); c.first != '>' || c.second; c = reader_.readChar())
-        text.push_back(c.first);
-    if (std::string_view(text.data(), text.size()) != tag) reader_.throwError("Start_and_end_tags_do_not_match");
+    name_.clear();
+    XMLReader::Char c = reader_.readRun(name_, space | slash | greaterThan, true);
+    if (name_.empty()) reader_.throwError("Empty_tag");
+    element.tag_ = reader_.intern(name_);
+
+    if (isSpace(c.first)) c = reader_.nextNonSpace();
+    while (c.first != '/' && c.first != '>') {
+        reader_.readAttribute(c, name_, value_);
+        attributes_.emplace_back(reader_.intern(name_).view(), reader_.intern(value_).view());
+    }
+    if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0);
+    if (c.first == '/') {
+        if (reader_.nextChar().first != '>') reader_.throwError("Bad_attribute");
+        return false;
+    }
+    return true;
+}
+
+inline void XMLParser::readText(std::string& text, bool& skipLeadingSpace)
+{
+    while (skipLeadingSpace) {
+        reader_.skipBlanks();
+        const XMLReader::Char c = reader_.nextChar();
+        if (c.first == '<' && !c.second) return;
+        if (isSpace(c.first)) continue;
+        text += c.first;
+        skipLeadingSpace = false;
+    }
+    reader_.readRun(text, lessThan, false);
+}
+
+inline void XMLParser::readEndTag(const XMLElement& element)
+{
+    reader_.nextChar();  // the "/"
+    name_.clear();
+    reader_.readRun(name_, greaterThan, false);
+    if (name_ != element.tag_.view()) reader_.throwError("Start_and_end_tags_do_not_match");
 }
 
 // --- XmlSaxReader ---
 
 IXMLSaxParser::~IXMLSaxParser() = default;
 
-XmlSaxReader::XmlSaxReader(std::istream& in) : reader_(in) {}
+XmlSaxReader::XmlSaxReader(std::istream& in) : reader_(in), pool_(std::make_unique<XMLStreamPool>()) {}
 
 XmlSaxReader::~XmlSaxReader() = default;
 
 void XmlSaxReader::parse(IXMLSaxParser& handler)
 {
-    reader_.buffer(0).clear();
-    IXMLSaxParser::Attributes attributes;
+    clearAttributes();
     reader_.readHeader("1.0", "UTF-8");
     reader_.startBody();
-    XMLReader::Char c = reader_.readIgnoreSpace();
+    XMLReader::Char c = reader_.nextNonSpace();
     for (;;) {
         if (c.first != '<' || c.second) readText(c, handler);
-        readMarkup(handler, attributes);
+        readMarkup(handler);
         try {
-            c = reader_.readIgnoreSpace();
+            c = reader_.nextNonSpace();
         } catch (const vnbase::Exception&) {
             if (reader_.atEnd()) return;
             throw;
@@ -348,59 +812,80 @@ void XmlSaxReader::parse(IXMLSaxParser& handler)
     }
 }
 
-void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
+inline void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
 {
-    std::vector<char>& text = reader_.buffer(0);
-    for (; c.first != '<' || c.second; c = reader_.readChar()) text.push_back(c.first);
-    const std::string piece = reader_.toString(text);
-    text.clear();
-    handler.characters(piece, reader_.getLine());
+    text_.assign(1, c.first);
+    reader_.readRun(text_, lessThan, false);
+    pool_->intern(text_);
+    handler.characters(text_, reader_.getLine());
 }
 
-void XmlSaxReader::readMarkup(IXMLSaxParser& handler, IXMLSaxParser::Attributes& attributes)
+inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
 {
-    attributes.clear();
-    XMLReader::Char c = reader_.readChar();
+    clearAttributes();
+    XMLReader::Char c = reader_.nextChar();
     if (c.first == '!') {
         skipComment();
         return;
     }
     const bool endTag = c.first == '/';
-    if (endTag) c = reader_.readChar();
-
-    std::vector<char>& text = reader_.buffer(0);
-    c = reader_.readTagName(text, c);
-    const std::string name = reader_.toString(text);
-    text.clear();
-    if (isSpace(c.first)) c = reader_.readIgnoreSpace();
-    while (c.first != '/' && c.first != '>') {
-        std::string attribute = reader_.readAttribute(0, c);
-        attributes.emplace(std::move(attribute), reader_.toString(text));
+    if (endTag) c = reader_.nextChar();
+    name_.clear();
+    if (!endsName(c.first)) {
+        name_ += c.first;
+        c = reader_.readRun(name_, space | slash | greaterThan, true);
     }
-    text.clear();
+    pool_->intern(name_);
+    if (isSpace(c.first)) c = reader_.nextNonSpace();
+    while (c.first != '/' && c.first != '>') {
+        reader_.readAttribute(c, attributeName_, attributeValue_);
+        addAttribute();
+    }
 
     const int line = reader_.getLine();
     if (c.first == '/') {
-        handler.emptyElement(name, attributes, line);
-        if (reader_.readChar().first != '>') reader_.throwError("Syntax error");
+        handler.emptyElement(name_, attributes_, line);
+        if (reader_.nextChar().first != '>') reader_.throwError("Syntax error");
     } else if (endTag) {
-        handler.endElement(name, line);
+        handler.endElement(name_, line);
     } else {
-        handler.startElement(name, attributes, line);
+        handler.startElement(name_, attributes_, line);
     }
 }
 
-void XmlSaxReader::skipComment()
+// The first of equal names wins.
+inline void XmlSaxReader::addAttribute()
 {
-    const char first = reader_.readChar().first;
-    const char second = reader_.readChar().first;
+    pool_->intern(attributeName_);
+    pool_->intern(attributeValue_);
+    if (spareNodes_.empty()) {
+        attributes_.emplace(attributeName_, attributeValue_);
+        return;
+    }
+    IXMLSaxParser::Attributes::node_type node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = attributeName_;
+    node.mapped() = attributeValue_;
+    auto inserted = attributes_.insert(std::move(node));
+    if (!inserted.inserted) spareNodes_.push_back(std::move(inserted.node));
+}
+
+inline void XmlSaxReader::clearAttributes()
+{
+    while (!attributes_.empty()) spareNodes_.push_back(attributes_.extract(attributes_.begin()));
+}
+
+inline void XmlSaxReader::skipComment()
+{
+    const char first = reader_.nextChar().first;
+    const char second = reader_.nextChar().first;
     if (first != '-' || second != '-') reader_.throwError("Syntax error");
     // The opening dashes count, so "<!-->" is a whole comment.
     char beforeLast = '-';
     char last = '-';
-    for (char c = reader_.readChar().first; c != '>' || beforeLast != '-' || last != '-';) {
+    for (char c = reader_.nextChar().first; c != '>' || beforeLast != '-' || last != '-';) {
         beforeLast = last;
         last = c;
-        c = reader_.readChar().first;
+        c = reader_.nextChar().first;
     }
 }

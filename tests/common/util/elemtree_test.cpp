@@ -3,12 +3,14 @@
 #include "nanutil.h"
 #include "xmlparser.h"
 
+#include "../../support/globallocale.h"
 #include "../../support/thrown.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -379,4 +381,23 @@ TEST(ElemTree, ReadsNestingUpToTheReadersBoundAndRefusesDeeper)
         ASSERT_TRUE(e.is("XML_parse_error")) << e;
         EXPECT_EQ(e.getParamSecond(0, 0), "Nesting_too_deep");
     }
+}
+
+// A global locale with digit grouping and a decimal comma changes nothing in the XML form.
+TEST(ElemTree, WritesAndReadsItsXMLFormInTheClassicLocale)
+{
+    const double values[] = {2.5, 1.5e300, -0.000123, 1e-310};
+    const GlobalLocale german("de_DE.UTF-8");
+    ElemTree t;
+    t["int"] = 1234567;
+    for (std::size_t i = 0; i < std::size(values); ++i) t["list"][static_cast<int>(i)] = values[i];
+    t["nan"] = vnGetNaN();
+    const std::string text = serialized(t, true);
+    for (const char* line : {"<str>1234567</str>\n", "<str>2.5</str>\n", "<str>NaN</str>\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    ElemTree back = fromXML(text);
+    EXPECT_EQ(back["int"].castToInt(), 1234567);
+    for (std::size_t i = 0; i < std::size(values); ++i)
+        EXPECT_EQ(back["list"][static_cast<int>(i)].castToDouble(), values[i]);
+    EXPECT_TRUE(std::isnan(back["nan"].castToDouble()));
 }

@@ -1,9 +1,12 @@
 #include "xmlparser.h"
 
+#include "../../support/globallocale.h"
 #include "../../support/thrown.h"
+#include "../../support/tricklingbuffer.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -335,4 +338,53 @@ TEST(XMLParser, BoundsNestingAndReferenceNames)
         {"<a>&#0" + longestName.substr(1) + ";</a>", {"Bad_entity_reference", 2, 37}},
     };
     for (const auto& c : cases) expectParseError(c.body, c.error);
+}
+
+namespace {
+
+std::string remaining(std::istream& in) { return std::string(std::istreambuf_iterator<char>(in), {}); }
+
+}  // namespace
+
+// The reader takes the stream's buffered bytes in blocks; what a parse reads, the errors it
+// reports and where it leaves the stream do not depend on how the stream buffers.
+TEST(XMLParser, ReadsAlikeWhateverTheStreamBuffers)
+{
+    const std::string large(200000, 'x');
+    const struct {
+        std::string body;
+        std::string tree;
+        std::string rest;
+    } documents[] = {
+        {"<a x='1'>\r\n  t&#x20AC;&lt;<b/>\n</a>after", "a[x=1](t\xE2\x82\xAC<\n){b}", "after"},
+        {"<a>" + large + "</a><b/>", "a(" + large + ")", "<b/>"},
+    };
+    for (const std::size_t piece : {1u, 2u, 7u, 100000u}) {
+        for (const auto& d : documents) {
+            SCOPED_TRACE(piece);
+            TricklingBuffer buffer(header + d.body, piece);
+            std::istream in(&buffer);
+            EXPECT_EQ(dump(XMLParser(in).parse().getRoot()), d.tree);
+            EXPECT_TRUE(in.good());
+            EXPECT_EQ(remaining(in), d.rest);
+        }
+        TricklingBuffer broken(header + "\n<a>\n<b>&foo;</b>", piece);
+        std::istream in(&broken);
+        const vnbase::Exception e = thrownBy([&] { XMLParser(in).parse(); });
+        EXPECT_EQ(e.getParams()[0], (vnbase::Exception::Params{{"Type", "Bad_entity_reference"}, {"Line", "4"}, {"Column", "8"}}));
+    }
+}
+
+// The writer's output and the reader's references do not follow the global locale.
+TEST(XMLTree, WritesAndReadsInTheClassicLocale)
+{
+    const GlobalLocale german("de_DE.UTF-8");
+    XMLElement root = element("r", "1234567");
+    root.addAttribute("d", "2.5");
+    root.addChild(element("c", "&#1234;"));
+    std::stringstream io;
+    io << XMLTree(root, "1.0", "UTF-8");
+    EXPECT_EQ(io.str(), header + "<r d=\"2.5\">1234567\n  <c>&amp;#1234;</c>\n</r>\n\n");
+    EXPECT_EQ(dump(XMLParser(io).parse().getRoot()), "r[d=2.5](1234567\n  \n){c(&#1234;)}");
+    EXPECT_EQ(parsedBody("<a>&#1234;&#x4D2;</a>"), "a(\xD3\x92\xD3\x92)");
 }

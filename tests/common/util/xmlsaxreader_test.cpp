@@ -1,6 +1,7 @@
 #include "xmlparser.h"
 
 #include "../../support/thrown.h"
+#include "../../support/tricklingbuffer.h"
 
 #include <gtest/gtest.h>
 
@@ -181,5 +182,19 @@ TEST(XmlSaxReader, RefusesRunawayReferences)
         const Failure failure = failureOf(body);
         ASSERT_TRUE(failure.error.is("XML_parse_error")) << failure.error;
         EXPECT_EQ(failure.error.getParamSecond(0, 0), "Bad_entity_reference");
+    }
+}
+
+TEST(XmlSaxReader, ReadsAlikeWhateverTheStreamBuffers)
+{
+    const std::string body = "<a y=\"2\" x='&#x20AC;'>\r\ntext &lt;\n<b/><!-- c -->\n</a>\n";
+    const Events expected = eventsOf(body);
+    ASSERT_EQ(expected.size(), 4u);
+    for (const std::size_t piece : {1u, 3u}) {
+        TricklingBuffer buffer(header + body, piece);
+        std::istream in(&buffer);
+        Recorder recorder;
+        XmlSaxReader(in).parse(recorder);
+        EXPECT_EQ(recorder.events, expected) << piece;
     }
 }
