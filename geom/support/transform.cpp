@@ -17,6 +17,8 @@ Transform::Transform(int d) : dim_(d), matrix_(d + 1, d + 1) { reset(); }
 Transform::Transform(const Array<double, 2>& M, bool allowSingular)
     : dim_(static_cast<int>(M.dim(0)) - 1), matrix_(M)
 {
+    // Every operation reads the translation column d: the matrix must be square.
+    if (M.dim(1) != M.dim(0) || M.dim(0) == 0) badInputs(__LINE__);
     classify(allowSingular);
 }
 

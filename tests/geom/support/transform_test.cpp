@@ -196,6 +196,8 @@ TEST(TransformTest, SingularAndNearlySingularLinearParts)
     EXPECT_FALSE(Transform(diag({0, 0, 1}), true).isOrientationPreserving());
 
     expectBadInputs([] { Transform(diag({1, 1, 1, 1, 1}), true); });
+    expectBadInputs([] { Transform(matrix(3, 2, {1, 0, 0, 1, 0, 0}), true); });
+    expectBadInputs([] { Transform(Array<double, 2>(), true); });
     const Transform mirror(diag({-1, 1, 1}), false);
     EXPECT_FALSE(mirror.isOrientationPreserving());
     EXPECT_TRUE(mirror.isConformal());
