@@ -1,9 +1,8 @@
 #pragma once
 
 #include "tqarray/array.h"
+#include "tqnutil/export.h"
 #include "vnvec.h"
-
-#define TQNUTIL_API __attribute__((visibility("default")))
 
 namespace dvecutil {
 

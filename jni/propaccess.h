@@ -1,0 +1,60 @@
+#pragma once
+
+// What the entries of com.tolvex.nativejni.util.Prop share: their frame's site, the property set
+// behind a handle and the name in the one-byte-per-unit reading.
+#include "jnientry.h"
+#include "prop.h"
+#include "vnjstring.h"
+#include "vnjutil.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+namespace tqjni {
+
+constexpr vnbase::JniSite propSite(int line)
+{
+    return {"Prop", line, {"Out_of_memory_property_processing", "Internal_error_property_processing"}};
+}
+
+// The set behind a property-set handle; a handle without workspace, or whose workspace holds
+// no set, fails with "Internal_error_JNI".
+inline vnbase::Prop& propOf(JNIEnv* env, jobject handle)
+{
+    const std::shared_ptr<vnbase::Prop>& prop = vnbase::getWorkspace<vnbase::Prop>(env, handle);
+    if (!prop) throw vnbase::Exception("Prop", __LINE__, "Internal_error_JNI");
+    return *prop;
+}
+
+// One byte per UTF-16 unit, a unit above 255 as '_'; a null String gives "".
+inline std::string narrowText(JNIEnv* env, jstring text)
+{
+    std::string out;
+    vnbase::jStr2CppStr(env, text, out);
+    return out;
+}
+
+// The Java value that convert(env, value, out) makes.
+template <typename Value, typename Java>
+Java javaOf(JNIEnv* env, const Value& value, void (*convert)(JNIEnv*, const Value&, Java&))
+{
+    Java out = nullptr;
+    convert(env, value, out);
+    return out;
+}
+
+// Runs read(set, name) in the frame of a Prop entry, the handle resolved before the name.
+template <typename Result, typename Read>
+Result withProp(JNIEnv* env, int line, jobject handle, jstring name, Read&& read)
+{
+    return vnbase::jniEntry<Result>(env, propSite(line), [&]() -> Result {
+        vnbase::Prop& prop = propOf(env, handle);
+        return read(prop, narrowText(env, name));
+    });
+}
+
+}  // namespace tqjni
+
+#define PROP_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_util_Prop_##name

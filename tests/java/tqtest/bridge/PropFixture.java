@@ -1,0 +1,51 @@
+package tqtest.bridge;
+
+import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.util.Prop;
+
+/** The property tests' own registered checks, and values the bridge's entries neither make nor show. */
+final class PropFixture {
+    static {
+        System.loadLibrary("tqpropfixture");
+    }
+
+    private static boolean registered;
+
+    private PropFixture() {}
+
+    /** Registers the tests' names once per process, beside those of the base library. */
+    static synchronized void registerChecks() {
+        if (registered) {
+            return;
+        }
+        registered = true;
+        initializeUtil();
+        register("alpha", "int");
+        register("alphabet", "double");
+        register("tqint", "int");
+        register("tqtwo", "int", "double");
+        register("tqnone");
+        register("tqdefault", "intdefault");
+        register("tqrange", "range");
+        register("tqchoice", "choice");
+        register("tqmethod", "string");
+        register("tqvector", "vectordouble");
+    }
+
+    /** A new handle holding an empty set. */
+    static CPointer newProp() {
+        CPointer handle = new CPointer();
+        Prop.constructProp(handle);
+        return handle;
+    }
+
+    static native void initializeUtil();
+
+    static native void register(String name, String... kinds);
+
+    /** Stores a value of the kind, checked: see the table of the fixture library. */
+    static native void store(CPointer handle, String name, String kind);
+
+    /** The stored value, checked or not, as its type and numbers or character codes in hex. */
+    static native String stored(CPointer handle, String name);
+}

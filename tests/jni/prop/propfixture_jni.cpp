@@ -1,0 +1,191 @@
+// Natives of tqtest.bridge.PropFixture: registers the tests' own property checks and puts into
+// property sets, or reads out of them, the values that the bridge's entries neither make nor show.
+#include "initializeutil.h"
+#include "jnientry.h"
+#include "listchecks.h"
+#include "numericchecks.h"
+#include "prop.h"
+#include "stringchecks.h"
+#include "vnjstring.h"
+#include "vnjutil.h"
+
+#include "tqarray/array.h"
+#include "tqarray/vector.h"
+#include "tqmesh/fwd.h"
+#include "tqsolver/fwd.h"
+
+#include <jni.h>
+
+#include <complex>
+#include <cstdio>
+#include <functional>
+#include <locale>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr vnbase::JniSite site(int line) { return {"propfixture", line, {"Out_of_memory_test", "Internal_error_test"}}; }
+
+std::string narrow(JNIEnv* env, jstring text)
+{
+    std::string out;
+    vnbase::jStr2CppStr(env, text, out);
+    return out;
+}
+
+vnbase::Prop& propOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<vnbase::Prop>(env, handle); }
+
+// Registry checks by kind.
+vnbase::Check* newCheck(const std::string& kind)
+{
+    if (kind == "int") return new vnbase::ChkInt();
+    if (kind == "intdefault") return new vnbase::ChkInt(7);
+    if (kind == "double") return new vnbase::ChkDouble();
+    if (kind == "range") return new vnbase::ChkIntInterval(0, 10);
+    if (kind == "string") return new vnbase::ChkString();
+    if (kind == "choice")
+        return new vnbase::ChkString("linear", {"lagrange", "linear"}, {"Lagrange elements", "Linear elements"});
+    if (kind == "vectordouble") return new vnbase::ChkVectorDouble();
+    throw std::invalid_argument("unknown check kind " + kind);
+}
+
+template <typename T, std::size_t N>
+std::shared_ptr<Array<T, N>> filled(std::shared_ptr<Array<T, N>> array)
+{
+    for (std::size_t k = 0; k < array->numel(); ++k) array->data()[k] = static_cast<T>(k + 1);
+    return array;
+}
+
+// Values stored checked under the name, by kind.
+const std::map<std::string, std::function<vnboost::any()>>& fixtures()
+{
+    static const std::map<std::string, std::function<vnboost::any()>> table{
+        {"wide_astral", [] { return vnboost::any(std::wstring(1, static_cast<wchar_t>(0x1F600))); }},
+        {"vector_wstring", [] { return vnboost::any(std::vector<std::wstring>{L"\u00e9", L"\u20ac"}); }},
+        {"vector2_double", [] { return vnboost::any(std::vector<std::vector<double>>{{1.5}, {}, {2, 3}}); }},
+        {"array_int1", [] { return vnboost::any(filled(std::make_shared<Array<int, 1>>(3))); }},
+        {"array_int2", [] { return vnboost::any(filled(std::make_shared<Array<int, 2>>(2, 3))); }},
+        {"array_double2", [] { return vnboost::any(filled(std::make_shared<Array<double, 2>>(2, 3))); }},
+        {"array_double2_0rows", [] { return vnboost::any(std::make_shared<Array<double, 2>>(0, 3)); }},
+        {"array_double2_2x0", [] { return vnboost::any(std::make_shared<Array<double, 2>>(2, 0)); }},
+        {"empty_array_int", [] { return vnboost::any(std::shared_ptr<Array<int, 1>>()); }},
+        {"empty_array2d_int", [] { return vnboost::any(std::shared_ptr<Array<int, 2>>()); }},
+        {"empty_array2d_double", [] { return vnboost::any(std::shared_ptr<Array<double, 2>>()); }},
+        {"empty_mesh", [] { return vnboost::any(std::shared_ptr<Mesh>()); }},
+        {"empty_interpolation", [] { return vnboost::any(std::shared_ptr<vnmesh::InterpolationMatrix>()); }},
+        {"empty_solution", [] { return vnboost::any(std::shared_ptr<Solution>()); }},
+        {"prop", [] { return vnboost::any(std::make_shared<vnbase::Prop>()); }},
+        {"empty", [] { return vnboost::any(); }},
+    };
+    return table;
+}
+
+template <typename T>
+void appendAll(std::ostream& out, const T* values, std::size_t n)
+{
+    for (std::size_t k = 0; k < n; ++k) out << (k ? " " : "") << values[k];
+}
+
+template <typename T, std::size_t N>
+bool describeArray(std::ostream& out, const vnboost::any& value, const char* name)
+{
+    const auto* held = vnboost::any_cast<std::shared_ptr<Array<T, N>>>(&value);
+    if (!held) return false;
+    out << name;
+    for (std::size_t k = 0; k < N; ++k) out << (k ? "x" : " ") << (*held)->dims()[k];
+    out << ":";
+    if ((*held)->numel() > 0) out << " ";
+    appendAll(out, (*held)->data(), (*held)->numel());
+    return true;
+}
+
+template <typename Char>
+void appendCodes(std::ostream& out, const std::basic_string<Char>& text)
+{
+    char code[16];
+    for (std::size_t k = 0; k < text.size(); ++k) {
+        std::snprintf(code, sizeof code, "%s%X", k ? " " : "",
+                      static_cast<unsigned>(static_cast<std::make_unsigned_t<Char>>(text[k])));
+        out << code;
+    }
+}
+
+// A text of the stored value, checked or not: its type and its numbers or character codes (hex).
+std::string describe(const vnboost::any& value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    if (const auto* text = vnboost::any_cast<std::string>(&value)) {
+        out << "string ";
+        appendCodes(out, *text);
+    } else if (const auto* wide = vnboost::any_cast<std::wstring>(&value)) {
+        out << "wstring ";
+        appendCodes(out, *wide);
+    } else if (const auto* texts = vnboost::any_cast<std::vector<std::string>>(&value)) {
+        out << "vector<string>";
+        for (const auto& element : *texts) out << " [" << element << "]";
+    } else if (const auto* vector = vnboost::any_cast<Vector>(&value)) {
+        out << (vector->isComplex() ? "Vector complex: " : "Vector real: ");
+        appendAll(out, vector->getdArr(), vector->size());
+        if (vector->isComplex()) {
+            out << " | ";
+            appendAll(out, vector->getiArr(), vector->size());
+        }
+    } else if (const auto* rows = vnboost::any_cast<std::vector<std::vector<int>>>(&value)) {
+        out << "vector<vector<int>>";
+        for (const auto& row : *rows) {
+            out << " [";
+            appendAll(out, row.data(), row.size());
+            out << "]";
+        }
+    } else if (const auto* number = vnboost::any_cast<std::complex<double>>(&value)) {
+        out << "complex " << number->real() << " " << number->imag();
+    } else if (!describeArray<double, 2>(out, value, "Array<double,2>") &&
+               !describeArray<double, 3>(out, value, "Array<double,3>") &&
+               !describeArray<int, 2>(out, value, "Array<int,2>")) {
+        out << "other";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+#define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_PropFixture_##name
+
+FIXTURE_NATIVE(void, initializeUtil)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [] { vnutil::initializeUtil(); });
+}
+
+// Registers the name with checks of the given kinds, in order; no kind registers it without checks.
+FIXTURE_NATIVE(void, register)(JNIEnv* env, jclass, jstring name, jobjectArray kinds)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        const std::string key = narrow(env, name);
+        std::vector<std::string> kindList;
+        vnbase::jVStr2CppVStr(env, kinds, kindList);
+        if (kindList.empty()) vnbase::Prop::setNoCheckGlobal(key);
+        for (const auto& kind : kindList) vnbase::Prop::appendCheckGlobal(key, newCheck(kind));
+    });
+}
+
+FIXTURE_NATIVE(void, store)(JNIEnv* env, jclass, jobject handle, jstring name, jstring kind)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::Prop& prop = propOf(env, handle);
+        prop.setany(narrow(env, name), fixtures().at(narrow(env, kind))());
+    });
+}
+
+FIXTURE_NATIVE(jstring, stored)(JNIEnv* env, jclass, jobject handle, jstring name)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        vnbase::Prop& prop = propOf(env, handle);
+        return toJavaNew(env, describe(prop.getAnyUnchecked(narrow(env, name))));
+    });
+}
