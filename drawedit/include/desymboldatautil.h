@@ -1,8 +1,13 @@
 #pragma once
 
+#include "tqdrawedit_export.h"
 #include "vnvec.h"
 
 #include <cstdint>
+#include <ostream>
+
+class OSerialStream;
+class ISerialStream;
 
 namespace DESymbolDataUtil {
 
@@ -27,12 +32,24 @@ enum class DESymbolType : std::int32_t {
 };
 
 // The circle or arc a symbol annotates; angles in radians, stored unnormalised.
-struct CircleArc {
+struct TQDRAWEDIT_API CircleArc {
+    // The distance of p from the centre over the radius; 0 unless the radius is positive.
+    double getRelativeRadius(const vnvec::DVec2& p) const;
+    // The angular position of p along the normalised arc: 0 at the start, 1 at the end, below 0
+    // on the start side and above 1 on the end side; 0 when the arc has no sweep.
+    double getRelativeAngle(const vnvec::DVec2& p) const;
+
     vnvec::DVec2 center{0.0, 0.0};
     double radius = 0.0;
     double startAngle = 0.0;
     double endAngle = 0.0;
     bool ccw = true;
 };
+
+// center, radius, startAngle, endAngle, ccw.
+TQDRAWEDIT_API OSerialStream& operator<<(OSerialStream& out, const CircleArc& arc);
+TQDRAWEDIT_API ISerialStream& operator>>(ISerialStream& in, CircleArc& arc);
+// "c:[x y] r:<radius> sa:<start> ea:<end> ccw:<0|1>".
+TQDRAWEDIT_API std::ostream& operator<<(std::ostream& os, const CircleArc& arc);
 
 }  // namespace DESymbolDataUtil

@@ -14,6 +14,8 @@ using vnutil::Color;
 class TestSymbol : public DESymbolData {
 public:
     explicit TestSymbol(DESymbolDataUtil::DESymbolType type) : DESymbolData(type, 3) {}
+    std::shared_ptr<DESymbolData> duplicate() const override { return nullptr; }
+    void createParts(const DrawEditManager&) override {}
 };
 
 class TestSymbolPart : public DESymbolPart {

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "desymboldatasimpleconstraint.h"
+#include "tqdrawedit_export.h"
+#include "vnvec.h"
+
+#include <memory>
+#include <string>
+
+// Concentric circles: the glyph and where it sits on edge edg or vertex vtx.
+class TQDRAWEDIT_API DESymbolDataConcentric : public DESymbolDataSimpleConstraint {
+public:
+    explicit DESymbolDataConcentric(int id);
+    ~DESymbolDataConcentric() override;
+    // A new symbol with id -1.
+    static std::shared_ptr<DESymbolData> create();
+
+    void serializeRaw(OSerialStream& out) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::shared_ptr<DESymbolData> duplicate() const override;
+    // The one glyph; the manager is not used.
+    void createParts(const DrawEditManager& manager) override;
+    std::string getClassID() const override;
+    void print(std::ostream& os) const override;
+
+    int edg = -1;
+    int vtx = -1;
+    double ePar = 0.5;
+    double eDispl = 0.0;
+    vnvec::DVec2 vDispl;
+};

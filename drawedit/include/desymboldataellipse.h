@@ -1,0 +1,31 @@
+#pragma once
+
+#include "desymboldata.h"
+#include "tqdrawedit_export.h"
+#include "vnvec.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+// An ellipse's dimension data; carried, stored and printed, never drawn.
+class TQDRAWEDIT_API DESymbolDataEllipse : public DESymbolData {
+public:
+    explicit DESymbolDataEllipse(int id);
+    ~DESymbolDataEllipse() override;
+    // A new symbol with id -1.
+    static std::shared_ptr<DESymbolData> create();
+
+    void serializeRaw(OSerialStream& out) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::shared_ptr<DESymbolData> duplicate() const override;
+    // Always throws "Internal_geometry_error": the symbol has no parts.
+    void createParts(const DrawEditManager& manager) override;
+    std::string getClassID() const override;
+    void print(std::ostream& os) const override;
+
+    std::array<bool, 2> visible{};
+    std::array<std::string, 2> text;
+    vnvec::DVec2 pos;
+    std::array<vnvec::DVec2, 2> axis;
+};
