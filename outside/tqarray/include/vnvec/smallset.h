@@ -63,6 +63,12 @@ public:
         if (capacity > capacity_) moveTo(capacity);
     }
     void clear() { count_ = 0; }
+    // Drops the last element; the storage stays.
+    void pop_back()
+    {
+        assert(count_ > 0);
+        --count_;
+    }
 
     T& operator[](int i)
     {

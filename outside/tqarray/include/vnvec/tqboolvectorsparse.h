@@ -32,10 +32,10 @@ public:
         size_ = n;
     }
 
-    // Every page all clear.
+    // Every page all clear; explicit pages keep their bit storage for the next set.
     void reset()
     {
-        for (Page& page : pages_) page = Page{};
+        for (Page& page : pages_) page.state = PageState::AllClear;
     }
 
     bool test(int i) const
@@ -57,6 +57,7 @@ public:
         if (page.state == PageState::AllSet) return;
         if (page.state == PageState::AllClear) {
             page.bits.resize(P);
+            page.bits.clearAll();
             page.state = PageState::Explicit;
         }
         page.bits.set(i % P);

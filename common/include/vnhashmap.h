@@ -1,0 +1,290 @@
+#pragma once
+
+#include "exception.h"
+#include "hashutil.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// Hash of the keys of VnHashMap. All arithmetic wraps modulo 2^32 (2^64 for 64-bit keys); right
+// shifts of signed values are arithmetic.
+class VnHashFun {
+public:
+    // Integer mix, a non-negative 31-bit value.
+    int operator()(int x) const
+    {
+        std::uint32_t m = static_cast<std::uint32_t>(x) * 4097u;
+        m ^= shiftRight(m, 22);
+        m *= 17u;
+        m ^= shiftRight(m, 9);
+        m *= 1025u;
+        m ^= shiftRight(m, 2);
+        m *= 129u;
+        return static_cast<int>((m ^ shiftRight(m, 12)) & 0x7fffffffu);
+    }
+    int operator()(const std::vector<int>& key) const
+    {
+        std::uint32_t h = 1;
+        for (int x : key) h = 31u * h + static_cast<std::uint32_t>((*this)(x));
+        return static_cast<int>(h);
+    }
+    // |hf(a) * 69069 + hf(b) * 362437|
+    int operator()(const std::pair<int, int>& key) const
+    {
+        const std::uint32_t h = static_cast<std::uint32_t>((*this)(key.first)) * 69069u +
+                                static_cast<std::uint32_t>((*this)(key.second)) * 362437u;
+        return static_cast<int>(absolute(h));
+    }
+    // The integer mix on 64 bits with logical shifts, low 31 bits.
+    int operator()(unsigned long long x) const
+    {
+        x *= 4097ull;
+        x ^= x >> 22;
+        x *= 17ull;
+        x ^= x >> 9;
+        x *= 1025ull;
+        x ^= x >> 2;
+        x *= 129ull;
+        return static_cast<int>((x ^ (x >> 12)) & 0x7fffffffull);
+    }
+
+    // |h| of the signed 32-bit value with the bits h; -2^31 stays itself.
+    static std::uint32_t absolute(std::uint32_t h) { return static_cast<std::int32_t>(h) < 0 ? 0u - h : h; }
+
+private:
+    // Arithmetic right shift of the signed value with the bits m.
+    static std::uint32_t shiftRight(std::uint32_t m, int n)
+    {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(m) >> n);
+    }
+};
+
+// Key equality of VnHashMap; vectors compare their lengths first.
+class VnHashComp {
+public:
+    bool operator()(int a, int b) const { return a == b; }
+    bool operator()(unsigned long long a, unsigned long long b) const { return a == b; }
+    bool operator()(const std::pair<int, int>& a, const std::pair<int, int>& b) const
+    {
+        return a.first == b.first && a.second == b.second;
+    }
+    bool operator()(const std::vector<int>& a, const std::vector<int>& b) const
+    {
+        if (a.size() != b.size()) return false;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            if (a[i] != b[i]) return false;
+        return true;
+    }
+};
+
+// Open-addressing hash map: one table of a power-of-two size, an odd probe step derived from
+// the hash, growth by rebuilding into a larger table, no removal of single keys. Slots returned
+// by insert and findIndex stay valid until the next insertion or resize. Not for concurrent
+// writers; lookups may run side by side while nothing inserts.
+template <class Value, class Key, class Fun = VnHashFun, class Comp = VnHashComp>
+class VnHashMap {
+public:
+    struct TableEntry {
+        Key key{};
+        Value value{};
+        std::int16_t used = 0;
+    };
+
+    // Iteration over the used slots in ascending slot order. Dereferencing yields a copy of the
+    // slot's key and value held by the iterator.
+    class Iterator {
+    public:
+        Iterator(const VnHashMap* map, unsigned int index) : map_(map), index_(index) { skipFree(); }
+
+        const std::pair<Key, Value>& operator*()
+        {
+            const TableEntry& entry = map_->table_[index_];
+            current_.first = entry.key;
+            current_.second = entry.value;
+            return current_;
+        }
+        const std::pair<Key, Value>* operator->() { return &**this; }
+        Iterator& operator++()
+        {
+            if (index_ < map_->hashSize_) {
+                ++index_;
+                skipFree();
+            }
+            return *this;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b)
+        {
+            return a.map_ == b.map_ && a.index_ == b.index_;
+        }
+        unsigned int index() const { return index_; }
+
+    private:
+        void skipFree()
+        {
+            if (index_ > map_->hashSize_) index_ = map_->hashSize_;
+            while (index_ < map_->hashSize_ && !map_->table_[index_].used) ++index_;
+        }
+
+        const VnHashMap* map_;
+        unsigned int index_;
+        std::pair<Key, Value> current_;
+    };
+
+    // With expectedCount 0 and growth on, no table exists until the first insertion.
+    explicit VnHashMap(unsigned int expectedCount = 0, bool growable = true) : growable_(growable)
+    {
+        if (expectedCount != 0 || !growable) resizeNoRehash(expectedCount);
+    }
+
+    // Empties the map and sizes the table for expectedCount keys.
+    void resizeNoRehash(unsigned int expectedCount)
+    {
+        const unsigned int n = hashutil::getHashSize(expectedCount);
+        if (nInserted_ == 0 && n == hashSize_ && table_.size() == hashSize_) return;
+        table_.resize(n);
+        setSize(n);
+        clear();
+    }
+
+    // Sizes the table for expectedCount keys and inserts every key again, in old slot order.
+    // A failure leaves the map as it was.
+    void resize(unsigned int expectedCount)
+    {
+        VnHashMap fresh(0, growable_);
+        fresh.nCollisions_ = nCollisions_;
+        fresh.resizeNoRehash(expectedCount);
+        // Keys move when the new table takes them all without growing or filling up; otherwise
+        // they are copied, so that a failure part way loses nothing.
+        const bool fits = growable_ ? nInserted_ <= fresh.growLimit_ : nInserted_ <= fresh.hashSize_;
+        for (TableEntry& entry : table_) {
+            if (!entry.used) continue;
+            const auto [slot, inserted] = fits ? fresh.insert(std::move(entry.key)) : fresh.insert(entry.key);
+            if (inserted) fresh.table_[slot].value = fits ? std::move(entry.value) : entry.value;
+        }
+        swap(fresh);
+    }
+
+    // (slot, inserted now). A growable map at its limit grows first, even for a present key.
+    // A new key in a full table raises "TOLVEX_assertion_failure".
+    std::pair<unsigned int, bool> insert(const Key& key) { return insertKey(key); }
+    std::pair<unsigned int, bool> insert(Key&& key) { return insertKey(std::move(key)); }
+    // As insert(key); the value is stored only for a key inserted now.
+    std::pair<unsigned int, bool> insert(const Key& key, const Value& value)
+    {
+        const auto result = insertKey(key);
+        if (result.second) table_[result.first].value = value;
+        return result;
+    }
+    // Adds w to the key's value; an absent key is inserted with the value w.
+    void add(const Key& key, const Value& w)
+    {
+        const auto [slot, inserted] = insert(key, w);
+        if (!inserted) table_[slot].value += w;
+    }
+
+    // (slot, absent); (0, absent) on an empty map. An absent key of a full table reports the
+    // slot hashSize.
+    std::pair<unsigned int, bool> findIndex(const Key& key) const
+    {
+        if (nInserted_ == 0) return {0u, true};
+        const Probe p = probe(key);
+        return {p.slot, !p.found};
+    }
+    Value* find(const Key& key)
+    {
+        const auto [slot, absent] = findIndex(key);
+        return absent ? nullptr : &table_[slot].value;
+    }
+    const Value* find(const Key& key) const { return const_cast<VnHashMap*>(this)->find(key); }
+    // The value of a slot that insert or findIndex has just returned; not checked.
+    Value& valueAt(unsigned int slot) { return table_[slot].value; }
+    const Value& valueAt(unsigned int slot) const { return table_[slot].value; }
+
+    // Frees every used entry; the table keeps its size.
+    void clear()
+    {
+        for (TableEntry& entry : table_) {
+            if (!entry.used) continue;
+            entry = TableEntry{};
+        }
+        nInserted_ = 0;
+    }
+
+    Iterator begin() const { return Iterator(this, 0); }
+    Iterator end() const { return Iterator(this, hashSize_); }
+
+    unsigned int getHashSize() const { return hashSize_; }
+    unsigned int getNInserted() const { return nInserted_; }
+    // Extra probe steps taken by insertions since construction.
+    int getNCollisions() const { return nCollisions_; }
+
+private:
+    struct Probe {
+        unsigned int slot;
+        bool found;
+        int steps;
+    };
+
+    void setSize(unsigned int n)
+    {
+        hashSize_ = n;
+        hashMask_ = static_cast<int>(n - 1);
+        growLimit_ = static_cast<unsigned int>(n * 0.71);
+    }
+
+    // Walks the probe sequence to the key or the first free slot; every slot is visited once,
+    // so a full table without the key ends with the slot hashSize.
+    Probe probe(const Key& key) const
+    {
+        const std::uint32_t a = VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key)));
+        const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
+        const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
+        std::uint32_t slot = a & mask;
+        for (int steps = 0; static_cast<unsigned int>(steps) < hashSize_; ++steps) {
+            const TableEntry& entry = table_[slot];
+            if (!entry.used) return {slot, false, steps};
+            if (equal_(entry.key, key)) return {slot, true, steps};
+            slot = (slot + step) & mask;
+        }
+        return {hashSize_, false, static_cast<int>(hashSize_)};
+    }
+
+    template <class K>
+    std::pair<unsigned int, bool> insertKey(K&& key)
+    {
+        if (growable_ && nInserted_ >= growLimit_) resize(nInserted_ == 0 ? 2 : 2 * nInserted_);
+        const Probe p = probe(key);
+        nCollisions_ += p.steps;
+        if (p.found) return {p.slot, false};
+        if (p.slot == hashSize_)
+            throw vnbase::Exception("vnhashmap", __LINE__, "TOLVEX_assertion_failure", "Hash table full");
+        TableEntry& entry = table_[p.slot];
+        entry.used = 1;
+        entry.key = std::forward<K>(key);
+        ++nInserted_;
+        return {p.slot, true};
+    }
+
+    void swap(VnHashMap& other)
+    {
+        table_.swap(other.table_);
+        std::swap(growable_, other.growable_);
+        std::swap(hashSize_, other.hashSize_);
+        std::swap(hashMask_, other.hashMask_);
+        std::swap(growLimit_, other.growLimit_);
+        std::swap(nInserted_, other.nInserted_);
+        std::swap(nCollisions_, other.nCollisions_);
+    }
+
+    std::vector<TableEntry> table_;
+    bool growable_;
+    unsigned int hashSize_ = 0;
+    int hashMask_ = -1;
+    unsigned int growLimit_ = 0;
+    unsigned int nInserted_ = 0;
+    int nCollisions_ = 0;
+    [[no_unique_address]] Fun hash_;
+    [[no_unique_address]] Comp equal_;
+};

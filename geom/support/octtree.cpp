@@ -1,0 +1,375 @@
+#include "octtree.h"
+
+#include "availablethreads.h"
+#include "nanutil.h"
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <tuple>
+#include <utility>
+
+using vnvec::DVec2;
+using vnvec::DVec3;
+
+namespace {
+
+// A leaf splits when one of its lists reaches this length and its r2 exceeds the limit.
+constexpr int SPLIT_COUNT = 32;
+constexpr double SPLIT_R2 = 1e-6;
+
+// The longer of the two edges, the first when they are equally long.
+const DVec3& longer(const DVec3& e0, const DVec3& e1) { return e1.norm2() > e0.norm2() ? e1 : e0; }
+
+// A vector perpendicular to the non-zero v.
+DVec3 perpendicular(const DVec3& v)
+{
+    const double ax = std::abs(v[0]), ay = std::abs(v[1]), az = std::abs(v[2]);
+    if (ax > ay && ax > az) return {v[1], -v[0], 0};
+    if (ax <= ay && ay > az) return {-v[1], v[0], 0};
+    return {0, -v[2], v[1]};
+}
+
+// The regions 2 and 6 beyond a corner: (s, t) of region 2, or (t, s) of region 6 with a, dd
+// and e in the places of c, e and dd.
+std::pair<double, double> cornerRegion(double c, double e, double b, double dd, double denom)
+{
+    if (c + e > b + dd) {
+        const double n = c + e - b - dd;
+        const double s = n >= denom ? 1 : n / denom;
+        return {s, 1 - s};
+    }
+    return {0, c + e <= 0 ? 1 : e >= 0 ? 0 : -e / c};
+}
+
+}  // namespace
+
+void OctTree::Triangle::init(const OctTree& tree)
+{
+    const DVec3& p0 = tree.localPoints[nodes[0]];
+    const DVec3 e0 = tree.localPoints[nodes[1]] - p0;
+    const DVec3 e1 = tree.localPoints[nodes[2]] - p0;
+    const DVec3 n = vnvec::cross(e0, e1);
+    if (n.norm2() > 0) {
+        normal = n / n.norm();
+        return;
+    }
+    const DVec3& v = longer(e0, e1);
+    if (v.norm2() <= 0) {
+        normal = DVec3(1, 0, 0);
+        return;
+    }
+    const DVec3 w = perpendicular(v);
+    normal = w / w.norm();
+}
+
+OctTree::OctTree() : markSets(static_cast<std::size_t>(MAXAVAILABLETHREADS())) {}
+
+OctTree::OctTree(const std::vector<DVec3>& points, bool sharedVertexTouch_) : OctTree()
+{
+    double lo[3], hi[3];
+    std::fill(lo, lo + 3, vnGetInf());
+    std::fill(hi, hi + 3, -vnGetInf());
+    for (const DVec3& p : points) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], p[i]);
+            hi[i] = std::max(hi[i], p[i]);
+        }
+    }
+    init(lo[0], hi[0], lo[1], hi[1], lo[2], hi[2], points);
+    origPoints = &points;
+    sharedVertexTouch = sharedVertexTouch_;
+}
+
+OctTree::OctTree(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax, int nTriangles,
+                 const std::vector<DVec3>& points, bool sharedVertexTouch_)
+    : OctTree()
+{
+    init(xmin, xmax, ymin, ymax, zmin, zmax, points);
+    // A negative count fails with the vector's length error.
+    triangles.reserve(static_cast<std::size_t>(nTriangles));
+    origPoints = &points;
+    sharedVertexTouch = sharedVertexTouch_;
+}
+
+OctTree::~OctTree() = default;
+
+void OctTree::init(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
+                   const std::vector<DVec3>& points)
+{
+    const double lo[3] = {xmin, ymin, zmin};
+    const double hi[3] = {xmax, ymax, zmax};
+    double extent[3], centre[3];
+    for (int i = 0; i < 3; ++i) {
+        extent[i] = hi[i] - lo[i];
+        centre[i] = (lo[i] + hi[i]) / 2;
+    }
+    const double m = std::max({extent[0], extent[1], extent[2]}) / 50;
+    for (int i = 0; i < 3; ++i) {
+        if (!(m > 0)) {
+            // No extent on any axis, or no points at all.
+            if (!std::isfinite(centre[i])) centre[i] = 0;
+            extent[i] = 1;
+        } else if (extent[i] < m) {
+            centre[i] += (m - extent[i]) / 2;
+            extent[i] = m;
+        }
+        scale[i] = 2 / extent[i];
+        shift[i] = -centre[i];
+    }
+    aspect = std::max({scale[0], scale[1], scale[2]}) / std::min({scale[0], scale[1], scale[2]});
+
+    root.center = DVec3();
+    root.r2 = 3 + tol;
+    root.radius = std::sqrt(3.0);
+    root.halfSize = 1;
+
+    localPoints.resize(points.size());
+    std::transform(points.begin(), points.end(), localPoints.begin(), [this](const DVec3& p) { return toLocal(p); });
+}
+
+DVec3 OctTree::toLocal(const DVec3& p) const
+{
+    return {(p[0] + shift[0]) * scale[0], (p[1] + shift[1]) * scale[1], (p[2] + shift[2]) * scale[2]};
+}
+
+int OctTree::addTriangle(const MeshTri& tri, int id, bool inside)
+{
+    int slot;
+    if (freeSlots.empty()) {
+        slot = static_cast<int>(triangles.size());
+        triangles.emplace_back();
+    } else {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    }
+    Triangle& t = triangles[slot];
+    t.nodes = tri;
+    t.id = id;
+    t.flags = inside ? Triangle::INSIDE : 0;
+    t.init(*this);
+    root.addTriangle(*this, slot);
+    return slot;
+}
+
+void OctTree::removeTriangle(int slot)
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= triangles.size() || triangles[slot].isRemoved()) return;
+    freeSlots.push_back(slot);
+    triangles[slot].flags |= Triangle::REMOVED;
+    root.removeTriangle(*this, slot);
+}
+
+void OctTree::addSegment(int p0, int p1, int id)
+{
+    const int number = static_cast<int>(segments.size());
+    segments.push_back({p0, p1, id});
+    root.addSegment(*this, number, localSegment(p0, p1));
+}
+
+void OctTree::addPoint(int point, int tag)
+{
+    const int number = static_cast<int>(pointItems.size());
+    pointItems.push_back({point, tag});
+    root.addPoint(*this, number);
+}
+
+void OctTree::calculate(int& nCells, int& nEmptyLeaves) const
+{
+    nCells = 0;
+    nEmptyLeaves = 0;
+    root.calculate(nCells, nEmptyLeaves);
+}
+
+OctTree::MarkSet& OctTree::prepareMarks(int n, MarkSet& spare) const
+{
+    const int thread = omp_get_thread_num();
+    MarkSet& marks = static_cast<std::size_t>(thread) < markSets.size() ? markSets[thread] : spare;
+    if (marks.size() < n) marks.resize(n, false);
+    marks.reset();
+    return marks;
+}
+
+bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
+{
+    DVec2 st;
+    return trianglePointDistance2(localPoints, t, cell.center, st) < cell.r2;
+}
+
+bool OctTree::holdsPoint(const SubOct& cell, int number) const
+{
+    return (localPoints[pointItems[number].point] - cell.center).norm2() < cell.r2;
+}
+
+// Cells.
+
+void OctTree::SubOct::addTriangle(const OctTree& tree, int slot) { enterTriangle<false>(tree, slot); }
+
+void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot) { enterTriangle<true>(tree, slot); }
+
+template <bool Again>
+void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot)
+{
+    if (!tree.holdsTriangle(*this, slot)) return;
+    if (!isLeaf()) {
+        for (SubOct& child : children) child.enterTriangle<Again>(tree, slot);
+        return;
+    }
+    if (!Again || std::find(tris.begin(), tris.end(), slot) == tris.end()) tris.push_back(slot);
+    splitIfFull(tree, tris.size());
+}
+
+void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSegment& seg)
+{
+    if (isLeaf()) {
+        segs.push_back(number);
+        splitIfFull(tree, static_cast<int>(segs.size()));
+        return;
+    }
+    for (SubOct& child : children)
+        if (sphereSegmentIntersect(child.center, child.r2, seg)) child.addSegment(tree, number, seg);
+}
+
+void OctTree::SubOct::addPoint(const OctTree& tree, int number)
+{
+    if (isLeaf()) {
+        pts.push_back(number);
+        splitIfFull(tree, static_cast<int>(pts.size()));
+        return;
+    }
+    for (SubOct& child : children)
+        if (tree.holdsPoint(child, number)) child.addPoint(tree, number);
+}
+
+void OctTree::SubOct::splitIfFull(const OctTree& tree, int count)
+{
+    if (count >= SPLIT_COUNT && r2 > SPLIT_R2) rehash(tree);
+}
+
+void OctTree::SubOct::rehash(const OctTree& tree)
+{
+    children.resize(8);
+    for (int k = 0; k < 8; ++k) {
+        SubOct& child = children[k];
+        child.halfSize = halfSize / 2;
+        child.radius = radius / 2;
+        child.r2 = r2 / 4 + tree.tol;
+        for (int axis = 0; axis < 3; ++axis)
+            child.center[axis] = center[axis] + ((k >> axis) & 1 ? child.halfSize : -child.halfSize);
+    }
+    for (int slot : tris)
+        for (SubOct& child : children) child.addTriangle(tree, slot);
+    tris.clear();
+    for (int number : segs) {
+        const Segment& s = tree.segments[number];
+        addSegment(tree, number, tree.localSegment(s.p0, s.p1));
+    }
+    segs.clear();
+    for (int number : pts) addPoint(tree, number);
+    pts.clear();
+}
+
+bool OctTree::SubOct::removeTriangle(const OctTree& tree, int slot)
+{
+    if (isLeaf() && isEmpty()) return true;
+    if (!tree.holdsTriangle(*this, slot)) return false;
+    if (isLeaf()) {
+        int* found = std::find(tris.begin(), tris.end(), slot);
+        if (found == tris.end()) return false;
+        *found = tris.back();
+        tris.pop_back();
+        return isEmpty();
+    }
+    bool allEmpty = true;
+    for (SubOct& child : children) allEmpty = child.removeTriangle(tree, slot) && allEmpty;
+    if (allEmpty) std::vector<SubOct>().swap(children);
+    return allEmpty;
+}
+
+bool OctTree::SubOct::findTriIx(int slot, std::vector<SubOct*>& cells) const
+{
+    SubOct* self = const_cast<SubOct*>(this);
+    if (std::find(tris.begin(), tris.end(), slot) != tris.end()) {
+        cells.push_back(self);
+        return true;
+    }
+    bool found = false;
+    for (const SubOct& child : children) {
+        if (child.findTriIx(slot, cells) && !found) {
+            cells.push_back(self);
+            found = true;
+        }
+    }
+    return found;
+}
+
+void OctTree::SubOct::calculate(int& nCells, int& nEmptyLeaves) const
+{
+    ++nCells;
+    if (isLeaf() && tris.empty()) ++nEmptyLeaves;
+    for (const SubOct& child : children) child.calculate(nCells, nEmptyLeaves);
+}
+
+// Distance primitives.
+
+double OctTree::trianglePointDistance2(const std::vector<DVec3>& pts, const Triangle& t, const DVec3& q, DVec2& st)
+{
+    return trianglePointDistance2(pts[t.nodes[0]], pts[t.nodes[1]], pts[t.nodes[2]], q, st);
+}
+
+double OctTree::trianglePointDistance2(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& q, DVec2& st)
+{
+    return trianglePointDistance2Aux(p0 - q, p1 - p0, p2 - p0, st);
+}
+
+// The closest point by regions of the (s, t) plane.
+double OctTree::trianglePointDistance2Aux(const DVec3& d, const DVec3& e0, const DVec3& e1, DVec2& st)
+{
+    const double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
+    const double dd = dot(e0, d), e = dot(e1, d), f = dot(d, d);
+    double det = a * c - b * b;
+    double s = b * e - c * dd;
+    double t = b * dd - a * e;
+    const double denom = a - 2 * b + c;
+    // Clamped to the edge s = 0 or the edge t = 0.
+    const auto onEdgeS0 = [&] { return e >= 0 ? 0.0 : -e >= c ? 1.0 : -e / c; };
+    const auto onEdgeT0 = [&] { return dd >= 0 ? 0.0 : -dd >= a ? 1.0 : -dd / a; };
+    if (s + t <= det) {
+        if (s < 0 && (t >= 0 || e <= 0)) {
+            s = 0;
+            t = onEdgeS0();
+        } else if (t < 0) {
+            t = 0;
+            s = onEdgeT0();
+        } else {
+            if (det == 0) det = 1;
+            s /= det;
+            t /= det;
+        }
+    } else if (s < 0) {
+        std::tie(s, t) = cornerRegion(c, e, b, dd, denom);
+    } else if (t < 0) {
+        std::tie(t, s) = cornerRegion(a, dd, b, e, denom);
+    } else {
+        const double n = c + e - b - dd;
+        s = n <= 0 ? 0 : n >= denom ? 1 : n / denom;
+        t = 1 - s;
+    }
+    st = DVec2(s, t);
+    return s * (a * s + 2 * (b * t + dd)) + t * (c * t + 2 * e) + f;
+}
+
+bool OctTree::sphereSegmentIntersect(const DVec3& c, double r2, const LocalSegment& s)
+{
+    const double u = -dot(s.start - c, s.dir) / s.len2;
+    double d2;
+    if (u >= 0 && u <= 1)
+        d2 = (s.start + u * s.dir - c).norm2();
+    else if (u < 0)
+        d2 = (s.start - c).norm2();
+    else
+        d2 = (s.end - c).norm2();
+    return d2 < r2;
+}

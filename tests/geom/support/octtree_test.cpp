@@ -1,0 +1,388 @@
+#include "octtree.h"
+
+#include "availablethreads.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using vnvec::DVec2;
+using vnvec::DVec3;
+
+// Points of triangles built one by one, for a tree whose local frame is the caller's frame.
+struct Soup {
+    std::vector<DVec3> pts;
+
+    MeshTri tiny(const DVec3& c, double eps = 1e-3)
+    {
+        const int n = static_cast<int>(pts.size());
+        pts.insert(pts.end(), {c, c + DVec3(eps, 0, 0), c + DVec3(0, eps, 0)});
+        return MeshTri(n, n + 1, n + 2);
+    }
+    int point(const DVec3& p)
+    {
+        pts.push_back(p);
+        return static_cast<int>(pts.size()) - 1;
+    }
+};
+
+// A tree over the cube [-1, 1]^3, so that local and caller's coordinates agree.
+OctTree unitTree(const Soup& soup) { return OctTree(-1, 1, -1, 1, -1, 1, 0, soup.pts, true); }
+
+// Four spots deep in each octant, 32 in all.
+std::vector<DVec3> octantSpots()
+{
+    std::vector<DVec3> spots;
+    for (int k = 0; k < 8; ++k)
+        for (int j = 0; j < 4; ++j) {
+            DVec3 c;
+            for (int axis = 0; axis < 3; ++axis)
+                c[axis] = ((k >> axis) & 1 ? 1 : -1) * (0.7 + 0.05 * j + 0.01 * axis);
+            spots.push_back(c);
+        }
+    return spots;
+}
+
+bool cellHolds(const OctTree& tree, const OctTree::SubOct& cell, int slot)
+{
+    DVec2 st;
+    return OctTree::trianglePointDistance2(tree.localPoints, tree.triangles[slot], cell.center, st) < cell.r2;
+}
+
+bool listed(const OctTree::SubOct& cell, int slot)
+{
+    return std::find(cell.tris.begin(), cell.tris.end(), slot) != cell.tris.end();
+}
+
+void cellCounts(const OctTree& tree, int expectedCells, int expectedEmptyLeaves)
+{
+    int cells = -1, empty = -1;
+    tree.calculate(cells, empty);
+    EXPECT_EQ(cells, expectedCells);
+    EXPECT_EQ(empty, expectedEmptyLeaves);
+}
+
+TEST(OctTreeTest, LocalFrame)
+{
+    // A flat set: z widened to 1/50 of the largest extent with its lower bound kept.
+    const std::vector<DVec3> flat = {{0, 0, 5}, {10, 0, 5}, {0, 4, 5}, {10, 4, 5}};
+    const OctTree tree(flat, false);
+    EXPECT_EQ(tree.origPoints, &flat);
+    EXPECT_FALSE(tree.sharedVertexTouch);
+    ASSERT_EQ(tree.getNumPoints(), 4);
+    for (const DVec3& p : tree.localPoints) EXPECT_NEAR(p[2], -1, 1e-12);
+    EXPECT_DOUBLE_EQ(tree.localPoints[0][0], -1);
+    EXPECT_DOUBLE_EQ(tree.localPoints[3][0], 1);
+    EXPECT_DOUBLE_EQ(tree.localPoints[3][1], 1);
+    // Scales 2 / 10, 2 / 4 and 2 / 0.2.
+    EXPECT_DOUBLE_EQ(tree.aspect, 50);
+
+    // No points, or one point: extent 1 on every axis, a finite frame.
+    const std::vector<DVec3> none, one = {{3, 4, 5}};
+    const OctTree empty(none, true), single(one, true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(empty.scale[i], 2);
+        EXPECT_EQ(empty.shift[i], 0);
+        EXPECT_EQ(single.scale[i], 2);
+    }
+    EXPECT_EQ(single.localPoints[0], DVec3(0, 0, 0));
+    EXPECT_EQ(empty.aspect, 1);
+}
+
+TEST(OctTreeTest, AFreshTreeIsOneEmptyLeaf)
+{
+    const std::vector<DVec3> pts = {{0, 0, 0}, {1, 1, 1}};
+    const OctTree tree(pts, true);
+    cellCounts(tree, 1, 1);
+    EXPECT_EQ(tree.root.r2, 3 + tree.tol);
+    EXPECT_EQ(tree.root.halfSize, 1);
+    EXPECT_EQ(tree.markSets.size(), static_cast<std::size_t>(MAXAVAILABLETHREADS()));
+    const OctTree blank;
+    EXPECT_TRUE(blank.sharedVertexTouch);
+    EXPECT_EQ(blank.origPoints, nullptr);
+    EXPECT_THROW(OctTree(-1, 1, -1, 1, -1, 1, -1, pts, true), std::length_error);
+}
+
+TEST(OctTreeTest, TheThirtySecondTriangleSplitsALeaf)
+{
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (const DVec3& c : octantSpots()) tris.push_back(soup.tiny(c));
+    OctTree tree = unitTree(soup);
+    for (int i = 0; i < 31; ++i) EXPECT_EQ(tree.addTriangle(tris[i], 100 + i, false), i);
+    EXPECT_TRUE(tree.root.isLeaf());
+    EXPECT_EQ(tree.root.tris.size(), 31);
+    tree.addTriangle(tris[31], 131, true);
+    ASSERT_EQ(tree.root.children.size(), 8u);
+    EXPECT_TRUE(tree.root.tris.empty());
+    for (int k = 0; k < 8; ++k) {
+        const OctTree::SubOct& child = tree.root.children[k];
+        EXPECT_EQ(child.halfSize, 0.5);
+        EXPECT_EQ(child.r2, tree.root.r2 / 4 + tree.tol);
+        EXPECT_EQ(child.center, DVec3(k & 1 ? 0.5 : -0.5, k & 2 ? 0.5 : -0.5, k & 4 ? 0.5 : -0.5));
+        EXPECT_EQ(child.tris.size(), 4);
+        for (int slot = 0; slot < 32; ++slot) EXPECT_EQ(listed(child, slot), cellHolds(tree, child, slot));
+    }
+    EXPECT_EQ(tree.triangles[31].flags, OctTree::Triangle::INSIDE);
+    EXPECT_EQ(tree.triangles[5].id, 105);
+    cellCounts(tree, 9, 0);
+}
+
+TEST(OctTreeTest, ALeafAtDepthElevenNeverSplits)
+{
+    Soup soup;
+    const MeshTri tri = soup.tiny(DVec3(0.3001, 0.2003, -0.4007), 1e-5);
+    OctTree tree = unitTree(soup);
+    int slot = 0;
+    for (int i = 0; i < 40; ++i) slot = tree.addTriangle(tri, i, false);
+    EXPECT_EQ(slot, 39);
+    std::vector<OctTree::SubOct*> cells;
+    ASSERT_TRUE(tree.root.findTriIx(slot, cells));
+    double smallest = 1;
+    for (const OctTree::SubOct* cell : cells) {
+        if (!cell->isLeaf()) continue;
+        smallest = std::min(smallest, cell->halfSize);
+        if (cell->halfSize == 1.0 / 2048) {
+            EXPECT_EQ(cell->tris.size(), 40);
+        }
+    }
+    EXPECT_EQ(smallest, 1.0 / 2048);
+}
+
+TEST(OctTreeTest, ReAddingATriangleChangesNoLeafThatHoldsIt)
+{
+    Soup soup;
+    const MeshTri tri = soup.tiny(DVec3(0.1, 0.1, 0.1));
+    OctTree tree = unitTree(soup);
+    const int a = tree.addTriangle(tri, 0, false);
+    const int b = tree.addTriangle(tri, 0, false);
+    EXPECT_NE(a, b);
+    tree.root.reAddTriangle(tree, a);
+    EXPECT_EQ(tree.root.tris.size(), 2);
+}
+
+TEST(OctTreeTest, FreedSlotsAreReusedLastInFirstOut)
+{
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (int i = 0; i < 10; ++i) tris.push_back(soup.tiny(DVec3(-0.9 + 0.15 * i, 0.2, 0.3)));
+    OctTree tree = unitTree(soup);
+    for (const MeshTri& t : tris) tree.addTriangle(t, 0, false);
+    tree.removeTriangle(3);
+    tree.removeTriangle(7);
+    EXPECT_TRUE(tree.triangles[3].isRemoved());
+    EXPECT_FALSE(listed(tree.root, 3));
+    EXPECT_EQ(tree.addTriangle(tris[0], 0, false), 7);
+    EXPECT_EQ(tree.addTriangle(tris[0], 0, false), 3);
+    EXPECT_EQ(tree.addTriangle(tris[0], 0, false), 10);
+    EXPECT_FALSE(tree.triangles[3].isRemoved());
+}
+
+TEST(OctTreeTest, RemovingAFreeSlotChangesNothing)
+{
+    Soup soup;
+    const MeshTri tri = soup.tiny(DVec3(0.5, 0.5, 0.5));
+    OctTree tree = unitTree(soup);
+    tree.addTriangle(tri, 0, false);
+    tree.addTriangle(tri, 0, false);
+    tree.removeTriangle(0);
+    tree.removeTriangle(0);
+    tree.removeTriangle(-1);
+    tree.removeTriangle(2);
+    EXPECT_EQ(tree.freeSlots, std::vector<int>{0});
+    EXPECT_EQ(tree.addTriangle(tri, 0, false), 0);
+    EXPECT_EQ(tree.addTriangle(tri, 0, false), 2);
+    EXPECT_EQ(tree.root.tris.size(), 3);
+}
+
+TEST(OctTreeTest, RemovingEveryTriangleCollapsesTheRoot)
+{
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (const DVec3& c : octantSpots()) tris.push_back(soup.tiny(c));
+    OctTree tree = unitTree(soup);
+    for (const MeshTri& t : tris) tree.addTriangle(t, 0, false);
+    ASSERT_FALSE(tree.root.isLeaf());
+    for (int slot = 0; slot < 31; ++slot) tree.removeTriangle(slot);
+    EXPECT_FALSE(tree.root.isLeaf());
+    tree.removeTriangle(31);
+    EXPECT_TRUE(tree.root.isLeaf());
+    cellCounts(tree, 1, 1);
+}
+
+TEST(OctTreeTest, FindTriIxListsEachAncestorAfterItsFirstHoldingSubtree)
+{
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (const DVec3& c : octantSpots()) tris.push_back(soup.tiny(c));
+    // Around the centre, in the sphere of every child of the root.
+    const MeshTri middle = soup.tiny(DVec3(-1e-3, -1e-3, 0), 3e-3);
+    const MeshTri corner = soup.tiny(DVec3(-0.5, 0.55, -0.5));
+    OctTree tree = unitTree(soup);
+    for (const MeshTri& t : tris) tree.addTriangle(t, 0, false);
+    const int m = tree.addTriangle(middle, 0, false);
+    const int c = tree.addTriangle(corner, 0, false);
+    OctTree::SubOct* children = tree.root.children.data();
+
+    std::vector<OctTree::SubOct*> cells;
+    EXPECT_TRUE(tree.root.findTriIx(c, cells));
+    EXPECT_EQ(cells, (std::vector<OctTree::SubOct*>{&children[2], &tree.root}));
+
+    cells.clear();
+    EXPECT_TRUE(tree.root.findTriIx(m, cells));
+    std::vector<OctTree::SubOct*> expected = {&children[0], &tree.root};
+    for (int k = 1; k < 8; ++k) expected.push_back(&children[k]);
+    EXPECT_EQ(cells, expected);
+
+    cells.clear();
+    EXPECT_FALSE(tree.root.findTriIx(99, cells));
+    EXPECT_TRUE(cells.empty());
+}
+
+TEST(OctTreeTest, SegmentsAndPointItemsSplitLeavesToo)
+{
+    Soup soup;
+    std::vector<int> ends;
+    for (const DVec3& c : octantSpots()) ends.push_back(soup.point(c));
+    const int far = soup.point(DVec3(0.9, 0.9, 0.9));
+    OctTree tree = unitTree(soup);
+    for (int i = 0; i < 31; ++i) tree.addSegment(ends[i], ends[i], i);
+    EXPECT_EQ(tree.root.segs.size(), 31u);
+    // A segment of length zero enters the cells whose spheres hold its end point.
+    tree.addSegment(ends[31], ends[31], 31);
+    ASSERT_EQ(tree.root.children.size(), 8u);
+    EXPECT_TRUE(tree.root.segs.empty());
+    for (const OctTree::SubOct& child : tree.root.children) {
+        for (int number : child.segs) {
+            const DVec3& p = soup.pts[ends[number]];
+            EXPECT_LT((p - child.center).norm2(), child.r2);
+        }
+        EXPECT_EQ(child.segs.size(), 4u);
+    }
+    tree.addSegment(ends[0], far, 32);
+    EXPECT_EQ(tree.segments.size(), 33u);
+    EXPECT_EQ(tree.segments[32].p1, far);
+
+    OctTree points = unitTree(soup);
+    for (int i = 0; i < 32; ++i) points.addPoint(ends[i], -i);
+    ASSERT_EQ(points.root.children.size(), 8u);
+    EXPECT_TRUE(points.root.pts.empty());
+    for (const OctTree::SubOct& child : points.root.children) EXPECT_EQ(child.pts.size(), 4u);
+    EXPECT_EQ(points.pointItems[5].tag, -5);
+    // Neither kind counts towards the empty leaves.
+    cellCounts(points, 9, 8);
+}
+
+TEST(OctTreeTest, NormalsOfDegenerateTriangles)
+{
+    Soup soup;
+    const int o = soup.point(DVec3(0.125, 0.25, 0.375));
+    const int a = soup.point(DVec3(0.25, 0.3125, 0.375));
+    const int b = soup.point(DVec3(0.625, 0.5, 0.375));
+    const int q = soup.point(DVec3(0.125, 0.25, 0.875));
+    OctTree tree = unitTree(soup);
+    struct Case {
+        MeshTri tri;
+        DVec3 longer;  // the edge the normal is perpendicular to, or zero
+    };
+    const Case cases[] = {
+        {MeshTri(o, o, o), DVec3()},
+        {MeshTri(o, a, b), soup.pts[b] - soup.pts[o]},  // collinear, the second edge longer
+        {MeshTri(o, b, a), soup.pts[b] - soup.pts[o]},
+        {MeshTri(o, q, q), soup.pts[q] - soup.pts[o]},
+    };
+    for (const Case& c : cases) {
+        const DVec3 n = tree.triangles[tree.addTriangle(c.tri, 0, false)].normal;
+        EXPECT_NEAR(n.norm(), 1, 1e-15);
+        if (c.longer.norm2() == 0)
+            EXPECT_EQ(n, DVec3(1, 0, 0));
+        else
+            EXPECT_NEAR(dot(n, c.longer), 0, 1e-15);
+    }
+    const DVec3 n = tree.triangles[tree.addTriangle(MeshTri(o, a, q), 0, false)].normal;
+    const DVec3 expected = vnvec::cross(soup.pts[a] - soup.pts[o], soup.pts[q] - soup.pts[o]);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(n[i], expected[i] / expected.norm(), 1e-15);
+}
+
+// The distance by the plane and the three edges, independent of the regions.
+double bruteTrianglePointDistance2(const DVec3& p0, const DVec3& p1, const DVec3& p2, const DVec3& q)
+{
+    const auto segment = [&](const DVec3& a, const DVec3& b) {
+        const DVec3 d = b - a;
+        const double u = std::clamp(dot(q - a, d) / d.norm2(), 0.0, 1.0);
+        return (a + u * d - q).norm2();
+    };
+    double best = std::min({segment(p0, p1), segment(p1, p2), segment(p2, p0)});
+    const DVec3 n = vnvec::cross(p1 - p0, p2 - p0);
+    const double h = dot(q - p0, n) / n.norm2();
+    const DVec3 foot = q - h * n;
+    const auto side = [&](const DVec3& a, const DVec3& b) { return dot(vnvec::cross(b - a, foot - a), n) >= 0; };
+    if (side(p0, p1) && side(p1, p2) && side(p2, p0)) best = std::min(best, (foot - q).norm2());
+    return best;
+}
+
+TEST(OctTreeTest, TrianglePointDistanceInEveryRegion)
+{
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coord(-1, 1);
+    const auto point = [&] { return DVec3(coord(random), coord(random), coord(random)); };
+    int checked = 0;
+    for (int k = 0; k < 40; ++k) {
+        const DVec3 p0 = point(), p1 = point(), p2 = point();
+        const DVec3 e0 = p1 - p0, e1 = p2 - p0, n = vnvec::cross(e0, e1);
+        if (n.norm() < 1e-2) continue;
+        // Query points over the (s, t) plane from -1 to 2, off the plane: all seven regions.
+        for (double s = -1; s <= 2; s += 0.25)
+            for (double t = -1; t <= 2; t += 0.25) {
+                const DVec3 q = p0 + s * e0 + t * e1 + coord(random) * n;
+                DVec2 st;
+                const double d2 = OctTree::trianglePointDistance2(p0, p1, p2, q, st);
+                const double brute = bruteTrianglePointDistance2(p0, p1, p2, q);
+                ASSERT_NEAR(d2, brute, 1e-9 * (1 + brute)) << "s " << s << " t " << t;
+                EXPECT_GE(st[0], -1e-12);
+                EXPECT_GE(st[1], -1e-12);
+                EXPECT_LE(st[0] + st[1], 1 + 1e-12);
+                EXPECT_NEAR((p0 + st[0] * e0 + st[1] * e1 - q).norm2(), d2, 1e-9 * (1 + d2));
+                ++checked;
+            }
+    }
+    EXPECT_GT(checked, 1000);
+    // The form over a point list reads the triangle's corners.
+    const std::vector<DVec3> pts = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    OctTree::Triangle t;
+    t.nodes = MeshTri(0, 1, 2);
+    DVec2 st;
+    EXPECT_DOUBLE_EQ(OctTree::trianglePointDistance2(pts, t, DVec3(0.25, 0.25, 2), st), 4);
+    EXPECT_EQ(st, DVec2(0.25, 0.25));
+}
+
+TEST(OctTreeTest, SphereSegmentIntersect)
+{
+    const OctTree::LocalSegment s(DVec3(0, 0, 0), DVec3(2, 0, 0));
+    struct Case {
+        DVec3 c;
+        double r2;
+        bool meets;
+    };
+    const Case cases[] = {
+        {{1, 0.5, 0}, 0.26, true},     // beside the middle
+        {{1, 0.5, 0}, 0.25, false},    // strict
+        {{-0.5, 0, 0}, 0.26, true},    // before the start
+        {{-0.6, 0, 0}, 0.26, false},
+        {{2.5, 0, 0}, 0.26, true},     // past the end
+        {{2.5, 0.3, 0}, 0.26, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OctTree::sphereSegmentIntersect(c.c, c.r2, s), c.meets) << c.c;
+    // A segment of length zero measures to its end.
+    const OctTree::LocalSegment point(DVec3(1, 1, 1), DVec3(1, 1, 1));
+    EXPECT_TRUE(OctTree::sphereSegmentIntersect(DVec3(1, 1, 1.4), 0.17, point));
+    EXPECT_FALSE(OctTree::sphereSegmentIntersect(DVec3(1, 1, 1.5), 0.17, point));
+}
+
+}  // namespace
