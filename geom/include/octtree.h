@@ -6,6 +6,8 @@
 #include "vnvec/smallset.h"
 #include "vnvec/tqboolvectorsparse.h"
 
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 // Spatial index over a fixed point set: triangles, segments and tagged points, entered by the
@@ -55,6 +57,38 @@ public:
         int point = 0, tag = 0;
     };
 
+    // Contact types: see triangleIntersection and segmentTriangleIntersection.
+    struct TriangleTriangleInter {
+        int tri = 0, type = 0;
+    };
+    struct TriangleSegmentInter {
+        int seg = 0, type = 0;
+    };
+    struct SegmentTriangleInter {
+        int tri = 0, type = 0;
+        // Along the segment, 0 at its start and 1 at its end.
+        double param = 0;
+    };
+    struct TrianglePointDistance {
+        int tri = 0;
+        double dist2 = 0;
+    };
+
+    // Orientation of a ray's hit relative to the hit triangle's normal.
+    enum HitType { AGAINST_NORMAL = 0, ALONG_NORMAL = 1, UNDETERMINED = 2 };
+    struct ShootHit {
+        int tri = 0;
+        HitType type = UNDETERMINED;
+        double param = 0;
+    };
+
+    using TriangleHits = vnvec::SmallSet<TriangleTriangleInter, 16>;
+    using SegmentHits = vnvec::SmallSet<TriangleSegmentInter, 8>;
+    using CrossingHits = vnvec::SmallSet<SegmentTriangleInter, 8>;
+    using NearTriangles = vnvec::SmallSet<TrianglePointDistance, 48>;
+    using NearItems = vnvec::SmallSet<int, 10>;
+    using NearSegments = vnvec::SmallSet<std::pair<int, double>, 10>;
+
     // One cell; only leaves hold items, one item may lie in several leaves.
     struct TQGEOM_API SubOct {
         vnvec::DVec3 center;
@@ -84,6 +118,21 @@ public:
         // its first holding subtree.
         bool findTriIx(int slot, std::vector<SubOct*>& cells) const;
         void calculate(int& nCells, int& nEmptyLeaves) const;
+
+        // Traversals of the queries; each examines an item once per mark set. rho is the
+        // search radius in local units.
+        void checkIntersection(const OctTree& tree, const Triangle& query, TriangleHits& hits, MarkSet& marks) const;
+        void checkIntersection(const OctTree& tree, const Triangle& query, SegmentHits& hits, MarkSet& marks) const;
+        void checkIntersection(const OctTree& tree, const LocalSegment& query, CrossingHits& hits,
+                               MarkSet& marks) const;
+        void findTriangleNearPoint(const OctTree& tree, int point, MarkSet& marks, NearTriangles& out,
+                                   double rho) const;
+        void findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double rho) const;
+        void findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double rho) const;
+        void findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearSegments& out,
+                                   double rho) const;
+        // The shortest distance below best to a segment that does not end at the point, else best.
+        double findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks, double best) const;
 
     private:
         template <bool Again>
@@ -118,6 +167,62 @@ public:
     // The local point of a point in the caller's coordinates.
     vnvec::DVec3 toLocal(const vnvec::DVec3& p) const;
 
+    // Intersection queries; each clears its result set and answers whether it found anything.
+    // Stored triangles that meet the triangle of the points tri.
+    bool checkIntersection(const MeshTri& tri, TriangleHits& hits) const;
+    // Stored triangles that meet the triangle of three corners in the caller's coordinates; enters
+    // them as temporary points, so it must run alone.
+    bool checkIntersection(const vnvec::DVec3* corners, TriangleHits& hits);
+    // Stored segments that meet the triangle of the points tri.
+    bool checkIntersection(const MeshTri& tri, SegmentHits& hits) const;
+    // Stored triangles crossed by the segment from point p0 to point p1, without those with a
+    // corner at p0 or p1.
+    bool checkIntersection(int p0, int p1, CrossingHits& hits) const;
+    // Stored triangles crossed by the segment from a to b in the caller's coordinates.
+    bool checkIntersection(const vnvec::DVec3& a, const vnvec::DVec3& b, CrossingHits& hits) const;
+    // Sets the direction of seg and appends the stored triangles it crosses; neither clears hits
+    // nor prepares the calling thread's mark set.
+    bool checkIntersectionAux(LocalSegment& seg, CrossingHits& hits) const;
+
+    // 0 no contact, 1 intersecting or overlapping, 2 touching at their one shared corner, 3 sharing
+    // one edge without folding over, 4 the same corners.
+    int triangleIntersection(const Triangle& a, const Triangle& b) const;
+    // An edge of either triangle meets the other.
+    bool triangleIntersectionCareful(const Triangle& a, const Triangle& b) const;
+    static bool segment2DIntersect(const vnvec::DVec2& a, const vnvec::DVec2& b, const vnvec::DVec2& c,
+                                   const vnvec::DVec2& d);
+    // 0 no contact, 1 crossing the inside, 2 an end at a corner, 3 any other contact, 4 in the
+    // triangle's plane across an edge. param: where the segment crosses the plane, or in the
+    // plane its first crossing with an edge.
+    int segmentTriangleIntersection(const Triangle& t, const LocalSegment& s, double& param) const;
+    // The local point lies in the tetrahedron of the local corners.
+    bool pointInTet(int point, vnvec::DVec3* corners) const;
+    // The local point lies on the side of the plane a, b, c that (b - a) x (c - a) points to.
+    bool inHalfPlane(int point, const vnvec::DVec3& a, const vnvec::DVec3& b, const vnvec::DVec3& c) const;
+
+    // Proximity queries, measured on the caller's points; a tree without them finds nothing.
+    // Items closer than dist (strict) to the point.
+    void findTriangleNearPoint(int point, double dist, NearTriangles& out) const;
+    void findPointNearVertex(int point, double dist, NearItems& out) const;
+    void findSegmentNearVertex(int point, double dist, NearItems& out) const;
+    void findSegmentNearVertex(int point, double dist, NearSegments& out) const;
+    // The distance to the closest segment without an end at the point, or maxDist if none is closer.
+    double findShortestSegmentDistanceVertex(int point, double maxDist) const;
+
+    // A ray from the point at (s, t) of a stored triangle along its normal (reversed by flip),
+    // hits ordered along it; false for a degenerate triangle (hits untouched) or an unclear hit.
+    bool shoot(int slot, double s, double t, bool flip, std::vector<ShootHit>& hits) const;
+    // A ray from p in pseudo-random directions, the same at every call, until every hit is clean.
+    bool shoot(const vnvec::DVec3& p, std::vector<ShootHit>& hits) const;
+    // p lies on the side of the nearest crossed triangle that its normal points to, or that
+    // triangle was added as inside.
+    bool isInside(const vnvec::DVec3& p) const;
+
+    static double pointSegmentDistance2(const vnvec::DVec3& p, const LocalSegment& s);
+    static double pointSegmentDistance2(const vnvec::DVec3& p, const LocalSegment& s, vnvec::DVec3& closest);
+    // A segment of length zero measures as its point.
+    static double segmentSegmentDistance2(const LocalSegment& a, const LocalSegment& b);
+
     static double trianglePointDistance2(const std::vector<vnvec::DVec3>& pts, const Triangle& t,
                                          const vnvec::DVec3& q, vnvec::DVec2& st);
     static double trianglePointDistance2(const vnvec::DVec3& p0, const vnvec::DVec3& p1, const vnvec::DVec3& p2,
@@ -147,9 +252,20 @@ protected:
     // The calling thread's mark set, cleared and sized for n items; a thread without an entry
     // of its own gets spare, owned by the caller for the query.
     MarkSet& prepareMarks(int n, MarkSet& spare) const;
+    // find(marks) with the calling thread's prepared mark set, unless the caller's points are missing.
+    template <class Find>
+    void proximityQuery(std::size_t n, const Find& find) const;
+    // The calling thread's mark set as it stands, or spare prepared for n items.
+    MarkSet& threadMarks(int n, MarkSet& spare) const;
 
     bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
     bool holdsTriangle(const SubOct& cell, const Triangle& t) const;
     bool holdsPoint(const SubOct& cell, int number) const;
     LocalSegment localSegment(int p0, int p1) const { return {localPoints[p0], localPoints[p1]}; }
+    // The query triangle of the points tri.
+    Triangle queryTriangle(const MeshTri& tri) const;
+    // The ray from the local point x along the unit d, cut slightly beyond the local cube.
+    static LocalSegment ray(const vnvec::DVec3& x, const vnvec::DVec3& d);
+    // The hits of the records, ordered along the ray d; false when one is unclear.
+    bool toHits(CrossingHits& records, const vnvec::DVec3& d, std::vector<ShootHit>& hits) const;
 };

@@ -192,6 +192,13 @@ OctTree::MarkSet& OctTree::prepareMarks(int n, MarkSet& spare) const
     return marks;
 }
 
+OctTree::MarkSet& OctTree::threadMarks(int n, MarkSet& spare) const
+{
+    const int thread = omp_get_thread_num();
+    if (static_cast<std::size_t>(thread) < markSets.size()) return markSets[thread];
+    return prepareMarks(n, spare);
+}
+
 bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
 {
     DVec2 st;

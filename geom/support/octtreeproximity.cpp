@@ -1,0 +1,363 @@
+#include "octtree.h"
+#include "octtreewalk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+using vnvec::DVec2;
+using vnvec::DVec3;
+using octtree_detail::scan;
+using octtree_detail::walk;
+
+namespace {
+
+// The visiting test of the proximity queries: a child is read when the local point p lies
+// within r2 + (1 + radius) rho^2 of its centre.
+bool nearCell(const OctTree::SubOct& cell, const DVec3& p, double rho)
+{
+    return (cell.center - p).norm2() < cell.r2 + (1 + cell.radius) * rho * rho;
+}
+
+// Minimal-standard generator, x <- 48271 x mod (2^31 - 1).
+class MinStd {
+public:
+    std::int64_t next()
+    {
+        x_ = x_ * 48271 % 2147483647;
+        return x_;
+    }
+    // In [0, 1): two outputs over (2^31 - 2)^2.
+    double uniform()
+    {
+        constexpr double R = 2147483646.0;
+        const double g1 = static_cast<double>(next()), g2 = static_cast<double>(next());
+        const double c = ((g1 - 1) + (g2 - 1) * R) / (R * R);
+        return c >= 1 ? std::nextafter(1.0, 0.0) : c;
+    }
+
+private:
+    std::int64_t x_ = 1;
+};
+
+}  // namespace
+
+// Traversals.
+
+void OctTree::SubOct::findTriangleNearPoint(const OctTree& tree, int point, MarkSet& marks, NearTriangles& out,
+                                            double rho) const
+{
+    const DVec3& p = tree.localPoints[point];
+    const std::vector<DVec3>& pts = *tree.origPoints;
+    const double limit2 = std::pow(rho / tree.aspect, 2);
+    walk(
+        *this, [&](const SubOct& child) { return nearCell(child, p, rho); },
+        [&](const SubOct& leaf) {
+            scan(leaf.tris, marks, [&](int slot) {
+                DVec2 st;
+                const double d2 = trianglePointDistance2(pts, tree.triangles[slot], pts[point], st);
+                if (d2 < limit2) out.push_back({slot, d2});
+            });
+        });
+}
+
+void OctTree::SubOct::findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,
+                                          double rho) const
+{
+    const DVec3& p = tree.localPoints[point];
+    const std::vector<DVec3>& pts = *tree.origPoints;
+    const double limit2 = std::pow(rho / tree.aspect, 2);
+    walk(
+        *this, [&](const SubOct& child) { return nearCell(child, p, rho); },
+        [&](const SubOct& leaf) {
+            scan(leaf.pts, marks, [&](int number) {
+                if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
+            });
+        });
+}
+
+namespace {
+
+// Visits every stored segment near the point with its squared distance on the caller's points.
+template <class Report>
+void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double rho,
+                  const Report& report)
+{
+    const DVec3& p = tree.localPoints[point];
+    const std::vector<DVec3>& pts = *tree.origPoints;
+    const double limit2 = std::pow(rho / tree.aspect, 2);
+    walk(
+        cell, [&](const OctTree::SubOct& child) { return nearCell(child, p, rho); },
+        [&](const OctTree::SubOct& leaf) {
+            scan(leaf.segs, marks, [&](int number) {
+                const OctTree::Segment& s = tree.segments[number];
+                const double d2 = OctTree::pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
+                if (d2 < limit2) report(number, d2);
+            });
+        });
+}
+
+}  // namespace
+
+void OctTree::SubOct::findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,
+                                            double rho) const
+{
+    segmentsNear(tree, *this, point, marks, rho, [&](int number, double) { out.push_back(number); });
+}
+
+void OctTree::SubOct::findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearSegments& out,
+                                            double rho) const
+{
+    segmentsNear(tree, *this, point, marks, rho, [&](int number, double d2) { out.push_back({number, d2}); });
+}
+
+double OctTree::SubOct::findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks,
+                                                          double best) const
+{
+    const std::vector<DVec3>& pts = *tree.origPoints;
+    if (isLeaf()) {
+        double b2 = best * best;
+        bool closer = false;
+        for (int number : segs) {
+            const Segment& s = tree.segments[number];
+            if (marks.test(number) || s.p0 == point || s.p1 == point) continue;
+            marks.set(number);
+            const double d2 = pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
+            if (d2 < b2) {
+                b2 = d2;
+                closer = true;
+            }
+        }
+        return closer ? std::sqrt(b2) : best;
+    }
+    const DVec3& p = tree.localPoints[point];
+    for (const SubOct& child : children) {
+        if (!nearCell(child, p, tree.aspect * best)) continue;
+        best = std::min(best, child.findShortestSegmentDistanceVertex(tree, point, marks, best));
+    }
+    return best;
+}
+
+// Proximity queries.
+
+template <class Find>
+void OctTree::proximityQuery(std::size_t n, const Find& find) const
+{
+    if (!origPoints) return;
+    MarkSet spare;
+    find(prepareMarks(static_cast<int>(n), spare));
+}
+
+void OctTree::findTriangleNearPoint(int point, double dist, NearTriangles& out) const
+{
+    out.clear();
+    proximityQuery(triangles.size(),
+                   [&](MarkSet& marks) { root.findTriangleNearPoint(*this, point, marks, out, dist * aspect); });
+}
+
+void OctTree::findPointNearVertex(int point, double dist, NearItems& out) const
+{
+    out.clear();
+    proximityQuery(pointItems.size(),
+                   [&](MarkSet& marks) { root.findPointNearVertex(*this, point, marks, out, dist * aspect); });
+}
+
+void OctTree::findSegmentNearVertex(int point, double dist, NearItems& out) const
+{
+    out.clear();
+    proximityQuery(segments.size(),
+                   [&](MarkSet& marks) { root.findSegmentNearVertex(*this, point, marks, out, dist * aspect); });
+}
+
+void OctTree::findSegmentNearVertex(int point, double dist, NearSegments& out) const
+{
+    out.clear();
+    proximityQuery(segments.size(),
+                   [&](MarkSet& marks) { root.findSegmentNearVertex(*this, point, marks, out, dist * aspect); });
+}
+
+double OctTree::findShortestSegmentDistanceVertex(int point, double maxDist) const
+{
+    double shortest = maxDist;
+    proximityQuery(segments.size(), [&](MarkSet& marks) {
+        shortest = root.findShortestSegmentDistanceVertex(*this, point, marks, maxDist);
+    });
+    return shortest;
+}
+
+// Distances.
+
+double OctTree::pointSegmentDistance2(const DVec3& p, const LocalSegment& s)
+{
+    DVec3 closest;
+    return pointSegmentDistance2(p, s, closest);
+}
+
+double OctTree::pointSegmentDistance2(const DVec3& p, const LocalSegment& s, DVec3& closest)
+{
+    const double u = dot(p - s.start, s.dir) / s.len2;
+    if (u >= 0 && u <= 1)
+        closest = s.start + u * s.dir;
+    else if (u < 0)
+        closest = s.start;
+    else
+        closest = s.end;
+    return (closest - p).norm2();
+}
+
+// Closest points with each parameter held as numerator and denominator.
+double OctTree::segmentSegmentDistance2(const LocalSegment& a, const LocalSegment& b)
+{
+    if (b.len2 == 0) return pointSegmentDistance2(b.start, a);
+    if (a.len2 == 0) return pointSegmentDistance2(a.start, b);
+    const DVec3& u = a.dir;
+    const DVec3& v = b.dir;
+    const DVec3 w = a.start - b.start;
+    const double aa = a.len2, ab = dot(u, v), bb = b.len2, aw = dot(u, w), bw = dot(v, w);
+    const double den = aa * bb - ab * ab;
+    double sN, sD, tN, tD;
+    if (den < 1e-6) {
+        sN = 0, sD = 1, tN = bw, tD = bb;
+    } else {
+        sN = ab * bw - bb * aw, sD = den;
+        if (sN < 0) {
+            sN = 0, tN = bw, tD = bb;
+        } else if (sN > sD) {
+            sN = sD, tN = bw + ab, tD = bb;
+        } else {
+            tN = aa * bw - ab * aw, tD = den;
+        }
+    }
+    // s clamped for t fixed at an end, x the numerator over aa.
+    const auto clampS = [&](double x) {
+        if (x < 0)
+            sN = 0;
+        else if (x > aa)
+            sN = sD;
+        else
+            sN = x, sD = aa;
+    };
+    if (tN < 0) {
+        tN = 0;
+        clampS(-aw);
+    } else if (tN > tD) {
+        tN = tD;
+        clampS(ab - aw);
+    }
+    const double sc = sN / sD, tc = tN / tD;
+    return (w + sc * u - tc * v).norm2();
+}
+
+// Rays.
+
+OctTree::LocalSegment OctTree::ray(const DVec3& x, const DVec3& d)
+{
+    const DVec3 e = x + 3 * d;
+    double f = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (e[axis] > 1.001)
+            f = std::min(f, (1.001 - x[axis]) / (e[axis] - x[axis]));
+        else if (e[axis] < -1.001)
+            f = std::min(f, (x[axis] + 1.001) / (x[axis] - e[axis]));
+    }
+    return {x, x + f * 3 * d};
+}
+
+bool OctTree::toHits(CrossingHits& records, const DVec3& d, std::vector<ShootHit>& hits) const
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const SegmentTriangleInter& a, const SegmentTriangleInter& b) { return a.param < b.param; });
+    hits.clear();
+    bool ok = true;
+    for (const SegmentTriangleInter& r : records) {
+        HitType type = UNDETERMINED;
+        if (r.type == 1) {
+            const MeshTri& t = triangles[r.tri].nodes;
+            const DVec3& p0 = localPoints[t[0]];
+            const DVec3 m = vnvec::cross(localPoints[t[1]] - p0, localPoints[t[2]] - p0);
+            if (m.norm2() > 1e-20) {
+                const double md = dot(m, d) / m.norm();
+                type = md > 1e-10 ? ALONG_NORMAL : md < -1e-10 ? AGAINST_NORMAL : UNDETERMINED;
+            }
+        }
+        ok = ok && type != UNDETERMINED;
+        hits.push_back({r.tri, type, r.param});
+    }
+    return ok;
+}
+
+bool OctTree::shoot(int slot, double s, double t, bool flip, std::vector<ShootHit>& hits) const
+{
+    const MeshTri& nodes = triangles[slot].nodes;
+    const DVec3& p0 = localPoints[nodes[0]];
+    const DVec3 e0 = localPoints[nodes[1]] - p0, e1 = localPoints[nodes[2]] - p0;
+    const DVec3 n = vnvec::cross(e0, e1);
+    if (n.norm2() <= 1e-20) return false;
+    const DVec3 d = (flip ? -n : n) / n.norm();
+    CrossingHits records, others;
+    MarkSet spare;
+    root.checkIntersection(*this, ray(p0 + s * e0 + t * e1, d), records,
+                           prepareMarks(static_cast<int>(triangles.size()), spare));
+    bool clean = true;
+    for (const SegmentTriangleInter& r : records) {
+        if (r.tri == slot) continue;
+        clean = clean && r.type == 1;
+        others.push_back(r);
+    }
+    return toHits(others, d, hits) && clean;
+}
+
+bool OctTree::shoot(const DVec3& p, std::vector<ShootHit>& hits) const
+{
+    const DVec3 x = toLocal(p);
+    MinStd random;
+    CrossingHits records;
+    MarkSet spare;
+    DVec3 d;
+    bool ok = false;
+    for (int attempt = 0; attempt < 30 && !ok; ++attempt) {
+        for (int axis = 0; axis < 3; ++axis) d[axis] = 2 * random.uniform() - 1;
+        if (std::abs(d[2]) < 1e-5) d[2] += 0.1;
+        d /= d.norm();
+        records.clear();
+        root.checkIntersection(*this, ray(x, d), records, prepareMarks(static_cast<int>(triangles.size()), spare));
+        ok = std::all_of(records.begin(), records.end(), [](const SegmentTriangleInter& r) { return r.type == 1; });
+    }
+    return toHits(records, d, hits) && ok;
+}
+
+bool OctTree::isInside(const DVec3& p) const
+{
+    static constexpr double offsets[5] = {0.0255405, -0.03314602, -0.51357, 0.0022468, 0.1774126};
+    const DVec3 x = toLocal(p);
+    CrossingHits records;
+    MarkSet spare;
+    for (int k = 0; k < 30; ++k) {
+        const int m = k % 6, l = k / 6;
+        // The second offset of the last cycle wraps to the first entry.
+        const double o1 = offsets[l], o2 = offsets[(l + 1) % 5];
+        const int axis = m % 3;
+        DVec3 end;
+        end[axis] = m < 3 ? 1.001 : -1.001;
+        // The two other axes in ascending order take the offsets.
+        const int first = axis == 0 ? 1 : 0, second = axis == 2 ? 1 : 2;
+        end[first] = x[first] + o1;
+        end[second] = x[second] + o2;
+        records.clear();
+        root.checkIntersection(*this, LocalSegment(x, end), records,
+                               prepareMarks(static_cast<int>(triangles.size()), spare));
+        if (records.empty()) return false;
+        const SegmentTriangleInter& nearest = *std::min_element(
+            records.begin(), records.end(),
+            [](const SegmentTriangleInter& a, const SegmentTriangleInter& b) { return a.param < b.param; });
+        const Triangle& t = triangles[nearest.tri];
+        if (t.flags & Triangle::INSIDE) return true;
+        if (nearest.type == 1) {
+            const double h = dot(x - localPoints[t.nodes[0]], t.normal);
+            if (h > 16 * tol) return true;
+            if (h < -16 * tol) return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,457 @@
+#include "octtree.h"
+
+#include <gtest/gtest.h>
+
+#include <omp.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using vnvec::DVec3;
+
+// Corners of a positively oriented tetrahedron in the cube [-1, 1]^3 (local frame = caller's).
+const DVec3 A(-0.5, -0.5, -0.5), B(0.5, -0.5, -0.5), C(0, 0.5, -0.5), D(0, 0, 0.5);
+// Its faces with normals pointing into it.
+const MeshTri INWARD[4] = {MeshTri(0, 1, 2), MeshTri(3, 0, 2), MeshTri(3, 1, 0), MeshTri(3, 2, 1)};
+
+// A tree over [-1, 1]^3 on its own copy of the points.
+struct Scene {
+    std::vector<DVec3> pts;
+    OctTree tree;
+
+    explicit Scene(std::vector<DVec3> points, bool sharedVertexTouch = true)
+        : pts(std::move(points)), tree(-1, 1, -1, 1, -1, 1, 0, pts, sharedVertexTouch)
+    {
+    }
+    // The tetrahedron's corners are points 0 to 3; with its inward faces entered.
+    static std::vector<DVec3> withTetrahedron(std::vector<DVec3> more)
+    {
+        more.insert(more.begin(), {A, B, C, D});
+        return more;
+    }
+    void addTetrahedron()
+    {
+        for (const MeshTri& t : INWARD) tree.addTriangle(t, 0, false);
+    }
+};
+
+int contactWithBase(const std::vector<DVec3>& extra, const MeshTri& query, bool sharedVertexTouch)
+{
+    Scene scene(Scene::withTetrahedron(extra), sharedVertexTouch);
+    scene.tree.addTriangle(MeshTri(0, 1, 2), 0, false);
+    OctTree::TriangleHits hits;
+    if (!scene.tree.checkIntersection(query, hits)) return 0;
+    EXPECT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].tri, 0);
+    return hits[0].type;
+}
+
+TEST(OctTreeQueryTest, TriangleContactTypes)
+{
+    // Extra points from index 4 on; the stored triangle is the base (0, 1, 2) in z = -0.5.
+    struct Case {
+        const char* what;
+        std::vector<DVec3> extra;
+        MeshTri query;
+        bool sharedVertexTouch;
+        int type;
+    };
+    const Case cases[] = {
+        {"shared edge, folded away", {}, MeshTri(0, 1, 3), true, 3},
+        {"the same triangle", {}, MeshTri(1, 2, 0), true, 4},
+        {"coplanar neighbour on the same side", {{0.1, 0.3, -0.5}}, MeshTri(0, 1, 4), true, 1},
+        {"coplanar neighbour on the other side", {{0, -0.9, -0.5}}, MeshTri(1, 0, 4), true, 3},
+        {"one shared corner, touch flag", {{-0.9, -0.9, 0.3}, {-0.9, -0.5, 0.6}}, MeshTri(0, 4, 5), true, 2},
+        {"one shared corner, touching only", {{-0.9, -0.9, 0.3}, {-0.9, -0.5, 0.6}}, MeshTri(0, 4, 5), false, 2},
+        {"one shared corner, opposite edge pierces", {{0, -0.2, -0.8}, {0, -0.2, -0.2}}, MeshTri(0, 4, 5), false, 1},
+        {"coplanar overlap", {{-0.2, -0.7, -0.5}, {0.2, -0.7, -0.5}, {0, 0, -0.5}}, MeshTri(4, 5, 6), true, 1},
+        {"coplanar, contained", {{-0.1, -0.3, -0.5}, {0.1, -0.3, -0.5}, {0, -0.1, -0.5}}, MeshTri(4, 5, 6), true, 1},
+        {"coplanar, containing", {{-0.9, -0.8, -0.5}, {0.9, -0.8, -0.5}, {0, 0.9, -0.5}}, MeshTri(4, 6, 5), true, 1},
+        {"coplanar, disjoint", {{0.45, 0.2, -0.5}, {0.9, 0.2, -0.5}, {0.7, 0.6, -0.5}}, MeshTri(4, 5, 6), true, 0},
+        {"crossing", {{0, -0.2, -0.8}, {0.1, -0.2, -0.2}, {-0.1, -0.1, -0.2}}, MeshTri(4, 5, 6), true, 1},
+        {"above", {{0, -0.2, -0.4}, {0.1, -0.2, -0.2}, {-0.1, -0.1, -0.2}}, MeshTri(4, 5, 6), true, 0},
+        {"beside the plane's cut", {{0.9, 0.9, -0.8}, {0.9, 0.9, -0.2}, {0.8, 0.7, -0.2}}, MeshTri(4, 5, 6), true, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(contactWithBase(c.extra, c.query, c.sharedVertexTouch), c.type) << c.what;
+}
+
+TEST(OctTreeQueryTest, TriangleQueryByCorners)
+{
+    Scene scene(Scene::withTetrahedron({}));
+    scene.addTetrahedron();
+    const DVec3 corners[3] = {{0, -0.2, -0.8}, {0.1, -0.2, -0.7}, {-0.1, -0.1, -0.7}};
+    OctTree::TriangleHits hits;
+    EXPECT_FALSE(scene.tree.checkIntersection(corners, hits));
+    const DVec3 piercing[3] = {{0, -0.2, -0.8}, {0.1, -0.2, -0.2}, {-0.1, -0.1, -0.2}};
+    ASSERT_TRUE(scene.tree.checkIntersection(piercing, hits));
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].tri, 0);
+    EXPECT_EQ(hits[0].type, 1);
+    EXPECT_EQ(scene.tree.getNumPoints(), 4);
+}
+
+TEST(OctTreeQueryTest, SegmentContactTypes)
+{
+    Scene scene(Scene::withTetrahedron({}));
+    scene.tree.addTriangle(MeshTri(0, 1, 2), 0, false);
+    struct Case {
+        const char* what;
+        DVec3 a, b;
+        int type;  // 0: not reported
+        double param;
+    };
+    const Case cases[] = {
+        {"through the inside", {0, -0.2, -0.8}, {0, -0.2, -0.2}, 1, 0.5},
+        {"ends at a corner", {-0.5, -0.5, -0.5}, {-0.5, -0.5, 0}, 2, 0},
+        {"through an edge's middle", {0, -0.5, -0.8}, {0, -0.5, -0.2}, 3, 0.5},
+        {"ends on an edge", {0, -0.5, -0.5}, {0, -0.5, 0}, 3, 0},
+        {"in the plane across an edge", {0, -0.3, -0.5}, {0, -0.9, -0.5}, 4, 1.0 / 3},
+        {"in the plane inside", {-0.1, -0.3, -0.5}, {0.1, -0.3, -0.5}, 0, 0},
+        {"short of the plane", {0, -0.2, -0.8}, {0, -0.2, -0.6}, 0, 0},
+        {"beside the triangle", {0.8, 0.8, -0.8}, {0.8, 0.8, -0.2}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        OctTree::CrossingHits hits;
+        EXPECT_EQ(scene.tree.checkIntersection(c.a, c.b, hits), c.type != 0) << c.what;
+        if (c.type == 0) continue;
+        ASSERT_EQ(hits.size(), 1) << c.what;
+        EXPECT_EQ(hits[0].type, c.type) << c.what;
+        EXPECT_NEAR(hits[0].param, c.param, 1e-12) << c.what;
+        EXPECT_GE(hits[0].param, -scene.tree.tol);
+        EXPECT_LE(hits[0].param, 1 + scene.tree.tol);
+    }
+}
+
+TEST(OctTreeQueryTest, SegmentQueryByPointsLeavesOutTheTrianglesAtItsEnds)
+{
+    Scene scene(Scene::withTetrahedron({{0, -0.1, -0.9}}));
+    scene.addTetrahedron();
+    OctTree::CrossingHits hits;
+    // From the apex down through the base: the three faces at the apex are left out.
+    ASSERT_TRUE(scene.tree.checkIntersection(3, 4, hits));
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].tri, 0);
+    EXPECT_EQ(hits[0].type, 1);
+    ASSERT_TRUE(scene.tree.checkIntersection(D, scene.pts[4], hits));
+    EXPECT_EQ(hits.size(), 4);
+    // Along an edge of the base, between two of its corners.
+    EXPECT_FALSE(scene.tree.checkIntersection(0, 1, hits));
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST(OctTreeQueryTest, PointInTetrahedron)
+{
+    const DVec3 centroid = (A + B + C + D) / 4;
+    Scene scene(Scene::withTetrahedron({centroid, {0.4, 0.4, 0}, {0, 0, -0.6}}));
+    DVec3 corners[4] = {A, B, C, D};
+    ASSERT_EQ(A[1], B[1]);
+    EXPECT_TRUE(scene.tree.pointInTet(4, corners));
+    EXPECT_FALSE(scene.tree.pointInTet(5, corners));
+    EXPECT_FALSE(scene.tree.pointInTet(6, corners));
+    EXPECT_TRUE(scene.tree.pointInTet(0, corners));
+    EXPECT_TRUE(scene.tree.inHalfPlane(3, A, B, C));
+    EXPECT_FALSE(scene.tree.inHalfPlane(3, A, C, B));
+}
+
+TEST(OctTreeQueryTest, TriangleAgainstSegments)
+{
+    Scene scene(Scene::withTetrahedron({{0, -0.2, -0.8}, {0, -0.2, -0.2}, {0.8, 0.8, 0.8}}));
+    OctTree::SegmentHits hits;
+    hits.push_back({7, 7});
+    EXPECT_FALSE(scene.tree.checkIntersection(MeshTri(0, 1, 2), hits));
+    EXPECT_TRUE(hits.empty());
+    scene.tree.addSegment(6, 3, 100);
+    scene.tree.addSegment(4, 5, 101);
+    scene.tree.addSegment(0, 3, 102);
+    ASSERT_TRUE(scene.tree.checkIntersection(MeshTri(0, 1, 2), hits));
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(hits[0].seg, 1);
+    EXPECT_EQ(hits[0].type, 1);
+    EXPECT_EQ(hits[1].seg, 2);
+    EXPECT_EQ(hits[1].type, 2);
+}
+
+// Random triangles and segments in a cube, many enough to split the tree.
+std::vector<DVec3> randomPoints(std::mt19937& random, int n, double half)
+{
+    std::uniform_real_distribution<double> coord(-half, half);
+    std::vector<DVec3> pts;
+    for (int i = 0; i < n; ++i) pts.emplace_back(coord(random), coord(random), coord(random));
+    return pts;
+}
+
+TEST(OctTreeQueryTest, SegmentCrossingsMatchEveryPairTest)
+{
+    std::mt19937 random(11);
+    std::vector<DVec3> pts;
+    // Small triangles around random centres.
+    std::uniform_real_distribution<double> offset(-0.15, 0.15);
+    for (const DVec3& c : randomPoints(random, 300, 0.8))
+        for (int k = 0; k < 3; ++k) pts.push_back(c + DVec3(offset(random), offset(random), offset(random)));
+    Scene scene(pts);
+    for (int i = 0; i < 300; ++i) scene.tree.addTriangle(MeshTri(3 * i, 3 * i + 1, 3 * i + 2), i, false);
+    ASSERT_FALSE(scene.tree.root.isLeaf());
+    const std::vector<DVec3> ends = randomPoints(random, 200, 1);
+    int crossings = 0;
+    for (int k = 0; k + 1 < 200; k += 2) {
+        OctTree::CrossingHits hits;
+        scene.tree.checkIntersection(ends[k], ends[k + 1], hits);
+        std::set<std::pair<int, int>> found, expected;
+        for (const auto& h : hits) EXPECT_TRUE(found.insert({h.tri, h.type}).second) << "reported twice";
+        const OctTree::LocalSegment seg(ends[k], ends[k + 1]);
+        for (int slot = 0; slot < 300; ++slot) {
+            double param;
+            if (const int type = scene.tree.segmentTriangleIntersection(scene.tree.triangles[slot], seg, param))
+                expected.insert({slot, type});
+        }
+        EXPECT_EQ(found, expected) << "segment " << k;
+        crossings += static_cast<int>(expected.size());
+    }
+    EXPECT_GT(crossings, 20);
+}
+
+TEST(OctTreeQueryTest, SegmentDistances)
+{
+    using Seg = OctTree::LocalSegment;
+    DVec3 closest;
+    EXPECT_DOUBLE_EQ(OctTree::pointSegmentDistance2(DVec3(1, 1, 0), Seg({0, 0, 0}, {2, 0, 0}), closest), 1);
+    EXPECT_EQ(closest, DVec3(1, 0, 0));
+    EXPECT_DOUBLE_EQ(OctTree::pointSegmentDistance2(DVec3(-1, 1, 0), Seg({0, 0, 0}, {2, 0, 0}), closest), 2);
+    EXPECT_EQ(closest, DVec3(0, 0, 0));
+    EXPECT_DOUBLE_EQ(OctTree::pointSegmentDistance2(DVec3(3, 0, 1), Seg({0, 0, 0}, {2, 0, 0})), 2);
+    EXPECT_DOUBLE_EQ(OctTree::pointSegmentDistance2(DVec3(0, 0, 1), Seg({1, 1, 1}, {1, 1, 1})), 2);
+
+    struct Case {
+        Seg a, b;
+        double d2;
+    };
+    const Case cases[] = {
+        {{{0, 0, 0}, {2, 0, 0}}, {{1, -1, 0}, {1, 1, 0}}, 0},          // crossing
+        {{{0, 0, 0}, {2, 0, 0}}, {{1, -1, 1}, {1, 1, 1}}, 1},          // skew
+        {{{0, 0, 0}, {2, 0, 0}}, {{0, 1, 0}, {2, 1, 0}}, 1},           // parallel
+        {{{0, 0, 0}, {2, 0, 0}}, {{3, 1, 0}, {4, 1, 0}}, 2},           // parallel, apart
+        {{{0, 0, 0}, {2, 0, 0}}, {{5, 2, 0}, {6, 3, 0}}, 13},          // ends nearest
+        {{{0, 0, 0}, {2, 0, 0}}, {{1, 3, 0}, {1, 3, 0}}, 9},           // a point beside the middle
+        {{{0, 0, 0}, {2, 0, 0}}, {{-1, 1, 0}, {-1, 1, 0}}, 2},         // a point before the start
+        {{{1, 3, 0}, {1, 3, 0}}, {{0, 0, 0}, {2, 0, 0}}, 9},           // the first a point
+        {{{1, 1, 1}, {1, 1, 1}}, {{1, 1, 3}, {1, 1, 3}}, 4},           // two points
+    };
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(OctTree::segmentSegmentDistance2(c.a, c.b), c.d2) << c.b.start;
+}
+
+// Random items in a box that is not a cube, few enough to keep the tree one leaf.
+struct ProximityScene {
+    std::vector<DVec3> pts;
+    OctTree tree;
+
+    static std::vector<DVec3> points()
+    {
+        std::mt19937 random(5);
+        std::uniform_real_distribution<double> x(0, 10), y(0, 1), z(-3, 0);
+        std::vector<DVec3> pts;
+        for (int i = 0; i < 90; ++i) pts.emplace_back(x(random), y(random), z(random));
+        return pts;
+    }
+    ProximityScene() : pts(points()), tree(pts, true)
+    {
+        for (int i = 0; i < 30; ++i) {
+            tree.addTriangle(MeshTri(3 * i, 3 * i + 1, 3 * i + 2), i, false);
+            tree.addSegment(i, 89 - i, i);
+            tree.addPoint(2 * i, i);
+        }
+    }
+};
+
+TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInOneLeaf)
+{
+    const ProximityScene s;
+    ASSERT_TRUE(s.tree.root.isLeaf());
+    EXPECT_NEAR(s.tree.aspect, 10, 1);
+    vnvec::DVec2 st;
+    for (int point = 0; point < 90; point += 7) {
+        for (double dist : {0.0, 0.3, 1.0, 2.5, 20.0}) {
+            OctTree::NearTriangles tris;
+            s.tree.findTriangleNearPoint(point, dist, tris);
+            std::vector<std::pair<int, double>> got, want;
+            for (const auto& r : tris) got.push_back({r.tri, r.dist2});
+            for (int slot = 0; slot < 30; ++slot) {
+                const double d2 = OctTree::trianglePointDistance2(s.pts, s.tree.triangles[slot], s.pts[point], st);
+                if (d2 < dist * dist) want.push_back({slot, d2});
+            }
+            EXPECT_EQ(got, want) << "triangles near " << point << " within " << dist;
+
+            OctTree::NearItems items;
+            s.tree.findPointNearVertex(point, dist, items);
+            std::vector<int> gotItems(items.begin(), items.end()), wantItems;
+            for (int i = 0; i < 30; ++i)
+                if ((s.pts[2 * i] - s.pts[point]).norm2() < dist * dist) wantItems.push_back(i);
+            EXPECT_EQ(gotItems, wantItems) << "point items near " << point << " within " << dist;
+
+            OctTree::NearItems segs;
+            OctTree::NearSegments segPairs;
+            s.tree.findSegmentNearVertex(point, dist, segs);
+            s.tree.findSegmentNearVertex(point, dist, segPairs);
+            std::vector<int> gotSegs(segs.begin(), segs.end()), wantSegs;
+            std::vector<std::pair<int, double>> gotPairs(segPairs.begin(), segPairs.end()), wantPairs;
+            double shortest = 2.0;
+            for (int i = 0; i < 30; ++i) {
+                const double d2 = OctTree::pointSegmentDistance2(s.pts[point], {s.pts[i], s.pts[89 - i]});
+                if (d2 < dist * dist) {
+                    wantSegs.push_back(i);
+                    wantPairs.push_back({i, d2});
+                }
+                if (point != i && point != 89 - i) shortest = std::min(shortest, std::sqrt(d2));
+            }
+            EXPECT_EQ(gotSegs, wantSegs);
+            EXPECT_EQ(gotPairs, wantPairs);
+            EXPECT_DOUBLE_EQ(s.tree.findShortestSegmentDistanceVertex(point, 2.0), shortest) << point;
+        }
+    }
+}
+
+TEST(OctTreeQueryTest, ProximityEdgeCases)
+{
+    const ProximityScene s;
+    // The query point's own item: found within any positive distance, not at distance 0.
+    OctTree::NearItems items;
+    s.tree.findPointNearVertex(4, 1e-9, items);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0], 2);
+    s.tree.findPointNearVertex(4, 0, items);
+    EXPECT_TRUE(items.empty());
+    // Segments ending at the point never count, not even at distance 0.
+    EXPECT_EQ(s.tree.findShortestSegmentDistanceVertex(0, 1e-12), 1e-12);
+    OctTree::NearSegments near;
+    s.tree.findSegmentNearVertex(0, 1e-6, near);
+    ASSERT_EQ(near.size(), 1);
+    EXPECT_EQ(near[0], std::make_pair(0, 0.0));
+
+    // A tree without the caller's points finds nothing.
+    OctTree bare;
+    bare.init(0, 10, 0, 1, -3, 0, s.pts);
+    bare.addPoint(4, 0);
+    bare.addSegment(0, 1, 0);
+    bare.findPointNearVertex(4, 1, items);
+    EXPECT_TRUE(items.empty());
+    EXPECT_EQ(bare.findShortestSegmentDistanceVertex(4, 3.0), 3.0);
+    // Nor does a tree without items of the kind.
+    const std::vector<DVec3> pts = {{0, 0, 0}, {1, 1, 1}};
+    const OctTree empty(pts, true);
+    OctTree::NearTriangles tris;
+    empty.findTriangleNearPoint(0, 5, tris);
+    EXPECT_TRUE(tris.empty());
+    EXPECT_EQ(empty.findShortestSegmentDistanceVertex(0, 5), 5);
+}
+
+TEST(OctTreeQueryTest, ShotsFromATriangle)
+{
+    // The tetrahedron, a degenerate triangle and three stacked squares' halves above it.
+    Scene scene(Scene::withTetrahedron({{0, -0.5, -0.5}, {-0.9, -0.9, 0.6}, {0.9, -0.9, 0.6}, {0, 0.9, 0.6},
+                                        {-0.9, -0.9, 0.8}, {0.9, -0.9, 0.8}, {0, 0.9, 0.8}}));
+    scene.addTetrahedron();
+    std::vector<OctTree::ShootHit> hits;
+    // Up from the base, inward: out through one side face, whose inward normal faces the ray.
+    ASSERT_TRUE(scene.tree.shoot(0, 0.25, 0.25, false, hits));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_NE(hits[0].tri, 0);
+    EXPECT_EQ(hits[0].type, OctTree::AGAINST_NORMAL);
+    EXPECT_GT(hits[0].param, 0);
+    // Down, out of the tetrahedron: nothing.
+    EXPECT_TRUE(scene.tree.shoot(0, 0.25, 0.25, true, hits));
+    EXPECT_TRUE(hits.empty());
+
+    const int flat = scene.tree.addTriangle(MeshTri(0, 1, 4), 0, false);
+    hits.assign(1, OctTree::ShootHit{42, OctTree::ALONG_NORMAL, 0.5});
+    EXPECT_FALSE(scene.tree.shoot(flat, 0.2, 0.2, false, hits));
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].tri, 42);
+
+    // The upper plate first, the lower one (facing down) later: hits ordered along the ray.
+    const int upper = scene.tree.addTriangle(MeshTri(8, 9, 10), 0, false);
+    const int lower = scene.tree.addTriangle(MeshTri(5, 7, 6), 0, false);
+    ASSERT_TRUE(scene.tree.shoot(0, 0.3, 0.3, false, hits));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[1].tri, lower);
+    EXPECT_EQ(hits[1].type, OctTree::AGAINST_NORMAL);
+    EXPECT_EQ(hits[2].tri, upper);
+    EXPECT_EQ(hits[2].type, OctTree::ALONG_NORMAL);
+    EXPECT_LT(hits[0].param, hits[1].param);
+    EXPECT_LT(hits[1].param, hits[2].param);
+}
+
+TEST(OctTreeQueryTest, ShotsFromAPointRepeat)
+{
+    Scene scene(Scene::withTetrahedron({}));
+    scene.addTetrahedron();
+    std::vector<OctTree::ShootHit> first, second;
+    const DVec3 centroid = (A + B + C + D) / 4;
+    ASSERT_TRUE(scene.tree.shoot(centroid, first));
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].type, OctTree::AGAINST_NORMAL);
+    ASSERT_TRUE(scene.tree.shoot(centroid, second));
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].tri, first[0].tri);
+    EXPECT_EQ(second[0].param, first[0].param);
+    // From outside the tetrahedron, below it: a ray either misses or passes through.
+    ASSERT_TRUE(scene.tree.shoot(DVec3(0, -0.1, -0.9), first));
+    EXPECT_TRUE(first.empty() || first.size() == 2u);
+}
+
+TEST(OctTreeQueryTest, InsideTest)
+{
+    const DVec3 centroid = (A + B + C + D) / 4;
+    Scene none(Scene::withTetrahedron({}));
+    EXPECT_FALSE(none.tree.isInside(centroid));
+
+    Scene scene(Scene::withTetrahedron({}));
+    scene.addTetrahedron();
+    EXPECT_TRUE(scene.tree.isInside(centroid));
+    EXPECT_TRUE(scene.tree.isInside(DVec3(0.1, -0.3, -0.4)));
+    EXPECT_FALSE(scene.tree.isInside(DVec3(0, -0.1, -0.9)));
+    EXPECT_FALSE(scene.tree.isInside(DVec3(0.8, 0.8, 0.8)));
+    EXPECT_FALSE(scene.tree.isInside(DVec3(0.6, 0, -0.5)));
+
+    // One wall at x = 0.5 with its normal away from the point: outside unless added as inside.
+    const std::vector<DVec3> wall = {{0.5, -1, -1}, {0.5, 1, -1}, {0.5, 0, 1}, {0, 0, 0}};
+    for (bool inside : {false, true}) {
+        Scene plane(wall);
+        plane.tree.addTriangle(MeshTri(0, 1, 2), 0, inside);
+        ASSERT_GT(plane.tree.triangles[0].normal[0], 0);
+        EXPECT_EQ(plane.tree.isInside(wall[3]), inside);
+    }
+}
+
+TEST(OctTreeQueryTest, MoreThreadsThanMarkSetsGiveTheSerialResults)
+{
+    std::mt19937 random(3);
+    std::vector<DVec3> pts = randomPoints(random, 600, 1);
+    Scene scene(pts);
+    for (int i = 0; i + 2 < 600; i += 3) scene.tree.addTriangle(MeshTri(i, i + 1, i + 2), i, false);
+    for (int i = 0; i + 1 < 600; i += 5) scene.tree.addSegment(i, i + 1, i);
+    const auto query = [&](int point) {
+        OctTree::CrossingHits crossings;
+        scene.tree.checkIntersection(point, (point + 17) % 600, crossings);
+        OctTree::NearItems near;
+        scene.tree.findSegmentNearVertex(point, 0.3, near);
+        std::vector<double> result;
+        for (const auto& c : crossings) result.push_back(c.tri);
+        for (int n : near) result.push_back(-1 - n);
+        result.push_back(scene.tree.findShortestSegmentDistanceVertex(point, 0.5));
+        result.push_back(scene.tree.isInside(pts[point]));
+        return result;
+    };
+    std::vector<std::vector<double>> serial(600), parallel(600);
+    for (int p = 0; p < 600; ++p) serial[p] = query(p);
+    scene.tree.markSets.resize(1);
+#pragma omp parallel for num_threads(4) schedule(dynamic, 7)
+    for (int p = 0; p < 600; ++p) parallel[p] = query(p);
+    EXPECT_EQ(parallel, serial);
+}
+
+}  // namespace
