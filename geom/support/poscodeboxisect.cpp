@@ -1,0 +1,291 @@
+#include "poscodeboxisect.h"
+
+#include "exception.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vngeom {
+
+namespace {
+
+template <class T>
+void sortUnique(std::vector<T>& v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+bool agree(unsigned a, unsigned b, unsigned mask) { return ((a ^ b) & mask) == 0; }
+
+}  // namespace
+
+PosCodeBoxIsect::PosCodeBoxIsect(const std::vector<std::shared_ptr<Box>>& boxes_) : boxes(boxes_) { init(); }
+
+void PosCodeBoxIsect::init()
+{
+    minPos.assign(boxes.size(), vnvec::IVec<3>());
+    maxPos.assign(boxes.size(), vnvec::IVec<3>());
+    posCodes.clear();
+    dim = 0;
+    const auto first = std::find_if(boxes.begin(), boxes.end(), coded);
+    // No box of non-zero dimension: nothing to code, nothing found.
+    if (first == boxes.end()) return;
+    const int d = (*first)->getDim();
+    if (d != 2 && d != 3) throw vnbase::Exception("poscodeboxisect", __LINE__, "TOLVEX_assertion_failure");
+    for (const auto& b : boxes)
+        if (coded(b) && b->getDim() != d)
+            throw vnbase::Exception("poscodeboxisect", __LINE__, "TOLVEX_assertion_failure");
+    dim = d;
+    levels = 32 / (dim + 1);
+    levelMask = 0;
+    for (int p = dim; p < 32; p += dim + 1) levelMask |= 1u << p;
+
+    Box all;
+    for (const auto& b : boxes)
+        if (coded(b)) all.extend(*b);
+    for (int i = 0; i < dim; ++i) {
+        origin[i] = all.getMinCoord()[i];
+        maxCell[i] = (1 << levels) - 1;
+        scale[i] = (1 << levels) / std::max(all.getMaxCoord()[i] - origin[i], 1e-20);
+    }
+    setCellRanges();
+    if (boxes.size() > 100) coarsen();
+
+    std::vector<unsigned> codes;
+    for (int k = 0; k < static_cast<int>(boxes.size()); ++k) {
+        if (!coded(boxes[k])) continue;
+        codes.clear();
+        getPositionCodes(*boxes[k], minPos[k], maxPos[k], codes);
+        for (unsigned code : codes) posCodes.emplace_back(code, k);
+    }
+    sortUnique(posCodes);
+}
+
+void PosCodeBoxIsect::setCellRanges()
+{
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        if (!coded(boxes[k])) continue;
+        bool outside = true;
+        minPos[k] = getPos(*boxes[k], true, outside);
+        maxPos[k] = getPos(*boxes[k], false, outside);
+    }
+}
+
+// A grid r times coarser along the axis in which the boxes are longest compared with the next.
+void PosCodeBoxIsect::coarsen()
+{
+    double s[3] = {0, 0, 0};
+    for (std::size_t k = 0; k < boxes.size(); ++k)
+        if (coded(boxes[k]))
+            for (int i = 0; i < dim; ++i) s[i] += roundDyadicUp(maxPos[k][i] - minPos[k][i]);
+    int a = 0;
+    for (int i = 1; i < dim; ++i)
+        if (s[i] > s[a]) a = i;
+    int b = a == 0 ? 1 : 0;
+    for (int i = 0; i < dim; ++i)
+        if (i != a && s[i] > s[b]) b = i;
+    const double limit = static_cast<double>(boxes.size()) * (dim == 2 ? 32 : 16);
+    if (!(s[a] > limit && s[b] > 0)) return;
+    const int r = roundDyadicUp(s[a] / (4 * s[b]));
+    if (r <= 1) return;
+    scale[a] /= r;
+    maxCell[a] = (maxCell[a] + 1) / r - 1;
+    setCellRanges();
+}
+
+int PosCodeBoxIsect::roundDyadicUp(double x) const
+{
+    if (x <= 0) return 0;
+    if (x <= 1) return 1;
+    int p = 1;
+    while (p < x && p < (1 << levels)) p *= 2;
+    return p;
+}
+
+vnvec::IVec<3> PosCodeBoxIsect::getPos(const Box& box, bool lower, bool& outside) const
+{
+    vnvec::IVec<3> cell;
+    const Array<double, 2>& corner = lower ? box.getMinCoord() : box.getMaxCoord();
+    for (int i = 0; i < dim; ++i) {
+        const double x = std::floor((corner[i] - origin[i]) * scale[i]);
+        if (x > maxCell[i]) {
+            if (lower && !outside && x > maxCell[i] + 1.5) {
+                outside = true;
+                return cell;
+            }
+            cell[i] = maxCell[i];
+        } else if (x >= 0) {
+            cell[i] = static_cast<int>(x);
+        } else {
+            if (!lower && !outside) {
+                outside = true;
+                return cell;
+            }
+            cell[i] = 0;
+        }
+    }
+    return cell;
+}
+
+unsigned PosCodeBoxIsect::getPosCodeContribution(unsigned c) const
+{
+    unsigned code = 0;
+    for (int k = 0; k < levels; ++k)
+        if (c & (1u << k)) code |= 1u << (k * (dim + 1));
+    return code;
+}
+
+unsigned PosCodeBoxIsect::getPosCode(int level, const vnvec::IVec<3>& cell) const
+{
+    unsigned code = 0;
+    for (int i = 0; i < dim; ++i) code += getPosCodeContribution(static_cast<unsigned>(cell[i])) << i;
+    if (level > 0) code += 1u << (dim + (level - 1) * (dim + 1));
+    return code;
+}
+
+void PosCodeBoxIsect::getPositionCodes(const Box&, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi,
+                                       std::vector<unsigned>& codes) const
+{
+    int e = 0;
+    for (int i = 0; i < dim; ++i) e = std::max(e, hi[i] - lo[i]);
+    if (e == 0) {
+        codes.push_back(getPosCode(0, lo));
+        return;
+    }
+    int f = 1, level = 0;
+    while (f <= e && level < levels) f *= 2, ++level;
+    vnvec::IVec<3> base;
+    for (int i = 0; i < dim; ++i) base[i] = lo[i] & -f;
+    vnvec::IVec<3> cells[8] = {base};
+    int n = 1;
+    for (int i = 0; i < dim; ++i) {
+        if (hi[i] - base[i] < f) continue;
+        for (int c = 0; c < n; ++c) {
+            cells[n + c] = cells[c];
+            cells[n + c][i] += f;
+        }
+        n *= 2;
+    }
+    for (int c = 0; c < n; ++c) codes.push_back(getPosCode(level, cells[c]));
+}
+
+unsigned PosCodeBoxIsect::getMaskForIntersection(unsigned code) const
+{
+    const unsigned t = code & levelMask;
+    if (t == 0) return ~levelMask;
+    return (0u - 2u * t) & ~levelMask;
+}
+
+void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const
+{
+    auto entry = posCodes.rbegin();
+    // Stored cells that contain the code's cell or equal it.
+    for (; entry != posCodes.rend() && entry->first >= code; ++entry)
+        if (agree(entry->first, code, getMaskForIntersection(entry->first))) found.push_back(entry->second);
+    // Stored cells inside it, directly below it in the order.
+    const unsigned mask = getMaskForIntersection(code);
+    for (; entry != posCodes.rend() && agree(entry->first, code, mask); ++entry) found.push_back(entry->second);
+}
+
+bool PosCodeBoxIsect::intersect(int i, int j) const
+{
+    for (int a = 0; a < dim; ++a)
+        if (maxPos[i][a] < minPos[j][a] || maxPos[j][a] < minPos[i][a]) return false;
+    return boxes[i]->intersects(*boxes[j]);
+}
+
+void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& pairs, bool symmetric) const
+{
+    for (std::size_t e = posCodes.size(); e-- > 1;) {
+        const auto [code, i] = posCodes[e];
+        const unsigned mask = getMaskForIntersection(code);
+        for (std::size_t f = e; f-- > 0 && agree(posCodes[f].first, code, mask);) {
+            const int j = posCodes[f].second;
+            if (!intersect(i, j)) continue;
+            pairs.emplace_back(i, j);
+            if (symmetric) pairs.emplace_back(j, i);
+        }
+    }
+    sortUnique(pairs);
+}
+
+bool PosCodeBoxIsect::candidates(const Box& query, std::vector<int>& found) const
+{
+    if (query.getDim() == 0 || posCodes.empty()) return false;
+    if (query.getDim() != dim) throw vnbase::Exception("poscodeboxisect", __LINE__, "Internal_error_geometry_decomposition");
+    bool outside = false;
+    const vnvec::IVec<3> lo = getPos(query, true, outside);
+    const vnvec::IVec<3> hi = getPos(query, false, outside);
+    if (outside) return false;
+    std::vector<unsigned> codes;
+    getPositionCodes(query, lo, hi, codes);
+    for (unsigned code : codes) calculateIntersectionsForPosCode(code, found);
+    sortUnique(found);
+    return true;
+}
+
+void PosCodeBoxIsect::calculateIntersectionsFor(const Box& query, std::vector<int>& found) const
+{
+    std::vector<int> scratch;
+    if (!candidates(query, scratch)) return;
+    for (int k : scratch)
+        if (query.intersects(*boxes[k])) found.push_back(k);
+}
+
+bool PosCodeBoxIsect::intersects(const Box& query) const
+{
+    std::vector<int> scratch;
+    if (!candidates(query, scratch)) return false;
+    return std::any_of(scratch.begin(), scratch.end(), [&](int k) { return query.intersects(*boxes[k]); });
+}
+
+void PosCodeBoxIsect::calculateIntersectionsFor(const std::vector<std::shared_ptr<Box>>& queries,
+                                                std::vector<std::pair<int, int>>& pairs) const
+{
+    std::vector<int> found;
+    for (int q = 0; q < static_cast<int>(queries.size()); ++q) {
+        found.clear();
+        calculateIntersectionsFor(*queries[q], found);
+        for (int k : found) pairs.emplace_back(k, q);
+    }
+    sortUnique(pairs);
+}
+
+void PosCodeBoxIsect::extend(double margin)
+{
+    for (const auto& b : boxes)
+        if (b) b->extend(margin);
+    init();
+}
+
+std::size_t PosCodeBoxIsect::getSizeInMemory() const
+{
+    std::size_t size = sizeof(*this) + boxes.capacity() * sizeof(boxes[0]) + posCodes.capacity() * sizeof(posCodes[0]) +
+                       (minPos.capacity() + maxPos.capacity()) * sizeof(vnvec::IVec<3>);
+    for (const auto& b : boxes)
+        if (b) size += sizeof(Box);
+    return size;
+}
+
+void PosCodeBoxIsect::posCodeToStream(std::ostream& os, unsigned code) const
+{
+    const int n = dim;
+    unsigned g = 0;
+    for (int t = 0; t < 32; t += n + 1) g |= 1u << t;
+    const auto bits = [&](unsigned v) {
+        for (int p = (n + 1) * (levels - 1); p >= 0; p -= n + 1) os << ((v & (1u << p)) ? '1' : '0');
+    };
+    for (int i = 0; i < n; ++i) {
+        const unsigned v = code & g;
+        os << "The start for " << i << " is ";
+        bits(v);
+        os << " " << v << '\n';
+        code >>= 1;
+    }
+    os << "The size is        ";
+    bits(code & g);
+    os << " " << ((code & g) << n) << '\n';
+}
+
+}  // namespace vngeom

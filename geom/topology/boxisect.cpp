@@ -1,0 +1,209 @@
+#include "boxisect.h"
+
+#include "exception.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vngeom {
+
+namespace {
+
+[[noreturn]] void decompositionError(int line)
+{
+    throw vnbase::Exception("boxisect", line, "Internal_error_geometry_decomposition");
+}
+
+std::shared_ptr<Box> checkedBox(std::shared_ptr<Box> box)
+{
+    if (!box || box->getDim() == 0) decompositionError(__LINE__);
+    return box;
+}
+
+// The strict test of one axis: this interval [lo, hi] with tolerance t against [l, u] with s.
+enum class AxisContact { None, Proper, Touching };
+
+AxisContact strictContact(double lo, double hi, double t, double l, double u, double s)
+{
+    const double big = std::max(t, s);
+    const bool thick = hi - lo > t, otherThick = u - l > s;
+    if (thick && lo + t < l + s && l + s < hi - t) return AxisContact::Proper;
+    if (otherThick && l + s < lo + t && lo + t < u - s) return AxisContact::Proper;
+    const bool startsTogether = std::abs((l + s) - (lo + t)) < big;
+    if (thick && otherThick) return startsTogether ? AxisContact::Proper : AxisContact::None;
+    return startsTogether || std::abs((u - s) - (hi - t)) < big ? AxisContact::Touching : AxisContact::None;
+}
+
+// Along axis, by coordinate, then order.
+struct EventBefore {
+    int axis;
+    bool operator()(const std::shared_ptr<bounds::EventPoint>& a, const std::shared_ptr<bounds::EventPoint>& b) const
+    {
+        const double ca = a->getCoord(axis), cb = b->getCoord(axis);
+        if (ca != cb) return ca < cb;
+        return a->getOrder() < b->getOrder();
+    }
+};
+
+int distinctCoords(const EventList& events, int axis)
+{
+    int count = 0;
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (i == 0 || !(events[i]->getCoord(axis) == events[i - 1]->getCoord(axis))) ++count;
+    return count;
+}
+
+void pass(bounds::EventPoint& event, ActiveSets& activeSets, BoundingBoxPairs& pairs)
+{
+    event.check(activeSets, pairs);
+    event.update(activeSets);
+}
+
+ActiveSets emptySets(int n)
+{
+    ActiveSets sets;
+    for (int i = 0; i < n; ++i) sets.push_back(std::make_shared<std::set<std::shared_ptr<BoundingBox>>>());
+    return sets;
+}
+
+}  // namespace
+
+BoundingBox::BoundingBox(int id_, double tol_, const std::shared_ptr<Box>& box_)
+    : id(id_), tol(tol_), box(checkedBox(box_))
+{
+}
+
+BoundingBox::BoundingBox(int id_, double tol_, const Box& box_)
+    : id(id_), tol(tol_), box(checkedBox(std::make_shared<Box>(box_)))
+{
+}
+
+BoundingBox::~BoundingBox() = default;
+
+bool BoundingBox::intersect(const BoundingBox& other) const
+{
+    const int dim = box->getDim();
+    if (other.box->getDim() != dim) decompositionError(__LINE__);
+    const Array<double, 2>& lo = box->getMinCoord();
+    const Array<double, 2>& hi = box->getMaxCoord();
+    const Array<double, 2>& l = other.box->getMinCoord();
+    const Array<double, 2>& u = other.box->getMaxCoord();
+    const double t = tol, s = other.tol;
+    if (allowTouch != 0 || other.allowTouch != 0) {
+        for (int i = 0; i < dim; ++i) {
+            const double a = lo[i] - t, b = hi[i] + t, c = l[i] - s, d = u[i] + s;
+            if (!((c <= b && c >= a) || (d >= a && a >= c))) return false;
+        }
+        return true;
+    }
+    int touching = 0;
+    for (int i = 0; i < dim; ++i) {
+        switch (strictContact(lo[i], hi[i], t, l[i], u[i], s)) {
+        case AxisContact::Proper: break;
+        case AxisContact::Touching:
+            if (touching == dim - 1) return false;
+            ++touching;
+            break;
+        case AxisContact::None: return false;
+        }
+    }
+    return true;
+}
+
+std::ostream& BoundingBox::toStream(std::ostream& os) const { return box->toStream(os); }
+
+std::ostream& operator<<(std::ostream& os, const BoundingBox& record) { return record.toStream(os); }
+
+namespace bounds {
+
+EventPoint::~EventPoint() = default;
+
+std::shared_ptr<BoundingBox> EventPoint::getBox() const { return nullptr; }
+
+void EventPoint::check(ActiveSets&, BoundingBoxPairs&) {}
+
+std::ostream& operator<<(std::ostream& os, const EventPoint& event)
+{
+    event.toStream(os);
+    return os;
+}
+
+EventPointBox::EventPointBox(std::shared_ptr<BoundingBox> box_) : box(std::move(box_)) {}
+
+int EventPointBox::getDim() const { return box->box->getDim(); }
+
+std::shared_ptr<BoundingBox> EventPointBox::getBox() const { return box; }
+
+void EventPointBox::toStream(std::ostream& os) const { box->toStream(os); }
+
+double EventPointStart::getCoord(int axis) const { return box->box->getMinCoord()[axis] - box->tol; }
+
+bool EventPointStart::intersect(const BoundingBox& other) const { return other.intersect(*box); }
+
+void EventPointStart::update(ActiveSets& activeSets) { activeSets[box->group->id]->insert(box); }
+
+void EventPointStart::check(ActiveSets& activeSets, BoundingBoxPairs& pairs)
+{
+    const BoundingBox& group = *box->group;
+    for (int a : group.groups) {
+        for (const std::shared_ptr<BoundingBox>& other : *activeSets[a]) {
+            if (!other->intersect(*box)) continue;
+            if (a < group.id)
+                pairs.emplace_back(other, box);
+            else
+                pairs.emplace_back(box, other);
+        }
+    }
+}
+
+}  // namespace bounds
+
+int queueSort(int nDims, EventList& events)
+{
+    if (events.size() <= 20 || nDims < 1) {
+        std::stable_sort(events.begin(), events.end(), EventBefore{0});
+        return 0;
+    }
+    int best = 0, bestCount = -1;
+    for (int axis = 0; axis < nDims; ++axis) {
+        std::stable_sort(events.begin(), events.end(), EventBefore{axis});
+        const int count = distinctCoords(events, axis);
+        if (count > bestCount) {
+            best = axis;
+            bestCount = count;
+        }
+    }
+    if (best != nDims - 1) std::stable_sort(events.begin(), events.end(), EventBefore{best});
+    return best;
+}
+
+void queueSweep(int nGroups, const EventList& events, BoundingBoxPairs& pairs)
+{
+    ActiveSets activeSets = emptySets(nGroups);
+    for (const auto& event : events) pass(*event, activeSets, pairs);
+}
+
+void dualBoxSweep(const EventList& first, const EventList& second, int axis, BoundingBoxPairs& pairs)
+{
+    if (first.empty() || second.empty()) return;
+    ActiveSets activeSets = emptySets(2);
+    const EventBefore before{axis};
+    std::size_t i = 0, j = 0;
+    while (i < first.size() && j < second.size()) {
+        bounds::EventPoint& a = *first[i];
+        if (first[i] == second[j]) {
+            // One event in both lists passes once.
+            pass(a, activeSets, pairs);
+            ++i;
+            ++j;
+        } else if (before(second[j], first[i])) {
+            pass(*second[j], activeSets, pairs);
+            if (++j == second.size()) pass(a, activeSets, pairs);
+        } else {
+            pass(a, activeSets, pairs);
+            ++i;
+        }
+    }
+}
+
+}  // namespace vngeom
