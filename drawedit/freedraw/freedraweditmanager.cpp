@@ -15,6 +15,7 @@ namespace {
 constexpr const char* SOURCE = "freedraweditmanager";
 constexpr int LINE_NEGATIVE_REVISION = 40;
 constexpr int LINE_OBJECT_ID_NOT_ODD = 91;
+constexpr int LINE_NO_DRAG_FEATURE = 120;
 constexpr int LINE_NEGATIVE_OBJECT_ID = 162;
 constexpr int LINE_CONST_OBJECT_ID = 169;
 constexpr int LINE_CONST_NO_FEATURE = 171;
@@ -24,6 +25,11 @@ constexpr int LINE_NO_FEATURE = 180;
 constexpr int LINE_NO_OBJECT = 182;
 constexpr int LINE_SYMBOL_DATA = 201;
 constexpr int LINE_FEATURE_FOR_SYMBOL = 209;
+constexpr int LINE_DRAG_VERTEX_START = 221;
+constexpr int LINE_DRAG_EDGE_START = 231;
+constexpr int LINE_MOVE_NOT_IDLE = 286;
+constexpr int LINE_MOVE_OBJECTS = 291;
+constexpr int LINE_MOVE_IDLE = 356;
 constexpr int LINE_DELETE_TEMP_SYMBOL = 377;
 constexpr int LINE_SYMBOL_PROPERTIES = 381;
 constexpr int LINE_SYMBOL_SELECTIONS = 385;
@@ -43,6 +49,25 @@ FreeDERenderObject& objectOf(const FreeDrawEditManager::ObjectTable& table, int 
     return *object;
 }
 
+bool isIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+
+bool allIndicesOf(const std::vector<int>& indices, std::size_t size)
+{
+    return std::all_of(indices.begin(), indices.end(), [size](int i) { return isIndexOf(i, size); });
+}
+
+// The bytes a feature writes, sized by its own count.
+std::vector<unsigned char> propertyBytes(FreeDrawEditFeature& feature)
+{
+    std::vector<unsigned char> bytes(feature.getPropertiesStreamSize());
+    OSerialBinaryByteStream out(bytes.data(), bytes.size());
+    feature.getProperties(out);
+    return bytes;
+}
+
+constexpr int FLAG1_BIT = 2;
+constexpr int FLAG2_BIT = 4;
+
 }  // namespace
 
 FreeDrawEditManager::FreeDrawEditManager(DrawEditManager& owner) : owner(owner) {}
@@ -56,6 +81,7 @@ bool FreeDrawEditManager::isCompatible(const vnutil::DrawEditManagerUpdateData& 
 
 void FreeDrawEditManager::clearSketch()
 {
+    endInteraction();
     objectIdToFeatAndIndex.clear();
     numExistingObjects = 0;
     clearCanvasData();
@@ -154,7 +180,15 @@ std::shared_ptr<vnutil::DrawEditManagerUpdateData> FreeDrawEditManager::getChang
 {
     if (!interaction) return nullptr;
     auto record = std::make_shared<FreeDEMUpdateData>(owner.revision);
-    record->generateFreeUpdateData({}, {});
+    std::map<int, std::vector<unsigned char>> properties;
+    if (interactionMode == 1) {
+        if (!dragFeature) refuse(LINE_NO_DRAG_FEATURE, "TOLVEX_assertion_failure");
+        properties[dragFeature->getFeatureId()] = propertyBytes(*dragFeature);
+    } else if (interactionMode == 2) {
+        for (FreeDrawEditFeature* feature : moveState.movedFeatures)
+            properties[feature->getFeatureId()] = propertyBytes(*feature);
+    }
+    record->generateFreeUpdateData({}, properties);
     return record;
 }
 
@@ -221,25 +255,163 @@ std::pair<int, int> FreeDrawEditManager::getFeatureForSymbolId(int) const
     refuse(LINE_FEATURE_FOR_SYMBOL, "Internal_geometry_error");
 }
 
-void FreeDrawEditManager::dragDrawVertexStart(int, int) {}
+FreeDERenderObject& FreeDrawEditManager::interactionObject(int objectId, int line) const
+{
+    FreeDERenderObject* object = findObject(objectId);
+    if (!object) refuse(line, "TOLVEX_assertion_failure");
+    return *object;
+}
 
-void FreeDrawEditManager::dragDrawEdgeStart(int, int, const vnvec::DVec2&) {}
+void FreeDrawEditManager::dragDrawVertexStart(int objectId, int vertexIndex)
+{
+    FreeDERenderObject& object = interactionObject(objectId, LINE_DRAG_VERTEX_START);
+    if (!isIndexOf(vertexIndex, object.vertices.size())) refuse(LINE_DRAG_VERTEX_START, "TOLVEX_assertion_failure");
+    DEVertex& vertex = object.vertices[vertexIndex];
+    startDrag(object, vertex, vertex.pos);
+}
 
-bool FreeDrawEditManager::dragModify(int) { return false; }
+void FreeDrawEditManager::dragDrawEdgeStart(int objectId, int edgeIndex, const vnvec::DVec2& position)
+{
+    FreeDERenderObject& object = interactionObject(objectId, LINE_DRAG_EDGE_START);
+    if (!isIndexOf(edgeIndex, object.edges.size())) refuse(LINE_DRAG_EDGE_START, "TOLVEX_assertion_failure");
+    startDrag(object, *object.edges[edgeIndex], position);
+}
 
-void FreeDrawEditManager::drag(const vnvec::DVec2&) {}
+void FreeDrawEditManager::startDrag(FreeDERenderObject& object, DESketchPart& part, const vnvec::DVec2& position)
+{
+    interactionMode = 1;
+    dragFeature = &object.feature;
+    dragObject = &object;
+    dragPart = &part;
+    dragStartPos = position;
+    dragCurrentPos = position;
+    dragFeature->setPropertiesPreTransformation();
+    dragFeature->preDragEntity(dragStartPos);
+    dragUpdate();
+    clearChangedEntities();
+    dragPart->setChanged();
+}
 
-void FreeDrawEditManager::dragFinish() {}
+void FreeDrawEditManager::dragUpdate()
+{
+    const int objectIndex = objectIdToFeatAndIndex[dragPart->getRDEntity().objectId].second;
+    dragFeature->dragEntity(objectIndex, dragPart, dragCurrentPos, dragStartPos, (dragModifiers & FLAG1_BIT) != 0,
+                            (dragModifiers & FLAG2_BIT) != 0);
+    fireChange(DEChangeGeometry, dragFeature->getObjectByIndex(objectIndex), nullptr);
+}
+
+bool FreeDrawEditManager::dragModify(int modifiers)
+{
+    if (interactionMode != 1 || modifiers == dragModifiers) return false;
+    dragModifiers = modifiers;
+    dragFeature->restorePropertiesPreTransformation();
+    dragFeature->updateObjects();
+    clearChangedEntities();
+    dragPart->setChanged();
+    dragUpdate();
+    return true;
+}
+
+void FreeDrawEditManager::drag(const vnvec::DVec2& position)
+{
+    if (interactionMode != 1) return;
+    dragCurrentPos = position;
+    dragUpdate();
+}
+
+void FreeDrawEditManager::dragFinish()
+{
+    if (interactionMode != 1) return;
+    endInteraction();
+}
+
+void FreeDrawEditManager::endInteraction()
+{
+    interactionMode = 0;
+    dragStartPos = {0.0, 0.0};
+    dragCurrentPos = {0.0, 0.0};
+    dragModifiers = 0;
+    dragFeature = nullptr;
+    dragObject = nullptr;
+    dragPart = nullptr;
+    moveState = MoveState{};
+}
 
 bool FreeDrawEditManager::isMovable(const std::vector<ObjectEntities>&) const { return false; }
 
-void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>&, int, int, int, const vnvec::DVec2&) {}
+void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>& objects, int objectId, int isEdge,
+                                    int partIndex, const vnvec::DVec2& position)
+{
+    if (interactionMode != 0) refuse(LINE_MOVE_NOT_IDLE, "TOLVEX_assertion_failure");
+    const FreeDERenderObject& pointed = interactionObject(objectId, LINE_MOVE_OBJECTS);
+    if (!isIndexOf(partIndex, isEdge ? pointed.edges.size() : pointed.vertices.size()))
+        refuse(LINE_MOVE_OBJECTS, "TOLVEX_assertion_failure");
+    for (const ObjectEntities& chosen : objects) {
+        const FreeDERenderObject& object = interactionObject(chosen.objectId, LINE_MOVE_OBJECTS);
+        if (!allIndicesOf(chosen.edges, object.edges.size()) || !allIndicesOf(chosen.vertices, object.vertices.size()))
+            refuse(LINE_MOVE_OBJECTS, "TOLVEX_assertion_failure");
+    }
 
-void FreeDrawEditManager::move(const vnvec::DVec2&) {}
+    interactionMode = 2;
+    moveState = MoveState{};
+    for (const ObjectEntities& chosen : objects) {
+        const auto& [feature, objectIndex] = objectIdToFeatAndIndex[chosen.objectId];
+        feature->addEntitiesToMove(objectIndex, chosen.edges, chosen.vertices, moveState);
+        moveState.movedFeatures.insert(feature);
+        moveState.movedObjects.push_back(feature->getObjectByIndex(objectIndex));
+    }
+    for (auto& [feature, entry] : moveState.entitiesToMove) {
+        feature->setPropertiesPreTransformation();
+        const FreeDERenderObject* first = feature->getObjectByIndex(0);
+        for (const int v : entry.vertexIndices)
+            if (first && isIndexOf(v, first->vertices.size())) entry.origVertexPositions.push_back(first->vertices[v].pos);
+    }
 
-void FreeDrawEditManager::moveFinish() {}
+    dragModifiers = 0;
+    FreeDERenderObject& object = static_cast<FreeDERenderObject&>(getObject(objectId));
+    DESketchPart& part = isEdge ? static_cast<DESketchPart&>(*object.edges[partIndex]) : object.vertices[partIndex];
+    dragStartPos = isEdge ? position : object.vertices[partIndex].pos;
+    dragCurrentPos = dragStartPos;
+    moveUpdate();
+    clearChangedEntities();
+    part.setChanged();
+}
 
-bool FreeDrawEditManager::allowSnapping() const { return true; }
+void FreeDrawEditManager::moveUpdate()
+{
+    const vnvec::DVec2 delta = dragCurrentPos - dragStartPos;
+    for (auto& [feature, entry] : moveState.entitiesToMove) {
+        for (const int objectIndex : entry.objectIndices) feature->moveObject(objectIndex, delta);
+        const FreeDERenderObject* first = feature->getObjectByIndex(0);
+        std::size_t k = 0;
+        for (auto v = entry.vertexIndices.begin(); v != entry.vertexIndices.end() && k < entry.origVertexPositions.size();
+             ++v, ++k) {
+            const vnvec::DVec2& start = entry.origVertexPositions[k];
+            feature->dragEntity(0, &first->vertices[*v], start + delta, start, true, false);
+        }
+    }
+    for (FreeDrawEditFeature* feature : moveState.movedFeatures) feature->updateObjects();
+    for (const FreeDERenderObject* object : moveState.movedObjects) fireChange(DEChangeGeometry, object, nullptr);
+}
+
+void FreeDrawEditManager::move(const vnvec::DVec2& position)
+{
+    if (interactionMode != 2) return;
+    dragCurrentPos = position;
+    moveUpdate();
+}
+
+void FreeDrawEditManager::moveFinish()
+{
+    if (interactionMode == 0) refuse(LINE_MOVE_IDLE, "TOLVEX_assertion_failure");
+    endInteraction();
+}
+
+bool FreeDrawEditManager::allowSnapping() const
+{
+    if (interactionMode != 1) return true;
+    return dragFeature->allowSnapping(dragPart, (dragModifiers & FLAG1_BIT) != 0, (dragModifiers & FLAG2_BIT) != 0);
+}
 
 int FreeDrawEditManager::createTempSymbol(DEConstraintType, const std::vector<EntitySelection>&) { return -1; }
 

@@ -74,12 +74,32 @@ public:
     DrawEditManager& owner;
     FeatureMap features;
     ObjectTable objectIdToFeatAndIndex;
+    // 0 idle, 1 a drag runs, 2 a move runs.
+    int interactionMode = 0;
+    vnvec::DVec2 dragStartPos{0.0, 0.0};
+    vnvec::DVec2 dragCurrentPos{0.0, 0.0};
+    // Bit 2 is the features' flag1, bit 4 their flag2.
+    int dragModifiers = 0;
+    FreeDrawEditFeature* dragFeature = nullptr;
+    FreeDERenderObject* dragObject = nullptr;
+    DESketchPart* dragPart = nullptr;
+    MoveState moveState;
 
 private:
     // The features of the record, built aside.
     FeatureMap buildFeatures(const FreeDEMUpdateData& record);
     // The table of the features and the number of its entries holding an object.
     static ObjectTable createObjectIdToFeatAndIndex(const FeatureMap& features, int& objectCount);
-    // Empties table, count, canvas and changed parts, then destroys the features.
+    // Empties table, count, canvas, changed parts and interaction state, then destroys the features.
     void clearSketch();
+    // The object of objectId; "TOLVEX_assertion_failure" at line when there is none.
+    FreeDERenderObject& interactionObject(int objectId, int line) const;
+    // Saves the feature, enters the drag and takes its first step.
+    void startDrag(FreeDERenderObject& object, DESketchPart& part, const vnvec::DVec2& position);
+    // One drag step at the current position, with a geometry notification of the object.
+    void dragUpdate();
+    // One move step at the current position.
+    void moveUpdate();
+    // The idle state; the move state emptied.
+    void endInteraction();
 };

@@ -30,8 +30,12 @@ public:
     explicit FreeRecord(int revision) : record_(std::make_shared<FreeDEMUpdateData>(revision)) {}
     FreeRecord& feature(int featureId, std::vector<int> objectIds, const PropertyBytes& bytes)
     {
+        return feature(featureId, std::move(objectIds), bytes.bytes());
+    }
+    FreeRecord& feature(int featureId, std::vector<int> objectIds, std::vector<unsigned char> bytes)
+    {
         record_->featureObjectIds[featureId] = std::move(objectIds);
-        record_->featureProperties[featureId] = bytes.bytes();
+        record_->featureProperties[featureId] = std::move(bytes);
         return *this;
     }
     FreeRecord& general(int featureId, std::vector<int> objectIds, std::vector<vnutil::FreeDrawEditGenericRep> reps)
