@@ -63,4 +63,23 @@ bool FreeDrawEditFeature::allowsVertexXYSnapping() const { return true; }
 
 EntitiesToMove& FreeDrawEditFeature::entitiesToMove(MoveState& moveState) { return moveState.entitiesToMove[this]; }
 
+void FreeDrawEditFeature::moveWhole(MoveState& moveState)
+{
+    EntitiesToMove& entry = entitiesToMove(moveState);
+    entry.objectIndices.push_back(0);
+    entry.vertexIndices.clear();
+}
+
+bool FreeDrawEditFeature::keepSingleSlotWithout(const std::vector<int>& objectIds)
+{
+    if (!objectIds.empty() && objectIds[0] != 0) return false;
+    renderObjects.resize(1);
+    return true;
+}
+
+FreeDERenderObject* FreeDrawEditFeature::firstObject() const
+{
+    return renderObjects.empty() ? nullptr : renderObjects[0].get();
+}
+
 bool FreeDECurveComponent::requiresEndpointPreservingDrag() const { return false; }

@@ -2,11 +2,15 @@
 
 #include "derenderobject.h"
 #include "exception.h"
+#include "freedecircle.h"
 #include "freedeedge.h"
 #include "freedegeneral.h"
 #include "freedelinesegment.h"
 #include "freedepoint.h"
+#include "freedepolygon.h"
+#include "freederectangle.h"
 #include "freederenderobject.h"
+#include "freedesquare.h"
 
 #include <algorithm>
 
@@ -92,6 +96,14 @@ void FreeDrawEditManager::clearSketch()
 std::unique_ptr<FreeDrawEditFeature> FreeDrawEditManager::createInstance(int featureId, FreeDrawEditFeatureType type)
 {
     switch (type) {
+    case FreeDrawEditFeatureType::Rectangle:
+        return std::make_unique<FreeDERectangle>(*this, featureId);
+    case FreeDrawEditFeatureType::Square:
+        return std::make_unique<FreeDESquare>(*this, featureId);
+    case FreeDrawEditFeatureType::Circle:
+        return std::make_unique<FreeDECircle>(*this, featureId);
+    case FreeDrawEditFeatureType::Polygon:
+        return std::make_unique<FreeDEPolygon>(*this, featureId);
     case FreeDrawEditFeatureType::Point:
         return std::make_unique<FreeDEPoint>(*this, featureId);
     case FreeDrawEditFeatureType::LineSegment:

@@ -129,6 +129,12 @@ public:
 protected:
     // This feature's entry of the move state, created when missing.
     EntitiesToMove& entitiesToMove(MoveState& moveState);
+    // Registers object 0 to move whole, no vertex on its own.
+    void moveWhole(MoveState& moveState);
+    // For a first object id of 0 (or none): exactly one slot, the first kept, and true.
+    bool keepSingleSlotWithout(const std::vector<int>& objectIds);
+    // Object 0, or null for an empty slot or none.
+    FreeDERenderObject* firstObject() const;
 };
 
 // A feature that can also be a child of a composite curve.
