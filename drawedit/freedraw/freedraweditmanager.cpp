@@ -2,8 +2,11 @@
 
 #include "derenderobject.h"
 #include "exception.h"
+#include "freedebeziercurve.h"
 #include "freedecircle.h"
+#include "freedecirculararc.h"
 #include "freedeedge.h"
+#include "freedeellipse.h"
 #include "freedegeneral.h"
 #include "freedelinesegment.h"
 #include "freedepoint.h"
@@ -104,6 +107,12 @@ std::unique_ptr<FreeDrawEditFeature> FreeDrawEditManager::createInstance(int fea
         return std::make_unique<FreeDECircle>(*this, featureId);
     case FreeDrawEditFeatureType::Polygon:
         return std::make_unique<FreeDEPolygon>(*this, featureId);
+    case FreeDrawEditFeatureType::CircularArc:
+        return std::make_unique<FreeDECircularArc>(*this, featureId);
+    case FreeDrawEditFeatureType::BezierCurve:
+        return std::make_unique<FreeDEBezierCurve>(*this, featureId);
+    case FreeDrawEditFeatureType::Ellipse:
+        return std::make_unique<FreeDEEllipse>(*this, featureId);
     case FreeDrawEditFeatureType::Point:
         return std::make_unique<FreeDEPoint>(*this, featureId);
     case FreeDrawEditFeatureType::LineSegment:

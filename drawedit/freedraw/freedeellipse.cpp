@@ -1,0 +1,326 @@
+#include "freedeellipse.h"
+
+#include "deentity.h"
+#include "deutil.h"
+#include "exception.h"
+#include "freederenderobject.h"
+
+#include <algorithm>
+#include <cmath>
+
+using vnvec::DVec2;
+
+namespace {
+
+constexpr const char* SOURCE = "freedeellipse";
+constexpr int LINE_Q_NOT_FOUND = 378;
+constexpr int SECTOR_VERTICES = 3;
+constexpr int CENTER_OF_SECTOR = 2;
+constexpr int CENTER_OF_ELLIPSE = 4;
+
+}  // namespace
+
+FreeDEEllipse::FreeDEEllipse(FreeDrawEditManager& manager, int featureId) : FreeDrawEditFeature(manager, featureId) {}
+
+FreeDEEllipse::FreeDEEllipse(FreeDEEllipse&& other) noexcept
+    : FreeDrawEditFeature(std::move(other)),
+      center(other.center),
+      semiAxisX(other.semiAxisX),
+      semiAxisY(other.semiAxisY),
+      sweepAngle(other.sweepAngle),
+      rotation(other.rotation)
+{
+}
+
+FreeDEEllipse& FreeDEEllipse::operator=(FreeDEEllipse&& other) noexcept
+{
+    FreeDrawEditFeature::operator=(std::move(other));
+    center = other.center;
+    semiAxisX = other.semiAxisX;
+    semiAxisY = other.semiAxisY;
+    sweepAngle = other.sweepAngle;
+    rotation = other.rotation;
+    return *this;
+}
+
+void FreeDEEllipse::getProperties(OSerialBinaryByteStream& out)
+{
+    out << center.x() << center.y() << semiAxisX << semiAxisY << sweepAngle << rotation;
+}
+
+std::uint64_t FreeDEEllipse::getPropertiesStreamSize() const { return 48; }
+
+void FreeDEEllipse::setProperties(ISerialBinaryByteStream& in)
+{
+    in >> center.x() >> center.y() >> semiAxisX >> semiAxisY >> sweepAngle >> rotation;
+}
+
+void FreeDEEllipse::setPropertiesPreTransformation()
+{
+    origCenter = center;
+    origSemiAxisX = semiAxisX;
+    origSemiAxisY = semiAxisY;
+    origSweepAngle = sweepAngle;
+    origRotation = rotation;
+}
+
+void FreeDEEllipse::restorePropertiesPreTransformation()
+{
+    center = origCenter;
+    semiAxisX = origSemiAxisX;
+    semiAxisY = origSemiAxisY;
+    sweepAngle = origSweepAngle;
+    rotation = origRotation;
+}
+
+bool FreeDEEllipse::isFullEllipse() const { return sweepAngle >= DEUtil::TWO_PI; }
+
+bool FreeDEEllipse::drawnAsFullEllipse() const
+{
+    const FreeDERenderObject* object = firstObject();
+    return object ? object->vertices.size() != SECTOR_VERTICES : isFullEllipse();
+}
+
+DVec2 FreeDEEllipse::rotatePoint(const DVec2& p) const
+{
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    const DVec2 d = p - center;
+    return center + DVec2(c * d.x() - s * d.y(), s * d.x() + c * d.y());
+}
+
+DVec2 FreeDEEllipse::vertexDirFromCenter(int vertex) const
+{
+    const DVec2 ex(std::cos(rotation), std::sin(rotation));
+    const DVec2 ey(-ex.y(), ex.x());
+    switch (vertex) {
+    case MinusX:
+        return -ex;
+    case MinusY:
+        return -ey;
+    case PlusX:
+        return ex;
+    case PlusY:
+        return ey;
+    default:
+        return {0.0, 0.0};
+    }
+}
+
+void FreeDEEllipse::createObjects(const std::vector<int>& objectIds)
+{
+    if (keepSingleSlotWithout(objectIds)) return;
+    auto object = std::make_unique<FreeDERenderObject>(*this, objectIds[0], true);
+    const int parts = isFullEllipse() ? 4 : 3;
+    for (int i = 0; i < parts; ++i) FreeDERenderObject::createDrawVertex(*object, i, false, true, true);
+    for (int i = 0; i < parts; ++i) FreeDERenderObject::createDrawEdge(*object, i, false, true, true);
+    if (parts == 4) FreeDERenderObject::createDrawVertex(*object, CENTER_OF_ELLIPSE, true, true, true);
+    renderObjects.push_back(std::move(object));
+}
+
+void FreeDEEllipse::updateObjects()
+{
+    FreeDERenderObject* object = firstObject();
+    if (!object) return;
+    if (drawnAsFullEllipse())
+        updateFull(*object);
+    else
+        updateSector(*object);
+}
+
+void FreeDEEllipse::updateFeatureProps() {}
+
+DVec2 FreeDEEllipse::calcFullEllipseInnerControlPoint(int vertex) const
+{
+    const FreeDERenderObject* object = firstObject();
+    if (!object || vertex < 0 || vertex > 3) return {0.0, 0.0};
+    const DVec2& p = object->vertices[vertex].pos;
+    switch (vertex) {
+    case MinusX:
+        return p + semiAxisY * vertexDirFromCenter(PlusY);
+    case MinusY:
+        return p - semiAxisX * vertexDirFromCenter(PlusX);
+    case PlusX:
+        return p - semiAxisY * vertexDirFromCenter(PlusY);
+    default:
+        return p + semiAxisX * vertexDirFromCenter(PlusX);
+    }
+}
+
+void FreeDEEllipse::updateFull(FreeDERenderObject& object)
+{
+    for (const int k : {MinusY, MinusX, PlusY, PlusX}) {
+        const double axis = k == MinusX || k == PlusX ? semiAxisX : semiAxisY;
+        object.setVertexData(k, center + axis * vertexDirFromCenter(k));
+    }
+    object.setVertexData(CENTER_OF_ELLIPSE, center);
+    for (int i = 0; i < 4; ++i) {
+        const auto [s, e] = quarterEdgeVertices[i];
+        const std::vector<DVec2> controls{object.vertices[s].pos, calcFullEllipseInnerControlPoint(s),
+                                          object.vertices[e].pos};
+        object.setDataForSplineEdge(i, s, e, 0.0, 1.0, splineDegree, knots, controls, quarterWeights);
+    }
+}
+
+void FreeDEEllipse::updateSector(FreeDERenderObject& object)
+{
+    const double a = semiAxisX;
+    const double b = semiAxisY;
+    const double s = sweepAngle;
+    double u0 = 0.0;
+    double u1 = s;
+    if (a != b) {
+        u0 = std::atan2(a * 0.0, b);
+        u1 = std::atan2(a * std::sin(s), b * std::cos(s));
+    }
+    DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, u0);
+    DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, u1);
+    if (u0 > u1) u0 -= DEUtil::TWO_PI;
+    const DVec2 p0 = center + DVec2(a * std::cos(u0), b * std::sin(u0));
+    const DVec2 p1 = center + DVec2(a * std::cos(u1), b * std::sin(u1));
+    const DVec2 t0(-a * std::sin(u0), b * std::cos(u0));
+    const DVec2 t1(-a * std::sin(u1), b * std::cos(u1));
+    // Everything is computed before the render object is touched.
+    const auto [q, w] = calcSectorArcInnerCtrlPoint(p0, p1, t0, t1, a, b, u0, u1);
+    const std::vector<DVec2> controls{rotatePoint(p0), rotatePoint(q), rotatePoint(p1)};
+    object.setVertexData(CENTER_OF_SECTOR, center);
+    object.setVertexData(0, controls[0]);
+    object.setVertexData(1, controls[2]);
+    object.setDataForStraightEdge(2, CENTER_OF_SECTOR, 0);
+    object.setDataForStraightEdge(1, CENTER_OF_SECTOR, 1);
+    object.setDataForSplineEdge(0, 0, 1, 0.0, 1.0, splineDegree, knots, controls, {1.0, w, 1.0});
+}
+
+std::pair<DVec2, double> FreeDEEllipse::calcSectorArcInnerCtrlPoint(const DVec2& p0, const DVec2& p1, const DVec2& t0,
+                                                                     const DVec2& t1, double a, double b, double u0,
+                                                                     double u1) const
+{
+    DVec2 x;
+    if (!DEUtil::lineIntersect(p0, p0 + t0, p1, p1 + t1, x)) return {(p0 + p1) / 2, 1.0};
+    const double um = (u0 + u1) / 2;
+    const DVec2 m = center + DVec2(a * std::cos(um), b * std::sin(um));
+    DVec2 y;
+    if (!DEUtil::lineIntersect(p0, p1, x, m, y)) throw vnbase::Exception(SOURCE, LINE_Q_NOT_FOUND, "Q not found");
+    const double r = std::sqrt((p0 - y).norm() / (y - p1).norm());
+    const double u = r / (1 + r);
+    return {x, calcInnerCtrlPointWeight(u, p0, x, p1, m)};
+}
+
+double FreeDEEllipse::calcInnerCtrlPointWeight(double u, const DVec2& p0, const DVec2& x, const DVec2& p1,
+                                               const DVec2& m) const
+{
+    const double numerator = (1 - 2 * u + u * u) * dot(m - p0, x - m) + u * u * dot(m - p1, x - m);
+    return numerator / ((2 * u - 2 * u * u) * (x - m).norm2());
+}
+
+std::pair<FreeDEEllipse::FullEllipseVtx, FreeDEEllipse::FullEllipseVtx> FreeDEEllipse::findClosestExtremePoints(
+    const DVec2& p) const
+{
+    const DVec2 d = p - origCenter;
+    const double alpha = DEUtil::angleInPeriod(d.x(), d.y(), rotation) - rotation;
+    if (alpha < DEUtil::HALF_PI) return {PlusX, PlusY};
+    if (alpha < 2 * DEUtil::HALF_PI) return {MinusX, PlusY};
+    if (alpha < 3 * DEUtil::HALF_PI) return {MinusX, MinusY};
+    return {PlusX, MinusY};
+}
+
+void FreeDEEllipse::modifyClosestAxisLength(const DVec2& p)
+{
+    const auto [xEnd, yEnd] = findClosestExtremePoints(p);
+    const DVec2 ex = center + semiAxisX * vertexDirFromCenter(xEnd);
+    const DVec2 ey = center + semiAxisY * vertexDirFromCenter(yEnd);
+    closestIsAxisX = (p - ex).norm2() < (p - ey).norm2();
+    dragAxisDirection = vertexDirFromCenter(closestIsAxisX ? xEnd : yEnd);
+}
+
+void FreeDEEllipse::preDragEntity(const DVec2& startPosition) { modifyClosestAxisLength(startPosition); }
+
+bool FreeDEEllipse::scaleChosenAxis(const DVec2& position, const DVec2& startPosition, bool clampAtZero,
+                                    bool keepRatio)
+{
+    const double s0 = std::abs(dot(startPosition - origCenter, dragAxisDirection));
+    const double s = dot(position - origCenter, dragAxisDirection);
+    const double start = closestIsAxisX ? origSemiAxisX : origSemiAxisY;
+    const double otherStart = closestIsAxisX ? origSemiAxisY : origSemiAxisX;
+    if (s0 == 0.0 || start == 0.0) return false;
+    const double scaled = clampAtZero ? std::max(0.0, s) / (s0 / start) : std::abs(s / (s0 / start));
+    (closestIsAxisX ? semiAxisX : semiAxisY) = scaled;
+    if (keepRatio) (closestIsAxisX ? semiAxisY : semiAxisX) = scaled * (otherStart / start);
+    return true;
+}
+
+void FreeDEEllipse::dragEntity(int, const DEEntity* part, const DVec2& position, const DVec2& startPosition, bool,
+                               bool keepRatio)
+{
+    const FreeDERenderObject* object = firstObject();
+    if (!part || !object) return;
+    if (part->type != DEEntityType::VertexPart && part->type != DEEntityType::EdgePart) return;
+    const bool changed = drawnAsFullEllipse() ? dragFull(*object, *part, position, startPosition, keepRatio)
+                                              : dragSector(*part, position, startPosition);
+    if (changed) updateObjects();
+}
+
+bool FreeDEEllipse::dragSector(const DEEntity& part, const DVec2& position, const DVec2& startPosition)
+{
+    const bool vertex = part.type == DEEntityType::VertexPart;
+    const DVec2 r = position - center;
+    if (vertex && part.id == CENTER_OF_SECTOR) {
+        center = position;
+        return true;
+    }
+    if ((vertex && (part.id == 0 || part.id == 1)) || (!vertex && part.id == 0))
+        return scaleChosenAxis(position, startPosition, true, false);
+    if (!vertex && part.id == 2) {
+        rotation = DEUtil::angleInPeriod(r.x(), r.y(), 0.0);
+        return true;
+    }
+    if (!vertex && part.id == 1) {
+        double first = origRotation;
+        DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, first);
+        double end = DEUtil::angleInPeriod(r.x(), r.y(), 0.0);
+        DEUtil::moveToCircleInterval(first, first + DEUtil::TWO_PI, end);
+        sweepAngle = end - first;
+        return true;
+    }
+    return false;
+}
+
+bool FreeDEEllipse::dragFull(const FreeDERenderObject& object, const DEEntity& part, const DVec2& position,
+                             const DVec2& startPosition, bool keepRatio)
+{
+    const DVec2 centre = object.vertices[CENTER_OF_ELLIPSE].pos;
+    if (part.type == DEEntityType::EdgePart) return scaleChosenAxis(position, startPosition, false, keepRatio);
+    if (part.id == CENTER_OF_ELLIPSE) {
+        center = position;
+        return true;
+    }
+    if (part.id < 0 || part.id > 3) return false;
+    const bool xAxis = part.id == MinusX || part.id == PlusX;
+    const double start = xAxis ? origSemiAxisX : origSemiAxisY;
+    const double otherStart = xAxis ? origSemiAxisY : origSemiAxisX;
+    if (keepRatio && start == 0.0) return false;
+    const double axis = std::abs(dot(position - centre, vertexDirFromCenter(part.id)));
+    (xAxis ? semiAxisX : semiAxisY) = axis;
+    if (keepRatio) (xAxis ? semiAxisY : semiAxisX) = axis * otherStart / start;
+    return true;
+}
+
+void FreeDEEllipse::addEntitiesToMove(int, const std::vector<int>&, const std::vector<int>&, MoveState& moveState)
+{
+    moveWhole(moveState);
+}
+
+void FreeDEEllipse::moveObject(int, const DVec2& delta) { center = origCenter + delta; }
+
+bool FreeDEEllipse::allowSnapping(const DEEntity* part, bool, bool)
+{
+    const bool vertex = part && part->type == DEEntityType::VertexPart;
+    if (!isFullEllipse()) {
+        if (vertex && part->id == CENTER_OF_SECTOR) return true;
+        return DEUtil::isAxisAligned(rotation) && DEUtil::isAxisAligned(sweepAngle);
+    }
+    if (vertex && part->id == CENTER_OF_ELLIPSE) return true;
+    return DEUtil::isAxisAligned(rotation);
+}
+
+bool FreeDEEllipse::allowsVertexXYSnapping() const { return false; }
