@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace vngeom {
 
@@ -45,11 +48,34 @@ struct EventBefore {
     }
 };
 
-int distinctCoords(const EventList& events, int axis)
+// The sort key of one event along an axis, read once per sort.
+struct SortKey {
+    double coord;
+    int order;
+    std::size_t index;
+};
+
+// Stable-sorts the events along axis; keys is left in the sorted order.
+void sortAlong(EventList& events, int axis, std::vector<SortKey>& keys)
+{
+    keys.clear();
+    for (std::size_t i = 0; i < events.size(); ++i) keys.push_back({events[i]->getCoord(axis), events[i]->getOrder(), i});
+    std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+        if (a.coord != b.coord) return a.coord < b.coord;
+        return a.order < b.order;
+    });
+    EventList sorted;
+    sorted.reserve(events.size());
+    for (const SortKey& key : keys) sorted.push_back(std::move(events[key.index]));
+    events.swap(sorted);
+}
+
+// Runs of equal coordinates in the sorted keys; a NaN equals nothing.
+int distinctCoords(const std::vector<SortKey>& keys)
 {
     int count = 0;
-    for (std::size_t i = 0; i < events.size(); ++i)
-        if (i == 0 || !(events[i]->getCoord(axis) == events[i - 1]->getCoord(axis))) ++count;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        if (i == 0 || !(keys[i].coord == keys[i - 1].coord)) ++count;
     return count;
 }
 
@@ -160,20 +186,21 @@ void EventPointStart::check(ActiveSets& activeSets, BoundingBoxPairs& pairs)
 
 int queueSort(int nDims, EventList& events)
 {
+    std::vector<SortKey> keys;
     if (events.size() <= 20 || nDims < 1) {
-        std::stable_sort(events.begin(), events.end(), EventBefore{0});
+        sortAlong(events, 0, keys);
         return 0;
     }
     int best = 0, bestCount = -1;
     for (int axis = 0; axis < nDims; ++axis) {
-        std::stable_sort(events.begin(), events.end(), EventBefore{axis});
-        const int count = distinctCoords(events, axis);
+        sortAlong(events, axis, keys);
+        const int count = distinctCoords(keys);
         if (count > bestCount) {
             best = axis;
             bestCount = count;
         }
     }
-    if (best != nDims - 1) std::stable_sort(events.begin(), events.end(), EventBefore{best});
+    if (best != nDims - 1) sortAlong(events, best, keys);
     return best;
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,12 @@ TEST(PosCodeBoxIsectTest, CodesAndMasks)
     EXPECT_EQ(codes.roundDyadicUp(0.5), 1);
     EXPECT_EQ(codes.roundDyadicUp(5), 8);
     EXPECT_EQ(codes.roundDyadicUp(1e9), 256);
+
+    std::ostringstream dump;
+    codes.posCodeToStream(dump, 24);
+    EXPECT_EQ(dump.str(),
+              "The start for 0 is 00000010 16\nThe start for 1 is 00000000 0\nThe start for 2 is 00000000 0\n"
+              "The size is        00000001 8\n");
 
     const PosCodeBoxIsect flat({std::make_shared<Box>(DVec2(0, 0), DVec2(1, 1))});
     EXPECT_EQ(flat.levels, 10);
