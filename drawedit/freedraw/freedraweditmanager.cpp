@@ -5,9 +5,11 @@
 #include "freedebeziercurve.h"
 #include "freedecircle.h"
 #include "freedecirculararc.h"
+#include "freedecompositecurve.h"
 #include "freedeedge.h"
 #include "freedeellipse.h"
 #include "freedegeneral.h"
+#include "freedeinterpolationcurve.h"
 #include "freedelinesegment.h"
 #include "freedepoint.h"
 #include "freedepolygon.h"
@@ -115,6 +117,10 @@ std::unique_ptr<FreeDrawEditFeature> FreeDrawEditManager::createInstance(int fea
         return std::make_unique<FreeDEEllipse>(*this, featureId);
     case FreeDrawEditFeatureType::Point:
         return std::make_unique<FreeDEPoint>(*this, featureId);
+    case FreeDrawEditFeatureType::InterpolationCurve:
+        return std::make_unique<FreeDEInterpolationCurve>(*this, featureId);
+    case FreeDrawEditFeatureType::CompositeCurve:
+        return std::make_unique<FreeDECompositeCurve>(*this, featureId);
     case FreeDrawEditFeatureType::LineSegment:
         return std::make_unique<FreeDELineSegment>(*this, featureId);
     default:
@@ -301,7 +307,8 @@ void FreeDrawEditManager::dragDrawEdgeStart(int objectId, int edgeIndex, const v
 void FreeDrawEditManager::startDrag(FreeDERenderObject& object, DESketchPart& part, const vnvec::DVec2& position)
 {
     interactionMode = 1;
-    dragFeature = &object.feature;
+    // The table's feature: a feature may draw through an object of a feature it owns.
+    dragFeature = objectIdToFeatAndIndex[object.id].first;
     dragObject = &object;
     dragPart = &part;
     dragStartPos = position;

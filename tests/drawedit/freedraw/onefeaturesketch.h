@@ -54,6 +54,17 @@ inline void expectNear(const vnvec::DVec2& actual, const vnvec::DVec2& expected,
     EXPECT_NEAR(actual.y(), expected.y(), tol);
 }
 
+// The start and end vertex of every edge.
+inline std::vector<std::pair<int, int>> edgeEnds(const DERenderObject& object)
+{
+    std::vector<std::pair<int, int>> ends;
+    for (const auto& e : object.edges) {
+        const auto& edge = static_cast<const FreeDEEdge&>(*e);
+        ends.emplace_back(edge.startVertexIndex, edge.endVertexIndex);
+    }
+    return ends;
+}
+
 // The incoming bytes without the type number: what the feature writes back.
 inline std::vector<unsigned char> withoutType(const PropertyBytes& bytes)
 {

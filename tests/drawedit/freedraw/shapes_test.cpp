@@ -19,16 +19,6 @@ constexpr double PI = M_PI;
 
 using Shapes = OneFeatureSketch;
 
-std::vector<std::pair<int, int>> edgeEnds(const DERenderObject& object)
-{
-    std::vector<std::pair<int, int>> ends;
-    for (const auto& e : object.edges) {
-        const auto& edge = static_cast<const FreeDEEdge&>(*e);
-        ends.emplace_back(edge.startVertexIndex, edge.endVertexIndex);
-    }
-    return ends;
-}
-
 }  // namespace
 
 TEST_F(Shapes, PolygonLayouts)
