@@ -34,14 +34,6 @@ void initValue(JNIEnv* env, int line, jobject handle, jstring name, Convert&& co
                    [&](vnbase::Prop& prop, const std::string& key) { prop.initany(key, vnboost::any(convert())); });
 }
 
-template <typename Value, typename JavaValue>
-Value converted(JNIEnv* env, JavaValue java)
-{
-    Value value;
-    toCpp(env, java, value);
-    return value;
-}
-
 // A new array, empty for a null Java array.
 template <typename ArrayType>
 std::shared_ptr<ArrayType> newArray(JNIEnv* env, jobjectArray java)
@@ -93,8 +85,8 @@ Vector solverVector(JNIEnv* env, jdoubleArray re, jdoubleArray im)
 PROP_SET_AND_INIT(Ljava_lang_String_2, jstring, tqjni::narrowText(env, value))
 PROP_SET_AND_INIT(_3Ljava_lang_String_2, jobjectArray, narrowList(env, value))
 PROP_SET_AND_INIT(_3_3Ljava_lang_String_2, jobjectArray, narrowTable(env, value))
-PROP_SET_AND_INIT(_3I, jintArray, converted<std::vector<int>>(env, value))
-PROP_SET_AND_INIT(_3D, jdoubleArray, converted<std::vector<double>>(env, value))
+PROP_SET_AND_INIT(_3I, jintArray, tqjni::fromJava<std::vector<int>>(env, value))
+PROP_SET_AND_INIT(_3D, jdoubleArray, tqjni::fromJava<std::vector<double>>(env, value))
 PROP_SET_AND_INIT(_3_3D, jobjectArray, newArray<Array<double, 2>>(env, value))
 
 PROP_SET(I)(JNIEnv* env, jclass, jobject handle, jstring name, jint value)
@@ -118,7 +110,7 @@ PROP_SET(DD)(JNIEnv* env, jclass, jobject handle, jstring name, jdouble re, jdou
 // Rows of any lengths.
 PROP_SET(_3_3I)(JNIEnv* env, jclass, jobject handle, jstring name, jobjectArray value)
 {
-    setValue(env, __LINE__, handle, name, [&] { return converted<std::vector<std::vector<int>>>(env, value); });
+    setValue(env, __LINE__, handle, name, [&] { return tqjni::fromJava<std::vector<std::vector<int>>>(env, value); });
 }
 
 PROP_SET(_3_3_3D)(JNIEnv* env, jclass, jobject handle, jstring name, jobjectArray value)

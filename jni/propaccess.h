@@ -2,6 +2,7 @@
 
 // What the entries of com.tolvex.nativejni.util.Prop share: their frame's site, the property set
 // behind a handle and the name in the one-byte-per-unit reading.
+#include "javaconvert.h"
 #include "jnientry.h"
 #include "prop.h"
 #include "vnjstring.h"
@@ -33,15 +34,6 @@ inline std::string narrowText(JNIEnv* env, jstring text)
 {
     std::string out;
     vnbase::jStr2CppStr(env, text, out);
-    return out;
-}
-
-// The Java value that convert(env, value, out) makes.
-template <typename Value, typename Java>
-Java javaOf(JNIEnv* env, const Value& value, void (*convert)(JNIEnv*, const Value&, Java&))
-{
-    Java out = nullptr;
-    convert(env, value, out);
     return out;
 }
 

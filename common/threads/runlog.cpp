@@ -20,7 +20,8 @@ void guarded(const RunInfoData& level, Condition condition, Action action)
 }
 
 // An open level records under its own monitor at its depth; a level that was never pushed records
-// under the run's monitor at depth -1; a closed level drops the message.
+// at depth -1 without a monitor, as the runnable the run holds may belong to a call that has ended;
+// a closed level records under the run's monitor.
 template <typename Record>
 void postMessage(const RunInfoData& level, Record record)
 {
@@ -30,6 +31,10 @@ void postMessage(const RunInfoData& level, Record record)
         return;
     }
     if (!level.isRecording()) return;
+    if (!level.pushed) {
+        record(*level.run, level.levelIndex);
+        return;
+    }
     Synchronize monitor(level.run->env, level.run->runnable);
     if (level.isRecording()) record(*level.run, level.levelIndex);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+// The bridge's two directions over the landed converters, as values: a native value read from a
+// Java one, and the Java value made from a native one.
+#include "jniarrayutil.h"
+#include "vnjstring.h"
+
+#include <jni.h>
+
+namespace tqjni {
+
+// A new Value filled from the Java value by the toCpp overload of its type.
+template <typename Value, typename Java>
+Value fromJava(JNIEnv* env, Java java)
+{
+    Value value;
+    toCpp(env, java, value);
+    return value;
+}
+
+// The Java value that convert(env, value, out) makes.
+template <typename Value, typename Java>
+Java javaOf(JNIEnv* env, const Value& value, void (*convert)(JNIEnv*, const Value&, Java&))
+{
+    Java out = nullptr;
+    convert(env, value, out);
+    return out;
+}
+
+}  // namespace tqjni
