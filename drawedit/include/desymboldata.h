@@ -18,6 +18,10 @@ class TQDRAWEDIT_API DESymbolData : public DEObject {
 public:
     ~DESymbolData() override;
 
+    // A new symbol of the named class (exact match) with id -1; any other name throws
+    // "Incompatible_native_file_version".
+    static std::shared_ptr<DESymbolData> create(const std::string& className);
+
     // The common record: the entity header, then symbolType, valid and modified.
     void serializeRaw(OSerialStream& out) const override;
     // Reads the same items, symbolType included.
@@ -62,5 +66,11 @@ TQDRAWEDIT_API OSerialStream& operator<<(OSerialStream& out, const DESymbolData&
 // Reads into an existing symbol; a different class name throws "Incompatible_version" and reads
 // nothing further.
 TQDRAWEDIT_API ISerialStream& operator>>(ISerialStream& in, DESymbolData& symbol);
+// The polymorphic form: int 0 for a null symbol, else int 1, the class name as a string and the
+// record.
+TQDRAWEDIT_API OSerialStream& operator<<(OSerialStream& out, const std::shared_ptr<DESymbolData>& symbol);
+// Int 0 leaves symbol as it was; otherwise symbol owns a new one of the class named (an unknown
+// name throws "Incompatible_native_file_version" and leaves it) read from the record.
+TQDRAWEDIT_API ISerialStream& operator>>(ISerialStream& in, std::shared_ptr<DESymbolData>& symbol);
 // The debug text of print.
 TQDRAWEDIT_API std::ostream& operator<<(std::ostream& os, const DESymbolData& symbol);

@@ -8,15 +8,6 @@ namespace {
 constexpr const char* SOURCE = "desymboldatacircle";
 constexpr int LINE_NO_PARTS = 29;
 
-template <typename Symbol, typename Visitor>
-void visitFields(Symbol& symbol, const Visitor& visit)
-{
-    visit(" lr:", symbol.lr);
-    visit(" aDispl:", symbol.aDispl);
-    visit(" ", symbol.arc);
-    visit(" txt:", symbol.text);
-}
-
 }  // namespace
 
 DESymbolDataCircle::DESymbolDataCircle(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::Circle, id) {}
@@ -28,16 +19,19 @@ std::shared_ptr<DESymbolData> DESymbolDataCircle::create() { return std::make_sh
 void DESymbolDataCircle::serializeRaw(OSerialStream& out) const
 {
     DESymbolData::serializeRaw(out);
-    visitFields(*this, SymbolFieldWriter{out});
+    visitArcLabelFields(*this, SymbolFieldWriter{out});
 }
 
 void DESymbolDataCircle::deserializeRaw(ISerialStream& in)
 {
     DESymbolData::deserializeRaw(in);
-    visitFields(*this, SymbolFieldReader{in});
+    visitArcLabelFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataCircle::duplicate() const { return std::make_shared<DESymbolDataCircle>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataCircle::duplicate() const
+{
+    return std::make_shared<DESymbolDataCircle>(*this);
+}
 
 void DESymbolDataCircle::createParts(const DrawEditManager&)
 {
@@ -49,5 +43,5 @@ std::string DESymbolDataCircle::getClassID() const { return "DESymbolDataCircle"
 void DESymbolDataCircle::print(std::ostream& os) const
 {
     DESymbolData::print(os);
-    visitFields(*this, SymbolFieldPrinter{os});
+    visitArcLabelFields(*this, SymbolFieldPrinter{os});
 }

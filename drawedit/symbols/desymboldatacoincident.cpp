@@ -15,7 +15,10 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataCoincident::DESymbolDataCoincident(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Coincident, id) {}
+DESymbolDataCoincident::DESymbolDataCoincident(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Coincident, id)
+{
+}
 
 DESymbolDataCoincident::~DESymbolDataCoincident() = default;
 
@@ -33,9 +36,15 @@ void DESymbolDataCoincident::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataCoincident::duplicate() const { return std::make_shared<DESymbolDataCoincident>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataCoincident::duplicate() const
+{
+    return std::make_shared<DESymbolDataCoincident>(*this);
+}
 
-void DESymbolDataCoincident::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Coincident); }
+void DESymbolDataCoincident::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Coincident);
+}
 
 std::string DESymbolDataCoincident::getClassID() const { return "DESymbolDataCoincident"; }
 

@@ -16,7 +16,10 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataConcentric::DESymbolDataConcentric(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Concentric, id) {}
+DESymbolDataConcentric::DESymbolDataConcentric(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Concentric, id)
+{
+}
 
 DESymbolDataConcentric::~DESymbolDataConcentric() = default;
 
@@ -34,9 +37,15 @@ void DESymbolDataConcentric::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataConcentric::duplicate() const { return std::make_shared<DESymbolDataConcentric>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataConcentric::duplicate() const
+{
+    return std::make_shared<DESymbolDataConcentric>(*this);
+}
 
-void DESymbolDataConcentric::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Concentric); }
+void DESymbolDataConcentric::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Concentric);
+}
 
 std::string DESymbolDataConcentric::getClassID() const { return "DESymbolDataConcentric"; }
 

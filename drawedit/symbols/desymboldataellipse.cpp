@@ -37,7 +37,10 @@ void DESymbolDataEllipse::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataEllipse::duplicate() const { return std::make_shared<DESymbolDataEllipse>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataEllipse::duplicate() const
+{
+    return std::make_shared<DESymbolDataEllipse>(*this);
+}
 
 void DESymbolDataEllipse::createParts(const DrawEditManager&)
 {

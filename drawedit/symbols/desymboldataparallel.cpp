@@ -14,7 +14,10 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataParallel::DESymbolDataParallel(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Parallel, id) {}
+DESymbolDataParallel::DESymbolDataParallel(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Parallel, id)
+{
+}
 
 DESymbolDataParallel::~DESymbolDataParallel() = default;
 
@@ -32,9 +35,15 @@ void DESymbolDataParallel::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataParallel::duplicate() const { return std::make_shared<DESymbolDataParallel>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataParallel::duplicate() const
+{
+    return std::make_shared<DESymbolDataParallel>(*this);
+}
 
-void DESymbolDataParallel::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Parallel); }
+void DESymbolDataParallel::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Parallel);
+}
 
 std::string DESymbolDataParallel::getClassID() const { return "DESymbolDataParallel"; }
 

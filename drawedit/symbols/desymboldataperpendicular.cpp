@@ -14,11 +14,17 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataPerpendicular::DESymbolDataPerpendicular(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Perpendicular, id) {}
+DESymbolDataPerpendicular::DESymbolDataPerpendicular(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Perpendicular, id)
+{
+}
 
 DESymbolDataPerpendicular::~DESymbolDataPerpendicular() = default;
 
-std::shared_ptr<DESymbolData> DESymbolDataPerpendicular::create() { return std::make_shared<DESymbolDataPerpendicular>(-1); }
+std::shared_ptr<DESymbolData> DESymbolDataPerpendicular::create()
+{
+    return std::make_shared<DESymbolDataPerpendicular>(-1);
+}
 
 void DESymbolDataPerpendicular::serializeRaw(OSerialStream& out) const
 {
@@ -32,9 +38,15 @@ void DESymbolDataPerpendicular::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataPerpendicular::duplicate() const { return std::make_shared<DESymbolDataPerpendicular>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataPerpendicular::duplicate() const
+{
+    return std::make_shared<DESymbolDataPerpendicular>(*this);
+}
 
-void DESymbolDataPerpendicular::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Perpendicular); }
+void DESymbolDataPerpendicular::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Perpendicular);
+}
 
 std::string DESymbolDataPerpendicular::getClassID() const { return "DESymbolDataPerpendicular"; }
 

@@ -13,7 +13,10 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataPosition::DESymbolDataPosition(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Position, id) {}
+DESymbolDataPosition::DESymbolDataPosition(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Position, id)
+{
+}
 
 DESymbolDataPosition::~DESymbolDataPosition() = default;
 
@@ -31,9 +34,15 @@ void DESymbolDataPosition::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataPosition::duplicate() const { return std::make_shared<DESymbolDataPosition>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataPosition::duplicate() const
+{
+    return std::make_shared<DESymbolDataPosition>(*this);
+}
 
-void DESymbolDataPosition::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Position); }
+void DESymbolDataPosition::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Position);
+}
 
 std::string DESymbolDataPosition::getClassID() const { return "DESymbolDataPosition"; }
 
@@ -43,4 +52,7 @@ void DESymbolDataPosition::print(std::ostream& os) const
     visitFields(*this, SymbolFieldPrinter{os});
 }
 
-DESymbolPartConstraint* DESymbolDataPosition::getPosition() const { return symbolPartAt<DESymbolPartConstraint>(*this, 0); }
+DESymbolPartConstraint* DESymbolDataPosition::getPosition() const
+{
+    return symbolPartAt<DESymbolPartConstraint>(*this, 0);
+}

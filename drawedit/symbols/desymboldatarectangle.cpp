@@ -43,7 +43,10 @@ void DESymbolDataRectangle::deserializeRaw(ISerialStream& in)
     visitRecord(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataRectangle::duplicate() const { return std::make_shared<DESymbolDataRectangle>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataRectangle::duplicate() const
+{
+    return std::make_shared<DESymbolDataRectangle>(*this);
+}
 
 void DESymbolDataRectangle::createParts(const DrawEditManager&)
 {

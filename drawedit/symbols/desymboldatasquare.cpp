@@ -39,7 +39,10 @@ void DESymbolDataSquare::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataSquare::duplicate() const { return std::make_shared<DESymbolDataSquare>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataSquare::duplicate() const
+{
+    return std::make_shared<DESymbolDataSquare>(*this);
+}
 
 void DESymbolDataSquare::createParts(const DrawEditManager&)
 {

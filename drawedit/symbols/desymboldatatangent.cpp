@@ -14,7 +14,10 @@ void visitFields(Symbol& symbol, const Visitor& visit)
 
 }  // namespace
 
-DESymbolDataTangent::DESymbolDataTangent(int id) : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Tangent, id) {}
+DESymbolDataTangent::DESymbolDataTangent(int id)
+    : DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType::Tangent, id)
+{
+}
 
 DESymbolDataTangent::~DESymbolDataTangent() = default;
 
@@ -32,9 +35,15 @@ void DESymbolDataTangent::deserializeRaw(ISerialStream& in)
     visitFields(*this, SymbolFieldReader{in});
 }
 
-std::shared_ptr<DESymbolData> DESymbolDataTangent::duplicate() const { return std::make_shared<DESymbolDataTangent>(*this); }
+std::shared_ptr<DESymbolData> DESymbolDataTangent::duplicate() const
+{
+    return std::make_shared<DESymbolDataTangent>(*this);
+}
 
-void DESymbolDataTangent::createParts(const DrawEditManager&) { createGlyph(DESymbolPartConstraint::ConstraintType::Tangent); }
+void DESymbolDataTangent::createParts(const DrawEditManager&)
+{
+    createGlyph(DESymbolPartConstraint::ConstraintType::Tangent);
+}
 
 std::string DESymbolDataTangent::getClassID() const { return "DESymbolDataTangent"; }
 

@@ -19,8 +19,7 @@ DEBoundingBox DESymbolPartArrow::calcBoundingBox(const PlaneScreenMap&) const
     return {start.x(), end.x(), start.y(), end.y()};
 }
 
-void DESymbolPartArrow::updatePart(const vnvec::DVec2& start, const vnvec::DVec2& end, bool interior,
-                                   float halfLength)
+void DESymbolPartArrow::updatePart(const vnvec::DVec2& start, const vnvec::DVec2& end, bool interior, float halfLength)
 {
     this->start = start;
     this->end = end;

@@ -64,8 +64,8 @@ DEBoundingBox DESymbolPartCircArrow::calcBoundingBox(const PlaneScreenMap&) cons
     return box;
 }
 
-void DESymbolPartCircArrow::updatePart(double startAngle, double endAngle, double radius,
-                                       const vnvec::DVec2& center, bool interior)
+void DESymbolPartCircArrow::updatePart(double startAngle, double endAngle, double radius, const vnvec::DVec2& center,
+                                       bool interior)
 {
     this->startAngle = startAngle;
     this->endAngle = endAngle;

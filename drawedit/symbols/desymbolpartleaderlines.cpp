@@ -19,8 +19,7 @@ DEBoundingBox DESymbolPartLeaderLines::calcBoundingBox(const PlaneScreenMap&) co
     return box;
 }
 
-void DESymbolPartLeaderLines::updatePart(const Points& startPoints, const Points& endPoints,
-                                         const Points& directions)
+void DESymbolPartLeaderLines::updatePart(const Points& startPoints, const Points& endPoints, const Points& directions)
 {
     this->startPoints = startPoints;
     this->endPoints = endPoints;

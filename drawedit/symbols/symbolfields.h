@@ -9,6 +9,17 @@
 #include <array>
 #include <ostream>
 
+// The fields of a label placed on a circle arc, in record order: the circle shape symbol's and the
+// radius symbol's.
+template <typename Symbol, typename Visitor>
+void visitArcLabelFields(Symbol& symbol, const Visitor& visit)
+{
+    visit(" lr:", symbol.lr);
+    visit(" aDispl:", symbol.aDispl);
+    visit(" ", symbol.arc);
+    visit(" txt:", symbol.text);
+}
+
 struct SymbolFieldWriter {
     OSerialStream& out;
     template <typename T>

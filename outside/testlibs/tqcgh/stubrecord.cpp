@@ -1,16 +1,33 @@
 #include "stubrecord.h"
 
+#include "desymboldata.h"
 #include "exception.h"
 #include "serialstream.h"
 
 namespace {
 
+[[noreturn]] void refuse() { throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure"); }
+
 int readCount(ISerialStream& in)
 {
     int count = 0;
     in >> count;
-    if (count < 0) throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure");
+    if (count < 0) refuse();
     return count;
+}
+
+StubRecord::Symbol readSymbol(ISerialStream& in)
+{
+    StubRecord::Symbol symbol;
+    in >> symbol.featureId >> symbol.symbol;
+    if (!symbol.symbol) refuse();
+    for (int s = readCount(in); s > 0; --s) {
+        DrawEditManager::EntitySelection selection;
+        in >> selection.type >> selection.objectId >> selection.index >> selection.clickCoord.x() >>
+            selection.clickCoord.y();
+        symbol.selections.push_back(selection);
+    }
+    return symbol;
 }
 
 }  // namespace
@@ -29,6 +46,12 @@ void StubRecord::serializeRaw(OSerialStream& out, vnbase::Prop& options) const
             out << edge.kind << edge.start << edge.end;
             if (edge.kind == 1) out << edge.centre.x() << edge.centre.y() << edge.radius;
         }
+    }
+    out << static_cast<int>(symbols.size());
+    for (const Symbol& symbol : symbols) {
+        out << symbol.featureId << symbol.symbol << static_cast<int>(symbol.selections.size());
+        for (const DrawEditManager::EntitySelection& s : symbol.selections)
+            out << s.type << s.objectId << s.index << s.clickCoord.x() << s.clickCoord.y();
     }
 }
 
@@ -52,12 +75,15 @@ void StubRecord::deserializeRaw(ISerialStream& in)
             if (edge.kind == 1) in >> edge.centre.x() >> edge.centre.y() >> edge.radius;
             if ((edge.kind != 0 && edge.kind != 1) || edge.start < 0 || edge.start >= vertexCount || edge.end < 0 ||
                 edge.end >= vertexCount)
-                throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure");
+                refuse();
             object.edges.push_back(edge);
         }
         read.push_back(std::move(object));
     }
+    std::vector<Symbol> readSymbols;
+    for (int s = readCount(in); s > 0; --s) readSymbols.push_back(readSymbol(in));
     objects = std::move(read);
+    symbols = std::move(readSymbols);
 }
 
 std::string StubRecord::getClassID() const { return CG_CLASS_ID; }

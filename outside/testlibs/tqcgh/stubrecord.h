@@ -1,12 +1,17 @@
 #pragma once
 
+#include "draweditmanager.h"
 #include "draweditmanagerupdatedata.h"
 #include "vnvec.h"
 
+#include <memory>
 #include <vector>
 
+class DESymbolData;
+
 // The stub's constraint-geometry record: the header, then a sketch of objects with vertices
-// and straight or counter-clockwise arc edges. Supersedes the records before it.
+// and straight or counter-clockwise arc edges, then the symbols, each with its feature and the
+// entities it refers to. Supersedes the records before it.
 class StubRecord : public vnutil::DrawEditManagerUpdateData {
 public:
     struct Edge {
@@ -22,11 +27,18 @@ public:
         std::vector<vnvec::DVec2> vertices;
         std::vector<Edge> edges;
     };
+    struct Symbol {
+        int featureId = -1;
+        // Never null in a record that was read.
+        std::shared_ptr<DESymbolData> symbol;
+        std::vector<DrawEditManager::EntitySelection> selections;
+    };
 
     explicit StubRecord(int revision = -1);
 
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
-    // Counts are read one element at a time; an edge naming a missing vertex is refused.
+    // Counts are read one element at a time; an edge naming a missing vertex and a null symbol
+    // are refused.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
     bool supersedesPrevious() const override;
@@ -35,4 +47,5 @@ public:
         const std::shared_ptr<const vnutil::DrawEditManagerUpdateData>& next) const override;
 
     std::vector<Object> objects;
+    std::vector<Symbol> symbols;
 };

@@ -1,5 +1,6 @@
 #include "stubsketch.h"
 
+#include "desymboldata.h"
 #include "deutil.h"
 #include "exception.h"
 #include "stublog.h"
@@ -147,6 +148,7 @@ void StubImpl::applyChanges(const vnutil::DrawEditManagerUpdateData& data)
     }
     numExistingObjects = static_cast<int>(objects_.size());
     setupVtxToEdgAdj();
+    takeSymbols(record->symbols);
     owner.revision = data.revision;
     clearChangedEntities();
     fireChange(DEChangeAll, nullptr, nullptr);
@@ -194,13 +196,44 @@ void StubImpl::advanceToExistingObject(int& objectId) const
 
 bool StubImpl::supportsConstraints() const { return true; }
 
+void StubImpl::takeSymbols(const std::vector<StubRecord::Symbol>& symbols)
+{
+    symbols_.clear();
+    symbolIds_.clear();
+    for (const StubRecord::Symbol& entry : symbols) {
+        const int symbolId = entry.symbol->id;
+        if (!symbolIds_.insert(symbolId).second) assertionFailure();
+        symbols_[symbolId] = {entry.featureId, entry.symbol->duplicate(), entry.selections};
+    }
+    for (auto& [symbolId, entry] : symbols_) {
+        entry.symbol->createParts(owner);
+        if (planeScreenMap) entry.symbol->computeBoundingBox(*planeScreenMap);
+    }
+}
+
+const StubRecord::Symbol& StubImpl::findSymbol(int symbolId) const
+{
+    const auto found = symbols_.find(symbolId);
+    if (found == symbols_.end()) assertionFailure();
+    return found->second;
+}
+
 const std::set<int>& StubImpl::getSymbolIds() const { return symbolIds_; }
 
-DESymbolData& StubImpl::getSymbolDataFromId(int) { assertionFailure(); }
+DESymbolData& StubImpl::getSymbolDataFromId(int symbolId) { return *findSymbol(symbolId).symbol; }
 
-std::set<int> StubImpl::getSymbolIdsForFeature(int) const { return {}; }
+std::set<int> StubImpl::getSymbolIdsForFeature(int featureId) const
+{
+    std::set<int> ids;
+    for (const auto& [symbolId, entry] : symbols_)
+        if (entry.featureId == featureId) ids.insert(symbolId);
+    return ids;
+}
 
-std::pair<int, int> StubImpl::getFeatureForSymbolId(int) const { assertionFailure(); }
+std::pair<int, int> StubImpl::getFeatureForSymbolId(int symbolId) const
+{
+    return {findSymbol(symbolId).featureId, symbolId};
+}
 
 void StubImpl::dragDrawVertexStart(int objectId, int vertexIndex)
 {
@@ -258,7 +291,10 @@ void StubImpl::computeSymbolProperties(int symbolId, int cgId, double x, double 
             stubNumber(x) + " " + stubNumber(y));
 }
 
-void StubImpl::getSymbolSelections(int, std::vector<EntitySelection>&) const {}
+void StubImpl::getSymbolSelections(int symbolId, std::vector<EntitySelection>& selections) const
+{
+    selections = findSymbol(symbolId).selections;
+}
 
 void StubImpl::findAdjacentEdges(const EntitySelection& vertex, std::vector<EntitySelection>& edges) const
 {

@@ -93,7 +93,11 @@ public:
 
 private:
     const StubRenderObject* find(int objectId) const;
+    const StubRecord::Symbol& findSymbol(int symbolId) const;
+    // Copies the record's symbols (a repeated id is refused) and lays them out.
+    void takeSymbols(const std::vector<StubRecord::Symbol>& symbols);
 
     std::map<int, std::unique_ptr<StubRenderObject>> objects_;
+    std::map<int, StubRecord::Symbol> symbols_;
     std::set<int> symbolIds_;
 };

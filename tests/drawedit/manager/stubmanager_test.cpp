@@ -1,5 +1,7 @@
 #include "cleardemupdatedata.h"
 #include "derenderobject.h"
+#include "desymboldatacoincident.h"
+#include "desymboldatadistance.h"
 #include "drawedittestdoubles.h"
 #include "freedemupdatedata.h"
 #include "stubsketches.h"
@@ -187,4 +189,47 @@ TEST_F(StubSketch, CanvasLimits)
     const std::vector<DEVertex*> before = manager.getCanvasVertices();
     manager.setCanvasLimits(0, 2, 0, 2);
     EXPECT_EQ(manager.getCanvasVertices(), before);
+}
+
+TEST_F(StubSketch, SymbolsOfTheRecordAreLaidOutAndAnswered)
+{
+    auto distance = std::make_shared<DESymbolDataDistance>(20);
+    distance->pos = {DVec2(0, 0), DVec2(2, 0)};
+    distance->aDispl = 1;
+    auto coincident = std::make_shared<DESymbolDataCoincident>(21);
+    coincident->basePos = {2, 2};
+    const std::vector<DrawEditManager::EntitySelection> selections{{0, 3, 0, {0.5, 0}}, {0, 3, 1, {2, 0.25}}};
+    manager.applyChanges(*readStubRecord(2, twoObjects(), {{3, distance, selections}, {5, coincident, {}}}));
+
+    EXPECT_EQ(manager.getSymbolIds(), (std::set<int>{20, 21}));
+    EXPECT_EQ(manager.getSymbolIdsForFeature(3), std::set<int>{20});
+    EXPECT_EQ(manager.getFeatureForSymbolId(21), std::make_pair(5, 21));
+    std::vector<DrawEditManager::EntitySelection> answered;
+    manager.getSymbolSelections(20, answered);
+    ASSERT_EQ(answered.size(), 2u);
+    EXPECT_EQ(answered[1].index, 1);
+    EXPECT_EQ(answered[1].clickCoord, DVec2(2, 0.25));
+
+    auto& shown = dynamic_cast<DESymbolDataDistance&>(manager.getSymbolDataFromId(20));
+    EXPECT_EQ(manager.getEntity(RDEntity{20, -1, DEEntityType::CgSymbolObject}), &shown);
+    ASSERT_EQ(shown.parts.size(), 3u);
+    EXPECT_EQ(manager.getEntity(RDEntity{20, 0, DEEntityType::ArrowPart}), shown.getArrow());
+    EXPECT_EQ(shown.getArrow()->start, DVec2(0, 1));
+    EXPECT_EQ(manager.getEntity(RDEntity{21, 0, DEEntityType::ConstraintPart}),
+              manager.getSymbolDataFromId(21).parts[0].get());
+
+    const DEBoundingBox symbols = computeBoundingBox(manager, static_cast<int>(DEEntityType::CgSymbolObject));
+    ASSERT_TRUE(symbols.isValid());
+    EXPECT_EQ(symbols.getMinX(), 0);
+    EXPECT_EQ(symbols.getMaxX(), 2);
+    EXPECT_EQ(symbols.getMaxY(), 2);
+    const DEBoundingBox arrows = computeBoundingBox(manager, static_cast<int>(DEEntityType::ArrowPart));
+    EXPECT_EQ(arrows.getMinY(), 1);
+    EXPECT_EQ(arrows.getMaxY(), 1);
+}
+
+TEST_F(StubSketch, RecordWithANullSymbolIsRefused)
+{
+    const vnbase::Exception e = thrownBy([] { readStubRecord(2, twoObjects(), {{3, nullptr, {}}}); });
+    EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
 }

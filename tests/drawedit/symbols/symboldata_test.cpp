@@ -10,6 +10,7 @@
 #include "desymboldatatangent.h"
 #include "draweditmanager.h"
 #include "symbolrecords.h"
+#include "symbolsamples.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -21,121 +22,6 @@ namespace {
 
 using vnvec::DVec2;
 using M = DEEntityMarking;
-
-struct FilledSymbol {
-    const char* className;
-    std::function<std::shared_ptr<DESymbolData>()> create;
-    std::function<std::shared_ptr<DESymbolData>()> filled;
-};
-
-template <typename S>
-std::shared_ptr<DESymbolData> filledAs(const std::function<void(S&)>& fill)
-{
-    auto symbol = std::make_shared<S>(17);
-    symbol->marking = M::Selected | M::Undraggable;
-    symbol->reserved = 3;
-    symbol->valid = false;
-    symbol->modified = true;
-    fill(*symbol);
-    return symbol;
-}
-
-template <typename S>
-void fillGlyph(S& s)
-{
-    s.basePos = {1.5, -2.5};
-    s.displ = {12, -7};
-}
-
-const FilledSymbol FILLED[] = {
-    {"DESymbolDataCoincident", DESymbolDataCoincident::create, [] {
-         return filledAs<DESymbolDataCoincident>([](auto& s) {
-             fillGlyph(s);
-             s.ent = 4;
-             s.ePar = 0.25;
-             s.eDispl = -1;
-             s.vDispl = {3, 4};
-         });
-     }},
-    {"DESymbolDataConcentric", DESymbolDataConcentric::create, [] {
-         return filledAs<DESymbolDataConcentric>([](auto& s) {
-             fillGlyph(s);
-             s.edg = 2;
-             s.vtx = 7;
-             s.ePar = 0.75;
-             s.eDispl = 2;
-             s.vDispl = {-1, 5};
-         });
-     }},
-    {"DESymbolDataParallel", DESymbolDataParallel::create, [] {
-         return filledAs<DESymbolDataParallel>([](auto& s) {
-             fillGlyph(s);
-             s.edg = 9;
-             s.ePar = 0.1;
-             s.eDispl = 8;
-         });
-     }},
-    {"DESymbolDataPerpendicular", DESymbolDataPerpendicular::create, [] {
-         return filledAs<DESymbolDataPerpendicular>([](auto& s) {
-             fillGlyph(s);
-             s.ent = 0;
-             s.ePar = 0.6;
-             s.eDispl = -3;
-         });
-     }},
-    {"DESymbolDataPosition", DESymbolDataPosition::create,
-     [] {
-         return filledAs<DESymbolDataPosition>([](auto& s) {
-             fillGlyph(s);
-             s.vDispl = {6, -6};
-         });
-     }},
-    {"DESymbolDataTangent", DESymbolDataTangent::create, [] {
-         return filledAs<DESymbolDataTangent>([](auto& s) {
-             fillGlyph(s);
-             s.ent = 2;
-             s.ePar = 0.9;
-             s.eDispl = 4;
-         });
-     }},
-    {"DESymbolDataSquare", DESymbolDataSquare::create, [] {
-         return filledAs<DESymbolDataSquare>([](auto& s) {
-             s.aDispl = 0.3;
-             s.lPos = 0.7;
-             s.interior = true;
-             s.text = "a=4";
-             s.pos = {1, 2};
-             s.xAxis = {0, 1};
-         });
-     }},
-    {"DESymbolDataRectangle", DESymbolDataRectangle::create, [] {
-         return filledAs<DESymbolDataRectangle>([](auto& s) {
-             s.visible = {true, false};
-             s.aDispl = {0.1, 0.2};
-             s.lPos = {0.3, 0.4};
-             s.interior = {false, true};
-             s.text = {"w", "h"};
-             s.pos = {5, 6};
-             s.axis = {DVec2(1, 0), DVec2(0, 2)};
-         });
-     }},
-    {"DESymbolDataCircle", DESymbolDataCircle::create, [] {
-         return filledAs<DESymbolDataCircle>([](auto& s) {
-             s.lr = 1.25;
-             s.aDispl = -0.5;
-             s.text = "R3";
-             s.arc = {{1, 2}, 3, 0.5, 4.0, false};
-         });
-     }},
-    {"DESymbolDataEllipse", DESymbolDataEllipse::create, [] {
-         return filledAs<DESymbolDataEllipse>([](auto& s) {
-             s.visible = {false, true};
-             s.text = {"a", "b"};
-             s.pos = {-1, -2};
-             s.axis = {DVec2(3, 0), DVec2(0, 1)};
-         });
-     }},
-};
 
 }  // namespace
 
@@ -172,7 +58,7 @@ TEST(SymbolData, RectangleInterleavesItsSides)
 
 TEST(SymbolData, EveryClassReadsBackWhatItWrote)
 {
-    for (const FilledSymbol& c : FILLED) {
+    for (const SymbolSample& c : symbolSamples()) {
         SCOPED_TRACE(c.className);
         const std::shared_ptr<DESymbolData> source = c.filled();
         EXPECT_EQ(source->getClassID(), c.className);
@@ -208,7 +94,8 @@ TEST(SymbolData, PrintTexts)
     EXPECT_EQ(printed(*DESymbolDataCoincident::create()).rfind("DESymbolDataCoincident id:-1 valid:1 ", 0), 0u);
     EXPECT_EQ(printed(DESymbolDataParallel(4)),
               "DESymbolDataParallel id:4 valid:1 basePos:[0 0] displ:[0 0] edg:-1 ePar:0.5 eDispl:0");
-    EXPECT_EQ(printed(DESymbolDataCircle(2)), "DESymbolDataCircle id:2 valid:1 lr:0 aDispl:0 c:[0 0] r:0 sa:0 ea:0 ccw:1 txt:");
+    EXPECT_EQ(printed(DESymbolDataCircle(2)),
+              "DESymbolDataCircle id:2 valid:1 lr:0 aDispl:0 c:[0 0] r:0 sa:0 ea:0 ccw:1 txt:");
     DESymbolDataRectangle rectangle(1);
     rectangle.aDispl = {1, 2};
     rectangle.text = {"w", "h"};

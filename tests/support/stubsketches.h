@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desymboldata.h"
 #include "draweditmanager.h"
 #include "drawedittestdoubles.h"
 #include "draweditmanagerupdatedata.h"
@@ -28,9 +29,15 @@ struct StubObjectSpec {
     std::vector<StubEdgeSpec> edges;
 };
 
+struct StubSymbolSpec {
+    int featureId;
+    std::shared_ptr<DESymbolData> symbol;
+    std::vector<DrawEditManager::EntitySelection> selections;
+};
+
 // Reads a stub record through the base library's reader, which opens the stub first.
-inline std::shared_ptr<vnutil::DrawEditManagerUpdateData> readStubRecord(int revision,
-                                                                         const std::vector<StubObjectSpec>& objects)
+inline std::shared_ptr<vnutil::DrawEditManagerUpdateData> readStubRecord(
+    int revision, const std::vector<StubObjectSpec>& objects, const std::vector<StubSymbolSpec>& symbols = {})
 {
     std::vector<char> bytes;
     OSerialBinaryMemoryStream out(bytes);
@@ -44,6 +51,12 @@ inline std::shared_ptr<vnutil::DrawEditManagerUpdateData> readStubRecord(int rev
             out << e.kind << e.start << e.end;
             if (e.kind == 1) out << e.centre.x() << e.centre.y() << e.radius;
         }
+    }
+    out << static_cast<int>(symbols.size());
+    for (const StubSymbolSpec& symbol : symbols) {
+        out << symbol.featureId << symbol.symbol << static_cast<int>(symbol.selections.size());
+        for (const DrawEditManager::EntitySelection& s : symbol.selections)
+            out << s.type << s.objectId << s.index << s.clickCoord.x() << s.clickCoord.y();
     }
     ISerialBinaryMemoryStream in(bytes);
     return vnutil::DrawEditManagerUpdateData::deserializePolymorphic(in);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "desymboldata.h"
+#include "desymbolpartcircarrow.h"
+#include "desymbolpartleaderlines.h"
+#include "desymbolparttextlabel.h"
+#include "tqdrawedit_export.h"
+#include "vnvec.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+// The angle between two lines through isect: a circular arrow counter-clockwise from dir[0] to
+// dir[1] (part 0), leader lines from the lines to the arc ends (part 1) and a label along the arc
+// (part 2).
+class TQDRAWEDIT_API DESymbolDataAngle : public DESymbolData {
+public:
+    explicit DESymbolDataAngle(int id);
+    ~DESymbolDataAngle() override;
+    // A new symbol with id -1.
+    static std::shared_ptr<DESymbolData> create();
+
+    void serializeRaw(OSerialStream& out) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::shared_ptr<DESymbolData> duplicate() const override;
+    // The manager is not used.
+    void createParts(const DrawEditManager& manager) override;
+    std::string getClassID() const override;
+    void print(std::ostream& os) const override;
+
+    // A drag of the arc (part 0: radius and interior) or the label (part 2: radius and lPos) to
+    // (x, y); with projectSecondEnd a drag first resets lPos to 0 and a label drag does nothing
+    // more. Any other part throws "Internal_geometry_error".
+    void computeSymbolProperties(int partIndex, double x, double y);
+    // The parts; null before the first createParts.
+    DESymbolPartCircArrow* getCircArrow() const;
+    DESymbolPartLeaderLines* getLeaderLines() const;
+    DESymbolPartTextLabel* getTextLabel() const;
+
+    // NaN asks for 0.3 of the longer segment, or 1.
+    double aRad = 0.0;
+    double lPos = 0.5;
+    bool interior = true;
+    std::string text;
+    bool projectSecondEnd = false;
+    vnvec::DVec2 isect;
+    std::array<vnvec::DVec2, 2> dir;
+    std::array<bool, 2> useSegment{};
+    std::array<vnvec::DVec2, 2> segStart;
+    std::array<vnvec::DVec2, 2> segEnd;
+};

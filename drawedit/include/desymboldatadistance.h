@@ -1,0 +1,47 @@
+#pragma once
+
+#include "desymboldata.h"
+#include "desymbolpartarrow.h"
+#include "desymbolpartleaderlines.h"
+#include "desymbolparttextlabel.h"
+#include "tqdrawedit_export.h"
+#include "vnvec.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+// The distance between two points, aligned (dir zero) or along dir: a dimension line (part 0),
+// its leader lines (part 1) and its label (part 2).
+class TQDRAWEDIT_API DESymbolDataDistance : public DESymbolData {
+public:
+    explicit DESymbolDataDistance(int id);
+    ~DESymbolDataDistance() override;
+    // A new symbol with id -1.
+    static std::shared_ptr<DESymbolData> create();
+
+    void serializeRaw(OSerialStream& out) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::shared_ptr<DESymbolData> duplicate() const override;
+    // Lays the three parts out; the feet of leader lines on selected straight edges follow the
+    // manager's current edges. Coincident points without dir are measured along x.
+    void createParts(const DrawEditManager& manager) override;
+    std::string getClassID() const override;
+    void print(std::ostream& os) const override;
+
+    // A drag of part 0 (arrow) or 2 (label) to (x, y); any other part throws
+    // "Internal_geometry_error".
+    void computeSymbolProperties(int partIndex, double x, double y);
+    // The parts; null before the first createParts.
+    DESymbolPartArrow* getArrow() const;
+    DESymbolPartLeaderLines* getLeaderLines() const;
+    DESymbolPartTextLabel* getTextLabel() const;
+
+    // NaN asks for a tenth of the distance.
+    double aDispl = 0.0;
+    double lPos = 0.5;
+    bool interior = true;
+    std::string text;
+    std::array<vnvec::DVec2, 2> pos;
+    vnvec::DVec2 dir;
+};

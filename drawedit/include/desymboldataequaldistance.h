@@ -1,0 +1,48 @@
+#pragma once
+
+#include "desymboldata.h"
+#include "desymbolpartarrow.h"
+#include "desymbolpartleaderlines.h"
+#include "desymbolparttextlabel.h"
+#include "tqdrawedit_export.h"
+#include "vnvec.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Two equal distances, each drawn as an aligned distance (distance k in parts 3k to 3k + 2:
+// arrow, leader lines, label), both labels showing one text.
+class TQDRAWEDIT_API DESymbolDataEqualDistance : public DESymbolData {
+public:
+    explicit DESymbolDataEqualDistance(int id);
+    ~DESymbolDataEqualDistance() override;
+    // A new symbol with id -1.
+    static std::shared_ptr<DESymbolData> create();
+
+    void serializeRaw(OSerialStream& out) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::shared_ptr<DESymbolData> duplicate() const override;
+    // Lays the six parts out; distance k's leader lines stand on the straight edges of
+    // selections 2k and 2k + 1.
+    void createParts(const DrawEditManager& manager) override;
+    std::string getClassID() const override;
+    void print(std::ostream& os) const override;
+
+    // A drag of an arrow or label to (x, y) changes only its distance; leader lines change
+    // nothing; a part outside 0 to 5 throws "Internal_geometry_error".
+    void computeSymbolProperties(int partIndex, double x, double y);
+    // The parts of both distances in slot order; empty before the first createParts.
+    std::vector<DESymbolPartArrow*> getArrows() const;
+    std::vector<DESymbolPartLeaderLines*> getLeaderLines() const;
+    std::vector<DESymbolPartTextLabel*> getTextLabels() const;
+
+    // NaN asks for a tenth of the distance.
+    std::array<double, 2> aDispl{};
+    std::array<double, 2> lPos{};
+    std::array<bool, 2> interior{};
+    std::string label;
+    std::array<vnvec::DVec2, 2> start;
+    std::array<vnvec::DVec2, 2> end;
+};

@@ -1,0 +1,145 @@
+#include "desymboldataangle.h"
+
+#include "deutil.h"
+#include "dimensionlayout.h"
+#include "exception.h"
+#include "symbolfields.h"
+#include "symbolpartplacement.h"
+
+#include <algorithm>
+#include <cmath>
+
+using vnvec::DVec2;
+
+namespace {
+
+constexpr const char* SOURCE = "desymboldataangle";
+constexpr int LINE_NOT_DRAGGABLE = 71;
+constexpr int PART_COUNT = 3;
+constexpr int ARC = 0;
+constexpr int LABEL = 2;
+
+template <typename Symbol, typename Visitor>
+void visitRecord(Symbol& symbol, const Visitor& visit)
+{
+    visit(" aRad:", symbol.aRad);
+    visit(" lPos:", symbol.lPos);
+    visit(" int:", symbol.interior);
+    visit(" projectSecondEnd:", symbol.projectSecondEnd);
+    visit(" isect:", symbol.isect);
+    visit(" dir:", symbol.dir);
+    visit(" txt:", symbol.text);
+    visit(" useSegment:", symbol.useSegment);
+    visit(" segStart:", symbol.segStart);
+    visit(" segEnd:", symbol.segEnd);
+}
+
+double angleOf(const DVec2& v) { return std::atan2(v.y(), v.x()); }
+
+}  // namespace
+
+DESymbolDataAngle::DESymbolDataAngle(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::Angle, id) {}
+
+DESymbolDataAngle::~DESymbolDataAngle() = default;
+
+std::shared_ptr<DESymbolData> DESymbolDataAngle::create() { return std::make_shared<DESymbolDataAngle>(-1); }
+
+void DESymbolDataAngle::serializeRaw(OSerialStream& out) const
+{
+    DESymbolData::serializeRaw(out);
+    visitRecord(*this, SymbolFieldWriter{out});
+}
+
+void DESymbolDataAngle::deserializeRaw(ISerialStream& in)
+{
+    DESymbolData::deserializeRaw(in);
+    visitRecord(*this, SymbolFieldReader{in});
+}
+
+std::shared_ptr<DESymbolData> DESymbolDataAngle::duplicate() const
+{
+    return std::make_shared<DESymbolDataAngle>(*this);
+}
+
+void DESymbolDataAngle::createParts(const DrawEditManager&)
+{
+    parts.resize(PART_COUNT);
+    double r = aRad;
+    if (std::isnan(aRad)) {
+        const double longer = std::max((segEnd[0] - segStart[0]).norm(), (segEnd[1] - segStart[1]).norm());
+        r = longer > 0.0 ? 0.3 * longer : 1.0;
+    }
+    const DVec2 c = isect;
+    const double a0 = angleOf(dir[0]);
+    double a1 = angleOf(dir[1]);
+    if (a0 > a1) a1 += DEUtil::TWO_PI;
+    placeCircArrow(*this, ARC, a0, a1, r, c, interior && !projectSecondEnd);
+
+    DESymbolPartLeaderLines::Points ends{c + r * dir[0] / dir[0].norm(), c + r * dir[1] / dir[1].norm()};
+    DESymbolPartLeaderLines::Points bases{c, c};
+    if (projectSecondEnd) {
+        bases[1] = nearerSegmentEnd(segStart[1], segEnd[1], c);
+        ends[1] = bases[1];
+        if (dir[1].norm2() > 0.0) ends[1].orthoProjectionOntoLine(bases[1], dir[1], ends[0]);
+    }
+    for (int i = 0; i < 2; ++i)
+        if (useSegment[i]) bases[i] = footOnSegment(segStart[i], segEnd[i], ends[i]);
+    placeLeaderLines(*this, 1, bases, ends, dir);
+
+    const double t = a0 + lPos * (a1 - a0);
+    placeTextLabel(*this, LABEL, text, c + r * DVec2(std::cos(t), std::sin(t)), true, false);
+    syncPickable();
+}
+
+std::string DESymbolDataAngle::getClassID() const { return "DESymbolDataAngle"; }
+
+void DESymbolDataAngle::print(std::ostream& os) const
+{
+    DESymbolData::print(os);
+    const SymbolFieldPrinter printer{os};
+    printer(" aRad:", aRad);
+    printer(" lPos:", lPos);
+    printer(" int:", interior);
+    printer(" txt:", text);
+    printer(" isect:", isect);
+    printer(" dir:", dir);
+}
+
+void DESymbolDataAngle::computeSymbolProperties(int partIndex, double x, double y)
+{
+    double a0 = angleOf(dir[0]);
+    double a1 = angleOf(dir[1]);
+    DEUtil::computeStartEndCirclePars(a0, a1, true);
+    const DVec2 d = DVec2(x, y) - isect;
+    double a = angleOf(d);
+    DEUtil::moveToCircleInterval(a0, a1, a);
+    if (projectSecondEnd) {
+        storeIfChanged(lPos, 0.0, modified);
+        if (partIndex == LABEL) return;
+    }
+    if (partIndex == ARC) {
+        storeIfChanged(aRad, d.norm(), modified);
+        storeIfChanged(interior, a0 <= a && a <= a1, modified);
+    } else if (partIndex == LABEL) {
+        storeIfChanged(aRad, d.norm(), modified);
+        const double u = a0 == a1 ? 0.0 : std::clamp((a - a0) / (a1 - a0), 0.0, 1.0);
+        storeIfChanged(lPos, u, modified);
+    } else {
+        throw vnbase::Exception(SOURCE, LINE_NOT_DRAGGABLE, "Internal_geometry_error");
+    }
+}
+
+DESymbolPartCircArrow* DESymbolDataAngle::getCircArrow() const
+{
+    return symbolPartAt<DESymbolPartCircArrow>(*this, ARC);
+}
+
+DESymbolPartLeaderLines* DESymbolDataAngle::getLeaderLines() const
+{
+    return symbolPartAt<DESymbolPartLeaderLines>(*this, 1);
+}
+
+DESymbolPartTextLabel* DESymbolDataAngle::getTextLabel() const
+{
+    return symbolPartAt<DESymbolPartTextLabel>(*this, LABEL);
+}
