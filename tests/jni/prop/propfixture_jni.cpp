@@ -22,6 +22,7 @@
 #include <locale>
 #include <map>
 #include <memory>
+#include <span>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -61,6 +62,16 @@ std::shared_ptr<Array<T, N>> filled(std::shared_ptr<Array<T, N>> array)
     return array;
 }
 
+// A 2 by 2 array of 1 to 4 and a 1 by 3 array of 5 to 7.
+std::shared_ptr<std::vector<Array<double, 2>>> twoArrays()
+{
+    auto arrays = std::make_shared<std::vector<Array<double, 2>>>();
+    arrays->push_back(*filled(std::make_shared<Array<double, 2>>(2, 2)));
+    arrays->push_back(*filled(std::make_shared<Array<double, 2>>(1, 3)));
+    for (double& value : std::span(arrays->back().data(), 3)) value += 4;
+    return arrays;
+}
+
 // Values stored checked under the name, by kind.
 const std::map<std::string, std::function<vnboost::any()>>& fixtures()
 {
@@ -73,6 +84,11 @@ const std::map<std::string, std::function<vnboost::any()>>& fixtures()
         {"array_double2", [] { return vnboost::any(filled(std::make_shared<Array<double, 2>>(2, 3))); }},
         {"array_double2_0rows", [] { return vnboost::any(std::make_shared<Array<double, 2>>(0, 3)); }},
         {"array_double2_2x0", [] { return vnboost::any(std::make_shared<Array<double, 2>>(2, 0)); }},
+        {"array_double1", [] { return vnboost::any(filled(std::make_shared<Array<double, 1>>(3))); }},
+        {"array_double1_empty", [] { return vnboost::any(std::make_shared<Array<double, 1>>(0)); }},
+        {"array_double3", [] { return vnboost::any(filled(std::make_shared<Array<double, 3>>(2, 3, 4))); }},
+        {"vector_array", [] { return vnboost::any(twoArrays()); }},
+        {"vector_array_empty", [] { return vnboost::any(std::make_shared<std::vector<Array<double, 2>>>()); }},
         {"empty_array_int", [] { return vnboost::any(std::shared_ptr<Array<int, 1>>()); }},
         {"empty_array2d_int", [] { return vnboost::any(std::shared_ptr<Array<int, 2>>()); }},
         {"empty_array2d_double", [] { return vnboost::any(std::shared_ptr<Array<double, 2>>()); }},
@@ -147,7 +163,8 @@ std::string describe(const vnboost::any& value)
         out << "complex " << number->real() << " " << number->imag();
     } else if (!describeArray<double, 2>(out, value, "Array<double,2>") &&
                !describeArray<double, 3>(out, value, "Array<double,3>") &&
-               !describeArray<int, 2>(out, value, "Array<int,2>")) {
+               !describeArray<int, 2>(out, value, "Array<int,2>") &&
+               !describeArray<std::complex<double>, 1>(out, value, "Array<complex,1>")) {
         out << "other";
     }
     return out.str();
@@ -187,5 +204,18 @@ FIXTURE_NATIVE(jstring, stored)(JNIEnv* env, jclass, jobject handle, jstring nam
     return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
         vnbase::Prop& prop = propOf(env, handle);
         return toJavaNew(env, describe(prop.getAnyUnchecked(narrow(env, name))));
+    });
+}
+
+// The address of the first element of a stored dense double array, or 0.
+FIXTURE_NATIVE(jlong, address)(JNIEnv* env, jclass, jobject handle, jstring name)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&]() -> jlong {
+        const vnboost::any& value = propOf(env, handle).getAnyUnchecked(narrow(env, name));
+        if (const auto* one = vnboost::any_cast<std::shared_ptr<Array<double, 1>>>(&value))
+            return reinterpret_cast<jlong>((*one)->data());
+        if (const auto* two = vnboost::any_cast<std::shared_ptr<Array<double, 2>>>(&value))
+            return reinterpret_cast<jlong>((*two)->data());
+        return 0;
     });
 }

@@ -48,4 +48,7 @@ final class PropFixture {
 
     /** The stored value, checked or not, as its type and numbers or character codes in hex. */
     static native String stored(CPointer handle, String name);
+
+    /** The address of the first element of a stored dense double array, or 0. */
+    static native long address(CPointer handle, String name);
 }

@@ -1,0 +1,43 @@
+// Natives of com.tolvex.nativejni.util.ArrayExch: read access to one dense double array of one to
+// three dimensions held in a property value.
+#include "exchange.h"
+
+#include "vnjarray.h"
+
+#include <jni.h>
+
+namespace {
+
+constexpr vnbase::JniSite site(int line) { return tqjni::exchSite("ArrayExch", line); }
+
+}  // namespace
+
+#define ARRAYEXCH_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_util_ArrayExch_##name
+
+ARRAYEXCH_NATIVE(void, create)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp(env, handle, prop, name); });
+}
+
+ARRAYEXCH_NATIVE(jintArray, getDim)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__),
+                                       [&] { return getDoubleArrayDim(env, tqjni::exchValue(env, handle)); });
+}
+
+ARRAYEXCH_NATIVE(jdoubleArray, getVal)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__),
+                                          [&] { return getDoubleArrayVal(env, tqjni::exchValue(env, handle)); });
+}
+
+ARRAYEXCH_NATIVE(jdouble, getAdr)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jdouble>(env, site(__LINE__),
+                                     [&] { return getDoubleArrayAdr(env, tqjni::exchValue(env, handle)); });
+}
+
+ARRAYEXCH_NATIVE(void, cleanupArrayExch)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch(env, handle); });
+}
