@@ -28,6 +28,9 @@ const std::vector<int> COMPONENT_OBJECT_IDS{1};
 
 bool isIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
+// A component without points has no end vertices.
+int idOf(const DEVertex* vertex) { return vertex ? vertex->id : -1; }
+
 }  // namespace
 
 FreeDECompositeCurve::FreeDECompositeCurve(FreeDrawEditManager& manager, int featureId)
@@ -261,6 +264,7 @@ void FreeDECompositeCurve::movePreviousAdjacentFeatureVertex(int k, const DVec2&
     if (!previous) return;
     const DEVertex* start = components[k]->getStartVertex();
     const DEVertex* end = previous->getEndVertex();
+    if (!start || !end) return;
     previous->dragEntity(0, end, start->pos, startPosition, flag1 || previous->requiresEndpointPreservingDrag(),
                          flag2);
 }
@@ -271,6 +275,7 @@ void FreeDECompositeCurve::moveNextAdjacentFeatureVertex(int k, const DVec2& sta
     if (!next) return;
     const DEVertex* end = components[k]->getEndVertex();
     const DEVertex* start = next->getStartVertex();
+    if (!start || !end) return;
     next->dragEntity(0, start, end->pos, startPosition, flag1 || next->requiresEndpointPreservingDrag(), flag2);
 }
 
@@ -316,11 +321,13 @@ void FreeDECompositeCurve::addEntitiesToMove(int, const std::vector<int>& edgeId
         const EntitiesToMove& entry = moveState.entitiesToMove[&component];
         const bool whole = !entry.objectIndices.empty();
         if (FreeDECurveComponent* previous = previousOf(k);
-            previous && (whole || entry.vertexIndices.count(component.getStartVertex()->id)))
-            previous->addEntitiesToMove(0, {}, {previous->getEndVertex()->id}, moveState);
+            previous && (whole || entry.vertexIndices.count(idOf(component.getStartVertex()))))
+            if (const int end = idOf(previous->getEndVertex()); end >= 0)
+                previous->addEntitiesToMove(0, {}, {end}, moveState);
         if (FreeDECurveComponent* next = nextOf(k);
-            next && (whole || entry.vertexIndices.count(component.getEndVertex()->id)))
-            next->addEntitiesToMove(0, {}, {next->getStartVertex()->id}, moveState);
+            next && (whole || entry.vertexIndices.count(idOf(component.getEndVertex()))))
+            if (const int start = idOf(next->getStartVertex()); start >= 0)
+                next->addEntitiesToMove(0, {}, {start}, moveState);
     }
 }
 

@@ -390,9 +390,10 @@ void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>& objects, 
     }
     for (auto& [feature, entry] : moveState.entitiesToMove) {
         feature->setPropertiesPreTransformation();
+        // Only vertices object 0 has are moved on their own.
         const FreeDERenderObject* first = feature->getObjectByIndex(0);
-        for (const int v : entry.vertexIndices)
-            if (first && isIndexOf(v, first->vertices.size())) entry.origVertexPositions.push_back(first->vertices[v].pos);
+        std::erase_if(entry.vertexIndices, [&](int v) { return !first || !isIndexOf(v, first->vertices.size()); });
+        for (const int v : entry.vertexIndices) entry.origVertexPositions.push_back(first->vertices[v].pos);
     }
 
     dragModifiers = 0;
@@ -412,10 +413,9 @@ void FreeDrawEditManager::moveUpdate()
         for (const int objectIndex : entry.objectIndices) feature->moveObject(objectIndex, delta);
         const FreeDERenderObject* first = feature->getObjectByIndex(0);
         std::size_t k = 0;
-        for (auto v = entry.vertexIndices.begin(); v != entry.vertexIndices.end() && k < entry.origVertexPositions.size();
-             ++v, ++k) {
-            const vnvec::DVec2& start = entry.origVertexPositions[k];
-            feature->dragEntity(0, &first->vertices[*v], start + delta, start, true, false);
+        for (const int v : entry.vertexIndices) {
+            const vnvec::DVec2& start = entry.origVertexPositions[k++];
+            feature->dragEntity(0, &first->vertices[v], start + delta, start, true, false);
         }
     }
     for (FreeDrawEditFeature* feature : moveState.movedFeatures) feature->updateObjects();

@@ -339,6 +339,16 @@ TEST_F(Curves, CompositeMoves)
     EXPECT_EQ(impl().moveState.entitiesToMove.size(), 1u);
     EXPECT_EQ(entry(1).vertexIndices, std::set<int>{2});
     manager.moveFinish();
+
+    // A neighbour without points has no junction to move along.
+    sketchBytes(composite(0, {PropertyBytes(4, 0, 0).bytes(), interpolation(0, {{2, 0}, {3, 1}, {4, 0}})}));
+    manager.moveStart({{3, {0}, {}}}, 3, 1, 0, {3, 0.5});
+    manager.move({4, 0.5});
+    const auto& moved = static_cast<const FreeDEInterpolationCurve&>(*feature<FreeDECompositeCurve>().components[1]);
+    EXPECT_EQ(moved.points.back(), DVec2(5, 0));
+    manager.moveFinish();
+    dragVertex(0, {6, 1});
+    EXPECT_EQ(moved.points.back(), DVec2(6, 1));
 }
 
 TEST(FreeDEBezierPolygon, RecordsChildrenAndJunctions)
