@@ -1,0 +1,54 @@
+#pragma once
+
+#include "tqarray/array.h"
+#include "tqgeom_export.h"
+
+#include <utility>
+#include <vector>
+
+// The kernel's reproducible random numbers: seed = seed * 1103515245 + 12345 (mod 2^32), then
+// ((seed >> 16) & 32767) / 32767, in [0, 1] with both ends possible. One process-wide seed,
+// initially 1, drawn by one thread at a time.
+TQGEOM_API double geomRand();
+TQGEOM_API void geomSRand(unsigned seed);
+TQGEOM_API unsigned geomGetRandSeed();
+// The same recurrence on a seed of the caller's: samplers draw from a copy of geomGetRandSeed()
+// and leave the shared seed alone.
+TQGEOM_API double geomRandFrom(unsigned& seed);
+
+namespace vngeom {
+
+// n over k: 0 when k > n, 1 when k <= 0 (for n >= 0). A result beyond int raises
+// "Internal_numerical_error" with the detail "Integer overflow".
+TQGEOM_API int binom(int n, int k);
+
+// x reduced into [start, start + period); x unchanged when start is infinite, x is not finite,
+// or the period is not finite and positive.
+TQGEOM_API double getInPeriod(double x, double period, double start);
+
+// The relative tolerance of the circle tests of edges.
+TQGEOM_API double getCircularEdgeRelTol();
+
+// The Bezier segments of a NURBS curve of degree p by knot insertion. ctrl holds one row per
+// control point in homogeneous form (w x, w y, ..., w); each appended segment has p + 1 rows
+// (x, y, ..., w). False when the control points do not fit the knot vector (segments already
+// appended stay).
+TQGEOM_API bool nurbsToBezier(const Array<double, 2>& ctrl, const std::vector<double>& knots, int p,
+                              std::vector<Array<double, 2>>& segments);
+
+// The cubic B-spline of a C2 piecewise cubic Bezier curve with breakpoints params (N >= 2):
+// bez is dim x (3N - 2) (the Bezier points as columns), bspl must be (N + 2) x dim (control points
+// as rows); knots becomes 0, 0, 0, t_0, ..., t_(N-1), 1, 1, 1. A closed curve ends on its first
+// Bezier point. Other sizes raise "Internal_geometry_error" before anything is written.
+TQGEOM_API void convertBezierRepToBsplineRep(int dim, const std::vector<double>& params, std::vector<double>& knots,
+                                             const Array<double, 2>& bez, Array<double, 2>& bspl, bool closed);
+
+// ass2part[d][i], the (part, local index) of assembly entity i of dimension d, from part2ass[d][p][l],
+// the assembly index of local position l of part p. In the top dimension D assembly domain g
+// (from -nVoid) sits at nVoid + g, and local position l of part p is local domain l - offsets[p].
+// An assembly index outside the table raises "Internal_geometry_error".
+TQGEOM_API void initAss2partIx(const std::vector<int>& offsets, int nVoid,
+                               const std::vector<std::vector<std::vector<int>>>& part2ass,
+                               std::vector<std::vector<std::pair<int, int>>>& ass2part);
+
+}  // namespace vngeom
