@@ -4,6 +4,7 @@
 #include "draweditmanager.h"
 #include "tqdrawedit_export.h"
 
+#include <map>
 #include <vector>
 
 class DEEntity;
@@ -36,10 +37,34 @@ public:
     bool isMarkAllowed(const RDEntity& e, DEEntityMarking marking) const;
 
     DEOperationMode getMode() const { return mode; }
+    // A symbol or a symbol part.
+    static bool isSymbolEntity(const DEEntity& entity);
 
 protected:
     DEOperation(DrawEditManager& manager, DESelectionState& selectionState, const DEOperationInput& input,
                 DEOperationMode mode);
+
+    // Removes every hover mark; an entity that still exists also loses its sibling hover marks.
+    void clearHoverMarks();
+    // Deselects everything; a symbol part takes its siblings with it.
+    void clearSelection();
+    // Pickable and admitted by the selection filter.
+    bool isSelectable(const DEEntity& entity) const;
+    // The selected edges and vertices by object, in selection order; vanished entries skipped.
+    void groupSelectedParts(std::map<int, std::vector<int>>& edgesByObject,
+                            std::map<int, std::vector<int>>& verticesByObject) const;
+    // Selects or deselects the sketch parts listed and the parts of the symbols listed that pass
+    // the box test, after clearing the hover; reports the selection change.
+    void boxSelectParts(const std::vector<int>& symbolIds, const std::vector<RDEntity>& parts, bool select);
+    // Action 2 selects every selectable part, action 3 deselects them; in single-selection mode
+    // action 2 does nothing when more than one part could be chosen.
+    void selectAllParts(DEDrawSketchAction action);
+    // Request kind 1 for the entity, or for empty space.
+    void sendRightClickRequest(const RDEntity& e);
+    // Request kind 0 for an existing entity; a symbol is named by its owning feature.
+    void sendDoubleClickRequest(const RDEntity& e);
+    // Request kind 4 with the selection grouped by object.
+    void sendSelectedPartsRequest();
 
     DrawEditManager& manager;
     IDEOperationCallback* callback;

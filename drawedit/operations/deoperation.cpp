@@ -1,7 +1,56 @@
 #include "deoperation.h"
 
-#include "deentity.h"
+#include "derenderobject.h"
+#include "desymboldata.h"
+#include "desymbolpart.h"
 #include "ideoperationcallback.h"
+
+#include <algorithm>
+
+namespace {
+
+using M = DEEntityMarking;
+
+constexpr int REQUEST_DOUBLE_CLICK = 0;
+constexpr int REQUEST_RIGHT_CLICK = 1;
+constexpr int REQUEST_SELECTED_PARTS = 4;
+constexpr DEDrawSketchAction SELECT_ALL = 2;
+
+// The entity fields of a request: the parent and own id of a part, the id of an object.
+void fillEntityFields(DEOperationRequest& request, const DEEntity* entity)
+{
+    if (!entity) return;
+    const auto* part = dynamic_cast<const DEPart*>(entity);
+    if (isOfType(entity->type, DEAllPartTypes) && part && part->getParent()) {
+        request.objectId = part->getParent()->id;
+        request.partId = entity->id;
+    } else {
+        request.objectId = entity->id;
+        request.partId = -1;
+    }
+    request.isSymbol = DEOperation::isSymbolEntity(*entity);
+}
+
+bool typeInMask(DEEntityType type, int mask)
+{
+    return type == DEEntityType::None || (static_cast<int>(type) & mask) != 0;
+}
+
+// Calls visit on every vertex and edge of every object, then every part of every symbol.
+template <typename Visit>
+void forEachPart(const DrawEditManager& manager, const Visit& visit)
+{
+    for (const DERenderObject& object : manager.getExistingObjects()) {
+        for (const DEVertex& vertex : object.vertices) visit(static_cast<const DEPart&>(vertex));
+        for (const std::shared_ptr<DEEdge>& edge : object.edges)
+            if (edge) visit(static_cast<const DEPart&>(*edge));
+    }
+    for (int symbolId : manager.getSymbolIds())
+        for (const std::shared_ptr<DESymbolPart>& part : manager.getSymbolDataFromId(symbolId).parts)
+            if (part) visit(static_cast<const DEPart&>(*part));
+}
+
+}  // namespace
 
 DEOperation::DEOperation(DrawEditManager& manager, DESelectionState& selectionState, const DEOperationInput& input,
                          DEOperationMode mode)
@@ -43,4 +92,124 @@ bool DEOperationFilterPermissions::allowsMarking(const DEEntity& entity) const
 bool DEOperationFilterPermissions::allowsSelection(const DEEntity& entity) const
 {
     return manager.isAllowedBySelectionFilter(entity);
+}
+
+bool DEOperation::isSymbolEntity(const DEEntity& entity)
+{
+    return entity.type == DEEntityType::CgSymbolObject || isOfType(entity.type, DESymbolPartTypes);
+}
+
+void DEOperation::clearHoverMarks()
+{
+    while (!selectionState.hoveredEntities.empty()) {
+        const RDEntity e = *selectionState.hoveredEntities.begin();
+        manager.markEntity(e, M::Hovered, false, true);
+        manager.markEntity(e, M::ToggleHovered, false, true);
+        if (const DEEntity* entity = manager.getEntity(e)) {
+            manager.markSiblings(*entity, M::SiblingHovered, false);
+            manager.markSiblings(*entity, M::SelectedSiblingHovered, false);
+            manager.markSiblings(*entity, M::ToggleHovered, false);
+        }
+    }
+}
+
+void DEOperation::clearSelection()
+{
+    while (!selectionState.selectedEntities.empty()) {
+        const RDEntity e = selectionState.selectedEntities.front().first;
+        manager.markEntity(e, M::Selected, false, true);
+        const DEEntity* entity = manager.getEntity(e);
+        if (entity && isOfType(entity->type, DESymbolPartTypes)) manager.markSiblings(*entity, M::Selected, false);
+    }
+}
+
+bool DEOperation::isSelectable(const DEEntity& entity) const
+{
+    return !hasAnyBit(entity.marking, M::Unpickable) && manager.isAllowedBySelectionFilter(entity);
+}
+
+void DEOperation::groupSelectedParts(std::map<int, std::vector<int>>& edgesByObject,
+                                     std::map<int, std::vector<int>>& verticesByObject) const
+{
+    for (const auto& [e, click] : selectionState.selectedEntities) {
+        if (!isOfType(e.type, DESketchPartTypes) || !manager.getEntity(e)) continue;
+        auto& target = e.type == DEEntityType::EdgePart ? edgesByObject : verticesByObject;
+        target[e.objectId].push_back(e.partId);
+    }
+}
+
+void DEOperation::boxSelectParts(const std::vector<int>& symbolIds, const std::vector<RDEntity>& parts, bool select)
+{
+    const int mask = callback->getSelectableTypes();
+    const bool symbolPartsAcceptable = (mask & static_cast<int>(DESymbolPartTypes)) != 0;
+    const bool sketchPartsAcceptable = (mask & static_cast<int>(DESketchEntityTypes)) != 0;
+    clearHoverMarks();
+    const auto listed = [](const auto& list, const auto& value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
+    forEachPart(manager, [&](const DEPart& part) {
+        if (!allowsSelection(part) || hasAnyBit(part.marking, M::Suppressed) || !typeInMask(part.type, mask)) return;
+        const RDEntity e = part.getRDEntity();
+        if (isOfType(part.type, DESketchPartTypes)) {
+            if (!sketchPartsAcceptable || !listed(parts, e)) return;
+        } else {
+            const DEObject* parent = part.getParent();
+            if (!parent || parent->type != DEEntityType::CgSymbolObject || !symbolPartsAcceptable ||
+                !listed(symbolIds, parent->id))
+                return;
+        }
+        manager.markEntity(e, M::Selected, select, true);
+    });
+    callback->selectionChanged(manager);
+}
+
+void DEOperation::selectAllParts(DEDrawSketchAction action)
+{
+    const int mask = callback->getSelectableTypes();
+    const bool selecting = action == SELECT_ALL;
+    if (selecting && manager.isSingleSelection()) {
+        const int objectCount = manager.getNumExistingObjects();
+        if (objectCount > 1) return;
+        if (objectCount == 1) {
+            const DERenderObject& object = *manager.getExistingObjects().begin();
+            if ((mask & static_cast<int>(DEEntityType::VertexPart)) && object.vertices.size() > 1) return;
+            if ((mask & static_cast<int>(DEEntityType::EdgePart)) && object.edges.size() > 1) return;
+        }
+    }
+    clearHoverMarks();
+    clearSelection();
+    forEachPart(manager, [&](const DEPart& part) {
+        if (allowsSelection(part) && !hasAnyBit(part.marking, M::Suppressed) && typeInMask(part.type, mask))
+            manager.markEntity(part.getRDEntity(), M::Selected, selecting, true);
+    });
+    callback->selectionChanged(manager);
+    callback->refresh(false);
+}
+
+void DEOperation::sendRightClickRequest(const RDEntity& e)
+{
+    DEOperationRequest request;
+    request.kind = REQUEST_RIGHT_CLICK;
+    fillEntityFields(request, manager.getEntity(e));
+    callback->handleRequest(request);
+}
+
+void DEOperation::sendDoubleClickRequest(const RDEntity& e)
+{
+    if (e.type == DEEntityType::None) return;
+    const DEEntity* entity = manager.getEntity(e);
+    if (!entity) return;
+    DEOperationRequest request;
+    request.kind = REQUEST_DOUBLE_CLICK;
+    fillEntityFields(request, entity);
+    if (request.isSymbol) request.objectId = manager.getFeatureForSymbolId(request.objectId).first;
+    callback->handleRequest(request);
+}
+
+void DEOperation::sendSelectedPartsRequest()
+{
+    DEOperationRequest request;
+    request.kind = REQUEST_SELECTED_PARTS;
+    groupSelectedParts(request.edgesByObject, request.verticesByObject);
+    callback->handleRequest(request);
 }

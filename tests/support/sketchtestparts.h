@@ -85,8 +85,27 @@ public:
         s = a0;
         e = a1;
     }
-    void evalPosDir(double, vnvec::DVec2&, vnvec::DVec2&) const override {}
-    void evalEdge2(double, vnvec::DVec2&, vnvec::DVec2&, vnvec::DVec2&) const override {}
+    // Derivatives with respect to the parameter t in [0, 1].
+    void evalPosDir(double t, vnvec::DVec2& pos, vnvec::DVec2& dir) const override
+    {
+        vnvec::DVec2 second;
+        evalEdge2(t, pos, dir, second);
+    }
+    void evalEdge2(double t, vnvec::DVec2& pos, vnvec::DVec2& d1, vnvec::DVec2& d2) const override
+    {
+        if (!circular) {
+            d1 = end - start;
+            pos = start + t * d1;
+            d2 = vnvec::DVec2(0.0, 0.0);
+            return;
+        }
+        const double sweep = a1 - a0;
+        const double a = a0 + t * sweep;
+        const vnvec::DVec2 radial(std::cos(a), std::sin(a));
+        pos = centre + radius * radial;
+        d1 = radius * sweep * vnvec::DVec2(-radial.y(), radial.x());
+        d2 = -radius * sweep * sweep * radial;
+    }
 
     const TestRenderObject* object;
     bool circular = false;

@@ -119,8 +119,24 @@ void StubEdge::evalPosDir(double t, DVec2& pos, DVec2& dir) const
 
 void StubEdge::evalEdge2(double t, DVec2& pos, DVec2& d1, DVec2& d2) const
 {
-    evalPosDir(t, pos, d1);
-    d2 = isStraight() ? DVec2(0.0, 0.0) : DVec2(-d1.y(), d1.x());
+    DVec2 start;
+    DVec2 end;
+    getStartEnd(start, end);
+    if (isStraight()) {
+        d1 = end - start;
+        pos = start + t * d1;
+        d2 = DVec2(0.0, 0.0);
+        return;
+    }
+    double a0 = 0.0;
+    double a1 = 0.0;
+    getCircleAngles(a0, a1);
+    const double sweep = a1 - a0;
+    const double angle = a0 + t * sweep;
+    const DVec2 radial(std::cos(angle), std::sin(angle));
+    pos = data.centre + data.radius * radial;
+    d1 = data.radius * sweep * DVec2(-radial.y(), radial.x());
+    d2 = -data.radius * sweep * sweep * radial;
 }
 
 StubImpl::StubImpl(DrawEditManager& owner) : owner(owner) {}
