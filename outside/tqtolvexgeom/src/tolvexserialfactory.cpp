@@ -1,8 +1,38 @@
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
+#include "tqtolvexgeom/tolvexcurves.h"
+
+#include <functional>
+#include <map>
+
 namespace tqtolvexgeom {
 
-std::shared_ptr<vnbase::Serializable> TolvexSerialFactory::create(std::string, vnboost::any&) { return {}; }
+namespace {
+
+template <typename T>
+std::shared_ptr<vnbase::Serializable> make()
+{
+    return std::make_shared<T>();
+}
+
+const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers()
+{
+    static const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()> table = {
+        {"TolvexLine2", make<TolvexLine2>},         {"TolvexLine3", make<TolvexLine3>},
+        {"TolvexArc2", make<TolvexArc2>},           {"TolvexArc3", make<TolvexArc3>},
+        {"TolvexEllipse2", make<TolvexEllipse2>},   {"TolvexEllipse3", make<TolvexEllipse3>},
+        {"TolvexPolyline2", make<TolvexPolyline2>}, {"TolvexPolyline3", make<TolvexPolyline3>},
+    };
+    return table;
+}
+
+}  // namespace
+
+std::shared_ptr<vnbase::Serializable> TolvexSerialFactory::create(std::string classId, vnboost::any&)
+{
+    const auto found = makers().find(classId);
+    return found == makers().end() ? nullptr : found->second();
+}
 
 TolvexSerialFactory::~TolvexSerialFactory() = default;
 

@@ -23,6 +23,7 @@ TEST(TolvexGeomStartUpTest, InstallsTheUtilitiesOnceAndRecordsEveryCall)
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::TolvexGeomUtil*>(util.get()), nullptr);
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::CadGeomUtil*>(cad.get()), nullptr);
     EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 1);
+    EXPECT_EQ(vnbase::Serializable::createEmpty("TolvexArc3")->getClassID(), "TolvexArc3");
 
     initializeTolvexGeom();
     EXPECT_EQ(tolvexGeomUtil(), util);

@@ -1,0 +1,155 @@
+#include "tqtolvexgeom/analyticcurve.h"
+
+#include "box.h"
+#include "exception.h"
+#include "serialstream.h"
+#include "transform.h"
+
+#include <cstring>
+
+namespace tqtolvexgeom {
+
+namespace {
+
+constexpr const char* SOURCE = "analyticcurve";
+
+[[noreturn]] void unsupported() { throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
+
+// FNV-1a over bytes.
+void fold(std::uint64_t& h, const void* data, std::size_t n)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+}  // namespace
+
+void RefusingCurve2::kernelOperation6() const { unsupported(); }
+void RefusingCurve2::kernelOperation8() const { unsupported(); }
+void RefusingCurve2::kernelOperation11() const { unsupported(); }
+void RefusingCurve2::kernelOperation12() const { unsupported(); }
+void RefusingCurve2::kernelOperation13() const { unsupported(); }
+void RefusingCurve2::kernelOperation14() const { unsupported(); }
+void RefusingCurve2::kernelOperation15() const { unsupported(); }
+void RefusingCurve2::kernelOperation16() const { unsupported(); }
+
+void RefusingCurve3::kernelOperation5() const { unsupported(); }
+void RefusingCurve3::kernelOperation7() const { unsupported(); }
+void RefusingCurve3::kernelOperation10() const { unsupported(); }
+void RefusingCurve3::kernelOperation11() const { unsupported(); }
+void RefusingCurve3::kernelOperation12() const { unsupported(); }
+void RefusingCurve3::kernelOperation13() const { unsupported(); }
+void RefusingCurve3::kernelOperation14() const { unsupported(); }
+void RefusingCurve3::kernelOperation15() const { unsupported(); }
+
+template <int D>
+double AnalyticCurve<D>::getParMin(int) const
+{
+    return tMin_;
+}
+
+template <int D>
+double AnalyticCurve<D>::getParMax(int) const
+{
+    return tMax_;
+}
+
+template <int D>
+int AnalyticCurve<D>::getMeshResPoints(int) const
+{
+    return meshPoints_;
+}
+
+template <int D>
+std::uint64_t AnalyticCurve<D>::getCheckSum() const
+{
+    std::uint64_t h = 14695981039346656037ull;
+    const std::string id = this->getClassID();
+    fold(h, id.data(), id.size());
+    for (double v : record_) {
+        // Both zeros are the same value.
+        const double value = v == 0 ? 0.0 : v;
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        fold(h, &bits, sizeof bits);
+    }
+    return h;
+}
+
+template <int D>
+std::shared_ptr<vngeom::Box> AnalyticCurve<D>::getCoordBoxForParBox(const vngeom::Box& parBox) const
+{
+    if (parBox.getDim() != 1)
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a curve must be 1D");
+    const double a = parBox.getMinCoord()[0];
+    const double b = parBox.getMaxCoord()[0];
+    return boxOver(std::min(a, b), std::max(a, b));
+}
+
+template <int D>
+std::shared_ptr<NativeCurve<D>> AnalyticCurve<D>::toBSplineCurve() const
+{
+    return {};
+}
+
+template <int D>
+double AnalyticCurve<D>::setApproxRelTol(double relTol)
+{
+    relTol_ = relTol;
+    return relTol;
+}
+
+template <int D>
+void AnalyticCurve<D>::transform(const vngeom::Transform& t)
+{
+    if (t.getDim() != D)
+        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
+    assign(mappedRecord(t));
+}
+
+template <int D>
+void AnalyticCurve<D>::serializeRaw(OSerialStream& out, vnbase::Prop&) const
+{
+    out << 0 << record_;
+}
+
+template <int D>
+void AnalyticCurve<D>::deserializeRaw(ISerialStream& in)
+{
+    int version = 0;
+    in >> version;
+    if (version != 0) throw vnbase::Exception(SOURCE, __LINE__, "Incompatible_native_file_version");
+    std::vector<double> record;
+    in >> record;
+    assign(record);
+}
+
+template <int D>
+void AnalyticCurve<D>::assign(const std::vector<double>& record)
+{
+    setUp(record);
+    record_ = record;
+    this->resetCaches();
+}
+
+template <int D>
+void AnalyticCurve<D>::refuse(const std::string& reason) const
+{
+    throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", this->getClassID() + ": " + reason);
+}
+
+template <int D>
+void AnalyticCurve<D>::setRange(double tMin, double tMax, int meshPoints)
+{
+    tMin_ = tMin;
+    tMax_ = tMax;
+    meshPoints_ = meshPoints;
+}
+
+template class AnalyticCurve<2>;
+template class AnalyticCurve<3>;
+
+}  // namespace tqtolvexgeom

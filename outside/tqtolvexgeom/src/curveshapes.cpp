@@ -1,0 +1,237 @@
+#include "tqtolvexgeom/curveshapes.h"
+
+#include "box.h"
+#include "exception.h"
+#include "transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tqtolvexgeom {
+
+namespace {
+
+constexpr double PI = std::numbers::pi;
+
+template <int D>
+Point<D> pointOf(const double* c)
+{
+    Point<D> p;
+    for (int i = 0; i < D; ++i) p[i] = c[i];
+    return p;
+}
+
+template <int D>
+void mapPoints(const vngeom::Transform& t, std::vector<double>& coords)
+{
+    for (std::size_t k = 0; k + D <= coords.size(); k += D) {
+        vnvec::DVec3 p(coords[k], coords[k + 1], D == 3 ? coords[k + 2] : 0.0);
+        t.transformPoint(p);
+        for (int i = 0; i < D; ++i) coords[k + i] = p[i];
+    }
+}
+
+template <int D>
+std::shared_ptr<vngeom::Box> boxOfCorners(const double* lo, const double* hi)
+{
+    return std::make_shared<vngeom::Box>(pointOf<D>(lo), pointOf<D>(hi));
+}
+
+// The record of points mapped by t.
+template <int D>
+std::vector<double> mappedPoints(std::vector<double> record, const vngeom::Transform& t)
+{
+    mapPoints<D>(t, record);
+    return record;
+}
+
+// lo and hi become the corners of the box of the curve points at t0 and t1.
+template <typename Curve, int D>
+void endPointBox(const Curve& curve, double t0, double t1, double* lo, double* hi)
+{
+    double a[D], b[D];
+    curve.evalDeriv(0, a, nullptr, nullptr, nullptr, t0);
+    curve.evalDeriv(0, b, nullptr, nullptr, nullptr, t1);
+    for (int i = 0; i < D; ++i) lo[i] = std::min(a[i], b[i]), hi[i] = std::max(a[i], b[i]);
+}
+
+bool finite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+}  // namespace
+
+// Line.
+
+template <int D>
+void LineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const
+{
+    for (int i = 0; i < D; ++i) {
+        x[i] = start_[i] + t * dir_[i];
+        if (order >= 1) dx[i] = dir_[i];
+        if (order >= 2) ddx[i] = 0;
+        if (order >= 3) dddx[i] = 0;
+    }
+}
+
+template <int D>
+void LineShape<D>::setUp(const std::vector<double>& record)
+{
+    if (record.size() != 2 * D || !finite(record)) this->refuse("start and end points expected");
+    double len2 = 0;
+    for (int i = 0; i < D; ++i) len2 += (record[D + i] - record[i]) * (record[D + i] - record[i]);
+    const double len = std::sqrt(len2);
+    if (!(len > 0)) this->refuse("zero length");
+    for (int i = 0; i < D; ++i) {
+        start_[i] = record[i];
+        dir_[i] = (record[D + i] - record[i]) / len;
+    }
+    this->setRange(0, len, 20);
+}
+
+template <int D>
+std::vector<double> LineShape<D>::mappedRecord(const vngeom::Transform& t) const
+{
+    return mappedPoints<D>(this->getRecord(), t);
+}
+
+template <int D>
+std::shared_ptr<vngeom::Box> LineShape<D>::boxOver(double t0, double t1) const
+{
+    double lo[D], hi[D];
+    endPointBox<LineShape<D>, D>(*this, t0, t1, lo, hi);
+    return boxOfCorners<D>(lo, hi);
+}
+
+// Arcs.
+
+template <int D>
+void TrigShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const
+{
+    const Form& f = form_;
+    const double phi = f.phi0 + f.rate * t;
+    const double c = std::cos(phi), s = std::sin(phi);
+    const double r2 = f.rate * f.rate;
+    for (int i = 0; i < D; ++i) {
+        x[i] = f.c[i] + f.p[i] * c + f.q[i] * s;
+        if (order >= 1) dx[i] = f.rate * (-f.p[i] * s + f.q[i] * c);
+        if (order >= 2) ddx[i] = -r2 * (f.p[i] * c + f.q[i] * s);
+        if (order >= 3) dddx[i] = r2 * f.rate * (f.p[i] * s - f.q[i] * c);
+    }
+}
+
+template <int D>
+void TrigShape<D>::setForm(const Form& form)
+{
+    form_ = form;
+    const double turn = std::fabs(form.rate * (form.tMax - form.tMin));
+    const int quarters = std::max(1, static_cast<int>(std::ceil(turn / (PI / 2) - 1e-12)));
+    this->setRange(form.tMin, form.tMax, std::min(80, 20 * quarters));
+}
+
+template <int D>
+std::shared_ptr<vngeom::Box> TrigShape<D>::boxOver(double t0, double t1) const
+{
+    const Form& f = form_;
+    double lo[D], hi[D];
+    endPointBox<TrigShape<D>, D>(*this, t0, t1, lo, hi);
+    const double phiA = std::min(f.phi0 + f.rate * t0, f.phi0 + f.rate * t1);
+    const double phiB = std::max(f.phi0 + f.rate * t0, f.phi0 + f.rate * t1);
+    // Coordinate i is c + A cos(phi - alpha): its extremes lie at alpha + k pi.
+    for (int i = 0; i < D; ++i) {
+        const double amp = std::hypot(f.p[i], f.q[i]);
+        const double alpha = std::atan2(f.q[i], f.p[i]);
+        if (phiB - phiA >= 2 * PI) {
+            lo[i] = std::min(lo[i], f.c[i] - amp);
+            hi[i] = std::max(hi[i], f.c[i] + amp);
+            continue;
+        }
+        for (double k = std::ceil((phiA - alpha) / PI); alpha + k * PI <= phiB; ++k) {
+            const double v = f.c[i] + (std::fmod(std::fabs(k), 2.0) == 0 ? amp : -amp);
+            lo[i] = std::min(lo[i], v);
+            hi[i] = std::max(hi[i], v);
+        }
+    }
+    return boxOfCorners<D>(lo, hi);
+}
+
+template <int D>
+double TrigShape<D>::conformalScale(const vngeom::Transform& t) const
+{
+    if (!t.isConformal())
+        throw vnbase::Exception("curveshapes", __LINE__, "Unsupported_operation_on_this_type_of_object",
+                                this->getClassID() + " takes conformal maps only");
+    vnvec::DVec3 e(1, 0, 0);
+    t.transformVector(e);
+    return e.norm();
+}
+
+// Polyline.
+
+template <int D>
+std::size_t PolylineShape<D>::segmentOf(double t) const
+{
+    const std::size_t segments = lengths_.size() - 1;
+    const auto joints = std::upper_bound(lengths_.begin() + 1, lengths_.end() - 1, t);
+    return std::min<std::size_t>(joints - (lengths_.begin() + 1), segments - 1);
+}
+
+template <int D>
+void PolylineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const
+{
+    const std::size_t k = segmentOf(t);
+    const double len = lengths_[k + 1] - lengths_[k];
+    for (int i = 0; i < D; ++i) {
+        const double a = points_[k * D + i];
+        const double dir = (points_[(k + 1) * D + i] - a) / len;
+        x[i] = a + (t - lengths_[k]) * dir;
+        if (order >= 1) dx[i] = dir;
+        if (order >= 2) ddx[i] = 0;
+        if (order >= 3) dddx[i] = 0;
+    }
+}
+
+template <int D>
+void PolylineShape<D>::setUp(const std::vector<double>& record)
+{
+    if (record.size() % D != 0 || record.size() < 2 * D || !finite(record)) this->refuse("at least two points expected");
+    const std::size_t n = record.size() / D;
+    std::vector<double> lengths(n, 0.0);
+    for (std::size_t k = 1; k < n; ++k) {
+        double d2 = 0;
+        for (int i = 0; i < D; ++i) d2 += std::pow(record[k * D + i] - record[(k - 1) * D + i], 2);
+        if (!(d2 > 0)) this->refuse("two consecutive points are equal");
+        lengths[k] = lengths[k - 1] + std::sqrt(d2);
+    }
+    points_ = record;
+    lengths_ = std::move(lengths);
+    this->setRange(0, lengths_.back(), static_cast<int>(std::min<std::size_t>(80, 20 * (n - 1))));
+}
+
+template <int D>
+std::vector<double> PolylineShape<D>::mappedRecord(const vngeom::Transform& t) const
+{
+    return mappedPoints<D>(this->getRecord(), t);
+}
+
+template <int D>
+std::shared_ptr<vngeom::Box> PolylineShape<D>::boxOver(double t0, double t1) const
+{
+    double lo[D], hi[D];
+    endPointBox<PolylineShape<D>, D>(*this, t0, t1, lo, hi);
+    for (std::size_t k = 1; k + 1 < lengths_.size(); ++k)
+        if (lengths_[k] > t0 && lengths_[k] < t1)
+            for (int i = 0; i < D; ++i) lo[i] = std::min(lo[i], points_[k * D + i]), hi[i] = std::max(hi[i], points_[k * D + i]);
+    return boxOfCorners<D>(lo, hi);
+}
+
+template class LineShape<2>;
+template class LineShape<3>;
+template class TrigShape<2>;
+template class TrigShape<3>;
+template class PolylineShape<2>;
+template class PolylineShape<3>;
+
+}  // namespace tqtolvexgeom

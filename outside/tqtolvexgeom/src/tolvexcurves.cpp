@@ -1,0 +1,225 @@
+#include "tqtolvexgeom/tolvexcurves.h"
+
+#include "transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double TWO_PI = 2 * std::numbers::pi;
+
+std::vector<double> flat(std::initializer_list<std::initializer_list<double>> groups)
+{
+    std::vector<double> v;
+    for (const auto& g : groups) v.insert(v.end(), g.begin(), g.end());
+    return v;
+}
+
+template <typename P>
+std::vector<double> flat(const std::vector<P>& points, int d)
+{
+    std::vector<double> v;
+    for (const P& p : points)
+        for (int i = 0; i < d; ++i) v.push_back(p[i]);
+    return v;
+}
+
+bool finite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+// x normalised and y made orthogonal to it and normalised; false when either vanishes.
+bool orthonormalFrame(const double* x, const double* y, double* xn, double* yn)
+{
+    const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (!(lx > 0)) return false;
+    for (int i = 0; i < 3; ++i) xn[i] = x[i] / lx;
+    const double d = y[0] * xn[0] + y[1] * xn[1] + y[2] * xn[2];
+    for (int i = 0; i < 3; ++i) yn[i] = y[i] - d * xn[i];
+    const double ly = std::sqrt(yn[0] * yn[0] + yn[1] * yn[1] + yn[2] * yn[2]);
+    if (!(ly > lx * 1e-12)) return false;
+    for (int i = 0; i < 3; ++i) yn[i] /= ly;
+    return true;
+}
+
+vnvec::DVec3 mappedPoint(const vngeom::Transform& t, const double* c, int d)
+{
+    vnvec::DVec3 p(c[0], c[1], d == 3 ? c[2] : 0.0);
+    t.transformPoint(p);
+    return p;
+}
+
+vnvec::DVec3 mappedVector(const vngeom::Transform& t, const double* v, int d)
+{
+    vnvec::DVec3 p(v[0], v[1], d == 3 ? v[2] : 0.0);
+    t.transformVector(p);
+    return p;
+}
+
+bool sweepInRange(double sweep) { return sweep > 0 && sweep <= TWO_PI; }
+
+}  // namespace
+
+// Lines.
+
+TolvexLine2::TolvexLine2() : TolvexLine2({0, 0}, {1, 0}) {}
+TolvexLine2::TolvexLine2(const vnvec::DVec2& start, const vnvec::DVec2& end)
+{
+    assign(flat({{start[0], start[1]}, {end[0], end[1]}}));
+}
+std::string TolvexLine2::getClassID() const { return "TolvexLine2"; }
+void TolvexLine2::straightReserved() const {}
+
+TolvexLine3::TolvexLine3() : TolvexLine3({0, 0, 0}, {1, 0, 0}) {}
+TolvexLine3::TolvexLine3(const vnvec::DVec3& start, const vnvec::DVec3& end)
+{
+    assign(flat({{start[0], start[1], start[2]}, {end[0], end[1], end[2]}}));
+}
+std::string TolvexLine3::getClassID() const { return "TolvexLine3"; }
+void TolvexLine3::straightReserved() const {}
+
+// Circular arcs. Record: centre, radius, start angle, sweep (2D); centre, x axis, y axis,
+// radius, start angle, sweep (3D).
+
+TolvexArc2::TolvexArc2() : TolvexArc2({0, 0}, 1, 0, TWO_PI) {}
+TolvexArc2::TolvexArc2(const vnvec::DVec2& centre, double radius, double startAngle, double sweep)
+{
+    assign({centre[0], centre[1], radius, startAngle, sweep});
+}
+std::string TolvexArc2::getClassID() const { return "TolvexArc2"; }
+
+void TolvexArc2::setUp(const std::vector<double>& r)
+{
+    if (r.size() != 5 || !finite(r)) refuse("centre, radius, start angle and sweep expected");
+    if (!(r[2] > 0)) refuse("radius not positive");
+    if (!sweepInRange(std::fabs(r[4]))) refuse("sweep out of range");
+    const double sign = r[4] > 0 ? 1 : -1;
+    setForm({{r[0], r[1]}, {r[2], 0}, {0, r[2]}, r[3], sign / r[2], 0, r[2] * std::fabs(r[4])});
+}
+
+std::vector<double> TolvexArc2::mappedRecord(const vngeom::Transform& t) const
+{
+    const double s = conformalScale(t);
+    const std::vector<double>& r = getRecord();
+    const vnvec::DVec3 c = mappedPoint(t, r.data(), 2);
+    const double startDir[2] = {std::cos(r[3]), std::sin(r[3])};
+    const vnvec::DVec3 d = mappedVector(t, startDir, 2);
+    return {c[0], c[1], s * r[2], std::atan2(d[1], d[0]), t.isOrientationPreserving() ? r[4] : -r[4]};
+}
+
+TolvexArc3::TolvexArc3() : TolvexArc3({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 0, TWO_PI) {}
+TolvexArc3::TolvexArc3(const vnvec::DVec3& centre, const vnvec::DVec3& xAxis, const vnvec::DVec3& yAxis, double radius,
+                       double startAngle, double sweep)
+{
+    assign(flat({{centre[0], centre[1], centre[2]},
+                 {xAxis[0], xAxis[1], xAxis[2]},
+                 {yAxis[0], yAxis[1], yAxis[2]},
+                 {radius, startAngle, sweep}}));
+}
+std::string TolvexArc3::getClassID() const { return "TolvexArc3"; }
+
+void TolvexArc3::setUp(const std::vector<double>& r)
+{
+    if (r.size() != 12 || !finite(r)) refuse("centre, axes, radius, start angle and sweep expected");
+    double x[3], y[3];
+    if (!orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
+    const double radius = r[9];
+    if (!(radius > 0)) refuse("radius not positive");
+    if (!sweepInRange(std::fabs(r[11]))) refuse("sweep out of range");
+    const double sign = r[11] > 0 ? 1 : -1;
+    setForm({{r[0], r[1], r[2]},
+             {radius * x[0], radius * x[1], radius * x[2]},
+             {radius * y[0], radius * y[1], radius * y[2]},
+             r[10],
+             sign / radius,
+             0,
+             radius * std::fabs(r[11])});
+}
+
+std::vector<double> TolvexArc3::mappedRecord(const vngeom::Transform& t) const
+{
+    const double s = conformalScale(t);
+    const std::vector<double>& r = getRecord();
+    const vnvec::DVec3 c = mappedPoint(t, &r[0], 3);
+    const vnvec::DVec3 x = mappedVector(t, &r[3], 3);
+    const vnvec::DVec3 y = mappedVector(t, &r[6], 3);
+    return flat({{c[0], c[1], c[2]}, {x[0], x[1], x[2]}, {y[0], y[1], y[2]}, {s * r[9], r[10], r[11]}});
+}
+
+// Elliptic arcs. Record: centre, a, b, rotation, start angle, sweep (2D); centre, x axis,
+// y axis, a, b, start angle, sweep (3D).
+
+TolvexEllipse2::TolvexEllipse2() : TolvexEllipse2({0, 0}, 1, 1, 0, 0, TWO_PI) {}
+TolvexEllipse2::TolvexEllipse2(const vnvec::DVec2& centre, double a, double b, double rotation, double startAngle,
+                               double sweep)
+{
+    assign({centre[0], centre[1], a, b, rotation, startAngle, sweep});
+}
+std::string TolvexEllipse2::getClassID() const { return "TolvexEllipse2"; }
+
+void TolvexEllipse2::setUp(const std::vector<double>& r)
+{
+    if (r.size() != 7 || !finite(r)) refuse("centre, axes, rotation, start angle and sweep expected");
+    if (r[2] == 0 || r[3] == 0) refuse("zero axis");
+    if (!sweepInRange(r[6])) refuse("sweep out of range");
+    const double c = std::cos(r[4]), s = std::sin(r[4]);
+    setForm({{r[0], r[1]}, {r[2] * c, r[2] * s}, {-r[3] * s, r[3] * c}, 0, 1, r[5], r[5] + r[6]});
+}
+
+std::vector<double> TolvexEllipse2::mappedRecord(const vngeom::Transform& t) const
+{
+    const double s = conformalScale(t);
+    const std::vector<double>& r = getRecord();
+    const vnvec::DVec3 c = mappedPoint(t, r.data(), 2);
+    const double xDir[2] = {std::cos(r[4]), std::sin(r[4])};
+    const vnvec::DVec3 x = mappedVector(t, xDir, 2);
+    // A reflection turns the second axis against the rotated first one.
+    const double b = t.isOrientationPreserving() ? s * r[3] : -s * r[3];
+    return {c[0], c[1], s * r[2], b, std::atan2(x[1], x[0]), r[5], r[6]};
+}
+
+TolvexEllipse3::TolvexEllipse3() : TolvexEllipse3({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 1, 1, 0, TWO_PI) {}
+TolvexEllipse3::TolvexEllipse3(const vnvec::DVec3& centre, const vnvec::DVec3& xAxis, const vnvec::DVec3& yAxis,
+                               double a, double b, double startAngle, double sweep)
+{
+    assign(flat({{centre[0], centre[1], centre[2]},
+                 {xAxis[0], xAxis[1], xAxis[2]},
+                 {yAxis[0], yAxis[1], yAxis[2]},
+                 {a, b, startAngle, sweep}}));
+}
+std::string TolvexEllipse3::getClassID() const { return "TolvexEllipse3"; }
+
+void TolvexEllipse3::setUp(const std::vector<double>& r)
+{
+    if (r.size() != 13 || !finite(r)) refuse("centre, axes, semi-axes, start angle and sweep expected");
+    double x[3], y[3];
+    if (!orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
+    const double a = r[9], b = r[10];
+    if (a == 0 || b == 0) refuse("zero axis");
+    if (!sweepInRange(r[12])) refuse("sweep out of range");
+    setForm({{r[0], r[1], r[2]}, {a * x[0], a * x[1], a * x[2]}, {b * y[0], b * y[1], b * y[2]}, 0, 1, r[11],
+             r[11] + r[12]});
+}
+
+std::vector<double> TolvexEllipse3::mappedRecord(const vngeom::Transform& t) const
+{
+    const double s = conformalScale(t);
+    const std::vector<double>& r = getRecord();
+    const vnvec::DVec3 c = mappedPoint(t, &r[0], 3);
+    const vnvec::DVec3 x = mappedVector(t, &r[3], 3);
+    const vnvec::DVec3 y = mappedVector(t, &r[6], 3);
+    return flat({{c[0], c[1], c[2]}, {x[0], x[1], x[2]}, {y[0], y[1], y[2]}, {s * r[9], s * r[10], r[11], r[12]}});
+}
+
+// Polylines. Record: the points.
+
+TolvexPolyline2::TolvexPolyline2() : TolvexPolyline2({{0, 0}, {1, 0}}) {}
+TolvexPolyline2::TolvexPolyline2(const std::vector<vnvec::DVec2>& points) { assign(flat(points, 2)); }
+std::string TolvexPolyline2::getClassID() const { return "TolvexPolyline2"; }
+
+TolvexPolyline3::TolvexPolyline3() : TolvexPolyline3({{0, 0, 0}, {1, 0, 0}}) {}
+TolvexPolyline3::TolvexPolyline3(const std::vector<vnvec::DVec3>& points) { assign(flat(points, 3)); }
+std::string TolvexPolyline3::getClassID() const { return "TolvexPolyline3"; }
