@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -56,23 +57,40 @@ using TestCurve2 = TestMfd<GeomCurve2, 1>;
 using TestCurve3 = TestMfd<GeomCurve3, 1>;
 using TestSurf = TestMfd<GeomSurf, 2>;
 
-// c + r (cos t, sin t), t in [0, 2 pi].
+// c + r (cos st, sin st), t in [0, 2 pi], counter-clockwise for sense 1, clockwise for -1.
 class Circle2 : public TestCurve2 {
 public:
-    Circle2(double cx, double cy, double r) : c_{cx, cy}, r_(r) { bounds(0, 2 * PI); }
+    Circle2(double cx, double cy, double r, double sense = 1) : c_{cx, cy}, r_(r), s_(sense) { bounds(0, 2 * PI); }
     void evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const override
     {
-        const double c = std::cos(t), s = std::sin(t);
+        ++evaluations;
+        const double c = std::cos(s_ * t), s = std::sin(s_ * t);
         x[0] = c_[0] + r_ * c;
         x[1] = c_[1] + r_ * s;
-        if (order >= 1) dx[0] = -r_ * s, dx[1] = r_ * c;
+        if (order >= 1) dx[0] = -r_ * s_ * s, dx[1] = r_ * s_ * c;
         if (order >= 2) ddx[0] = -r_ * c, ddx[1] = -r_ * s;
-        if (order >= 3) dddx[0] = r_ * s, dddx[1] = -r_ * c;
+        if (order >= 3) dddx[0] = r_ * s_ * s, dddx[1] = -r_ * s_ * c;
     }
+    mutable int evaluations = 0;
 
 private:
     double c_[2];
     double r_;
+    double s_;
+};
+
+// A space curve given by its position alone (no derivatives), t in [0, 1].
+class PositionCurve3 : public TestCurve3 {
+public:
+    explicit PositionCurve3(std::function<vnvec::DVec3(double)> p) : p_(std::move(p)) { bounds(0, 1); }
+    void evalDeriv(int, double* x, double*, double*, double*, double t) const override
+    {
+        const vnvec::DVec3 p = p_(t);
+        x[0] = p.x(), x[1] = p.y(), x[2] = p.z();
+    }
+
+private:
+    std::function<vnvec::DVec3(double)> p_;
 };
 
 // (r cos t, r sin t, c t), t in [0, 4 pi].
