@@ -181,3 +181,48 @@ jdoubleArray valuesToJava(JNIEnv* env, const A& a)
 }
 
 }  // namespace vnbase::jniarray
+
+namespace vnbase::jniarray {
+
+// Calls visit(i, element) for each element of a Java array of handles, releasing each local
+// reference; a null element fails with "JNI_exception".
+template <typename Visit>
+void forEachHandle(JNIEnv* env, jobjectArray handles, int nullLine, Visit&& visit)
+{
+    const jsize n = env->GetArrayLength(handles);
+    for (jsize i = 0; i < n; ++i) {
+        LocalRefGuard element(env, env->GetObjectArrayElement(handles, i));
+        if (!element.ref) throw Exception("vnjarray", nullLine, JNI_exception);
+        visit(i, element.ref);
+    }
+}
+
+}  // namespace vnbase::jniarray
+
+// The shared pointers of an array of handles whose workspaces hold std::shared_ptr<T>, in order;
+// a handle without workspace gives an empty pointer, a null array no pointers. A null element
+// fails with "JNI_exception".
+template <typename T>
+void toCpp(JNIEnv* env, const jobjectArray& handles, std::vector<std::shared_ptr<T>>& out)
+{
+    out.clear();
+    if (!handles) return;
+    vnbase::jniarray::forEachHandle(env, handles, 560, [&](jsize, jobject handle) {
+        auto* workspace = static_cast<std::shared_ptr<T>*>(vnbase::getWsPtrOrNull(env, handle));
+        out.push_back(workspace ? *workspace : std::shared_ptr<T>());
+    });
+}
+
+// Re-points the workspaces of an array of handles at the pointers, in order. An array of another
+// length fails with "JNI_exception" before anything changes; a handle without workspace with
+// "Internal_error_JNI", the handles before it re-pointed.
+template <typename T>
+void toJavaExisting(JNIEnv* env, const std::vector<std::shared_ptr<T>>& pointers, jobjectArray& handles)
+{
+    if (vnbase::jniarray::lengthOf(env, handles) != static_cast<jsize>(pointers.size()))
+        throw vnbase::Exception("vnjarray", 580, vnbase::JNI_exception);
+    if (pointers.empty()) return;
+    vnbase::jniarray::forEachHandle(env, handles, 583, [&](jsize i, jobject handle) {
+        vnbase::getWorkspace<T>(env, handle) = pointers[static_cast<std::size_t>(i)];
+    });
+}

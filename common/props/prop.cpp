@@ -13,6 +13,9 @@ using detail::ValInfo;
 
 namespace {
 
+// The source file these failures name.
+constexpr const char* source = "prop";
+
 // The text of the low 16 bits of each element, up to the first that is zero.
 UString toUString(const std::vector<int>& codes)
 {
@@ -31,7 +34,7 @@ Prop::Prop() : impl_(std::make_shared<PropImpl>()) {}
 Prop::Prop(const std::vector<std::string>& namesAndValues) : Prop()
 {
     if (namesAndValues.size() % 2 != 0)
-        throw Exception(__FILE__, __LINE__, "Properties_and_values_must_come_in_pairs");
+        throw Exception(source, __LINE__, "Properties_and_values_must_come_in_pairs");
     for (std::size_t i = 0; i < namesAndValues.size(); i += 2)
         initany(namesAndValues[i], vnboost::any(namesAndValues[i + 1]));
 }
@@ -70,7 +73,7 @@ const vnboost::any& Prop::getAny(const std::string& name) const
 {
     const auto found = impl_->entries.find(name);
     if (found == impl_->entries.end() || found->second.state != detail::Valid)
-        throw Exception(__FILE__, __LINE__, "Property_not_given", "Property", name);
+        throw Exception(source, __LINE__, "Property_not_given", "Property", name);
     return found->second.value;
 }
 
@@ -78,13 +81,13 @@ const vnboost::any& Prop::getAnyUnchecked(const std::string& name) const
 {
     const auto found = impl_->entries.find(name);
     if (found == impl_->entries.end())
-        throw Exception(__FILE__, __LINE__, "Property_not_given", "Property", name);
+        throw Exception(source, __LINE__, "Property_not_given", "Property", name);
     return found->second.value;
 }
 
 void Prop::failWrongType(const std::string& name, const std::string& typeName)
 {
-    throw Exception(__FILE__, __LINE__, "Internal_error_property_processing",
+    throw Exception(source, __LINE__, "Internal_error_property_processing",
                     "get<>: Property \"" + name + "\" does not have type " + typeName);
 }
 

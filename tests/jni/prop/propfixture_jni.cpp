@@ -9,7 +9,11 @@
 #include "vnjstring.h"
 #include "vnjutil.h"
 
+#include "geomfwd.h"
 #include "tqarray/array.h"
+#include "tqdatacarrier/fwd.h"
+#include "tqpost/fwd.h"
+#include "tqxmesh/fwd.h"
 #include "tqarray/vector.h"
 #include "tqmesh/fwd.h"
 #include "tqsolver/fwd.h"
@@ -52,6 +56,7 @@ vnbase::Check* newCheck(const std::string& kind)
     if (kind == "choice")
         return new vnbase::ChkString("linear", {"lagrange", "linear"}, {"Lagrange elements", "Linear elements"});
     if (kind == "vectordouble") return new vnbase::ChkVectorDouble();
+    if (kind == "any") return new vnbase::ChkAny();
     throw std::invalid_argument("unknown check kind " + kind);
 }
 
@@ -170,6 +175,49 @@ std::string describe(const vnboost::any& value)
     return out.str();
 }
 
+// Handles of the object kinds, each a heap std::shared_ptr<T>: empty, or tracked, that is pointing
+// at a stand-in object whose end a watch sees (the kinds are only declared, so the pointer is an
+// alias of an owner that is never read through it).
+struct HandleKind {
+    void (*make)(JNIEnv*, jobject, bool tracked);
+    void (*free)(JNIEnv*, jobject);
+    std::weak_ptr<void> (*watch)(JNIEnv*, jobject);
+};
+
+template <typename T>
+HandleKind kindOf()
+{
+    return {[](JNIEnv* env, jobject handle, bool tracked) {
+                std::shared_ptr<T> object;
+                if (tracked) {
+                    auto owner = std::make_shared<int>(0);
+                    object = std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
+                }
+                vnbase::storeNewWorkspace(env, handle, object);
+            },
+            [](JNIEnv* env, jobject handle) { vnbase::cleanupWorkspace<T>(env, handle); },
+            [](JNIEnv* env, jobject handle) { return std::weak_ptr<void>(vnbase::getWorkspace<T>(env, handle)); }};
+}
+
+const HandleKind& handleKind(const std::string& kind)
+{
+    static const std::map<std::string, HandleKind> kinds{
+        {"prop", kindOf<vnbase::Prop>()},
+        {"solution", kindOf<Solution>()},
+        {"xmesh", kindOf<Xmesh>()},
+        {"mesh", kindOf<Mesh>()},
+        {"interpolation", kindOf<vnmesh::InterpolationMatrix>()},
+        {"process", kindOf<vngeom::AutomaticVirtualProcess>()},
+        {"meshlog", kindOf<vnmesh::MeshErrorLog>()},
+        {"postdata", kindOf<PostData>()},
+        {"render", kindOf<vndatacarrier::RenderDrawGeom>()},
+        {"geommesh", kindOf<GeomMesh>()},
+    };
+    return kinds.at(kind);
+}
+
+std::vector<std::weak_ptr<void>> watches;
+
 }  // namespace
 
 #define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_PropFixture_##name
@@ -219,3 +267,24 @@ FIXTURE_NATIVE(jlong, address)(JNIEnv* env, jclass, jobject handle, jstring name
         return 0;
     });
 }
+
+FIXTURE_NATIVE(void, newHandle)(JNIEnv* env, jclass, jobject handle, jstring kind, jboolean tracked)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { handleKind(narrow(env, kind)).make(env, handle, tracked); });
+}
+
+FIXTURE_NATIVE(void, freeHandle)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { handleKind(narrow(env, kind)).free(env, handle); });
+}
+
+// A number under which alive tells whether the handle's object still lives.
+FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
+        watches.push_back(handleKind(narrow(env, kind)).watch(env, handle));
+        return static_cast<jint>(watches.size() - 1);
+    });
+}
+
+FIXTURE_NATIVE(jboolean, alive)(JNIEnv*, jclass, jint watched) { return !watches.at(watched).expired(); }

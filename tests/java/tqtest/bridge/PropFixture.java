@@ -30,6 +30,8 @@ final class PropFixture {
         register("tqchoice", "choice");
         register("tqmethod", "string");
         register("tqvector", "vectordouble");
+        register("tqobject", "any");
+        register("tqmeshdata", "any");
     }
 
     /** A new handle holding an empty set. */
@@ -48,6 +50,16 @@ final class PropFixture {
 
     /** The stored value, checked or not, as its type and numbers or character codes in hex. */
     static native String stored(CPointer handle, String name);
+
+    /** Gives the handle an object of the kind: an empty pointer, or a tracked stand-in object. */
+    static native void newHandle(CPointer handle, String kind, boolean tracked);
+
+    static native void freeHandle(CPointer handle, String kind);
+
+    /** A number under which alive tells whether the object the handle points at still lives. */
+    static native int watch(CPointer handle, String kind);
+
+    static native boolean alive(int watched);
 
     /** The address of the first element of a stored dense double array, or 0. */
     static native long address(CPointer handle, String name);

@@ -155,4 +155,47 @@ public final class Prop {
     public static native void initUTF8String(CPointer handle, String name, String value);
 
     public static native void initVectorUTF8String(CPointer handle, String name, String[] value);
+
+    // Objects: getters re-point the result handle, setters and initialisers share the object.
+    public static native void getProp(CPointer handle, String name, CPointer result);
+
+    public static native void getSolution(CPointer handle, String name, CPointer result);
+
+    public static native void getXmesh(CPointer handle, String name, CPointer result);
+
+    public static native void getMesh(CPointer handle, String name, CPointer result);
+
+    public static native void getInterpolationMatrix(CPointer handle, String name, CPointer result);
+
+    public static native void getAutomaticVirtualProcess(CPointer handle, String name, CPointer result);
+
+    public static native void getMeshErrorLog(CPointer handle, String name, CPointer result);
+
+    public static native void getVectorProp(CPointer handle, String name, CPointer[] results);
+
+    public static native int getVectorPropSize(CPointer handle, String name);
+
+    public static native void setProp(CPointer handle, String name, CPointer value);
+
+    public static native void setSolution(CPointer handle, String name, CPointer value);
+
+    public static native void initProp(CPointer handle, String name, CPointer value);
+
+    public static native void initVectorProp(CPointer handle, String name, CPointer[] values);
+
+    public static native void initSolution(CPointer handle, String name, CPointer value);
+
+    public static native void initXmesh(CPointer handle, String name, CPointer value);
+
+    public static native void initMesh(CPointer handle, String name, CPointer value);
+
+    public static native void initInterpolationMatrix(CPointer handle, String name, CPointer value);
+
+    public static native void initAutomaticVirtualProcess(CPointer handle, String name, CPointer value);
+
+    public static native void initPostData(CPointer handle, String name, CPointer value);
+
+    public static native void initRender(CPointer handle, String name, CPointer value);
+
+    public static native void initGeomMesh(CPointer handle, String name, CPointer value);
 }

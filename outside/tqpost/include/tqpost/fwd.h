@@ -1,0 +1,4 @@
+#pragma once
+
+// Forward declarations of the post-processing library's types, for code that only names them.
+class PostData;

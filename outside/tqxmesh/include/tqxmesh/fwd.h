@@ -1,0 +1,4 @@
+#pragma once
+
+// Forward declarations of the extended-mesh library's types, for code that only names them.
+class Xmesh;
