@@ -2,6 +2,7 @@
 
 #include "tqutil_export.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -29,7 +30,7 @@ private:
     std::shared_ptr<vnbase::Serializable> object_;
     std::vector<char> bytes_;
     bool headerSent_ = false;
-    int position_ = 0;
+    std::size_t position_ = 0;
 };
 
 // Collects the blocks of a BlockSerialization and reads them into an existing object of the
@@ -42,9 +43,12 @@ public:
     BlockDeserialization& operator=(const BlockDeserialization&) = delete;
 
     // Appends the block. The header may be split over the first blocks; once complete, the
-    // announced length is reserved (std::bad_alloc for a length that cannot be).
+    // announced length is reserved up to a bound, beyond which the buffer grows with the data
+    // (std::bad_alloc for a length that is negative, not a number or beyond any buffer).
     virtual void putBlock(const std::vector<unsigned char>& block);
-    // Reads everything collected so far into the target; repeatable.
+    // Reads everything collected so far into the target; repeatable. Before the header and
+    // the announced payload are complete it fails with "End_of_file_reached" and
+    // "File_block_size" the bytes missing.
     virtual void done();
 
 private:
@@ -54,4 +58,5 @@ private:
     std::vector<char> payload_;
     bool headerReceived_ = false;
     std::vector<char> header_;
+    std::size_t announced_ = 0;
 };

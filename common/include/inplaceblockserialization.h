@@ -37,7 +37,8 @@ public:
     // A negative parameter count throws "Invalid_block_parameters"; data bytes beyond the
     // registered buffers throw "Too_much_block_data" and none of the block is written.
     void putBlock(const std::vector<unsigned char>& block) override;
-    // Nothing to do: the object is complete with its last data byte.
+    // The object is complete with its last data byte: before, "End_of_file_reached" with
+    // "File_block_size" the bytes still missing of the part awaited (count, parameters or data).
     void done() override;
 
 private:

@@ -31,15 +31,16 @@ public:
 protected:
     // Helpers for a parameter list of (name, value) pairs taken as opaque byte strings; both
     // sides call them at the same point of their overrides.
-    // Appends the pair count, then the byte lengths of each name and value.
+    // Appends the pair count, then the byte lengths of each name and value; a count or length
+    // beyond an int fails with "Error_writing_file".
     void getBlockSerializationParameters(const TextPairs& pairs, std::vector<int>& parameters) const;
     // Registers each name, then its value.
     void getBlockSerialization(TextPairs& pairs, InPlaceSerDataHolder& holder) const;
     // Registers the bytes of the text; an empty text registers nothing.
     void getBlockSerialization(std::string& text, InPlaceSerDataHolder& holder) const;
     // Reads the pair count and the lengths from the cursor on and sizes the list (new characters
-    // '\0'); the cursor ends behind them. Parameters that run out or are negative throw
-    // "Invalid_block_parameters".
+    // '\0'); the cursor ends behind them. Parameters that run out (a pair count beyond the
+    // lengths that follow included) or are negative throw "Invalid_block_parameters".
     void initDataFromParameters(TextPairs& pairs, const std::vector<int>& parameters, int& cursor);
 };
 
@@ -51,13 +52,13 @@ public:
     explicit InPlaceSerDataHolder(std::shared_ptr<vnbase::InPlaceSerializable> object);
 
     // Appends the block; a length of 0 or less is ignored.
-    void addDataBlock(int length, void* address);
+    void addDataBlock(long long length, void* address);
 
 protected:
     // A position in the registered blocks.
     struct Cursor {
         std::size_t block = 0;
-        int offset = 0;
+        std::size_t offset = 0;
     };
 
     const std::shared_ptr<vnbase::InPlaceSerializable>& inPlaceObject() const { return object_; }
@@ -74,5 +75,5 @@ private:
     std::size_t walk(Cursor& cursor, std::size_t n, Copy copy) const;
 
     std::shared_ptr<vnbase::InPlaceSerializable> object_;
-    std::vector<std::pair<int, void*>> blocks_;
+    std::vector<std::pair<std::size_t, void*>> blocks_;
 };

@@ -2,6 +2,7 @@
 
 #include "tqutil_export.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,8 @@ class TQUTIL_API Serialization {
 public:
     explicit Serialization(const std::shared_ptr<vnbase::Serializable>& object);
 
-    int getSize() const;
+    // The number of serialized bytes.
+    std::size_t getSize() const;
     // The bytes of [offset, offset + length) that lie inside the data; empty when none do.
     void getBlock(int offset, int length, std::vector<char>& block) const;
 

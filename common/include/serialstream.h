@@ -6,11 +6,13 @@
 
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vnbase {
@@ -29,6 +31,27 @@ class DVec3;
 
 // Message key of a binary reader that runs out of bytes.
 inline constexpr const char* END_OF_FILE_REACHED = "End_of_file_reached";
+// Message key of a writer given a value its encoding cannot carry.
+inline constexpr const char* ERROR_WRITING_FILE = "Error_writing_file";
+
+namespace serial_detail {
+
+// How many characters a standard input stream still holds: its end, found once by seeking,
+// less what the serial stream has consumed since (characters others take are not seen, so the
+// figure errs on the large side).
+class TQUTIL_API StreamExtent {
+public:
+    // left from the consumed count of the serial stream; false for a stream that cannot seek.
+    bool remaining(std::istream& in, std::uint64_t consumed, std::uint64_t& left);
+
+private:
+    enum class State { unknown, known, unseekable };
+    State state_ = State::unknown;
+    // The stream's end, counted in consumed characters.
+    std::uint64_t end_ = 0;
+};
+
+}  // namespace serial_detail
 
 // Typed output of persistent data; the encoding is the implementation's. Array operations
 // write no count: the composite operators write it in front.
@@ -74,6 +97,10 @@ public:
     virtual void readComplexArray(std::complex<double>* values, int n);
     virtual void readString(std::string& value) = 0;
     virtual void readByteString(std::string& value) = 0;
+    // Whether count values of valueBytes bytes each in the binary encoding can still follow:
+    // true when they can, the stream's end-of-data error when they cannot, false when the
+    // stream cannot tell. Readers call it before they allocate for a count they read.
+    virtual bool checkAvailable(std::uint64_t count, std::size_t valueBytes);
 };
 
 // Binary encoding: every value as its little-endian bytes, unaligned, through writeBytes.
@@ -142,6 +169,8 @@ public:
     explicit ISerialBinaryMemoryStream(const std::vector<char>& source);
     // Too few bytes left: "End_of_file_reached" with "File_block_size" n, position kept.
     void readBytes(char* data, unsigned long n) override;
+    // Exact: the bytes after the position.
+    bool checkAvailable(std::uint64_t count, std::size_t valueBytes) override;
 
 private:
     const std::vector<char>* source_;
@@ -176,13 +205,19 @@ public:
     // The end of the stream: "End_of_file_reached" with "File_block_size" n; any other
     // failure: "Error_reading_file".
     void readBytes(char* data, unsigned long n) override;
+    // Against the size of a seekable stream; false for a stream that cannot seek.
+    bool checkAvailable(std::uint64_t count, std::size_t valueBytes) override;
 
 private:
     std::istream* in_;
+    std::uint64_t consumed_ = 0;
+    serial_detail::StreamExtent extent_;
 };
 
 // Text encoding: each value a token followed by one blank; a comment is "# text" and ends
 // its line. The owner sets the precision of the stream to 17 so that doubles read back exactly.
+// Numbers are written in the classic locale whatever the stream's locale; a char the reader
+// would take for a separator or a comment (whitespace, '#') fails with "Error_writing_file".
 class TQUTIL_API OSerialTextStream : public OSerialStream {
 public:
     explicit OSerialTextStream(std::ostream& out);
@@ -204,10 +239,14 @@ public:
     void writeByteString(std::string value) override;
 
 private:
+    void put(const char* text, std::size_t n);
     template <typename T>
-    void writeToken(const T& value);
+    void writeNumber(T value);
+    template <typename T>
+    void writeFloating(T value);
 
     std::ostream* out_;
+    std::ostringstream formatter_;
 };
 
 // Reads the text encoding: tokens split at whitespace, comments skipped where a token could
@@ -226,20 +265,33 @@ public:
     void readDouble(double& value) override;
     void readString(std::string& value) override;
     void readByteString(std::string& value) override;
+    // Each value takes at least two characters (the token and its blank); checked against the
+    // size of a seekable stream, false for one that cannot seek.
+    bool checkAvailable(std::uint64_t count, std::size_t valueBytes) override;
 
 private:
-    const std::string& nextToken();
+    bool checkCharacters(std::uint64_t n);
+    void requireGood();
+    void skipToToken();
+    // Valid until the next read.
+    std::string_view nextToken();
     [[noreturn]] void throwReadError() const;
     char nextChar();
     void countLine(char c);
     template <typename T>
-    void parse(const std::string& token, T& value);
+    void parse(std::string_view token, T& value);
+    template <typename T>
+    void parseInt(std::string_view token, T& value);
+    template <typename T>
+    void parseReal(std::string_view token, T& value);
 
     std::istream* in_;
     char previous_ = 0;
     int line_ = 0;
+    std::uint64_t consumed_ = 0;
     std::string token_;
     std::istringstream parser_;
+    serial_detail::StreamExtent extent_;
 };
 
 // Typed operators: each maps a value onto the stream's typed operations and returns the

@@ -1,5 +1,6 @@
 #include "blockserialization.h"
 
+#include "exception.h"
 #include "prop.h"
 #include "serializable.h"
 #include "serialstream.h"
@@ -9,6 +10,9 @@
 #include <new>
 
 namespace {
+
+// The most capacity an announced length reserves before any payload byte has arrived.
+constexpr std::size_t RESERVE_LIMIT = std::size_t{16} << 20;
 
 std::vector<char> encodedLength(std::size_t length)
 {
@@ -54,9 +58,10 @@ void BlockSerialization::getBlock(int maxLength, std::vector<char>& block)
         headerSent_ = true;
         room = std::max(room - static_cast<long long>(block.size()), 0LL);
     }
-    const long long count = std::min(room, static_cast<long long>(bytes_.size()) - position_);
-    block.insert(block.end(), bytes_.begin() + position_, bytes_.begin() + position_ + count);
-    position_ += static_cast<int>(count);
+    const std::size_t count = std::min(static_cast<std::size_t>(room), bytes_.size() - position_);
+    const auto first = bytes_.begin() + static_cast<std::ptrdiff_t>(position_);
+    block.insert(block.end(), first, first + static_cast<std::ptrdiff_t>(count));
+    position_ += count;
 }
 
 BlockDeserialization::BlockDeserialization(std::shared_ptr<vnbase::Serializable> target) : target_(std::move(target)) {}
@@ -71,7 +76,8 @@ void BlockDeserialization::putBlock(const std::vector<unsigned char>& block)
         header_.insert(header_.end(), next, next + static_cast<std::ptrdiff_t>(take));
         next += static_cast<std::ptrdiff_t>(take);
         if (header_.size() < HEADER_SIZE) return;
-        payload_.reserve(decodedLength(header_));
+        announced_ = decodedLength(header_);
+        payload_.reserve(std::min(announced_, RESERVE_LIMIT));
         headerReceived_ = true;
     }
     payload_.insert(payload_.end(), next, block.end());
@@ -79,6 +85,11 @@ void BlockDeserialization::putBlock(const std::vector<unsigned char>& block)
 
 void BlockDeserialization::done()
 {
+    const std::size_t missing =
+        headerReceived_ ? announced_ - std::min(announced_, payload_.size()) : HEADER_SIZE - header_.size();
+    if (missing > 0)
+        throw vnbase::Exception(__FILE__, __LINE__, END_OF_FILE_REACHED, "File_block_size",
+                                static_cast<unsigned long>(missing));
     ISerialBinaryMemoryStream in(payload_);
     target_->deserialize(in);
 }

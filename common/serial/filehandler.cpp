@@ -90,7 +90,7 @@ void FileHandler::save(vnutil::RunInfo& run, const Objects& objs, const std::vec
     impl_->tags = tags;
     impl_->objs = objs;
     const bool text = isTextFile(impl_->fileName);
-    serial_detail::ReplacementFile file(*vn::MultiByteString(impl_->fileName), encodingMode(text));
+    serial_detail::ReplacementFile file(*vn::MultiByteString(impl_->fileName));
     if (!file.isOpen()) failSave(__LINE__, "Cannot_create_native_file_X#", impl_->fileName);
     file.stream().precision(17);
     if (text) {

@@ -1,8 +1,10 @@
 #include "freedemupdatedata.h"
 
+#include "countedread.h"
 #include "serialstream.h"
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -16,14 +18,26 @@ void writeSequence(OSerialStream& out, const std::vector<T>& values)
     for (const T& value : values) out << value;
 }
 
+// The fewest values, of at least valueBytes bytes each, that one element takes.
+struct LeastEncoding {
+    std::uint64_t values;
+    std::size_t valueBytes;
+};
+
+constexpr LeastEncoding leastEncoding(const unsigned char*) { return {1, 1}; }
+// Its three counts.
+constexpr LeastEncoding leastEncoding(const FreeDrawEditGenericRep*) { return {3, sizeof(int)}; }
+
 // A negative count throws the std::length_error of resizing.
 template <typename T>
 void readSequence(ISerialStream& in, std::vector<T>& values)
 {
     int count = 0;
     in >> count;
-    values.resize(count);
-    for (T& value : values) in >> value;
+    if (count < 0) throw std::length_error("vector::resize");
+    constexpr LeastEncoding least = leastEncoding(static_cast<const T*>(nullptr));
+    serial_detail::readEach(in, values, static_cast<std::size_t>(count), least.values, least.valueBytes,
+                            [&in](T& value) { in >> value; });
 }
 
 void writeValue(OSerialStream& out, const std::vector<int>& ids) { out << ids; }

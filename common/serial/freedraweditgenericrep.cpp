@@ -1,11 +1,18 @@
 #include "freedraweditgenericrep.h"
 
+#include "countedread.h"
 #include "exception.h"
 #include "serialstream.h"
+
+#include <stdexcept>
 
 namespace vnutil {
 
 namespace {
+
+// The fewest values an edge takes: four ints, three counts, five doubles and a bool, each
+// value at least four bytes in the binary encoding but the bool.
+constexpr std::uint64_t EDGE_VALUES = 12;
 
 void writePoints(OSerialStream& out, const std::vector<vnvec::DVec2>& points)
 {
@@ -41,8 +48,9 @@ void FreeDrawEditGenericRep::serializeRaw(OSerialStream& out, vnbase::Prop&) con
 void FreeDrawEditGenericRep::deserializeRaw(ISerialStream& in)
 {
     in >> numVertices >> vertices >> numEdges;
-    edges.resize(numEdges);
-    for (EdgeData& e : edges) readEdge(in, e);
+    if (numEdges < 0) throw std::length_error("vector::resize");
+    serial_detail::readEach(in, edges, static_cast<std::size_t>(numEdges), EDGE_VALUES, sizeof(int),
+                            [&in](EdgeData& e) { readEdge(in, e); });
 }
 
 std::string FreeDrawEditGenericRep::getClassID() const { return "FreeDrawEditGenericRep"; }

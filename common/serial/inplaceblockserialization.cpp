@@ -1,6 +1,8 @@
 #include "inplaceblockserialization.h"
 
 #include "exception.h"
+#include "serialerrors.h"
+#include "serialstream.h"
 
 #include <cstring>
 
@@ -28,7 +30,7 @@ void InPlaceBlockSerialization::init()
     inPlaceObject()->getBlockSerializationParameters(parameters);
     clearDataBlocks();
     intBlocks_.clear();
-    addIntBlock(static_cast<int>(parameters.size()));
+    addIntBlock(serial_detail::checkedLength(parameters.size()));
     addIntBlock(parameters);
     inPlaceObject()->getBlockSerialization(*this);
     cursor_ = {};
@@ -54,7 +56,7 @@ void InPlaceBlockSerialization::addIntBlock(std::vector<int>& values)
 {
     auto copy = std::make_shared<std::vector<int>>(values);
     intBlocks_.push_back(copy);
-    addDataBlock(static_cast<int>(copy->size() * INT_SIZE), copy->empty() ? nullptr : copy->data());
+    addDataBlock(static_cast<long long>(copy->size() * INT_SIZE), copy->empty() ? nullptr : copy->data());
 }
 
 InPlaceBlockDeserialization::InPlaceBlockDeserialization(std::shared_ptr<vnbase::InPlaceSerializable> object)
@@ -74,7 +76,15 @@ void InPlaceBlockDeserialization::putBlock(const std::vector<unsigned char>& blo
     if (phase_ == Phase::parameters) takeParameters();
 }
 
-void InPlaceBlockDeserialization::done() {}
+void InPlaceBlockDeserialization::done()
+{
+    std::size_t missing = dataLeft_;
+    if (phase_ == Phase::count) missing = INT_SIZE - pending_.size();
+    if (phase_ == Phase::parameters) missing = static_cast<std::size_t>(parameterCount_) * INT_SIZE - pending_.size();
+    if (missing > 0)
+        throw vnbase::Exception(__FILE__, __LINE__, END_OF_FILE_REACHED, "File_block_size",
+                                static_cast<unsigned long>(missing));
+}
 
 void InPlaceBlockDeserialization::takeCount()
 {

@@ -1,6 +1,7 @@
 #include "inplaceserializable.h"
 
 #include "exception.h"
+#include "serialerrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +10,26 @@ namespace vnbase {
 
 namespace {
 
+[[noreturn]] void throwInvalidParameters(int cursor)
+{
+    throw Exception(__FILE__, __LINE__, "Invalid_block_parameters", "Position", cursor);
+}
+
 // The parameter at the cursor, which moves on; running out or a negative value is refused.
 int nextSize(const std::vector<int>& parameters, int& cursor)
 {
     if (cursor < 0 || static_cast<std::size_t>(cursor) >= parameters.size() || parameters[cursor] < 0)
-        throw Exception(__FILE__, __LINE__, "Invalid_block_parameters", "Position", cursor);
+        throwInvalidParameters(cursor);
     return parameters[cursor++];
+}
+
+// The pair count at the cursor; its two lengths per pair must follow.
+std::size_t nextPairCount(const std::vector<int>& parameters, int& cursor)
+{
+    const int at = cursor;
+    const auto count = static_cast<std::size_t>(nextSize(parameters, cursor));
+    if (count > (parameters.size() - static_cast<std::size_t>(cursor)) / 2) throwInvalidParameters(at);
+    return count;
 }
 
 }  // namespace
@@ -23,10 +38,10 @@ InPlaceSerializable::~InPlaceSerializable() = default;
 
 void InPlaceSerializable::getBlockSerializationParameters(const TextPairs& pairs, std::vector<int>& parameters) const
 {
-    parameters.push_back(static_cast<int>(pairs.size()));
+    parameters.push_back(serial_detail::checkedLength(pairs.size()));
     for (const auto& [name, value] : pairs) {
-        parameters.push_back(static_cast<int>(name.size()));
-        parameters.push_back(static_cast<int>(value.size()));
+        parameters.push_back(serial_detail::checkedLength(name.size()));
+        parameters.push_back(serial_detail::checkedLength(value.size()));
     }
 }
 
@@ -40,12 +55,12 @@ void InPlaceSerializable::getBlockSerialization(TextPairs& pairs, InPlaceSerData
 
 void InPlaceSerializable::getBlockSerialization(std::string& text, InPlaceSerDataHolder& holder) const
 {
-    holder.addDataBlock(static_cast<int>(text.size()), text.data());
+    holder.addDataBlock(static_cast<long long>(text.size()), text.data());
 }
 
 void InPlaceSerializable::initDataFromParameters(TextPairs& pairs, const std::vector<int>& parameters, int& cursor)
 {
-    pairs.resize(nextSize(parameters, cursor));
+    pairs.resize(nextPairCount(parameters, cursor));
     for (auto& [name, value] : pairs) {
         name.resize(nextSize(parameters, cursor));
         value.resize(nextSize(parameters, cursor));
@@ -59,15 +74,15 @@ InPlaceSerDataHolder::InPlaceSerDataHolder(std::shared_ptr<vnbase::InPlaceSerial
 {
 }
 
-void InPlaceSerDataHolder::addDataBlock(int length, void* address)
+void InPlaceSerDataHolder::addDataBlock(long long length, void* address)
 {
-    if (length > 0) blocks_.emplace_back(length, address);
+    if (length > 0) blocks_.emplace_back(static_cast<std::size_t>(length), address);
 }
 
 std::size_t InPlaceSerDataHolder::totalDataSize() const
 {
     std::size_t total = 0;
-    for (const auto& block : blocks_) total += static_cast<std::size_t>(block.first);
+    for (const auto& block : blocks_) total += block.first;
     return total;
 }
 
@@ -77,10 +92,10 @@ std::size_t InPlaceSerDataHolder::walk(Cursor& cursor, std::size_t n, Copy copy)
     std::size_t done = 0;
     while (done < n && cursor.block < blocks_.size()) {
         const auto& [length, address] = blocks_[cursor.block];
-        const std::size_t count = std::min(static_cast<std::size_t>(length - cursor.offset), n - done);
+        const std::size_t count = std::min(length - cursor.offset, n - done);
         copy(static_cast<char*>(address) + cursor.offset, done, count);
         done += count;
-        cursor.offset += static_cast<int>(count);
+        cursor.offset += count;
         if (cursor.offset == length) cursor = {cursor.block + 1, 0};
     }
     return done;

@@ -1,35 +1,62 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <vector>
 
 namespace serial_detail {
 
-// An output file written beside its target and moved over it only when complete, so that a
-// failed write leaves the target as it was. A symbolic link is followed: its final target is
-// replaced. Without commit the partial file is removed.
+// An output stream buffer over a file descriptor it does not own; a failed write makes
+// overflow and sync fail, and stays failed.
+class DescriptorBuffer : public std::streambuf {
+public:
+    // Nothing is written for a negative descriptor.
+    explicit DescriptorBuffer(int fd);
+
+protected:
+    int_type overflow(int_type c) override;
+    std::streamsize xsputn(const char* data, std::streamsize n) override;
+    int sync() override;
+
+private:
+    bool writeAll(const char* data, std::size_t n);
+    bool drain();
+
+    int fd_;
+    bool failed_ = false;
+    std::vector<char> buffer_;
+};
+
+// An output file written beside its target and moved over it only when complete and on the
+// disk, so that a failed or interrupted write leaves the target as it was. A symbolic link is
+// followed: its final target is replaced. Without replaceTarget the partial file is removed.
+// The partial file is "<target>.<pid>-<n>.part"; those a dead process left are removed on opening.
 class ReplacementFile {
 public:
-    // Opens the partial file with the target's permissions; false from isOpen when that fails.
-    ReplacementFile(const std::string& target, std::ios_base::openmode mode);
+    // Creates the partial file with the target's permissions; false from isOpen when that fails.
+    explicit ReplacementFile(const std::string& target);
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
 
-    bool isOpen() const { return stream_.is_open(); }
-    std::ofstream& stream() { return stream_; }
-    // Flushes and closes the partial file; false when anything written was lost.
+    bool isOpen() const { return state_ != State::failed; }
+    std::ostream& stream() { return stream_; }
+    // Flushes the partial file to the disk and closes it; false when anything written was lost.
     bool finish();
-    // Moves the finished file over the target; false when that fails.
+    // Moves the finished file over the target and flushes the directory; false when either fails.
     bool replaceTarget();
 
 private:
+    enum class State { failed, writing, finished, replaced };
+
     std::filesystem::path target_;
     std::filesystem::path partial_;
-    std::ofstream stream_;
-    bool created_ = false;
-    bool replaced_ = false;
+    int fd_;
+    State state_;
+    DescriptorBuffer buffer_;
+    std::ostream stream_;
 };
 
 }  // namespace serial_detail

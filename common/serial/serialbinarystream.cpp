@@ -1,12 +1,15 @@
 #include "serialstream.h"
 
+#include "countedread.h"
 #include "intchunks.h"
 #include "serialerrors.h"
 
 #include <cstring>
+#include <stdexcept>
 
 using serial_detail::getFromInts;
 using serial_detail::putAsInts;
+using serial_detail::readContiguous;
 
 namespace {
 
@@ -50,14 +53,14 @@ void OSerialBinaryStream::writeDoubleArray(const double* values, std::size_t n)
 
 void OSerialBinaryStream::writeString(std::string value)
 {
-    writeInt(static_cast<int>(value.size()));
+    writeInt(serial_detail::checkedLength(value.size()));
     putAsInts(value.data(), value.size(), signExtended,
               [this](const int* ints, std::size_t count) { writeIntArray(ints, count); });
 }
 
 void OSerialBinaryStream::writeByteString(std::string value)
 {
-    writeInt(static_cast<int>(value.size()));
+    writeInt(serial_detail::checkedLength(value.size()));
     writeBytes(reinterpret_cast<const unsigned char*>(value.data()), value.size());
 }
 
@@ -100,13 +103,25 @@ void ISerialBinaryStream::readIntArray(int* values, int n) { readValues(values, 
 void ISerialBinaryStream::readFloatArray(float* values, int n) { readValues(values, n); }
 void ISerialBinaryStream::readDoubleArray(double* values, int n) { readValues(values, n); }
 
+namespace {
+
+// A negative length fails as resizing a string to it would.
+std::size_t stringLength(int length)
+{
+    if (length < 0) throw std::length_error("basic_string::resize");
+    return static_cast<std::size_t>(length);
+}
+
+}  // namespace
+
 void ISerialBinaryStream::readString(std::string& value)
 {
     int length;
     readInt(length);
-    value.resize(length);
-    getFromInts(value.data(), value.size(), lowByte, [this](int* ints, std::size_t count) {
-        readBytes(reinterpret_cast<char*>(ints), count * sizeof(int));
+    readContiguous(*this, value, stringLength(length), 1, sizeof(int), [this](char* chars, std::size_t n) {
+        getFromInts(chars, n, lowByte, [this](int* ints, std::size_t count) {
+            readBytes(reinterpret_cast<char*>(ints), count * sizeof(int));
+        });
     });
 }
 
@@ -114,8 +129,7 @@ void ISerialBinaryStream::readByteString(std::string& value)
 {
     int length;
     readInt(length);
-    value.resize(length);
-    if (length > 0) readBytes(value.data(), value.size());
+    readContiguous(*this, value, stringLength(length), 1, 1, [this](char* chars, std::size_t n) { readBytes(chars, n); });
 }
 
 OSerialBinaryMemoryStream::OSerialBinaryMemoryStream(std::vector<char>& target) : target_(&target) {}
@@ -133,6 +147,13 @@ void ISerialBinaryMemoryStream::readBytes(char* data, unsigned long n)
     if (n == 0) return;
     std::memcpy(data, source_->data() + position_, n);
     position_ += n;
+}
+
+bool ISerialBinaryMemoryStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
+{
+    const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
+    if (needed > source_->size() - position_) serial_detail::throwEndOfFile(needed);
+    return true;
 }
 
 OSerialBinaryFileStream::OSerialBinaryFileStream(std::ostream& out, bool buffered)
@@ -166,6 +187,16 @@ void ISerialBinaryFileStream::readBytes(char* data, unsigned long n)
 {
     if (n == 0) return;
     in_->read(data, static_cast<std::streamsize>(n));
+    consumed_ += static_cast<std::uint64_t>(in_->gcount());
     if (in_->eof()) serial_detail::throwEndOfFile(n);
     if (in_->fail()) serial_detail::throwReadError();
+}
+
+bool ISerialBinaryFileStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
+{
+    std::uint64_t left;
+    if (!extent_.remaining(*in_, consumed_, left)) return false;
+    const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
+    if (needed > left) serial_detail::throwEndOfFile(needed);
+    return true;
 }

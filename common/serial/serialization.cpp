@@ -24,7 +24,7 @@ Serialization::Serialization(const std::shared_ptr<vnbase::Serializable>& object
     object->serialize(out, noOptions);
 }
 
-int Serialization::getSize() const { return static_cast<int>(bytes_.size()); }
+std::size_t Serialization::getSize() const { return bytes_.size(); }
 
 void Serialization::getBlock(int offset, int length, std::vector<char>& block) const
 {

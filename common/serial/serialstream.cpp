@@ -1,5 +1,6 @@
 #include "serialstream.h"
 
+#include "countedread.h"
 #include "exception.h"
 #include "image.h"
 #include "intchunks.h"
@@ -8,11 +9,14 @@
 #include "vnvec.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 
 using serial_detail::getFromInts;
 using serial_detail::putAsInts;
+using serial_detail::readContiguous;
 
 namespace serial_detail {
 
@@ -28,10 +32,38 @@ void throwReadError(int lineNumber)
     throw vnbase::Exception(__FILE__, __LINE__, "Error_reading_file", "Line_number", lineNumber);
 }
 
+int checkedLength(std::size_t n)
+{
+    if (n > static_cast<std::size_t>(INT_MAX))
+        throw vnbase::Exception(__FILE__, __LINE__, ERROR_WRITING_FILE, "Length", static_cast<unsigned long>(n));
+    return static_cast<int>(n);
+}
+
+bool StreamExtent::remaining(std::istream& in, std::uint64_t consumed, std::uint64_t& left)
+{
+    if (state_ == State::unknown) {
+        std::streambuf* buffer = in.rdbuf();
+        const auto here = buffer ? buffer->pubseekoff(0, std::ios_base::cur, std::ios_base::in) : std::streampos(-1);
+        const auto end = here != std::streampos(-1) ? buffer->pubseekoff(0, std::ios_base::end, std::ios_base::in)
+                                                   : std::streampos(-1);
+        if (end == std::streampos(-1) || buffer->pubseekpos(here, std::ios_base::in) != here) {
+            state_ = State::unseekable;
+        } else {
+            state_ = State::known;
+            end_ = static_cast<std::uint64_t>(end - here) + consumed;
+        }
+    }
+    if (state_ == State::unseekable) return false;
+    left = end_ > consumed ? end_ - consumed : 0;
+    return true;
+}
+
 }  // namespace serial_detail
 
 OSerialStream::~OSerialStream() = default;
 ISerialStream::~ISerialStream() = default;
+
+bool ISerialStream::checkAvailable(std::uint64_t, std::size_t) { return false; }
 
 void ISerialStream::readIntArray(int* values, int n)
 {
@@ -61,7 +93,10 @@ void ISerialStream::readComplexArray(std::complex<double>* values, int n)
 namespace {
 
 // The count in front of a container, written unsigned and read as an int.
-void writeCount(OSerialStream& out, std::size_t n) { out << static_cast<unsigned int>(n); }
+void writeCount(OSerialStream& out, std::size_t n)
+{
+    out << static_cast<unsigned int>(serial_detail::checkedLength(n));
+}
 
 int readCount(ISerialStream& in)
 {
@@ -70,16 +105,25 @@ int readCount(ISerialStream& in)
     return n;
 }
 
-// Count, resize (new elements value-initialised), then readArray of the elements.
-template <typename T, typename ReadArray>
+// The count of a std::vector; a negative one fails as resizing to it would.
+std::size_t readVectorCount(ISerialStream& in)
+{
+    const int n = readCount(in);
+    if (n < 0) throw std::length_error("vector::resize");
+    return static_cast<std::size_t>(n);
+}
+
+// Count, then readArray of the elements, each made of valuesPerElement values of T's scalar.
+template <std::size_t valuesPerElement = 1, typename T, typename ReadArray>
 ISerialStream& readVector(ISerialStream& in, std::vector<T>& value, ReadArray readArray)
 {
-    value.resize(readCount(in));
-    if (!value.empty()) readArray(value.data(), value.size());
+    constexpr std::size_t scalarBytes = sizeof(T) / valuesPerElement;
+    readContiguous(in, value, readVectorCount(in), valuesPerElement, scalarBytes, readArray);
     return in;
 }
 
-// Count, reshape keeping the storage of an unchanged count, then readArray (also for 0).
+// Count, reshape keeping the storage of an unchanged count, then readArray (also for 0). A
+// count the stream cannot vouch for is read into a growing vector first.
 template <typename T, typename ReadArray>
 ISerialStream& readArray1(ISerialStream& in, Array<T, 1>& value, ReadArray readArray)
 {
@@ -88,8 +132,16 @@ ISerialStream& readArray1(ISerialStream& in, Array<T, 1>& value, ReadArray readA
         value = Array<T, 1>();
         throw std::bad_alloc();
     }
+    if (in.checkAvailable(n, sizeof(T))) {
+        value.resize(n);
+        readArray(value.data(), n);
+        return in;
+    }
+    std::vector<T> elements;
+    readContiguous(in, elements, static_cast<std::size_t>(n), 1, sizeof(T),
+                   [&readArray](T* p, std::size_t count) { readArray(p, static_cast<int>(count)); });
     value.resize(n);
-    readArray(value.data(), n);
+    std::copy(elements.begin(), elements.end(), value.data());
     return in;
 }
 
@@ -171,7 +223,7 @@ OSerialStream& operator<<(OSerialStream& out, const std::string& value)
 OSerialStream& operator<<(OSerialStream& out, const vnbase::UString& value)
 {
     const unsigned long n = value.getCodeUnitCount();
-    out << static_cast<int>(n);
+    out << serial_detail::checkedLength(n);
     putAsInts(
         value.getCodeUnits(), n, [](unsigned short unit) { return static_cast<int>(unit); },
         [&out](const int* ints, std::size_t count) { out.writeIntArray(ints, count); });
@@ -286,11 +338,12 @@ ISerialStream& operator>>(ISerialStream& in, vnbase::UString& value)
     const int n = readCount(in);
     value = vnbase::UString();
     if (n <= 0) return in;
-    value.reserve(static_cast<unsigned long>(n));
-    std::vector<unsigned short> units(static_cast<std::size_t>(n));
-    getFromInts(
-        units.data(), units.size(), [](int word) { return static_cast<unsigned short>(word); },
-        [&in](int* ints, std::size_t count) { in.readIntArray(ints, static_cast<int>(count)); });
+    std::vector<unsigned short> units;
+    readContiguous(in, units, static_cast<std::size_t>(n), 1, sizeof(int), [&in](unsigned short* p, std::size_t count) {
+        getFromInts(
+            p, count, [](int word) { return static_cast<unsigned short>(word); },
+            [&in](int* ints, std::size_t chunk) { in.readIntArray(ints, static_cast<int>(chunk)); });
+    });
     value.assign(units.data(), units.size());
     return in;
 }
@@ -312,25 +365,28 @@ ISerialStream& operator>>(ISerialStream& in, std::vector<float>& value)
 
 ISerialStream& operator>>(ISerialStream& in, std::vector<bool>& value)
 {
-    value.resize(readCount(in));
-    for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::size_t n = readVectorCount(in);
+    const bool vouched = in.checkAvailable(n, 1);
+    value.clear();
+    if (vouched) value.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
         bool element;
         in >> element;
-        value[i] = element;
+        value.push_back(element);
     }
     return in;
 }
 
 ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec2>& value)
 {
-    return readVector(in, value, [&in](vnvec::DVec2* p, std::size_t n) {
+    return readVector<2>(in, value, [&in](vnvec::DVec2* p, std::size_t n) {
         in.readDoubleArray(coordinates(p), static_cast<int>(2 * n));
     });
 }
 
 ISerialStream& operator>>(ISerialStream& in, std::vector<vnvec::DVec3>& value)
 {
-    return readVector(in, value, [&in](vnvec::DVec3* p, std::size_t n) {
+    return readVector<3>(in, value, [&in](vnvec::DVec3* p, std::size_t n) {
         in.readDoubleArray(coordinates(p), static_cast<int>(3 * n));
     });
 }

@@ -241,4 +241,41 @@ TEST_F(ByteTransfer, BlockDeserializationFailures)
     }
 }
 
+TEST_F(ByteTransfer, BlockDeserializationRefusesATransferThatStopsEarly)
+{
+    BlockSerialization sender(vectorInt({3, 4}));
+    sender.init();
+    std::vector<char> stream;
+    for (const auto& block : sequence(sender, 4096)) stream.insert(stream.end(), block.begin(), block.end());
+    const std::size_t payload = stream.size() - 8;
+
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> sent;
+        unsigned long missing;
+    };
+    std::vector<unsigned char> longer = headerOf(static_cast<double>(payload + 4));
+    longer.insert(longer.end(), stream.begin() + 8, stream.end());
+    std::vector<unsigned char> huge = headerOf(1e12);
+    huge.insert(huge.end(), stream.begin() + 8, stream.end());
+    const Case cases[] = {
+        {"part of the header", unsignedBytes(slice(stream, 0, 3)), 5},
+        {"the header alone", unsignedBytes(slice(stream, 0, 8)), static_cast<unsigned long>(payload)},
+        {"one byte short", unsignedBytes(slice(stream, 0, stream.size() - 1)), 1},
+        // The object is complete, but the sender announced more.
+        {"a complete object under a longer length", longer, 4},
+        {"a huge announced length", huge, static_cast<unsigned long>(1e12 - static_cast<double>(payload))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto target = vectorInt({9});
+        BlockDeserialization receiver(target);
+        receiver.putBlock(c.sent);
+        const vnbase::Exception e = thrownBy([&] { receiver.done(); });
+        EXPECT_EQ(e.getMessage(0), END_OF_FILE_REACHED);
+        EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(c.missing));
+        EXPECT_EQ(*target->getVector(), std::vector<int>{9});
+    }
+}
+
 }  // namespace

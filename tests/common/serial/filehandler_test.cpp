@@ -9,16 +9,27 @@
 
 #include <gtest/gtest.h>
 
+#include "serialfactory.h"
+
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
+#include <locale>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,6 +64,66 @@ public:
     }
     void deserializeRaw(ISerialStream&) override {}
     std::string getClassID() const override { return "FailingWriter"; }
+};
+
+// Writes many ints, then calls back; the callback may throw.
+class CallbackWriter : public Serializable {
+public:
+    explicit CallbackWriter(std::function<void()> callback) : callback_(std::move(callback)) {}
+    void serializeRaw(OSerialStream& out, vnbase::Prop&) const override
+    {
+        for (int i = 0; i < 100000; ++i) out << i;
+        callback_();
+    }
+    void deserializeRaw(ISerialStream&) override {}
+    std::string getClassID() const override { return "CallbackWriter"; }
+
+private:
+    std::function<void()> callback_;
+};
+
+// Numbers of every width, to be read back exactly.
+class Numbers : public Serializable {
+public:
+    void serializeRaw(OSerialStream& out, vnbase::Prop&) const override
+    {
+        out << ints << big << count << single << doubles;
+    }
+    void deserializeRaw(ISerialStream& in) override { in >> ints >> big >> count >> single >> doubles; }
+    std::string getClassID() const override { return "Numbers"; }
+
+    std::vector<int> ints;
+    long long big = 0;
+    unsigned int count = 0;
+    float single = 0;
+    std::vector<double> doubles;
+};
+
+class NumbersFactory : public vnbase::SerialFactory {
+public:
+    std::shared_ptr<Serializable> create(std::string classId, vnboost::any&) override
+    {
+        return classId == "Numbers" ? std::make_shared<Numbers>() : nullptr;
+    }
+};
+
+// A global locale that groups digits by thousands with '.' and writes a decimal comma.
+class GroupingCommaPunct : public std::numpunct<char> {
+protected:
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+class ScopedGlobalLocale {
+public:
+    explicit ScopedGlobalLocale(const std::locale& locale) : saved_(std::locale::global(locale)) {}
+    ~ScopedGlobalLocale() { std::locale::global(saved_); }
+    ScopedGlobalLocale(const ScopedGlobalLocale&) = delete;
+    ScopedGlobalLocale& operator=(const ScopedGlobalLocale&) = delete;
+
+private:
+    std::locale saved_;
 };
 
 class ModelFile : public TempDirTest {
@@ -405,6 +476,162 @@ TEST_F(ModelFile, SaveTextFileWritesOneTaggedObject)
         EXPECT_EQ(loader.getTags(), std::vector<std::wstring>{L"obj1"});
         EXPECT_EQ(intsOf(loader.getObjs().at(0)), (std::vector<int>{2, 4}));
     }
+}
+
+TEST_F(ModelFile, TextFilesWrittenUnderAnyGlobalLocaleReadBackExactly)
+{
+    std::shared_ptr<vnbase::SerialFactory> numbers = std::make_shared<NumbersFactory>();
+    Serializable::addFactory(numbers);
+    auto written = std::make_shared<Numbers>();
+    written->ints = {1234567, -1000, INT_MAX, INT_MIN, 0};
+    written->big = -9007199254740993LL;
+    written->count = 4000000000u;
+    written->single = 2.5f;
+    written->doubles = {2.5, 0.1, -1234567.875, 1e300, 5e-324, std::numeric_limits<double>::infinity(),
+                        -std::numeric_limits<double>::infinity(), std::nan("")};
+    for (const std::locale& global :
+         {std::locale(std::locale::classic(), new GroupingCommaPunct), std::locale::classic()}) {
+        ScopedGlobalLocale scoped(global);
+        FileHandler saver = handler("numbers.vna");
+        save(saver, {written}, {L"n"});
+        EXPECT_EQ(content("numbers.vna").find("1.234"), std::string::npos);
+        FileHandler loader = handler("numbers.vna");
+        jobject none = nullptr;
+        loader.load(run, nullptr, none);
+        const auto read = std::dynamic_pointer_cast<Numbers>(loader.getObjs().at(0));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->ints, written->ints);
+        EXPECT_EQ(read->big, written->big);
+        EXPECT_EQ(read->count, written->count);
+        EXPECT_EQ(read->single, written->single);
+        ASSERT_EQ(read->doubles.size(), written->doubles.size());
+        for (std::size_t i = 0; i + 1 < written->doubles.size(); ++i) EXPECT_EQ(read->doubles[i], written->doubles[i]);
+        EXPECT_TRUE(std::isnan(read->doubles.back()));
+    }
+}
+
+TEST_F(ModelFile, CharsTheTextCannotCarryFailTheSaveAndKeepThePreviousFile)
+{
+    FileHandler saver = handler("model.vna");
+    save(saver, two, {L"first", L"b"});
+    const std::string previous = content("model.vna");
+    class CharRecord : public Serializable {
+    public:
+        void serializeRaw(OSerialStream& out, vnbase::Prop&) const override { out << 'a' << ' '; }
+        void deserializeRaw(ISerialStream&) override {}
+        std::string getClassID() const override { return "CharRecord"; }
+    };
+    EXPECT_EQ(thrownBy([&] { save(saver, {std::make_shared<CharRecord>()}, {L"c"}); }).getMessage(0),
+              ERROR_WRITING_FILE);
+    EXPECT_EQ(content("model.vna"), previous);
+    EXPECT_EQ(entries(), std::vector<std::string>{"model.vna"});
+}
+
+// The partial file is complete and closed before it is renamed over the target.
+TEST_F(ModelFile, PartialFileIsClosedBeforeTheRename)
+{
+    FileHandler saver = handler("model.vnb");
+    save(saver, two, {L"first", L"b"});
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, file("").c_str(), IN_CLOSE_WRITE | IN_MOVED_FROM | IN_MOVED_TO), 0);
+    save(saver, {vectorInt(std::vector<int>(100000, 5))}, {L"big"});
+    std::vector<std::pair<std::uint32_t, std::string>> events;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof(buffer))) > 0;) {
+        for (char* p = buffer; p < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(p);
+            events.emplace_back(event->mask, event->len ? event->name : "");
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    close(watch);
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].first, static_cast<std::uint32_t>(IN_CLOSE_WRITE));
+    EXPECT_EQ(events[0].second.rfind("model.vnb.", 0), 0u);
+    EXPECT_EQ(events[1], std::make_pair(static_cast<std::uint32_t>(IN_MOVED_FROM), events[0].second));
+    EXPECT_EQ(events[2], std::make_pair(static_cast<std::uint32_t>(IN_MOVED_TO), std::string("model.vnb")));
+}
+
+TEST_F(ModelFile, PartialFileHasTheTargetsPermissionsFromTheStart)
+{
+    FileHandler saver = handler("model.vnb");
+    save(saver, two, {L"first", L"b"});
+    chmod(file("model.vnb").c_str(), 0640);
+    mode_t seen = 0;
+    const auto probe = std::make_shared<CallbackWriter>([&] {
+        for (const auto& entry : fs::directory_iterator(file("")))
+            if (entry.path().extension() == ".part") {
+                struct stat status;
+                ASSERT_EQ(stat(entry.path().c_str(), &status), 0);
+                seen = status.st_mode & 07777;
+            }
+    });
+    save(saver, {probe}, {L"p"});
+    EXPECT_EQ(seen, 0640u);
+    EXPECT_EQ(fs::status(file("model.vnb")).permissions(), fs::perms(0640));
+}
+
+// A save killed midway leaves the previous file and a partial file, which the next save removes.
+TEST_F(ModelFile, PartialFileOfAKilledSaveIsRemovedByTheNextSave)
+{
+    FileHandler saver = handler("model.vnb");
+    save(saver, two, {L"first", L"b"});
+    const std::string previous = content("model.vnb");
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const auto stalled = std::make_shared<CallbackWriter>([&] {
+            char byte = 1;
+            if (::write(ready[1], &byte, 1) == 1)
+                for (;;) pause();
+        });
+        FileHandler killed = handler("model.vnb");
+        try {
+            save(killed, {stalled, stalled, stalled}, {L"a", L"b", L"c"});
+        } catch (...) {
+        }
+        _exit(1);
+    }
+    close(ready[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(content("model.vnb"), previous);
+    ASSERT_EQ(entries().size(), 2u);
+    const std::string stale = entries()[1];
+    EXPECT_EQ(stale.rfind("model.vnb." + std::to_string(child) + "-", 0), 0u);
+    EXPECT_GT(fs::file_size(file(stale)), 0u);
+    // A live process's partial file and other names stay.
+    const std::string live = "model.vnb." + std::to_string(getpid()) + "-999999.part";
+    write(live, "x");
+    write("model.vnb.1x-0.part", "x");
+
+    save(saver, two, {L"first", L"b"});
+    std::vector<std::string> kept{"model.vnb", "model.vnb.1x-0.part", live};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(entries(), kept);
+}
+
+TEST_F(ModelFile, SaveIntoAReadOnlyDirectoryFailsAndKeepsThePreviousFile)
+{
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    FileHandler saver = handler("model.vnb");
+    save(saver, two, {L"first", L"b"});
+    const std::string previous = content("model.vnb");
+    fs::permissions(file(""), fs::perms::owner_read | fs::perms::owner_exec);
+    const vnbase::Exception e = thrownBy([&] { save(saver, two, {L"x", L"y"}); });
+    fs::permissions(file(""), fs::perms::owner_all);
+    EXPECT_EQ(e.getMessage(0), "Cannot_create_native_file_X#" + file("model.vnb").string());
+    EXPECT_EQ(content("model.vnb"), previous);
+    EXPECT_EQ(entries(), std::vector<std::string>{"model.vnb"});
 }
 
 }  // namespace

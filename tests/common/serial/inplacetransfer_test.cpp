@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -223,6 +226,67 @@ TEST(InPlaceTransfer, PairParametersThatRunOutOrAreNegativeAreRefused)
         InPlaceBlockDeserialization receiver(std::make_shared<Buffers>());
         EXPECT_EQ(thrownBy([&] { putCut(receiver, stream, {stream.size()}); }).getMessage(0), "Invalid_block_parameters");
     }
+}
+
+TEST(InPlaceTransfer, DoneRefusesATransferThatStopsEarly)
+{
+    const struct {
+        const char* name;
+        std::size_t sent;
+        unsigned long missing;
+    } cases[] = {
+        {"nothing", 0, 4},
+        {"part of the count", 3, 1},
+        {"part of the parameters", 10, 26},
+        {"part of the data", sampleStream.size() - 5, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InPlaceBlockDeserialization receiver(std::make_shared<Buffers>());
+        if (c.sent > 0) receiver.putBlock({sampleStream.begin(), sampleStream.begin() + static_cast<std::ptrdiff_t>(c.sent)});
+        const vnbase::Exception e = thrownBy([&] { receiver.done(); });
+        EXPECT_EQ(e.getMessage(0), END_OF_FILE_REACHED);
+        EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(c.missing));
+    }
+    InPlaceBlockDeserialization complete(std::make_shared<Buffers>());
+    complete.putBlock({sampleStream.begin(), sampleStream.end()});
+    complete.done();
+}
+
+TEST(InPlaceTransfer, PairCountBeyondTheParametersIsRefusedBeforeSizing)
+{
+    const std::vector<char> stream = Layout().i(3).i(0).i(INT_MAX).i(1).bytes();
+    InPlaceBlockDeserialization receiver(std::make_shared<Buffers>());
+    EXPECT_EQ(thrownBy([&] { putCut(receiver, stream, {stream.size()}); }).getMessage(0), "Invalid_block_parameters");
+}
+
+// A block longer than an int travels whole; its pages are never touched beyond the first bytes.
+TEST(InPlaceTransfer, BlocksLongerThanAnIntAreKept)
+{
+    class Big : public vnbase::InPlaceSerializable {
+    public:
+        void serializeRaw(OSerialStream&, vnbase::Prop&) const override {}
+        void deserializeRaw(ISerialStream&) override {}
+        std::string getClassID() const override { return "Big"; }
+        void getBlockSerializationParameters(std::vector<int>&) const override {}
+        void getBlockSerialization(InPlaceSerDataHolder& holder) const override
+        {
+            holder.addDataBlock(3LL << 30, const_cast<char*>(bytes));
+        }
+        void initDataFromParameters(const std::vector<int>&) override {}
+        const char* bytes = nullptr;
+    };
+    const std::size_t length = std::size_t{3} << 30;
+    void* pages = mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    auto object = std::make_shared<Big>();
+    object->bytes = static_cast<const char*>(pages);
+    InPlaceBlockSerialization sender(object);
+    sender.init();
+    std::vector<char> block;
+    sender.getBlock(16, block);
+    EXPECT_EQ(block.size(), 16u);
+    munmap(pages, length);
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <locale>
+#include <streambuf>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -214,19 +217,25 @@ TEST(TextStream, FloatNonFiniteValuesDoNotReadBack)
     expectReadError(thrownBy([&] { in.readFloat(value); }), 1);
 }
 
-TEST(TextStream, BlanksAndNumberSignsDoNotSurviveAsChars)
+TEST(TextStream, CharsTheReaderWouldSplitOrSkipFailToWrite)
 {
+    for (char c : {' ', '\t', '\n', '\v', '\f', '\r', '#'}) {
+        std::stringstream file;
+        OSerialTextStream out(file);
+        const vnbase::Exception e = thrownBy([&] { out.writeChar(c); });
+        EXPECT_EQ(e.getMessage(0), ERROR_WRITING_FILE) << static_cast<int>(c);
+        EXPECT_EQ(thrownBy([&] { out.writeUChar(static_cast<unsigned char>(c)); }).getMessage(0), ERROR_WRITING_FILE);
+        EXPECT_EQ(file.str(), "");
+    }
     std::stringstream file;
     OSerialTextStream out(file);
-    out.writeChar(' ');
-    out.writeChar('#');
-    out.writeChar('k');
-    out.writeComment("end");
-    out.writeChar('m');
+    for (char c : {'k', '\0', '\xE9'}) out.writeChar(c);
     ISerialTextStream in(file);
-    char c = 0;
-    in.readChar(c);
-    EXPECT_EQ(c, 'm');  // the blank separates, the number sign starts a comment to the line end
+    for (char c : {'k', '\0', '\xE9'}) {
+        char read = 0;
+        in.readChar(read);
+        EXPECT_EQ(read, c);
+    }
 }
 
 TEST(TextStream, NegativeStringLengthFailsAsResizing)
@@ -248,6 +257,113 @@ TEST(TextStream, ArraysReadElementByElement)
     EXPECT_EQ(ints[2], 3);
     EXPECT_EQ(doubles[0], 0.5);
     EXPECT_EQ(doubles[1], 1.5);
+}
+
+// Serves its text a few characters at a time, so tokens straddle the ends of the get area.
+class TrickleBuffer : public std::streambuf {
+public:
+    TrickleBuffer(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (at_ >= text_.size()) return traits_type::eof();
+        const std::size_t n = std::min(step_, text_.size() - at_);
+        char* first = text_.data() + at_;
+        setg(first, first, first + n);
+        at_ += n;
+        return traits_type::to_int_type(*first);
+    }
+
+private:
+    std::string text_;
+    std::size_t step_;
+    std::size_t at_ = 0;
+};
+
+// Every token reads as the stream extraction of the classic locale reads it, or fails where it fails.
+template <typename T>
+void expectReadsAsExtraction(const std::vector<std::string>& tokens, void (ISerialStream::*read)(T&))
+{
+    for (const std::string& token : tokens) {
+        std::istringstream reference(token);
+        reference.imbue(std::locale::classic());
+        T expected{};
+        reference >> expected;
+        for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
+            TrickleBuffer buffer(token + " ", step);
+            std::istream source(&buffer);
+            ISerialTextStream in(source);
+            T value{};
+            if (reference.fail()) {
+                EXPECT_EQ(thrownBy([&] { (in.*read)(value); }).getMessage(0), "Error_reading_file") << token;
+            } else {
+                (in.*read)(value);
+                EXPECT_EQ(value, expected) << token << " in steps of " << step;
+            }
+        }
+    }
+}
+
+TEST(TextStream, NumbersReadAsTheClassicExtractionReadsThem)
+{
+    const std::vector<std::string> integers{"0", "-0", "+5", "+-5", "--5", "-", "+", "007", "2147483647", "2147483648",
+                                            "-2147483648", "-2147483649", "12abc", "0x1F", "1e3", "abc", "4294967295",
+                                            "-1", "-4294967295", "4294967296", "9223372036854775807", "1.5"};
+    expectReadsAsExtraction<int>(integers, &ISerialStream::readInt);
+    expectReadsAsExtraction<unsigned int>(integers, &ISerialStream::readUInt);
+    expectReadsAsExtraction<long long>(integers, &ISerialStream::readLongLong);
+    expectReadsAsExtraction<bool>({"0", "1", "2", "-1", "01", "+1", "1x", "x"}, &ISerialStream::readBool);
+    const std::vector<std::string> reals{"0.10000000000000001", "-2.5", "+2.5", "+-2.5", ".5", "-.5", "5.", ".",
+                                         "1e5", "1E-5", "1e", "1e+", "1ex", "1.5.3", "0x1p3", "inf", "-inf", "nan",
+                                         "infinity", "1e400", "-1e400", "1e-400", "4.9406564584124654e-324",
+                                         "1.7976931348623157e308", "12abc", "e5", "-", "+"};
+    expectReadsAsExtraction<double>(reals, &ISerialStream::readDouble);
+    expectReadsAsExtraction<float>(reals, &ISerialStream::readFloat);
+}
+
+TEST(TextStream, TokensAndStringsReadAcrossBufferEnds)
+{
+    std::ostringstream text;
+    text.precision(17);
+    {
+        OSerialTextStream out(text);
+        out.writeDouble(0.1);
+        out.writeComment("a comment");
+        out.writeString("two words\r\nand a line");
+        out.writeInt(-123456);
+        out.writeChar('z');
+    }
+    for (std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
+        TrickleBuffer buffer(text.str(), step);
+        std::istream source(&buffer);
+        ISerialTextStream in(source);
+        double d = 0;
+        std::string s;
+        int i = 0;
+        char c = 0;
+        in.readDouble(d);
+        in.readString(s);
+        in.readInt(i);
+        in.readChar(c);
+        EXPECT_EQ(d, 0.1);
+        EXPECT_EQ(s, "two words\r\nand a line");
+        EXPECT_EQ(i, -123456);
+        EXPECT_EQ(c, 'z');
+        // Line breaks: the comment's and the one inside the string.
+        expectReadError(thrownBy([&] { in.readChar(c); }), 3);
+    }
+}
+
+TEST(TextStream, FailedOutputStreamIsLeftToItsOwner)
+{
+    std::ostringstream text;
+    text.setstate(std::ios_base::badbit);
+    OSerialTextStream out(text);
+    out.writeInt(5);
+    out.writeDouble(1.5);
+    EXPECT_TRUE(text.bad());
+    EXPECT_EQ(text.str(), "");
 }
 
 }  // namespace
