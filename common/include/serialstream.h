@@ -7,12 +7,15 @@
 #include <complex>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace vnbase {
@@ -35,6 +38,19 @@ inline constexpr const char* END_OF_FILE_REACHED = "End_of_file_reached";
 inline constexpr const char* ERROR_WRITING_FILE = "Error_writing_file";
 
 namespace serial_detail {
+
+// The get area of a stream buffer, read in place: what sgetc/sbumpc would take next, without
+// a call per character. Reaches the protected members through their base-class pointers.
+class StreamBufferView : private std::streambuf {
+public:
+    static const char* next(std::streambuf* buffer) { return (buffer->*&StreamBufferView::gptr)(); }
+    static const char* end(std::streambuf* buffer) { return (buffer->*&StreamBufferView::egptr)(); }
+    // Consumes n characters of the get area; n must not exceed end - next.
+    static void advance(std::streambuf* buffer, std::size_t n)
+    {
+        (buffer->*&StreamBufferView::gbump)(static_cast<int>(n));
+    }
+};
 
 // How many characters a standard input stream still holds: its end, found once by seeking,
 // less what the serial stream has consumed since (characters others take are not seen, so the
@@ -75,7 +91,39 @@ public:
     virtual void writeString(std::string value) = 0;
     // The length, then the characters: one byte each in the binary encoding.
     virtual void writeByteString(std::string value) = 0;
+
+    // The bytes of value written in place where the stream offers raw output (its encoding is
+    // the value's bytes and nothing overrides the typed operations); false otherwise, and then
+    // the value goes through its typed operation.
+    template <typename T>
+    bool putRaw(const T& value);
+
+protected:
+    // Raw output for the typed operators, without a virtual call: appended to target, or
+    // written to [next, end). Empty unless a sink offers it.
+    struct RawOutput {
+        std::vector<char>* target = nullptr;
+        char* next = nullptr;
+        char* end = nullptr;
+    };
+    RawOutput raw_;
 };
+
+template <typename T>
+inline bool OSerialStream::putRaw(const T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    if (raw_.target) {
+        raw_.target->insert(raw_.target->end(), bytes, bytes + sizeof(T));
+        return true;
+    }
+    if (raw_.end - raw_.next < static_cast<std::ptrdiff_t>(sizeof(T))) return false;
+    std::memcpy(raw_.next, bytes, sizeof(T));
+    raw_.next += sizeof(T);
+    return true;
+}
 
 // Typed input of persistent data; reads exactly what the matching OSerialStream wrote.
 // The array readers of the base go element by element.
@@ -101,7 +149,44 @@ public:
     // true when they can, the stream's end-of-data error when they cannot, false when the
     // stream cannot tell. Readers call it before they allocate for a count they read.
     virtual bool checkAvailable(std::uint64_t count, std::size_t valueBytes);
+
+    // The value taken in place from the stream's raw input where it offers it (see putRaw);
+    // false otherwise, and then the value must be read through its typed operation.
+    template <typename T>
+    bool takeRaw(T& value);
+
+protected:
+    // Raw input for the typed operators, without a virtual call: the bytes of source from
+    // position on, or the get area of stream's buffer. Empty unless a sink offers it.
+    struct RawInput {
+        const std::vector<char>* source = nullptr;
+        std::size_t position = 0;
+        std::istream* stream = nullptr;
+        // Bytes taken from stream, in place or not.
+        std::uint64_t consumed = 0;
+    };
+    RawInput raw_;
 };
+
+template <typename T>
+inline bool ISerialStream::takeRaw(T& value)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (raw_.source) {
+        if (raw_.source->size() - raw_.position < sizeof(T)) return false;
+        std::memcpy(&value, raw_.source->data() + raw_.position, sizeof(T));
+        raw_.position += sizeof(T);
+        return true;
+    }
+    if (!raw_.stream || raw_.stream->rdstate() != std::ios_base::goodbit) return false;
+    std::streambuf* buffer = raw_.stream->rdbuf();
+    const char* next = serial_detail::StreamBufferView::next(buffer);
+    if (serial_detail::StreamBufferView::end(buffer) - next < static_cast<std::ptrdiff_t>(sizeof(T))) return false;
+    std::memcpy(&value, next, sizeof(T));
+    serial_detail::StreamBufferView::advance(buffer, sizeof(T));
+    raw_.consumed += sizeof(T);
+    return true;
+}
 
 // Binary encoding: every value as its little-endian bytes, unaligned, through writeBytes.
 class TQUTIL_API OSerialBinaryStream : public OSerialStream {
@@ -153,7 +238,8 @@ private:
     void readValues(T* values, int n);
 };
 
-// Appends to a byte vector that the caller owns; earlier content stays in front.
+// Appends to a byte vector that the caller owns; earlier content stays in front. The typed
+// operators append in place.
 class TQUTIL_API OSerialBinaryMemoryStream : public OSerialBinaryStream {
 public:
     explicit OSerialBinaryMemoryStream(std::vector<char>& target);
@@ -163,7 +249,8 @@ private:
     std::vector<char>* target_;
 };
 
-// Reads a byte vector that the caller owns, from its first byte on.
+// Reads a byte vector that the caller owns, from its first byte on; the typed operators read
+// in place. The vector may grow between reads.
 class TQUTIL_API ISerialBinaryMemoryStream : public ISerialBinaryStream {
 public:
     explicit ISerialBinaryMemoryStream(const std::vector<char>& source);
@@ -174,7 +261,6 @@ public:
 
 private:
     const std::vector<char>* source_;
-    std::size_t position_ = 0;
 };
 
 // Writes to a standard stream that the caller opened and keeps open. Buffered, writes that
@@ -192,13 +278,19 @@ public:
     static constexpr int BUFFER_SIZE = 1024;
 
 private:
+    // The waiting bytes are [buffer_, raw_.next) where the typed operators write in place.
+    void takeRawCount();
+    void offerRaw();
+
     std::ostream* out_;
     bool buffered_;
     std::vector<char> buffer_;
     int count_ = 0;
+    bool rawOffered_ = false;
 };
 
-// Reads from a standard stream that the caller opened and keeps open.
+// Reads from a standard stream that the caller opened and keeps open; the typed operators take
+// values in place from its buffer, never reading ahead of what the stream itself buffers.
 class TQUTIL_API ISerialBinaryFileStream : public ISerialBinaryStream {
 public:
     explicit ISerialBinaryFileStream(std::istream& in);
@@ -210,7 +302,6 @@ public:
 
 private:
     std::istream* in_;
-    std::uint64_t consumed_ = 0;
     serial_detail::StreamExtent extent_;
 };
 
@@ -275,6 +366,7 @@ private:
     void skipToToken();
     // Valid until the next read.
     std::string_view nextToken();
+    bool readDoubleInPlace(double& value);
     [[noreturn]] void throwReadError() const;
     char nextChar();
     void countLine(char c);
@@ -296,14 +388,56 @@ private:
 
 // Typed operators: each maps a value onto the stream's typed operations and returns the
 // stream. A container is its count (written unsigned, read as int) followed by its elements.
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, char value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, unsigned char value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, bool value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, int value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, unsigned int value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, long long value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, float value);
-TQUTIL_API OSerialStream& operator<<(OSerialStream& out, double value);
+// The scalars go in place where the stream offers raw output, otherwise through the typed operation.
+namespace serial_detail {
+template <typename T>
+inline OSerialStream& putScalar(OSerialStream& out, T value, void (OSerialStream::*write)(T))
+{
+    if (!out.putRaw(value)) (out.*write)(value);
+    return out;
+}
+template <typename T>
+inline ISerialStream& takeScalar(ISerialStream& in, T& value, void (ISerialStream::*read)(T&))
+{
+    if (!in.takeRaw(value)) (in.*read)(value);
+    return in;
+}
+}  // namespace serial_detail
+
+inline OSerialStream& operator<<(OSerialStream& out, char value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeChar);
+}
+inline OSerialStream& operator<<(OSerialStream& out, unsigned char value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeUChar);
+}
+inline OSerialStream& operator<<(OSerialStream& out, bool value)
+{
+    if (!out.putRaw(static_cast<unsigned char>(value ? 1 : 0))) out.writeBool(value);
+    return out;
+}
+inline OSerialStream& operator<<(OSerialStream& out, int value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeInt);
+}
+inline OSerialStream& operator<<(OSerialStream& out, unsigned int value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeUInt);
+}
+inline OSerialStream& operator<<(OSerialStream& out, long long value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeLongLong);
+}
+inline OSerialStream& operator<<(OSerialStream& out, float value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeFloat);
+}
+inline OSerialStream& operator<<(OSerialStream& out, double value)
+{
+    return serial_detail::putScalar(out, value, &OSerialStream::writeDouble);
+}
+
 TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::complex<double>& value);
 TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec2& value);
 TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const vnvec::DVec3& value);
@@ -320,14 +454,45 @@ TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::vector<float
 // A bool (false for no image), then format, resolution, width, height and one int per pixel.
 TQUTIL_API OSerialStream& operator<<(OSerialStream& out, const std::shared_ptr<vnutil::Image>& value);
 
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, char& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, unsigned char& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, bool& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, int& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, unsigned int& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, long long& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, float& value);
-TQUTIL_API ISerialStream& operator>>(ISerialStream& in, double& value);
+// The scalars come in place where the stream offers raw input, otherwise through the typed operation.
+inline ISerialStream& operator>>(ISerialStream& in, char& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readChar);
+}
+inline ISerialStream& operator>>(ISerialStream& in, unsigned char& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readUChar);
+}
+inline ISerialStream& operator>>(ISerialStream& in, bool& value)
+{
+    unsigned char byte;
+    if (in.takeRaw(byte))
+        value = byte != 0;
+    else
+        in.readBool(value);
+    return in;
+}
+inline ISerialStream& operator>>(ISerialStream& in, int& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readInt);
+}
+inline ISerialStream& operator>>(ISerialStream& in, unsigned int& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readUInt);
+}
+inline ISerialStream& operator>>(ISerialStream& in, long long& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readLongLong);
+}
+inline ISerialStream& operator>>(ISerialStream& in, float& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readFloat);
+}
+inline ISerialStream& operator>>(ISerialStream& in, double& value)
+{
+    return serial_detail::takeScalar(in, value, &ISerialStream::readDouble);
+}
+
 TQUTIL_API ISerialStream& operator>>(ISerialStream& in, std::complex<double>& value);
 TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnvec::DVec2& value);
 TQUTIL_API ISerialStream& operator>>(ISerialStream& in, vnvec::DVec3& value);

@@ -31,6 +31,8 @@ std::shared_ptr<RecordFactory> FileHandler::factory;
 namespace {
 
 constexpr int OBJECT_RECORD_VERSION = 0;
+// The buffer of the input file, so that values come from memory between large reads.
+constexpr std::size_t INPUT_BUFFER_SIZE = std::size_t{1} << 20;
 constexpr Serializable::RecordType OBJECT_RECORD = 1;
 
 bool isTextFile(const std::wstring& fileName)
@@ -66,7 +68,9 @@ FileHandler::FileHandler(const std::wstring& fileName) : impl_(std::make_shared<
 void FileHandler::load(vnutil::RunInfo& run, JNIEnv*, jobject&)
 {
     const bool text = isTextFile(impl_->fileName);
+    std::vector<char> buffer(INPUT_BUFFER_SIZE);
     std::ifstream file;
+    file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
     vn::openstream(file, impl_->fileName, encodingMode(text) | std::ios_base::in);
     if (file.fail()) throw Exception("filehandler", __LINE__, "Cannot_open_native_file", impl_->fileName);
     if (text) {

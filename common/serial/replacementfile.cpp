@@ -18,7 +18,7 @@ namespace serial_detail {
 
 namespace {
 
-constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 16;
+constexpr std::size_t BUFFER_SIZE = std::size_t{1} << 20;
 
 std::filesystem::path resolved(const std::filesystem::path& target)
 {

@@ -5,6 +5,7 @@
 #include "serialerrors.h"
 
 #include <cstring>
+#include <typeinfo>
 #include <stdexcept>
 
 using serial_detail::getFromInts;
@@ -134,8 +135,10 @@ void ISerialBinaryStream::readByteString(std::string& value)
 
 OSerialBinaryMemoryStream::OSerialBinaryMemoryStream(std::vector<char>& target) : target_(&target) {}
 
+// The typed operators append in place once it is clear that no derived class overrides anything.
 void OSerialBinaryMemoryStream::writeBytes(const unsigned char* data, unsigned long n)
 {
+    if (!raw_.target && typeid(*this) == typeid(OSerialBinaryMemoryStream)) raw_.target = target_;
     target_->insert(target_->end(), data, data + n);
 }
 
@@ -143,16 +146,17 @@ ISerialBinaryMemoryStream::ISerialBinaryMemoryStream(const std::vector<char>& so
 
 void ISerialBinaryMemoryStream::readBytes(char* data, unsigned long n)
 {
-    if (source_->size() - position_ < n) serial_detail::throwEndOfFile(n);
+    if (!raw_.source && typeid(*this) == typeid(ISerialBinaryMemoryStream)) raw_.source = source_;
+    if (source_->size() - raw_.position < n) serial_detail::throwEndOfFile(n);
     if (n == 0) return;
-    std::memcpy(data, source_->data() + position_, n);
-    position_ += n;
+    std::memcpy(data, source_->data() + raw_.position, n);
+    raw_.position += n;
 }
 
 bool ISerialBinaryMemoryStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
 {
     const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
-    if (needed > source_->size() - position_) serial_detail::throwEndOfFile(needed);
+    if (needed > source_->size() - raw_.position) serial_detail::throwEndOfFile(needed);
     return true;
 }
 
@@ -163,31 +167,54 @@ OSerialBinaryFileStream::OSerialBinaryFileStream(std::ostream& out, bool buffere
 
 OSerialBinaryFileStream::~OSerialBinaryFileStream() { flush(); }
 
+void OSerialBinaryFileStream::takeRawCount()
+{
+    if (rawOffered_) count_ = static_cast<int>(raw_.next - buffer_.data());
+}
+
+// Room for the typed operators up to, not including, the 1024th byte: a write that would reach
+// it takes the slow path and flushes first.
+void OSerialBinaryFileStream::offerRaw()
+{
+    if (!rawOffered_) {
+        if (!buffered_ || typeid(*this) != typeid(OSerialBinaryFileStream)) return;
+        rawOffered_ = true;
+    }
+    raw_.next = buffer_.data() + count_;
+    raw_.end = buffer_.data() + BUFFER_SIZE - 1;
+}
+
 void OSerialBinaryFileStream::flush()
 {
+    takeRawCount();
     if (count_ > 0) out_->write(buffer_.data(), count_);
     count_ = 0;
+    offerRaw();
 }
 
 void OSerialBinaryFileStream::writeBytes(const unsigned char* data, unsigned long n)
 {
     if (n == 0) return;
+    takeRawCount();
     if (buffered_ && count_ + n < BUFFER_SIZE) {
         std::memcpy(buffer_.data() + count_, data, n);
         count_ += static_cast<int>(n);
-        return;
+    } else {
+        flush();
+        takeRawCount();
+        out_->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
     }
-    flush();
-    out_->write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(n));
+    offerRaw();
 }
 
 ISerialBinaryFileStream::ISerialBinaryFileStream(std::istream& in) : in_(&in) {}
 
 void ISerialBinaryFileStream::readBytes(char* data, unsigned long n)
 {
+    if (!raw_.stream && typeid(*this) == typeid(ISerialBinaryFileStream)) raw_.stream = in_;
     if (n == 0) return;
     in_->read(data, static_cast<std::streamsize>(n));
-    consumed_ += static_cast<std::uint64_t>(in_->gcount());
+    raw_.consumed += static_cast<std::uint64_t>(in_->gcount());
     if (in_->eof()) serial_detail::throwEndOfFile(n);
     if (in_->fail()) serial_detail::throwReadError();
 }
@@ -195,7 +222,7 @@ void ISerialBinaryFileStream::readBytes(char* data, unsigned long n)
 bool ISerialBinaryFileStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
 {
     std::uint64_t left;
-    if (!extent_.remaining(*in_, consumed_, left)) return false;
+    if (!extent_.remaining(*in_, raw_.consumed, left)) return false;
     const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
     if (needed > left) serial_detail::throwEndOfFile(needed);
     return true;

@@ -154,54 +154,6 @@ double* coordinates(Vec* points)
 
 }  // namespace
 
-OSerialStream& operator<<(OSerialStream& out, char value)
-{
-    out.writeChar(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, unsigned char value)
-{
-    out.writeUChar(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, bool value)
-{
-    out.writeBool(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, int value)
-{
-    out.writeInt(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, unsigned int value)
-{
-    out.writeUInt(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, long long value)
-{
-    out.writeLongLong(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, float value)
-{
-    out.writeFloat(value);
-    return out;
-}
-
-OSerialStream& operator<<(OSerialStream& out, double value)
-{
-    out.writeDouble(value);
-    return out;
-}
-
 OSerialStream& operator<<(OSerialStream& out, const std::complex<double>& value)
 {
     return out << value.real() << value.imag();
@@ -264,54 +216,6 @@ OSerialStream& operator<<(OSerialStream& out, const std::shared_ptr<vnutil::Imag
         out.writeIntArray(reinterpret_cast<const int*>(row), static_cast<std::size_t>(image.getWidth()));
     }
     return out;
-}
-
-ISerialStream& operator>>(ISerialStream& in, char& value)
-{
-    in.readChar(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, unsigned char& value)
-{
-    in.readUChar(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, bool& value)
-{
-    in.readBool(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, int& value)
-{
-    in.readInt(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, unsigned int& value)
-{
-    in.readUInt(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, long long& value)
-{
-    in.readLongLong(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, float& value)
-{
-    in.readFloat(value);
-    return in;
-}
-
-ISerialStream& operator>>(ISerialStream& in, double& value)
-{
-    in.readDouble(value);
-    return in;
 }
 
 ISerialStream& operator>>(ISerialStream& in, std::complex<double>& value)

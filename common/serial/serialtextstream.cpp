@@ -4,7 +4,6 @@
 #include "exception.h"
 #include "nanutil.h"
 #include "serialerrors.h"
-#include "streambufferview.h"
 
 #include <charconv>
 #include <cstring>
@@ -308,8 +307,33 @@ void ISerialTextStream::readUInt(unsigned int& value)
 
 void ISerialTextStream::readFloat(float& value) { parseReal(nextToken(), value); }
 
+// A number whose token ends with its blank inside the stream's buffer is parsed in place: the
+// parse stops at the blank, and the token is consumed with it. Anything else takes the general
+// path, which gives the same value.
+bool ISerialTextStream::readDoubleInPlace(double& value)
+{
+    std::streambuf* buffer = in_->rdbuf();
+    const char* first = serial_detail::StreamBufferView::next(buffer);
+    const char* last = serial_detail::StreamBufferView::end(buffer);
+    const char* start = first < last && *first == '-' ? first + 1 : first;
+    if (start == last || !(isDigit(*start) || *start == '.')) return false;
+    double parsed;
+    const auto [end, error] = std::from_chars(first, last, parsed, std::chars_format::general);
+    if (error != std::errc() || end == last || !isBlank(*end)) return false;
+    value = parsed;
+    previous_ = end[-1];
+    countLine(*end);
+    const auto taken = static_cast<std::size_t>(end - first) + 1;
+    serial_detail::StreamBufferView::advance(buffer, taken);
+    consumed_ += taken;
+    return true;
+}
+
 void ISerialTextStream::readDouble(double& value)
 {
+    requireGood();
+    skipToToken();
+    if (readDoubleInPlace(value)) return;
     const std::string_view token = nextToken();
     if (token == "NAN")
         value = vnGetNaN();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -273,6 +274,144 @@ TEST(BinaryFileStream, FailedStreamReportsAReadError)
     ASSERT_EQ(e.getDepth(), 1);
     EXPECT_EQ(e.getMessage(0), "Error_reading_file");
     EXPECT_EQ(e.nParams(0), 0);
+}
+
+TEST(BinaryFileStream, OperatorsKeepTheBufferRule)
+{
+    RecordingBuffer sink;
+    std::ostream os(&sink);
+    Layout expected;
+    {
+        OSerialBinaryFileStream out(os, true);
+        for (int i = 0; i < 255; ++i) {
+            out << i;
+            expected.i(i);
+        }
+        EXPECT_TRUE(sink.writes.empty());
+        out << -1;  // would make 1024 bytes: the 1020 waiting go first, then these 4
+        EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4}));
+        out << 2.5 << true << 'c';
+        out.writeBytes(reinterpret_cast<const unsigned char*>("xy"), 2);
+        EXPECT_EQ(sink.writes.size(), 2u);
+    }
+    expected.i(-1).d(2.5).b(true).c('c').c('x').c('y');
+    EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4, 12}));
+    EXPECT_EQ(sink.str(), std::string(expected.bytes().begin(), expected.bytes().end()));
+}
+
+// Serves its bytes a few at a time, so values straddle the ends of the get area.
+class TrickleBuffer : public std::streambuf {
+public:
+    TrickleBuffer(std::vector<char> bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (at_ >= bytes_.size()) return traits_type::eof();
+        const std::size_t n = std::min(step_, bytes_.size() - at_);
+        setg(bytes_.data() + at_, bytes_.data() + at_, bytes_.data() + at_ + n);
+        at_ += n;
+        return traits_type::to_int_type(bytes_[at_ - n]);
+    }
+
+private:
+    std::vector<char> bytes_;
+    std::size_t step_;
+    std::size_t at_ = 0;
+};
+
+TEST(BinaryFileStream, ValuesSplitAcrossTheStreamBufferReadWhole)
+{
+    const std::vector<char> bytes = Layout().i(-7).d(0.1).b(true).ll(1LL << 40).f(1.5f).s("ab").c('z').bytes();
+    for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
+        SCOPED_TRACE(step);
+        TrickleBuffer buffer(bytes, step);
+        std::istream source(&buffer);
+        ISerialBinaryFileStream in(source);
+        int i = 0;
+        double d = 0;
+        bool b = false;
+        long long ll = 0;
+        float f = 0;
+        std::string s;
+        char c = 0;
+        in >> i >> d >> b >> ll >> f >> s >> c;
+        EXPECT_EQ(i, -7);
+        EXPECT_EQ(d, 0.1);
+        EXPECT_TRUE(b);
+        EXPECT_EQ(ll, 1LL << 40);
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(s, "ab");
+        EXPECT_EQ(c, 'z');
+        expectEndOfFile(thrownBy([&] { in >> i; }), "4");
+    }
+}
+
+TEST(BinaryStream, EndOfDataInsideAValue)
+{
+    const std::vector<char> bytes = Layout().i(1).c('a').c('b').c('c').bytes();
+    ISerialBinaryMemoryStream memory(bytes);
+    int value = 0;
+    memory >> value;
+    double d = 0;
+    expectEndOfFile(thrownBy([&] { memory >> d; }), "8");
+    expectEndOfFile(thrownBy([&] { memory >> value; }), "4");
+    char rest[3];
+    memory.readBytes(rest, 3);
+    EXPECT_EQ(std::string(rest, 3), "abc");
+
+    TrickleBuffer buffer(bytes, 2);
+    std::istream source(&buffer);
+    ISerialBinaryFileStream file(source);
+    file >> value;
+    expectEndOfFile(thrownBy([&] { file >> d; }), "8");
+}
+
+// Derived streams see every value through their overrides.
+TEST(BinaryStream, OverridesSeeEveryOperatorValue)
+{
+    class CountingOutput : public OSerialBinaryMemoryStream {
+    public:
+        using OSerialBinaryMemoryStream::OSerialBinaryMemoryStream;
+        void writeInt(int value) override
+        {
+            ++ints;
+            OSerialBinaryMemoryStream::writeInt(value);
+        }
+        int ints = 0;
+    };
+    std::vector<char> target;
+    CountingOutput out(target);
+    out << 1 << 2.0 << 3;
+    EXPECT_EQ(out.ints, 2);
+    EXPECT_EQ(target, Layout().i(1).d(2.0).i(3).bytes());
+
+    RecordingInput in(target);
+    int i = 0;
+    double d = 0;
+    in >> i >> d >> i;
+    EXPECT_EQ(in.sizes, (std::vector<unsigned long>{4, 8, 4}));
+}
+
+TEST(BinaryFileStream, FailedWriteIsLeftInTheStreamState)
+{
+    class FullBuffer : public std::streambuf {
+    protected:
+        std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    };
+    FullBuffer full;
+    std::ostream os(&full);
+    {
+        OSerialBinaryFileStream out(os, true);
+        out << 1 << 2.5;
+        out.flush();
+    }
+    EXPECT_TRUE(os.bad());
+    std::ostream plain(&full);
+    OSerialBinaryFileStream unbuffered(plain, false);
+    unbuffered << 7;
+    EXPECT_TRUE(plain.bad());
 }
 
 }  // namespace

@@ -608,7 +608,6 @@ TEST_F(ModelFile, PartialFileOfAKilledSaveIsRemovedByTheNextSave)
     ASSERT_EQ(entries().size(), 2u);
     const std::string stale = entries()[1];
     EXPECT_EQ(stale.rfind("model.vnb." + std::to_string(child) + "-", 0), 0u);
-    EXPECT_GT(fs::file_size(file(stale)), 0u);
     // A live process's partial file and other names stay.
     const std::string live = "model.vnb." + std::to_string(getpid()) + "-999999.part";
     write(live, "x");
