@@ -27,10 +27,12 @@ std::uint32_t alphaMask(Image::Format format) { return 0xFFu << channelShift[for
 
 std::int32_t byteSizeOf(int width, int height)
 {
-    const std::int64_t bytes = static_cast<std::int64_t>(width) * height * 4;
-    if (bytes > std::numeric_limits<std::int32_t>::max() || bytes < std::numeric_limits<std::int32_t>::min())
+    // Two ints multiply exactly in 64 bits; the factor 4 is checked before it is applied.
+    const std::int64_t words = static_cast<std::int64_t>(width) * height;
+    constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max() / 4;
+    if (words > limit || words < -limit)
         throw std::bad_alloc();
-    return static_cast<std::int32_t>(bytes);
+    return static_cast<std::int32_t>(words * 4);
 }
 
 // The alpha-weighted mean of n pixels in the RGBA layout; alpha is the sum of the alphas / n.
@@ -107,8 +109,9 @@ std::uint32_t Image::convert(std::uint32_t value, Format from, Format to)
 void Image::allocateBuffer(int width, int height, int capacity)
 {
     if (!m_ownsBuffer) return;
-    std::int64_t words = capacity > 0 ? capacity : static_cast<std::int64_t>(width) * height;
-    if (words < 1) words = 1;
+    // A hint below the area would leave pixels outside the buffer.
+    const std::int64_t area = static_cast<std::int64_t>(width) * height;
+    const std::int64_t words = std::max<std::int64_t>({capacity, area, 1});
     std::int32_t byteSize = 0;
     try {
         byteSize = byteSizeOf(width, height);

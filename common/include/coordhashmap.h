@@ -9,8 +9,9 @@
 // Gives tuples of real numbers an int value and finds, for a new tuple, the value of an earlier
 // one in the same grid cell or, within margin of a cell boundary, in a neighbouring cell; the
 // neighbours are visited in a fixed order and the first occupied one wins. Each cell keeps its
-// first tuple only. Only axes 0 to 2 look into neighbours. Callers keep every |x * scale| below
-// 2^31, scale being 1 / (lengthScale * relativeCellSize).
+// first tuple only. Only axes 0 to 2 look into neighbours. A coordinate x that is not finite,
+// or whose cell number round(x * scale) does not fit an int above INT_MIN, is refused with
+// "Internal_numerical_error" before anything changes; scale is 1 / (lengthScale * relativeCellSize).
 class TQUTIL_API CoordHashMap {
 public:
     // lengthScale 0 puts every tuple into one cell.

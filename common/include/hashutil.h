@@ -30,14 +30,16 @@ public:
     // Single ints.
     VnIntHashSet(unsigned int size, bool growable);
 
-    // (slot, absent): the slot holding the tuple or the empty slot it would take.
-    // Sorts the caller's key in place when sort keys is on.
+    // (slot, absent): the slot holding the tuple or the empty slot it would take; slot -1
+    // when there is no table or it is full. Sorts the caller's key in place when sort keys
+    // is on. Safe to call from several threads at once.
     std::pair<int, bool> lookup(int* key) const;
     bool contains(int* key) const { return !lookup(key).second; }
-    // (slot, added); a growable set at its threshold grows first.
+    // (slot, added); a growable set at its threshold grows first. A full table refuses a new
+    // tuple with "Internal_numerical_error".
     std::pair<int, bool> insert(int* key);
     // Stores the key in a slot that lookup reported absent (no sort, no check); a growable
-    // set at its threshold falls back to insert(key).
+    // set at its threshold, and slot -1, fall back to insert(key).
     void insert(int* key, int slot);
 
     bool needResize() const { return nInserted_ >= resizeThreshold_; }
@@ -79,6 +81,13 @@ private:
     std::pair<int, bool> probe(const int* key) const;
     template <unsigned N>
     void store(const int* key, unsigned slot);
+    void countCollisions(unsigned steps) const;
+    // Stores the tuples of an old block in the new table, as insert would, without comparing
+    // them: they are distinct and fit below the threshold. newSlots (if not null) gets the new
+    // slot of each old slot of the block, -1 for an empty one.
+    void reinsertBlock(const std::vector<int>& block, int* newSlots);
+    template <unsigned N>
+    unsigned placeAbsent(const int* key, unsigned& steps) const;
 
     Blocks table_;
     unsigned int tupleLength_ = 0;
@@ -91,6 +100,7 @@ private:
     int blockShift_ = 0;
     unsigned int resizeThreshold_ = 0;
     unsigned int nInserted_ = 0;
+    // Probe steps of lookups and inserts, through relaxed atomic references.
     mutable unsigned int collisions_ = 0;
 };
 
@@ -111,6 +121,18 @@ void VnIntHashSet::rehash(unsigned int n, OnMoved&& onMoved)
         if (oldCount != 0) {
             insert(nullptr);
             onMoved(0, 0);
+        }
+        return;
+    }
+    if (oldCount < resizeThreshold_) {
+        // Everything fits without growing again: the direct path.
+        std::vector<int> newSlots(tuplesPerBlock_);
+        for (std::size_t b = 0; b < old.size(); ++b) {
+            reinsertBlock(old[b], newSlots.data());
+            const unsigned nTuples = static_cast<unsigned>(old[b].size() / tupleLength_);
+            for (unsigned i = 0; i < nTuples; ++i)
+                if (newSlots[i] >= 0)
+                    onMoved(static_cast<int>((b << blockShift_) + i), newSlots[i]);
         }
         return;
     }

@@ -36,7 +36,7 @@ public:
     static std::uint32_t convert(std::uint32_t value, Format from, Format to);
 
     // For an owned image: the buffer holds capacity words (width * height when the hint is
-    // not above 0, at least 1), reallocated uninitialised when that differs from the present
+    // below that, at least 1), reallocated uninitialised when that differs from the present
     // capacity; then the size is set, packed. A view is left unchanged. A byte size beyond
     // the int range fails as an allocation does, leaving the image empty.
     void allocateBuffer(int width, int height, int capacity);

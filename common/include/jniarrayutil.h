@@ -36,8 +36,9 @@ TQUTIL_API const char* getClassSignature(const std::wstring*);
 
 // Java arrays into native containers, which they overwrite. A null array gives an empty
 // container. Java a[i][j][k] becomes element (i, j, k) of a column-major Array; its extents
-// come from a[0] and a[0][0], a null or empty innermost array is skipped, and any other ragged
-// input fails with "Irregular_number_of_columns". Null strings read as empty strings.
+// come from a[0] and a[0][0] (0 when null or empty), a null or empty innermost array is
+// skipped, and any other ragged input, such as {null, {1, 2}}, fails with
+// "Irregular_number_of_columns". Null strings read as empty strings.
 TQUTIL_API void toCpp(JNIEnv* env, const jintArray& a, std::vector<int>& out);
 TQUTIL_API void toCpp(JNIEnv* env, const jshortArray& a, std::vector<short>& out);
 TQUTIL_API void toCpp(JNIEnv* env, const jintArray& a, Array<int, 1>& out);
@@ -320,7 +321,8 @@ struct ArrayLevels {
     static void read(JNIEnv* env, jobject a, Array<T, N>& out)
     {
         resizeOrEmpty(out, probeExtents(env, a));
-        if (out.numel() > 0) readLevel(env, a, out, 0, 0);
+        // Every row is checked, also when a[0] (or a[0][0]) leaves no element to copy.
+        readLevel(env, a, out, 0, 0);
     }
 
     // The extents from a, a[0] and a[0][0]; a null or empty probe leaves the rest 0.

@@ -9,6 +9,8 @@
 #include <complex>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace vnbase {
@@ -54,13 +56,22 @@ public:
     void copy(const Prop& other);
 
     void setany(const std::string& name, const vnboost::any& value);
+    void setany(const std::string& name, vnboost::any&& value);
     template <typename T>
     void set(const std::string& name, const T& value)
     {
+        // A value of the same type is overwritten where it is held.
+        if constexpr (std::is_nothrow_copy_assignable_v<T>) {
+            if (vnboost::any* held = validateHeld(name, typeid(T))) {
+                *vnboost::any_cast<T>(held) = value;
+                return;
+            }
+        }
         setany(name, vnboost::any(value));
     }
 
     void initany(const std::string& name, const vnboost::any& value);
+    void initany(const std::string& name, vnboost::any&& value);
     template <typename T>
     void init(const std::string& name, const T& value)
     {
@@ -216,6 +227,10 @@ private:
             failWrongType(name, vnboost::typeindex::type_id<T>().pretty_name());
         return *held;
     }
+
+    // The value of an entry that holds a value of the type, the entry then marked valid; null,
+    // with nothing changed, when there is no such entry.
+    vnboost::any* validateHeld(const std::string& name, const std::type_info& type);
 
     [[noreturn]] static void failWrongType(const std::string& name, const std::string& typeName);
 

@@ -49,40 +49,51 @@ void Prop::copy(const Prop& other)
 {
     if (impl_ == other.impl_)
         return;
-    for (const auto& [name, entry] : other.impl_->entries)
-        impl_->entries[name] = entry;
+    for (const auto& [name, entry] : other.impl_->entries())
+        impl_->at(name) = entry;
 }
 
-void Prop::setany(const std::string& name, const vnboost::any& value)
+void Prop::setany(const std::string& name, const vnboost::any& value) { setany(name, vnboost::any(value)); }
+
+void Prop::setany(const std::string& name, vnboost::any&& value)
 {
-    vnboost::any stored(value);
-    ValInfo& entry = impl_->entries[name];
-    entry.value.swap(stored);
+    ValInfo& entry = impl_->at(name);
+    entry.value.swap(value);
     entry.state = detail::Valid;
 }
 
-void Prop::initany(const std::string& name, const vnboost::any& value)
+void Prop::initany(const std::string& name, const vnboost::any& value) { initany(name, vnboost::any(value)); }
+
+void Prop::initany(const std::string& name, vnboost::any&& value)
 {
-    vnboost::any stored(value);
-    ValInfo& entry = impl_->entries[getCanName(name)];
-    entry.value.swap(stored);
+    ValInfo& entry = impl_->at(getCanName(name));
+    entry.value.swap(value);
     entry.state = detail::Unchecked;
+}
+
+vnboost::any* Prop::validateHeld(const std::string& name, const std::type_info& type)
+{
+    ValInfo* entry = impl_->find(name);
+    if (entry == nullptr || entry->value.type() != type)
+        return nullptr;
+    entry->state = detail::Valid;
+    return &entry->value;
 }
 
 const vnboost::any& Prop::getAny(const std::string& name) const
 {
-    const auto found = impl_->entries.find(name);
-    if (found == impl_->entries.end() || found->second.state != detail::Valid)
+    const ValInfo* entry = impl_->find(name);
+    if (entry == nullptr || entry->state != detail::Valid)
         throw Exception(source, __LINE__, "Property_not_given", "Property", name);
-    return found->second.value;
+    return entry->value;
 }
 
 const vnboost::any& Prop::getAnyUnchecked(const std::string& name) const
 {
-    const auto found = impl_->entries.find(name);
-    if (found == impl_->entries.end())
+    const ValInfo* entry = impl_->find(name);
+    if (entry == nullptr)
         throw Exception(source, __LINE__, "Property_not_given", "Property", name);
-    return found->second.value;
+    return entry->value;
 }
 
 void Prop::failWrongType(const std::string& name, const std::string& typeName)
@@ -93,30 +104,30 @@ void Prop::failWrongType(const std::string& name, const std::string& typeName)
 
 bool Prop::got(const std::string& name) const
 {
-    const auto found = impl_->entries.find(name);
-    return found != impl_->entries.end() && found->second.state == detail::Valid;
+    const ValInfo* entry = impl_->find(name);
+    return entry != nullptr && entry->state == detail::Valid;
 }
 
 bool Prop::is(const std::string& name, const vnboost::typeindex::stl_type_index& type) const
 {
-    const auto found = impl_->entries.find(name);
-    if (found == impl_->entries.end() || found->second.state != detail::Valid)
+    const ValInfo* entry = impl_->find(name);
+    if (entry == nullptr || entry->state != detail::Valid)
         return false;
-    const vnboost::any& value = found->second.value;
+    const vnboost::any& value = entry->value;
     return !value.empty() && vnboost::typeindex::stl_type_index(value.type()) == type;
 }
 
-void Prop::remove(const std::string& name) { impl_->entries.erase(name); }
+void Prop::remove(const std::string& name) { impl_->erase(name); }
 
 void Prop::clear(const std::string& name) { remove(name); }
 
-void Prop::clearAll() { impl_->entries.clear(); }
+void Prop::clearAll() { impl_->clear(); }
 
 std::vector<std::string> Prop::getPropNames() const
 {
     std::vector<std::string> names;
-    names.reserve(impl_->entries.size());
-    for (const auto& entry : impl_->entries)
+    names.reserve(impl_->entries().size());
+    for (const auto& entry : impl_->entries())
         names.push_back(entry.first);
     return names;
 }

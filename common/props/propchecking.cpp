@@ -57,8 +57,7 @@ CheckSpan validatingChecks(const ValInfo& entry, const std::string& name)
 
 const ValInfo* findEntry(const detail::PropImpl& impl, const std::string& name)
 {
-    const auto found = impl.entries.find(name);
-    return found == impl.entries.end() ? nullptr : &found->second;
+    return impl.find(name);
 }
 
 std::string noCheckText(const std::string& name)
@@ -170,17 +169,17 @@ std::string Prop::getCanName(const std::string& name) const
 void Prop::setCheck(const std::string& name, Check* check)
 {
     std::shared_ptr<Check> adopted(check);
-    impl_->entries[name].check.swap(adopted);
+    impl_->at(name).check.swap(adopted);
 }
 
 void Prop::check(const std::string& name, bool useDefault)
 {
-    auto found = impl_->entries.find(name);
-    const bool hasValue = found != impl_->entries.end() && !found->second.value.empty();
+    ValInfo* found = impl_->find(name);
+    const bool hasValue = found != nullptr && !found->value.empty();
     if (!hasValue) {
         if (!useDefault)
             return;
-        ValInfo& entry = impl_->entries[name];
+        ValInfo& entry = impl_->at(name);
         for (const auto& check : validatingChecks(entry, name)) {
             if (check->getDefault(entry.value)) {
                 entry.state = detail::Valid;
@@ -190,7 +189,7 @@ void Prop::check(const std::string& name, bool useDefault)
         return;
     }
 
-    ValInfo& entry = found->second;
+    ValInfo& entry = *found;
     if (entry.state == detail::Valid)
         return;
     for (const auto& check : validatingChecks(entry, name)) {
@@ -217,7 +216,7 @@ void Prop::checkAllNoDefaults()
 void Prop::assertChecked() const
 {
     std::string unchecked;
-    for (const auto& [name, entry] : impl_->entries) {
+    for (const auto& [name, entry] : impl_->entries()) {
         if (entry.state == detail::Unchecked && !entry.value.empty())
             unchecked += (unchecked.empty() ? "" : " ") + name;
     }

@@ -1,8 +1,10 @@
 #include "coordhashmap.h"
 
+#include "exception.h"
 #include "tbballoc.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <new>
 
@@ -74,7 +76,12 @@ void CoordHashMap::quantise(const double* point, int* key, double* offsets) cons
 {
     for (unsigned i = 0; i < dimension_; ++i) {
         const double t = point[i] * scale_;
-        key[i] = static_cast<int>(std::floor(t + 0.5));
+        const double cell = std::floor(t + 0.5);
+        // Also refuses NaN and infinities; the lowest int is the key set's empty marker.
+        if (!(cell > INT_MIN && cell <= INT_MAX))
+            throw vnbase::Exception(__FILE__, __LINE__, "Internal_numerical_error", "Coordinate", point[i],
+                                    "Coordinate not finite or out of range");
+        key[i] = static_cast<int>(cell);
         offsets[i] = t - key[i];
     }
 }

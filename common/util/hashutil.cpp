@@ -3,6 +3,7 @@
 #include "exception.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <iostream>
@@ -120,15 +121,67 @@ std::pair<int, bool> VnIntHashSet::probe(const int* key) const
     const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
     const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
     unsigned slot = h & mask_;
-    for (;;) {
+    for (unsigned steps = 0;; ++steps) {
         const int* tuple = tupleAt(slot);
-        if (tuple[0] == emptyMarker)
+        if (tuple[0] == emptyMarker) {
+            countCollisions(steps);
             return {static_cast<int>(slot), true};
-        if (equalTuples<N>(tuple, key, tupleLength_))
+        }
+        if (equalTuples<N>(tuple, key, tupleLength_)) {
+            countCollisions(steps);
             return {static_cast<int>(slot), false};
-        ++collisions_;
+        }
+        if (steps + 1 == hashSize_) {
+            // Every slot visited: the table is full and the tuple absent.
+            countCollisions(hashSize_);
+            return {-1, true};
+        }
         slot = (slot + step) & mask_;
     }
+}
+
+template <unsigned N>
+unsigned VnIntHashSet::placeAbsent(const int* key, unsigned& steps) const
+{
+    const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
+    const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
+    unsigned slot = h & mask_;
+    while (tupleAt(slot)[0] != emptyMarker) {
+        ++steps;
+        slot = (slot + step) & mask_;
+    }
+    return slot;
+}
+
+void VnIntHashSet::reinsertBlock(const std::vector<int>& block, int* newSlots)
+{
+    byTupleLength([&](auto n) {
+        constexpr unsigned N = decltype(n)::value;
+        const unsigned length = N == 0 ? tupleLength_ : N;
+        const std::size_t nTuples = block.size() / length;
+        unsigned steps = 0;
+        for (std::size_t i = 0; i < nTuples; ++i) {
+            const int* tuple = block.data() + i * length;
+            int at = -1;
+            if (tuple[0] != emptyMarker) {
+                const unsigned slot = placeAbsent<N>(tuple, steps);
+                store<N>(tuple, slot);
+                at = static_cast<int>(slot);
+            }
+            if (newSlots != nullptr)
+                newSlots[i] = at;
+        }
+        countCollisions(steps);
+    });
+}
+
+void VnIntHashSet::countCollisions(unsigned steps) const
+{
+    if (steps == 0)
+        return;
+    // A statistic: concurrent lookups may lose counts, but never race.
+    std::atomic_ref<unsigned> count(collisions_);
+    count.store(count.load(std::memory_order_relaxed) + steps, std::memory_order_relaxed);
 }
 
 template <unsigned N>
@@ -189,6 +242,8 @@ std::pair<int, bool> VnIntHashSet::insert(int* key)
         sortKey(key);
     return byTupleLength([&](auto n) {
         const std::pair<int, bool> found = probe<decltype(n)::value>(key);
+        if (found.first < 0)
+            throw vnbase::Exception(__FILE__, __LINE__, "Internal_numerical_error", "Hash table full");
         if (found.second)
             store<decltype(n)::value>(key, static_cast<unsigned>(found.first));
         return found;
@@ -197,7 +252,7 @@ std::pair<int, bool> VnIntHashSet::insert(int* key)
 
 void VnIntHashSet::insert(int* key, int slot)
 {
-    if (growable_ && needResize()) {
+    if ((growable_ && needResize()) || slot < 0) {
         insert(key);
         return;
     }
@@ -248,5 +303,6 @@ void VnIntHashSet::display() const
     std::cout << "HashSize " << hashSize_ << std::endl;
     std::cout << "Base " << static_cast<int>(multiplier_) << std::endl;
     std::cout << "Inserted " << nInserted_ << std::endl;
-    std::cout << "Collisions " << collisions_ << std::endl;
+    std::cout << "Collisions " << std::atomic_ref<unsigned>(collisions_).load(std::memory_order_relaxed)
+              << std::endl;
 }

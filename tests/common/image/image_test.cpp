@@ -1,11 +1,13 @@
 #include "image.h"
 
 #include "color.h"
+#include "serialstream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
@@ -265,6 +267,42 @@ TEST(Image, SizesBeyondTheByteRangeFailAsAllocationsAndLeaveTheImageEmpty)
     EXPECT_EQ(image.getCapacity(), 0);
     EXPECT_EQ(image.getWidth(), 0);
     EXPECT_THROW(Image(100000, 100000, Image::RGBA, 72, false), std::bad_alloc);
+}
+
+TEST(Image, CapacityHintsBelowTheAreaStillHoldEveryPixel)
+{
+    Image image(Image::RGBA, 72, false);
+    const struct {
+        int width;
+        int height;
+        int hint;
+        std::int64_t capacity;
+    } cases[] = {{10, 10, 5, 100}, {10, 10, 150, 150}, {3, 4, -7, 12}, {0, 5, 0, 1}, {7, 7, 1, 49}};
+    for (const auto& c : cases) {
+        image.allocateBuffer(c.width, c.height, c.hint);
+        EXPECT_EQ(image.getCapacity(), c.capacity) << c.width << "x" << c.height << " hint " << c.hint;
+        image.clear(Color(1, 2, 3, 4));
+        EXPECT_EQ(pixels(image), std::vector<std::uint32_t>(c.width * c.height, 0x01020304u));
+    }
+}
+
+TEST(Image, RecordsOfUnservableSizesFailBeforeReadingPixels)
+{
+    // Header values of an image record followed by a few pixel words.
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{65536, 65536}, {2147483647, 2147483647}, {2147483647, 2}, {46341, 46341}, {-1, 4}};
+    for (const auto& s : sizes) {
+        std::vector<char> bytes;
+        OSerialBinaryMemoryStream out(bytes);
+        out << true << static_cast<int>(Image::RGBA) << 72.0f << s.width << s.height << 1 << 2 << 3;
+        ISerialBinaryMemoryStream in(bytes);
+        auto value = std::make_shared<Image>(1, 1, Image::RGBA, 72, false);
+        const Image* before = value.get();
+        EXPECT_ANY_THROW(in >> value) << s.width << "x" << s.height;
+        EXPECT_EQ(value.get(), before);
+    }
 }
 
 }  // namespace

@@ -305,3 +305,31 @@ TEST(Prop, UStringsAreBuiltFromTheLow16BitsUpToTheFirstZero)
 }
 
 }  // namespace
+
+TEST(Prop, RewritingAValueOfTheSameTypeStaysApartFromCopies)
+{
+    registerInts({"ptest.rewritten"});
+    Prop p;
+    p.setDouble("x", 1.5);
+    p.initDouble("ptest.rewritten", 2.0);
+    const Prop copy(p);
+    p.setDouble("x", 2.5);
+    p.setDouble("ptest.rewritten", 3.5);  // a given value becomes valid
+    p.setInt("x", 7);       // another type replaces the value
+    EXPECT_EQ(p.getInt("x"), 7);
+    EXPECT_FALSE(p.isDouble("x"));
+    EXPECT_EQ(p.getDouble("ptest.rewritten"), 3.5);
+    EXPECT_EQ(copy.getDouble("x"), 1.5);
+    EXPECT_FALSE(copy.got("ptest.rewritten"));
+    // Entries found again after others were added and removed around them.
+    for (int i = 0; i < 100; ++i)
+        p.setInt("n" + std::to_string(i), i);
+    for (int i = 0; i < 100; i += 2)
+        p.remove("n" + std::to_string(i));
+    EXPECT_EQ(p.getInt("n51"), 51);
+    EXPECT_FALSE(p.got("n50"));
+    EXPECT_EQ(p.getPropNames().size(), 52u);
+    const Prop again(p);
+    EXPECT_EQ(again.getInt("n99"), 99);
+    EXPECT_EQ(again.getDouble("ptest.rewritten"), 3.5);
+}

@@ -1,7 +1,12 @@
 #include "coordhashmap.h"
 
+#include "exception.h"
+#include "thrown.h"
+
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -219,4 +224,28 @@ TEST(CoordHashMap, ManyAxesUseAllocatedScratch)
             EXPECT_EQ(found(map, p), i) << dim;
         }
     }
+}
+
+TEST(CoordHashMap, NonFiniteAndOutOfRangeCoordinatesAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // (length scale, point): scale 1 unless 0; the second axis is the bad one.
+    const std::vector<std::pair<double, Point>> cases = {
+        {1, {0, nan}},   {1, {0, inf}},   {1, {0, -inf}}, {0, {0, nan}},
+        {0, {0, inf}},   {1, {0, 3e9}},   {1, {0, -2147483648.0}},
+    };
+    for (const auto& [lengthScale, point] : cases) {
+        CoordHashMap map(2, lengthScale, 4, false, 1.0, 0.1);
+        ASSERT_TRUE(map.insert(Point{0.0, 0.0}.data(), 7, true).second);
+        for (const bool doInsert : {false, true}) {
+            const vnbase::Exception e = thrownBy([&] { map.insert(point.data(), 1, doInsert); });
+            EXPECT_TRUE(e.is("Internal_numerical_error")) << point[1] << " scale " << lengthScale;
+        }
+        EXPECT_EQ(found(map, {0.0, 0.0}), 7);
+        EXPECT_EQ(found(map, {5.0, 0.0}), lengthScale == 0 ? 7 : -1);
+    }
+    // The largest cell number is still a cell.
+    CoordHashMap map(1, 1.0, 4, false, 1.0, 0.1);
+    EXPECT_TRUE(map.insert(Point{2147483647.0}.data(), 3, true).second);
 }

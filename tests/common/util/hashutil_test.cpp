@@ -330,3 +330,49 @@ TEST(VnIntHashSet, BlocksHoldAtMost65536Ints)
     for (const int slot : {0, 16383, 16384, 262143})
         EXPECT_EQ(set.getTupleAddress(slot)[0], VnIntHashSet::emptyMarker) << slot;
 }
+
+TEST(VnIntHashSet, FullFixedTableRefusesNewTuples)
+{
+    // A fixed set of 2 slots filled through the slot interface, which never grows.
+    for (const unsigned length : {1u, 2u, 3u, 5u}) {
+        VnIntHashSet set(length, 7, 0, false, false);
+        ASSERT_EQ(set.getHashSize(), 2u);
+        std::vector<std::vector<int>> stored = {std::vector<int>(length, 1), std::vector<int>(length, 2)};
+        for (auto& key : stored) {
+            const auto [slot, absent] = set.lookup(key.data());
+            ASSERT_TRUE(absent);
+            set.insert(key.data(), slot);
+        }
+        std::vector<int> other(length, 3);
+        EXPECT_EQ(set.lookup(other.data()), std::make_pair(-1, true)) << length;
+        EXPECT_FALSE(set.contains(other.data()));
+        const vnbase::Exception e = thrownBy([&] { set.insert(other.data()); });
+        EXPECT_TRUE(e.is("Internal_numerical_error")) << length;
+        EXPECT_THROW(set.insert(other.data(), -1), vnbase::Exception);
+        EXPECT_EQ(set.getNInserted(), 2u);
+        for (auto& key : stored)
+            EXPECT_EQ(set.insert(key.data()).second, false);
+    }
+}
+
+TEST(VnIntHashSet, ConcurrentLookupsFindEveryTuple)
+{
+    const auto tuples = distinctTuples(3, 20000, 5);
+    VnIntHashSet set(3, 1000, 1, true, false);
+    for (auto key : tuples)
+        set.insert(key.data());
+    const unsigned before = std::stoul(displayLine(set, "Collisions"));
+    for (auto key : tuples)
+        set.lookup(key.data());
+    const unsigned serial = std::stoul(displayLine(set, "Collisions")) - before;
+    ASSERT_GT(serial, 0u);
+    int missing = 0;
+#pragma omp parallel for num_threads(4) reduction(+ : missing)
+    for (int i = 0; i < static_cast<int>(tuples.size()); ++i) {
+        std::vector<int> key = tuples[i];
+        missing += set.lookup(key.data()).second ? 1 : 0;
+    }
+    EXPECT_EQ(missing, 0);
+    // Concurrent lookups may lose counts, never invent them.
+    EXPECT_LE(std::stoul(displayLine(set, "Collisions")) - before - serial, serial);
+}

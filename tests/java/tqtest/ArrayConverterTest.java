@@ -111,8 +111,8 @@ class ArrayConverterTest {
                 Arguments.of(new double[][] {{1, 2}, {3, 4}, {5, 6}}, 0, 0, new double[][] {{1, 2}, {3, 4}, {5, 6}}),
                 Arguments.of(null, 2, 2, new double[0][]),
                 Arguments.of(new double[0][], 2, 2, new double[0][]),
-                Arguments.of(new double[][] {null, {1}}, 0, 0, new double[][] {{}, {}}),
-                Arguments.of(new double[][] {{}, {1}}, 0, 0, new double[][] {{}, {}}),
+                Arguments.of(new double[][] {null, null}, 0, 0, new double[][] {{}, {}}),
+                Arguments.of(new double[][] {{}, null, {}}, 0, 0, new double[][] {{}, {}, {}}),
                 Arguments.of(new double[][] {{1, 2}, null, {5, 6}}, 3, 2, new double[][] {{1, 2}, {9, 9}, {5, 6}}),
                 Arguments.of(new double[][] {{1, 2}, {}, {5, 6}}, 3, 2, new double[][] {{1, 2}, {9, 9}, {5, 6}}));
     }
@@ -141,10 +141,24 @@ class ArrayConverterTest {
                         () -> ConverterNatives.doubleStorageOf(new double[][][] {{{1}}, {{2}, {3}}}, 3)),
                 () -> assertFails(RAGGED, FILE, 690,
                         () -> ConverterNatives.doubleStorageOf(new double[][][] {{{1}}, {{2, 3}}}, 3)));
+        // Rows after a null or empty first row must be null or empty too.
+        Object[][] raggedAfterEmpty = {
+                {new double[][] {null, {1, 2, 3}}, 2, 690}, {new double[][] {{}, {1, 2, 3}}, 2, 690},
+                {new double[][] {{}, {}, {4}}, 2, 690}, {new double[][][] {null, {{1}}}, 3, 700},
+                {new double[][][] {{}, {{1}}}, 3, 700}, {new double[][][] {{null, {1}}}, 3, 690},
+                {new double[][][] {{{}}, {{1}}}, 3, 690}};
+        for (Object[] c : raggedAfterEmpty) {
+            Object[] input = (Object[]) c[0];
+            int dims = (Integer) c[1];
+            int line = (Integer) c[2];
+            assertFails(RAGGED, FILE, line, () -> ConverterNatives.doubleStorageOf(input, dims));
+            assertFails(RAGGED, FILE, line, () -> ConverterNatives.intStorageOf(toIntsDeep(input), dims));
+        }
         // Null and empty innermost rows are skipped.
         assertArrayEquals(new double[][][] {{{1, 2}}, {{0, 0}}},
                 ConverterNatives.doubleCubeRoundTrip(new double[][][] {{{1, 2}}, {null}}));
-        assertArrayEquals(new double[][][] {{{}, {}}}, ConverterNatives.doubleCubeRoundTrip(new double[][][] {{null, {1}}}));
+        assertArrayEquals(new double[][][] {{{}, {}}}, ConverterNatives.doubleCubeRoundTrip(new double[][][] {{null, {}}}));
+        assertArrayEquals(new double[][][] {{}, {}}, ConverterNatives.doubleCubeRoundTrip(new double[][][] {null, {}}));
         assertArrayEquals(new double[0][][], ConverterNatives.doubleCubeRoundTrip(null));
     }
 
@@ -279,6 +293,15 @@ class ArrayConverterTest {
                 () -> assertFails(TOO_SMALL, FILE, 850,
                         () -> ConverterNatives.doubleCubeInto(values, new double[][][] {nines(2, 1)})),
                 () -> assertFails(TOO_SMALL, FILE, 860, () -> ConverterNatives.doubleCubeInto(values, new double[1][][])));
+    }
+
+    // double[][] or double[][][] as int arrays of the same shape, nulls kept.
+    private static Object[] toIntsDeep(Object[] a) {
+        if (a instanceof double[][] m) return toInts(m);
+        double[][][] cube = (double[][][]) a;
+        int[][][] out = new int[cube.length][][];
+        for (int i = 0; i < cube.length; i++) out[i] = toInts(cube[i]);
+        return out;
     }
 
     private static int[][] toInts(double[][] m) {
