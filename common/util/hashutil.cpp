@@ -121,6 +121,8 @@ std::pair<int, bool> VnIntHashSet::probe(const int* key) const
     const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
     const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
     unsigned slot = h & mask_;
+    // The second slot of the sequence is fetched beside the first: it is needed often.
+    __builtin_prefetch(tupleAt((slot + step) & mask_));
     for (unsigned steps = 0;; ++steps) {
         const int* tuple = tupleAt(slot);
         if (tuple[0] == emptyMarker) {
