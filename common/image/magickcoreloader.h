@@ -1,0 +1,77 @@
+#pragma once
+
+// The run-time loaded image library: its function table, the loader that resolves it, and the
+// locked view through which every call into the library goes.
+
+#include "mutex.h"
+#include "vnlib.h"
+
+#include <magick/api.h>
+
+#include <memory>
+#include <string>
+
+namespace vnbase {
+
+// The library's functions under their own names, null until resolved.
+struct MagickCoreFunctions {
+    decltype(&::InitializeMagick) InitializeMagick = nullptr;
+    decltype(&::DestroyMagick) DestroyMagick = nullptr;
+    decltype(&::GetExceptionInfo) GetExceptionInfo = nullptr;
+    decltype(&::DestroyExceptionInfo) DestroyExceptionInfo = nullptr;
+    decltype(&::CatchException) CatchException = nullptr;
+    decltype(&::GetImageInfo) GetImageInfo = nullptr;
+    decltype(&::CloneImageInfo) CloneImageInfo = nullptr;
+    decltype(&::DestroyImageInfo) DestroyImageInfo = nullptr;
+    decltype(&::ConstituteImage) ConstituteImage = nullptr;
+    decltype(&::ReadImage) ReadImage = nullptr;
+    decltype(&::DispatchImage) DispatchImage = nullptr;
+    decltype(&::WriteImage) WriteImage = nullptr;
+    decltype(&::DestroyImage) DestroyImage = nullptr;
+    decltype(&::ResizeImage) ResizeImage = nullptr;
+    decltype(&::NewImageList) NewImageList = nullptr;
+    decltype(&::AppendImageToList) AppendImageToList = nullptr;
+    decltype(&::DestroyImageList) DestroyImageList = nullptr;
+    decltype(&::GetPageGeometry) GetPageGeometry = nullptr;
+    decltype(&::SetImageAttribute) SetImageAttribute = nullptr;
+    decltype(&::ImageToBlob) ImageToBlob = nullptr;
+    decltype(&::BlobToImage) BlobToImage = nullptr;
+    decltype(&::MagickFree) MagickFree = nullptr;
+};
+
+// A copy of the function table that holds the library lock for as long as it lives.
+class LockedIMagickCore : public MagickCoreFunctions {
+public:
+    LockedIMagickCore(const MagickCoreFunctions& functions, vnthread::Mutex& mutex)
+        : MagickCoreFunctions(functions), m_guard(mutex)
+    {
+    }
+
+private:
+    vnthread::LockGuard m_guard;
+};
+
+class MagickCoreLoader {
+public:
+    // Opens and initialises the library; throws the loader's errors. The process-wide loader
+    // lives until the process ends, so the library is never shut down or closed.
+    explicit MagickCoreLoader(const std::string& path);
+    MagickCoreLoader(const MagickCoreLoader&) = delete;
+    MagickCoreLoader& operator=(const MagickCoreLoader&) = delete;
+
+    // The process-wide loader; "The image library has not been initialized." before a load.
+    static std::shared_ptr<MagickCoreLoader> getInstance();
+    // Waits for the library lock; a thread that holds it already gets "Tried recursive lock
+    // of mutex".
+    std::shared_ptr<LockedIMagickCore> lockCore();
+    // Five lines on the standard error stream: the library's path, the module and
+    // configuration paths of the environment and LANG.
+    void printEnvironment() const;
+
+private:
+    std::shared_ptr<VnLib> m_library;
+    MagickCoreFunctions m_functions;
+    vnthread::Mutex m_mutex{false};
+};
+
+}  // namespace vnbase

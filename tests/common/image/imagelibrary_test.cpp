@@ -1,0 +1,342 @@
+// Images through the run-time loaded image library: loading, writing, reading, resizing.
+#include "color.h"
+#include "image.h"
+#include "imagereader.h"
+#include "imagewriter.h"
+#include "magickcore.h"
+#include "tempdir.h"
+#include "thrown.h"
+#include "ustring.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vnutil::Image;
+using vnutil::ImageReader;
+using vnutil::ImageWriter;
+namespace target = vnutil::detail;
+
+// Set once a test of this process has loaded the library.
+bool loaded = false;
+
+class ImageLibrary : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        ASSERT_TRUE(vnbase::loadGraphicsMagick("tqutil-tests"));
+        loaded = true;
+    }
+
+    std::string path(const std::string& name) const { return file(name).string(); }
+
+    static std::vector<char> encode(const Image& image, const std::string& extension, bool removeAlpha = false)
+    {
+        std::vector<char> bytes;
+        target::ImageWriteTargetArray array(bytes, extension);
+        array.setRemoveAlphaChannel(removeAlpha);
+        EXPECT_TRUE(ImageWriter(image).writeToTarget(array));
+        return bytes;
+    }
+
+    std::string saved(const std::vector<char>& bytes, const std::string& name) const
+    {
+        std::ofstream(file(name), std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path(name);
+    }
+};
+
+// 3 x 2 pixels of distinct opaque colours in the RGBA layout.
+Image picture(float resolution)
+{
+    Image image(3, 2, Image::RGBA, resolution, false);
+    const std::uint32_t words[6] = {0xFF0000FFu, 0x00FF00FFu, 0x0000FFFFu, 0x102030FFu, 0xFFFFFFFFu, 0x000000FFu};
+    for (int i = 0; i < 6; ++i)
+        image.setPixel(i % 3, i / 3, Image::RGBA, static_cast<int>(words[i]));
+    return image;
+}
+
+std::vector<std::uint32_t> pixels(const Image& image)
+{
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            out.push_back(image.getPixel(x, y, Image::RGBA));
+    return out;
+}
+
+std::uint32_t bigEndian(const std::vector<char>& bytes, std::size_t at)
+{
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        v = (v << 8) | static_cast<unsigned char>(bytes.at(at + i));
+    return v;
+}
+
+// The chunks of a PNG stream by type (the last of each type).
+std::map<std::string, std::vector<char>> pngChunks(const std::vector<char>& png)
+{
+    std::map<std::string, std::vector<char>> chunks;
+    for (std::size_t at = 8; at + 8 <= png.size();) {
+        const std::uint32_t length = bigEndian(png, at);
+        const std::string type(png.begin() + static_cast<long>(at) + 4, png.begin() + static_cast<long>(at) + 8);
+        chunks[type].assign(png.begin() + static_cast<long>(at) + 8,
+                            png.begin() + static_cast<long>(at + 8 + length));
+        at += 12 + length;
+    }
+    return chunks;
+}
+
+std::string errorOutputOf(const std::function<void()>& run)
+{
+    testing::internal::CaptureStderr();
+    run();
+    return testing::internal::GetCapturedStderr();
+}
+
+}  // namespace
+
+TEST(ImageLibraryUnloaded, WritingAndReadingFailBeforeTheLibraryIsLoaded)
+{
+    if (loaded)
+        GTEST_SKIP() << "the library was loaded by an earlier test of this process";
+    const Image image = picture(72);
+    std::vector<char> bytes;
+    target::ImageWriteTargetArray array(bytes, "png");
+    for (const auto& run : std::vector<std::function<void()>>{
+             [&] { ImageWriter(image).writeToTarget(array); }, [] { ImageReader::create(std::string("x.png")); },
+             [&] { vnutil::resizeImage(image, 5, 5); }}) {
+        const vnbase::Exception e = thrownBy(run);
+        EXPECT_TRUE(e.is("The image library has not been initialized."));
+        EXPECT_EQ(e.getFile(0), "magickcore");
+        EXPECT_EQ(e.getLine(0), "197");
+    }
+}
+
+TEST(ImageWriter, FormatAndExtensionTables)
+{
+    const std::vector<std::pair<std::string, std::string>> formats = {
+        {"tif", "TIFF"}, {"jpg", "JPEG"}, {"Png", "PNG"}, {"gif", "GIF"}, {"xyz", "PNG"}, {"BMP", "BMP"}};
+    for (const auto& [extension, format] : formats)
+        EXPECT_EQ(ImageWriter::getMagickImageFormat(extension), format) << extension;
+    EXPECT_TRUE(ImageWriter::isSupportedImageType("JPEG"));
+    EXPECT_FALSE(ImageWriter::isSupportedImageType(""));
+    EXPECT_FALSE(ImageWriter::isSupportedImageType("svg"));
+    EXPECT_EQ(ImageWriter::getImageFileExtension(std::string("a.b/c")), "b/c");
+    EXPECT_EQ(ImageWriter::getImageFileExtension(std::string("image")), "");
+    EXPECT_EQ(ImageWriter::getImageFileExtension(std::string("x.PNG")), "PNG");
+    EXPECT_EQ(ImageWriter::getImageFileExtension(vnbase::UString("dir/x.PNG")), "PNG");
+    const unsigned short accented[] = {'x', '.', 'p', 0xE9, 'g', 0};
+    EXPECT_EQ(ImageWriter::getImageFileExtension(vnbase::UString(accented)), "");
+    EXPECT_EQ(ImageWriter::toMagickPixelFormat(Image::RGBA), "ABGR");
+    EXPECT_EQ(ImageWriter::toMagickPixelFormat(Image::ABGR), "RGBA");
+    EXPECT_EQ(ImageWriter::toMagickPixelFormat(Image::ARGB), "BGRA");
+    EXPECT_EQ(ImageWriter::toMagickPixelFormat(static_cast<Image::Format>(7)), "ABGR");
+}
+
+TEST(ImageWriter, BottomUpImagesAreRefused)
+{
+    const Image image(2, 2, Image::RGBA, 72, true);
+    EXPECT_EQ(thrownBy([&] { ImageWriter writer(image); }).getLine(0), "31");
+    const vnbase::Exception e = thrownBy([&] { ImageWriter writer(image, Image::ARGB); });
+    EXPECT_TRUE(e.is("The ImageWriter only support Top-To-Bottom"));
+    EXPECT_EQ(e.getLine(0), "39");
+}
+
+TEST_F(ImageLibrary, PngWithoutAlphaCarriesSizeResolutionAndLabel)
+{
+    Image argb(3, 2, Image::ARGB, 96, false);
+    const Image source = picture(96);
+    argb.fill(source);
+    std::vector<char> bytes;
+    target::ImageWriteTargetArray array(bytes, "png");
+    array.setRemoveAlphaChannel(true);
+    array.setLabel("Gr\xC3\xBC\xC3\x9F" "e");
+    ASSERT_TRUE(ImageWriter(argb).writeToTarget(array));
+    const auto chunks = pngChunks(bytes);
+    const std::vector<char>& header = chunks.at("IHDR");
+    EXPECT_EQ(bigEndian(header, 0), 3u);
+    EXPECT_EQ(bigEndian(header, 4), 2u);
+    EXPECT_EQ(header.at(9), 2) << "colour type RGB, no alpha";
+    const std::vector<char>& physical = chunks.at("pHYs");
+    EXPECT_NEAR(bigEndian(physical, 0) * 0.0254, 96.0, 0.05) << "pixels per metre";
+    EXPECT_EQ(physical.at(8), 1);
+    bool labelled = false;
+    for (const char* type : {"tEXt", "zTXt", "iTXt"})
+        if (chunks.count(type) != 0) {
+            const std::string text(chunks.at(type).begin(), chunks.at(type).end());
+            labelled = labelled || text.find("Gr") != std::string::npos;
+        }
+    EXPECT_TRUE(labelled);
+
+    const std::shared_ptr<Image> back = vnutil::createImage(saved(bytes, "argb.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(pixels(*back), pixels(source));
+}
+
+TEST_F(ImageLibrary, DefaultLabelAndJpegQuality)
+{
+    const auto text = pngChunks(encode(picture(72), "png"));
+    bool tolvex = false;
+    for (const auto& [type, data] : text)
+        tolvex = tolvex || (type == "tEXt" && std::string(data.begin(), data.end()).find("TOLVEX") != std::string::npos);
+    EXPECT_TRUE(tolvex);
+
+    Image noisy(64, 64, Image::RGBA, 72, false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            noisy.setPixel(x, y, Image::RGBA, static_cast<int>(((x * 7919u + y * 104729u) * 2654435761u) | 0xFFu));
+    std::vector<char> byDefault, fine;
+    target::ImageWriteTargetArray first(byDefault, "jpg"), second(fine, "jpg");
+    first.setCompressQualityLevel(0);
+    second.setCompressQualityLevel(90);
+    ASSERT_TRUE(ImageWriter(noisy).writeToTarget(first));
+    ASSERT_TRUE(ImageWriter(noisy).writeToTarget(second));
+    EXPECT_GT(fine.size(), byDefault.size());
+}
+
+TEST_F(ImageLibrary, TargetsThatCannotTakeTheImage)
+{
+    const Image image = picture(72);
+    const std::string webp = path("out.webp");
+    target::ImageWriteTargetFileStream unsupported{vnbase::UString(webp)};
+    EXPECT_FALSE(unsupported.isValid());
+    EXPECT_FALSE(ImageWriter(image).writeToTarget(unsupported));
+    EXPECT_FALSE(std::filesystem::exists(webp));
+
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
+    target::ImageWriteTargetStream stream(failed, "png");
+    EXPECT_FALSE(ImageWriter(image).writeToTarget(stream));
+
+    std::ostringstream good;
+    target::ImageWriteTargetStream taken(good, "bmp");
+    EXPECT_TRUE(ImageWriter(image).writeToTarget(taken));
+    EXPECT_EQ(good.str().substr(0, 2), "BM");
+
+    target::ImageWriteTargetFileStream fileStream{vnbase::UString(path("stream.png"))};
+    ASSERT_TRUE(ImageWriter(image).writeToTarget(fileStream));
+}
+
+TEST_F(ImageLibrary, LibraryErrorOnAFileTargetIsReportedWithThePath)
+{
+    unsetenv("LANG");
+    const std::string missing = path("no-such-dir/out.png");
+    vnbase::Exception e;
+    const std::string report = errorOutputOf([&] { e = thrownBy([&] { vnutil::saveImage(picture(72), missing, false); }); });
+    EXPECT_TRUE(e.is("Output_file_could_not_be_saved"));
+    EXPECT_EQ(e.getLine(0), "222");
+    ASSERT_EQ(e.nParams(0), 1);
+    EXPECT_EQ(e.getParamFirst(0, 0), "Export_image");
+    EXPECT_EQ(e.getParamSecond(0, 0), missing);
+    EXPECT_NE(report.find("GraphicMagick dynamic library Path : "), std::string::npos);
+    EXPECT_NE(report.find("MAGICK_CONFIGURE_PATH : "), std::string::npos);
+    EXPECT_NE(report.find("\nLANG : \n"), std::string::npos) << report;
+}
+
+TEST_F(ImageLibrary, BottomUpImagesAreSavedUpright)
+{
+    Image bottomUp(1, 2, Image::RGBA, 72, true);
+    bottomUp.setPixel(0, 0, Image::RGBA, static_cast<int>(0xFF0000FFu));  // the bottom row
+    bottomUp.setPixel(0, 1, Image::RGBA, static_cast<int>(0x0000FFFFu));
+    ASSERT_TRUE(vnutil::saveImage(bottomUp, path("upright.png"), false));
+    const std::shared_ptr<Image> back = vnutil::createImage(path("upright.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(pixels(*back), (std::vector<std::uint32_t>{0x0000FFFFu, 0xFF0000FFu}));
+}
+
+TEST_F(ImageLibrary, ResizingCopiesOrResamples)
+{
+    const Image source = picture(150);
+    for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 50}, {3, 2}}) {
+        const std::shared_ptr<Image> copy = vnutil::resizeImage(source, w, h);
+        EXPECT_NE(copy->getData(), source.getData());
+        EXPECT_EQ(pixels(*copy), pixels(source));
+    }
+    Image bottomUp(4, 4, Image::ARGB, 150, true);
+    bottomUp.clear(vnutil::Color(10, 20, 30, 255));
+    const std::shared_ptr<Image> resized = vnutil::resizeImage(bottomUp, 8, 6);
+    EXPECT_EQ(resized->getWidth(), 8);
+    EXPECT_EQ(resized->getHeight(), 6);
+    EXPECT_FALSE(resized->isBottomUp());
+    EXPECT_EQ(resized->getFormat(), Image::ARGB);
+    EXPECT_EQ(resized->getResolution(), 150.0f);
+    EXPECT_EQ(resized->getPixel(3, 3, Image::RGBA), 0x0A141EFFu);
+}
+
+TEST_F(ImageLibrary, ReaderResolutions)
+{
+    // TIFF keeps pixels per inch; the library reports PNG in pixels per centimetre.
+    const struct {
+        std::string extension;
+        float resolution;
+        float expected;
+        bool hasDPI;
+    } cases[] = {{"tif", 300, 300, true}, {"png", 300, 118.11f / 0.39f, true}, {"gif", 300, 72, false}};
+    for (const auto& c : cases) {
+        const std::string file = saved(encode(picture(c.resolution), c.extension), "r." + c.extension);
+        const std::shared_ptr<ImageReader> reader = ImageReader::create(file);
+        ASSERT_TRUE(reader) << c.extension;
+        EXPECT_EQ(reader->getWidth(), 3);
+        EXPECT_EQ(reader->getHeight(), 2);
+        EXPECT_NEAR(reader->getResolution(), c.expected, 0.05) << c.extension;
+        EXPECT_EQ(reader->hasDPI(), c.hasDPI) << c.extension;
+    }
+    const std::shared_ptr<Image> gif = vnutil::createImage(path("r.gif"));
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->getResolution(), 72.0f);
+}
+
+TEST_F(ImageLibrary, PixelsAndBuffers)
+{
+    const std::string file = saved(encode(picture(72), "png"), "p.png");
+    {
+        const std::shared_ptr<ImageReader> reader = ImageReader::create(vnbase::UString(file));
+        ASSERT_TRUE(reader);
+        for (const int storage : {static_cast<int>(ImageReader::Char), 9}) {
+            unsigned char abgr[4] = {};
+            ASSERT_TRUE(reader->extractPixels(0, 0, 1, 1, "ABGR", static_cast<ImageReader::PixelStorageType>(storage),
+                                              abgr));
+            EXPECT_EQ(std::vector<int>(abgr, abgr + 4), (std::vector<int>{255, 0, 0, 255})) << storage;
+        }
+        // A second lock by the reader's thread is refused.
+        std::vector<char> bytes;
+        target::ImageWriteTargetArray array(bytes, "png");
+        EXPECT_TRUE(thrownBy([&] { ImageWriter(picture(72)).writeToTarget(array); })
+                        .is("Tried recursive lock of mutex"));
+    }
+    std::vector<std::uint32_t> buffer(6, 7);
+    EXPECT_FALSE(vnutil::createImage(file, buffer.data(), 6 * 4 - 1));
+    EXPECT_EQ(buffer, std::vector<std::uint32_t>(6, 7));
+    ASSERT_TRUE(vnutil::createImage(file, buffer.data(), 6 * 4));
+    EXPECT_EQ(buffer[0], 0xFF0000FFu);
+    EXPECT_EQ(buffer, pixels(picture(72)));
+}
+
+TEST_F(ImageLibrary, UnreadableFiles)
+{
+    write("empty.png", "");
+    std::shared_ptr<ImageReader> reader;
+    EXPECT_EQ(errorOutputOf([&] { reader = ImageReader::create(vnbase::UString(path("empty.png"))); }), "");
+    EXPECT_FALSE(reader);
+    const std::string messages =
+        errorOutputOf([&] { reader = ImageReader::create(vnbase::UString(path("missing.png"))); });
+    EXPECT_FALSE(reader);
+    EXPECT_NE(messages.find("ImageReaderImpl ifstream::open exception: "), std::string::npos);
+    EXPECT_NE(messages.find("ImageReaderImpl ifstream is not opened!\n"), std::string::npos);
+    write("junk.png", "not an image");
+    EXPECT_FALSE(vnutil::createImage(path("junk.png")));
+    EXPECT_TRUE(vnbase::loadGraphicsMagick("another path"));
+}
