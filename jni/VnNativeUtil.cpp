@@ -1,5 +1,6 @@
 // Natives of com.tolvex.nativejni.VnNativeUtil: start-up and shutdown of the native layer.
 #include "jnientry.h"
+#include "magickcore.h"
 #include "vnjcall.h"
 #include "vnjstring.h"
 #include "vnjutil.h"
@@ -49,6 +50,16 @@ VNNATIVEUTIL_NATIVE(void, initNativeTOLVEX)(JNIEnv* env, jclass)
 }
 
 VNNATIVEUTIL_NATIVE(void, initIDs)(JNIEnv* env, jclass) { vnbase::initIDs(env); }
+
+VNNATIVEUTIL_NATIVE(void, initImageLib)(JNIEnv* env, jclass, jstring path)
+{
+    vnbase::jniEntry<void>(env, {source, __LINE__, {"Out_of_memory_initImageLib", "Internal_error_initImageLib"}},
+                           [&] {
+                               std::string directory;
+                               vnbase::jStr2CppStr(env, path, directory);
+                               vnbase::loadGraphicsMagick(directory);
+                           });
+}
 
 VNNATIVEUTIL_NATIVE(void, setCallbackLoader)(JNIEnv* env, jclass, jobject loader) { vnbase::setLoader(env, loader); }
 

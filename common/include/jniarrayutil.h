@@ -12,6 +12,7 @@
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -194,7 +195,12 @@ using WritePin = ArrayElementsGuard<T, 0>;
 
 inline jsize lengthOf(JNIEnv* env, jobject a) { return a ? env->GetArrayLength(static_cast<jarray>(a)) : 0; }
 
-inline jsize javaSize(std::size_t n) { return static_cast<jsize>(n); }
+// A Java array length; no Java array holds more than the largest jsize.
+inline jsize javaSize(std::size_t n)
+{
+    if (n > static_cast<std::size_t>(std::numeric_limits<jsize>::max())) throw Exception(source, __LINE__, outOfMemory);
+    return static_cast<jsize>(n);
+}
 
 // The Java class name of arrays nested depth deep around elements of type Leaf.
 template <typename Leaf>

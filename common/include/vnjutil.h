@@ -15,6 +15,7 @@ namespace vnbase {
 TQUTIL_API extern const std::string JNI_exception;
 
 // Handles: the long field "peer" of CPointer holds the address of a heap std::shared_ptr<T>.
+// A null handle holds nothing: getWsPtr and setWsPtr refuse it with "Internal_error_JNI".
 TQUTIL_API void initIDs(JNIEnv* env);
 TQUTIL_API void setWsPtr(JNIEnv* env, jobject handle, void* workspace);
 TQUTIL_API void* getWsPtr(JNIEnv* env, jobject handle);

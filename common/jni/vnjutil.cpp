@@ -62,14 +62,14 @@ void initIDs(JNIEnv* env)
 
 void setWsPtr(JNIEnv* env, jobject handle, void* workspace)
 {
-    if (env->GetLongField(handle, peerId()) != 0) throw Exception(handleSource, 93, "Internal_error_JNI");
+    if (!handle || env->GetLongField(handle, peerId()) != 0) throw Exception(handleSource, 93, "Internal_error_JNI");
     if (!workspace) throw Exception(handleSource, 98, "Internal_error_JNI");
     env->SetLongField(handle, peerId(), reinterpret_cast<jlong>(workspace));
 }
 
 void* getWsPtr(JNIEnv* env, jobject handle)
 {
-    const jlong peer = env->GetLongField(handle, peerId());
+    const jlong peer = handle ? env->GetLongField(handle, peerId()) : 0;
     if (peer == 0) throw Exception(handleSource, 116, "Internal_error_JNI");
     return reinterpret_cast<void*>(peer);
 }
@@ -80,7 +80,10 @@ void* getWsPtrOrNull(JNIEnv* env, jobject handle)
     return reinterpret_cast<void*>(env->GetLongField(handle, peerId()));
 }
 
-void setNullWsPtr(JNIEnv* env, jobject handle) { env->SetLongField(handle, peerId(), 0); }
+void setNullWsPtr(JNIEnv* env, jobject handle)
+{
+    if (handle) env->SetLongField(handle, peerId(), 0);
+}
 
 void setLoader(JNIEnv* env, jobject loader)
 {

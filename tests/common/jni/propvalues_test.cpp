@@ -38,3 +38,13 @@ TEST(PropValues, ShapesBeyondJavaArraysAreRefusedBeforeAnyJniCall)
         EXPECT_EQ("506", e.getLine(0));
     }
 }
+
+TEST(PropValues, LengthsBeyondJavaArraysAreRefusedNotTruncated)
+{
+    EXPECT_EQ(2147483647, vnbase::jniarray::javaSize(2147483647ul));
+    for (const std::size_t n : {2147483648ul, 4294967297ul}) {
+        const auto e = thrownBy([&] { vnbase::jniarray::javaSize(n); });
+        EXPECT_EQ("Out_of_memory_array_processing", e.getMessage(0));
+        EXPECT_EQ("jniarrayutil", e.getFile(0));
+    }
+}

@@ -8,6 +8,8 @@ public final class VnNativeUtil {
 
     public static native void initIDs();
 
+    public static native void initImageLib(String path);
+
     public static native void setCallbackLoader(ClassLoader loader);
 
     public static native Object attachSolutionFactory(Object factory);
