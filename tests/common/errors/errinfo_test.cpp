@@ -9,8 +9,6 @@ using Texts = std::vector<std::string>;
 
 namespace {
 
-constexpr char internalError[] = "Internal_error_in_error_handling";
-
 // Opens a line and fills it as an outside writer does.
 void write(ErrInfo& info, const std::string& file, int line, const std::string& code, const Pairs& tagged = {},
            const std::string& details = "")

@@ -149,7 +149,7 @@ TEST(Thread, EndOfRunDecidesFinalState)
 
 TEST(Thread, RunsItsRunnable)
 {
-    struct Runnable : vnthread::IRunnable {
+    struct Runnable final : vnthread::IRunnable {
         void run() override { ran = Thread::currentThreadName(); }
         std::string ran;
     };

@@ -133,8 +133,8 @@ private:
 
     int count_ = 0;
     int capacity_ = N;
-    T* data_ = inline_.data();
     std::array<T, N> inline_{};
+    T* data_ = inline_.data();
 };
 
 }  // namespace vnvec
