@@ -187,4 +187,96 @@ TEST(Sparse, TripletFailures)
     EXPECT_THROW(Sparse({0}, {0}, Vector(2, false), 1, 1), std::invalid_argument);
 }
 
+// Dense picture of a real matrix, column by column.
+std::vector<std::vector<double>> dense(const Sparse& s)
+{
+    std::vector<std::vector<double>> out(s.getN(), std::vector<double>(s.getM(), 0.0));
+    const std::vector<double> v = reals(s);
+    for (std::uint64_t c = 0; c < s.getN(); ++c)
+        for (std::uint64_t k = s.colStartData()[c]; k < s.colStartData()[c + 1]; ++k)
+            out[c][s.rowIndexData()[k]] = v[k];
+    return out;
+}
+
+bool canonical(const Sparse& s)
+{
+    const std::vector<double> v = reals(s);
+    for (std::uint64_t c = 0; c < s.getN(); ++c)
+        for (std::uint64_t k = s.colStartData()[c]; k < s.colStartData()[c + 1]; ++k)
+            if (v[k] == 0 || (k > s.colStartData()[c] && s.rowIndexData()[k - 1] >= s.rowIndexData()[k]))
+                return false;
+    return true;
+}
+
+Sparse triplets(const Indices& rows, const Indices& cols, const std::vector<double>& vals, unsigned long m,
+                unsigned long n)
+{
+    Sparse s;
+    return s.vectorTripletToSparse(rows, cols, vals, m, n);
+}
+
+TEST(Sparse, Algebra)
+{
+    using Dense = std::vector<std::vector<double>>;
+    // a = [1 0 2; 0 -1 0], b = [-1 0 0; 0 1 3]
+    const Sparse a = triplets({0, 1, 0}, {0, 1, 2}, {1, -1, 2}, 2, 3);
+    const Sparse b = triplets({0, 1, 1}, {0, 1, 2}, {-1, 1, 3}, 2, 3);
+    // c = [0 1; 1 0; 2 0] (3 x 2)
+    const Sparse c = triplets({1, 0, 2}, {0, 1, 0}, {1, 1, 2}, 3, 2);
+    Vector rowFactors(2, false);
+    rowFactors.getdArr()[0] = 3;
+    rowFactors.getdArr()[1] = -2;
+
+    const struct {
+        const char* label;
+        Sparse result;
+        Dense expected;
+    } cases[] = {
+        {"sum cancels to an absent entry", a + b, {{0, 0}, {0, 0}, {2, 3}}},
+        {"product", a * c, {{4, -1}, {1, 0}}},
+        {"product of transposes", vnarray::transpose(c, 2) * vnarray::transpose(a, 2), {{4, 1}, {-1, 0}}},
+        {"scalar times", -2.0 * a, {{-2, 0}, {0, 2}, {-4, 0}}},
+        {"scaled by zero", 0.0 * a, {{0, 0}, {0, 0}, {0, 0}}},
+        {"scaled rows", Sparse(a).scaleRows(rowFactors), {{3, 0}, {0, 2}, {6, 0}}},
+        {"sign", (3.0 * b).sign(), {{-1, 0}, {0, 1}, {0, 1}}},
+        {"transpose", vnarray::transpose(a, 2), {{1, 0, 2}, {0, -1, 0}}},
+        {"sub-matrix, unordered and repeated", vnarray::subMatrix(a, {1, 0, 0}, {2, 0}), {{0, 2, 2}, {0, 1, 1}}},
+        {"addMany of one", vnarray::addMany({a}), dense(a)},
+        {"addMany of three", Sparse::addMany({a, b, a}), {{1, 0}, {0, -1}, {4, 3}}},
+        {"cleared", Sparse(a).clear(), {{0, 0}, {0, 0}, {0, 0}}},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(dense(t.result), t.expected) << t.label;
+        EXPECT_TRUE(canonical(t.result)) << t.label;
+        EXPECT_TRUE(t.result.isReal()) << t.label;
+    }
+
+    const Sparse wrong = Sparse::eye(3, 3);
+    EXPECT_THROW(a + wrong, std::invalid_argument);
+    EXPECT_THROW(a * b, std::invalid_argument);
+    EXPECT_THROW(Sparse::addMany({a, wrong}), std::invalid_argument);
+    EXPECT_THROW(vnarray::addMany({}), std::invalid_argument);
+    EXPECT_THROW(Sparse(a).scaleRows(Vector(3, false)), std::invalid_argument);
+    EXPECT_THROW(vnarray::transpose(a, 0), std::invalid_argument);
+    EXPECT_THROW(vnarray::subMatrix(a, {2}, {0}), std::invalid_argument);
+    EXPECT_THROW(vnarray::subMatrix(a, {0}, {-1}), std::invalid_argument);
+    EXPECT_EQ(dense(a), (Dense{{1, 0}, {0, -1}, {2, 0}})) << "operands unchanged";
+}
+
+TEST(Sparse, ComplexAlgebra)
+{
+    Vector vals(2, true);
+    vals.getdArr()[0] = 1;
+    vals.getiArr()[0] = 2;
+    vals.getdArr()[1] = 0;
+    vals.getiArr()[1] = -1;
+    const Sparse z({0, 1}, {1, 0}, vals, 2, 2);  // [0 1+2i; -i 0]
+    const Sparse sum = z + Sparse::eye(2, 2);
+    EXPECT_FALSE(sum.isReal());
+    EXPECT_EQ(text(sum), "Sparse 2 x 2 nnz=4\n(0,0) (1,0)\n(1,0) (0,-1)\n(0,1) (1,2)\n(1,1) (1,0)\n");
+    EXPECT_EQ(text(vnarray::transpose(z, 1)), "Sparse 2 x 2 nnz=2\n(1,0) (1,-2)\n(0,1) (0,1)\n");
+    EXPECT_EQ(text(vnarray::transpose(z, 2)), "Sparse 2 x 2 nnz=2\n(1,0) (1,2)\n(0,1) (0,-1)\n");
+    EXPECT_EQ(text(z * z), "Sparse 2 x 2 nnz=2\n(0,0) (2,-1)\n(1,1) (2,-1)\n");
+}
+
 }  // namespace

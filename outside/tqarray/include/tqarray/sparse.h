@@ -8,8 +8,21 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+class Sparse;
+
+// Sparse functions of the array library; shape misuse throws std::invalid_argument.
+namespace vnarray {
+// Mode 2 the plain transpose, mode 1 the conjugate transpose.
+Sparse transpose(const Sparse& a, int mode);
+// The matrix of a's entries at the given rows and columns (0-based, any order, repeats allowed).
+Sparse subMatrix(const Sparse& a, const std::vector<int>& rows, const std::vector<int>& cols);
+// The sum of a non-empty list of matrices of one shape.
+Sparse addMany(const std::vector<Sparse>& list);
+}  // namespace vnarray
 
 // Sparse M by N matrix, real or complex, in compressed sparse columns: colStart has N + 1
 // offsets, rows and values hold the stored entries column by column, 0-based. Complex
@@ -17,6 +30,8 @@
 // matrix gives it a storage of its own first. The building members leave it canonical:
 // rows ascending within each column, no repeated entry (repeated triplets are summed) and
 // no exact zero. The entry arrays may be longer than the stored count (reserved room).
+// The algebra (sums, products, scaling, transposes, sub-matrices) keeps that form; a real
+// operand meets a complex one as complex.
 class Sparse {
 public:
     Sparse() : storage_(std::make_shared<Storage>(0)) {}
@@ -160,6 +175,96 @@ public:
         });
     }
 
+    // Every stored value times f; scaling by 0 leaves no entry.
+    Sparse& scale(double f)
+    {
+        *this = dispatch(real_, [this, f](auto tag) {
+            return mapValues<decltype(tag), decltype(tag)>(
+                *this, [f](std::uint64_t, decltype(tag) v) { return v * f; });
+        });
+        return *this;
+    }
+
+    // Row r times factors[r]; factors holds one element per row.
+    Sparse& scaleRows(const Vector& factors)
+    {
+        if (factors.size() != m_)
+            throw std::invalid_argument("Sparse: one row factor per row needed");
+        if (real_ && !factors.isComplex()) {
+            const double* f = factors.getdArr();
+            *this = mapValues<double, double>(*this, [f](std::uint64_t row, double v) { return v * f[row]; });
+        } else {
+            const Sparse complex = complexified();
+            *this = mapValues<std::complex<double>, std::complex<double>>(
+                complex, [&factors](std::uint64_t row, std::complex<double> v) { return v * factors.get(row); });
+        }
+        return *this;
+    }
+
+    // +1 or -1 in place of every stored value (v / |v| for complex values).
+    Sparse sign() const
+    {
+        return dispatch(real_, [this](auto tag) {
+            using T = decltype(tag);
+            return mapValues<T, T>(*this, [](std::uint64_t, T v) { return signOf(v); });
+        });
+    }
+
+    // Removes every entry; the size stays.
+    Sparse& clear()
+    {
+        storage_ = std::make_shared<Storage>(n_);
+        return *this;
+    }
+
+    // The sum of a non-empty list of matrices of one shape.
+    static Sparse addMany(const std::vector<Sparse>& list)
+    {
+        if (list.empty())
+            throw std::invalid_argument("Sparse: a sum of no matrices");
+        bool real = true;
+        for (const Sparse& s : list) {
+            if (s.m_ != list.front().m_ || s.n_ != list.front().n_)
+                throw std::invalid_argument("Sparse: shapes of a sum differ");
+            real = real && s.real_;
+        }
+        if (!real) {
+            std::vector<Sparse> complex;
+            complex.reserve(list.size());
+            for (const Sparse& s : list)
+                complex.push_back(s.complexified());
+            return sumOf<std::complex<double>>(complex);
+        }
+        return sumOf<double>(list);
+    }
+
+    friend Sparse operator+(const Sparse& a, const Sparse& b)
+    {
+        if (a.m_ != b.m_ || a.n_ != b.n_)
+            throw std::invalid_argument("Sparse: shapes of a sum differ");
+        if (a.real_ && b.real_)
+            return plus<double>(a, b);
+        return plus<std::complex<double>>(a.complexified(), b.complexified());
+    }
+
+    friend Sparse operator*(const Sparse& a, const Sparse& b)
+    {
+        if (a.n_ != b.m_)
+            throw std::invalid_argument("Sparse: shapes of a product do not fit");
+        if (a.real_ && b.real_)
+            return times<double>(a, b);
+        return times<std::complex<double>>(a.complexified(), b.complexified());
+    }
+
+    friend Sparse operator*(double f, const Sparse& a)
+    {
+        Sparse result = a;
+        return result.scale(f);
+    }
+
+    friend Sparse vnarray::transpose(const Sparse& a, int mode);
+    friend Sparse vnarray::subMatrix(const Sparse& a, const std::vector<int>& rows, const std::vector<int>& cols);
+
     // Bring entries written through the raw arrays into canonical form; cheap when they are.
     void finalize() { canonicalize(); }
     void normalize() { canonicalize(); }
@@ -207,6 +312,256 @@ private:
             entries[k].col = cols[k];
         }
         return entries;
+    }
+
+    // Collects a matrix column by column in canonical order, leaving out exact zeros.
+    template <typename T>
+    class Builder {
+    public:
+        Builder(std::uint64_t m, std::uint64_t n, std::uint64_t room) : storage_(std::make_shared<Storage>(n)), m_(m), n_(n)
+        {
+            storage_->rows.reserve(room);
+            storage_->values.reserve(isComplex ? 2 * room : room);
+        }
+
+        void push(std::uint64_t row, T value)
+        {
+            if (value == T())
+                return;
+            storage_->rows.push_back(row);
+            if constexpr (isComplex) {
+                storage_->values.push_back(value.real());
+                storage_->values.push_back(value.imag());
+            } else {
+                storage_->values.push_back(value);
+            }
+        }
+
+        // Closes column col: the entries pushed since the last close belong to it.
+        void endColumn(std::uint64_t col) { storage_->colStart[col + 1] = storage_->rows.size(); }
+
+        Sparse finish()
+        {
+            Sparse result;
+            result.storage_ = std::move(storage_);
+            result.m_ = m_;
+            result.n_ = n_;
+            result.real_ = !isComplex;
+            return result;
+        }
+
+    private:
+        static constexpr bool isComplex = !std::is_same_v<T, double>;
+        std::shared_ptr<Storage> storage_;
+        std::uint64_t m_;
+        std::uint64_t n_;
+    };
+
+    // Calls f with a double for a real matrix and a complex value for a complex one.
+    template <typename F>
+    static Sparse dispatch(bool real, F f)
+    {
+        return real ? f(double()) : f(std::complex<double>());
+    }
+
+    // The stored values as T: double for a real, std::complex<double> for a complex matrix.
+    template <typename T>
+    const T* valuesAs() const
+    {
+        return reinterpret_cast<const T*>(storage_->values.data());
+    }
+
+    Sparse complexified() const
+    {
+        if (!real_)
+            return *this;
+        return mapValues<double, std::complex<double>>(*this,
+                                                       [](std::uint64_t, double v) { return std::complex<double>(v); });
+    }
+
+    static double signOf(double v) { return v < 0 ? -1.0 : 1.0; }
+    static std::complex<double> signOf(std::complex<double> v) { return v / std::abs(v); }
+    static double conjugate(double v) { return v; }
+    static std::complex<double> conjugate(std::complex<double> v) { return std::conj(v); }
+
+    // The matrix of f(row, value) over a's entries, same pattern less the zeros f makes.
+    template <typename In, typename Out, typename F>
+    static Sparse mapValues(const Sparse& a, F f)
+    {
+        Builder<Out> out(a.m_, a.n_, a.getNnz());
+        const std::uint64_t* start = a.storage_->colStart.data();
+        const std::uint64_t* rows = a.storage_->rows.data();
+        const In* values = a.valuesAs<In>();
+        for (std::uint64_t col = 0; col < a.n_; ++col) {
+            for (std::uint64_t k = start[col]; k < start[col + 1]; ++k)
+                out.push(rows[k], f(rows[k], values[k]));
+            out.endColumn(col);
+        }
+        return out.finish();
+    }
+
+    // Merges the sorted columns of a and b.
+    template <typename T>
+    static Sparse plus(const Sparse& a, const Sparse& b)
+    {
+        Builder<T> out(a.m_, a.n_, a.getNnz() + b.getNnz());
+        const std::uint64_t *as = a.storage_->colStart.data(), *bs = b.storage_->colStart.data();
+        const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
+        const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
+        for (std::uint64_t col = 0; col < a.n_; ++col) {
+            std::uint64_t i = as[col], j = bs[col];
+            while (i < as[col + 1] || j < bs[col + 1]) {
+                if (j == bs[col + 1] || (i < as[col + 1] && ar[i] < br[j])) {
+                    out.push(ar[i], av[i]);
+                    ++i;
+                } else if (i == as[col + 1] || br[j] < ar[i]) {
+                    out.push(br[j], bv[j]);
+                    ++j;
+                } else {
+                    out.push(ar[i], av[i] + bv[j]);
+                    ++i;
+                    ++j;
+                }
+            }
+            out.endColumn(col);
+        }
+        return out.finish();
+    }
+
+    // Dense accumulator of one result column: the rows touched and their sums.
+    template <typename T>
+    struct ColumnAccumulator {
+        explicit ColumnAccumulator(std::uint64_t m) : sums(m), mark(m, none) {}
+
+        void add(std::uint64_t row, std::uint64_t col, T value)
+        {
+            if (mark[row] != col) {
+                mark[row] = col;
+                sums[row] = value;
+                touched.push_back(row);
+            } else {
+                sums[row] += value;
+            }
+        }
+
+        // Pushes the sums of the touched rows ascending and starts the next column.
+        void flush(Builder<T>& out, std::uint64_t col)
+        {
+            std::sort(touched.begin(), touched.end());
+            for (std::uint64_t row : touched)
+                out.push(row, sums[row]);
+            touched.clear();
+            out.endColumn(col);
+        }
+
+        static constexpr std::uint64_t none = ~std::uint64_t(0);
+        std::vector<T> sums;
+        std::vector<std::uint64_t> mark;
+        std::vector<std::uint64_t> touched;
+    };
+
+    // Column j of a b is the sum of a's columns l weighted by b(l, j).
+    template <typename T>
+    static Sparse times(const Sparse& a, const Sparse& b)
+    {
+        Builder<T> out(a.m_, b.n_, a.getNnz() + b.getNnz());
+        ColumnAccumulator<T> acc(a.m_);
+        const std::uint64_t *as = a.storage_->colStart.data(), *bs = b.storage_->colStart.data();
+        const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
+        const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
+        for (std::uint64_t col = 0; col < b.n_; ++col) {
+            for (std::uint64_t k = bs[col]; k < bs[col + 1]; ++k)
+                for (std::uint64_t q = as[br[k]]; q < as[br[k] + 1]; ++q)
+                    acc.add(ar[q], col, av[q] * bv[k]);
+            acc.flush(out, col);
+        }
+        return out.finish();
+    }
+
+    template <typename T>
+    static Sparse sumOf(const std::vector<Sparse>& list)
+    {
+        const Sparse& first = list.front();
+        std::uint64_t room = 0;
+        for (const Sparse& s : list)
+            room += s.getNnz();
+        Builder<T> out(first.m_, first.n_, room);
+        ColumnAccumulator<T> acc(first.m_);
+        for (std::uint64_t col = 0; col < first.n_; ++col) {
+            for (const Sparse& s : list) {
+                const T* values = s.valuesAs<T>();
+                for (std::uint64_t k = s.storage_->colStart[col]; k < s.storage_->colStart[col + 1]; ++k)
+                    acc.add(s.storage_->rows[k], col, values[k]);
+            }
+            acc.flush(out, col);
+        }
+        return out.finish();
+    }
+
+    // Counting sort by rows: walking a's columns in order leaves every result column ascending.
+    template <typename T>
+    static Sparse transposed(const Sparse& a, bool conjugated)
+    {
+        const std::uint64_t nnz = a.getNnz();
+        auto storage = std::make_shared<Storage>(a.m_);
+        storage->rows.resize(nnz);
+        storage->values.resize(a.real_ ? nnz : 2 * nnz);
+        std::vector<std::uint64_t>& start = storage->colStart;
+        const std::uint64_t* rows = a.storage_->rows.data();
+        for (std::uint64_t k = 0; k < nnz; ++k)
+            ++start[rows[k] + 1];
+        for (std::uint64_t r = 0; r < a.m_; ++r)
+            start[r + 1] += start[r];
+        std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
+        const T* in = a.valuesAs<T>();
+        T* out = reinterpret_cast<T*>(storage->values.data());
+        for (std::uint64_t col = 0; col < a.n_; ++col) {
+            for (std::uint64_t k = a.storage_->colStart[col]; k < a.storage_->colStart[col + 1]; ++k) {
+                const std::uint64_t at = next[rows[k]]++;
+                storage->rows[at] = col;
+                out[at] = conjugated ? conjugate(in[k]) : in[k];
+            }
+        }
+        Sparse result;
+        result.storage_ = std::move(storage);
+        result.m_ = a.n_;
+        result.n_ = a.m_;
+        result.real_ = a.real_;
+        return result;
+    }
+
+    template <typename T>
+    static Sparse selected(const Sparse& a, const std::vector<int>& rows, const std::vector<int>& cols)
+    {
+        // Where each row of a goes: its new positions, grouped by row.
+        std::vector<std::uint64_t> firstPos(a.m_ + 1, 0);
+        for (int r : rows)
+            ++firstPos[static_cast<std::uint64_t>(r) + 1];
+        for (std::uint64_t r = 0; r < a.m_; ++r)
+            firstPos[r + 1] += firstPos[r];
+        std::vector<std::uint64_t> positions(rows.size());
+        std::vector<std::uint64_t> fill(firstPos.begin(), firstPos.end() - 1);
+        for (std::size_t p = 0; p < rows.size(); ++p)
+            positions[fill[static_cast<std::size_t>(rows[p])]++] = p;
+
+        Builder<T> out(rows.size(), cols.size(), 0);
+        std::vector<std::pair<std::uint64_t, T>> column;
+        const T* values = a.valuesAs<T>();
+        for (std::size_t j = 0; j < cols.size(); ++j) {
+            const std::uint64_t c = static_cast<std::uint64_t>(cols[j]);
+            column.clear();
+            for (std::uint64_t k = a.storage_->colStart[c]; k < a.storage_->colStart[c + 1]; ++k) {
+                const std::uint64_t r = a.storage_->rows[k];
+                for (std::uint64_t q = firstPos[r]; q < firstPos[r + 1]; ++q)
+                    column.emplace_back(positions[q], values[k]);
+            }
+            std::sort(column.begin(), column.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            for (const auto& [row, value] : column)
+                out.push(row, value);
+            out.endColumn(j);
+        }
+        return out.finish();
     }
 
     std::complex<double> valueAt(std::uint64_t k) const
@@ -302,3 +657,31 @@ private:
     std::uint64_t n_ = 0;
     bool real_ = true;
 };
+
+namespace vnarray {
+
+inline Sparse transpose(const Sparse& a, int mode)
+{
+    if (mode != 1 && mode != 2)
+        throw std::invalid_argument("Sparse: transpose mode 1 or 2 expected");
+    if (a.real_)
+        return Sparse::transposed<double>(a, false);
+    return Sparse::transposed<std::complex<double>>(a, mode == 1);
+}
+
+inline Sparse subMatrix(const Sparse& a, const std::vector<int>& rows, const std::vector<int>& cols)
+{
+    const auto outside = [](const std::vector<int>& indices, std::uint64_t size) {
+        return std::any_of(indices.begin(), indices.end(),
+                           [size](int k) { return k < 0 || static_cast<std::uint64_t>(k) >= size; });
+    };
+    if (outside(rows, a.m_) || outside(cols, a.n_))
+        throw std::invalid_argument("Sparse: sub-matrix index outside the matrix");
+    if (a.real_)
+        return Sparse::selected<double>(a, rows, cols);
+    return Sparse::selected<std::complex<double>>(a, rows, cols);
+}
+
+inline Sparse addMany(const std::vector<Sparse>& list) { return Sparse::addMany(list); }
+
+}  // namespace vnarray

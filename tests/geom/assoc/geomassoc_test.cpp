@@ -1,0 +1,187 @@
+#include "geomassoc.h"
+
+#include "assoctesting.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using vngeom::GeomAssoc;
+using Ints = std::vector<int>;
+
+Ints record(const GeomAssoc& g, int version)
+{
+    Ints out;
+    g.getSerialization(version, out);
+    return out;
+}
+
+// A 2D map with values on the diagonal, one off-diagonal entry and an extra map.
+GeomAssoc sample()
+{
+    GeomAssoc g(2);
+    g.setAssocMapFromTriplet(0, 0, {0, 1}, {1, 0}, {1, -1}, 2, 2);
+    g.setAssocMapFromTriplet(1, 1, {0}, {2}, {-1}, 1, 3);
+    g.setAssocMapFromTriplet(2, 2, {0, 1}, {0, 1}, {1, 1}, 2, 2);
+    g.setAssocMapFromTriplet(1, 0, {0}, {1}, {1}, 1, 2);
+    g.extraDomainMap = triplets({1}, {0}, {1}, 2, 2);
+    return g;
+}
+
+TEST(GeomAssocRecord, LayoutOfEachVersion)
+{
+    EXPECT_EQ(record(GeomAssoc(0), 3), (Ints{3, 1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(record(GeomAssoc(-1), 3), (Ints{3, 0, 0, 0, 0}));
+    std::ostringstream sizes;
+    GeomAssoc(-1).sizeToStream(sizes);
+    EXPECT_EQ(sizes.str(), "");
+    sample().sizeToStream(sizes);
+    EXPECT_EQ(sizes.str(), "2x2 1x3 2x2");
+
+    const GeomAssoc g = sample();
+    // Vertex map 2x2: column 0 holds row 1 (-1), column 1 row 0 (+1).
+    const Ints vertices1{2, 2, 2, 1, 1, -1, 1, 0, 1};
+    const Ints edges1{1, 3, 1, 0, 0, 1, 0, -1};
+    const Ints domains1{2, 2, 2, 1, 0, 1, 1, 1, 1};
+    const Ints extra{2, 2, 1, 1, 1, 1, 0};
+    Ints v1{3};
+    for (const Ints* part : {&vertices1, &edges1, &domains1})
+        v1.insert(v1.end(), part->begin(), part->end());
+    EXPECT_EQ(record(g, 1), v1);
+    Ints v2 = v1;
+    v2.insert(v2.end(), extra.begin(), extra.end());
+    EXPECT_EQ(record(g, 2), v2);
+    EXPECT_EQ(record(g, 0), (Ints{3, 2, 2, 2, 1, 1, 1, 0, 1, 3, 1, 0, 0, 1, 0, 2, 2, 2, 1, 0, 1, 1}));
+
+    const GeomAssoc read1(1, v1);
+    EXPECT_EQ(show(read1.maps[0][0]), "2x2 (0,1)=1 (1,0)=-1");
+    EXPECT_EQ(show(read1.maps[1][0]), "0x0");
+    EXPECT_EQ(show(read1.extraDomainMap), "0x0");
+    const GeomAssoc read2(2, v2);
+    EXPECT_EQ(show(read2.extraDomainMap), "2x2 (1,0)=1");
+    const GeomAssoc read0(0, record(g, 0));
+    EXPECT_EQ(show(read0.maps[0][0]), "2x2 (0,1)=1 (1,0)=1");
+
+    const GeomAssoc read3(3, record(g, 3));
+    for (int o = 0; o < 3; ++o)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(show(read3.maps[o][i]), show(g.maps[o][i])) << o << "," << i;
+    EXPECT_EQ(show(read3.extraDomainMap), show(g.extraDomainMap));
+}
+
+TEST(GeomAssocRecord, ValuesAreTruncatedAndRecordsChain)
+{
+    GeomAssoc g(0);
+    g.setAssocMapFromTriplet(0, 0, {0, 1}, {0, 0}, {2.7, -1.5}, 2, 1);
+    EXPECT_EQ(record(g, 3), (Ints{3, 1, 1, 2, 1, 2, 2, 0, 2, 1, -1, 0, 0, 0}));
+
+    // Two records back to back, read through one iterator.
+    Ints data = record(g, 3);
+    GeomAssoc(1).getSerialization(3, data);
+    GeomAssoc::iterator it = data.begin();
+    const GeomAssoc first(3, data, it);
+    const GeomAssoc second(3, data, it);
+    EXPECT_EQ(it, data.end());
+    EXPECT_EQ(show(first.maps[0][0]), "2x1 (0,0)=2 (1,0)=-1");
+    EXPECT_EQ(second.maps.size(), 2u);
+    // A stored version above 3 is read with the newest layout.
+    data = record(g, 3);
+    data[0] = 4;
+    EXPECT_EQ(show(GeomAssoc(3, data).maps[0][0]), "2x1 (0,0)=2 (1,0)=-1");
+}
+
+TEST(GeomAssocRecord, BadRecordsAreRefused)
+{
+    const Ints good = record(sample(), 3);
+    Ints leftOver = good;
+    leftOver.push_back(0);
+    const struct {
+        const char* label;
+        int version;
+        Ints data;
+        const char* key;
+    } cases[] = {
+        {"stored version below 3", 3, {2, 1, 1, 0, 0, 0, 0, 0, 0}, "TOLVEX_assertion_failure"},
+        {"version 4", 4, good, "Incompatible_native_file_version"},
+        {"version -1", -1, good, "Incompatible_native_file_version"},
+        {"ends inside a record", 3, Ints(good.begin(), good.end() - 1), "Internal_geometry_error"},
+        {"empty", 1, {}, "Internal_geometry_error"},
+        {"integers left over", 3, leftOver, "Internal_geometry_error"},
+        {"negative dimension count", 3, {3, -1}, "Internal_geometry_error"},
+        {"dimension counts beyond the data", 3, {3, 1000000, 1000000, 0, 0, 0}, "Internal_geometry_error"},
+        {"negative rows", 1, {1, -1, 0, 0}, "Internal_geometry_error"},
+        {"negative columns", 1, {1, 2, -3, 0}, "Internal_geometry_error"},
+        {"columns beyond the data", 1, {1, 2, 2000000000, 0, 1}, "Internal_geometry_error"},
+        {"negative column count", 1, {1, 2, 1, 0, -1}, "Internal_geometry_error"},
+        {"row outside", 1, {1, 2, 1, 1, 1, 2, 1}, "Internal_geometry_error"},
+        {"negative row", 0, {1, 2, 1, 1, 1, -1}, "Internal_geometry_error"},
+    };
+    for (const auto& c : cases) {
+        const vnbase::Exception e = thrownBy([&] { GeomAssoc g(c.version, c.data); });
+        EXPECT_EQ(key(e), c.key) << c.label;
+    }
+    EXPECT_EQ(key(thrownBy([] { record(GeomAssoc(1), 4); })), "Incompatible_native_file_version");
+}
+
+TEST(GeomAssocSetters, LabelsImagesDomainsAndTriplets)
+{
+    GeomAssoc g(2);
+    g.setAssocMapFromLabels(1, {2, -1, 0}, 3);
+    EXPECT_EQ(show(g.maps[1][1]), "3x3 (0,2)=1 (1,0)=-1 (2,0)=1");
+    g.setAssocMapFromLabels(0, {~1}, 2, 4);
+    EXPECT_EQ(show(g.maps[0][0]), "4x2 (0,1)=-1");
+    g.setAssocMap(0, {1, -1, 0}, 2);
+    EXPECT_EQ(show(g.maps[0][0]), "2x3 (0,2)=1 (1,0)=1");
+
+    g.setDomainAssocMap({5, -1, 1}, 3, 1);
+    EXPECT_EQ(show(g.maps[2][2]), "3x2 (0,0)=1 (1,1)=1");
+    EXPECT_EQ(key(thrownBy([&] { g.setDomainAssocMap({5, -1, 1}, 1, 1); })), "Internal_error_geometry_decomposition");
+    EXPECT_EQ(show(g.maps[2][2]), "3x2 (0,0)=1 (1,1)=1");
+
+    std::vector<std::pair<int, int>> vertices{{0, 1}, {1, ~0}};
+    std::vector<std::pair<int, int>> domains{{1, 1}};
+    const GeomAssoc fromPairs({&vertices, &domains}, {2, 2}, {3, 3});
+    EXPECT_EQ(show(fromPairs.maps[0][0]), "3x2 (0,1)=-1 (1,0)=1");
+    EXPECT_EQ(show(fromPairs.maps[1][1]), "3x2 (1,1)=1");
+    EXPECT_EQ(show(fromPairs.maps[1][0]), "0x0");
+}
+
+TEST(GeomAssocSetters, IdentitiesCopiesAndText)
+{
+    const auto id = GeomAssoc::createIdentity({3, 2, 1}, true);
+    EXPECT_EQ(show(id->maps[0][0]), "3x3 (0,0)=1 (1,1)=1 (2,2)=1");
+    EXPECT_EQ(show(id->maps[1][1]), "2x2 (0,0)=-1 (1,1)=-1");
+    EXPECT_EQ(show(id->maps[2][2]), "2x2 (0,0)=1 (1,1)=1");
+    EXPECT_EQ(id->maps[1][0].getNnz(), 0u);
+    const auto line = GeomAssoc::createIdentity({2, 1}, true);
+    EXPECT_EQ(show(line->maps[0][0]), "2x2 (0,0)=1 (1,1)=1");
+    EXPECT_EQ(show(line->maps[1][1]), "2x2 (0,0)=1 (1,1)=1");
+    const auto gen = GeomAssoc::createGenIdentity({2, 1}, {3, 1});
+    EXPECT_EQ(show(gen->maps[0][0]), "3x2 (0,0)=1 (1,1)=1");
+    EXPECT_EQ(show(gen->maps[1][1]), "2x2 (0,0)=1 (1,1)=1");
+
+    auto target = std::make_shared<GeomAssoc>(0);
+    const auto holder = target;
+    sample().duplicate(target);
+    EXPECT_EQ(target, holder);
+    EXPECT_EQ(show(holder->maps[1][0]), "1x2 (0,1)=1");
+    EXPECT_EQ(show(holder->extraDomainMap), "2x2 (1,0)=1");
+
+    std::ostringstream fresh;
+    GeomAssoc(1).toStream(fresh);
+    EXPECT_EQ(fresh.str(), "Assoc map for dimensions (0,0):\nSparse 0 x 0 nnz=0\n\n"
+                           "Assoc map for dimensions (1,1):\nSparse 0 x 0 nnz=0\n\n");
+    GeomAssoc withExtra(0);
+    withExtra.extraDomainMap = Sparse::eye(1, 1);
+    std::ostringstream text;
+    withExtra.toStream(text);
+    EXPECT_EQ(text.str(), "Assoc map for dimensions (0,0):\nSparse 0 x 0 nnz=0\n\n"
+                          "Extra domain map:\nSparse 1 x 1 nnz=1\n(0,0) 1\n\n");
+}
+
+}  // namespace
