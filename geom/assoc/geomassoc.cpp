@@ -1,6 +1,6 @@
 #include "geomassoc.h"
 
-#include "geomassocfailures.h"
+#include "assocfailures.h"
 
 #include <algorithm>
 #include <climits>
@@ -8,9 +8,9 @@
 
 namespace vngeom {
 
-using geomassoc_detail::fail;
-using geomassoc_detail::fromTriplets;
-using geomassoc_detail::require;
+constexpr assoc_detail::Failures failures = assoc_detail::geomassocFailures;
+
+using assoc_detail::fromTriplets;
 
 namespace {
 
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    [[noreturn]] static void damaged(int line) { fail(line, "Internal_geometry_error"); }
+    [[noreturn]] static void damaged(int line) { failures.fail(line, "Internal_geometry_error"); }
 
     GeomAssoc::iterator& it_;
     GeomAssoc::iterator end_;
@@ -108,11 +108,11 @@ GeomAssoc::GeomAssoc(const std::vector<std::vector<std::pair<int, int>>*>& pairs
                      const std::vector<int>& nOut)
     : GeomAssoc(static_cast<int>(pairs.size()) - 1)
 {
-    require(nIn.size() >= pairs.size() && nOut.size() >= pairs.size(), __LINE__);
+    failures.require(nIn.size() >= pairs.size() && nOut.size() >= pairs.size(), __LINE__);
     std::vector<unsigned long> rows, cols;
     std::vector<double> values;
     for (std::size_t d = 0; d < pairs.size(); ++d) {
-        require(pairs[d] != nullptr, __LINE__);
+        failures.require(pairs[d] != nullptr, __LINE__);
         rows.clear();
         cols.clear();
         values.clear();
@@ -130,7 +130,7 @@ GeomAssoc::GeomAssoc(int version, const std::vector<int>& data) : GeomAssoc(-1)
     iterator it = data.begin();
     fromSerialization(version, data, it);
     if (it != data.end())
-        fail(__LINE__, "Internal_geometry_error");
+        failures.fail(__LINE__, "Internal_geometry_error");
 }
 
 GeomAssoc::GeomAssoc(int version, const std::vector<int>& data, iterator& it) : GeomAssoc(-1)
@@ -140,13 +140,13 @@ GeomAssoc::GeomAssoc(int version, const std::vector<int>& data, iterator& it) : 
 
 Sparse& GeomAssoc::at(int o, int i)
 {
-    require(has(o, i), __LINE__);
+    failures.require(has(o, i), __LINE__);
     return maps[o][i];
 }
 
 const Sparse& GeomAssoc::at(int o, int i) const
 {
-    require(has(o, i), __LINE__);
+    failures.require(has(o, i), __LINE__);
     return maps[o][i];
 }
 
@@ -189,13 +189,13 @@ void GeomAssoc::setAssocMap(int d, const std::vector<int>& image, int nOut)
 void GeomAssoc::setDomainAssocMap(const std::vector<int>& labels, int nOutDom, int offset)
 {
     const int s = numOut() - 1;
-    require(offset >= 0 && static_cast<std::size_t>(offset) <= labels.size(), __LINE__);
+    failures.require(offset >= 0 && static_cast<std::size_t>(offset) <= labels.size(), __LINE__);
     const std::size_t n = labels.size() - static_cast<std::size_t>(offset);
     std::vector<unsigned long> rows(n), cols(n);
     for (std::size_t c = 0; c < n; ++c) {
         const int label = labels[offset + c];
         if (label >= nOutDom)
-            fail(__LINE__, "Internal_error_geometry_decomposition");
+            failures.fail(__LINE__, "Internal_error_geometry_decomposition");
         rows[c] = label < 0 ? 0 : static_cast<unsigned long>(label);
         cols[c] = c;
     }
@@ -215,7 +215,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createIdentity(const std::vector<int>& nEn
     auto result = std::make_shared<GeomAssoc>(sdim);
     for (int d = 0; d <= sdim; ++d) {
         const int n = nEnt[d] + (d == sdim ? 1 : 0);
-        require(n >= 0, __LINE__);
+        failures.require(n >= 0, __LINE__);
         result->maps[d][d].identity(static_cast<std::uint64_t>(n));
     }
     if (reverseBoundary && sdim >= 2)
@@ -226,11 +226,11 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createIdentity(const std::vector<int>& nEn
 std::shared_ptr<GeomAssoc> GeomAssoc::createGenIdentity(const std::vector<int>& nIn, const std::vector<int>& nOut)
 {
     const int sdim = static_cast<int>(nIn.size()) - 1;
-    require(nOut.size() >= nIn.size(), __LINE__);
+    failures.require(nOut.size() >= nIn.size(), __LINE__);
     auto result = std::make_shared<GeomAssoc>(sdim);
     for (int d = 0; d <= sdim; ++d) {
         const int t = d == sdim ? 1 : 0;
-        require(nOut[d] + t >= 0 && nIn[d] + t >= 0, __LINE__);
+        failures.require(nOut[d] + t >= 0 && nIn[d] + t >= 0, __LINE__);
         result->maps[d][d] = Sparse::eye(static_cast<std::uint64_t>(nOut[d] + t), static_cast<std::uint64_t>(nIn[d] + t));
     }
     return result;
@@ -238,7 +238,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createGenIdentity(const std::vector<int>& 
 
 void GeomAssoc::duplicate(std::shared_ptr<GeomAssoc>& target) const
 {
-    require(target != nullptr, __LINE__);
+    failures.require(target != nullptr, __LINE__);
     target->maps = maps;
     target->extraDomainMap = extraDomainMap;
 }
@@ -269,7 +269,7 @@ std::ostream& GeomAssoc::sizeToStream(std::ostream& out) const
 void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
 {
     if (version < 0 || version > VERSION)
-        fail(__LINE__, "Incompatible_native_file_version");
+        failures.fail(__LINE__, "Incompatible_native_file_version");
     const bool withValues = version >= 1;
     if (version >= 3) {
         out.push_back(version);
@@ -280,7 +280,7 @@ void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
             for (const Sparse& m : row)
                 writeMatrix(m, withValues, out);
     } else {
-        require(numIn() == numOut(), __LINE__);
+        failures.require(numIn() == numOut(), __LINE__);
         out.push_back(numOut());
         for (int d = 0; d < numOut(); ++d)
             writeMatrix(maps[d][d], withValues, out);
@@ -292,12 +292,12 @@ void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
 void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, iterator& it)
 {
     if (version < 0 || version > VERSION)
-        fail(__LINE__, "Incompatible_native_file_version");
+        failures.fail(__LINE__, "Incompatible_native_file_version");
     RecordReader in(data, it);
     if (version >= 3) {
         const int stored = in.next();
         if (stored < 3)
-            fail(__LINE__, "TOLVEX_assertion_failure");
+            failures.fail(__LINE__, "TOLVEX_assertion_failure");
         version = stored;
     }
     // Every matrix record holds at least its three counts.
@@ -306,7 +306,7 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
         const int nOut = in.count(0);
         const int nIn = nOut >= 1 ? in.count(0) : 0;
         if (static_cast<std::int64_t>(nOut) * nIn * matrixInts > static_cast<std::int64_t>(data.end() - it))
-            fail(__LINE__, "Internal_geometry_error");
+            failures.fail(__LINE__, "Internal_geometry_error");
         maps.assign(nOut, std::vector<Sparse>(nIn));
         for (std::vector<Sparse>& row : maps)
             for (Sparse& m : row)

@@ -1,6 +1,6 @@
 #include "geomassoc.h"
 
-#include "geomassocfailures.h"
+#include "assocfailures.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,8 @@
 
 namespace vngeom {
 
-using geomassoc_detail::require;
+constexpr assoc_detail::Failures failures = assoc_detail::geomassocFailures;
+
 
 namespace {
 
@@ -71,7 +72,7 @@ bool GeomAssoc::isPracticallyEmpty(int d) const
 {
     if (numOut() <= 1)
         return true;
-    require(numIn() == numOut(), __LINE__);
+    failures.require(numIn() == numOut(), __LINE__);
     const int s = numOut() - 1;
     if (d < s)
         return at(d, d).getNnz() == 0;
@@ -91,13 +92,13 @@ bool GeomAssoc::isDimensionallyDiagonal() const
 
 void GeomAssoc::getNumInputEnt(std::vector<int>& n) const
 {
-    require(numIn() >= 1 && numOut() >= numIn(), __LINE__);
+    failures.require(numIn() >= 1 && numOut() >= numIn(), __LINE__);
     diagonalCounts(maps, numIn() - 1, &Sparse::getN, n);
 }
 
 void GeomAssoc::getNumOutputEnt(std::vector<int>& n) const
 {
-    require(numOut() >= 1 && numIn() >= numOut(), __LINE__);
+    failures.require(numOut() >= 1 && numIn() >= numOut(), __LINE__);
     diagonalCounts(maps, numOut() - 1, &Sparse::getM, n);
 }
 
@@ -129,7 +130,7 @@ int GeomAssoc::getInputEntity(const Sparse& m, int outEnt)
             return static_cast<int>(after - start) - 1;
         }
     }
-    geomassoc_detail::fail(__LINE__, "TOLVEX_assertion_failure");
+    failures.fail(__LINE__, "TOLVEX_assertion_failure");
 }
 
 Sparse GeomAssoc::getAssocMap(int o, int i, bool withExtra) const
@@ -184,7 +185,7 @@ void GeomAssoc::composeMaps(const GeomAssoc& first, const GeomAssoc& second, boo
     const int sA = first.numOut() - 1;
     const int sB = second.numOut() - 1;
     const int tB = second.numIn() - 1;
-    require(first.numIn() >= sB + 1, __LINE__);
+    failures.require(first.numIn() >= sB + 1, __LINE__);
     resizeTo(sA + 1, tB + 1);
     Sparse sum;
     for (int o = 0; o <= sA; ++o) {
@@ -220,7 +221,7 @@ void GeomAssoc::composeAssoc(const GeomAssoc& first, const GeomAssoc& second)
     const int sA = first.numOut() - 1;
     const int sB = second.numOut() - 1;
     const int tB = second.numIn() - 1;
-    require(sB == sA && sB == tB && sA >= 0, __LINE__);
+    failures.require(sB == sA && sB == tB && sA >= 0, __LINE__);
     composeExtraMaps(first, second);
 }
 
@@ -297,7 +298,7 @@ void GeomAssoc::add(const GeomAssoc& other)
 
 void GeomAssoc::swapOutEntities(int d, const Vector& signs)
 {
-    require(d >= 0 && d < numOut(), __LINE__);
+    failures.require(d >= 0 && d < numOut(), __LINE__);
     for (int i = 0; i < numIn(); ++i)
         if (present(d, i))
             maps[d][i].scaleRows(signs);
@@ -314,9 +315,9 @@ void GeomAssoc::appendExtraDomainMap()
 
 std::shared_ptr<GeomAssoc> GeomAssoc::addMany(const std::vector<std::shared_ptr<GeomAssoc>>& list)
 {
-    require(!list.empty(), __LINE__);
+    failures.require(!list.empty(), __LINE__);
     for (const auto& g : list)
-        require(g != nullptr && g->numOut() >= list.front()->numOut() && g->numIn() >= list.front()->numIn(),
+        failures.require(g != nullptr && g->numOut() >= list.front()->numOut() && g->numIn() >= list.front()->numIn(),
                 __LINE__);
     const GeomAssoc& first = *list.front();
     auto result = std::make_shared<GeomAssoc>(-1);

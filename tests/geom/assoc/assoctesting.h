@@ -34,11 +34,10 @@ inline Sparse triplets(const std::vector<unsigned long>& rows, const std::vector
     return s.vectorTripletToSparse(rows, cols, values, m, n);
 }
 
-// The key of a one-level failure of the association maps.
-inline std::string key(const vnbase::Exception& e)
+// The key of a one-level failure recorded under source.
+inline std::string key(const vnbase::Exception& e, const std::string& source = "geomassoc")
 {
-    if (e.getDepth() != 1 || e.getFile(0) != "geomassoc")
-        return "not one geomassoc level: " + e.toString();
+    if (e.getDepth() != 1 || e.getFile(0) != source)
+        return "not one " + source + " level: " + e.toString();
     return e.getMessage(0);
 }
-
