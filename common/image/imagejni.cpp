@@ -49,12 +49,11 @@ std::int64_t pixelBytes(jint width, jint height)
     return bytes;
 }
 
-jsize checkedLength(JNIEnv* env, jarray array, std::int64_t needed, const char* what)
+// Refuses a null array or one shorter than needed elements.
+void requireLength(JNIEnv* env, jarray array, std::int64_t needed, const char* what)
 {
     if (!array) throw std::invalid_argument(std::string("null ") + what);
-    const jsize length = env->GetArrayLength(array);
-    if (length < needed) throw std::invalid_argument(std::string(what) + " shorter than the image");
-    return length;
+    if (env->GetArrayLength(array) < needed) throw std::invalid_argument(std::string(what) + " shorter than the image");
 }
 
 std::shared_ptr<ImageReader> openReader(JNIEnv* env, jstring path)
@@ -91,7 +90,7 @@ IMAGE_NATIVE(jboolean, createNativeFromByteBuffer)
 {
     return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
         const std::int64_t bytes = pixelBytes(width, height);
-        checkedLength(env, pixels, bytes, "pixel byte array");
+        requireLength(env, pixels, bytes, "pixel byte array");
         auto image = std::make_shared<Image>(width, height, Image::ABGR, static_cast<float>(dpi), false);
         {
             const jbyteArrayRH pinned(env, pixels, nullptr, JNI_ABORT);
@@ -156,7 +155,7 @@ IMAGE_NATIVE(void, getARGB)(JNIEnv* env, jclass, jobject handle, jintArray pixel
         const Image& image = *imageOf(env, handle);
         const int width = image.getWidth();
         const int height = image.getHeight();
-        checkedLength(env, pixels, static_cast<std::int64_t>(width) * height, "pixel int array");
+        requireLength(env, pixels, static_cast<std::int64_t>(width) * height, "pixel int array");
         const jintArrayRH pinned(env, pixels, nullptr, 0);
         jint* out = pinned.get();
         for (int y = 0; y < height; ++y)
