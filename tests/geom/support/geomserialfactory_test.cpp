@@ -1,0 +1,129 @@
+#include "geomserialfactory.h"
+
+#include "geomattrib.h"
+#include "serialstream.h"
+#include "vectorint.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+using vngeom::GeomAssoc;
+using vngeom::GeomSerialFactory;
+
+std::shared_ptr<vnbase::Serializable> create(const std::string& id, vnboost::any argument = {})
+{
+    return GeomSerialFactory::createStatic(id, argument);
+}
+
+// The integer record of what an attribute holds; empty when it holds nothing.
+std::vector<int> heldRecord(const vnbase::Attribute& a)
+{
+    std::vector<int> ints;
+    const vnboost::any held = a.toAny();
+    if (const auto* map = vnboost::any_cast<std::shared_ptr<GeomAssoc>>(&held)) {
+        if (*map)
+            (*map)->getSerialization(GeomAssoc::VERSION, ints);
+    } else if (const auto history = vnboost::any_cast<std::shared_ptr<AssocHistory>>(held)) {
+        history->getSerialization(2, ints);
+    }
+    return ints;
+}
+
+std::shared_ptr<GeomAssoc> sampleMap()
+{
+    auto map = std::make_shared<GeomAssoc>(1);
+    map->setAssocMapFromLabels(0, {1, 0}, 2);
+    return map;
+}
+
+TEST(GeomSerialFactory, AttributesAndTheFallback)
+{
+    EXPECT_NE(std::dynamic_pointer_cast<vnutil::VectorInt>(create("VectorInt")), nullptr);
+    for (const char* id : {"geom0", "Geom0 ", "SelectionSerializable", "assocAttrib", "Nobody"})
+        EXPECT_EQ(create(id), nullptr) << id;
+
+    const auto map = sampleMap();
+    const auto history = std::make_shared<AssocHistory>(map);
+    std::vector<int> mapRecord, historyRecord;
+    map->getSerialization(GeomAssoc::VERSION, mapRecord);
+    history->getSerialization(2, historyRecord);
+    const struct {
+        const char* id;
+        vnboost::any argument;
+        std::vector<int> held;
+    } made[] = {
+        {"AssocAttrib", {}, {}},
+        {"AssocAttrib", map, mapRecord},
+        {"AssocAttrib", std::shared_ptr<GeomAssoc>(), {}},
+        {"ExtAssocAttrib", {}, {}},
+        {"ExtAssocAttrib", map, mapRecord},
+        {"AssocHistoryAttrib", {}, {}},
+        {"AssocHistoryAttrib", history, historyRecord},
+        {"AssocHistoryAttrib", std::shared_ptr<AssocHistory>(), {}},
+    };
+    for (const auto& m : made) {
+        const auto object = create(m.id, m.argument);
+        ASSERT_NE(object, nullptr) << m.id;
+        EXPECT_EQ(object->getClassID(), m.id);
+        const auto attribute = std::dynamic_pointer_cast<vnbase::Attribute>(object);
+        ASSERT_NE(attribute, nullptr) << m.id;
+        EXPECT_EQ(heldRecord(*attribute), m.held) << m.id;
+    }
+    EXPECT_NE(vnboost::any_cast<std::shared_ptr<GeomAssoc>>(
+                  std::dynamic_pointer_cast<vnbase::Attribute>(create("AssocAttrib", map))->toAny()),
+              map);
+    EXPECT_THROW(create("AssocAttrib", history), vnboost::bad_any_cast);
+    EXPECT_THROW(create("ExtAssocAttrib", 1), vnboost::bad_any_cast);
+    EXPECT_THROW(create("AssocHistoryAttrib", map), vnboost::bad_any_cast);
+
+    vnboost::any argument;
+    GeomSerialFactory factory;
+    EXPECT_EQ(factory.create("ExtAssocAttrib", argument)->getClassID(), "ExtAssocAttrib");
+}
+
+// Only this factory registered for the test's time.
+class GeomFactoryRegistered : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_.swap(vnbase::Serializable::factories);
+        std::shared_ptr<vnbase::SerialFactory> geom = std::make_shared<GeomSerialFactory>();
+        vnbase::Serializable::addFactory(geom);
+    }
+    void TearDown() override { saved_.swap(vnbase::Serializable::factories); }
+
+private:
+    std::vector<std::shared_ptr<vnbase::SerialFactory>> saved_;
+};
+
+// Each attribute record comes back as its own class, its VectorInt field through the fallback.
+TEST_F(GeomFactoryRegistered, AttributesReadBackPolymorphically)
+{
+    const auto map = sampleMap();
+    const std::shared_ptr<vnbase::Attribute> written[] = {
+        std::make_shared<vngeom::AssocAttrib>(map),
+        std::make_shared<vngeom::ExtAssocAttrib>(map),
+        std::make_shared<vngeom::AssocHistoryAttrib>(std::make_shared<AssocHistory>(map)),
+        std::make_shared<vngeom::ExtAssocAttrib>(),
+    };
+    for (const auto& a : written) {
+        std::stringstream text;
+        OSerialTextStream out(text);
+        out << *a;
+        ISerialTextStream in(text);
+        const auto back = vnbase::Attribute::deserializePolymorphic(in);
+        ASSERT_NE(back, nullptr) << a->getClassID();
+        EXPECT_EQ(back->getClassID(), a->getClassID());
+        EXPECT_EQ(typeid(*back), typeid(*a)) << a->getClassID();
+        EXPECT_EQ(heldRecord(*back), heldRecord(*a)) << a->getClassID();
+    }
+}
+
+}  // namespace
