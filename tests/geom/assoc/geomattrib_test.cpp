@@ -2,6 +2,7 @@
 
 #include "../../common/serial/serialtestutil.h"
 #include "assoctesting.h"
+#include "onlyfactory.h"
 #include "prop.h"
 #include "serialstream.h"
 #include "thrown.h"
@@ -22,20 +23,8 @@ using vngeom::AssocHistoryAttrib;
 using vngeom::ExtAssocAttrib;
 using vngeom::GeomAssoc;
 
-// Registers the base library's factory, which reads the VectorInt fields back.
-class GeomAttribTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_.swap(vnbase::Serializable::factories);
-        std::shared_ptr<vnbase::SerialFactory> util = std::make_shared<vnutil::UtilSerialFactory>();
-        vnbase::Serializable::addFactory(util);
-    }
-    void TearDown() override { saved_.swap(vnbase::Serializable::factories); }
-
-private:
-    std::vector<std::shared_ptr<vnbase::SerialFactory>> saved_;
-};
+// The base library's factory reads the VectorInt fields back.
+using GeomAttribTest = OnlyFactoryTest<vnutil::UtilSerialFactory>;
 
 std::shared_ptr<GeomAssoc> sampleMap()
 {

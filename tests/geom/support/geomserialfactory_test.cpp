@@ -1,6 +1,7 @@
 #include "geomserialfactory.h"
 
 #include "geomattrib.h"
+#include "onlyfactory.h"
 #include "serialstream.h"
 #include "vectorint.h"
 
@@ -88,20 +89,7 @@ TEST(GeomSerialFactory, AttributesAndTheFallback)
     EXPECT_EQ(factory.create("ExtAssocAttrib", argument)->getClassID(), "ExtAssocAttrib");
 }
 
-// Only this factory registered for the test's time.
-class GeomFactoryRegistered : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        saved_.swap(vnbase::Serializable::factories);
-        std::shared_ptr<vnbase::SerialFactory> geom = std::make_shared<GeomSerialFactory>();
-        vnbase::Serializable::addFactory(geom);
-    }
-    void TearDown() override { saved_.swap(vnbase::Serializable::factories); }
-
-private:
-    std::vector<std::shared_ptr<vnbase::SerialFactory>> saved_;
-};
+using GeomFactoryRegistered = OnlyFactoryTest<GeomSerialFactory>;
 
 // Each attribute record comes back as its own class, its VectorInt field through the fallback.
 TEST_F(GeomFactoryRegistered, AttributesReadBackPolymorphically)

@@ -1,0 +1,3 @@
+#include "geompart.h"
+
+GeomPart::~GeomPart() = default;

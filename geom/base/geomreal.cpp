@@ -1,0 +1,3 @@
+#include "geomreal.h"
+
+GeomReal::~GeomReal() = default;

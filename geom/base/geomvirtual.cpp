@@ -1,0 +1,3 @@
+#include "geomvirtual.h"
+
+GeomVirtual::~GeomVirtual() = default;

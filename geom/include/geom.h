@@ -1,0 +1,177 @@
+#pragma once
+
+#include "geommesh.h"
+#include "tqgeom_export.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+template <typename T>
+class AdjacencyGraph;
+class AssocHistory;
+class GeomMfd;
+class GeomVirtual;
+namespace vnbase {
+class Attribute;
+class OmpLock;
+class Prop;
+}  // namespace vnbase
+namespace vnutil {
+class RunInfo;
+}
+namespace vngeom {
+class Box;
+class Transform;
+// Start and end vertex of one edge.
+using StartEnd = std::pair<int, int>;
+}  // namespace vngeom
+
+// The base of every geometry object of 0 to 3 space dimensions: the object type, the
+// geometric tolerance, two lazily built coordinate boxes under the object's own lock, the
+// attribute list, and the interface every kind answers. Slots without a body of their own
+// throw "Unsupported_operation_on_this_type_of_object" (source "geom"). Type codes: -1 unset
+// or mixed, else the one dimension in which all free isolated entities lie.
+class TQGEOM_API Geom : public GeomMesh {
+public:
+    static constexpr int VERSION = 0;
+
+    Geom();
+    // A gtol of exactly 0 becomes the default; the type is not checked.
+    Geom(int type, double gtol);
+    // Every field; boxes and attributes shared, a lock of its own.
+    Geom(const Geom& other);
+    Geom& operator=(const Geom&) = delete;
+    ~Geom() override = 0;
+
+    std::uint64_t calculateCheckSum() const override;
+    void getBounds(double* out, bool second) const override;
+    void computeEdgePolygons() const override;
+    // getTrueGScale, or 1 when that is 0.
+    double getGScale(BoxType type) const override;
+    std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>& mesh,
+                                                                      int option) const override;
+    void getCurvaturePropertiesStartGuess(int dim, int entity, double tol, bool withAxis, Array<double, 2>& points,
+                                          Array<double, 1>& guess) const override;
+
+    virtual std::shared_ptr<Geom> duplicate() const = 0;
+    virtual std::shared_ptr<Geom> duplicateVirt() const;
+    virtual bool isVirtualGeom() const = 0;
+    virtual bool isVirtual(int dim, int ent) const = 0;
+    virtual bool isAssembly() const = 0;
+    virtual int getNumParts() const = 0;
+    // A single part: all 0, with one entry more (the exterior) at the domain dimension.
+    virtual void getEntityPartID(int dim, std::vector<int>& out) const;
+    // A single part: entity k is k, the same sizes as getEntityPartID.
+    virtual void getEntityIndicesInPart(int dim, std::vector<int>& out) const;
+    virtual bool hasCadRep() const;
+    // getGScale(FirstBox) * gtol.
+    virtual double getAbsTol() const;
+    virtual std::uint64_t getSizeInMemory() const;
+    virtual bool isEdgeCircular() const;
+    virtual bool isSolid() const = 0;
+    virtual int getNumFreeIsolEnt(int dim) const;
+    virtual int getNumVtx() const = 0;
+    virtual int getNumEdg() const = 0;
+    virtual int getNumDom() const = 0;
+    virtual int getNumFiniteVoids() const = 0;
+    virtual int getNumConComp() const;
+    // Per vertex: isolated inside a domain, and that domain (0 outside, negative finite voids).
+    virtual void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const = 0;
+    virtual void getEdgVtx(Array<int, 2>& out) const = 0;
+    virtual void getEdgVtxVec(std::vector<vngeom::StartEnd>& out) const;
+    // 2 x boundary entities: the domain on the up side, then on the down side.
+    virtual void getUpDownExt(Array<int, 2>& out) const = 0;
+    virtual std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& sel) const = 0;
+    virtual void adj(const std::vector<std::vector<int>>& dimPairs,
+                     std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, bool ext) const = 0;
+    // getDomAdj().
+    virtual std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const;
+    virtual int getEdgCrvSense(int edge) const = 0;
+    virtual int getBndMfdSense(int ent) const = 0;
+    // Does nothing here.
+    virtual void setUseSurfaceNormal(bool use);
+    virtual void orientBnd(vnbase::Prop& opts);
+    virtual void swapBndOrient();
+    // The cached box of the type, built by makeBox on first use; a copy of the cache entry.
+    virtual std::shared_ptr<vngeom::Box> getCoordBox(BoxType type) const;
+    virtual std::shared_ptr<vngeom::Box> makeBox(BoxType type) const = 0;
+    // The cache entry: the first for FirstBox, the second for any other value.
+    virtual std::shared_ptr<vngeom::Box>& getBox(BoxType type) const;
+    virtual void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                                   BoxType type) const = 0;
+    virtual void getEdgParam(Array<double, 2>& out) const = 0;
+    virtual std::vector<std::shared_ptr<GeomMfd>> getManifolds() const;
+    // Builds the polygon of one edge; may run for several edges at once.
+    virtual void computeEdgePolygon(int edge) const = 0;
+    // Edges whose polygon must be built on the calling thread; none here.
+    virtual bool isEdgePolygonSerial(int edge) const;
+    virtual void sampleBoundaryEntity(int dim, int entity, int n, Array<double, 2>& points,
+                                      Array<double, 2>& tangents) const;
+    virtual void canonize(vnbase::Prop& opts);
+    virtual void solidify();
+    virtual std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const;
+    virtual void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) = 0;
+    // "Unsupported_operation_on_assembly_object" here.
+    virtual void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out);
+    // "Unsupported_operation_on_assembly_object" here.
+    virtual void del(vnbase::Prop& opts, vnbase::Prop& out);
+    virtual std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                                  std::vector<std::vector<int>>& labels) const;
+    virtual void split(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
+    virtual void getNEntMesh(std::vector<int>& counts) const;
+    virtual void getNEntPhysics(std::vector<int>& counts) const;
+    // The object itself; holder is left untouched.
+    virtual const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
+                                        std::shared_ptr<const Geom>& holder) const;
+    // Empties map: no entity needs a translation.
+    virtual void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const;
+    virtual void automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    virtual std::shared_ptr<AssocHistory> calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                                           bool flag) const;
+    virtual void checkValidityImpl(double tol) const = 0;
+    // Throws when the class does not allow the type code.
+    virtual void checkType(int type) const = 0;
+
+    // Stores the values unchecked (a gtol of 0 stays 0), then drops the boxes.
+    void init(int type, double gtol, double resTol);
+    // checkType first: a rejected code leaves the type as it was.
+    void setType(int type);
+    // An unset type from the free isolated entities: the highest dimension that has some,
+    // unless a lower one has some too (mixed) or none has any.
+    void updateType();
+    int getType() const { return type; }
+    double getGTol() const { return gtol; }
+    // No entity below the space dimension.
+    bool empty() const;
+    // The base state into target: type, tolerances, flag, new copies of the boxes with their
+    // flags, and after target's own attributes new attributes re-created through the serial
+    // factories from this object's. target keeps its lock; on a failure it is unchanged.
+    void duplicateGeom(Geom& target) const;
+    // Drops both boxes under the lock; a box handed out stays valid for its holder.
+    void resetBoxes();
+    double getTrueGScale(BoxType type) const;
+
+protected:
+    int type;
+    double gtol;
+    bool voidsLabeled;
+    std::vector<std::shared_ptr<vnbase::Attribute>> attributes;
+
+private:
+    static int boxSlot(BoxType type) { return type == FirstBox ? 0 : 1; }
+
+    mutable std::array<std::shared_ptr<vngeom::Box>, 2> boxes_;
+    std::shared_ptr<vnbase::OmpLock> lock_;
+    // Stored after the box with release, tested with acquire.
+    mutable std::array<std::atomic<bool>, 2> boxValid_;
+};
+
+// The object as a geometry object, sharing ownership; "Internal_geometry_error" with "Geom
+// object expected" for another class or an empty pointer.
+TQGEOM_API std::shared_ptr<Geom> geom_cast(const std::shared_ptr<vnbase::Serializable>& object);
+TQGEOM_API std::shared_ptr<Geom> geom_cast(const std::shared_ptr<GeomVirtual>& object);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "geom2real.h"
+#include "geompart.h"
+#include "tqgeom_export.h"
+
+#include <memory>
+
+// A single body of real 2D geometry.
+class TQGEOM_API Geom2Part : public Geom2Real, public GeomPart {
+public:
+    using Geom2Real::Geom2Real;
+    ~Geom2Part() override = 0;
+
+    Geom& geomPart() override { return *this; }
+    const Geom& geomPart() const override { return *this; }
+    bool isAssembly() const override { return false; }
+    int getNumParts() const override { return 1; }
+};
+
+// The object as Geom2Part, sharing ownership; "Internal_geometry_error" with "Geom2Part object
+// expected" for another class or an empty pointer.
+TQGEOM_API std::shared_ptr<Geom2Part> geom2part_cast(const std::shared_ptr<Geom>& geom);
+// A 2D object that is neither virtual nor an assembly, as Geom2Part; the same failure otherwise.
+TQGEOM_API Geom2Part& geom2part_cast(Geom& geom);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "exception.h"
+#include "geom.h"
+
+#include <memory>
+
+// The checked casts of the 2D and 3D classes: each refuses with "Internal_geometry_error" and
+// the detail naming the expected class, under the source name of its class.
+namespace checkedcasts {
+
+[[noreturn]] inline void refuse(const char* source, int line, const char* expected)
+{
+    throw vnbase::Exception(source, line, "Internal_geometry_error", expected);
+}
+
+// A non-virtual object of space dimension sdim that is a T.
+template <typename T>
+const T& realCast(const Geom& geom, int sdim, const char* source, int line, const char* expected)
+{
+    const T* real = geom.getSDim() == sdim && !geom.isVirtualGeom() ? dynamic_cast<const T*>(&geom) : nullptr;
+    if (!real)
+        refuse(source, line, expected);
+    return *real;
+}
+
+template <typename T>
+std::shared_ptr<T> realCast(const std::shared_ptr<Geom>& geom, int sdim, const char* source, int line,
+                            const char* expected)
+{
+    if (!geom)
+        refuse(source, line, expected);
+    realCast<T>(*geom, sdim, source, line, expected);
+    return std::dynamic_pointer_cast<T>(geom);
+}
+
+// Any T, by its run-time type.
+template <typename T>
+std::shared_ptr<T> partCast(const std::shared_ptr<Geom>& geom, const char* source, int line, const char* expected)
+{
+    auto part = std::dynamic_pointer_cast<T>(geom);
+    if (!part)
+        refuse(source, line, expected);
+    return part;
+}
+
+// A non-virtual object of space dimension sdim that is no assembly and is a T.
+template <typename T>
+T& partCast(Geom& geom, int sdim, const char* source, int line, const char* expected)
+{
+    T* part = geom.getSDim() == sdim && !geom.isVirtualGeom() && !geom.isAssembly() ? dynamic_cast<T*>(&geom)
+                                                                                   : nullptr;
+    if (!part)
+        refuse(source, line, expected);
+    return *part;
+}
+
+}  // namespace checkedcasts

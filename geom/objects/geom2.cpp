@@ -1,0 +1,3 @@
+#include "geom2.h"
+
+Geom2::~Geom2() = default;

@@ -1,0 +1,19 @@
+#include "geom2part.h"
+
+#include "checkedcasts.h"
+
+namespace {
+constexpr const char* expected = "Geom2Part object expected";
+}
+
+Geom2Part::~Geom2Part() = default;
+
+std::shared_ptr<Geom2Part> geom2part_cast(const std::shared_ptr<Geom>& geom)
+{
+    return checkedcasts::partCast<Geom2Part>(geom, "geom2part", __LINE__, expected);
+}
+
+Geom2Part& geom2part_cast(Geom& geom)
+{
+    return checkedcasts::partCast<Geom2Part>(geom, 2, "geom2part", __LINE__, expected);
+}

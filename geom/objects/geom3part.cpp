@@ -1,0 +1,19 @@
+#include "geom3part.h"
+
+#include "checkedcasts.h"
+
+namespace {
+constexpr const char* expected = "Geom3Part object expected";
+}
+
+Geom3Part::~Geom3Part() = default;
+
+std::shared_ptr<Geom3Part> geom3part_cast(const std::shared_ptr<Geom>& geom)
+{
+    return checkedcasts::partCast<Geom3Part>(geom, "geom3part", __LINE__, expected);
+}
+
+Geom3Part& geom3part_cast(Geom& geom)
+{
+    return checkedcasts::partCast<Geom3Part>(geom, 3, "geom3part", __LINE__, expected);
+}

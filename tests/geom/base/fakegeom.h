@@ -1,0 +1,193 @@
+#pragma once
+
+#include "box.h"
+#include "exception.h"
+#include "geom2part.h"
+#include "geom3part.h"
+#include "geomvirtual.h"
+#include "vnvec/smallset.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Geometry objects that answer the pure slots from plain settings: entity counts, free
+// isolated entities per dimension, the boxes makeBox returns (counting its calls) and the
+// edge polygons. checkType accepts -1 to sdim; duplicate gives nothing.
+template <typename Base>
+class Fake : public Base {
+public:
+    using Base::Base;
+    using Base::attributes;
+    using Base::voidsLabeled;
+
+    // Counts across threads; a copy starts again from 0.
+    struct Count {
+        mutable std::atomic<int> n{0};
+        Count() = default;
+        Count(const Count&) {}
+    };
+
+    int sdim = 3;
+    std::vector<int> numEnt{0, 0, 0, 0};
+    std::vector<int> freeIsol{0, 0, 0, 0};
+    std::string classId = "FakeGeom";
+    std::array<vngeom::Box, 2> madeBoxes;
+    std::array<Count, 2> boxesMade;
+    std::vector<std::shared_ptr<EdgePolygon>> polygons;
+    Count polygonRuns;
+
+    void serializeRaw(OSerialStream&, vnbase::Prop&) const override {}
+    void deserializeRaw(ISerialStream&) override {}
+    std::string getClassID() const override { return classId; }
+    int getSDim() const override { return sdim; }
+    bool isEntityLinear(int, int) const override { return false; }
+    void getLinearEntityData(int, int, LinearEntityData&) const override {}
+    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool) const override { return polygons.at(edge); }
+    void computeEdgePolygons() const override { ++polygonRuns.n; }
+    void getVtxCoord(Array<double, 2>&) const override {}
+    int getNumEnt(int d) const override { return numEnt.at(d); }
+    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override { return nullptr; }
+
+    std::shared_ptr<Geom> duplicate() const override { return nullptr; }
+    bool isSolid() const override { return false; }
+    int getNumFreeIsolEnt(int d) const override { return freeIsol.at(d); }
+    int getNumVtx() const override { return numEnt.at(0); }
+    int getNumEdg() const override { return numEnt.at(1); }
+    int getNumDom() const override { return numEnt.at(sdim); }
+    int getNumFiniteVoids() const override { return 0; }
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>&) const override {}
+    void getEdgVtx(Array<int, 2>&) const override {}
+    void getUpDownExt(Array<int, 2>&) const override {}
+    std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>&) const override
+    {
+        return nullptr;
+    }
+    void adj(const std::vector<std::vector<int>>&, std::vector<std::shared_ptr<AdjacencyGraph<int>>>&,
+             bool) const override
+    {
+    }
+    int getEdgCrvSense(int) const override { return 1; }
+    int getBndMfdSense(int) const override { return 1; }
+    std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override
+    {
+        const int k = type == GeomMesh::FirstBox ? 0 : 1;
+        ++boxesMade[k].n;
+        return std::make_shared<vngeom::Box>(madeBoxes[k]);
+    }
+    void getSubMinMaxCoord(int, Array<double, 2>&, Array<double, 2>&, GeomMesh::BoxType) const override {}
+    void getEdgParam(Array<double, 2>&) const override {}
+    void computeEdgePolygon(int) const override {}
+    void transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&) override {}
+    void checkValidityImpl(double) const override {}
+    void checkType(int type) const override
+    {
+        if (type < -1 || type > sdim)
+            throw vnbase::Exception("fakegeom", __LINE__, "Internal_geometry_error");
+    }
+};
+
+// Objects outside the real and part classes answer the kind queries from settings.
+template <typename Base>
+class FakeKind : public Fake<Base> {
+public:
+    using Fake<Base>::Fake;
+    bool virtualGeom = false;
+    bool assembly = false;
+
+    bool isVirtualGeom() const override { return virtualGeom; }
+    bool isVirtual(int, int) const override { return virtualGeom; }
+    bool isAssembly() const override { return assembly; }
+    int getNumParts() const override { return 1; }
+};
+
+template <typename Base>
+class Fake3 : public Base {
+public:
+    using Base::Base;
+    std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgeFaces;
+
+    int getNumFac() const override { return this->numEnt.at(2); }
+    void getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>& out) const override
+    {
+        out = edgeFaces.at(edge);
+    }
+    std::shared_ptr<Geom> convertToTolvex() const override { return nullptr; }
+};
+
+// Real geometry; records the last edge partition it was asked for.
+template <typename Base>
+class FakeReal : public Base {
+public:
+    using Base::Base;
+    int partitionedEdge = -1;
+    std::vector<double> partitionParams;
+
+    void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool, std::vector<int>&,
+                                std::vector<int>&) override
+    {
+        partitionedEdge = edge;
+        partitionParams = params;
+    }
+    void partitionEdgeFromCoord(int, const std::vector<double>&, bool, std::vector<int>&, std::vector<int>&) override
+    {
+    }
+    std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>&,
+                                                  std::vector<std::vector<int>>&,
+                                                  std::vector<std::vector<int>>&) const override
+    {
+        return nullptr;
+    }
+};
+
+// Any dimension, not a 2D or 3D class.
+using FakeGeom = FakeKind<Geom>;
+
+class Fake2Part : public FakeReal<Fake<Geom2Part>> {
+public:
+    Fake2Part() { setDim(); }
+    Fake2Part(int type, double gtol) : FakeReal(type, gtol) { setDim(); }
+
+private:
+    void setDim()
+    {
+        sdim = 2;
+        numEnt = freeIsol = {0, 0, 0};
+    }
+};
+
+// Real 2D geometry that is not a part (as an assembly is).
+class Fake2Assembly : public FakeReal<FakeKind<Geom2Real>> {
+public:
+    Fake2Assembly()
+    {
+        sdim = 2;
+        numEnt = freeIsol = {0, 0, 0};
+        assembly = true;
+    }
+};
+
+class FakeVirtual2 : public FakeKind<Geom2>, public GeomVirtual {
+public:
+    FakeVirtual2()
+    {
+        sdim = 2;
+        numEnt = freeIsol = {0, 0, 0};
+        virtualGeom = true;
+    }
+};
+
+class Fake3Part : public FakeReal<Fake3<Fake<Geom3Part>>> {
+public:
+    using FakeReal::FakeReal;
+    std::shared_ptr<GeomCurve3> getEdgeCurve(int) const override { return nullptr; }
+    std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
+};
+
+class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public GeomVirtual {
+public:
+    FakeVirtual3() { virtualGeom = true; }
+};
