@@ -106,10 +106,6 @@ bool Geom::isEdgeCircular() const { unsupported(__LINE__); }
 
 int Geom::getNumFreeIsolEnt(int) const { unsupported(__LINE__); }
 
-int Geom::getNumConComp() const { unsupported(__LINE__); }
-
-void Geom::getEdgVtxVec(std::vector<vngeom::StartEnd>&) const { unsupported(__LINE__); }
-
 std::shared_ptr<vngeom::DomAdj> Geom::getDomAdjMeshGeom() const { return getDomAdj(); }
 
 void Geom::setUseSurfaceNormal(bool) {}
@@ -155,10 +151,6 @@ std::shared_ptr<Geom> Geom::extractEntities(int, const std::vector<int>&, std::v
 }
 
 void Geom::split(vnbase::Prop&, vnbase::Prop&, std::vector<std::shared_ptr<Geom>>&) const { unsupported(__LINE__); }
-
-void Geom::getNEntMesh(std::vector<int>&) const { unsupported(__LINE__); }
-
-void Geom::getNEntPhysics(std::vector<int>&) const { unsupported(__LINE__); }
 
 const Geom& Geom::getMeshGeometry(const std::vector<std::vector<int>>&, std::shared_ptr<const Geom>&) const
 {

@@ -79,10 +79,12 @@ public:
     virtual int getNumEdg() const = 0;
     virtual int getNumDom() const = 0;
     virtual int getNumFiniteVoids() const = 0;
+    // The connected components of getDomAdj().
     virtual int getNumConComp() const;
     // Per vertex: isolated inside a domain, and that domain (0 outside, negative finite voids).
     virtual void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const = 0;
     virtual void getEdgVtx(Array<int, 2>& out) const = 0;
+    // getEdgVtx as one (start, end) pair per edge.
     virtual void getEdgVtxVec(std::vector<vngeom::StartEnd>& out) const;
     // 2 x boundary entities: the domain on the up side, then on the down side.
     virtual void getUpDownExt(Array<int, 2>& out) const = 0;
@@ -123,7 +125,9 @@ public:
     virtual std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                                   std::vector<std::vector<int>>& labels) const;
     virtual void split(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
+    // getNEnt.
     virtual void getNEntMesh(std::vector<int>& counts) const;
+    // getNEnt.
     virtual void getNEntPhysics(std::vector<int>& counts) const;
     // The object itself; holder is left untouched.
     virtual const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
@@ -155,6 +159,17 @@ public:
     // Drops both boxes under the lock; a box handed out stays valid for its holder.
     void resetBoxes();
     double getTrueGScale(BoxType type) const;
+
+    // getVtxIsolDomExt; unless ext, an isolated vertex in a finite void gets domain 0.
+    void getVtxIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;
+    // getUpDownExt; unless ext, finite voids become the outside 0.
+    void getUpDown(Array<int, 2>& out, bool ext) const;
+    // Under "adj" in out, one Sparse per pair (dimPairs[0][i], dimPairs[1][i]) holding the
+    // graph's values; the domain dimension has a row or column for the outside first. A pair
+    // that adj cannot answer fails there and leaves out unchanged.
+    void adjSparse(const std::vector<std::vector<int>>& dimPairs, vnbase::Prop& out) const;
+    // The entity count of every dimension 0 .. sdim.
+    void getNEnt(std::vector<int>& counts) const;
 
 protected:
     int type;

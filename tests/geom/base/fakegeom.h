@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adjacencygraph.h"
 #include "box.h"
 #include "exception.h"
 #include "geom2part.h"
@@ -8,6 +9,7 @@
 #include "vnvec/smallset.h"
 
 #include <array>
+#include <map>
 #include <atomic>
 #include <memory>
 #include <string>
@@ -15,8 +17,9 @@
 #include <vector>
 
 // Geometry objects that answer the pure slots from plain settings: entity counts, free
-// isolated entities per dimension, the boxes makeBox returns (counting its calls) and the
-// edge polygons. checkType accepts -1 to sdim; duplicate gives nothing.
+// isolated entities per dimension, the raw topology tables, the graphs adj answers (other
+// pairs fail), the boxes makeBox returns (counting its calls) and the edge polygons.
+// checkType accepts -1 to sdim; duplicate gives nothing.
 template <typename Base>
 class Fake : public Base {
 public:
@@ -39,6 +42,10 @@ public:
     std::array<Count, 2> boxesMade;
     std::vector<std::shared_ptr<EdgePolygon>> polygons;
     Count polygonRuns;
+    Array<int, 2> edgVtx, upDown;
+    std::vector<std::pair<bool, int>> vtxIsolDom;
+    std::map<std::pair<int, int>, std::vector<std::array<int, 3>>> graphs;
+    std::shared_ptr<vngeom::DomAdj> domAdj;
 
     void serializeRaw(OSerialStream&, vnbase::Prop&) const override {}
     void deserializeRaw(ISerialStream&) override {}
@@ -50,7 +57,7 @@ public:
     void computeEdgePolygons() const override { ++polygonRuns.n; }
     void getVtxCoord(Array<double, 2>&) const override {}
     int getNumEnt(int d) const override { return numEnt.at(d); }
-    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override { return nullptr; }
+    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override { return domAdj; }
 
     std::shared_ptr<Geom> duplicate() const override { return nullptr; }
     bool isSolid() const override { return false; }
@@ -59,16 +66,24 @@ public:
     int getNumEdg() const override { return numEnt.at(1); }
     int getNumDom() const override { return numEnt.at(sdim); }
     int getNumFiniteVoids() const override { return 0; }
-    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>&) const override {}
-    void getEdgVtx(Array<int, 2>&) const override {}
-    void getUpDownExt(Array<int, 2>&) const override {}
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override { out = vtxIsolDom; }
+    void getEdgVtx(Array<int, 2>& out) const override { out = edgVtx; }
+    void getUpDownExt(Array<int, 2>& out) const override { out = upDown; }
     std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>&) const override
     {
         return nullptr;
     }
-    void adj(const std::vector<std::vector<int>>&, std::vector<std::shared_ptr<AdjacencyGraph<int>>>&,
+    void adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& out,
              bool) const override
     {
+        out.clear();
+        for (std::size_t i = 0; i < dimPairs[0].size(); ++i) {
+            const auto found = graphs.find({dimPairs[0][i], dimPairs[1][i]});
+            if (found == graphs.end())
+                throw vnbase::Exception("fakegeom", __LINE__, "Internal_geometry_error");
+            out.push_back(std::make_shared<AdjacencyGraph<int>>());
+            out.back()->entries = found->second;
+        }
     }
     int getEdgCrvSense(int) const override { return 1; }
     int getBndMfdSense(int) const override { return 1; }

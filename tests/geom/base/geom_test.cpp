@@ -258,7 +258,6 @@ TEST(Geom, UnsupportedSlots)
     std::vector<int> ints;
     std::vector<std::vector<int>> lists;
     std::vector<std::shared_ptr<Geom>> geoms;
-    std::vector<vngeom::StartEnd> ends;
     vnutil::RunInfo run;
     double bounds[6];
     const struct {
@@ -276,8 +275,6 @@ TEST(Geom, UnsupportedSlots)
         {"getSizeInMemory", [&] { g.getSizeInMemory(); }, "Unsupported_operation_on_this_type_of_object"},
         {"isEdgeCircular", [&] { g.isEdgeCircular(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getNumFreeIsolEnt", [&] { g.Geom::getNumFreeIsolEnt(0); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getNumConComp", [&] { g.getNumConComp(); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getEdgVtxVec", [&] { g.getEdgVtxVec(ends); }, "Unsupported_operation_on_this_type_of_object"},
         {"orientBnd", [&] { g.orientBnd(opts); }, "Unsupported_operation_on_this_type_of_object"},
         {"swapBndOrient", [&] { g.swapBndOrient(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getManifolds", [&] { g.getManifolds(); }, "Unsupported_operation_on_this_type_of_object"},
@@ -290,8 +287,6 @@ TEST(Geom, UnsupportedSlots)
         {"del", [&] { g.del(opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"extractEntities", [&] { g.extractEntities(1, ints, lists); }, "Unsupported_operation_on_this_type_of_object"},
         {"split", [&] { g.split(opts, out, geoms); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getNEntMesh", [&] { g.getNEntMesh(ints); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getNEntPhysics", [&] { g.getNEntPhysics(ints); }, "Unsupported_operation_on_this_type_of_object"},
         {"automaticVirtualProcessing", [&] { g.automaticVirtualProcessing(opts, out, run); },
          "Unsupported_operation_on_this_type_of_object"},
         {"calcCADLinkAssoc", [&] { g.calcCADLinkAssoc(geoms, false); }, "Unsupported_operation_on_this_type_of_object"},
