@@ -50,6 +50,15 @@ protected:
     void clearSelection();
     // Pickable and admitted by the selection filter.
     bool isSelectable(const DEEntity& entity) const;
+    // After clearing the hover, an entity that allowsMarking accepts gets the hover mark and its
+    // siblings (always for a symbol part, with modifier bit 4 for a vertex or edge) the sibling
+    // hover mark, the selected-sibling one when the entity is selected; in toggle style they all
+    // get the toggle-hover mark too. Ends with refresh(false).
+    void hoverEntity(const DEEntityEvent& event, bool toggleStyle);
+    // A toggle click flips the clicked selectable entity's selection; a plain click clears the
+    // selection and selects it. Its siblings follow as in hovering, except in single-selection
+    // mode. Ends with clearing the hover, selectionChanged and refresh(false).
+    void clickSelect(const DEEntityEvent& event, bool toggle);
     // The selected edges and vertices by object, in selection order; vanished entries skipped.
     void groupSelectedParts(std::map<int, std::vector<int>>& edgesByObject,
                             std::map<int, std::vector<int>>& verticesByObject) const;

@@ -54,8 +54,6 @@ private:
         bool valid() const { return vertex && firstEdge && secondEdge; }
     };
 
-    void handleHover(const DEEntityEvent& event);
-    void handleSelect(const DEEntityEvent& event);
     void handlePress(const DEEntityEvent& event);
     bool handleMove(const DEEntityEvent& event);
     void handleRelease();

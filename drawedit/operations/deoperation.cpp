@@ -1,5 +1,6 @@
 #include "deoperation.h"
 
+#include "deentityevent.h"
 #include "derenderobject.h"
 #include "desymboldata.h"
 #include "desymbolpart.h"
@@ -15,6 +16,7 @@ constexpr int REQUEST_DOUBLE_CLICK = 0;
 constexpr int REQUEST_RIGHT_CLICK = 1;
 constexpr int REQUEST_SELECTED_PARTS = 4;
 constexpr DEDrawSketchAction SELECT_ALL = 2;
+constexpr int SIBLINGS_MODIFIER = 4;
 
 // The entity fields of a request: the parent and own id of a part, the id of an object.
 void fillEntityFields(DEOperationRequest& request, const DEEntity* entity)
@@ -29,6 +31,13 @@ void fillEntityFields(DEOperationRequest& request, const DEEntity* entity)
         request.partId = -1;
     }
     request.isSymbol = DEOperation::isSymbolEntity(*entity);
+}
+
+// Symbol parts always take their siblings along, vertices and edges with the siblings modifier.
+bool takesSiblings(const DEEntity& entity, int modifiers)
+{
+    return isOfType(entity.type, DESymbolPartTypes) ||
+           (isOfType(entity.type, DESketchPartTypes) && (modifiers & SIBLINGS_MODIFIER) != 0);
 }
 
 bool typeInMask(DEEntityType type, int mask)
@@ -126,6 +135,37 @@ void DEOperation::clearSelection()
 bool DEOperation::isSelectable(const DEEntity& entity) const
 {
     return !hasAnyBit(entity.marking, M::Unpickable) && manager.isAllowedBySelectionFilter(entity);
+}
+
+void DEOperation::hoverEntity(const DEEntityEvent& event, bool toggleStyle)
+{
+    clearHoverMarks();
+    const DEEntity* entity = manager.getEntity(event.entity);
+    if (entity && allowsMarking(*entity)) {
+        manager.markEntity(event.entity, M::Hovered, true, true);
+        if (toggleStyle) manager.markEntity(event.entity, M::ToggleHovered, true, true);
+        if (takesSiblings(*entity, event.modifiers)) {
+            const bool selected = hasAnyBit(entity->marking, M::Selected);
+            manager.markSiblings(*entity, selected ? M::SelectedSiblingHovered : M::SiblingHovered, true);
+            if (toggleStyle) manager.markSiblings(*entity, M::ToggleHovered, true);
+        }
+    }
+    callback->refresh(false);
+}
+
+void DEOperation::clickSelect(const DEEntityEvent& event, bool toggle)
+{
+    if (!toggle) clearSelection();
+    const DEEntity* entity = manager.getEntity(event.entity);
+    if (entity && isSelectable(*entity)) {
+        const bool on = !toggle || !hasAnyBit(entity->marking, M::Selected);
+        manager.markEntity(event.entity, M::Selected, on, event.position);
+        if (!manager.isSingleSelection() && takesSiblings(*entity, event.modifiers))
+            manager.markSiblings(*entity, M::Selected, on);
+    }
+    clearHoverMarks();
+    callback->selectionChanged(manager);
+    callback->refresh(false);
 }
 
 void DEOperation::groupSelectedParts(std::map<int, std::vector<int>>& edgesByObject,

@@ -22,7 +22,6 @@ constexpr int FEEDBACK_NONE = 2;
 constexpr int FEEDBACK_DRAG = 10;
 constexpr int REQUEST_REFUSED = 5;
 constexpr int REQUEST_FILLET = 3;
-constexpr int SIBLINGS_MODIFIER = 4;
 constexpr double START_POINT_TOLERANCE = 1e-12;
 constexpr double STRAIGHT_CORNER = 1e-10;
 constexpr double SOLVER_SCALE = 1e-10;
@@ -80,10 +79,10 @@ bool DEOperationFillet::handleEntityEvent(const DEEntityEvent& event)
     bool moved = false;
     switch (event.type) {
     case DEEntityEventType::Hovered:
-        handleHover(event);
+        hoverEntity(event, true);
         break;
     case DEEntityEventType::Selected:
-        handleSelect(event);
+        clickSelect(event, true);
         break;
     case DEEntityEventType::Pressed:
         handlePress(event);
@@ -125,39 +124,6 @@ bool DEOperationFillet::allowsMarking(const DEEntity& entity) const
 bool DEOperationFillet::allowsSelection(const DEEntity& entity) const
 {
     return manager.isAllowedBySelectionFilter(entity);
-}
-
-void DEOperationFillet::handleHover(const DEEntityEvent& event)
-{
-    clearHoverMarks();
-    const DEEntity* entity = event.entity.type == DEEntityType::None ? nullptr : manager.getEntity(event.entity);
-    if (entity && allowsMarking(*entity)) {
-        manager.markEntity(event.entity, M::Hovered, true, true);
-        manager.markEntity(event.entity, M::ToggleHovered, true, true);
-        const bool siblings = isOfType(entity->type, DESymbolPartTypes) ||
-                              (isOfType(entity->type, DESketchPartTypes) && (event.modifiers & SIBLINGS_MODIFIER));
-        if (siblings) {
-            const bool selected = hasAnyBit(entity->marking, M::Selected);
-            manager.markSiblings(*entity, selected ? M::SelectedSiblingHovered : M::SiblingHovered, true);
-            manager.markSiblings(*entity, M::ToggleHovered, true);
-        }
-    }
-    callback->refresh(false);
-}
-
-void DEOperationFillet::handleSelect(const DEEntityEvent& event)
-{
-    const DEEntity* entity = event.entity.type == DEEntityType::None ? nullptr : manager.getEntity(event.entity);
-    if (entity && !hasAnyBit(entity->marking, M::Unpickable) && manager.isAllowedBySelectionFilter(*entity)) {
-        const bool on = !hasAnyBit(entity->marking, M::Selected);
-        manager.markEntity(event.entity, M::Selected, on, event.position);
-        const bool siblings = isOfType(entity->type, DESymbolPartTypes) ||
-                              (isOfType(entity->type, DESketchPartTypes) && (event.modifiers & SIBLINGS_MODIFIER));
-        if (!manager.isSingleSelection() && siblings) manager.markSiblings(*entity, M::Selected, on);
-    }
-    clearHoverMarks();
-    callback->selectionChanged(manager);
-    callback->refresh(false);
 }
 
 void DEOperationFillet::handlePress(const DEEntityEvent& event)

@@ -1,18 +1,394 @@
 #include "deoperationinteractiveedit.h"
 
+#include "deedge.h"
+#include "deentityevent.h"
+#include "desymboldata.h"
+#include "devertex.h"
+#include "exception.h"
 #include "ideoperationcallback.h"
+#include "snapmanager.h"
 
-DEOperationInteractiveEdit::DEOperationInteractiveEdit(DrawEditManager& manager, DESelectionState& selectionState, const DEOperationInput& input)
-    : DEOperationFilterPermissions(manager, selectionState, input, 0)
+using vnvec::DVec2;
+
+namespace {
+
+using M = DEEntityMarking;
+
+constexpr const char* SOURCE = "deoperationinteractiveedit";
+constexpr int LINE_TOO_MANY_SNAPS = 462;
+constexpr int LINE_UNKNOWN_CONSTRAINT = 469;
+constexpr DEOperationMode EDIT_MODE = 0;
+constexpr std::size_t SNAP_RECORDS = 2;
+constexpr int FEEDBACK_NONE = 2;
+constexpr int FEEDBACK_MOVE = 6;
+constexpr int FEEDBACK_DRAG = 10;
+constexpr int REQUEST_HAND_OVER = 2;
+constexpr int REQUEST_REFUSED = 5;
+constexpr int TOGGLE_MODIFIER = 2;
+constexpr int COINCIDENT = static_cast<int>(DEConstraintType::Coincident);
+constexpr int TANGENT = static_cast<int>(DEConstraintType::Tangent);
+constexpr double SYMBOL_OFFSET = 0.05;
+
+bool isSketchPart(const RDEntity& e) { return isOfType(e.type, DESketchPartTypes); }
+
+DrawEditManager::EntitySelection selectionOf(const RDEntity& e, const DVec2& at)
+{
+    return {e.type == DEEntityType::EdgePart ? 1 : 0, e.objectId, e.partId, at};
+}
+
+bool sameSnap(const DEOperationInteractiveEdit::SnappingSymbolData& a,
+              const DEOperationInteractiveEdit::SnappingSymbolData& b)
+{
+    return a.constraintType == b.constraintType && a.dragged == b.dragged && a.target == b.target;
+}
+
+}  // namespace
+
+DEOperationInteractiveEdit::DEOperationInteractiveEdit(DrawEditManager& manager, DESelectionState& selectionState,
+                                                       const DEOperationInput& input)
+    : DEOperationFilterPermissions(manager, selectionState, input, EDIT_MODE), snappingSymbols(SNAP_RECORDS)
 {
 }
 
 void DEOperationInteractiveEdit::activate() {}
 
-void DEOperationInteractiveEdit::deactivate() {}
+void DEOperationInteractiveEdit::deactivate() { dragState = Idle; }
 
-bool DEOperationInteractiveEdit::handleEntityEvent(const DEEntityEvent&) { return false; }
+bool DEOperationInteractiveEdit::handleEntityEvent(const DEEntityEvent& event)
+{
+    bool moved = false;
+    switch (event.type) {
+    case DEEntityEventType::Hovered:
+        hoverEntity(event, (event.modifiers & TOGGLE_MODIFIER) != 0);
+        break;
+    case DEEntityEventType::Selected:
+        clickSelect(event, (event.modifiers & TOGGLE_MODIFIER) != 0);
+        break;
+    case DEEntityEventType::Pressed:
+        if (!handlePress(event)) return false;
+        break;
+    case DEEntityEventType::Moved:
+        moved = handleMove(event);
+        break;
+    case DEEntityEventType::Released:
+        handleRelease();
+        break;
+    case DEEntityEventType::DoubleClicked:
+        sendDoubleClickRequest(event.entity);
+        break;
+    case DEEntityEventType::RightClicked:
+        sendRightClickRequest(event.entity);
+        break;
+    case DEEntityEventType::KeyModifierMask:
+        handleModifierMask(event.modifiers);
+        break;
+    default:
+        break;
+    }
+    pointerFeedback();
+    return moved;
+}
 
-void DEOperationInteractiveEdit::boxSelect(const DEMouseState&, const std::vector<int>&, const std::vector<RDEntity>&, bool) {}
+void DEOperationInteractiveEdit::boxSelect(const DEMouseState&, const std::vector<int>& symbolIds,
+                                           const std::vector<RDEntity>& parts, bool select)
+{
+    boxSelectParts(symbolIds, parts, select);
+}
 
-void DEOperationInteractiveEdit::runSketchAction(DEDrawSketchAction, int) {}
+void DEOperationInteractiveEdit::runSketchAction(DEDrawSketchAction action, int)
+{
+    switch (action) {
+    case 2:
+    case 3:
+        selectAllParts(action);
+        break;
+    case 6:
+        handOverSelection();
+        break;
+    case 7:
+        sendSelectedPartsRequest();
+        break;
+    default:
+        break;
+    }
+}
+
+void DEOperationInteractiveEdit::pointerFeedback()
+{
+    if (dragState == Idle || manager.getSketchStatus() != 1) return;
+    const int mode = dragState == Pressed ? dragMode(pressedEntity) : dragState;
+    callback->setPointerFeedback(mode == SelectionMove ? FEEDBACK_MOVE : FEEDBACK_DRAG);
+}
+
+bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
+{
+    if (event.entity.type == DEEntityType::None) return true;
+    const DEEntity* entity = manager.getEntity(event.entity);
+    if (!entity || !allowsMarking(*entity)) {
+        dragState = Idle;
+        return false;
+    }
+    const bool draggablePart =
+        isOfType(entity->type, DESymbolPartTypes) ||
+        (isSketchPart(event.entity) && (!hasAnyBit(entity->marking, M::Selected) || selectionDraggable()));
+    if (entity->isDraggable() && draggablePart) {
+        pressedEntity = event.entity;
+        pressPosition = event.position;
+        dragState = Pressed;
+        callback->setPressActive(true);
+    } else {
+        dragState = Idle;
+        callback->setPointerFeedback(FEEDBACK_NONE);
+    }
+    return true;
+}
+
+int DEOperationInteractiveEdit::dragMode(const RDEntity& e) const
+{
+    const DEEntity* entity = manager.getEntity(e);
+    if (!entity || !entity->isDraggable()) return Idle;
+    if (isSketchPart(e)) {
+        if (!hasAnyBit(entity->marking, M::Selected)) return e.type == DEEntityType::VertexPart ? VertexDrag : EdgeDrag;
+        return selectionDraggable() ? SelectionMove : Idle;
+    }
+    return isOfType(e.type, DESymbolPartTypes) ? SymbolDrag : Idle;
+}
+
+bool DEOperationInteractiveEdit::selectionDraggable() const
+{
+    for (const auto& [e, click] : selectionState.selectedEntities) {
+        const DEEntity* entity = manager.getEntity(e);
+        if (!entity || (isSketchPart(e) && !entity->isDraggable())) return false;
+    }
+    return true;
+}
+
+bool DEOperationInteractiveEdit::handleMove(const DEEntityEvent& event)
+{
+    if (dragState == Idle) return false;
+    const bool firstStep = dragState == Pressed;
+    if (firstStep) {
+        if (event.position == pressPosition) return false;
+        if (!startDrag()) return false;
+        clearHoverMarks();
+    }
+    return dragStep(event.position, event.modifiers, firstStep);
+}
+
+bool DEOperationInteractiveEdit::startDrag()
+{
+    dragState = dragMode(pressedEntity);
+    const SketchStatus status = manager.getSketchStatus();
+    if (status == 2) {
+        dragState = Idle;
+        DEOperationRequest refused;
+        refused.kind = REQUEST_REFUSED;
+        callback->handleRequest(refused);
+    } else if (status == 0) {
+        dragState = Idle;
+    }
+    switch (dragState) {
+    case VertexDrag:
+        snapDraggedVertex();
+        manager.dragDrawVertexStart(pressedEntity.objectId, pressedEntity.partId);
+        return true;
+    case EdgeDrag:
+        manager.dragDrawEdgeStart(pressedEntity.objectId, pressedEntity.partId, pressPosition);
+        return true;
+    case SymbolDrag:
+        return true;
+    case SelectionMove:
+        if (pressedEntity.type == DEEntityType::VertexPart) snapDraggedVertex();
+        startMove();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DEOperationInteractiveEdit::snapDraggedVertex()
+{
+    callback->enableSnapping(true);
+    if (SnapManager* snap = callback->getSnapManager()) snap->setDraggedVertex(pressedEntity.objectId, pressedEntity.partId);
+}
+
+void DEOperationInteractiveEdit::startMove()
+{
+    std::map<int, std::vector<int>> edgesByObject;
+    std::map<int, std::vector<int>> verticesByObject;
+    groupSelectedParts(edgesByObject, verticesByObject);
+    std::vector<DrawEditManager::ObjectEntities> entities;
+    for (const auto& [objectId, edges] : edgesByObject) {
+        const auto vertices = verticesByObject.find(objectId);
+        entities.push_back({objectId, edges, vertices == verticesByObject.end() ? std::vector<int>() : vertices->second});
+    }
+    for (const auto& [objectId, vertices] : verticesByObject)
+        if (!edgesByObject.count(objectId)) entities.push_back({objectId, {}, vertices});
+    const int kind = pressedEntity.type == DEEntityType::VertexPart ? 0 : 1;
+    manager.moveStart(entities, pressedEntity.objectId, kind, pressedEntity.partId, pressPosition);
+}
+
+bool DEOperationInteractiveEdit::dragStep(DVec2 position, int modifiers, bool firstStep)
+{
+    switch (dragState) {
+    case VertexDrag: {
+        const bool changed = manager.dragModify(modifiers);
+        callback->snapPosition(position, manager.allowSnapping(), !changed && !firstStep);
+        manager.drag(position);
+        updateSnappingSymbols(pressedEntity);
+        break;
+    }
+    case EdgeDrag:
+        manager.dragModify(modifiers);
+        manager.drag(position);
+        break;
+    case SymbolDrag:
+        manager.computeSymbolProperties(pressedEntity.objectId, pressedEntity.partId, position.x(), position.y());
+        break;
+    case SelectionMove:
+        if (pressedEntity.type == DEEntityType::VertexPart) {
+            callback->snapPosition(position, true, !firstStep);
+            manager.move(position);
+            updateSnappingSymbols(pressedEntity);
+        } else {
+            manager.move(position);
+        }
+        break;
+    default:
+        return false;
+    }
+    callback->refresh(true);
+    return true;
+}
+
+void DEOperationInteractiveEdit::updateSnappingSymbols(const RDEntity& dragged)
+{
+    const SnapManager* snap = callback->getSnapManager();
+    const std::size_t count = snap ? snap->results.size() : 0;
+    if (count > SNAP_RECORDS) throw vnbase::Exception(SOURCE, LINE_TOO_MANY_SNAPS, "TOLVEX_assertion_failure");
+    for (std::size_t i = 0; i < count; ++i) {
+        const SnapResult& result = snap->results[i];
+        SnappingSymbolData& record = snappingSymbols[i];
+        if (result.constraint != SnapConstraint::Coincident && result.constraint != SnapConstraint::OnCurve &&
+            result.constraint != SnapConstraint::Tangent)
+            throw vnbase::Exception(SOURCE, LINE_UNKNOWN_CONSTRAINT, "TOLVEX_assertion_failure");
+        SnappingSymbolData candidate;
+        candidate.dragged = dragged;
+        DVec2 targetPoint;
+        if (result.source == SnapSource::Vertex && result.vertex) {
+            candidate.constraintType = COINCIDENT;
+            candidate.target = result.vertex->getRDEntity();
+            targetPoint = result.vertex->pos;
+        } else if (result.source == SnapSource::Edge && result.edge) {
+            candidate.constraintType = result.constraint == SnapConstraint::Tangent ? TANGENT : COINCIDENT;
+            candidate.target = result.edge->getRDEntity();
+            targetPoint = snap->snappedPos;
+        } else {
+            deleteSnappingSymbol(record);
+            continue;
+        }
+        updateSnappingSymbol(record, candidate, snap->snappedPos, targetPoint);
+    }
+    for (std::size_t i = count; i < SNAP_RECORDS; ++i) deleteSnappingSymbol(snappingSymbols[i]);
+}
+
+void DEOperationInteractiveEdit::updateSnappingSymbol(SnappingSymbolData& record, const SnappingSymbolData& candidate,
+                                                      const DVec2& snapped, const DVec2& targetPoint)
+{
+    if (record.symbolId != -1) {
+        if (sameSnap(record, candidate)) return;
+        deleteSnappingSymbol(record);
+    }
+    const DEEntity* target = manager.getEntity(candidate.target);
+    const DEEntity* dragged = manager.getEntity(candidate.dragged);
+    if (!target || !dragged || !allowsSelection(*target) || !allowsSelection(*dragged)) return;
+    record = candidate;
+    if (candidate.target.objectId == candidate.dragged.objectId) return;
+    const std::vector<DrawEditManager::EntitySelection> selections{selectionOf(candidate.dragged, snapped),
+                                                                   selectionOf(candidate.target, targetPoint)};
+    record.symbolId = manager.createTempSymbol(static_cast<DEConstraintType>(record.constraintType), selections);
+    if (record.symbolId != -1)
+        manager.computeSymbolProperties(record.symbolId, 0, snapped.x() + SYMBOL_OFFSET, snapped.y() + SYMBOL_OFFSET);
+}
+
+void DEOperationInteractiveEdit::deleteSnappingSymbol(SnappingSymbolData& record)
+{
+    if (record.symbolId == -1) return;
+    manager.deleteTempSymbol(record.symbolId);
+    record.symbolId = -1;
+}
+
+void DEOperationInteractiveEdit::releaseSnappingSymbols()
+{
+    for (const SnappingSymbolData& record : snappingSymbols) {
+        if (record.symbolId == -1 || !manager.symbolExists(record.symbolId)) continue;
+        DESymbolData& symbol = manager.getSymbolDataFromId(record.symbolId);
+        symbol.marking = symbol.marking & ~(M::Unpickable | M::Undraggable);
+    }
+    snappingSymbols.assign(SNAP_RECORDS, SnappingSymbolData());
+}
+
+template <typename Finish>
+void DEOperationInteractiveEdit::sendFinishedChanges(const Finish& finish)
+{
+    std::shared_ptr<vnutil::DrawEditManagerUpdateData> changes = manager.getChanges(true);
+    finish();
+    if (!changes) changes = manager.getChanges(false);
+    callback->sendChanges(changes);
+    callback->refresh(true);
+    manager.setSketchStatus(0);
+}
+
+void DEOperationInteractiveEdit::handleRelease()
+{
+    pressedEntity = RDEntity();
+    callback->setPressActive(false);
+    switch (dragState) {
+    case VertexDrag:
+        sendFinishedChanges([this] {
+            manager.dragFinish();
+            callback->endSnapping();
+            releaseSnappingSymbols();
+        });
+        break;
+    case EdgeDrag:
+        sendFinishedChanges([this] { manager.dragFinish(); });
+        break;
+    case SymbolDrag:
+        callback->sendChanges(manager.getChanges());
+        callback->refresh(true);
+        manager.setSketchStatus(0);
+        break;
+    case SelectionMove:
+        sendFinishedChanges([this] {
+            manager.moveFinish();
+            callback->endSnapping();
+            releaseSnappingSymbols();
+        });
+        break;
+    default:
+        break;
+    }
+    dragState = Idle;
+}
+
+void DEOperationInteractiveEdit::handleModifierMask(int modifiers)
+{
+    if (dragState != VertexDrag && dragState != EdgeDrag) return;
+    manager.dragModify(modifiers);
+    callback->refresh(true);
+}
+
+void DEOperationInteractiveEdit::handOverSelection()
+{
+    DEOperationRequest request;
+    request.kind = REQUEST_HAND_OVER;
+    groupSelectedParts(request.edgesByObject, request.verticesByObject);
+    for (const auto& [e, click] : selectionState.selectedEntities) {
+        if (!isOfType(e.type, DESymbolPartTypes)) continue;
+        const auto* part = dynamic_cast<const DEPart*>(manager.getEntity(e));
+        if (part && part->getParent()) request.symbolFeatures.insert(manager.getFeatureForSymbolId(part->getParent()->id));
+    }
+    callback->handleRequest(request);
+    clearSelection();
+}

@@ -5,6 +5,7 @@
 #include "idraweditchangelistener.h"
 #include "ideoperationcallback.h"
 #include "planescreenmap.h"
+#include "snapmanager.h"
 
 #include <cstdio>
 #include <memory>
@@ -84,6 +85,10 @@ public:
         std::snprintf(text, sizeof text, "snapPosition %.17g %.17g %d %d", position.x(), position.y(), allowSnapping,
                       continuing);
         log(text);
+        if (snapManager && allowSnapping) {
+            snapManager->snapPos(position);
+            position = snapManager->snappedPos;
+        }
     }
     void endSnapping() override { log("endSnapping"); }
     void showFilletPreview(const std::vector<vnvec::DVec2>& centres, const std::vector<double>& radii,
@@ -100,6 +105,7 @@ public:
     void log(const std::string& line) { calls.push_back(line); }
 
     int selectableTypes = -1;
+    // When set, snapPosition snaps through it.
     SnapManager* snapManager = nullptr;
     std::vector<std::string> calls;
     std::vector<std::shared_ptr<vnutil::DrawEditManagerUpdateData>> sent;

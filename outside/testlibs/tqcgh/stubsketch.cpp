@@ -4,6 +4,7 @@
 #include "deutil.h"
 #include "exception.h"
 #include "stublog.h"
+#include "stubtempsymbol.h"
 
 #include <cmath>
 
@@ -221,10 +222,7 @@ void StubImpl::takeSymbols(const std::vector<StubRecord::Symbol>& symbols)
         if (!symbolIds_.insert(symbolId).second) assertionFailure();
         symbols_[symbolId] = {entry.featureId, entry.symbol->duplicate(), entry.selections};
     }
-    for (auto& [symbolId, entry] : symbols_) {
-        entry.symbol->createParts(owner);
-        if (planeScreenMap) entry.symbol->computeBoundingBox(*planeScreenMap);
-    }
+    for (auto& [symbolId, entry] : symbols_) layOut(*entry.symbol);
 }
 
 const StubRecord::Symbol& StubImpl::findSymbol(int symbolId) const
@@ -262,7 +260,11 @@ void StubImpl::dragDrawEdgeStart(int objectId, int edgeIndex, const DVec2& posit
             stubNumber(position.x()) + " " + stubNumber(position.y()));
 }
 
-bool StubImpl::dragModify(int) { return false; }
+bool StubImpl::dragModify(int modifiers)
+{
+    stubLog("dragModify " + std::to_string(modifiers));
+    return false;
+}
 
 void StubImpl::drag(const DVec2& position)
 {
@@ -276,7 +278,15 @@ bool StubImpl::isMovable(const std::vector<ObjectEntities>&) const { return fals
 void StubImpl::moveStart(const std::vector<ObjectEntities>& entities, int objectId, int kind, int index,
                          const DVec2& position)
 {
-    stubLog("moveStart " + std::to_string(entities.size()) + " " + std::to_string(objectId) + " " +
+    std::string line = "moveStart";
+    for (const ObjectEntities& object : entities) {
+        line += " [" + std::to_string(object.objectId) + " e";
+        for (int edge : object.edges) line += " " + std::to_string(edge);
+        line += " v";
+        for (int vertex : object.vertices) line += " " + std::to_string(vertex);
+        line += "]";
+    }
+    stubLog(line + " " + std::to_string(objectId) + " " +
             std::to_string(kind) + " " + std::to_string(index) + " " + stubNumber(position.x()) + " " +
             stubNumber(position.y()));
 }
@@ -296,15 +306,36 @@ int StubImpl::createTempSymbol(DEConstraintType type, const std::vector<EntitySe
     for (const EntitySelection& s : selections)
         line += " " + std::to_string(s.type) + ":" + std::to_string(s.objectId) + ":" + std::to_string(s.index);
     stubLog(line);
-    return -1;
+    const int symbolId = nextTempSymbolId_;
+    std::shared_ptr<DESymbolData> symbol = makeStubTempSymbol(static_cast<int>(type), symbolId, selections);
+    if (!symbol) return -1;
+    ++nextTempSymbolId_;
+    symbol->marking |= DEEntityMarking::Unpickable | DEEntityMarking::Undraggable;
+    symbols_[symbolId] = {-1, symbol, selections};
+    symbolIds_.insert(symbolId);
+    layOut(*symbol);
+    return symbolId;
 }
 
-void StubImpl::deleteTempSymbol(int symbolId) { stubLog("deleteTempSymbol " + std::to_string(symbolId)); }
+void StubImpl::deleteTempSymbol(int symbolId)
+{
+    stubLog("deleteTempSymbol " + std::to_string(symbolId));
+    symbols_.erase(symbolId);
+    symbolIds_.erase(symbolId);
+}
 
 void StubImpl::computeSymbolProperties(int symbolId, int cgId, double x, double y)
 {
     stubLog("computeSymbolProperties " + std::to_string(symbolId) + " " + std::to_string(cgId) + " " +
             stubNumber(x) + " " + stubNumber(y));
+    DESymbolData& symbol = *findSymbol(symbolId).symbol;
+    if (dragStubSymbol(symbol, cgId, x, y)) layOut(symbol);
+}
+
+void StubImpl::layOut(DESymbolData& symbol) const
+{
+    symbol.createParts(owner);
+    if (planeScreenMap) symbol.computeBoundingBox(*planeScreenMap);
 }
 
 void StubImpl::getSymbolSelections(int symbolId, std::vector<EntitySelection>& selections) const

@@ -48,7 +48,9 @@ public:
     StubRecord::Edge data;
 };
 
-// The stub's constraint-geometry implementation.
+// The stub's constraint-geometry implementation. Its temporary symbols (ids from 1000 on,
+// unpickable and undraggable, owned by feature -1) live among the record's symbols until
+// deleted or until the next record.
 class StubImpl : public DrawEditManagerImpl {
 public:
     explicit StubImpl(DrawEditManager& owner);
@@ -96,8 +98,10 @@ private:
     const StubRecord::Symbol& findSymbol(int symbolId) const;
     // Copies the record's symbols (a repeated id is refused) and lays them out.
     void takeSymbols(const std::vector<StubRecord::Symbol>& symbols);
+    void layOut(DESymbolData& symbol) const;
 
     std::map<int, std::unique_ptr<StubRenderObject>> objects_;
     std::map<int, StubRecord::Symbol> symbols_;
     std::set<int> symbolIds_;
+    int nextTempSymbolId_ = 1000;
 };

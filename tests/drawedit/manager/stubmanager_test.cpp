@@ -46,20 +46,22 @@ TEST_F(StubSketch, ForwardsToTheImplementation)
     manager.moveStart(entities, 3, 1, 2, {0.1, 0.2});
     manager.move({3, 4});
     manager.moveFinish();
-    EXPECT_EQ(manager.createTempSymbol(DEConstraintType::Distance, {{0, 3, 1, {}}, {1, 5, 0, {}}}), -1);
-    manager.deleteTempSymbol(4);
-    manager.computeSymbolProperties(4, 1, 0.5, -1);
+    EXPECT_EQ(manager.createTempSymbol(DEConstraintType::Distance, {{0, 3, 1, {}}, {1, 5, 0, {}}}), 1000);
+    EXPECT_EQ(manager.createTempSymbol(DEConstraintType::Distance, {}), -1);
+    manager.computeSymbolProperties(1000, 1, 0.5, -1);
+    manager.deleteTempSymbol(1000);
     EXPECT_EQ(stubLog(),
               "dragDrawVertexStart 3 1\n"
               "dragDrawEdgeStart 3 2 0.5 0.25\n"
               "drag 1 2\n"
               "dragFinish\n"
-              "moveStart 1 3 1 2 0.10000000000000001 0.20000000000000001\n"
+              "moveStart [3 e 1 v 0] 3 1 2 0.10000000000000001 0.20000000000000001\n"
               "move 3 4\n"
               "moveFinish\n"
               "createTempSymbol 401 0:3:1 1:5:0\n"
-              "deleteTempSymbol 4\n"
-              "computeSymbolProperties 4 1 0.5 -1\n");
+              "createTempSymbol 401\n"
+              "computeSymbolProperties 1000 1 0.5 -1\n"
+              "deleteTempSymbol 1000\n");
     EXPECT_FALSE(manager.dragModify(3));
     EXPECT_FALSE(manager.isMovable(entities));
     EXPECT_TRUE(manager.allowSnapping());
