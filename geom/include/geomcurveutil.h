@@ -2,12 +2,14 @@
 
 #include "exception.h"
 #include "geomutil.h"
+#include "newtproject.h"
 #include "nlsqfunctor.h"
 #include "vnvec.h"
 
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class GeomCurve2;
@@ -69,60 +71,99 @@ struct ProjectionData {
 
 namespace vngeom::curve_detail {
 
-// The projection of every point of data onto a curve: from each start parameter a Newton
-// iteration (first unbounded unless boundedOnly, then within the request bounds) until one ends
-// within tol (and, in a chain, keeps its direction), else the closest result. params and dists
-// receive one value per point. "Internal_geometry_error" when a point gets no result.
-template <typename Curve>
-void curveProjectImpl(const Curve& curve, ProjectionData<Curve>& data, double* params, double* dists)
+// Component d of a curve parameter (d = 0) or of a surface parameter pair.
+inline double parComponent(double p, int) { return p; }
+inline double parComponent(const vnvec::DVec2& p, int d) { return p[d]; }
+inline void setParComponent(double& p, int, double value) { p = value; }
+inline void setParComponent(vnvec::DVec2& p, int d, double value) { p[d] = value; }
+// The number of parameters in Param.
+template <typename Param>
+inline constexpr int PAR_DIM = std::is_same_v<Param, double> ? 1 : 2;
+
+// The functor of the point pt: the first one made, later ones retargeted; a surface functor of
+// another kind than NewtSurfProject is made afresh for each point.
+template <typename Mfd, typename Functor, typename Point>
+void targetFunctor(const Mfd& mfd, std::shared_ptr<Functor>& functor, const Point& pt, double tol, bool extended)
+{
+    if constexpr (std::is_same_v<Functor, NLSQFunctor>) {
+        if (auto* reusable = dynamic_cast<NewtSurfProject*>(functor.get()))
+            reusable->point = pt;
+        else
+            functor = mfd.getPointProjectFunctor(pt, tol, extended);
+    } else if (functor) {
+        functor->point = pt;
+    } else {
+        functor = mfd.getPointProjectFunctor(pt, tol, extended);
+    }
+}
+
+// The projection of every point of data onto a curve or a surface: from each start parameter a
+// Newton iteration (first unbounded unless boundedOnly, then within the request bounds) until
+// one ends within tol (and, on a curve chain, keeps its direction), else the closest result.
+// params and dists receive one value per point. "Internal_geometry_error" from source and line
+// when a point gets no result.
+template <typename Mfd>
+void projectImpl(const Mfd& mfd, ProjectionData<Mfd>& data, typename ProjectionData<Mfd>::Param* params,
+                 double* dists, const char* source, int line)
 {
     using Vec = NLSQFunctor::Vec;
+    using Param = typename ProjectionData<Mfd>::Param;
+    constexpr int P = PAR_DIM<Param>;
+    constexpr bool SURF = P == 2;
     constexpr double INF = std::numeric_limits<double>::infinity();
     if (data.numPoints == 0) return;
-    Vec freeLo(1), freeHi(1), lo(1), hi(1);
-    freeLo[0] = -INF;
-    freeHi[0] = INF;
-    lo[0] = data.parMin;
-    hi[0] = data.parMax;
+    Vec freeLo(P), freeHi(P), lo(P), hi(P);
+    for (int d = 0; d < P; ++d) {
+        freeLo[d] = -INF;
+        freeHi[d] = INF;
+        lo[d] = parComponent(data.parMin, d);
+        hi[d] = parComponent(data.parMax, d);
+    }
     const bool fromGrid = data.startMode != 1;
     std::shared_ptr<std::vector<GridPoint>> grid;
-    if (fromGrid) grid = curve.getGrid(data.startMode == 2);
+    if (fromGrid) grid = mfd.getGrid(data.startMode == 2);
+    const int predictedGuesses = SURF ? mfd.getResPoints(0) + mfd.getResPoints(1) : mfd.getResPoints(0);
     int count = data.singleGuess      ? 1
-                : data.startMode == 0 ? curve.getMaxNumberOfStartGuesses(false)
-                : data.startMode == 2 ? curve.getMaxNumberOfStartGuesses(true)
-                                      : curve.getResPoints(0);
+                : data.startMode == 0 ? mfd.getMaxNumberOfStartGuesses(false)
+                : data.startMode == 2 ? mfd.getMaxNumberOfStartGuesses(true)
+                                      : predictedGuesses;
     std::vector<GridPoint> candidates;
-    decltype(curve.getPointProjectFunctor(data.points[0], data.tol, false)) functor;
+    decltype(mfd.getPointProjectFunctor(data.points[0], data.tol, false)) functor;
+    auto toParam = [](const Vec& x) {
+        Param p{};
+        for (int d = 0; d < P; ++d) setParComponent(p, d, x[d]);
+        return p;
+    };
     for (int m = 0; m < data.numPoints; ++m) {
         const bool firstOfRun = m == 0 || !data.chain;
-        if (fromGrid && firstOfRun) curve.sortGrid(data.points[m], *grid, candidates, count);
-        if (!functor)
-            functor = curve.getPointProjectFunctor(data.points[m], data.tol, data.startMode == 2);
-        else
-            functor->point = data.points[m];
-        if (count < 1) throw vnbase::Exception("geomcurveutil", 184, "Internal_geometry_error");
-        // The chain keeps running the way it ran.
-        auto keepsDirection = [&](double t) {
-            return !data.chain || m < 2 || (t - params[m - 1]) * (params[m - 1] - params[m - 2]) > 0;
+        if (fromGrid && firstOfRun) mfd.sortGrid(data.points[m], *grid, candidates, count);
+        targetFunctor(mfd, functor, data.points[m], data.tol, data.startMode == 2);
+        if (count < 1) throw vnbase::Exception(source, line, "Internal_geometry_error");
+        // A curve chain keeps running the way it ran; a surface chain may turn.
+        auto keepsDirection = [&](const Vec& x) {
+            if constexpr (SURF) return true;
+            else return !data.chain || m < 2 || (x[0] - params[m - 1]) * (params[m - 1] - params[m - 2]) > 0;
         };
         double best = INF;
-        double result = 0;
+        Vec result(P);
         bool found = false;
         bool accepted = false;
         for (int g = 0; g < count && !accepted; ++g) {
-            double x;
+            Vec x(P);
             if (fromGrid && firstOfRun) {
                 if (g >= static_cast<int>(candidates.size())) break;
-                x = candidates[g].param[0];
+                for (int d = 0; d < P; ++d) x[d] = candidates[g].param[d];
             } else if (!fromGrid && firstOfRun && g == 0) {
-                x = data.startParams[m];
+                for (int d = 0; d < P; ++d) x[d] = parComponent(data.startParams[m], d);
+            } else if constexpr (SURF) {
+                mfd.newtStartGuess(m, g, data, count, params, x[0], x[1]);
             } else {
-                curve.newtStartGuess(m, g, data, count, params, x);
+                mfd.newtStartGuess(m, g, data, count, params, x[0]);
             }
-            if (!curve.isParBoxDomain() && !curve.singlePointInside(vnvec::DVec2(x, 0), data.tol)) continue;
+            if (!mfd.isParBoxDomain() && !mfd.singlePointInside(vnvec::DVec2(x[0], SURF ? x[P - 1] : 0), data.tol))
+                continue;
             if (!data.boundedOnly) {
-                Vec x1(1);
-                x1[0] = x;
+                Vec x1 = x;
                 double r1 = -1;
                 try {
                     functor->iterate(freeLo, freeHi, data.farDist, 10, x1, r1);
@@ -131,7 +172,7 @@ void curveProjectImpl(const Curve& curve, ProjectionData<Curve>& data, double* p
                 }
                 if (r1 < best) {
                     best = r1;
-                    result = x1[0];
+                    result = x1;
                     found = true;
                     if (r1 < data.tol && keepsDirection(result)) {
                         accepted = true;
@@ -139,29 +180,39 @@ void curveProjectImpl(const Curve& curve, ProjectionData<Curve>& data, double* p
                     }
                 }
             }
-            Vec x2(1);
-            x2[0] = x;
+            Vec x2 = x;
             double r2 = -1;
             functor->iterate(lo, hi, data.farDist, 10, x2, r2);
             if (r2 < best) {
                 best = r2;
-                result = x2[0];
+                result = x2;
                 found = true;
                 accepted = r2 < data.tol && keepsDirection(result);
             }
         }
-        if (!found) throw vnbase::Exception("geomcurveutil", 184, "Internal_geometry_error");
-        if (m == 0 && data.chain && fromGrid) count = curve.getResPoints(0);
-        params[m] = result;
+        if (!found) throw vnbase::Exception(source, line, "Internal_geometry_error");
+        if (m == 0 && data.chain && fromGrid) count = predictedGuesses;
+        params[m] = toParam(result);
         dists[m] = best;
-        if (data.direction == 1) lo[0] = result;
-        if (data.direction == -1) hi[0] = result;
+        for (int d = 0; d < P; ++d) {
+            if (data.direction == 1) lo[d] = result[d];
+            if (data.direction == -1) hi[d] = result[d];
+        }
     }
-    if (curve.isPeriodic(0) && std::isfinite(curve.getParMin(0))) {
-        const double p = curve.getPeriod(0);
-        const double s = (curve.getParMin(0) + curve.getParMax(0) - p) / 2;
-        for (int m = 0; m < data.numPoints; ++m) params[m] = vngeom::getInPeriod(params[m], p, s);
+    for (int d = 0; d < P; ++d) {
+        if (!mfd.isPeriodic(d) || !std::isfinite(mfd.getParMin(d))) continue;
+        const double p = mfd.getPeriod(d);
+        const double s = (mfd.getParMin(d) + mfd.getParMax(d) - p) / 2;
+        for (int m = 0; m < data.numPoints; ++m)
+            setParComponent(params[m], d, vngeom::getInPeriod(parComponent(params[m], d), p, s));
     }
+}
+
+// The projection onto a curve, as projectImpl.
+template <typename Curve>
+void curveProjectImpl(const Curve& curve, ProjectionData<Curve>& data, double* params, double* dists)
+{
+    projectImpl(curve, data, params, dists, "geomcurveutil", 184);
 }
 
 }  // namespace vngeom::curve_detail

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "box.h"
+#include "geomcurve2.h"
+#include "geomcurve3.h"
 #include "geomcurveutil.h"
+#include "geomsurf.h"
 #include "nanutil.h"
 #include "tqarray/numerics.h"
 #include "vnvec/tqboolvector.h"
@@ -9,31 +12,42 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-// The projection and closedness bodies that the 2D and 3D curves share; D is the space dimension.
+// The projection and closedness bodies that the curves and surfaces share; D is the space
+// dimension.
 namespace vngeom::curve_detail {
 
 inline constexpr double INF = std::numeric_limits<double>::infinity();
 
-template <int D, typename Curve>
-void calculateGrid(const Curve& curve, std::vector<GridPoint>& grid, bool extended)
-{
-    const int h = curve.getResPoints(0);
-    double lo = curve.getParMin(0);
-    double hi = curve.getParMax(0);
-    int n = h;
-    if (extended) {
+// The samples of one direction of a projection grid: n_d values over the parameter range or,
+// extended, over three times it; a single sample lies on the upper bound.
+struct GridAxis {
+    double lo;
+    double hi;
+    int n;
+
+    GridAxis(const GeomMfd& mfd, int dir, bool extended)
+        : lo(mfd.getParMin(dir)), hi(mfd.getParMax(dir)), n(mfd.getResPoints(dir))
+    {
+        if (!extended) return;
         const double wideLo = 2 * lo - hi;
         const double wideHi = 2 * hi - lo;
         lo = wideLo;
         hi = wideHi;
-        n = std::max(3 * h - 2, 4);
+        n = std::max(3 * n - 2, 4);
     }
-    for (int i = 0; i < n; ++i) {
-        // A single sample lies on the upper bound.
-        const double u = n == 1 ? hi : lo + static_cast<double>(i) / (n - 1) * (hi - lo);
+    double at(int i) const { return n == 1 ? hi : lo + static_cast<double>(i) / (n - 1) * (hi - lo); }
+};
+
+template <int D, typename Curve>
+void calculateGrid(const Curve& curve, std::vector<GridPoint>& grid, bool extended)
+{
+    const GridAxis axis(curve, 0, extended);
+    for (int i = 0; i < axis.n; ++i) {
+        const double u = axis.at(i);
         GridPoint p;
         curve.evalDeriv(0, p.coord, nullptr, nullptr, nullptr, u);
         p.param = vnvec::DVec2(u, 0);
@@ -82,24 +96,39 @@ void newtStartGuess(int m, int guess, const Data& data, int count, const double*
     out = lo + (hi - lo) * 0.4673;
 }
 
-// Projects the flagged points of data (count of them) and gives the others NaN and +inf.
-template <typename Curve, typename Data>
-void projectFlagged(const Curve& curve, Data& data, double* params, double* dists, int count,
+inline void runProjection(const GeomCurve2& c, ProjectionData<GeomCurve2>& data, double* params, double* dists)
+{
+    c.curveProjectImpl(data, params, dists);
+}
+inline void runProjection(const GeomCurve3& c, ProjectionData<GeomCurve3>& data, double* params, double* dists)
+{
+    c.curveProjectImpl(data, params, dists);
+}
+inline void runProjection(const GeomSurf& s, ProjectionData<GeomSurf>& data, vnvec::DVec2* params, double* dists)
+{
+    s.surfProjectImpl(data, params, dists);
+}
+
+// Projects the flagged points of data (count of them) and gives the others NaN parameters and
+// the distance +inf.
+template <typename Mfd, typename Data>
+void projectFlagged(const Mfd& mfd, Data& data, typename Data::Param* params, double* dists, int count,
                     const vnvec::TqBoolVector& flags)
 {
     using Point = typename Data::Point;
+    using Param = typename Data::Param;
     std::vector<Point> chosen;
     chosen.reserve(count);
     for (int i = 0; i < data.numPoints; ++i)
         if (flags.test(i)) chosen.push_back(data.points[i]);
-    std::vector<double> chosenParams(chosen.size());
+    std::vector<Param> chosenParams(chosen.size());
     std::vector<double> chosenDists(chosen.size());
     const Point* points = data.points;
     const int numPoints = data.numPoints;
     data.points = chosen.data();
     data.numPoints = static_cast<int>(chosen.size());
     try {
-        curve.curveProjectImpl(data, chosenParams.data(), chosenDists.data());
+        runProjection(mfd, data, chosenParams.data(), chosenDists.data());
     } catch (...) {
         data.points = points;
         data.numPoints = numPoints;
@@ -107,75 +136,106 @@ void projectFlagged(const Curve& curve, Data& data, double* params, double* dist
     }
     data.points = points;
     data.numPoints = numPoints;
+    Param none{};
+    for (int d = 0; d < PAR_DIM<Param>; ++d) setParComponent(none, d, vnGetNaN());
     for (int i = 0, k = 0; i < numPoints; ++i) {
         if (flags.test(i)) {
             params[i] = chosenParams[k];
             dists[i] = chosenDists[k++];
         } else {
-            params[i] = vnGetNaN();
+            params[i] = none;
             dists[i] = INF;
         }
     }
 }
 
-// The request of n points over the whole parameter interval.
-template <typename Curve, typename Point>
-ProjectionData<Curve> request(const Curve& curve, int n, const Point* pts, double tol, double farDist)
+// The request of n points over the whole parameter box.
+template <typename Mfd, typename Point>
+ProjectionData<Mfd> request(const Mfd& mfd, int n, const Point* pts, double tol, double farDist)
 {
-    ProjectionData<Curve> data;
+    ProjectionData<Mfd> data;
     data.points = pts;
     data.numPoints = n;
     data.tol = tol;
     data.farDist = farDist;
-    data.parMin = curve.getParMin(0);
-    data.parMax = curve.getParMax(0);
+    for (int d = 0; d < mfd.getParDim(); ++d) {
+        setParComponent(data.parMin, d, mfd.getParMin(d));
+        setParComponent(data.parMax, d, mfd.getParMax(d));
+    }
     return data;
 }
 
-template <typename Curve, typename Point>
-void curveProjectMany(const Curve& curve, int n, const Point* pts, double* params, double* dists, double tol,
-                      double farDist, bool boundedOnly, bool extended)
+template <typename Mfd, typename Point, typename Param>
+void projectMany(const Mfd& mfd, int n, const Point* pts, Param* params, double* dists, double tol, double farDist,
+                 bool boundedOnly, bool extended)
 {
-    ProjectionData<Curve> data = request(curve, n, pts, tol, farDist);
+    ProjectionData<Mfd> data = request(mfd, n, pts, tol, farDist);
     data.startMode = extended ? 2 : 0;
     data.boundedOnly = boundedOnly;
     std::shared_ptr<vngeom::Box> box;
-    if (!std::isinf(farDist)) box = curve.getFullCoordBox();
+    if (!std::isinf(farDist)) box = mfd.getFullCoordBox();
     if (!box) {
-        curve.curveProjectImpl(data, params, dists);
+        runProjection(mfd, data, params, dists);
         return;
     }
-    box->extend(farDist);
+    // Grown as a copy: the manifold may keep the box it answered.
+    vngeom::Box grown = *box;
+    grown.extend(farDist);
     vnvec::TqBoolVector inside;
-    const int count = box->contains(n, pts, inside);
+    const int count = grown.contains(n, pts, inside);
     if (count == n)
-        curve.curveProjectImpl(data, params, dists);
+        runProjection(mfd, data, params, dists);
     else
-        projectFlagged(curve, data, params, dists, count, inside);
+        projectFlagged(mfd, data, params, dists, count, inside);
 }
 
-template <typename Curve, typename Point>
-void curveChainProject(const Curve& curve, int n, const Point* pts, double* params, double* dists, double startParam,
-                       double tol, double farDist, int direction)
+template <typename Mfd, typename Point, typename Param>
+void chainProject(const Mfd& mfd, int n, const Point* pts, Param* params, double* dists, const Param& startParam,
+                  double tol, double farDist, int direction)
 {
-    ProjectionData<Curve> data = request(curve, n, pts, tol, farDist);
+    ProjectionData<Mfd> data = request(mfd, n, pts, tol, farDist);
     data.startParams = &startParam;
-    data.startMode = vnIsNaN(startParam) ? 0 : 1;
+    data.startMode = vnIsNaN(parComponent(startParam, 0)) ? 0 : 1;
     data.chain = true;
     data.boundedOnly = true;
     data.direction = direction;
-    curve.curveProjectImpl(data, params, dists);
+    runProjection(mfd, data, params, dists);
 }
 
-template <int D, typename Curve, typename Point>
-bool pointOverlap(const Curve& curve, int n, const Point* pts, double linTol, double tol, int maxOff, double& maxDev)
+// The point and the first derivatives at the parameters c.
+template <int D>
+void evalTangents(const GeomCurve2& c, const double* par, double* p, double (*tangents)[D])
 {
+    c.evalDeriv(1, p, tangents[0], nullptr, nullptr, par[0]);
+}
+template <int D>
+void evalTangents(const GeomCurve3& c, const double* par, double* p, double (*tangents)[D])
+{
+    c.evalDeriv(1, p, tangents[0], nullptr, nullptr, par[0]);
+}
+template <int D>
+void evalTangents(const GeomSurf& s, const double* par, double* p, double (*tangents)[D])
+{
+    vnvec::DVec3 x, xu, xv;
+    s.evalDeriv(1, &x, &xu, &xv, nullptr, nullptr, nullptr, par[0], par[1]);
+    for (int i = 0; i < D; ++i) p[i] = x[i], tangents[0][i] = xu[i], tangents[1][i] = xv[i];
+}
+
+// Whether the points lie on the manifold of D coordinates: by rank against the tangent space
+// at the parameter midpoint for a flat manifold that is not linearly parametrized, otherwise by
+// projection.
+template <int D, typename Mfd, typename Point>
+bool pointOverlap(const Mfd& mfd, int n, const Point* pts, double linTol, double tol, int maxOff, double& maxDev)
+{
+    using Param = typename ProjectionData<Mfd>::Param;
+    constexpr int P = PAR_DIM<Param>;
     maxDev = 0;
     int off = 0;
-    if (curve.isLinearlyParametrized() || !curve.isLinear(linTol)) {
+    if (mfd.isLinearlyParametrized() || !mfd.isLinear(linTol)) {
         for (int i = 0; i < n; ++i) {
-            double t, d;
-            curve.curveProjectMany(1, &pts[i], &t, &d, tol / 10.0, INF, false, true);
+            Param t{};
+            double d;
+            projectMany(mfd, 1, &pts[i], &t, &d, tol / 10.0, INF, false, true);
             if (d < tol) {
                 maxDev = std::max(maxDev, d);
             } else if (++off > maxOff) {
@@ -183,17 +243,21 @@ bool pointOverlap(const Curve& curve, int n, const Point* pts, double linTol, do
             }
         }
     } else {
-        const double lo = curve.getParMin(0);
-        const double hi = curve.getParMax(0);
-        const double t = std::isinf(lo) || std::isinf(hi) ? 0.0 : (lo + hi) * 0.5;
-        double p[D], dp[D];
-        curve.evalDeriv(1, p, dp, nullptr, nullptr, t);
-        Array<double, 2> a(D, 2);
-        for (int i = 0; i < D; ++i) a(i, 0) = dp[i];
+        double c[P];
+        for (int d = 0; d < P; ++d) {
+            const double lo = mfd.getParMin(d);
+            const double hi = mfd.getParMax(d);
+            c[d] = std::isinf(lo) || std::isinf(hi) ? 0.0 : (lo + hi) * 0.5;
+        }
+        double p[D], tangents[P][D];
+        evalTangents<D>(mfd, c, p, tangents);
+        Array<double, 2> a(D, P + 1);
+        for (int d = 0; d < P; ++d)
+            for (int i = 0; i < D; ++i) a(i, d) = tangents[d][i];
         for (int k = 0; k < n && off <= maxOff; ++k) {
-            for (int i = 0; i < D; ++i) a(i, 1) = pts[k][i] - p[i];
+            for (int i = 0; i < D; ++i) a(i, P) = pts[k][i] - p[i];
             double s = 0;
-            if (vnarray::rank(a, tol, s) <= 1)
+            if (vnarray::rank(a, tol, s) <= P)
                 maxDev = std::max(maxDev, s);
             else
                 ++off;

@@ -48,13 +48,13 @@ bool GeomCurve2::isClosed(double tol) const { return cd::isClosed<2>(*this, tol)
 void GeomCurve2::curveProjectMany(int n, const vnvec::DVec2* pts, double* params, double* dists, double tol,
                                   double farDist, bool boundedOnly, bool extended) const
 {
-    cd::curveProjectMany(*this, n, pts, params, dists, tol, farDist, boundedOnly, extended);
+    cd::projectMany(*this, n, pts, params, dists, tol, farDist, boundedOnly, extended);
 }
 
 void GeomCurve2::curveChainProject(int n, const vnvec::DVec2* pts, double* params, double* dists, double startParam,
                                    double tol, double farDist, int direction) const
 {
-    cd::curveChainProject(*this, n, pts, params, dists, startParam, tol, farDist, direction);
+    cd::chainProject(*this, n, pts, params, dists, startParam, tol, farDist, direction);
 }
 
 void GeomCurve2::curveProjectAux(ProjectionData<GeomCurve2>& data, double* params, double* dists, int count,

@@ -46,13 +46,13 @@ bool GeomCurve3::isClosed(double tol) const { return cd::isClosed<3>(*this, tol)
 void GeomCurve3::curveProjectMany(int n, const vnvec::DVec3* pts, double* params, double* dists, double tol,
                                   double farDist, bool boundedOnly, bool extended) const
 {
-    cd::curveProjectMany(*this, n, pts, params, dists, tol, farDist, boundedOnly, extended);
+    cd::projectMany(*this, n, pts, params, dists, tol, farDist, boundedOnly, extended);
 }
 
 void GeomCurve3::curveChainProject(int n, const vnvec::DVec3* pts, double* params, double* dists, double startParam,
                                    double tol, double farDist, int direction) const
 {
-    cd::curveChainProject(*this, n, pts, params, dists, startParam, tol, farDist, direction);
+    cd::chainProject(*this, n, pts, params, dists, startParam, tol, farDist, direction);
 }
 
 void GeomCurve3::curveProjectAux(ProjectionData<GeomCurve3>& data, double* params, double* dists, int count,

@@ -1,11 +1,11 @@
 #include "tqtolvexgeom/analyticcurve.h"
 
+#include "records.h"
+
 #include "box.h"
 #include "exception.h"
-#include "serialstream.h"
 #include "transform.h"
 
-#include <cstring>
 
 namespace tqtolvexgeom {
 
@@ -14,16 +14,6 @@ namespace {
 constexpr const char* SOURCE = "analyticcurve";
 
 [[noreturn]] void unsupported() { throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
-
-// FNV-1a over bytes.
-void fold(std::uint64_t& h, const void* data, std::size_t n)
-{
-    const unsigned char* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < n; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
-    }
-}
 
 }  // namespace
 
@@ -66,17 +56,7 @@ int AnalyticCurve<D>::getMeshResPoints(int) const
 template <int D>
 std::uint64_t AnalyticCurve<D>::getCheckSum() const
 {
-    std::uint64_t h = 14695981039346656037ull;
-    const std::string id = this->getClassID();
-    fold(h, id.data(), id.size());
-    for (double v : record_) {
-        // Both zeros are the same value.
-        const double value = v == 0 ? 0.0 : v;
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
-        fold(h, &bits, sizeof bits);
-    }
-    return h;
+    return records::checkSum(this->getClassID(), record_);
 }
 
 template <int D>
@@ -113,18 +93,13 @@ void AnalyticCurve<D>::transform(const vngeom::Transform& t)
 template <int D>
 void AnalyticCurve<D>::serializeRaw(OSerialStream& out, vnbase::Prop&) const
 {
-    out << 0 << record_;
+    records::write(out, record_);
 }
 
 template <int D>
 void AnalyticCurve<D>::deserializeRaw(ISerialStream& in)
 {
-    int version = 0;
-    in >> version;
-    if (version != 0) throw vnbase::Exception(SOURCE, __LINE__, "Incompatible_native_file_version");
-    std::vector<double> record;
-    in >> record;
-    assign(record);
+    assign(records::read(in));
 }
 
 template <int D>

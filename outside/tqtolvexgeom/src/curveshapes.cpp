@@ -1,5 +1,7 @@
 #include "tqtolvexgeom/curveshapes.h"
 
+#include "records.h"
+
 #include "box.h"
 #include "exception.h"
 #include "transform.h"
@@ -56,11 +58,6 @@ void endPointBox(const Curve& curve, double t0, double t1, double* lo, double* h
     for (int i = 0; i < D; ++i) lo[i] = std::min(a[i], b[i]), hi[i] = std::max(a[i], b[i]);
 }
 
-bool finite(const std::vector<double>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
 }  // namespace
 
 // Line.
@@ -79,7 +76,7 @@ void LineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, doub
 template <int D>
 void LineShape<D>::setUp(const std::vector<double>& record)
 {
-    if (record.size() != 2 * D || !finite(record)) this->refuse("start and end points expected");
+    if (record.size() != 2 * D || !records::finite(record)) this->refuse("start and end points expected");
     double len2 = 0;
     for (int i = 0; i < D; ++i) len2 += (record[D + i] - record[i]) * (record[D + i] - record[i]);
     const double len = std::sqrt(len2);
@@ -160,12 +157,7 @@ std::shared_ptr<vngeom::Box> TrigShape<D>::boxOver(double t0, double t1) const
 template <int D>
 double TrigShape<D>::conformalScale(const vngeom::Transform& t) const
 {
-    if (!t.isConformal())
-        throw vnbase::Exception("curveshapes", __LINE__, "Unsupported_operation_on_this_type_of_object",
-                                this->getClassID() + " takes conformal maps only");
-    vnvec::DVec3 e(1, 0, 0);
-    t.transformVector(e);
-    return e.norm();
+    return records::conformalScale(t, this->getClassID());
 }
 
 // Polyline.
@@ -196,7 +188,7 @@ void PolylineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, 
 template <int D>
 void PolylineShape<D>::setUp(const std::vector<double>& record)
 {
-    if (record.size() % D != 0 || record.size() < 2 * D || !finite(record)) this->refuse("at least two points expected");
+    if (record.size() % D != 0 || record.size() < 2 * D || !records::finite(record)) this->refuse("at least two points expected");
     const std::size_t n = record.size() / D;
     std::vector<double> lengths(n, 0.0);
     for (std::size_t k = 1; k < n; ++k) {

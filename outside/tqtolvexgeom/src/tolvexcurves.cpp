@@ -1,5 +1,7 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 
+#include "records.h"
+
 #include "transform.h"
 
 #include <algorithm>
@@ -8,14 +10,9 @@
 
 namespace {
 
-constexpr double TWO_PI = 2 * std::numbers::pi;
+using tqtolvexgeom::records::flat;
 
-std::vector<double> flat(std::initializer_list<std::initializer_list<double>> groups)
-{
-    std::vector<double> v;
-    for (const auto& g : groups) v.insert(v.end(), g.begin(), g.end());
-    return v;
-}
+constexpr double TWO_PI = 2 * std::numbers::pi;
 
 template <typename P>
 std::vector<double> flat(const std::vector<P>& points, int d)
@@ -24,25 +21,6 @@ std::vector<double> flat(const std::vector<P>& points, int d)
     for (const P& p : points)
         for (int i = 0; i < d; ++i) v.push_back(p[i]);
     return v;
-}
-
-bool finite(const std::vector<double>& values)
-{
-    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
-}
-
-// x normalised and y made orthogonal to it and normalised; false when either vanishes.
-bool orthonormalFrame(const double* x, const double* y, double* xn, double* yn)
-{
-    const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
-    if (!(lx > 0)) return false;
-    for (int i = 0; i < 3; ++i) xn[i] = x[i] / lx;
-    const double d = y[0] * xn[0] + y[1] * xn[1] + y[2] * xn[2];
-    for (int i = 0; i < 3; ++i) yn[i] = y[i] - d * xn[i];
-    const double ly = std::sqrt(yn[0] * yn[0] + yn[1] * yn[1] + yn[2] * yn[2]);
-    if (!(ly > lx * 1e-12)) return false;
-    for (int i = 0; i < 3; ++i) yn[i] /= ly;
-    return true;
 }
 
 vnvec::DVec3 mappedPoint(const vngeom::Transform& t, const double* c, int d)
@@ -93,7 +71,7 @@ std::string TolvexArc2::getClassID() const { return "TolvexArc2"; }
 
 void TolvexArc2::setUp(const std::vector<double>& r)
 {
-    if (r.size() != 5 || !finite(r)) refuse("centre, radius, start angle and sweep expected");
+    if (r.size() != 5 || !tqtolvexgeom::records::finite(r)) refuse("centre, radius, start angle and sweep expected");
     if (!(r[2] > 0)) refuse("radius not positive");
     if (!sweepInRange(std::fabs(r[4]))) refuse("sweep out of range");
     const double sign = r[4] > 0 ? 1 : -1;
@@ -123,9 +101,9 @@ std::string TolvexArc3::getClassID() const { return "TolvexArc3"; }
 
 void TolvexArc3::setUp(const std::vector<double>& r)
 {
-    if (r.size() != 12 || !finite(r)) refuse("centre, axes, radius, start angle and sweep expected");
+    if (r.size() != 12 || !tqtolvexgeom::records::finite(r)) refuse("centre, axes, radius, start angle and sweep expected");
     double x[3], y[3];
-    if (!orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
+    if (!tqtolvexgeom::records::orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
     const double radius = r[9];
     if (!(radius > 0)) refuse("radius not positive");
     if (!sweepInRange(std::fabs(r[11]))) refuse("sweep out of range");
@@ -162,7 +140,7 @@ std::string TolvexEllipse2::getClassID() const { return "TolvexEllipse2"; }
 
 void TolvexEllipse2::setUp(const std::vector<double>& r)
 {
-    if (r.size() != 7 || !finite(r)) refuse("centre, axes, rotation, start angle and sweep expected");
+    if (r.size() != 7 || !tqtolvexgeom::records::finite(r)) refuse("centre, axes, rotation, start angle and sweep expected");
     if (r[2] == 0 || r[3] == 0) refuse("zero axis");
     if (!sweepInRange(r[6])) refuse("sweep out of range");
     const double c = std::cos(r[4]), s = std::sin(r[4]);
@@ -194,9 +172,9 @@ std::string TolvexEllipse3::getClassID() const { return "TolvexEllipse3"; }
 
 void TolvexEllipse3::setUp(const std::vector<double>& r)
 {
-    if (r.size() != 13 || !finite(r)) refuse("centre, axes, semi-axes, start angle and sweep expected");
+    if (r.size() != 13 || !tqtolvexgeom::records::finite(r)) refuse("centre, axes, semi-axes, start angle and sweep expected");
     double x[3], y[3];
-    if (!orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
+    if (!tqtolvexgeom::records::orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
     const double a = r[9], b = r[10];
     if (a == 0 || b == 0) refuse("zero axis");
     if (!sweepInRange(r[12])) refuse("sweep out of range");

@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <functional>
 #include <map>
@@ -22,6 +23,9 @@ const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers
         {"TolvexArc2", make<TolvexArc2>},           {"TolvexArc3", make<TolvexArc3>},
         {"TolvexEllipse2", make<TolvexEllipse2>},   {"TolvexEllipse3", make<TolvexEllipse3>},
         {"TolvexPolyline2", make<TolvexPolyline2>}, {"TolvexPolyline3", make<TolvexPolyline3>},
+        {"TolvexPlane", make<TolvexPlane>},         {"TolvexCylinder", make<TolvexCylinder>},
+        {"TolvexCone", make<TolvexCone>},           {"TolvexSphere", make<TolvexSphere>},
+        {"TolvexTorus", make<TolvexTorus>},
     };
     return table;
 }

@@ -1,0 +1,90 @@
+#include "tqtolvexgeom/analyticsurf.h"
+
+#include "records.h"
+
+#include "box.h"
+#include "exception.h"
+#include "transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace tqtolvexgeom {
+
+namespace {
+
+constexpr const char* SOURCE = "analyticsurf";
+
+[[noreturn]] void unsupported() { throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
+
+}  // namespace
+
+void RefusingSurf::kernelOperation1() const { unsupported(); }
+void RefusingSurf::kernelOperation2() const { unsupported(); }
+void RefusingSurf::kernelOperation3() const { unsupported(); }
+void RefusingSurf::kernelOperation4() const { unsupported(); }
+void RefusingSurf::kernelOperation5() const { unsupported(); }
+void RefusingSurf::kernelOperation6() const { unsupported(); }
+void RefusingSurf::kernelOperation7() const { unsupported(); }
+void RefusingSurf::kernelOperation8() const { unsupported(); }
+void RefusingSurf::kernelOperation9() const { unsupported(); }
+
+double AnalyticSurf::getParMin(int dir) const { return lo_[dir]; }
+
+double AnalyticSurf::getParMax(int dir) const { return hi_[dir]; }
+
+int AnalyticSurf::getMeshResPoints(int dir) const { return meshPoints_[dir]; }
+
+int AnalyticSurf::getResPoints(int dir) const { return resPoints_[dir]; }
+
+std::uint64_t AnalyticSurf::getCheckSum() const { return records::checkSum(getClassID(), record_); }
+
+std::shared_ptr<vngeom::Box> AnalyticSurf::getCoordBoxForParBox(const vngeom::Box& parBox) const
+{
+    if (parBox.getDim() != 2)
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a surface must be 2D");
+    vnvec::DVec2 lo, hi;
+    for (int d = 0; d < 2; ++d) {
+        const double a = parBox.getMinCoord()[d];
+        const double b = parBox.getMaxCoord()[d];
+        lo[d] = std::min(a, b);
+        hi[d] = std::max(a, b);
+    }
+    return boxOver(lo, hi);
+}
+
+void AnalyticSurf::transform(const vngeom::Transform& t)
+{
+    if (t.getDim() != 3)
+        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
+    assign(mappedRecord(t));
+}
+
+void AnalyticSurf::serializeRaw(OSerialStream& out, vnbase::Prop&) const { records::write(out, record_); }
+
+void AnalyticSurf::deserializeRaw(ISerialStream& in) { assign(records::read(in)); }
+
+void AnalyticSurf::assign(const std::vector<double>& record)
+{
+    if (!records::finite(record)) refuse("finite values expected");
+    setUp(record);
+    record_ = record;
+    resetCaches();
+}
+
+void AnalyticSurf::refuse(const std::string& reason) const
+{
+    throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", getClassID() + ": " + reason);
+}
+
+void AnalyticSurf::setRange(int dir, double lo, double hi, bool angular)
+{
+    lo_[dir] = lo;
+    hi_[dir] = hi;
+    const int quarters = std::max(1, static_cast<int>(std::ceil((hi - lo) / (std::numbers::pi / 2) - 1e-12)));
+    meshPoints_[dir] = angular ? std::min(80, 20 * quarters) : 20;
+    resPoints_[dir] = angular ? quarters + 1 : 2;
+}
+
+}  // namespace tqtolvexgeom

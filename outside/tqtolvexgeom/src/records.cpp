@@ -1,0 +1,86 @@
+#include "records.h"
+
+#include "exception.h"
+#include "serialstream.h"
+#include "transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace tqtolvexgeom::records {
+
+namespace {
+
+void fold(std::uint64_t& h, const void* data, std::size_t n)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (std::size_t i = 0; i < n; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+}  // namespace
+
+std::uint64_t checkSum(const std::string& classId, const std::vector<double>& record)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    fold(h, classId.data(), classId.size());
+    for (double v : record) {
+        const double value = v == 0 ? 0.0 : v;
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        fold(h, &bits, sizeof bits);
+    }
+    return h;
+}
+
+void write(OSerialStream& out, const std::vector<double>& record) { out << 0 << record; }
+
+std::vector<double> read(ISerialStream& in)
+{
+    int version = 0;
+    in >> version;
+    if (version != 0) throw vnbase::Exception("records", __LINE__, "Incompatible_native_file_version");
+    std::vector<double> record;
+    in >> record;
+    return record;
+}
+
+bool finite(const std::vector<double>& values)
+{
+    return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+std::vector<double> flat(std::initializer_list<std::initializer_list<double>> groups)
+{
+    std::vector<double> v;
+    for (const auto& g : groups) v.insert(v.end(), g.begin(), g.end());
+    return v;
+}
+
+bool orthonormalFrame(const double* x, const double* y, double* xn, double* yn)
+{
+    const double lx = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
+    if (!(lx > 0)) return false;
+    for (int i = 0; i < 3; ++i) xn[i] = x[i] / lx;
+    const double d = y[0] * xn[0] + y[1] * xn[1] + y[2] * xn[2];
+    for (int i = 0; i < 3; ++i) yn[i] = y[i] - d * xn[i];
+    const double ly = std::sqrt(yn[0] * yn[0] + yn[1] * yn[1] + yn[2] * yn[2]);
+    if (!(ly > lx * 1e-12)) return false;
+    for (int i = 0; i < 3; ++i) yn[i] /= ly;
+    return true;
+}
+
+double conformalScale(const vngeom::Transform& t, const std::string& classId)
+{
+    if (!t.isConformal())
+        throw vnbase::Exception("records", __LINE__, "Unsupported_operation_on_this_type_of_object",
+                                classId + " takes conformal maps only");
+    vnvec::DVec3 e(1, 0, 0);
+    t.transformVector(e);
+    return e.norm();
+}
+
+}  // namespace tqtolvexgeom::records
