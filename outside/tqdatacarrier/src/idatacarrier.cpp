@@ -1,0 +1,7 @@
+#include "tqdatacarrier/idatacarrier.h"
+
+namespace vndatacarrier {
+
+IDataCarrier::~IDataCarrier() = default;
+
+}  // namespace vndatacarrier
