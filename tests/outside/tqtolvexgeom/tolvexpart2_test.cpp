@@ -1,0 +1,329 @@
+#include "../../geom/assoc/assoctesting.h"
+#include "adjacencygraph.h"
+#include "box.h"
+#include "domadj.h"
+#include "prop.h"
+#include "tqarray/array.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexpart2.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tqtolvexgeom::PartTables;
+using vnvec::DVec2;
+using Entries = std::vector<std::array<int, 3>>;
+
+std::vector<int> row(const Array<int, 2>& t, int r)
+{
+    std::vector<int> out;
+    for (std::size_t c = 0; c < t.dim(1); ++c)
+        out.push_back(t(r, c));
+    return out;
+}
+
+Entries graph(const Geom& g, int d1, int d2, bool ext = false)
+{
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    g.adj({{d1}, {d2}}, graphs, ext);
+    return graphs.at(0)->entries;
+}
+
+// n unit squares in a row, domains 1 .. n from left to right: bottom vertices 0 .. n, top
+// vertices n + 1 .. 2n + 1; bottom edges, then top edges (both running +x), then the n + 1
+// verticals running +y; the domain on the left of an edge is its down side.
+PartTables row(int n)
+{
+    PartTables t;
+    for (int level = 0; level < 2; ++level)
+        for (int i = 0; i <= n; ++i)
+            t.vertices.push_back({{double(i), double(level), 0.0}});
+    const auto add = [&t](int a, int b, int up, int down) {
+        const DVec2 pa(t.vertices[a].coord.x(), t.vertices[a].coord.y());
+        const DVec2 pb(t.vertices[b].coord.x(), t.vertices[b].coord.y());
+        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, 1.0, up, down));
+    };
+    for (int i = 0; i < n; ++i)
+        add(i, i + 1, 0, i + 1);
+    for (int i = 0; i < n; ++i)
+        add(n + 1 + i, n + 2 + i, i + 1, 0);
+    for (int j = 0; j <= n; ++j)
+        add(j, n + 1 + j, j < n ? j + 1 : 0, j);
+    t.numDomains = n;
+    return t;
+}
+
+// A rectangle with a hole: the inner square's edges bound finite void 1 (-1) and the domain.
+PartTables rectangleWithVoid()
+{
+    PartTables t = tqtolvexgeom::rectangleTables(0, 0, 4, 4);
+    const PartTables hole = tqtolvexgeom::rectangleTables(1, 1, 2, 2);
+    for (const auto& v : hole.vertices)
+        t.vertices.push_back(v);
+    for (auto e : hole.edges) {
+        e.start += 4;
+        e.end += 4;
+        e.up = 1;
+        e.down = -1;
+        t.edges.push_back(e);
+    }
+    t.vertices.push_back({{3, 3, 0}, 1});
+    t.numVoids = 1;
+    return t;
+}
+
+TEST(Tolvex2Part, FixturesAndTheirTables)
+{
+    const struct {
+        const char* label;
+        PartTables tables;
+        std::vector<int> counts;
+        std::vector<int> starts, ends, ups, downs;
+        bool solid;
+        std::array<double, 4> box;  // xmin, ymin, xmax, ymax
+    } cases[] = {
+        {"rectangle", tqtolvexgeom::rectangleTables(-1, 0, 3, 2), {4, 4, 1}, {0, 1, 2, 3}, {1, 2, 3, 0}, {0, 0, 0, 0},
+         {1, 1, 1, 1}, true, {-1, 0, 3, 2}},
+        {"disk", tqtolvexgeom::diskTables(DVec2(1, 1), 2), {2, 2, 1}, {0, 1}, {1, 0}, {0, 0}, {1, 1}, true,
+         {-1, -1, 3, 3}},
+        {"segment", tqtolvexgeom::segmentTables(DVec2(0, 0), DVec2(3, 4)), {2, 1, 0}, {0}, {1}, {0}, {0}, false,
+         {0, 0, 3, 4}},
+        {"rectangle with a void", rectangleWithVoid(), {9, 8, 1}, {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 0, 5, 6, 7, 4},
+         {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1, -1, -1, -1, -1}, true, {0, 0, 4, 4}},
+    };
+    for (const auto& c : cases) {
+        const auto part = Tolvex2Part::fromTables(c.tables);
+        std::vector<int> counts;
+        part->getNEnt(counts);
+        EXPECT_EQ(counts, c.counts) << c.label;
+        Array<int, 2> ev, ud;
+        part->getEdgVtx(ev);
+        part->getUpDownExt(ud);
+        EXPECT_EQ(row(ev, 0), c.starts) << c.label;
+        EXPECT_EQ(row(ev, 1), c.ends) << c.label;
+        EXPECT_EQ(row(ud, 0), c.ups) << c.label;
+        EXPECT_EQ(row(ud, 1), c.downs) << c.label;
+        EXPECT_EQ(part->isSolid(), c.solid) << c.label;
+        const auto box = part->getCoordBox(GeomMesh::FirstBox);
+        ASSERT_EQ(box->getDim(), 2) << c.label;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(box->getMinCoord().data()[k], c.box[k], 1e-12) << c.label;
+            EXPECT_NEAR(box->getMaxCoord().data()[k], c.box[2 + k], 1e-12) << c.label;
+        }
+        EXPECT_EQ(part->getManifolds().size(), c.tables.edges.size()) << c.label;
+    }
+
+    // The void: negative up/down entries and an isolated vertex inside the domain.
+    const auto holed = Tolvex2Part::fromTables(rectangleWithVoid());
+    Array<int, 2> upDown;
+    holed->getUpDown(upDown, false);
+    EXPECT_EQ(row(upDown, 1), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
+    std::vector<std::pair<bool, int>> isol;
+    holed->getVtxIsolDomExt(isol);
+    EXPECT_EQ(isol.back(), std::pair(true, 1));
+    EXPECT_EQ(isol.front(), std::pair(false, 0));
+    EXPECT_EQ(graph(*holed, 0, 2).back(), (std::array<int, 3>{8, 1, 1}));
+}
+
+// The square of the 2D adjacency: edges k from vertex k to k + 1, exterior up, domain 1 down.
+TEST(Tolvex2Part, AdjacencyGraphsOfTheSquare)
+{
+    const auto square = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+    EXPECT_EQ(graph(*square, 0, 1),
+              (Entries{{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {0, 3, -1}, {1, 0, -1}, {2, 1, -1}, {3, 2, -1}}));
+    EXPECT_EQ(graph(*square, 1, 0),
+              (Entries{{0, 0, 1}, {1, 1, 1}, {2, 2, 1}, {3, 3, 1}, {3, 0, -1}, {0, 1, -1}, {1, 2, -1}, {2, 3, -1}}));
+    EXPECT_EQ(graph(*square, 1, 2),
+              (Entries{{0, 0, 1}, {1, 0, 1}, {2, 0, 1}, {3, 0, 1}, {0, 1, -1}, {1, 1, -1}, {2, 1, -1}, {3, 1, -1}}));
+    EXPECT_EQ(graph(*square, 2, 2), (Entries{{0, 1, 1}, {1, 0, 1}}));
+    EXPECT_EQ(graph(*square, 1, 1), (Entries{{0, 1, 1}, {0, 3, 1}, {1, 0, 1}, {1, 2, 1}, {2, 1, 1}, {2, 3, 1},
+                                            {3, 0, 1}, {3, 2, 1}}));
+    EXPECT_EQ(graph(*square, 0, 0), (Entries{{0, 1, 1}, {0, 3, 1}, {1, 0, 1}, {1, 2, 1}, {2, 1, 1}, {2, 3, 1},
+                                            {3, 0, 1}, {3, 2, 1}}));
+
+    // A closed edge (its curve a whole circle) and an edge with the exterior on both sides.
+    PartTables loop;
+    loop.vertices = {{{1, 0, 0}}};
+    loop.edges = {tqtolvexgeom::edge2(0, 0, std::make_shared<TolvexArc2>(DVec2(0, 0), 1.0, 0.0, 2 * std::numbers::pi),
+                                      0.0, 2 * std::numbers::pi, 0, 0)};
+    const auto closed = Tolvex2Part::fromTables(loop);
+    EXPECT_EQ(graph(*closed, 0, 1), (Entries{{0, 0, 2}}));
+    EXPECT_TRUE(graph(*closed, 0, 0).empty());
+    EXPECT_EQ(graph(*closed, 1, 2), (Entries{{0, 0, 2}}));
+
+    // The adjacency is built once and shared; resetting gives a new one.
+    const auto first = square->getDomAdj();
+    std::vector<std::shared_ptr<vngeom::DomAdj>> seen(64);
+#pragma omp parallel for num_threads(8)
+    for (int i = 0; i < 64; ++i)
+        seen[i] = square->getDomAdj();
+    for (const auto& s : seen)
+        EXPECT_EQ(s, first);
+    EXPECT_EQ(first->getNumConComp(), 1);
+    square->resetAdjCache();
+    EXPECT_NE(square->getDomAdj(), first);
+
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    EXPECT_EQ(thrownBy([&] { square->adj({{0, 3}, {1, 1}}, graphs, false); }).getMessage(0),
+              "Illegal_domain_type_in_adjacency_algorithm");
+}
+
+TEST(Tolvex2Part, InconsistentTablesAreRefused)
+{
+    const auto broken = [](const std::function<void(PartTables&)>& change) {
+        PartTables t = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
+        change(t);
+        return t;
+    };
+    const struct {
+        const char* detail;
+        PartTables tables;
+    } cases[] = {
+        {"edge 2: vertex out of range", broken([](PartTables& t) { t.edges[2].end = 4; })},
+        {"edge 0: vertex out of range", broken([](PartTables& t) { t.edges[0].start = -1; })},
+        {"edge 1: no curve", broken([](PartTables& t) { t.edges[1].curve2 = nullptr; })},
+        {"edge 3: region out of range", broken([](PartTables& t) { t.edges[3].down = 2; })},
+        {"edge 3: region out of range", broken([](PartTables& t) { t.edges[3].up = -1; })},
+        {"edge 0: parameter outside the curve", broken([](PartTables& t) { t.edges[0].t1 = 5; })},
+        {"edge 1: curve misses an end vertex", broken([](PartTables& t) { t.edges[1].end = 0; })},
+        {"edge 0: curve misses an end vertex", broken([](PartTables& t) { std::swap(t.edges[0].t0, t.edges[0].t1); })},
+        {"vertex 1: region out of range", broken([](PartTables& t) { t.vertices[1].region = 3; })},
+        {"domains: negative count", broken([](PartTables& t) { t.numVoids = -1; })},
+        {"tables: not 2D", broken([](PartTables& t) { t.sdim = 3; })},
+        {"vertex 0: region out of range", broken([](PartTables& t) { t.vertices[0].face = 0; })},
+    };
+    for (const auto& c : cases) {
+        const vnbase::Exception e = thrownBy([&] { Tolvex2Part::fromTables(c.tables); });
+        EXPECT_EQ(e.getMessage(0), "Internal_geometry_error") << c.detail;
+        EXPECT_EQ(e.getDetail(0), c.detail);
+    }
+}
+
+TEST(Tolvex2Part, TypesAndFreeIsolatedEntities)
+{
+    PartTables withPoint = tqtolvexgeom::rectangleTables(0, 0, 1, 1);
+    withPoint.vertices.push_back({{5, 5, 0}, 0});
+    const struct {
+        const char* label;
+        PartTables tables;
+        std::vector<int> freeIsol;
+        std::vector<int> accepted;
+    } cases[] = {
+        {"solid", tqtolvexgeom::rectangleTables(0, 0, 1, 1), {0, 0, 1}, {-1, 2}},
+        {"curve", tqtolvexgeom::segmentTables(DVec2(0, 0), DVec2(1, 0)), {0, 1, 0}, {-1, 1}},
+        {"solid with a free point", withPoint, {1, 0, 1}, {-1}},
+        {"nothing", PartTables{}, {0, 0, 0}, {-1, 0, 1, 2}},
+    };
+    for (const auto& c : cases) {
+        const auto part = Tolvex2Part::fromTables(c.tables);
+        for (int d = 0; d < 3; ++d)
+            EXPECT_EQ(part->getNumFreeIsolEnt(d), c.freeIsol[d]) << c.label << " dim " << d;
+        for (int t = -2; t <= 3; ++t) {
+            const bool accepted = std::find(c.accepted.begin(), c.accepted.end(), t) != c.accepted.end();
+            if (accepted) {
+                EXPECT_NO_THROW(part->checkType(t)) << c.label << " type " << t;
+                continue;
+            }
+            const vnbase::Exception e = thrownBy([&] { part->checkType(t); });
+            EXPECT_EQ(e.getMessage(0), "Internal_geometry_error") << c.label << " type " << t;
+            EXPECT_EQ(e.getParamFirst(0, 0), "Invalid geometry object type:");
+            EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(t));
+        }
+    }
+}
+
+TEST(Tolvex2Part, EntityDataAndCopies)
+{
+    PartTables t = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
+    // The left edge run against its curve: from (0, 0) up to (0, 1).
+    t.edges[3] = tqtolvexgeom::edge2(0, 3, t.edges[3].curve2, 1.0, 0.0, 1, 0);
+    const auto part = Tolvex2Part::fromTables(t);
+    EXPECT_EQ(part->getEdgCrvSense(3), -1);
+    EXPECT_EQ(part->getEdgCrvSense(0), 1);
+    LinearEntityData line;
+    part->getLinearEntityData(1, 3, line);
+    EXPECT_NEAR(line.point.x(), 0, 1e-15);
+    EXPECT_NEAR(line.point.y(), 0, 1e-15);
+    EXPECT_NEAR(line.direction.y(), 1, 1e-15);
+
+    const auto disk = Tolvex2Part::fromTables(tqtolvexgeom::diskTables(DVec2(0, 0), 1));
+    EXPECT_FALSE(disk->isEntityLinear(1, 0));
+    EXPECT_TRUE(part->isEntityLinear(1, 0));
+    Array<double, 2> minCoord, maxCoord;
+    disk->getSubMinMaxCoord(1, minCoord, maxCoord, GeomMesh::FirstBox);
+    EXPECT_NEAR(minCoord.data()[1], -1, 1e-12);
+    EXPECT_NEAR(maxCoord.data()[0], 1, 1e-12);
+
+    const auto copy = std::dynamic_pointer_cast<Tolvex2Part>(part->duplicate());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->getClassID(), "TolvexPart2");
+    EXPECT_EQ(copy->getTables().edges[1].curve2, t.edges[1].curve2) << "curves are shared";
+    EXPECT_NO_THROW(copy->checkValidityImpl(1e-10));
+
+    PartTables off = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
+    off.vertices[2].coord = vnvec::DVec3(2, 1.001, 0);
+    EXPECT_EQ(thrownBy([&] { Tolvex2Part(off).checkValidityImpl(1e-6); }).getMessage(0),
+              "The_checked_geometry_is_invalid");
+    EXPECT_NO_THROW(Tolvex2Part(off).checkValidityImpl(1e-2));
+}
+
+TEST(Tolvex2Part, GeomQueriesOnParts)
+{
+    const auto three = Tolvex2Part::fromTables(row(3));
+    vnbase::Prop out;
+    three->adjSparse({{2}, {1}}, out);
+    const auto matrices = out.get<std::shared_ptr<std::vector<Sparse>>>("adj");
+    ASSERT_EQ(matrices->size(), 1u);
+    Entries entries = graph(*three, 2, 1);
+    std::sort(entries.begin(), entries.end());
+    std::string expected = "4x10";
+    for (const auto& [r, c, v] : entries)
+        expected += " (" + std::to_string(r) + "," + std::to_string(c) + ")=" + std::to_string(v);
+    EXPECT_EQ(show(matrices->front()), expected);
+    EXPECT_EQ(matrices->front().getNnz(), 20u) << "both sides of every edge, the outside in row 0";
+
+    vnbase::Prop untouched;
+    EXPECT_EQ(thrownBy([&] { three->adjSparse({{2, 0}, {1, 3}}, untouched); }).getMessage(0),
+              "Illegal_domain_type_in_adjacency_algorithm");
+    EXPECT_FALSE(untouched.got("adj"));
+
+    PartTables apart = tqtolvexgeom::rectangleTables(0, 0, 1, 1);
+    for (auto e : tqtolvexgeom::rectangleTables(3, 0, 4, 1).edges) {
+        e.start += 4;
+        e.end += 4;
+        e.down = 2;
+        apart.edges.push_back(e);
+    }
+    for (const auto& v : tqtolvexgeom::rectangleTables(3, 0, 4, 1).vertices)
+        apart.vertices.push_back(v);
+    apart.numDomains = 2;
+    EXPECT_EQ(Tolvex2Part::fromTables(apart)->getNumConComp(), 2);
+    EXPECT_EQ(Tolvex2Part::fromTables(row(2))->getNumConComp(), 1);
+
+    std::vector<vngeom::StartEnd> ends;
+    Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1))->getEdgVtxVec(ends);
+    EXPECT_EQ(ends, (std::vector<vngeom::StartEnd>{{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+    std::vector<int> counts, mesh, physics;
+    three->getNEnt(counts);
+    three->getNEntMesh(mesh);
+    three->getNEntPhysics(physics);
+    EXPECT_EQ(counts, (std::vector<int>{8, 10, 3}));
+    EXPECT_EQ(mesh, counts);
+    EXPECT_EQ(physics, counts);
+    std::shared_ptr<const Geom> holder;
+    EXPECT_EQ(&three->getMeshGeometry({}, holder), three.get());
+    EXPECT_EQ(holder, nullptr);
+}
+
+}  // namespace
