@@ -4,7 +4,10 @@
 #include "draweditmanager.h"
 #include "tqdrawedit_export.h"
 
+#include <functional>
 #include <map>
+#include <set>
+#include <utility>
 #include <vector>
 
 class DEEntity;
@@ -66,14 +69,19 @@ protected:
     // the box test, after clearing the hover; reports the selection change.
     void boxSelectParts(const std::vector<int>& symbolIds, const std::vector<RDEntity>& parts, bool select);
     // Action 2 selects every selectable part, action 3 deselects them; in single-selection mode
-    // action 2 does nothing when more than one part could be chosen.
-    void selectAllParts(DEDrawSketchAction action);
+    // action 2 does nothing when more than one part could be chosen. afterClear, when given,
+    // runs between clearing the selection and marking.
+    void selectAllParts(DEDrawSketchAction action, const std::function<void()>& afterClear = {});
+    // The (feature, symbol) pairs of the selected symbol parts' symbols.
+    void addSelectedSymbolFeatures(std::set<std::pair<int, int>>& features) const;
     // Request kind 1 for the entity, or for empty space.
     void sendRightClickRequest(const RDEntity& e);
     // Request kind 0 for an existing entity; a symbol is named by its owning feature.
     void sendDoubleClickRequest(const RDEntity& e);
     // Request kind 4 with the selection grouped by object.
     void sendSelectedPartsRequest();
+    // Request kind 5: input refused while the sketch status is 2.
+    void sendRefusedRequest();
 
     DrawEditManager& manager;
     IDEOperationCallback* callback;

@@ -43,6 +43,7 @@ public:
     bool empty() const { return entries_.empty(); }
     // The oldest entry; the map must not be empty.
     const Entry& front() const { return entries_.front(); }
+    const Entry& back() const { return entries_.back(); }
     const_iterator begin() const { return entries_.begin(); }
     const_iterator end() const { return entries_.end(); }
     void clear()

@@ -15,6 +15,7 @@ using M = DEEntityMarking;
 constexpr int REQUEST_DOUBLE_CLICK = 0;
 constexpr int REQUEST_RIGHT_CLICK = 1;
 constexpr int REQUEST_SELECTED_PARTS = 4;
+constexpr int REQUEST_REFUSED = 5;
 constexpr DEDrawSketchAction SELECT_ALL = 2;
 constexpr int SIBLINGS_MODIFIER = 4;
 
@@ -203,7 +204,7 @@ void DEOperation::boxSelectParts(const std::vector<int>& symbolIds, const std::v
     callback->selectionChanged(manager);
 }
 
-void DEOperation::selectAllParts(DEDrawSketchAction action)
+void DEOperation::selectAllParts(DEDrawSketchAction action, const std::function<void()>& afterClear)
 {
     const int mask = callback->getSelectableTypes();
     const bool selecting = action == SELECT_ALL;
@@ -218,12 +219,22 @@ void DEOperation::selectAllParts(DEDrawSketchAction action)
     }
     clearHoverMarks();
     clearSelection();
+    if (afterClear) afterClear();
     forEachPart(manager, [&](const DEPart& part) {
         if (allowsSelection(part) && !hasAnyBit(part.marking, M::Suppressed) && typeInMask(part.type, mask))
             manager.markEntity(part.getRDEntity(), M::Selected, selecting, true);
     });
     callback->selectionChanged(manager);
     callback->refresh(false);
+}
+
+void DEOperation::addSelectedSymbolFeatures(std::set<std::pair<int, int>>& features) const
+{
+    for (const auto& [e, click] : selectionState.selectedEntities) {
+        if (!isOfType(e.type, DESymbolPartTypes)) continue;
+        const auto* part = dynamic_cast<const DEPart*>(manager.getEntity(e));
+        if (part && part->getParent()) features.insert(manager.getFeatureForSymbolId(part->getParent()->id));
+    }
 }
 
 void DEOperation::sendRightClickRequest(const RDEntity& e)
@@ -251,5 +262,12 @@ void DEOperation::sendSelectedPartsRequest()
     DEOperationRequest request;
     request.kind = REQUEST_SELECTED_PARTS;
     groupSelectedParts(request.edgesByObject, request.verticesByObject);
+    callback->handleRequest(request);
+}
+
+void DEOperation::sendRefusedRequest()
+{
+    DEOperationRequest request;
+    request.kind = REQUEST_REFUSED;
     callback->handleRequest(request);
 }

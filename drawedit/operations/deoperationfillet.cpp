@@ -20,7 +20,6 @@ constexpr int LINE_SELECTED_EDGE = 674;
 constexpr DEOperationMode FILLET_MODE = 3;
 constexpr int FEEDBACK_NONE = 2;
 constexpr int FEEDBACK_DRAG = 10;
-constexpr int REQUEST_REFUSED = 5;
 constexpr int REQUEST_FILLET = 3;
 constexpr double START_POINT_TOLERANCE = 1e-12;
 constexpr double STRAIGHT_CORNER = 1e-10;
@@ -154,9 +153,7 @@ bool DEOperationFillet::handleMove(const DEEntityEvent& event)
         const SketchStatus status = manager.getSketchStatus();
         if (status == 2) {
             state = 0;
-            DEOperationRequest refused;
-            refused.kind = REQUEST_REFUSED;
-            callback->handleRequest(refused);
+            sendRefusedRequest();
             return false;
         }
         if (status == 0) state = 0;

@@ -23,7 +23,6 @@ constexpr int FEEDBACK_NONE = 2;
 constexpr int FEEDBACK_MOVE = 6;
 constexpr int FEEDBACK_DRAG = 10;
 constexpr int REQUEST_HAND_OVER = 2;
-constexpr int REQUEST_REFUSED = 5;
 constexpr int TOGGLE_MODIFIER = 2;
 constexpr int COINCIDENT = static_cast<int>(DEConstraintType::Coincident);
 constexpr int TANGENT = static_cast<int>(DEConstraintType::Tangent);
@@ -181,9 +180,7 @@ bool DEOperationInteractiveEdit::startDrag()
     const SketchStatus status = manager.getSketchStatus();
     if (status == 2) {
         dragState = Idle;
-        DEOperationRequest refused;
-        refused.kind = REQUEST_REFUSED;
-        callback->handleRequest(refused);
+        sendRefusedRequest();
     } else if (status == 0) {
         dragState = Idle;
     }
@@ -384,11 +381,7 @@ void DEOperationInteractiveEdit::handOverSelection()
     DEOperationRequest request;
     request.kind = REQUEST_HAND_OVER;
     groupSelectedParts(request.edgesByObject, request.verticesByObject);
-    for (const auto& [e, click] : selectionState.selectedEntities) {
-        if (!isOfType(e.type, DESymbolPartTypes)) continue;
-        const auto* part = dynamic_cast<const DEPart*>(manager.getEntity(e));
-        if (part && part->getParent()) request.symbolFeatures.insert(manager.getFeatureForSymbolId(part->getParent()->id));
-    }
+    addSelectedSymbolFeatures(request.symbolFeatures);
     callback->handleRequest(request);
     clearSelection();
 }

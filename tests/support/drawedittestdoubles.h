@@ -8,7 +8,9 @@
 #include "snapmanager.h"
 
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ public:
     void finishedOnActivation() override { log("finishedOnActivation"); }
     void sendChanges(const std::shared_ptr<vnutil::DrawEditManagerUpdateData>& changes) override
     {
+        if (onSendChanges) onSendChanges();
         sent.push_back(changes);
         log(changes ? "sendChanges kind " + std::to_string(changes->kind) : std::string("sendChanges null"));
     }
@@ -89,6 +92,7 @@ public:
             snapManager->snapPos(position);
             position = snapManager->snappedPos;
         }
+        if (snapManager && scriptedSnaps) snapManager->results = *scriptedSnaps;
     }
     void endSnapping() override { log("endSnapping"); }
     void showFilletPreview(const std::vector<vnvec::DVec2>& centres, const std::vector<double>& radii,
@@ -105,8 +109,10 @@ public:
     void log(const std::string& line) { calls.push_back(line); }
 
     int selectableTypes = -1;
-    // When set, snapPosition snaps through it.
+    // When set, snapPosition snaps through it; scriptedSnaps then replace the results it found.
     SnapManager* snapManager = nullptr;
+    std::optional<std::vector<SnapResult>> scriptedSnaps;
+    std::function<void()> onSendChanges;
     std::vector<std::string> calls;
     std::vector<std::shared_ptr<vnutil::DrawEditManagerUpdateData>> sent;
     std::vector<DEOperationRequest> requests;

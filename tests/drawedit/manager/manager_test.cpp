@@ -112,11 +112,11 @@ TEST_F(Manager, SketchActions)
 
 TEST_F(Manager, OperationsKeepTheirInput)
 {
-    manager.activateOperation(1, operationInput(callback, 2, 405));
+    manager.activateOperation(1, operationInput(callback, 3, 405));
     const auto* create = dynamic_cast<const DEOperationCreateCGSymbol*>(manager.getOperation());
     ASSERT_NE(create, nullptr);
     EXPECT_EQ(create->getMode(), 1);
-    EXPECT_EQ(create->getSymbolChoice(), 2);
+    EXPECT_EQ(create->getSymbolChoice(), 3);
     EXPECT_EQ(create->getConstraintType(), 405);
     manager.activateOperation(3, operationInput(callback));
     EXPECT_NE(dynamic_cast<const DEOperationFillet*>(manager.getOperation()), nullptr);

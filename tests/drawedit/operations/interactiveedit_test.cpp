@@ -1,96 +1,32 @@
-#include "deedge.h"
-#include "deentityevent.h"
-#include "deoperationinteractiveedit.h"
-#include "derenderobject.h"
-#include "desymboldatacoincident.h"
-#include "devertex.h"
-#include "snapmanager.h"
-#include "stubsketches.h"
+#include "operationsketch.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
-#include <sstream>
 
 namespace {
 
 using vnvec::DVec2;
 using M = DEEntityMarking;
 using T = DEEntityEventType;
-using Calls = std::vector<std::string>;
 
-RDEntity vertexOf(int objectId, int index) { return {objectId, index, DEEntityType::VertexPart}; }
-RDEntity edgeOf(int objectId, int index) { return {objectId, index, DEEntityType::EdgePart}; }
-const RDEntity glyph{30, 0, DEEntityType::ConstraintPart};
-
-DEEntityEvent event(T type, RDEntity entity, DVec2 position = {}, int modifiers = 0)
-{
-    return {type, entity, position, modifiers};
-}
-
-std::vector<std::string> lines(const std::string& text)
-{
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) result.push_back(line);
-    return result;
-}
-
-// Snaps for real through the host snap manager; a script replaces the results it found.
-class SnappingCallback : public RecordingOperationCallback {
-public:
-    void snapPosition(DVec2& position, bool allowSnapping, bool continuing) override
-    {
-        RecordingOperationCallback::snapPosition(position, allowSnapping, continuing);
-        if (script) snapManager->results = *script;
-    }
-
-    std::optional<std::vector<SnapResult>> script;
-};
-
-// The stub's square (object 3) and vertex-and-arc object 5 with the edit operation active, a
-// coincident symbol 30 of feature 77 and a host snap manager that snaps to objects within 0.5.
-class InteractiveEdit : public StubSketchTest {
+// The edit operation active on the operations' sketch.
+class InteractiveEdit : public OperationSketch {
 protected:
     void SetUp() override
     {
-        StubSketchTest::SetUp();
-        manager.applyChanges(*readStubRecord(2, twoObjects(), {{77, std::make_shared<DESymbolDataCoincident>(30), {}}}));
-        manager.setCanvasLimits(-100, 100, -100, 100);
-        snap.manager = &manager;
-        snap.snapToObjects = true;
-        snap.setSnapDistance(0.5);
-        callback.snapManager = &snap;
-        manager.activateOperation(0, operationInput(callback));
-        manager.setSketchStatus(1);
+        OperationSketch::SetUp();
+        activate(0);
         forget();
     }
 
-    void forget()
-    {
-        callback.calls.clear();
-        clearStubLog();
-    }
-    bool send(const DEEntityEvent& e) { return manager.handleEntityEvent(e); }
-    void select(const RDEntity& e) { manager.markEntity(e, M::Selected, true, true); }
-    int marks(const RDEntity& e) const { return static_cast<int>(manager.getEntity(e)->marking); }
-    std::vector<RDEntity> selected() const
-    {
-        std::vector<RDEntity> result;
-        for (const auto& [e, click] : manager.selectionState.selectedEntities) result.push_back(e);
-        return result;
-    }
     // Presses the vertex at its place and drags it to the point.
     void dragVertex(const RDEntity& v, DVec2 to)
     {
-        send(event(T::Pressed, v, static_cast<const DEVertex*>(manager.getEntity(v))->pos));
+        send(event(T::Pressed, v, dynamic_cast<const DEVertex*>(manager.getEntity(v))->pos));
         send(event(T::Moved, v, to));
     }
-
-    SnapManager snap;
-    SnappingCallback callback;
 };
 
 }  // namespace
@@ -309,11 +245,11 @@ TEST_F(InteractiveEdit, SnapResultsTheOperationCannotShow)
 {
     const DEEdge* arc = static_cast<const DEEdge*>(manager.getEntity(edgeOf(5, 0)));
     const DEVertex* own = &manager.getObject(3).vertices[2];
-    callback.script = std::vector<SnapResult>{{SnapConstraint::Tangent, SnapSource::Edge, arc}};
+    callback.scriptedSnaps = std::vector<SnapResult>{{SnapConstraint::Tangent, SnapSource::Edge, arc}};
     dragVertex(vertexOf(3, 0), {1, 1.625});
     EXPECT_NE(stubLog().find("createTempSymbol 409 0:3:0 1:5:0"), std::string::npos);
 
-    callback.script = std::vector<SnapResult>{{SnapConstraint::Coincident, SnapSource::Vertex, own}};
+    callback.scriptedSnaps = std::vector<SnapResult>{{SnapConstraint::Coincident, SnapSource::Vertex, own}};
     clearStubLog();
     send(event(T::Moved, vertexOf(3, 0), {1, 1.875}));
     EXPECT_EQ(lines(stubLog()), (Calls{"dragModify 0", "drag 1 1.875", "deleteTempSymbol 1000"}));
@@ -325,7 +261,7 @@ TEST_F(InteractiveEdit, SnapResultsTheOperationCannotShow)
     const SnapResult onArc{SnapConstraint::Coincident, SnapSource::Edge, arc};
     for (const Case& c : {Case{{onArc, onArc, onArc}, "462"},
                           Case{{{SnapConstraint::Perpendicular, SnapSource::Edge, arc}}, "469"}}) {
-        callback.script = c.results;
+        callback.scriptedSnaps = c.results;
         clearStubLog();
         const vnbase::Exception e = thrownBy([&] { send(event(T::Moved, vertexOf(3, 0), {1, 1.75})); });
         EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
