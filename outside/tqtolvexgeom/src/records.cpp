@@ -1,5 +1,9 @@
 #include "records.h"
 
+#include "tqtolvexgeom/tolvexserialfactory.h"
+
+#include "prop.h"
+
 #include "exception.h"
 #include "serialstream.h"
 #include "transform.h"
@@ -33,6 +37,13 @@ std::uint64_t checkSum(const std::string& classId, const std::vector<double>& re
         std::memcpy(&bits, &value, sizeof bits);
         fold(h, &bits, sizeof bits);
     }
+    return h;
+}
+
+std::uint64_t checkSum(const std::string& classId, const std::vector<double>& record, std::uint64_t inner)
+{
+    std::uint64_t h = checkSum(classId, record);
+    fold(h, &inner, sizeof inner);
     return h;
 }
 
@@ -81,6 +92,64 @@ double conformalScale(const vngeom::Transform& t, const std::string& classId)
     vnvec::DVec3 e(1, 0, 0);
     t.transformVector(e);
     return e.norm();
+}
+
+std::shared_ptr<vnbase::Serializable> createEmpty(const std::string& classId)
+{
+    vnboost::any none;
+    if (std::shared_ptr<vnbase::Serializable> m = TolvexSerialFactory().create(classId, none)) return m;
+    try {
+        return vnbase::Serializable::createEmpty(classId);
+    } catch (const vnbase::Exception&) {
+        return nullptr;
+    }
+}
+
+void writeManifold(OSerialStream& out, const vnbase::Serializable& m)
+{
+    vnbase::Prop options;
+    m.serialize(out, options);
+}
+
+namespace {
+
+thread_local int readDepth = 0;
+
+// Counts the objects being read inside one another on this thread.
+class DepthGuard {
+public:
+    DepthGuard()
+    {
+        if (readDepth >= 32)
+            throw vnbase::Exception("records", __LINE__, "Internal_geometry_error", "Manifolds nested too deeply");
+        ++readDepth;
+    }
+    ~DepthGuard() { --readDepth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+}  // namespace
+
+std::shared_ptr<vnbase::Serializable> readObject(ISerialStream& in)
+{
+    const DepthGuard guard;
+    std::string id;
+    in >> id;
+    std::shared_ptr<vnbase::Serializable> m = createEmpty(id);
+    if (!m) throw vnbase::Exception("records", __LINE__, "Internal_geometry_error", "Unknown manifold class " + id);
+    m->deserializeRaw(in);
+    return m;
+}
+
+std::shared_ptr<vnbase::Serializable> copyObject(const vnbase::Serializable& m)
+{
+    if (!createEmpty(m.getClassID())) return nullptr;
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    writeManifold(out, m);
+    ISerialBinaryMemoryStream in(bytes);
+    return readObject(in);
 }
 
 }  // namespace tqtolvexgeom::records

@@ -1,5 +1,7 @@
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
+#include "tqtolvexgeom/mappedmanifolds.h"
+#include "tqtolvexgeom/sweptsurfaces.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
@@ -26,6 +28,11 @@ const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers
         {"TolvexPlane", make<TolvexPlane>},         {"TolvexCylinder", make<TolvexCylinder>},
         {"TolvexCone", make<TolvexCone>},           {"TolvexSphere", make<TolvexSphere>},
         {"TolvexTorus", make<TolvexTorus>},
+        {"TolvexExtrusionSurf", make<TolvexExtrusionSurf>},
+        {"TolvexRevolutionSurf", make<TolvexRevolutionSurf>},
+        {"TolvexMappedCurve2", make<TolvexMappedCurve2>},
+        {"TolvexMappedCurve3", make<TolvexMappedCurve3>},
+        {"TolvexMappedSurf", make<TolvexMappedSurf>},
     };
     return table;
 }

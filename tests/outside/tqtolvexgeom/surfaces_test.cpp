@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "transform.h"
 
+#include "surftesting.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -74,21 +75,6 @@ std::vector<SurfCase> surfCases()
     };
 }
 
-struct Jet {
-    DVec3 x, xu, xv, xuu, xuv, xvv;
-};
-
-Jet jetAt(const GeomSurf& s, double u, double v)
-{
-    Jet j;
-    s.evalDeriv(2, &j.x, &j.xu, &j.xv, &j.xuu, &j.xuv, &j.xvv, u, v);
-    return j;
-}
-
-void expectNear(const DVec3& a, const DVec3& b, double tol, const std::string& what)
-{
-    EXPECT_LT((a - b).norm(), tol) << what << ": " << a << " against " << b;
-}
 
 TEST(StandInSurfacesTest, PositionsDerivativesBoundsAndMeshPoints)
 {
@@ -106,13 +92,13 @@ TEST(StandInSurfacesTest, PositionsDerivativesBoundsAndMeshPoints)
                 const double u = c.lo[0] + fu * (c.hi[0] - c.lo[0]);
                 const double v = c.lo[1] + fv * (c.hi[1] - c.lo[1]);
                 const std::string at = std::string(c.name) + " at " + std::to_string(u) + ", " + std::to_string(v);
-                const Jet j = jetAt(s, u, v);
+                const SurfJet j = jetAt(s, u, v);
                 expectNear(j.x, c.position(u, v), 1e-12, at);
                 // Derivatives against central differences of the formula and of the first derivatives.
                 expectNear(j.xu, (c.position(u + h, v) - c.position(u - h, v)) / (2 * h), 1e-8, at + " xu");
                 expectNear(j.xv, (c.position(u, v + h) - c.position(u, v - h)) / (2 * h), 1e-8, at + " xv");
-                const Jet ju1 = jetAt(s, u + h, v), ju0 = jetAt(s, u - h, v);
-                const Jet jv1 = jetAt(s, u, v + h), jv0 = jetAt(s, u, v - h);
+                const SurfJet ju1 = jetAt(s, u + h, v), ju0 = jetAt(s, u - h, v);
+                const SurfJet jv1 = jetAt(s, u, v + h), jv0 = jetAt(s, u, v - h);
                 expectNear(j.xuu, (ju1.xu - ju0.xu) / (2 * h), 1e-8, at + " xuu");
                 expectNear(j.xuv, (jv1.xu - jv0.xu) / (2 * h), 1e-8, at + " xuv");
                 expectNear(j.xvv, (jv1.xv - jv0.xv) / (2 * h), 1e-8, at + " xvv");
@@ -163,7 +149,7 @@ TEST(StandInSurfacesTest, ProjectedPointsReachTheirFootPoints)
         std::vector<DVec3> pts;
         for (const auto& [fu, fv] : {std::pair{0.3, 0.4}, std::pair{0.6, 0.7}, std::pair{0.45, 0.2}}) {
             const DVec2 f(c.lo[0] + fu * (c.hi[0] - c.lo[0]), c.lo[1] + fv * (c.hi[1] - c.lo[1]));
-            const Jet j = jetAt(*c.surf, f[0], f[1]);
+            const SurfJet j = jetAt(*c.surf, f[0], f[1]);
             const DVec3 n = cross(j.xu, j.xv);
             feet.push_back(f);
             pts.push_back(j.x + n * (0.05 / n.norm()));
@@ -201,14 +187,6 @@ TEST(StandInSurfacesTest, PlaneNormalAndCollapsedSides)
     EXPECT_FALSE(cylinder.isClosed(1, 1e-9));
 }
 
-std::vector<char> stored(const vnbase::Serializable& s)
-{
-    std::vector<char> bytes;
-    OSerialBinaryMemoryStream out(bytes);
-    vnbase::Prop options;
-    s.serialize(out, options);
-    return bytes;
-}
 
 TEST(StandInSurfacesTest, FactoryCreatesEveryClassAndRecordsRoundTrip)
 {
