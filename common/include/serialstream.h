@@ -161,7 +161,9 @@ protected:
     struct RawInput {
         const std::vector<char>* source = nullptr;
         std::size_t position = 0;
-        std::istream* stream = nullptr;
+        // The stream's own state and buffer, reached without the virtual-base lookup of an
+        // istream on every value.
+        std::basic_ios<char>* stream = nullptr;
         // Bytes taken from stream, in place or not.
         std::uint64_t consumed = 0;
     };
