@@ -10,6 +10,7 @@
 #include <vector>
 
 struct CircularEdgeData;
+class TolvexCurve2;
 
 // A curve in the plane: parameter dimension 1, space dimension 2. Projection results are a
 // parameter and a distance per point; a point not projected (outside the distance limit or
@@ -69,4 +70,17 @@ public:
     // The circle through the samples of a planar curve, with dir +1 when it runs counter-clockwise
     // with increasing parameter and -1 otherwise; empty (dir unchanged) when there is none.
     std::shared_ptr<CircularEdgeData> getCircularData(vngeom::Direction& dir, double tol) const;
+
+    // The kernel's arc-length approximation of the piece from t0 to t1 with the tolerance absTol
+    // = relTol times len, len cut down to the greatest side of the piece's coordinate box when
+    // that is positive; the result receives relTol.
+    std::shared_ptr<TolvexCurve2> calcArcLengthApproxCurve(double t0, double t1, int n, double relTol, double len,
+                                                           double& absTol) const;
+    // ITolvexGeomUtil::approxArcLengthSplineCurve of the installed utilities on this curve.
+    std::shared_ptr<TolvexCurve2> approxArcLengthSplineCurve(double t0, double t1, int n, double tol,
+                                                             bool flag) const;
+    // A C1 cubic B-spline of the kernel over [min(t0, t1), max(t0, t1)] that keeps the
+    // parametrisation: it passes through adaptive samples (at most 2000, from an initial step of
+    // the interval over n) with their first derivatives, its midpoint error below tol.
+    std::shared_ptr<GeomCurve2> approxSplineCurveKeep(double t0, double t1, int n, double tol) const;
 };

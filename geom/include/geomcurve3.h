@@ -8,6 +8,8 @@
 #include <memory>
 #include <vector>
 
+class TolvexCurve3;
+
 // A circle found on sample points.
 struct CircularEdgeData {
     vnvec::DVec3 center;
@@ -56,6 +58,12 @@ public:
     // The unnormalised normal of the plane through the points at t0, (t0 + t1) / 2 and t1 (the
     // middle one moved once when they are nearly collinear); false, n unchanged, when they stay so.
     bool getNormal(vnvec::DVec3& n, double t0, double t1, double tol) const;
+    // The spline approximations of GeomCurve2 in space.
+    std::shared_ptr<TolvexCurve3> calcArcLengthApproxCurve(double t0, double t1, int n, double relTol, double len,
+                                                           double& absTol) const;
+    std::shared_ptr<TolvexCurve3> approxArcLengthSplineCurve(double t0, double t1, int n, double tol,
+                                                             bool flag) const;
+    std::shared_ptr<GeomCurve3> approxSplineCurveKeep(double t0, double t1, int n, double tol) const;
 
     // The circle through at least three points: the mean of the centres of consecutive triples
     // when they agree within tol times the largest distance of a point from the origin; empty

@@ -3,6 +3,8 @@
 #include "curveprojection.h"
 #include "geomcurve3.h"
 #include "samples.h"
+#include "splineapprox.h"
+#include "tolvexcurve2.h"
 
 #include <algorithm>
 #include <utility>
@@ -117,4 +119,21 @@ std::shared_ptr<CircularEdgeData> GeomCurve2::getCircularData(vngeom::Direction&
     w /= w.norm();
     dir = w.x() * u.y() - w.y() * u.x() > 0 ? vngeom::DirAlong : vngeom::DirAgainst;
     return circle;
+}
+
+std::shared_ptr<TolvexCurve2> GeomCurve2::calcArcLengthApproxCurve(double t0, double t1, int n, double relTol,
+                                                                double len, double& absTol) const
+{
+    return vngeom::spline_detail::calcArcLengthApproxCurve(*this, t0, t1, n, relTol, len, absTol, "geomcurve2");
+}
+
+std::shared_ptr<TolvexCurve2> GeomCurve2::approxArcLengthSplineCurve(double t0, double t1, int n, double tol,
+                                                                  bool flag) const
+{
+    return tolvexGeomUtil()->approxArcLengthSplineCurve(*this, t0, t1, n, tol, flag);
+}
+
+std::shared_ptr<GeomCurve2> GeomCurve2::approxSplineCurveKeep(double t0, double t1, int n, double tol) const
+{
+    return vngeom::spline_detail::approxSplineCurveKeep<2>(*this, t0, t1, n, tol, "geomcurve2", 450);
 }

@@ -2,6 +2,8 @@
 
 #include "curveprojection.h"
 #include "samples.h"
+#include "splineapprox.h"
+#include "tolvexcurve3.h"
 
 #include <algorithm>
 
@@ -193,4 +195,21 @@ bool GeomCurve3::getCircle(const std::vector<vnvec::DVec3>& pts, vnvec::DVec3& c
         normal = n;
     }
     return false;
+}
+
+std::shared_ptr<TolvexCurve3> GeomCurve3::calcArcLengthApproxCurve(double t0, double t1, int n, double relTol,
+                                                                double len, double& absTol) const
+{
+    return vngeom::spline_detail::calcArcLengthApproxCurve(*this, t0, t1, n, relTol, len, absTol, "geomcurve3");
+}
+
+std::shared_ptr<TolvexCurve3> GeomCurve3::approxArcLengthSplineCurve(double t0, double t1, int n, double tol,
+                                                                  bool flag) const
+{
+    return tolvexGeomUtil()->approxArcLengthSplineCurve(*this, t0, t1, n, tol, flag);
+}
+
+std::shared_ptr<GeomCurve3> GeomCurve3::approxSplineCurveKeep(double t0, double t1, int n, double tol) const
+{
+    return vngeom::spline_detail::approxSplineCurveKeep<3>(*this, t0, t1, n, tol, "geomcurve3", 458);
 }

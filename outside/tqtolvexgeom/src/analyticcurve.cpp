@@ -70,12 +70,6 @@ std::shared_ptr<vngeom::Box> AnalyticCurve<D>::getCoordBoxForParBox(const vngeom
 }
 
 template <int D>
-std::shared_ptr<NativeCurve<D>> AnalyticCurve<D>::toBSplineCurve() const
-{
-    return {};
-}
-
-template <int D>
 double AnalyticCurve<D>::setApproxRelTol(double relTol)
 {
     relTol_ = relTol;

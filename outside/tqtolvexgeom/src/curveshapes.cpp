@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/curveshapes.h"
 
 #include "records.h"
+#include "tqtolvexgeom/splineshape.h"
 
 #include "box.h"
 #include "exception.h"
@@ -74,6 +75,14 @@ void LineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, doub
 }
 
 template <int D>
+std::shared_ptr<NativeCurve<D>> LineShape<D>::toBSplineCurve() const
+{
+    const double len = this->getParMax(0);
+    std::vector<double> ctrl = this->getRecord();
+    return newBSplineCurve<D>(1, {0, 0, len, len}, ctrl, {});
+}
+
+template <int D>
 void LineShape<D>::setUp(const std::vector<double>& record)
 {
     if (record.size() != 2 * D || !records::finite(record)) this->refuse("start and end points expected");
@@ -117,6 +126,32 @@ void TrigShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, doub
         if (order >= 2) ddx[i] = -r2 * (f.p[i] * c + f.q[i] * s);
         if (order >= 3) dddx[i] = r2 * f.rate * (f.p[i] * s - f.q[i] * c);
     }
+}
+
+template <int D>
+std::shared_ptr<NativeCurve<D>> TrigShape<D>::toBSplineCurve() const
+{
+    const Form& f = form_;
+    const double phiA = f.phi0 + f.rate * f.tMin;
+    const double turn = f.rate * (f.tMax - f.tMin);
+    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / (PI / 2) - 1e-12)));
+    const double half = turn / segments / 2;
+    std::vector<double> knots{f.tMin, f.tMin, f.tMin};
+    std::vector<double> ctrl, weights;
+    // The point at angle phi, its offset from the centre divided by scale.
+    auto addPoint = [&](double phi, double scale, double weight) {
+        for (int i = 0; i < D; ++i) ctrl.push_back(f.c[i] + (f.p[i] * std::cos(phi) + f.q[i] * std::sin(phi)) / scale);
+        weights.push_back(weight);
+    };
+    addPoint(phiA, 1, 1);
+    for (int k = 0; k < segments; ++k) {
+        const double phi = phiA + (2 * k + 1) * half;
+        addPoint(phi, std::cos(half), std::cos(half));
+        addPoint(phi + half, 1, 1);
+        const double knot = k + 1 == segments ? f.tMax : f.tMin + (f.tMax - f.tMin) * (k + 1) / segments;
+        knots.insert(knots.end(), k + 1 == segments ? 3 : 2, knot);
+    }
+    return newBSplineCurve<D>(2, knots, ctrl, weights);
 }
 
 template <int D>
@@ -183,6 +218,15 @@ void PolylineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, 
         if (order >= 2) ddx[i] = 0;
         if (order >= 3) dddx[i] = 0;
     }
+}
+
+template <int D>
+std::shared_ptr<NativeCurve<D>> PolylineShape<D>::toBSplineCurve() const
+{
+    std::vector<double> knots{0};
+    knots.insert(knots.end(), lengths_.begin(), lengths_.end());
+    knots.push_back(lengths_.back());
+    return newBSplineCurve<D>(1, knots, points_, {});
 }
 
 template <int D>

@@ -201,3 +201,61 @@ std::string TolvexPolyline2::getClassID() const { return "TolvexPolyline2"; }
 TolvexPolyline3::TolvexPolyline3() : TolvexPolyline3({{0, 0, 0}, {1, 0, 0}}) {}
 TolvexPolyline3::TolvexPolyline3(const std::vector<vnvec::DVec3>& points) { assign(flat(points, 3)); }
 std::string TolvexPolyline3::getClassID() const { return "TolvexPolyline3"; }
+
+// Splines.
+
+TolvexBezier2::TolvexBezier2() : TolvexBezier2({{0, 0}, {1, 0}}, {}) {}
+TolvexBezier2::TolvexBezier2(const std::vector<vnvec::DVec2>& ctrl, const std::vector<double>& weights)
+{
+    assign(bezierRecord(flat(ctrl, 2), weights));
+}
+std::string TolvexBezier2::getClassID() const { return "TolvexBezier2"; }
+void TolvexBezier2::setUp(const std::vector<double>& record) { setUpBezier(record); }
+
+TolvexBezier3::TolvexBezier3() : TolvexBezier3({{0, 0, 0}, {1, 0, 0}}, {}) {}
+TolvexBezier3::TolvexBezier3(const std::vector<vnvec::DVec3>& ctrl, const std::vector<double>& weights)
+{
+    assign(bezierRecord(flat(ctrl, 3), weights));
+}
+std::string TolvexBezier3::getClassID() const { return "TolvexBezier3"; }
+void TolvexBezier3::setUp(const std::vector<double>& record) { setUpBezier(record); }
+
+TolvexBSpline2::TolvexBSpline2() : TolvexBSpline2(1, {0, 0, 1, 1}, {{0, 0}, {1, 0}}, {}) {}
+TolvexBSpline2::TolvexBSpline2(int degree, const std::vector<double>& knots, const std::vector<vnvec::DVec2>& ctrl,
+                               const std::vector<double>& weights)
+{
+    assign(bsplineRecord(degree, knots, flat(ctrl, 2), weights));
+}
+std::string TolvexBSpline2::getClassID() const { return "TolvexBSpline2"; }
+void TolvexBSpline2::setUp(const std::vector<double>& record) { setUpBSpline(record); }
+
+TolvexBSpline3::TolvexBSpline3() : TolvexBSpline3(1, {0, 0, 1, 1}, {{0, 0, 0}, {1, 0, 0}}, {}) {}
+TolvexBSpline3::TolvexBSpline3(int degree, const std::vector<double>& knots, const std::vector<vnvec::DVec3>& ctrl,
+                               const std::vector<double>& weights)
+{
+    assign(bsplineRecord(degree, knots, flat(ctrl, 3), weights));
+}
+std::string TolvexBSpline3::getClassID() const { return "TolvexBSpline3"; }
+void TolvexBSpline3::setUp(const std::vector<double>& record) { setUpBSpline(record); }
+
+namespace tqtolvexgeom {
+
+template <int D>
+std::shared_ptr<NativeCurve<D>> newBSplineCurve(int degree, const std::vector<double>& knots,
+                                                const std::vector<double>& ctrl, const std::vector<double>& weights)
+{
+    std::vector<Point<D>> points(ctrl.size() / D);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        for (int i = 0; i < D; ++i) points[k][i] = ctrl[k * D + i];
+    if constexpr (D == 2)
+        return std::make_shared<TolvexBSpline2>(degree, knots, points, weights);
+    else
+        return std::make_shared<TolvexBSpline3>(degree, knots, points, weights);
+}
+
+template std::shared_ptr<NativeCurve<2>> newBSplineCurve<2>(int, const std::vector<double>&, const std::vector<double>&,
+                                                            const std::vector<double>&);
+template std::shared_ptr<NativeCurve<3>> newBSplineCurve<3>(int, const std::vector<double>&, const std::vector<double>&,
+                                                            const std::vector<double>&);
+
+}  // namespace tqtolvexgeom

@@ -1,5 +1,8 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
+#include "tqtolvexgeom/arclengthapprox.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+
 #include "exception.h"
 #include "stubkit/recorder.h"
 
@@ -9,12 +12,6 @@
 namespace tqtolvexgeom {
 
 namespace {
-
-[[noreturn]] void unsupported(const std::string& operation)
-{
-    throw vnbase::Exception("tolvexgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object",
-                            "ITolvexGeomUtil::" + operation);
-}
 
 std::vector<double> valuesOf(const double* values, long long count)
 {
@@ -28,6 +25,17 @@ void recordSpline(const char* op, int degree, int k, const double* knots, const 
                    flag);
 }
 
+// The k knots and k - degree - 1 control points of dim coordinates as a new stand-in B-spline.
+template <int D>
+std::shared_ptr<NativeCurve<D>> bsplineOf(int degree, int k, const double* knots, const double* ctrl)
+{
+    const long long coords = static_cast<long long>(k - degree - 1) * D;
+    if (!knots || !ctrl || degree < 0 || coords <= 0)
+        throw vnbase::Exception("tolvexgeomutil", __LINE__, "Internal_geometry_error",
+                                "ITolvexGeomUtil::createBSplineCurve: inconsistent sizes");
+    return newBSplineCurve<D>(degree, valuesOf(knots, k), valuesOf(ctrl, coords), {});
+}
+
 }  // namespace
 
 std::shared_ptr<TolvexCurve2> TolvexGeomUtil::approxArcLengthSplineCurve(const GeomCurve2& curve, double t0,
@@ -35,7 +43,7 @@ std::shared_ptr<TolvexCurve2> TolvexGeomUtil::approxArcLengthSplineCurve(const G
                                                                          bool flag) const
 {
     tqstub::record("ITolvexGeomUtil::approxArcLengthSplineCurve", &curve, t0, t1, n, tol, flag);
-    unsupported("approxArcLengthSplineCurve");
+    return arcLengthPiece<2>(curve, t0, t1, n, tol);
 }
 
 std::shared_ptr<TolvexCurve3> TolvexGeomUtil::approxArcLengthSplineCurve(const GeomCurve3& curve, double t0,
@@ -43,21 +51,21 @@ std::shared_ptr<TolvexCurve3> TolvexGeomUtil::approxArcLengthSplineCurve(const G
                                                                          bool flag) const
 {
     tqstub::record("ITolvexGeomUtil::approxArcLengthSplineCurve", &curve, t0, t1, n, tol, flag);
-    unsupported("approxArcLengthSplineCurve");
+    return arcLengthPiece<3>(curve, t0, t1, n, tol);
 }
 
 std::shared_ptr<GeomCurve2> TolvexGeomUtil::createBSplineCurve2(int degree, int k, const double* knots,
                                                                 const double* ctrl, bool flag) const
 {
     recordSpline("ITolvexGeomUtil::createBSplineCurve2", degree, k, knots, ctrl, flag, 2);
-    unsupported("createBSplineCurve2");
+    return bsplineOf<2>(degree, k, knots, ctrl);
 }
 
 std::shared_ptr<GeomCurve3> TolvexGeomUtil::createBSplineCurve3(int degree, int k, const double* knots,
                                                                 const double* ctrl, bool flag) const
 {
     recordSpline("ITolvexGeomUtil::createBSplineCurve3", degree, k, knots, ctrl, flag, 3);
-    unsupported("createBSplineCurve3");
+    return bsplineOf<3>(degree, k, knots, ctrl);
 }
 
 TolvexGeomUtil::~TolvexGeomUtil() = default;

@@ -25,6 +25,8 @@ const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers
         {"TolvexArc2", make<TolvexArc2>},           {"TolvexArc3", make<TolvexArc3>},
         {"TolvexEllipse2", make<TolvexEllipse2>},   {"TolvexEllipse3", make<TolvexEllipse3>},
         {"TolvexPolyline2", make<TolvexPolyline2>}, {"TolvexPolyline3", make<TolvexPolyline3>},
+        {"TolvexBezier2", make<TolvexBezier2>},     {"TolvexBezier3", make<TolvexBezier3>},
+        {"TolvexBSpline2", make<TolvexBSpline2>},   {"TolvexBSpline3", make<TolvexBSpline3>},
         {"TolvexPlane", make<TolvexPlane>},         {"TolvexCylinder", make<TolvexCylinder>},
         {"TolvexCone", make<TolvexCone>},           {"TolvexSphere", make<TolvexSphere>},
         {"TolvexTorus", make<TolvexTorus>},

@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/tolvexserialfactory.h"
 #include "transform.h"
 
+#include "curvetesting.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -21,9 +22,6 @@ namespace {
 constexpr double PI = std::numbers::pi;
 using vnvec::DVec2;
 using vnvec::DVec3;
-
-// Position and first to third derivatives, three coordinates each (z = 0 in 2D).
-using Jet = std::array<std::array<double, 3>, 4>;
 
 // c + p cos phi + q sin phi with phi = phi0 + rate t.
 Jet trigJet(DVec3 c, DVec3 p, DVec3 q, double phi0, double rate, double t)
@@ -63,6 +61,8 @@ struct CurveCase {
 std::vector<CurveCase> curveCases()
 {
     const double r2 = std::sqrt(2.0);
+    const std::vector<double> knots{0, 0, 0, 0, 1, 3, 3, 3, 3};
+    const std::vector<DVec3> ctrl{{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 1, 0}, {6, 0, 0}};
     return {
         {"line 2D", std::make_shared<TolvexLine2>(DVec2(1, 2), DVec2(4, 6)), 5,
          [](double t) { return straightJet({1, 2, 0}, {0.6, 0.8, 0}, 0, t); }, {1, 2, 0}, {4, 6, 0}, 20, true},
@@ -94,27 +94,15 @@ std::vector<CurveCase> curveCases()
              return straightJet({1, -5, 2}, {-1, 0, 0}, 8, t);
          },
          {0, -5, 0}, {1, 0, 2}, 80, false},
+        {"cubic B-spline 2D with an interior knot",
+         std::make_shared<TolvexBSpline2>(3, knots, std::vector<DVec2>{{0, 0}, {1, 2}, {3, 3}, {4, 1}, {6, 0}},
+                                          std::vector<double>{}),
+         3, [=](double t) { return deBoorJet(3, knots, ctrl, t); }, {0, 0, 0}, {6, 3, 0}, 40, false},
+        {"quadratic Bezier 3D",
+         std::make_shared<TolvexBezier3>(std::vector<DVec3>{{0, 0, 0}, {1, 2, 1}, {3, 0, 2}}, std::vector<double>{}), 1,
+         [](double t) { return deBoorJet(2, {0, 0, 0, 1, 1, 1}, {{0, 0, 0}, {1, 2, 1}, {3, 0, 2}}, t); }, {0, 0, 0},
+         {3, 2, 2}, 20, false},
     };
-}
-
-// The jet of a curve of either dimension.
-Jet evaluate(const GeomMfd& m, double t)
-{
-    Jet j{};
-    double out[4][3] = {};
-    if (const auto* c2 = dynamic_cast<const GeomCurve2*>(&m))
-        c2->evalDeriv(3, out[0], out[1], out[2], out[3], t);
-    else
-        dynamic_cast<const GeomCurve3&>(m).evalDeriv(3, out[0], out[1], out[2], out[3], t);
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < 3; ++i) j[k][i] = out[k][i];
-    return j;
-}
-
-void expectSameJet(const Jet& got, const Jet& expected, const std::string& what)
-{
-    for (int k = 0; k < 4; ++k)
-        for (int i = 0; i < 3; ++i) EXPECT_NEAR(got[k][i], expected[k][i], 1e-12) << what << " order " << k << " coord " << i;
 }
 
 TEST(StandInCurvesTest, EvaluationBoundsBoxesAndMeshPoints)
@@ -124,7 +112,7 @@ TEST(StandInCurvesTest, EvaluationBoundsBoxesAndMeshPoints)
         EXPECT_EQ(m.getParMin(0), 0) << c.name;
         EXPECT_NEAR(m.getParMax(0), c.tMax, 1e-12) << c.name;
         EXPECT_EQ(m.getMeshResPoints(0), c.meshPoints) << c.name;
-        for (double f : {0.0, 0.2, 3.0 / 7, 0.5, 0.9, 1.0}) {
+        for (double f : {0.0, 0.2, 1.0 / 3, 3.0 / 7, 0.5, 0.9, 1.0}) {
             const double t = f * c.tMax;
             expectSameJet(evaluate(m, t), c.expected(t), std::string(c.name) + " at " + std::to_string(t));
         }
@@ -285,7 +273,6 @@ TEST(StandInCurvesTest, ApproximationToleranceIsStored)
     TolvexLine3 line;
     line.setApproxRelTol(1e-4);
     EXPECT_EQ(line.getApproxRelTol(), 1e-4);
-    EXPECT_EQ(line.toBSplineCurve(), nullptr);
 }
 
 }  // namespace

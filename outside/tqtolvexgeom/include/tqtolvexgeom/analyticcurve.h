@@ -58,8 +58,6 @@ public:
     // The piece over a 1-dimensional parameter box; "Internal_geometry_error" for another one.
     std::shared_ptr<vngeom::Box> getCoordBoxForParBox(const vngeom::Box& parBox) const override;
 
-    // Empty: the stand-in's analytic curves have no B-spline form yet.
-    std::shared_ptr<NativeCurve<D>> toBSplineCurve() const override;
     // Stored; nothing reads it.
     double setApproxRelTol(double relTol) override;
     double getApproxRelTol() const { return relTol_; }

@@ -10,6 +10,8 @@ template <int D>
 class TQTOLVEXGEOM_API LineShape : public AnalyticCurve<D> {
 public:
     void evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const override;
+    // Degree 1 through the end points, the parametrisation kept.
+    std::shared_ptr<NativeCurve<D>> toBSplineCurve() const override;
 
 protected:
     void setUp(const std::vector<double>& record) override;
@@ -28,6 +30,9 @@ template <int D>
 class TQTOLVEXGEOM_API TrigShape : public AnalyticCurve<D> {
 public:
     void evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const override;
+    // Rational quadratic, one segment per started quarter turn with double interior knots at
+    // equally spaced parameters; the same point set, not the same parametrisation.
+    std::shared_ptr<NativeCurve<D>> toBSplineCurve() const override;
 
 protected:
     struct Form {
@@ -55,6 +60,10 @@ template <int D>
 class TQTOLVEXGEOM_API PolylineShape : public AnalyticCurve<D> {
 public:
     void evalDeriv(int order, double* x, double* dx, double* ddx, double* dddx, double t) const override;
+    // Degree 1 through the points with the joints as knots, the parametrisation kept.
+    std::shared_ptr<NativeCurve<D>> toBSplineCurve() const override;
+    // The parameters of the points, from 0 to the length.
+    const std::vector<double>& getPointParams() const { return lengths_; }
 
 protected:
     void setUp(const std::vector<double>& record) override;

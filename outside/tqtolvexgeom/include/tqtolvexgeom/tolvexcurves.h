@@ -2,11 +2,12 @@
 
 #include "istraight.h"
 #include "tqtolvexgeom/curveshapes.h"
+#include "tqtolvexgeom/splineshape.h"
 
 // The stand-in's analytic curves; the class id of each is its name. A degenerate input is
 // refused with "Internal_geometry_error" and a detail naming the class. The default objects
 // (for the serial factory) are the unit segment on the x axis, the unit circle and the unit
-// polyline.
+// polyline; of the splines the unit segment on the x axis.
 
 // Parameter t in [0, |end - start|].
 class TQTOLVEXGEOM_API TolvexLine2 : public tqtolvexgeom::LineShape<2>, public IStraight {
@@ -90,4 +91,50 @@ public:
     TolvexPolyline3();
     explicit TolvexPolyline3(const std::vector<vnvec::DVec3>& points);
     std::string getClassID() const override;
+};
+
+// A Bezier curve of 2 to 4 control points over [0, 1]: the B-spline with degree + 1 knots at 0
+// and at 1. Empty weights for a polynomial curve, else one positive weight per control point.
+class TQTOLVEXGEOM_API TolvexBezier2 : public tqtolvexgeom::SplineShape<2> {
+public:
+    TolvexBezier2();
+    TolvexBezier2(const std::vector<vnvec::DVec2>& ctrl, const std::vector<double>& weights);
+    std::string getClassID() const override;
+
+protected:
+    void setUp(const std::vector<double>& record) override;
+};
+
+class TQTOLVEXGEOM_API TolvexBezier3 : public tqtolvexgeom::SplineShape<3> {
+public:
+    TolvexBezier3();
+    TolvexBezier3(const std::vector<vnvec::DVec3>& ctrl, const std::vector<double>& weights);
+    std::string getClassID() const override;
+
+protected:
+    void setUp(const std::vector<double>& record) override;
+};
+
+// A B-spline curve of degree 1 to 3 over [knots[degree], knots[number of control points]];
+// weights as for the Bezier curves.
+class TQTOLVEXGEOM_API TolvexBSpline2 : public tqtolvexgeom::SplineShape<2> {
+public:
+    TolvexBSpline2();
+    TolvexBSpline2(int degree, const std::vector<double>& knots, const std::vector<vnvec::DVec2>& ctrl,
+                   const std::vector<double>& weights);
+    std::string getClassID() const override;
+
+protected:
+    void setUp(const std::vector<double>& record) override;
+};
+
+class TQTOLVEXGEOM_API TolvexBSpline3 : public tqtolvexgeom::SplineShape<3> {
+public:
+    TolvexBSpline3();
+    TolvexBSpline3(int degree, const std::vector<double>& knots, const std::vector<vnvec::DVec3>& ctrl,
+                   const std::vector<double>& weights);
+    std::string getClassID() const override;
+
+protected:
+    void setUp(const std::vector<double>& record) override;
 };

@@ -8,8 +8,9 @@
 namespace tqtolvexgeom {
 
 // The stand-in's kernel utilities. Every operation records its call and obeys the failures
-// armed for it; what the exact analytic core cannot do is refused with
-// "Unsupported_operation_on_this_type_of_object".
+// armed for it. The B-splines built are polynomial stand-in B-spline curves (the flag is
+// ignored), refused with "Internal_geometry_error" when the sizes do not fit; the arc-length
+// approximation is arcLengthPiece (the flag is ignored).
 class TQTOLVEXGEOM_API TolvexGeomUtil : public ITolvexGeomUtil {
 public:
     std::shared_ptr<TolvexCurve2> approxArcLengthSplineCurve(const GeomCurve2& curve, double t0, double t1, int n,
