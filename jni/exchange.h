@@ -64,7 +64,7 @@ inline void cleanupExch(JNIEnv* env, jobject handle)
 }
 
 // The storage's address with its 64 bits in a Java double.
-inline jdouble addressBits(const double* first)
+inline jdouble addressBits(const void* first)
 {
     return std::bit_cast<jdouble>(static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(first)));
 }

@@ -14,13 +14,16 @@
 #include "tqdatacarrier/fwd.h"
 #include "tqpost/fwd.h"
 #include "tqxmesh/fwd.h"
+#include "tqarray/sparse.h"
 #include "tqarray/vector.h"
 #include "tqmesh/fwd.h"
 #include "tqsolver/fwd.h"
 
 #include <jni.h>
 
+#include <bit>
 #include <complex>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <locale>
@@ -77,6 +80,17 @@ std::shared_ptr<std::vector<Array<double, 2>>> twoArrays()
     return arrays;
 }
 
+// [1 0 2; 0 -3 0] (real) and [0 1+2i; 0 0] (complex).
+Sparse realSparse() { return Sparse().vectorTripletToSparse({0, 1, 0}, {0, 1, 2}, {1, -3, 2}, 2, 3); }
+
+Sparse complexSparse()
+{
+    Vector value(1, true);
+    value.getdArr()[0] = 1;
+    value.getiArr()[0] = 2;
+    return Sparse({0}, {1}, value, 2, 2);
+}
+
 // Values stored checked under the name, by kind.
 const std::map<std::string, std::function<vnboost::any()>>& fixtures()
 {
@@ -100,6 +114,19 @@ const std::map<std::string, std::function<vnboost::any()>>& fixtures()
         {"empty_mesh", [] { return vnboost::any(std::shared_ptr<Mesh>()); }},
         {"empty_interpolation", [] { return vnboost::any(std::shared_ptr<vnmesh::InterpolationMatrix>()); }},
         {"empty_solution", [] { return vnboost::any(std::shared_ptr<Solution>()); }},
+        {"sparse", [] { return vnboost::any(realSparse()); }},
+        {"sparse_vector",
+         [] { return vnboost::any(std::make_shared<std::vector<Sparse>>(std::vector{realSparse(), complexSparse()})); }},
+        {"sparse_vector_empty", [] { return vnboost::any(std::make_shared<std::vector<Sparse>>()); }},
+        {"sparse_vectors",
+         [] {
+             using Inner = std::vector<Sparse>;
+             return vnboost::any(std::make_shared<std::vector<Inner>>(
+                 std::vector<Inner>{{complexSparse(), realSparse()}, {}}));
+         }},
+        {"vector3_int",
+         [] { return vnboost::any(std::vector<std::vector<std::vector<int>>>{{{1, 2}, {3}}, {}, {{}}}); }},
+        {"vector2_int", [] { return vnboost::any(std::vector<std::vector<int>>{{1, 2}}); }},
         {"prop", [] { return vnboost::any(std::make_shared<vnbase::Prop>()); }},
         {"empty", [] { return vnboost::any(); }},
     };
@@ -122,6 +149,20 @@ bool describeArray(std::ostream& out, const vnboost::any& value, const char* nam
     out << ":";
     if ((*held)->numel() > 0) out << " ";
     appendAll(out, (*held)->data(), (*held)->numel());
+    return true;
+}
+
+template <typename T>
+bool describeRows(std::ostream& out, const vnboost::any& value, const char* name)
+{
+    const auto* rows = vnboost::any_cast<std::vector<std::vector<T>>>(&value);
+    if (!rows) return false;
+    out << name;
+    for (const auto& row : *rows) {
+        out << " [";
+        appendAll(out, row.data(), row.size());
+        out << "]";
+    }
     return true;
 }
 
@@ -157,16 +198,11 @@ std::string describe(const vnboost::any& value)
             out << " | ";
             appendAll(out, vector->getiArr(), vector->size());
         }
-    } else if (const auto* rows = vnboost::any_cast<std::vector<std::vector<int>>>(&value)) {
-        out << "vector<vector<int>>";
-        for (const auto& row : *rows) {
-            out << " [";
-            appendAll(out, row.data(), row.size());
-            out << "]";
-        }
     } else if (const auto* number = vnboost::any_cast<std::complex<double>>(&value)) {
         out << "complex " << number->real() << " " << number->imag();
-    } else if (!describeArray<double, 2>(out, value, "Array<double,2>") &&
+    } else if (!describeRows<int>(out, value, "vector<vector<int>>") &&
+               !describeRows<double>(out, value, "vector<vector<double>>") &&
+               !describeArray<double, 2>(out, value, "Array<double,2>") &&
                !describeArray<double, 3>(out, value, "Array<double,3>") &&
                !describeArray<int, 2>(out, value, "Array<int,2>") &&
                !describeArray<std::complex<double>, 1>(out, value, "Array<complex,1>")) {
@@ -288,3 +324,25 @@ FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle, jstring kind)
 }
 
 FIXTURE_NATIVE(jboolean, alive)(JNIEnv*, jclass, jint watched) { return !watches.at(watched).expired(); }
+
+// n values of type T at the address whose bits the double carries.
+template <typename T, typename JavaArray>
+JavaArray valuesAt(JNIEnv* env, jdouble address, jint n, JavaArray (JNIEnv::*make)(jsize),
+                   void (JNIEnv::*fill)(JavaArray, jsize, jsize, const T*))
+{
+    const auto* first = reinterpret_cast<const T*>(static_cast<std::uintptr_t>(std::bit_cast<std::uint64_t>(address)));
+    JavaArray out = (env->*make)(n);
+    if (out) (env->*fill)(out, 0, n, first);
+    return out;
+}
+
+// Storage reached through an address handed to Java: n unsigned 64-bit counts or n doubles.
+FIXTURE_NATIVE(jlongArray, countsAt)(JNIEnv* env, jclass, jdouble address, jint n)
+{
+    return valuesAt<jlong, jlongArray>(env, address, n, &JNIEnv::NewLongArray, &JNIEnv::SetLongArrayRegion);
+}
+
+FIXTURE_NATIVE(jdoubleArray, doublesAt)(JNIEnv* env, jclass, jdouble address, jint n)
+{
+    return valuesAt<jdouble, jdoubleArray>(env, address, n, &JNIEnv::NewDoubleArray, &JNIEnv::SetDoubleArrayRegion);
+}

@@ -215,6 +215,13 @@ Sparse triplets(const Indices& rows, const Indices& cols, const std::vector<doub
     return s.vectorTripletToSparse(rows, cols, vals, m, n);
 }
 
+// target += f * other.
+Sparse added(Sparse target, std::complex<double> f, const Sparse& other)
+{
+    target.addScaled(f, other, 1);
+    return target;
+}
+
 TEST(Sparse, Algebra)
 {
     using Dense = std::vector<std::vector<double>>;
@@ -244,6 +251,8 @@ TEST(Sparse, Algebra)
         {"addMany of one", vnarray::addMany({a}), dense(a)},
         {"addMany of three", Sparse::addMany({a, b, a}), {{1, 0}, {0, -1}, {4, 3}}},
         {"cleared", Sparse(a).clear(), {{0, 0}, {0, 0}, {0, 0}}},
+        {"scaled add", added(a, 2.0, b), {{-1, 0}, {0, 1}, {2, 6}}},
+        {"scaled add cancelling", added(a, -1.0, a), {{0, 0}, {0, 0}, {0, 0}}},
     };
     for (const auto& t : cases) {
         EXPECT_EQ(dense(t.result), t.expected) << t.label;
@@ -255,6 +264,7 @@ TEST(Sparse, Algebra)
     EXPECT_THROW(a + wrong, std::invalid_argument);
     EXPECT_THROW(a * b, std::invalid_argument);
     EXPECT_THROW(Sparse::addMany({a, wrong}), std::invalid_argument);
+    EXPECT_THROW(added(a, 1.0, wrong), std::invalid_argument);
     EXPECT_THROW(vnarray::addMany({}), std::invalid_argument);
     EXPECT_THROW(Sparse(a).scaleRows(Vector(3, false)), std::invalid_argument);
     EXPECT_THROW(vnarray::transpose(a, 0), std::invalid_argument);
@@ -277,6 +287,12 @@ TEST(Sparse, ComplexAlgebra)
     EXPECT_EQ(text(vnarray::transpose(z, 1)), "Sparse 2 x 2 nnz=2\n(1,0) (1,-2)\n(0,1) (0,1)\n");
     EXPECT_EQ(text(vnarray::transpose(z, 2)), "Sparse 2 x 2 nnz=2\n(1,0) (1,2)\n(0,1) (0,-1)\n");
     EXPECT_EQ(text(z * z), "Sparse 2 x 2 nnz=2\n(0,0) (2,-1)\n(1,1) (2,-1)\n");
+
+    const std::complex<double> i(0, 1);
+    const Sparse eye = Sparse::eye(2, 2);
+    EXPECT_EQ(text(added(eye, i, eye)), "Sparse 2 x 2 nnz=2\n(0,0) (1,1)\n(1,1) (1,1)\n") << "imaginary factor";
+    EXPECT_EQ(text(added(eye, 1.0, z)), text(sum)) << "complex operand";
+    EXPECT_EQ(text(added(z, 1.0, eye)), text(sum)) << "complex target";
 }
 
 }  // namespace

@@ -238,6 +238,21 @@ public:
         return sumOf<double>(list);
     }
 
+    // *this += f * other; complex when f has an imaginary part or either matrix is complex. The
+    // flag is accepted and unused.
+    void addScaled(std::complex<double> f, const Sparse& other, int /*flag*/)
+    {
+        if (m_ != other.m_ || n_ != other.n_)
+            throw std::invalid_argument("Sparse: shapes of a sum differ");
+        if (f.imag() == 0 && real_ && other.real_) {
+            *this = plus<double>(*this, f.real() * other);
+            return;
+        }
+        const Sparse scaled = mapValues<std::complex<double>, std::complex<double>>(
+            other.complexified(), [f](std::uint64_t, std::complex<double> v) { return f * v; });
+        *this = plus<std::complex<double>>(complexified(), scaled);
+    }
+
     friend Sparse operator+(const Sparse& a, const Sparse& b)
     {
         if (a.m_ != b.m_ || a.n_ != b.n_)

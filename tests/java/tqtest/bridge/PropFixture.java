@@ -63,4 +63,10 @@ final class PropFixture {
 
     /** The address of the first element of a stored dense double array, or 0. */
     static native long address(CPointer handle, String name);
+
+    /** n unsigned 64-bit counts at the address whose bits the double carries. */
+    static native long[] countsAt(double address, int n);
+
+    /** n doubles at the address whose bits the double carries. */
+    static native double[] doublesAt(double address, int n);
 }

@@ -1,0 +1,26 @@
+// Natives of com.tolvex.nativejni.util.Vector2IntExch: a table of int rows of any lengths, moved
+// row by row between Java arrays and the handle's table, and stored into property sets.
+#include "nestedexch.h"
+
+#include <jni.h>
+
+namespace {
+
+constexpr const char* source = "Vector2IntExch";
+
+constexpr vnbase::JniSite site(int line) { return tqjni::exchSite(source, line); }
+
+using Rows = tqjni::nested::TwoLevel<int>;
+
+}  // namespace
+
+#define VECTOR2INTEXCH_NATIVE(type, name) \
+    extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_util_Vector2IntExch_##name
+
+NESTEDEXCH_TWO_LEVEL_ENTRIES(VECTOR2INTEXCH_NATIVE)
+
+VECTOR2INTEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { tqjni::nested::tableToProp<Rows::Table>(env, handle, prop, name); });
+}
