@@ -27,13 +27,6 @@ const std::vector<std::string>& supportedFormats()
     return formats;
 }
 
-void copyName(char (&to)[MaxTextExtent], const std::string& name)
-{
-    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(MaxTextExtent - 1));
-    std::memcpy(to, name.data(), n);
-    to[n] = '\0';
-}
-
 // The library records of one operation, released in the order image, settings, exception.
 struct MagickRecords {
     explicit MagickRecords(const vnbase::LockedIMagickCore& core) : core(core) { core.GetExceptionInfo(&exception); }
@@ -85,7 +78,7 @@ void describe(MagickRecords& records, const Image& image, const detail::ImageWri
 // The encoded bytes handed to a buffer target; false when none came or the sink refused them.
 bool encodeToBuffer(MagickRecords& records, detail::ImageWriteTarget& target, bool& failed)
 {
-    copyName(records.image->magick, ImageWriter::getMagickImageFormat(target.getImageFormat()));
+    vnbase::copyMagickName(records.image->magick, ImageWriter::getMagickImageFormat(target.getImageFormat()));
     std::size_t length = 0;
     void* bytes = records.core.ImageToBlob(records.info, records.image, &length, &records.exception);
     if (records.caught(records.exception))
@@ -217,7 +210,7 @@ bool ImageWriter::writeToTarget(detail::ImageWriteTarget& target) const
         } else if (records.image != nullptr) {
             describe(records, m_image, target);
             if (target.getType() == detail::ImageWriteTarget::File) {
-                copyName(records.image->filename, static_cast<detail::ImageWriteTargetFile&>(target).getTarget());
+                vnbase::copyMagickName(records.image->filename, static_cast<detail::ImageWriteTargetFile&>(target).getTarget());
                 result = core->WriteImage(records.info, records.image) == MagickPass;
                 if (records.caught(records.image->exception)) {
                     failed = true;

@@ -31,12 +31,6 @@ Instance& instance()
     return *value;
 }
 
-template <typename F>
-void resolve(const VnLib& library, F& slot, const char* name)
-{
-    slot = reinterpret_cast<F>(library.getSymbolAddress(name));
-}
-
 }  // namespace
 
 MagickCoreLoader::MagickCoreLoader(const std::string& path)
@@ -44,29 +38,29 @@ MagickCoreLoader::MagickCoreLoader(const std::string& path)
 {
     const VnLib& lib = *m_library;
     MagickCoreFunctions& f = m_functions;
-    resolve(lib, f.InitializeMagick, "InitializeMagick");
-    resolve(lib, f.DestroyMagick, "DestroyMagick");
-    resolve(lib, f.GetExceptionInfo, "GetExceptionInfo");
-    resolve(lib, f.DestroyExceptionInfo, "DestroyExceptionInfo");
-    resolve(lib, f.GetImageInfo, "GetImageInfo");
-    resolve(lib, f.CloneImageInfo, "CloneImageInfo");
-    resolve(lib, f.DestroyImageInfo, "DestroyImageInfo");
-    resolve(lib, f.ConstituteImage, "ConstituteImage");
-    resolve(lib, f.ReadImage, "ReadImage");
-    resolve(lib, f.DispatchImage, "DispatchImage");
-    resolve(lib, f.WriteImage, "WriteImage");
-    resolve(lib, f.DestroyImage, "DestroyImage");
-    resolve(lib, f.ResizeImage, "ResizeImage");
-    resolve(lib, f.NewImageList, "NewImageList");
-    resolve(lib, f.AppendImageToList, "AppendImageToList");
-    resolve(lib, f.DestroyImageList, "DestroyImageList");
-    resolve(lib, f.CatchException, "CatchException");
-    resolve(lib, f.GetExceptionInfo, "GetExceptionInfo");
-    resolve(lib, f.GetPageGeometry, "GetPageGeometry");
-    resolve(lib, f.SetImageAttribute, "SetImageAttribute");
-    resolve(lib, f.ImageToBlob, "ImageToBlob");
-    resolve(lib, f.BlobToImage, "BlobToImage");
-    resolve(lib, f.MagickFree, "MagickFree");
+    lib.resolve(f.InitializeMagick, "InitializeMagick");
+    lib.resolve(f.DestroyMagick, "DestroyMagick");
+    lib.resolve(f.GetExceptionInfo, "GetExceptionInfo");
+    lib.resolve(f.DestroyExceptionInfo, "DestroyExceptionInfo");
+    lib.resolve(f.GetImageInfo, "GetImageInfo");
+    lib.resolve(f.CloneImageInfo, "CloneImageInfo");
+    lib.resolve(f.DestroyImageInfo, "DestroyImageInfo");
+    lib.resolve(f.ConstituteImage, "ConstituteImage");
+    lib.resolve(f.ReadImage, "ReadImage");
+    lib.resolve(f.DispatchImage, "DispatchImage");
+    lib.resolve(f.WriteImage, "WriteImage");
+    lib.resolve(f.DestroyImage, "DestroyImage");
+    lib.resolve(f.ResizeImage, "ResizeImage");
+    lib.resolve(f.NewImageList, "NewImageList");
+    lib.resolve(f.AppendImageToList, "AppendImageToList");
+    lib.resolve(f.DestroyImageList, "DestroyImageList");
+    lib.resolve(f.CatchException, "CatchException");
+    lib.resolve(f.GetExceptionInfo, "GetExceptionInfo");
+    lib.resolve(f.GetPageGeometry, "GetPageGeometry");
+    lib.resolve(f.SetImageAttribute, "SetImageAttribute");
+    lib.resolve(f.ImageToBlob, "ImageToBlob");
+    lib.resolve(f.BlobToImage, "BlobToImage");
+    lib.resolve(f.MagickFree, "MagickFree");
     f.InitializeMagick(path.c_str());
 }
 

@@ -8,6 +8,8 @@
 
 #include <magick/api.h>
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -50,6 +52,14 @@ public:
 private:
     vnthread::LockGuard m_guard;
 };
+
+// Copies a file or format name into a fixed field of the library's records, cut to fit.
+inline void copyMagickName(char (&to)[MaxTextExtent], const std::string& name)
+{
+    const std::size_t n = std::min(name.size(), static_cast<std::size_t>(MaxTextExtent - 1));
+    std::memcpy(to, name.data(), n);
+    to[n] = '\0';
+}
 
 class MagickCoreLoader {
 public:

@@ -24,6 +24,12 @@ public:
     // The address of an exported symbol, asked of the loader on every call; throws
     // "Symbol_not_found" with the loader's text as detail.
     void* getSymbolAddress(const std::string& symbol) const;
+    // The symbol as a function pointer of type F; throws as getSymbolAddress does.
+    template <typename F>
+    void resolve(F& slot, const std::string& symbol) const
+    {
+        slot = reinterpret_cast<F>(getSymbolAddress(symbol));
+    }
 
     const std::wstring& getName() const;
     // The directory the loader found the library in, "/" and the name; the name alone when
