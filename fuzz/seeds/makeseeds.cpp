@@ -283,6 +283,14 @@ void seedText()
     seed("string_parsers", "complex", vnutil::toString(std::complex<double>(1.5, -2)));
     seed("string_parsers", "bool", std::string("true"));
     seed("string_parsers", "escaped", vnutil::xmlEscape("a<b & \"c\"\n'd'\r\n  trailing  "));
+
+    seed("cad_ids_file", "bodies",
+         std::string(1, '\0') + "ContainerAttribName: c\nEntityId: 1, 2, 3\nBodyName: wheel\nEdgeId: 4, 5, 6\n"
+                              "VertexId: a, b, 4294967297\nColorAttribName: truecolor\nUnchangedBodyId: BodyName$wheel\n"
+                              "CheckMissingPSIDs: true\nBodyName: wheel\nFaceId: 7, 8, 9");
+    seed("cad_ids_file", "lists",
+         std::string(1, '\1') + "KeyPrefix: k\r\nEdgeColorAttribName: color\r\nFaceId: 1, 2, 30  10 20\r\n"
+                              "FaceId: 3, 4, 20 10 30\r\nFaceId: 5, 6, \r\nEntityId: 1, 1, 5\r\nEdgeId: 2, 2, 5\r\n");
 }
 
 }  // namespace
