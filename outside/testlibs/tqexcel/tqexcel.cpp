@@ -32,12 +32,15 @@ struct Sheet {
 std::mutex mutex;
 Sheet sheet;
 
-// UTF-8 forms of the wide characters, lone surrogate halves included.
+// The wide texts hold UTF-16 units, as they come from Java: a surrogate pair is one character
+// of the UTF-8 file, and comes back as its pair.
 std::string utf8(const std::wstring& text)
 {
     std::string out;
-    for (const wchar_t c : text) {
-        const auto u = static_cast<std::uint32_t>(c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto u = static_cast<std::uint32_t>(text[i]);
+        if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000)
+            u = 0x10000 + ((u - 0xD800) << 10) + (static_cast<std::uint32_t>(text[++i]) - 0xDC00);
         if (u < 0x80) {
             out += static_cast<char>(u);
         } else if (u < 0x800) {
@@ -66,7 +69,12 @@ std::wstring fromUtf8(const std::string& text)
         std::uint32_t u = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length && i + k < text.size(); ++k)
             u = (u << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        out += static_cast<wchar_t>(u);
+        if (u >= 0x10000) {
+            out += static_cast<wchar_t>(0xD800 + ((u - 0x10000) >> 10));
+            out += static_cast<wchar_t>(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            out += static_cast<wchar_t>(u);
+        }
         i += static_cast<std::size_t>(length);
     }
     return out;

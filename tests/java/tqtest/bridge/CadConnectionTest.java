@@ -1,4 +1,4 @@
-package tqtest;
+package tqtest.bridge;
 
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
@@ -6,21 +6,18 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
 import static org.junit.jupiter.api.Assertions.assertNull;
-import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.util.CadConnectionJNI;
-import com.tolvex.nativejni.util.VnCallbackManager;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
@@ -30,7 +27,7 @@ import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 
 /** CAD connections behind handles, against the recording CAD interface stand-ins in TQCAD_DIR. */
-class CadConnectionTest {
+class CadConnectionTest extends NativeLayerTest {
     private static final String DIR = System.getenv("TQCAD_DIR");
     private static final String INTERNAL = "Internal_error_geometry_processing";
 
@@ -38,11 +35,6 @@ class CadConnectionTest {
     Path temp;
 
     private final List<CPointer> handles = new ArrayList<>();
-
-    @BeforeAll
-    static void registerLoader() {
-        VnCallbackManager.setCallbackLoader(CadConnectionTest.class.getClassLoader());
-    }
 
     @BeforeEach
     void clearRecorder() {
@@ -65,10 +57,6 @@ class CadConnectionTest {
         return open(DIR + "/lib" + name + ".so");
     }
 
-    private static VnNativeException.Level failure(Executable run) {
-        return assertThrows(VnNativeException.class, run).getLevels().get(0);
-    }
-
     private static List<String> calls() {
         return List.of(StubLog.calls());
     }
@@ -77,7 +65,8 @@ class CadConnectionTest {
     void lifecycleOfHandles() {
         CPointer handle = variant("tqcad");
         assertTrue(handle.peer != 0);
-        VnNativeException.Level refused = failure(() -> CadConnectionJNI.createCadConnection(handle, DIR + "/libtqcad_nocompat.so"));
+        VnNativeException.Level refused =
+                failure(() -> CadConnectionJNI.createCadConnection(handle, DIR + "/libtqcad_nocompat.so"));
         assertEquals("Internal_error_JNI", refused.message);
         assertEquals("Test CAD", CadConnectionJNI.getInterfaceName(handle));
         CadConnectionJNI.setCompat(handle, 1);  // the old connection, which has the entry
