@@ -5,7 +5,7 @@
 #include "prop.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "tqtolvexgeom/tolvexpart2.h"
+#include "tqtolvexgeom/tolvex2part.h"
 
 #include "thrown.h"
 

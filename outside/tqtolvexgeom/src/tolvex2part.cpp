@@ -1,4 +1,4 @@
-#include "tqtolvexgeom/tolvexpart2.h"
+#include "tqtolvexgeom/tolvex2part.h"
 
 #include "box.h"
 #include "csgparam.h"
@@ -17,12 +17,12 @@ namespace {
 
 [[noreturn]] void refuse(int line)
 {
-    throw vnbase::Exception("tolvexpart2", line, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception("tolvex2part", line, "Unsupported_operation_on_this_type_of_object");
 }
 
 [[noreturn]] void badTable(int line, const std::string& detail)
 {
-    throw vnbase::Exception("tolvexpart2", line, "Internal_geometry_error", detail);
+    throw vnbase::Exception("tolvex2part", line, "Internal_geometry_error", detail);
 }
 
 bool isRegion(int region, const PartTables& t) { return region >= -t.numVoids && region <= t.numDomains; }
@@ -300,7 +300,7 @@ void Tolvex2Part::checkValidityImpl(double tol) const
     const double limit = tol * vertexScale(tables_);
     for (const auto& e : tables_.edges)
         if (endpointMiss(e) > limit)
-            throw vnbase::Exception("tolvexpart2", __LINE__, "The_checked_geometry_is_invalid");
+            throw vnbase::Exception("tolvex2part", __LINE__, "The_checked_geometry_is_invalid");
 }
 
 void Tolvex2Part::checkType(int type) const
@@ -312,7 +312,7 @@ void Tolvex2Part::checkType(int type) const
             allowed = allowed && (j == type || getNumFreeIsolEnt(j) == 0);
     }
     if (!allowed)
-        throw vnbase::Exception("tolvexpart2", __LINE__, "Internal_geometry_error", "Invalid geometry object type:",
+        throw vnbase::Exception("tolvex2part", __LINE__, "Internal_geometry_error", "Invalid geometry object type:",
                                 type);
 }
 

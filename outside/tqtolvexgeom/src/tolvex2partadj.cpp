@@ -1,4 +1,4 @@
-#include "tqtolvexgeom/tolvexpart2.h"
+#include "tqtolvexgeom/tolvex2part.h"
 
 #include "adjacencygraph.h"
 #include "exception.h"
@@ -64,7 +64,7 @@ void Tolvex2Part::adj(const std::vector<std::vector<int>>& dimPairs,
         const int d1 = std::min(dimPairs[0][k], dimPairs[1][k]);
         const int d2 = std::max(dimPairs[0][k], dimPairs[1][k]);
         if (d1 < 0 || d2 > 2)
-            throw vnbase::Exception("tolvexpart2adj", __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+            throw vnbase::Exception("tolvex2partadj", __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
         Lists l;
         for (int e = 0; e < nE; ++e) {
             const int s = ev(0, e), t = ev(1, e), up = ud(0, e), down = ud(1, e);
