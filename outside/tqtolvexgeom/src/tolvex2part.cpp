@@ -90,9 +90,11 @@ std::shared_ptr<Tolvex2Part> Tolvex2Part::fromTables(PartTables tables)
     return part;
 }
 
-Tolvex2Part::Tolvex2Part(PartTables tables) : tables_(std::move(tables)) {}
+Tolvex2Part::Tolvex2Part(PartTables tables) : tables_(std::move(tables)), polygons_(getNumEdg()) {}
 
-Tolvex2Part::Tolvex2Part(const Tolvex2Part& other) : Geom2Part(other), tables_(other.tables_) {}
+Tolvex2Part::Tolvex2Part(const Tolvex2Part& other) : Geom2Part(other), tables_(other.tables_), polygons_(getNumEdg())
+{
+}
 
 void Tolvex2Part::serializeRaw(OSerialStream&, vnbase::Prop&) const { refuse(__LINE__); }
 
@@ -125,11 +127,21 @@ void Tolvex2Part::getLinearEntityData(int edim, int ent, LinearEntityData& out) 
     out.direction = {sign * dx[0] / length, sign * dx[1] / length, 0.0};
 }
 
-const std::shared_ptr<EdgePolygon>& Tolvex2Part::getEdgePolygon(int, bool) const { refuse(__LINE__); }
+const std::shared_ptr<EdgePolygon>& Tolvex2Part::getEdgePolygon(int edge, bool) const
+{
+    const auto& e = edgeAt(edge);
+    return polygons_.get(edge, [&] {
+        return tqtolvexgeom::arcLengthPolygon<2>(*e.curve2, e.t0, e.t1, getResTol(), getGScale(FirstBox), getAbsTol());
+    });
+}
 
-void Tolvex2Part::computeEdgePolygons() const { refuse(__LINE__); }
+void Tolvex2Part::computeEdgePolygons() const
+{
+    getGScale(FirstBox);
+    Geom::computeEdgePolygons();
+}
 
-void Tolvex2Part::computeEdgePolygon(int) const { refuse(__LINE__); }
+void Tolvex2Part::computeEdgePolygon(int edge) const { getEdgePolygon(edge, true); }
 
 void Tolvex2Part::getVtxCoord(Array<double, 2>& coords) const
 {

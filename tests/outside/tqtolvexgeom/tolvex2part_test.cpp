@@ -2,8 +2,11 @@
 #include "adjacencygraph.h"
 #include "box.h"
 #include "domadj.h"
+#include "edgepolygon.h"
+#include "ibsplinecurve.h"
 #include "prop.h"
 #include "tqarray/array.h"
+#include "tqtolvexgeom/arclengthapprox.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvex2part.h"
 
@@ -13,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -324,6 +328,82 @@ TEST(Tolvex2Part, GeomQueriesOnParts)
     std::shared_ptr<const Geom> holder;
     EXPECT_EQ(&three->getMeshGeometry({}, holder), three.get());
     EXPECT_EQ(holder, nullptr);
+}
+
+// Three open edges with the exterior on both sides: a line from (0, 0) to (3, 4), a half circle
+// of radius 2 about the origin from (-2, 0) to (2, 0) run against its curve, and a quadratic
+// Bezier curve from (3, 4) to (7, 3).
+PartTables lineArcSpline()
+{
+    PartTables t;
+    t.vertices = {{{0, 0, 0}}, {{3, 4, 0}}, {{-2, 0, 0}}, {{2, 0, 0}}, {{7, 3, 0}}};
+    t.edges = {
+        tqtolvexgeom::edge2(0, 1, std::make_shared<TolvexLine2>(DVec2(0, 0), DVec2(3, 4)), 0, 5, 0, 0),
+        tqtolvexgeom::edge2(2, 3, std::make_shared<TolvexArc2>(DVec2(0, 0), 2.0, 0.0, std::numbers::pi),
+                            2 * std::numbers::pi, 0, 0, 0),
+        tqtolvexgeom::edge2(
+            1, 4,
+            std::make_shared<TolvexBezier2>(std::vector<DVec2>{{3, 4}, {5, 6}, {7, 3}}, std::vector<double>{}), 0,
+            1, 0, 0),
+    };
+    return t;
+}
+
+DVec2 pointAt(const EdgePolygon& polygon, double s)
+{
+    DVec2 x;
+    polygon.edgeChainEval(1, &s, 0, &x, nullptr, nullptr, nullptr);
+    return x;
+}
+
+TEST(Tolvex2Part, EdgePolygonsByArcLength)
+{
+    const auto part = Tolvex2Part::fromTables(lineArcSpline());
+    const double tol = part->getResTol() * part->getGScale(GeomMesh::FirstBox);
+    const double pi = std::numbers::pi;
+    const struct {
+        const char* label;
+        double length;
+        double s;
+        DVec2 at;
+        bool exact;
+    } cases[] = {
+        {"line", 5, 2.5, {1.5, 2}, true},
+        {"arc against its curve", 2 * pi, pi / 2, {2 * std::cos(0.75 * pi), 2 * std::sin(0.75 * pi)}, true},
+        {"spline", tqtolvexgeom::curveLength<2>(*part->getTables().edges[2].curve2, 0, 1, 1e-12), 0, {3, 4}, false},
+    };
+    for (int e = 0; e < 3; ++e) {
+        const auto& c = cases[e];
+        const EdgePolygon& polygon = *part->getEdgePolygon(e, false);
+        ASSERT_EQ(polygon.getNEdgPol(), 1) << c.label;
+        EXPECT_NEAR(polygon.getArcLength(), c.length, c.exact ? 1e-12 : tol) << c.label;
+        EXPECT_LT((pointAt(polygon, c.s) - c.at).norm(), 1e-12) << c.label;
+        const auto& end = part->getTables().vertices[part->getTables().edges[e].end].coord;
+        EXPECT_LT((pointAt(polygon, polygon.getArcLength()) - DVec2(end.x(), end.y())).norm(), 1e-12) << c.label;
+        EXPECT_EQ(dynamic_cast<const IBSplineCurve*>(polygon.getCurves2()[0].get()) == nullptr, c.exact) << c.label;
+    }
+
+    // Many threads asking at once for the same and for different edges get one polygon per edge.
+    const auto fresh = Tolvex2Part::fromTables(lineArcSpline());
+    std::vector<const EdgePolygon*> seen(96);
+#pragma omp parallel for num_threads(8)
+    for (int i = 0; i < 96; ++i)
+        seen[i] = fresh->getEdgePolygon(i % 3, false).get();
+    for (int i = 0; i < 96; ++i)
+        EXPECT_EQ(seen[i], fresh->getEdgePolygon(i % 3, false).get()) << i;
+    const EdgePolygon* kept = fresh->getEdgePolygon(2, false).get();
+    fresh->computeEdgePolygon(2);
+    EXPECT_EQ(fresh->getEdgePolygon(2, false).get(), kept) << "a built polygon is kept";
+
+    // Without a resolution tolerance the spline cannot be built: its polygon keeps the failure,
+    // the exact pieces do not need the tolerance.
+    const auto coarse = Tolvex2Part::fromTables(lineArcSpline());
+    coarse->init(coarse->getType(), coarse->getGTol(), 0);
+    const vnbase::Exception e = thrownBy([&] { coarse->getEdgePolygon(2, false)->checkError(); });
+    EXPECT_EQ(e.getMessage(0), "Failed_to_generate_edge_polygon");
+    EXPECT_EQ(e.getMessage(1), "Internal_geometry_error");
+    EXPECT_NO_THROW(coarse->getEdgePolygon(0, false)->checkError());
+    EXPECT_EQ(thrownBy([&] { coarse->getEdgePolygon(3, false); }).getMessage(0), "Internal_geometry_error");
 }
 
 }  // namespace

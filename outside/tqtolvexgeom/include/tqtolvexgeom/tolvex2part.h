@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geom2part.h"
+#include "tqtolvexgeom/edgepolygoncache.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>
@@ -31,7 +32,11 @@ public:
     bool isEntityLinear(int edim, int ent) const override;
     // A straight edge: its start point and unit tangent in its own direction.
     void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
+    // The arc-length polygon of the edge from its t0 to its t1, built once per edge (lines, arcs
+    // and polylines exactly, other curves within resTol x the geometric scale); a failure to
+    // build it is kept in the polygon.
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
+    // The geometric scale, then every edge's polygon through Geom.
     void computeEdgePolygons() const override;
     void getVtxCoord(Array<double, 2>& coords) const override;
     int getNumEnt(int edim) const override;
@@ -66,6 +71,7 @@ public:
     void getEdgParam(Array<double, 2>& out) const override;
     // The edge curves in edge order.
     std::vector<std::shared_ptr<GeomMfd>> getManifolds() const override;
+    // getEdgePolygon: a polygon once built is kept.
     void computeEdgePolygon(int edge) const override;
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
     // "The_checked_geometry_is_invalid" when an edge's curve misses an end vertex by more than
@@ -94,4 +100,5 @@ private:
     tqtolvexgeom::PartTables tables_;
     mutable std::mutex adjMutex_;
     mutable std::shared_ptr<vngeom::DomAdj> adjCache_;
+    tqtolvexgeom::EdgePolygonCache polygons_;
 };
