@@ -22,18 +22,21 @@ class RecordFactory;
 class FileImpl;
 
 // Reader and writer of the native model file: a header, one tag and one type name per object,
-// then one record per object. The lower-cased extension of the file name chooses the encoding:
-// ".vna" and ".tvxtxt" text, every other one binary; a name without a '.' throws
-// std::out_of_range. Copies share one record. Failures of the streams, the record factory and
-// the objects pass out unchanged.
+// then one record per object. The file lives on disk, where the lower-cased extension of the
+// file name chooses the encoding (".vna" and ".tvxtxt" text, every other one binary; a name
+// without a '.' throws std::out_of_range), or behind a Java loader object, always in the binary
+// encoding through the Java loader streams. Copies share one record. Failures of the streams,
+// the record factory and the objects pass out unchanged.
 class TQUTIL_API FileHandler {
 public:
     using Objects = std::vector<std::shared_ptr<Serializable>>;
 
+    // A Java-stream handler: load and save go through the loader object given to them.
+    FileHandler();
     explicit FileHandler(const std::wstring& fileName);
 
     // Replaces objects, class ids, tags and output property sets by the file's content. The
-    // objects read before a failure stay. env and loader are not used by a file handler.
+    // objects read before a failure stay. env and loader are used by a Java-stream handler only.
     void load(vnutil::RunInfo& run, JNIEnv* env, jobject& loader);
     // Writes the objects with the tags, then releases the objects.
     void save(vnutil::RunInfo& run, JNIEnv* env, jobject& loader, const Objects& objs,

@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "filestream.h"
+#include "javaserialstream.h"
 #include "multibyte.h"
 #include "prop.h"
 #include "recordfactory.h"
@@ -17,8 +18,10 @@ namespace vnbase {
 
 class FileImpl {
 public:
-    explicit FileImpl(std::wstring name) : fileName(std::move(name)) {}
+    FileImpl() : isJavaStream(true) {}
+    explicit FileImpl(std::wstring name) : isJavaStream(false), fileName(std::move(name)) {}
 
+    const bool isJavaStream;
     std::wstring fileName;
     FileHandler::Objects objs;
     std::vector<std::string> classIDs;
@@ -63,10 +66,17 @@ std::wstring widenTag(const std::string& tag)
 
 }  // namespace
 
+FileHandler::FileHandler() : impl_(std::make_shared<FileImpl>()) {}
+
 FileHandler::FileHandler(const std::wstring& fileName) : impl_(std::make_shared<FileImpl>(fileName)) {}
 
-void FileHandler::load(vnutil::RunInfo& run, JNIEnv*, jobject&)
+void FileHandler::load(vnutil::RunInfo& run, JNIEnv* env, jobject& loader)
 {
+    if (impl_->isJavaStream) {
+        ISerialBinaryJavaStream in(env, loader);
+        read(in, run);
+        return;
+    }
     const bool text = isTextFile(impl_->fileName);
     std::vector<char> buffer(INPUT_BUFFER_SIZE);
     std::ifstream file;
@@ -82,10 +92,18 @@ void FileHandler::load(vnutil::RunInfo& run, JNIEnv*, jobject&)
     }
 }
 
-void FileHandler::save(vnutil::RunInfo& run, JNIEnv*, jobject&, const Objects& objs,
+void FileHandler::save(vnutil::RunInfo& run, JNIEnv* env, jobject& loader, const Objects& objs,
                        const std::vector<std::wstring>& tags, Prop& options)
 {
-    save(run, objs, tags, options);
+    if (impl_->isJavaStream) {
+        impl_->tags = tags;
+        impl_->objs = objs;
+        OSerialBinaryJavaStream out(env, loader);
+        write(out, run, options);
+        out.close();
+    } else {
+        save(run, objs, tags, options);
+    }
     releaseObjs();
 }
 

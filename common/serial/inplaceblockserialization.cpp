@@ -4,6 +4,7 @@
 #include "serialerrors.h"
 #include "serialstream.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -42,7 +43,8 @@ void InPlaceBlockSerialization::getBlock(int maxLength, std::vector<char>& block
         block.clear();
         return;
     }
-    block.resize(static_cast<std::size_t>(maxLength));
+    // The maximum comes from Java: no block is larger than all the data.
+    block.resize(std::min(static_cast<std::size_t>(maxLength), totalDataSize()));
     block.resize(readBlocks(cursor_, block.data(), block.size()));
 }
 

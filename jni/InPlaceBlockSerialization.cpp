@@ -1,0 +1,20 @@
+// Natives of com.tolvex.nativejni.InPlaceBlockSerialization: an in-place object written as a
+// stream of blocks, its buffers read as they lie in memory.
+#include "serialjni.h"
+
+#include "inplaceblockserialization.h"
+
+#include <jni.h>
+
+namespace {
+
+constexpr const char* source = "inplaceblockserializationjni";
+
+constexpr vnbase::JniSite site(int line) { return tqjni::serial::exchangeSite(source, line); }
+
+}  // namespace
+
+#define NATIVE(type, name) \
+    extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_InPlaceBlockSerialization_##name
+
+SERIALJNI_BLOCK_SERIALIZATION(NATIVE, InPlaceBlockSerialization, tqjni::serial::inPlaceObjectOf)

@@ -1,0 +1,29 @@
+// Natives of com.tolvex.nativejni.SerializableProxy: a neutral carrier of one persistent object
+// between handle classes that know nothing of each other.
+#include "serialjni.h"
+
+#include <jni.h>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* source = "serializableproxyjni";
+
+constexpr vnbase::JniSite site(int line) { return tqjni::serial::geometrySite(source, line); }
+
+}  // namespace
+
+#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_SerializableProxy_##name
+
+NATIVE(void, initSerializableProxy)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(39), [&] {
+        vnbase::storeNewWorkspace(env, handle, std::shared_ptr<vnbase::Serializable>());
+    });
+}
+
+NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(59), [&] { vnbase::cleanupWorkspace<vnbase::Serializable>(env, handle); });
+}

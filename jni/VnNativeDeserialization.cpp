@@ -1,0 +1,50 @@
+// Natives of com.tolvex.nativejni.VnNativeDeserialization: the bytes of a serialized object
+// collected by byte ranges, then turned into the object.
+#include "serialjni.h"
+
+#include "serialization.h"
+#include "vnjcall.h"
+
+#include <jni.h>
+
+#include <memory>
+
+namespace {
+
+constexpr const char* source = "deserializationjni";
+
+constexpr vnbase::JniSite site(int line) { return tqjni::serial::geometrySite(source, line); }
+
+}  // namespace
+
+#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_VnNativeDeserialization_##name
+
+NATIVE(void, createDeserialization)(JNIEnv* env, jclass, jobject handle, jint size)
+{
+    vnbase::jniEntry<void>(env, site(44),
+                           [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<Deserialization>(size)); });
+}
+
+NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(58), [&] { vnbase::cleanupWorkspace<Deserialization>(env, handle); });
+}
+
+// The new object replaces what the target held.
+NATIVE(void, getSerializable)(JNIEnv* env, jclass, jobject handle, jobject target)
+{
+    vnbase::jniEntry<void>(env, site(76), [&] {
+        vnbase::VnJCall guard(env, false, source, 76);
+        const Deserialization& bytes = *vnbase::getWorkspace<Deserialization>(env, handle);
+        std::shared_ptr<vnbase::Serializable>& object = vnbase::getWorkspace<vnbase::Serializable>(env, target);
+        object = bytes.getSerializable();
+    });
+}
+
+NATIVE(void, setBlock)(JNIEnv* env, jclass, jobject handle, jbyteArray block, jint offset)
+{
+    vnbase::jniEntry<void>(env, site(98), [&] {
+        Deserialization& bytes = *vnbase::getWorkspace<Deserialization>(env, handle);
+        bytes.setBlock(offset, tqjni::serial::bytesOf<char>(env, block));
+    });
+}
