@@ -34,11 +34,12 @@ if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
 endif()
 
 # tq_add_junit_test(<Fully.Qualified.TestClass> [NAME <test name>] [CHECK_JNI] LIBS <native targets...>
-#                   [ENVIRONMENT <VAR=value...>])
+#                   [ENVIRONMENT <VAR=value...>] [EXPECT_ABORT <text>])
 # NAME defaults to junit.<class>. CHECK_JNI runs the JVM with -Xcheck:jni and fails the test on
-# the VM's warnings about JNI misuse.
+# the VM's warnings about JNI misuse. EXPECT_ABORT passes only when the JVM aborts with the text
+# on standard error.
 function(tq_add_junit_test test_class)
-  cmake_parse_arguments(T "CHECK_JNI" "NAME" "LIBS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "CHECK_JNI" "NAME;EXPECT_ABORT" "LIBS;ENVIRONMENT" ${ARGN})
   if(NOT T_NAME)
     set(T_NAME junit.${test_class})
   endif()
@@ -51,10 +52,14 @@ function(tq_add_junit_test test_class)
     list(APPEND library_path "$<TARGET_FILE_DIR:${lib}>")
   endforeach()
   list(JOIN library_path ":" library_path)
-  add_test(NAME ${T_NAME}
-    COMMAND ${tq_jvm_command} -Xss4m ${jvm_options} "-Djava.library.path=${library_path}"
-            ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
-            --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
+  set(command ${tq_jvm_command} -Xss4m ${jvm_options} "-Djava.library.path=${library_path}"
+      ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
+      --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
+  if(T_EXPECT_ABORT)
+    set(command ${CMAKE_COMMAND} "-DMESSAGE=${T_EXPECT_ABORT}" -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/TqExpectAbort.cmake
+        -- ${command})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${command})
   set_tests_properties(${T_NAME} PROPERTIES
     ENVIRONMENT "${tq_jvm_environment};LD_LIBRARY_PATH=${library_path};${T_ENVIRONMENT}"
     TIMEOUT 300)

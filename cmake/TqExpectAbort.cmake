@@ -1,0 +1,18 @@
+# cmake -DMESSAGE=<text> -P TqExpectAbort.cmake -- <command...>: runs the command and passes only
+# when it aborts with the text on standard error. Its output is passed on.
+set(command "")
+set(after_separator FALSE)
+math(EXPR last "${CMAKE_ARGC} - 1")
+foreach(i RANGE ${last})
+  if(after_separator)
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif(CMAKE_ARGV${i} STREQUAL "--")
+    set(after_separator TRUE)
+  endif()
+endforeach()
+execute_process(COMMAND ${command} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+message("${output}${errors}")
+string(FIND "${errors}" "${MESSAGE}" at)
+if(NOT result STREQUAL "Subprocess aborted" OR at EQUAL -1)
+  message(FATAL_ERROR "expected an abort with \"${MESSAGE}\", got: ${result}")
+endif()
