@@ -80,11 +80,16 @@ void AnalyticSurf::refuse(const std::string& reason) const
 
 void AnalyticSurf::setRange(int dir, double lo, double hi, bool angular)
 {
+    const int quarters = std::max(1, static_cast<int>(std::ceil((hi - lo) / (std::numbers::pi / 2) - 1e-12)));
+    setRange(dir, lo, hi, angular ? std::min(80, 20 * quarters) : 20, angular ? quarters + 1 : 2);
+}
+
+void AnalyticSurf::setRange(int dir, double lo, double hi, int meshPoints, int resPoints)
+{
     lo_[dir] = lo;
     hi_[dir] = hi;
-    const int quarters = std::max(1, static_cast<int>(std::ceil((hi - lo) / (std::numbers::pi / 2) - 1e-12)));
-    meshPoints_[dir] = angular ? std::min(80, 20 * quarters) : 20;
-    resPoints_[dir] = angular ? quarters + 1 : 2;
+    meshPoints_[dir] = meshPoints;
+    resPoints_[dir] = resPoints;
 }
 
 }  // namespace tqtolvexgeom

@@ -64,6 +64,18 @@ bool finite(const std::vector<double>& values)
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
 }
 
+int countAt(const std::vector<double>& record, std::size_t at, int lo, int hi)
+{
+    if (at >= record.size()) return -1;
+    const double v = record[at];
+    return v >= lo && v <= hi && v == std::floor(v) ? static_cast<int>(v) : -1;
+}
+
+std::vector<double> slice(const std::vector<double>& record, std::size_t from, std::size_t count)
+{
+    return std::vector<double>(record.begin() + from, record.begin() + from + count);
+}
+
 std::vector<double> flat(std::initializer_list<std::initializer_list<double>> groups)
 {
     std::vector<double> v;

@@ -28,6 +28,10 @@ void write(OSerialStream& out, const std::vector<double>& record);
 // "Incompatible_native_file_version" for any version but 0.
 std::vector<double> read(ISerialStream& in);
 bool finite(const std::vector<double>& values);
+// The int at record[at] when it is one in [lo, hi]; -1 otherwise.
+int countAt(const std::vector<double>& record, std::size_t at, int lo, int hi);
+// count values of record from index from.
+std::vector<double> slice(const std::vector<double>& record, std::size_t from, std::size_t count);
 // The groups one after the other.
 std::vector<double> flat(std::initializer_list<std::initializer_list<double>> groups);
 // x normalised and y made orthogonal to it and normalised (three coordinates each); false when

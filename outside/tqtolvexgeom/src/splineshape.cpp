@@ -11,30 +11,15 @@
 
 namespace tqtolvexgeom {
 
-namespace {
+using records::countAt;
+using records::slice;
 
-// The non-empty knot spans of the parameter range.
 int nonEmptySpans(int degree, int nCtrl, const std::vector<double>& knots)
 {
     int spans = 0;
     for (int i = degree; i < nCtrl; ++i) spans += knots[i] < knots[i + 1];
     return spans;
 }
-
-// The int at record[at] when it is one in [lo, hi]; -1 otherwise.
-int countAt(const std::vector<double>& record, std::size_t at, int lo, int hi)
-{
-    if (at >= record.size()) return -1;
-    const double v = record[at];
-    return v >= lo && v <= hi && v == std::floor(v) ? static_cast<int>(v) : -1;
-}
-
-std::vector<double> slice(const std::vector<double>& record, std::size_t from, std::size_t count)
-{
-    return std::vector<double>(record.begin() + from, record.begin() + from + count);
-}
-
-}  // namespace
 
 std::string knotVectorProblem(int degree, int nCtrl, const std::vector<double>& knots)
 {

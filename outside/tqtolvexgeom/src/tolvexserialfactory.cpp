@@ -2,6 +2,7 @@
 
 #include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/sweptsurfaces.h"
+#include "tqtolvexgeom/tolvexbsplinesurf.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
@@ -29,7 +30,7 @@ const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers
         {"TolvexBSpline2", make<TolvexBSpline2>},   {"TolvexBSpline3", make<TolvexBSpline3>},
         {"TolvexPlane", make<TolvexPlane>},         {"TolvexCylinder", make<TolvexCylinder>},
         {"TolvexCone", make<TolvexCone>},           {"TolvexSphere", make<TolvexSphere>},
-        {"TolvexTorus", make<TolvexTorus>},
+        {"TolvexTorus", make<TolvexTorus>},         {"TolvexBSplineSurf", make<TolvexBSplineSurf>},
         {"TolvexExtrusionSurf", make<TolvexExtrusionSurf>},
         {"TolvexRevolutionSurf", make<TolvexRevolutionSurf>},
         {"TolvexMappedCurve2", make<TolvexMappedCurve2>},

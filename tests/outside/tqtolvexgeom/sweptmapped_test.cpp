@@ -3,6 +3,7 @@
 #include "serialstream.h"
 #include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/sweptsurfaces.h"
+#include "tqtolvexgeom/tolvexbsplinesurf.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
@@ -153,6 +154,11 @@ std::vector<std::shared_ptr<vnbase::Serializable>> newManifolds()
         std::make_shared<TolvexMappedCurve2>(std::make_shared<TolvexEllipse2>(DVec2(1, 0), 2, 1, 0.3, 0, 2), shear2),
         std::make_shared<TolvexMappedCurve3>(arc3, shear),
         std::make_shared<TolvexMappedSurf>(std::make_shared<TolvexTorus>(), shear),
+        std::make_shared<TolvexBSplineSurf>(2, 1, std::vector<double>{0, 0, 0, 1, 2, 2, 2}, std::vector<double>{0, 0, 3, 3},
+                                            4, 2,
+                                            std::vector<DVec3>{{0, 0, 0}, {1, 2, 0}, {2, -1, 1}, {3, 0, 0},
+                                                               {0, 0, 2}, {1, 1, 3}, {2, 2, 2}, {4, 0, 1}},
+                                            std::vector<double>{1, 2, 0.5, 1, 1, 3, 1, 0.7}),
     };
 }
 

@@ -59,6 +59,8 @@ protected:
     // Direction dir spans [lo, hi]: 20 mesh points when straight, 20 per started quarter turn
     // (at most 80) when angular.
     void setRange(int dir, double lo, double hi, bool angular);
+    // Direction dir spans [lo, hi] with the given mesh points and projection grid samples.
+    void setRange(int dir, double lo, double hi, int meshPoints, int resPoints);
     // For the concrete classes: check the record and set up the evaluation; nothing changes
     // before the record has passed.
     virtual void setUp(const std::vector<double>& record) = 0;

@@ -14,6 +14,8 @@ namespace tqtolvexgeom {
 // more than degree + 1 times, a non-empty parameter range [knots[degree], knots[nCtrl]]; empty
 // when it fits.
 TQTOLVEXGEOM_API std::string knotVectorProblem(int degree, int nCtrl, const std::vector<double>& knots);
+// The non-empty knot spans of the parameter range of a fitting knot vector.
+TQTOLVEXGEOM_API int nonEmptySpans(int degree, int nCtrl, const std::vector<double>& knots);
 
 // A B-spline curve of D coordinates over the parameter range [knots[degree], knots[nCtrl]],
 // polynomial (no weights) or rational (one positive weight per control point). The concrete
