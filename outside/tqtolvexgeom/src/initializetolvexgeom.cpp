@@ -3,6 +3,7 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
+#include "initializegeom.h"
 #include "serializable.h"
 #include "stubkit/recorder.h"
 
@@ -13,6 +14,7 @@ void initializeTolvexGeom()
     tqstub::record("::initializeTolvexGeom");
     static std::once_flag once;
     std::call_once(once, [] {
+        vngeom::initializeGeom();
         ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
         ICadGeomUtil::theCadGeomUtil = std::make_shared<tqtolvexgeom::CadGeomUtil>();
         std::shared_ptr<vnbase::SerialFactory> factory = std::make_shared<tqtolvexgeom::TolvexSerialFactory>();

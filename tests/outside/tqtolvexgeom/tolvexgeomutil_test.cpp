@@ -2,6 +2,8 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
+#include "geomserialfactory.h"
+#include "prop.h"
 #include "serializable.h"
 #include "stubkit/recorder.h"
 #include "curvetesting.h"
@@ -29,13 +31,17 @@ TEST(TolvexGeomStartUpTest, InstallsTheUtilitiesOnceAndRecordsEveryCall)
     const auto cad = cadGeomUtil();
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::TolvexGeomUtil*>(util.get()), nullptr);
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::CadGeomUtil*>(cad.get()), nullptr);
-    EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 1);
+    // The kernel's start-up first: its factory, then the stand-in's.
+    EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 2);
+    EXPECT_NE(std::dynamic_pointer_cast<vngeom::GeomSerialFactory>(vnbase::Serializable::factories[factoriesBefore]),
+              nullptr);
+    EXPECT_EQ(vnbase::Prop::typeDescrGlobal("csgopts"), "Property \"csgopts\" must be:\nDecomposition options.\n");
     EXPECT_EQ(vnbase::Serializable::createEmpty("TolvexArc3")->getClassID(), "TolvexArc3");
 
     initializeTolvexGeom();
     EXPECT_EQ(tolvexGeomUtil(), util);
     EXPECT_EQ(cadGeomUtil(), cad);
-    EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 1);
+    EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 2);
     EXPECT_EQ(tqstub::calls(), (std::vector<std::string>{"::initializeTolvexGeom()", "::initializeTolvexGeom()"}));
 }
 
