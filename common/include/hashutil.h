@@ -3,6 +3,7 @@
 #include "tqutil_export.h"
 
 #include <cstddef>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,11 @@ public:
     VnIntHashSet(unsigned int tupleLength, int base, unsigned int size, bool growable, bool sortKeys);
     // Single ints.
     VnIntHashSet(unsigned int size, bool growable);
+    VnIntHashSet(const VnIntHashSet&) = default;
+    VnIntHashSet(VnIntHashSet&&) noexcept = default;
+    VnIntHashSet& operator=(const VnIntHashSet&) = default;
+    VnIntHashSet& operator=(VnIntHashSet&&) noexcept = default;
+    ~VnIntHashSet();
 
     // (slot, absent): the slot holding the tuple or the empty slot it would take; slot -1
     // when there is no table or it is full. Sorts the caller's key in place when sort keys
@@ -67,6 +73,9 @@ public:
 
 private:
     using Blocks = std::vector<std::vector<int>>;
+    struct IgnoreMoves {
+        void operator()(int, int) const {}
+    };
 
     const int* tupleAt(unsigned slot) const
     {
@@ -87,7 +96,9 @@ private:
     // slot of each old slot of the block, -1 for an empty one.
     void reinsertBlock(const std::vector<int>& block, int* newSlots);
     template <unsigned N>
-    unsigned placeAbsent(const int* key, unsigned& steps) const;
+    struct Slots;
+    // Hands dropped blocks to the spares for later tables; leaves blocks empty.
+    static void releaseBlocks(Blocks& blocks);
 
     Blocks table_;
     unsigned int tupleLength_ = 0;
@@ -122,27 +133,29 @@ void VnIntHashSet::rehash(unsigned int n, OnMoved&& onMoved)
             insert(nullptr);
             onMoved(0, 0);
         }
-        return;
-    }
-    if (oldCount < resizeThreshold_) {
+    } else if (oldCount < resizeThreshold_) {
         // Everything fits without growing again: the direct path.
-        std::vector<int> newSlots(tuplesPerBlock_);
+        constexpr bool reportMoves = !std::is_same_v<std::remove_cvref_t<OnMoved>, IgnoreMoves>;
+        std::vector<int> newSlots(reportMoves && !old.empty() ? old[0].size() / tupleLength_ : 0);
         for (std::size_t b = 0; b < old.size(); ++b) {
-            reinsertBlock(old[b], newSlots.data());
+            reinsertBlock(old[b], reportMoves ? newSlots.data() : nullptr);
+            if constexpr (reportMoves) {
+                const unsigned nTuples = static_cast<unsigned>(old[b].size() / tupleLength_);
+                for (unsigned i = 0; i < nTuples; ++i)
+                    if (newSlots[i] >= 0)
+                        onMoved(static_cast<int>((b << blockShift_) + i), newSlots[i]);
+            }
+        }
+    } else {
+        for (std::size_t b = 0; b < old.size(); ++b) {
             const unsigned nTuples = static_cast<unsigned>(old[b].size() / tupleLength_);
-            for (unsigned i = 0; i < nTuples; ++i)
-                if (newSlots[i] >= 0)
-                    onMoved(static_cast<int>((b << blockShift_) + i), newSlots[i]);
-        }
-        return;
-    }
-    for (std::size_t b = 0; b < old.size(); ++b) {
-        const unsigned nTuples = static_cast<unsigned>(old[b].size() / tupleLength_);
-        for (unsigned i = 0; i < nTuples; ++i) {
-            const unsigned oldSlot = static_cast<unsigned>(b << blockShift_) + i;
-            int* tuple = old[b].data() + static_cast<std::size_t>(i) * tupleLength_;
-            if (tuple[0] != emptyMarker)
-                onMoved(static_cast<int>(oldSlot), insert(tuple).first);
+            for (unsigned i = 0; i < nTuples; ++i) {
+                const unsigned oldSlot = static_cast<unsigned>(b << blockShift_) + i;
+                int* tuple = old[b].data() + static_cast<std::size_t>(i) * tupleLength_;
+                if (tuple[0] != emptyMarker)
+                    onMoved(static_cast<int>(oldSlot), insert(tuple).first);
+            }
         }
     }
+    releaseBlocks(old);
 }

@@ -1,6 +1,7 @@
 #include "hashutil.h"
 
 #include "exception.h"
+#include "hashblockpool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,6 +92,16 @@ VnIntHashSet::VnIntHashSet(unsigned int size, bool growable) : tupleLength_(1), 
     resizeNoRehash(size);
 }
 
+VnIntHashSet::~VnIntHashSet()
+{
+    releaseBlocks(table_);
+}
+
+void VnIntHashSet::releaseBlocks(Blocks& blocks)
+{
+    hashblockpool::giveAll(blocks);
+}
+
 void VnIntHashSet::setBlockLayout()
 {
     const int c = tupleLength_ <= 1 ? 0 : std::bit_width(tupleLength_ - 1);
@@ -115,64 +126,97 @@ decltype(auto) VnIntHashSet::byTupleLength(F&& f) const
     }
 }
 
+// The set's addressing fields copied into locals: stores into tuples then cannot force them
+// to be reloaded (an int store may alias the unsigned fields). N = 0: length at run time.
+template <unsigned N>
+struct VnIntHashSet::Slots {
+    explicit Slots(const VnIntHashSet& set)
+        : blocks(set.table_.data()),
+          length(N == 0 ? set.tupleLength_ : N),
+          shift(static_cast<unsigned>(set.blockShift_)),
+          inBlock(set.tuplesPerBlock_ - 1),
+          mask(set.mask_),
+          multiplier(set.multiplier_)
+    {
+    }
+    int* at(unsigned slot) const
+    {
+        return const_cast<int*>(blocks[slot >> shift].data()) + (slot & inBlock) * length;
+    }
+    unsigned hash(const int* key) const { return hashTuple<N>(key, length, multiplier); }
+    static unsigned step(unsigned h) { return static_cast<unsigned>((static_cast<int>(h) >> 5) | 1); }
+    // The first empty slot of key's sequence, for a key known to be absent.
+    unsigned placeAbsent(const int* key, unsigned& steps) const
+    {
+        const unsigned h = hash(key);
+        const unsigned stride = step(h);
+        unsigned slot = h & mask;
+        while (at(slot)[0] != emptyMarker) {
+            ++steps;
+            slot = (slot + stride) & mask;
+        }
+        return slot;
+    }
+
+    const std::vector<int>* blocks;
+    unsigned length;
+    unsigned shift;
+    unsigned inBlock;
+    unsigned mask;
+    unsigned multiplier;
+};
+
 template <unsigned N>
 std::pair<int, bool> VnIntHashSet::probe(const int* key) const
 {
-    const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
-    const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
-    unsigned slot = h & mask_;
+    const Slots<N> slots(*this);
+    const unsigned h = slots.hash(key);
+    const unsigned stride = Slots<N>::step(h);
+    unsigned slot = h & slots.mask;
     // The second slot of the sequence is fetched beside the first: it is needed often.
-    __builtin_prefetch(tupleAt((slot + step) & mask_));
+    __builtin_prefetch(slots.at((slot + stride) & slots.mask));
+    const unsigned size = hashSize_;
     for (unsigned steps = 0;; ++steps) {
-        const int* tuple = tupleAt(slot);
+        const int* tuple = slots.at(slot);
         if (tuple[0] == emptyMarker) {
             countCollisions(steps);
             return {static_cast<int>(slot), true};
         }
-        if (equalTuples<N>(tuple, key, tupleLength_)) {
+        if (equalTuples<N>(tuple, key, slots.length)) {
             countCollisions(steps);
             return {static_cast<int>(slot), false};
         }
-        if (steps + 1 == hashSize_) {
+        if (steps + 1 == size) {
             // Every slot visited: the table is full and the tuple absent.
-            countCollisions(hashSize_);
+            countCollisions(size);
             return {-1, true};
         }
-        slot = (slot + step) & mask_;
+        slot = (slot + stride) & slots.mask;
     }
-}
-
-template <unsigned N>
-unsigned VnIntHashSet::placeAbsent(const int* key, unsigned& steps) const
-{
-    const unsigned h = hashTuple<N>(key, tupleLength_, multiplier_);
-    const auto step = static_cast<unsigned>((static_cast<int>(h) >> 5) | 1);
-    unsigned slot = h & mask_;
-    while (tupleAt(slot)[0] != emptyMarker) {
-        ++steps;
-        slot = (slot + step) & mask_;
-    }
-    return slot;
 }
 
 void VnIntHashSet::reinsertBlock(const std::vector<int>& block, int* newSlots)
 {
     byTupleLength([&](auto n) {
         constexpr unsigned N = decltype(n)::value;
-        const unsigned length = N == 0 ? tupleLength_ : N;
+        const Slots<N> slots(*this);
+        const unsigned length = slots.length;
         const std::size_t nTuples = block.size() / length;
         unsigned steps = 0;
+        unsigned placed = 0;
         for (std::size_t i = 0; i < nTuples; ++i) {
             const int* tuple = block.data() + i * length;
             int at = -1;
             if (tuple[0] != emptyMarker) {
-                const unsigned slot = placeAbsent<N>(tuple, steps);
-                store<N>(tuple, slot);
+                const unsigned slot = slots.placeAbsent(tuple, steps);
+                std::copy_n(tuple, length, slots.at(slot));
+                ++placed;
                 at = static_cast<int>(slot);
             }
             if (newSlots != nullptr)
                 newSlots[i] = at;
         }
+        nInserted_ += placed;
         countCollisions(steps);
     });
 }
@@ -189,7 +233,8 @@ void VnIntHashSet::countCollisions(unsigned steps) const
 template <unsigned N>
 void VnIntHashSet::store(const int* key, unsigned slot)
 {
-    std::copy_n(key, N == 0 ? tupleLength_ : N, const_cast<int*>(tupleAt(slot)));
+    const Slots<N> slots(*this);
+    std::copy_n(key, slots.length, slots.at(slot));
     ++nInserted_;
 }
 
@@ -267,7 +312,7 @@ void VnIntHashSet::insert(int* key, int slot)
 
 void VnIntHashSet::resize(unsigned int n)
 {
-    rehash(n, [](int, int) {});
+    rehash(n, IgnoreMoves{});
 }
 
 void VnIntHashSet::resizeNoRehash(unsigned int n)
@@ -276,9 +321,12 @@ void VnIntHashSet::resizeNoRehash(unsigned int n)
     Blocks blocks((size - 1) / tuplesPerBlock_ + 1);
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         const unsigned tuples = std::min(tuplesPerBlock_, size - static_cast<unsigned>(b) * tuplesPerBlock_);
-        blocks[b].assign(static_cast<std::size_t>(tuples) * tupleLength_, emptyMarker);
+        const std::size_t ints = static_cast<std::size_t>(tuples) * tupleLength_;
+        blocks[b] = hashblockpool::take(ints);
+        blocks[b].assign(ints, emptyMarker);
     }
     table_.swap(blocks);
+    releaseBlocks(blocks);
     hashSize_ = size;
     mask_ = size - 1;
     resizeThreshold_ = static_cast<unsigned>(size * 0.71);

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -375,4 +377,33 @@ TEST(VnIntHashSet, ConcurrentLookupsFindEveryTuple)
     EXPECT_EQ(missing, 0);
     // Concurrent lookups may lose counts, never invent them.
     EXPECT_LE(std::stoul(displayLine(set, "Collisions")) - before - serial, serial);
+}
+
+// Large tables hand their blocks on to later tables: a later table of the same shape must
+// start empty and report the same memory, whichever thread built the earlier one.
+TEST(VnIntHashSet, LargeTablesStartEmptyAfterEarlierOnes)
+{
+    const auto fillAndDrop = [](unsigned length) {
+        VnIntHashSet set(length, 10000, 100000, false, false);
+        std::vector<int> key(length);
+        for (int i = 0; i < 60000; ++i) {
+            std::fill(key.begin(), key.end(), i);
+            set.insert(key.data());
+        }
+    };
+    for (unsigned length : {1u, 2u, 3u, 5u}) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t)
+            threads.emplace_back(fillAndDrop, length);
+        for (std::thread& thread : threads)
+            thread.join();
+        VnIntHashSet set(length, 10000, 100000, false, false);
+        const std::size_t ints = std::size_t{set.getHashSize()} * length;
+        bool empty = true;
+        for (unsigned slot = 0; slot < set.getHashSize(); ++slot)
+            empty = empty && set.getTupleAddress(static_cast<int>(slot))[0] == VnIntHashSet::emptyMarker;
+        EXPECT_TRUE(empty) << length;
+        const std::size_t blocks = (set.getHashSize() - 1) / (65536 / std::bit_ceil(length)) + 1;
+        EXPECT_EQ(set.getSizeInMemory(), blocks * sizeof(std::vector<int>) + ints * sizeof(int)) << length;
+    }
 }

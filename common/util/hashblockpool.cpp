@@ -1,0 +1,61 @@
+#include "hashblockpool.h"
+
+#include <mutex>
+
+namespace hashblockpool {
+namespace {
+
+constexpr std::size_t maxSpareBytes = std::size_t{64} << 20;
+// Smaller blocks come cheaply from the allocator's own free lists.
+constexpr std::size_t minSpareInts = 8192;
+
+struct Spares {
+    std::mutex mutex;
+    std::vector<std::vector<int>> blocks;
+    std::size_t bytes = 0;
+};
+
+// Never destroyed: sets in static storage may give their blocks back during exit.
+Spares& spares()
+{
+    static Spares* instance = new Spares;
+    return *instance;
+}
+
+}  // namespace
+
+std::vector<int> take(std::size_t ints)
+{
+    if (ints < minSpareInts)
+        return {};
+    Spares& pool = spares();
+    const std::lock_guard<std::mutex> lock(pool.mutex);
+    for (std::size_t i = pool.blocks.size(); i-- > 0;) {
+        if (pool.blocks[i].size() != ints)
+            continue;
+        std::vector<int> block = std::move(pool.blocks[i]);
+        pool.blocks[i] = std::move(pool.blocks.back());
+        pool.blocks.pop_back();
+        pool.bytes -= ints * sizeof(int);
+        return block;
+    }
+    return {};
+}
+
+void giveAll(std::vector<std::vector<int>>& blocks)
+{
+    Spares& pool = spares();
+    {
+        const std::lock_guard<std::mutex> lock(pool.mutex);
+        for (std::vector<int>& block : blocks) {
+            const std::size_t bytes = block.size() * sizeof(int);
+            if (block.size() < minSpareInts || block.capacity() != block.size() || pool.bytes + bytes > maxSpareBytes)
+                continue;
+            pool.blocks.push_back(std::move(block));
+            pool.bytes += bytes;
+        }
+    }
+    blocks.clear();
+}
+
+}  // namespace hashblockpool
