@@ -48,12 +48,16 @@ void giveAll(std::vector<std::vector<int>>& blocks)
     {
         const std::lock_guard<std::mutex> lock(pool.mutex);
         for (std::vector<int>& block : blocks) {
-            const std::size_t bytes = block.size() * sizeof(int);
-            if (block.size() < minSpareInts || block.capacity() != block.size() || pool.bytes + bytes > maxSpareBytes)
+            if (block.size() < minSpareInts || block.capacity() != block.size())
                 continue;
+            pool.bytes += block.size() * sizeof(int);
             pool.blocks.push_back(std::move(block));
-            pool.bytes += bytes;
         }
+        // The oldest spares give way, so that tables of a new shape find room.
+        std::size_t dropped = 0;
+        while (pool.bytes > maxSpareBytes)
+            pool.bytes -= pool.blocks[dropped++].size() * sizeof(int);
+        pool.blocks.erase(pool.blocks.begin(), pool.blocks.begin() + static_cast<std::ptrdiff_t>(dropped));
     }
     blocks.clear();
 }

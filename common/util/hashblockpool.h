@@ -10,7 +10,7 @@ namespace hashblockpool {
 
 // A spare block of exactly ints ints (contents unspecified), or an empty vector when none fits.
 std::vector<int> take(std::size_t ints);
-// Keeps each block whose capacity is its size while the spares stay within their bound,
+// Keeps each block whose capacity is its size, dropping the oldest spares beyond the bound,
 // and frees the rest; leaves blocks empty.
 void giveAll(std::vector<std::vector<int>>& blocks);
 
