@@ -5,7 +5,7 @@
 namespace hashblockpool {
 namespace {
 
-constexpr std::size_t maxSpareBytes = std::size_t{64} << 20;
+constexpr std::size_t maxSpareBytes = std::size_t{32} << 20;
 // Smaller blocks come cheaply from the allocator's own free lists.
 constexpr std::size_t minSpareInts = 8192;
 
