@@ -61,8 +61,6 @@ Geom::Geom(const Geom& other)
 
 Geom::~Geom() = default;
 
-std::uint64_t Geom::calculateCheckSum() const { unsupported(__LINE__); }
-
 void Geom::getBounds(double*, bool) const { unsupported(__LINE__); }
 
 void Geom::computeEdgePolygons() const { unsupported(__LINE__); }
@@ -99,8 +97,6 @@ void Geom::getEntityIndicesInPart(int dim, std::vector<int>& out) const
 bool Geom::hasCadRep() const { return false; }
 
 double Geom::getAbsTol() const { return getGScale(FirstBox) * gtol; }
-
-std::uint64_t Geom::getSizeInMemory() const { unsupported(__LINE__); }
 
 bool Geom::isEdgeCircular() const { unsupported(__LINE__); }
 

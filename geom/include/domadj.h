@@ -116,6 +116,9 @@ public:
     static Direction getRelativeDirection(const AdjList& a, const AdjList& b);
     static Direction getDirection(const AdjList& list, int entity);
 
+    // The graph's entries sorted by (from, to), taken under the process-wide graph lock: the
+    // first taker sorts.
+    static const std::vector<Graph::Entry>& sortedEntries(Graph& graph);
     // out[i] = the graph stored for (dimPairs[0][i], dimPairs[1][i]), shared.
     void getAdjGraphs(const std::vector<std::vector<int>>& dimPairs, std::vector<GraphPtr>& out) const;
 

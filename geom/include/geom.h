@@ -48,6 +48,8 @@ public:
     Geom& operator=(const Geom&) = delete;
     ~Geom() override = 0;
 
+    // Deterministic over coordinates, manifolds and adjacency (1 for a point object), ending
+    // with checksumTopology.
     std::uint64_t calculateCheckSum() const override;
     void getBounds(double* out, bool second) const override;
     void computeEdgePolygons() const override;
@@ -71,6 +73,7 @@ public:
     virtual bool hasCadRep() const;
     // getGScale(FirstBox) * gtol.
     virtual double getAbsTol() const;
+    // A byte estimate from the entity counts.
     virtual std::uint64_t getSizeInMemory() const;
     virtual bool isEdgeCircular() const;
     virtual bool isSolid() const = 0;
@@ -170,6 +173,11 @@ public:
     void adjSparse(const std::vector<std::vector<int>>& dimPairs, vnbase::Prop& out) const;
     // The entity count of every dimension 0 .. sdim.
     void getNEnt(std::vector<int>& counts) const;
+    // The seed extended by every entry of the adjacency graphs of the pairs (i, j), i < sdim,
+    // i <= j <= sdim, in sorted order.
+    std::uint64_t checksumTopology(std::uint64_t seed) const;
+    // The vertex count of a point object, else the adjacency's own 32-bit checksum.
+    int calcAdjChecksum() const;
 
 protected:
     int type;

@@ -15,6 +15,9 @@ class DomAdj;
 namespace vndatacarrier {
 class RenderDrawGeom;
 }
+namespace vnbase {
+class Prop;
+}
 
 // A point of a straight edge or planar face and its unit direction (edge) or normal (face);
 // both have three components, also in 2D.
@@ -65,6 +68,26 @@ public:
     double getResTol() const { return resTol; }
     // The polygon of every edge, index = edge number, shared with the object.
     void getEdgePolygons(std::vector<std::shared_ptr<EdgePolygon>>& out) const;
+
+    // Groups the listed straight edges (edim 1) or planar faces (edim 2) of a 2D or 3D object,
+    // edim below sdim, by common line or plane: partition gets the class of each listed entity
+    // (-1 when not linear; the highest matching class wins), classes the record of each class's
+    // first member. "Unsupported_operation_on_this_type_of_object" for any other dimensions.
+    void classifyLinearEntities(int edim, const std::vector<int>& entities, std::vector<int>& partition,
+                                std::vector<LinearEntityData>& classes) const;
+    // The same into out: "classifyplanar.numpartitions", "classifyplanar.partition",
+    // "classifyplanar.points" and "classifyplanar.directions" (sdim components each).
+    void classifyLinearEntities(int edim, const std::vector<int>& entities, vnbase::Prop& out) const;
+    // Radius, centre and (cylindrical, 3D only) axis of one edge or face by an iterative circle,
+    // sphere or cylinder fit from the start guess, into "curvProp.radius", "curvProp.center" and
+    // "curvProp.axis"; an infinite radius for a straight edge or planar face, with empty centre
+    // and axis. Nothing is written on a failure.
+    void getCurvatureProperties(int edim, int ent, bool cylindrical, vnbase::Prop& out) const;
+    // One step of the fit on x (the layout of getCurvaturePropertiesStartGuess): centre and radius
+    // from the sdim x m sample points and their sum, the axis kept. False, x unchanged, when a
+    // sample lies on the centre (or axis) or a new value is not finite.
+    static bool fitCurvatureStep(int sdim, const Array<double, 2>& points, const double* sum, bool cylindrical,
+                                 Array<double, 1>& x);
 
 protected:
     double resTol;

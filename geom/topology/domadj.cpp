@@ -15,16 +15,15 @@ namespace {
 
 std::string pairText(int d1, int d2) { return "(" + std::to_string(d1) + ", " + std::to_string(d2) + ")"; }
 
-// The graph's sorted entries, taken under the process-wide graph lock: the first taker sorts.
-const std::vector<DomAdj::Graph::Entry>& sortedEntries(DomAdj::Graph& graph)
+}  // namespace
+
+const std::vector<DomAdj::Graph::Entry>& DomAdj::sortedEntries(Graph& graph)
 {
-    const std::vector<DomAdj::Graph::Entry>* entries = nullptr;
+    const std::vector<Graph::Entry>* entries = nullptr;
 #pragma omp critical(tqgeom_domadj_graph)
     entries = &graph.getSortedEntries();
     return *entries;
 }
-
-}  // namespace
 
 DomAdj::DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
                const std::vector<GraphPtr>& graphs, int numVoids)

@@ -265,6 +265,7 @@ TEST(Geom, UnsupportedSlots)
         std::function<void()> call;
         const char* key;
     } slots[] = {
+        // Through getManifolds.
         {"calculateCheckSum", [&] { g.calculateCheckSum(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getBounds", [&] { g.getBounds(bounds, false); }, "Unsupported_operation_on_this_type_of_object"},
         {"computeEdgePolygons", [&] { g.Geom::computeEdgePolygons(); }, "Unsupported_operation_on_this_type_of_object"},
@@ -272,7 +273,6 @@ TEST(Geom, UnsupportedSlots)
         {"getCurvaturePropertiesStartGuess", [&] { g.getCurvaturePropertiesStartGuess(1, 0, 0, false, a, v); },
          "Unsupported_operation_on_this_type_of_object"},
         {"duplicateVirt", [&] { g.duplicateVirt(); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getSizeInMemory", [&] { g.getSizeInMemory(); }, "Unsupported_operation_on_this_type_of_object"},
         {"isEdgeCircular", [&] { g.isEdgeCircular(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getNumFreeIsolEnt", [&] { g.Geom::getNumFreeIsolEnt(0); }, "Unsupported_operation_on_this_type_of_object"},
         {"orientBnd", [&] { g.orientBnd(opts); }, "Unsupported_operation_on_this_type_of_object"},
