@@ -4,7 +4,8 @@
 #include "filehash.h"
 #include "vnjstring.h"
 
-#include "tqmesh/fwd.h"
+#include "tqmesh/interpolationmatrix.h"
+#include "tqmesh/mesh.h"
 
 #include <cstdint>
 #include <vector>
@@ -31,14 +32,21 @@ jlong hashOf(const std::vector<double>& values)
     return static_cast<jlong>(hash);
 }
 
-// Vectors of doubles hash their values; any other value gives 0. Meshes and interpolation
-// matrices hash their contents, but the mesh library does not define these classes yet: only
-// empty pointers of them can be stored, and an empty pointer gives 0.
+// The object's own checksum with the same bits; an empty pointer gives 0.
+template <typename T>
+jlong checkSumOf(const std::shared_ptr<T>& object)
+{
+    return object ? static_cast<jlong>(object->calculateCheckSum()) : 0;
+}
+
+// Vectors of doubles hash their values, meshes and interpolation matrices are their checksums;
+// any other value gives 0.
 jlong propHash(const vnboost::any& value)
 {
     if (const auto* values = vnboost::any_cast<std::vector<double>>(&value)) return hashOf(*values);
-    if (vnboost::any_cast<std::shared_ptr<Mesh>>(&value)) return 0;
-    if (vnboost::any_cast<std::shared_ptr<vnmesh::InterpolationMatrix>>(&value)) return 0;
+    if (const auto* mesh = vnboost::any_cast<std::shared_ptr<Mesh>>(&value)) return checkSumOf(*mesh);
+    if (const auto* matrix = vnboost::any_cast<std::shared_ptr<vnmesh::InterpolationMatrix>>(&value))
+        return checkSumOf(*matrix);
     return 0;
 }
 

@@ -19,6 +19,14 @@ using Rows = tqjni::nested::TwoLevel<double>;
 
 NESTEDEXCH_TWO_LEVEL_ENTRIES(VECTOR2DBLEXCH_NATIVE)
 
+// Borrows the mesh's vertex table under the name "p"; the mesh keeps it.
+VECTOR2DBLEXCH_NATIVE(void, initWSMesh)(JNIEnv* env, jclass, jobject handle, jobject mesh, jstring name)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        tqjni::nested::bindMeshTable(env, source, handle, mesh, name, "p", &Mesh::getMeshVtxRef);
+    });
+}
+
 // Stored checked under exactly the name when exact is set, else unchecked under the registered
 // name the name completes to.
 VECTOR2DBLEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name, jboolean exact)

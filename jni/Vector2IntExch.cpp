@@ -19,6 +19,14 @@ using Rows = tqjni::nested::TwoLevel<int>;
 
 NESTEDEXCH_TWO_LEVEL_ENTRIES(VECTOR2INTEXCH_NATIVE)
 
+// Borrows the mesh's geometric domain table under the name "dom"; the mesh keeps it.
+VECTOR2INTEXCH_NATIVE(void, initWSMesh)(JNIEnv* env, jclass, jobject handle, jobject mesh, jstring name)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        tqjni::nested::bindMeshTable(env, source, handle, mesh, name, "dom", &Mesh::getAllGeomDomRef);
+    });
+}
+
 VECTOR2INTEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
     vnbase::jniEntry<void>(env, site(__LINE__),

@@ -1,8 +1,8 @@
 #pragma once
 
-// Types of the geometry kernel that the bridge only names as pointees of stored shared pointers;
-// the kernel's own headers replace these once it defines them.
-class GeomMesh;
+// The geometry kernel's types that the bridge stores as pointees of shared pointers: the mesh base
+// from the kernel's header, the others named only until the kernel defines them.
+#include "geommesh.h"
 
 namespace vngeom {
 class AutomaticVirtualProcess;

@@ -6,6 +6,8 @@
 #include "jniarrayutil.h"
 #include "propaccess.h"
 
+#include "tqmesh/mesh.h"
+
 #include <jni.h>
 
 #include <cstddef>
@@ -58,6 +60,19 @@ void cleanupTable(JNIEnv* env, jobject handle)
 {
     delete static_cast<Workspace<Table>*>(vnbase::getWsPtrOrNull(env, handle));
     vnbase::setNullWsPtr(env, handle);
+}
+
+// Binds the handle to the table that the mesh behind meshHandle owns, without copying it, when the
+// name is exactly the accepted one (else "Index_out_of_bounds_exch_processing", nothing stored).
+// The mesh handle is resolved first; one holding no mesh fails with "Internal_error_JNI".
+template <typename Table>
+void bindMeshTable(JNIEnv* env, const char* file, jobject handle, jobject meshHandle, jstring name,
+                   const char* accepted, Table& (Mesh::*table)())
+{
+    const std::shared_ptr<Mesh>& mesh = vnbase::getWorkspace<Mesh>(env, meshHandle);
+    if (!mesh) throw vnbase::Exception(file, __LINE__, "Internal_error_JNI");
+    if (narrowText(env, name) != accepted) throw vnbase::Exception(file, __LINE__, outOfBounds);
+    storeTable(env, handle, std::make_unique<Workspace<Table>>(((*mesh).*table)()));
 }
 
 // Gives each row its length, filled with zeros; a negative length is one no vector can have

@@ -1,6 +1,7 @@
 // Natives of tqtest.bridge.PropFixture: registers the tests' own property checks and puts into
 // property sets, or reads out of them, the values that the bridge's entries neither make nor show.
 #include "initializeutil.h"
+#include "jniarrayutil.h"
 #include "jnientry.h"
 #include "listchecks.h"
 #include "numericchecks.h"
@@ -17,6 +18,8 @@
 #include "tqarray/sparse.h"
 #include "tqarray/vector.h"
 #include "tqmesh/fwd.h"
+#include "tqmesh/interpolationmatrix.h"
+#include "tqmesh/mesh.h"
 #include "tqsolver/fwd.h"
 
 #include <jni.h>
@@ -254,6 +257,26 @@ const HandleKind& handleKind(const std::string& kind)
 
 std::vector<std::weak_ptr<void>> watches;
 
+// A 2D mesh of a quadrilateral split into two triangles: four vertices, five edges, one face.
+std::shared_ptr<Mesh> quadMesh()
+{
+    auto mesh = std::make_shared<Mesh>(2);
+    mesh->getMeshVtxRef() = {{0, 2, 2, -1}, {0, 0, 3, 1}};
+    mesh->getAllGeomDomRef() = {{0, 1, 2, 3}, {0, 0, 1, 2, 2}, {0, 0}};
+    mesh->getElementBlocksRef() = {{"tri", {0, 1, 2, 0, 2, 3}}};
+    return mesh;
+}
+
+std::shared_ptr<vnmesh::InterpolationMatrix> weights()
+{
+    auto matrix = std::make_shared<vnmesh::InterpolationMatrix>();
+    matrix->doubleRows = {{0.5, 0.5}, {1}};
+    matrix->intRows = {{0, 1}, {2}};
+    return matrix;
+}
+
+Mesh& meshOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Mesh>(env, handle); }
+
 }  // namespace
 
 #define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_PropFixture_##name
@@ -345,4 +368,46 @@ FIXTURE_NATIVE(jlongArray, countsAt)(JNIEnv* env, jclass, jdouble address, jint 
 FIXTURE_NATIVE(jdoubleArray, doublesAt)(JNIEnv* env, jclass, jdouble address, jint n)
 {
     return valuesAt<jdouble, jdoubleArray>(env, address, n, &JNIEnv::NewDoubleArray, &JNIEnv::SetDoubleArrayRegion);
+}
+
+// Gives the handle a new mesh or interpolation matrix with known tables.
+FIXTURE_NATIVE(void, newMesh)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, quadMesh()); });
+}
+
+FIXTURE_NATIVE(void, newInterpolationMatrix)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, weights()); });
+}
+
+// The object's own checksum: kind "mesh" or "interpolation".
+FIXTURE_NATIVE(jlong, checkSum)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] {
+        if (narrow(env, kind) == "mesh") return static_cast<jlong>(meshOf(env, handle).calculateCheckSum());
+        return static_cast<jlong>(vnbase::getWorkspace<vnmesh::InterpolationMatrix>(env, handle)->calculateCheckSum());
+    });
+}
+
+// Row i of the mesh's own vertex or geometric domain table, and the address of its first element.
+FIXTURE_NATIVE(jdoubleArray, meshVertices)(JNIEnv* env, jclass, jobject handle, jint i)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__),
+                                          [&] { return toJavaNew(env, meshOf(env, handle).getMeshVtxRef().at(i)); });
+}
+
+FIXTURE_NATIVE(jintArray, meshDomains)(JNIEnv* env, jclass, jobject handle, jint i)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__),
+                                       [&] { return toJavaNew(env, meshOf(env, handle).getAllGeomDomRef().at(i)); });
+}
+
+FIXTURE_NATIVE(jlong, meshRowAddress)(JNIEnv* env, jclass, jobject handle, jstring table, jint i)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] {
+        Mesh& mesh = meshOf(env, handle);
+        if (narrow(env, table) == "p") return reinterpret_cast<jlong>(mesh.getMeshVtxRef().at(i).data());
+        return reinterpret_cast<jlong>(mesh.getAllGeomDomRef().at(i).data());
+    });
 }

@@ -2,6 +2,8 @@ package tqtest.bridge;
 
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.util.Prop;
@@ -151,5 +153,73 @@ class NestedExchTest extends PropSetTest {
         assertEquals("Property_not_given", failure(() -> Vector3IntExch.initWSProp(other, prop, "absent")).message);
         assertEquals(0, other.peer);
         Vector3IntExch.cleanupWS(table);
+    }
+
+    private static CPointer mesh() {
+        CPointer mesh = new CPointer();
+        PropFixture.newMesh(mesh);
+        return mesh;
+    }
+
+    @Test
+    void meshDomainsAreBoundNotCopied() {
+        CPointer mesh = mesh();
+        CPointer domains = new CPointer();
+        Vector2IntExch.initWSMesh(domains, mesh, "dom");
+        assertEquals(5, Vector2IntExch.getSize(domains, 1));
+        assertArrayEquals(PropFixture.meshDomains(mesh, 1), Vector2IntExch.getArr(domains, 1));
+        Vector2IntExch.setArr(domains, 2, new int[] {4, 5});
+        assertArrayEquals(new int[] {4, 5}, PropFixture.meshDomains(mesh, 2));
+        assertEquals(PropFixture.meshRowAddress(mesh, "dom", 2), Double.doubleToRawLongBits(Vector2IntExch.getAdr(domains, 2)));
+        assertFails(OUT_OF_BOUNDS, "Vector2IntExch", null, "", () -> Vector2IntExch.setArr(domains, 0, new int[3]));
+        assertFails(OUT_OF_BOUNDS, "Vector2IntExch", null, "", () -> Vector2IntExch.getSize(domains, 3));
+        Vector2IntExch.toProp(domains, prop, "copy");
+        Vector2IntExch.setArr(domains, 2, new int[] {6, 7});
+        assertArrayEquals(new int[][] {{0, 1, 2, 3}, {0, 0, 1, 2, 2}, {4, 5}}, Prop.getVector2Int(prop, "copy"));
+        assertEquals("Internal_error_JNI", failure(() -> Vector2IntExch.initWSMesh(domains, mesh, "dom")).message);
+        // Unbinding leaves the table to the mesh; ASan sees a table freed twice or read after it.
+        int held = PropFixture.watch(mesh, "mesh");
+        Vector2IntExch.cleanupWS(domains);
+        assertTrue(PropFixture.alive(held));
+        assertArrayEquals(new int[] {6, 7}, PropFixture.meshDomains(mesh, 2));
+        PropFixture.freeHandle(mesh, "mesh");
+        assertFalse(PropFixture.alive(held));
+    }
+
+    @Test
+    void meshVerticesAreBoundNotCopied() {
+        CPointer mesh = mesh();
+        CPointer vertices = new CPointer();
+        Vector2DblExch.initWSMesh(vertices, mesh, "p");
+        assertArrayEquals(PropFixture.meshVertices(mesh, 0), Vector2DblExch.getArr(vertices, 0));
+        double address = Vector2DblExch.getAdr(vertices, 1);
+        assertEquals(PropFixture.meshRowAddress(mesh, "p", 1), Double.doubleToRawLongBits(address));
+        Vector2DblExch.setArr(vertices, 1, new double[] {1, 1, 4, 2});
+        assertArrayEquals(new double[] {1, 1, 4, 2}, PropFixture.meshVertices(mesh, 1));
+        assertEquals(Double.doubleToRawLongBits(address), Double.doubleToRawLongBits(Vector2DblExch.getAdr(vertices, 1)));
+        Vector2DblExch.cleanupWS(vertices);
+        assertArrayEquals(new double[] {1, 1, 4, 2}, PropFixture.meshVertices(mesh, 1));
+        PropFixture.freeHandle(mesh, "mesh");
+    }
+
+    @Test
+    void meshTablesOnlyUnderTheirExactName() {
+        CPointer mesh = mesh();
+        CPointer table = new CPointer();
+        for (String name : new String[] {"DOM", "dom ", "do", "", null, "p"}) {
+            assertFails(OUT_OF_BOUNDS, "Vector2IntExch", null, "", () -> Vector2IntExch.initWSMesh(table, mesh, name));
+            assertEquals(0, table.peer);
+        }
+        for (String name : new String[] {"P", "p ", "dom", null}) {
+            assertFails(OUT_OF_BOUNDS, "Vector2DblExch", null, "", () -> Vector2DblExch.initWSMesh(table, mesh, name));
+            assertEquals(0, table.peer);
+        }
+        CPointer none = new CPointer();
+        assertEquals("Internal_error_JNI", failure(() -> Vector2IntExch.initWSMesh(table, none, "dom")).message);
+        PropFixture.newHandle(none, "mesh", false);
+        assertEquals("Internal_error_JNI", failure(() -> Vector2DblExch.initWSMesh(table, none, "p")).message);
+        assertEquals(0, table.peer);
+        PropFixture.freeHandle(none, "mesh");
+        PropFixture.freeHandle(mesh, "mesh");
     }
 }

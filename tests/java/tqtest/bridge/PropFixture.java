@@ -69,4 +69,22 @@ final class PropFixture {
 
     /** n doubles at the address whose bits the double carries. */
     static native double[] doublesAt(double address, int n);
+
+    /** Gives the handle a new 2D mesh: vertices {{0, 2, 2, -1}, {0, 0, 3, 1}}, domains {{0, 1, 2, 3}, {0, 0, 1, 2, 2}, {0, 0}}. */
+    static native void newMesh(CPointer handle);
+
+    /** Gives the handle a new interpolation matrix with two double and two int rows. */
+    static native void newInterpolationMatrix(CPointer handle);
+
+    /** The object's own checksum; kind "mesh" or "interpolation". */
+    static native long checkSum(CPointer handle, String kind);
+
+    /** Row i of the mesh's own vertex table. */
+    static native double[] meshVertices(CPointer mesh, int i);
+
+    /** Row i of the mesh's own geometric domain table. */
+    static native int[] meshDomains(CPointer mesh, int i);
+
+    /** The address of the first element of row i of the mesh's table "p" (vertices) or "dom". */
+    static native long meshRowAddress(CPointer mesh, String table, int i);
 }

@@ -9,6 +9,7 @@ import static tqtest.bridge.PropFixture.newProp;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
+import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.util.Prop;
 import java.util.List;
 import java.util.stream.Stream;
@@ -140,6 +141,50 @@ class PropHandleTest extends PropSetTest {
         VnNativeException.Level absent = failure(() -> Prop.getPropHash(prop, "absent"));
         assertEquals("Property_not_given", absent.message);
         assertParameters(absent, "Property", "absent");
+    }
+
+    @Test
+    void hashOfMeshesAndInterpolationMatricesIsTheirChecksum() {
+        CPointer mesh = new CPointer();
+        PropFixture.newMesh(mesh);
+        CPointer matrix = new CPointer();
+        PropFixture.newInterpolationMatrix(matrix);
+        Prop.initMesh(prop, "tqmeshdata", mesh);
+        Prop.initInterpolationMatrix(prop, "tqobject", matrix);
+        long meshSum = PropFixture.checkSum(mesh, "mesh");
+        long matrixSum = PropFixture.checkSum(matrix, "interpolation");
+        assertEquals(meshSum, Prop.getPropHash(prop, "tqmeshdata"));
+        assertEquals(matrixSum, Prop.getPropHash(prop, "tqobject"));
+        assertTrue(meshSum != 0 && matrixSum != 0 && meshSum != matrixSum);
+        PropFixture.freeHandle(mesh, "mesh");
+        PropFixture.freeHandle(matrix, "interpolation");
+    }
+
+    // The frame puts its own key on top of a failure that is not the system's.
+    static Stream<Arguments> failingChecksums() {
+        return Stream.of(Arguments.of("mesh", "Mesh::calculateCheckSum"),
+                         Arguments.of("interpolation", "vnmesh::InterpolationMatrix::calculateCheckSum"));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("failingChecksums")
+    void failingChecksumReachesJava(String kind, String op) {
+        CPointer object = new CPointer();
+        if (kind.equals("mesh")) {
+            PropFixture.newMesh(object);
+            Prop.initMesh(prop, "tqobject", object);
+        } else {
+            PropFixture.newInterpolationMatrix(object);
+            Prop.initInterpolationMatrix(prop, "tqobject", object);
+        }
+        StubLog.failOn(op, "std");
+        assertFails("Internal_error_property_processing", "Prop", null, op, () -> Prop.getPropHash(prop, "tqobject"));
+        StubLog.failOn(op, "bad_alloc");
+        assertFails("Out_of_memory_property_processing", "Prop", null, "", () -> Prop.getPropHash(prop, "tqobject"));
+        StubLog.failOn(op, "vnbase");
+        assertStubFailure(op, () -> Prop.getPropHash(prop, "tqobject"));
+        assertEquals(PropFixture.checkSum(object, kind), Prop.getPropHash(prop, "tqobject"));
+        PropFixture.freeHandle(object, kind);
     }
 
     @Test

@@ -8,6 +8,9 @@ public final class Vector2DblExch {
 
     public static native void initWSDims(CPointer handle, int[] lengths);
 
+    /** Binds the handle to the mesh's own "p" table, which stays the mesh's: cleanupWS only unbinds. */
+    public static native void initWSMesh(CPointer handle, CPointer mesh, String name);
+
     public static native void setArr(CPointer handle, int i, double[] values);
 
     public static native double[] getArr(CPointer handle, int i);
