@@ -15,7 +15,8 @@
 #include <vector>
 
 // An immutable text shared by its copies: a reader interns every text once and the elements
-// that hold it share that one copy. The empty text owns nothing.
+// that hold it share that one copy. The empty text owns nothing. A reader packs its texts
+// into larger blocks of memory, each freed with the last text in it.
 class TQUTIL_API XMLText {
 public:
     XMLText() = default;
@@ -41,21 +42,32 @@ public:
     void swap(XMLText& other) noexcept { std::swap(block_, other.block_); }
 
 private:
+    friend class XMLTextArena;
+
+    // The memory of one or more texts, freed with the last of them.
+    struct alignas(8) Owner {
+        std::atomic<std::uint32_t> references;
+    };
     // Followed by the characters and a NUL.
     struct Block {
-        std::atomic<std::uint32_t> references;
+        Owner* owner;
         std::uint32_t size;
     };
 
+    explicit XMLText(Block* block) noexcept : block_(block) {}
     void retain() const noexcept
     {
-        if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
+        if (block_) block_->owner->references.fetch_add(1, std::memory_order_relaxed);
     }
     void release() noexcept
     {
-        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
+        if (block_) release(block_->owner);
     }
-    static void destroy(Block* block) noexcept;
+    static void release(Owner* owner) noexcept
+    {
+        if (owner->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(owner);
+    }
+    static void destroy(Owner* owner) noexcept;
 
     Block* block_ = nullptr;
 };
@@ -81,8 +93,9 @@ public:
         if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
     }
 
-    // Moves from[begin, end) into a new list of that size and drops them from from.
-    static XMLList take(std::vector<T>& from, std::size_t begin);
+    // Makes a new list of the items built from from[begin, end) and drops those from from.
+    template <typename Source>
+    static XMLList take(std::vector<Source>& from, std::size_t begin);
 
     bool exists() const noexcept { return block_ != nullptr; }
     std::size_t size() const noexcept { return block_ ? block_->size : 0; }
@@ -278,7 +291,8 @@ private:
     XMLReader reader_;
     std::string name_;
     std::string value_;
-    std::vector<XMLElement::Attribute> attributes_;
+    // The pooled name and value of each attribute of the tag being read.
+    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
 };
 
 // Receives the events of XmlSaxReader::parse. The strings and the attribute map belong to the

@@ -5,6 +5,8 @@
 #include "stringutil.h"
 #include "utfconvert.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -54,6 +56,19 @@ bool isSpace(char c) { return (classOf(c) & space) != 0; }
 bool endsName(char c) { return (classOf(c) & (space | slash | greaterThan)) != 0; }
 
 constexpr std::size_t blockSize = 1 << 16;
+
+// The first byte in [p, end) equal to one of stops, or end; sixteen bytes at a time.
+template <typename... Stops>
+const char* findFirstOf(const char* p, const char* end, Stops... stops)
+{
+    for (; end - p >= 16; p += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hits = (_mm_cmpeq_epi8(bytes, _mm_set1_epi8(stops)) | ...);
+        if (const int mask = _mm_movemask_epi8(hits)) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+    while (p < end && ((*p != stops) && ...)) ++p;
+    return p;
+}
 
 std::string headerLine(const std::string& version, const std::string& encoding)
 {
@@ -181,6 +196,54 @@ private:
     Texts texts_;
 };
 
+// Places texts one after another in chunks of memory; a chunk is freed with the last text in
+// it, the arena's own hold on the chunk it fills included.
+class XMLTextArena {
+public:
+    XMLTextArena() = default;
+    XMLTextArena(const XMLTextArena&) = delete;
+    XMLTextArena& operator=(const XMLTextArena&) = delete;
+    ~XMLTextArena()
+    {
+        if (chunk_) XMLText::release(chunk_);
+    }
+
+    XMLText add(std::string_view text)
+    {
+        using Block = XMLText::Block;
+        const std::size_t bytes = (sizeof(Block) + text.size() + alignof(Block)) & ~(alignof(Block) - 1);
+        if (bytes > largestPacked) return XMLText(text);
+        if (bytes > left_) startChunk();
+        auto* block = new (next_) Block{chunk_, static_cast<std::uint32_t>(text.size())};
+        char* chars = reinterpret_cast<char*>(block + 1);
+        std::memcpy(chars, text.data(), text.size());
+        chars[text.size()] = '\0';
+        next_ += bytes;
+        left_ -= bytes;
+        chunk_->references.fetch_add(1, std::memory_order_relaxed);
+        return XMLText(block);
+    }
+
+private:
+    static constexpr std::size_t largestPacked = 1024;
+    static constexpr std::size_t largestChunk = 1 << 16;
+
+    void startChunk()
+    {
+        if (chunk_) XMLText::release(chunk_);
+        void* memory = ::operator new(chunkSize_);
+        chunk_ = new (memory) XMLText::Owner{{1}};
+        next_ = reinterpret_cast<char*>(chunk_ + 1);
+        left_ = chunkSize_ - sizeof(XMLText::Owner);
+        chunkSize_ = std::min(2 * chunkSize_, largestChunk);
+    }
+
+    XMLText::Owner* chunk_ = nullptr;
+    char* next_ = nullptr;
+    std::size_t left_ = 0;
+    std::size_t chunkSize_ = 4096;
+};
+
 // Texts that elements share.
 class SharedTexts {
 public:
@@ -188,7 +251,7 @@ public:
 
     std::uint32_t add(std::string_view text)
     {
-        texts_.emplace_back(text);
+        texts_.push_back(arena_.add(text));
         return static_cast<std::uint32_t>(texts_.size() - 1);
     }
     std::string_view view(std::size_t index) const { return texts_[index].view(); }
@@ -196,6 +259,7 @@ public:
     std::size_t size() const { return texts_.size(); }
 
 private:
+    XMLTextArena arena_;
     std::vector<XMLText> texts_;
 };
 
@@ -238,17 +302,18 @@ XMLText::XMLText(std::string_view text)
 {
     if (text.empty()) return;
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("XMLText");
-    void* memory = ::operator new(sizeof(Block) + text.size() + 1);
-    block_ = new (memory) Block{{1}, static_cast<std::uint32_t>(text.size())};
+    void* memory = ::operator new(sizeof(Owner) + sizeof(Block) + text.size() + 1);
+    Owner* owner = new (memory) Owner{{1}};
+    block_ = new (owner + 1) Block{owner, static_cast<std::uint32_t>(text.size())};
     char* chars = reinterpret_cast<char*>(block_ + 1);
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
 }
 
-void XMLText::destroy(Block* block) noexcept
+void XMLText::destroy(Owner* owner) noexcept
 {
-    block->~Block();
-    ::operator delete(block);
+    owner->~Owner();
+    ::operator delete(owner);
 }
 
 // --- XMLList ---
@@ -272,7 +337,8 @@ void XMLList<T>::destroy(Block* block) noexcept
 }
 
 template <typename T>
-XMLList<T> XMLList<T>::take(std::vector<T>& from, std::size_t begin)
+template <typename Source>
+XMLList<T> XMLList<T>::take(std::vector<Source>& from, std::size_t begin)
 {
     XMLList list;
     list.block_ = allocate(from.size() - begin);
@@ -367,22 +433,20 @@ private:
     // As vnutil::xmlEscape.
     void escaped(std::string_view text)
     {
-        constexpr unsigned char escapes = lessThan | greaterThan | doubleQuote | apostrophe;
-        std::size_t begin = 0;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (!(classOf(c) & escapes) && c != '&') continue;
-            out_.append(text.data() + begin, i - begin);
-            begin = i + 1;
-            switch (c) {
+        const char* const end = text.data() + text.size();
+        for (const char* p = text.data();;) {
+            const char* const found = findFirstOf(p, end, '<', '>', '&', '"', '\'');
+            out_.append(p, found);
+            if (found == end) return;
+            switch (*found) {
             case '"': out_ += "&quot;"; break;
             case '&': out_ += "&amp;"; break;
             case '\'': out_ += "&apos;"; break;
             case '<': out_ += "&lt;"; break;
             default: out_ += "&gt;"; break;
             }
+            p = found + 1;
         }
-        out_.append(text.data() + begin, text.size() - begin);
     }
 
     std::ostream& os_;

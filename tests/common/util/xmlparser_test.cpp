@@ -221,6 +221,20 @@ TEST(XMLElement, CopiesShareListsThatExist)
     EXPECT_EQ(parent.getChild(0).getValue(), "");
 }
 
+// The texts of a parse are packed together; each lives as long as an element that holds it.
+TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
+{
+    std::string body = "<r>";
+    for (int i = 0; i < 3000; ++i) body += "<c n='name" + std::to_string(i) + "'>value " + std::to_string(i) + "</c>";
+    XMLElement kept;
+    {
+        const XMLTree tree = parseDocument(header + body + "</r>");
+        ASSERT_EQ(tree.getRoot().getNChildren(), 3000);
+        kept = tree.getRoot().getChild(1234);
+    }
+    EXPECT_EQ(dump(kept), "c[n=name1234](value 1234)");
+}
+
 TEST(XMLElement, WritesOneLinePerChildlessElement)
 {
     XMLElement attributed = element("e");
@@ -235,6 +249,8 @@ TEST(XMLElement, WritesOneLinePerChildlessElement)
         {element("e", "   "), "<e></e>\n"},
         {element("e<", "\n x \t"), "<e<>x</e<>\n"},
         {attributed, "<e n&lt;&quot;=\"v&amp;&apos;&gt;\" m=\"\"/>\n"},
+        {element("e", std::string(15, 'a') + "&<" + std::string(14, 'b') + "\">'c"),
+         "<e>" + std::string(15, 'a') + "&amp;&lt;" + std::string(14, 'b') + "&quot;&gt;&apos;c</e>\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(written(c.e), c.text);
 }
