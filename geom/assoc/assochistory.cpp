@@ -1,6 +1,7 @@
 #include "assochistory.h"
 
 #include "assocfailures.h"
+#include "geom.h"
 
 #include <cstdint>
 
@@ -67,6 +68,18 @@ AssocHistory::AssocHistory(const std::vector<std::shared_ptr<GeomAssoc>>& maps)
 }
 
 AssocHistory::AssocHistory(const std::vector<Entry>& entries) : parentMaps_(entries) {}
+
+AssocHistory::AssocHistory(const std::vector<std::shared_ptr<Geom>>& geoms)
+{
+    for (std::size_t k = 0; k < geoms.size(); ++k) {
+        const std::shared_ptr<GeomAssoc> own = geoms[k] ? geoms[k]->getGeomAssoc() : nullptr;
+        if (!own)
+            continue;
+        auto map = std::make_shared<GeomAssoc>(*own);
+        map->transpose();
+        parentMaps_.emplace_back(static_cast<int>(k), std::move(map));
+    }
+}
 
 AssocHistory::AssocHistory(int version, const std::vector<int>& data)
 {

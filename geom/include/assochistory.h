@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+class Geom;
+
 // A growable list of (head, signed entity label, tail) records; head and tail are carried
 // unchanged, the entity label is complemented where the orientation turns.
 class TQGEOM_API AssocEntHist {
@@ -56,6 +58,8 @@ public:
     // Entries (k, maps[k]) for the non-null maps, in order.
     explicit AssocHistory(const std::vector<std::shared_ptr<vngeom::GeomAssoc>>& maps);
     explicit AssocHistory(const std::vector<Entry>& entries);
+    // Entries (k, transposed copy of geoms[k]'s own map) for the objects that carry a map.
+    explicit AssocHistory(const std::vector<std::shared_ptr<Geom>>& geoms);
     // The integer record, which must fill data.
     AssocHistory(int version, const std::vector<int>& data);
 

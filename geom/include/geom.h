@@ -5,12 +5,16 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
+class ISerialStream;
+class OSerialStream;
 template <typename T>
 class AdjacencyGraph;
 class AssocHistory;
@@ -26,6 +30,7 @@ class RunInfo;
 }
 namespace vngeom {
 class Box;
+class GeomAssoc;
 class Transform;
 // Start and end vertex of one edge.
 using StartEnd = std::pair<int, int>;
@@ -179,7 +184,36 @@ public:
     // The vertex count of a point object, else the adjacency's own 32-bit checksum.
     int calcAdjChecksum() const;
 
+    // Attributes in insertion order; several may share a class id, lookups take the first.
+    std::shared_ptr<vnbase::Attribute> getAttrib(const std::string& classId) const;
+    void addAttrib(std::shared_ptr<vnbase::Attribute>& attr);
+    // Every attribute of the class id; the others keep their order.
+    void rmAttrib(const std::string& classId);
+    // The history of the "AssocHistoryAttrib" attribute, shared; vnboost::bad_any_cast when it
+    // holds another type.
+    std::shared_ptr<AssocHistory> getAssocHistory() const;
+    // An existing history attribute takes h shared (an empty h removes it); without one, a new
+    // attribute keeps a copy of h.
+    void setAssocHistory(const std::shared_ptr<AssocHistory>& h);
+    // One parent, the identity map of the entity counts (negateBnd: boundary entities reversed).
+    void setIdentityAssocHistory(bool negateBnd);
+    // The map of the "AssocAttrib" attribute, shared; vnboost::bad_any_cast as above.
+    std::shared_ptr<vngeom::GeomAssoc> getGeomAssoc() const;
+    // The attribute record; "assocattrib" = "off" (got) writes none of them.
+    void serializeAttributes(OSerialStream& s, vnbase::Prop& opts) const;
+    // Appends the attributes of a record; an "AssocAttrib" holding no map is dropped.
+    void deserializeAttributes(ISerialStream& s);
+
+    // A geometry-only native file: header, tags, types, one record per object.
+    static void save(std::vector<std::shared_ptr<Geom>>& geoms, OSerialStream& s);
+    static void saveBinaryFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);
+    static void saveTextFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);
+
 protected:
+    // "Attributes", n, "nof attributes", the first n attributes, each followed by an empty
+    // comment when separated.
+    void writeAttributeRecord(OSerialStream& s, std::size_t n, bool separated) const;
+
     int type;
     double gtol;
     bool voidsLabeled;
