@@ -1,6 +1,8 @@
 #include "geomserialfactory.h"
 
+#include "geom0.h"
 #include "geomattrib.h"
+#include "selectionserializable.h"
 #include "utilserialfactory.h"
 
 #include <utility>
@@ -20,17 +22,28 @@ std::shared_ptr<vnbase::Serializable> make(vnboost::any& argument)
     return std::make_shared<C>(vnboost::any_cast<std::shared_ptr<From>>(argument));
 }
 
+// An object of class C, empty or a copy of the object the argument points to; a null pointer
+// counts as no argument.
+template <typename C>
+std::shared_ptr<vnbase::Serializable> copy(vnboost::any& argument)
+{
+    const auto source = argument.empty() ? nullptr : vnboost::any_cast<std::shared_ptr<C>>(argument);
+    return source ? std::make_shared<C>(*source) : std::make_shared<C>();
+}
+
 struct Row {
     const char* classId;
     Creator create;
 };
 
-// The rows in their fixed order of matching; the geometry objects, selections and the
-// geometry manager ("Geom0" ... "GeomManager") follow the attributes as their classes come.
+// The rows in their fixed order of matching; the other geometry objects and the geometry
+// manager ("Geom1" ... "GeomManager") take their places as their classes come.
 const Row rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
     {"AssocHistoryAttrib", make<AssocHistoryAttrib, AssocHistory>},
+    {"Geom0", copy<Geom0>},
+    {"Selection", copy<SelectionSerializable>},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "geomserialfactory.h"
 
+#include "geom0.h"
 #include "geomattrib.h"
 #include "onlyfactory.h"
+#include "selectionserializable.h"
 #include "serialstream.h"
 #include "vectorint.h"
 
@@ -87,6 +89,35 @@ TEST(GeomSerialFactory, AttributesAndTheFallback)
     vnboost::any argument;
     GeomSerialFactory factory;
     EXPECT_EQ(factory.create("ExtAssocAttrib", argument)->getClassID(), "ExtAssocAttrib");
+}
+
+TEST(GeomSerialFactory, PointGeometryAndSelectionsEmptyOrCopied)
+{
+    const auto point = std::make_shared<Geom0>(0, 1, 1e-6);
+    const auto selection = std::make_shared<SelectionSerializable>("Inlet", "geom1", 2, std::vector<int>{4});
+    for (const vnboost::any& empty : {vnboost::any(), vnboost::any(std::shared_ptr<Geom0>())}) {
+        const auto made = std::dynamic_pointer_cast<Geom0>(create("Geom0", empty));
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->getNumVtx(), 0);
+        EXPECT_EQ(made->getType(), -1);
+    }
+    const auto copy = std::dynamic_pointer_cast<Geom0>(create("Geom0", point));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, point);
+    EXPECT_EQ(copy->getNumVtx(), 1);
+    EXPECT_EQ(copy->getGTol(), 1e-6);
+
+    const auto emptySelection = std::dynamic_pointer_cast<SelectionSerializable>(create("Selection"));
+    ASSERT_NE(emptySelection, nullptr);
+    EXPECT_TRUE(emptySelection->getEntities().empty());
+    const auto copied = std::dynamic_pointer_cast<SelectionSerializable>(create("Selection", selection));
+    ASSERT_NE(copied, nullptr);
+    EXPECT_NE(copied, selection);
+    EXPECT_EQ(copied->getTag(), "geom1");
+    EXPECT_EQ(copied->getEntities(), std::vector<int>{4});
+
+    EXPECT_THROW(create("Geom0", std::shared_ptr<Geom>(point)), vnboost::bad_any_cast);
+    EXPECT_THROW(create("Selection", point), vnboost::bad_any_cast);
 }
 
 using GeomFactoryRegistered = OnlyFactoryTest<GeomSerialFactory>;
