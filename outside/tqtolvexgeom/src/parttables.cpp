@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/parttables.h"
 
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <cmath>
 #include <numbers>
@@ -53,6 +54,56 @@ PartTables segmentTables(const vnvec::DVec2& a, const vnvec::DVec2& b)
     PartTables t;
     t.vertices = {{{a.x(), a.y(), 0.0}}, {{b.x(), b.y(), 0.0}}};
     t.edges = {edge2(0, 1, std::make_shared<TolvexLine2>(a, b), 0.0, std::hypot(b.x() - a.x(), b.y() - a.y()), 0, 0)};
+    return t;
+}
+
+PartTables blockTables(const vnvec::DVec3& lo, const vnvec::DVec3& hi)
+{
+    using vnvec::DVec3;
+    PartTables t;
+    t.sdim = 3;
+    const double xs[] = {lo.x(), hi.x(), hi.x(), lo.x()}, ys[] = {lo.y(), lo.y(), hi.y(), hi.y()};
+    for (double z : {lo.z(), hi.z()})
+        for (int k = 0; k < 4; ++k)
+            t.vertices.push_back({{xs[k], ys[k], z}});
+    const auto addEdge = [&t](int a, int b) {
+        const DVec3 &pa = t.vertices[a].coord, &pb = t.vertices[b].coord;
+        PartTables::Edge e;
+        e.start = a;
+        e.end = b;
+        e.curve3 = std::make_shared<TolvexLine3>(pa, pb);
+        e.t1 = (pb - pa).norm();
+        t.edges.push_back(e);
+    };
+    for (int level : {0, 4})
+        for (int k = 0; k < 4; ++k)
+            addEdge(level + k, level + (k + 1) % 4);
+    for (int k = 0; k < 4; ++k)
+        addEdge(k, k + 4);
+    const DVec3 d = hi - lo, ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    // Per face: origin, u and v axes (u x v outward), their lengths, the (edge, code) pairs.
+    const struct {
+        DVec3 origin, u, v;
+        double uLength, vLength;
+        std::vector<std::pair<int, int>> edges;
+    } faces[] = {
+        {lo, ey, ex, d.y(), d.x(), {{0, -1}, {1, -1}, {2, -1}, {3, -1}}},
+        {{lo.x(), lo.y(), hi.z()}, ex, ey, d.x(), d.y(), {{4, 1}, {5, 1}, {6, 1}, {7, 1}}},
+        {lo, ex, ez, d.x(), d.z(), {{0, 1}, {9, 1}, {4, -1}, {8, -1}}},
+        {{hi.x(), lo.y(), lo.z()}, ey, ez, d.y(), d.z(), {{1, 1}, {10, 1}, {5, -1}, {9, -1}}},
+        {{lo.x(), hi.y(), lo.z()}, ez, ex, d.z(), d.x(), {{2, 1}, {11, 1}, {6, -1}, {10, -1}}},
+        {lo, ez, ey, d.z(), d.y(), {{3, 1}, {8, 1}, {7, -1}, {11, -1}}},
+    };
+    for (const auto& f : faces) {
+        PartTables::Face face;
+        face.down = 1;
+        face.surface = std::make_shared<TolvexPlane>(f.origin, f.u, f.v, 0.0, f.uLength, 0.0, f.vLength);
+        face.umax = f.uLength;
+        face.vmax = f.vLength;
+        face.edges = f.edges;
+        t.faces.push_back(face);
+    }
+    t.numDomains = 1;
     return t;
 }
 

@@ -1,4 +1,5 @@
 #include "../../geom/assoc/assoctesting.h"
+#include "parttesting.h"
 #include "adjacencygraph.h"
 #include "box.h"
 #include "domadj.h"
@@ -18,6 +19,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -27,22 +29,6 @@ namespace {
 
 using tqtolvexgeom::PartTables;
 using vnvec::DVec2;
-using Entries = std::vector<std::array<int, 3>>;
-
-std::vector<int> row(const Array<int, 2>& t, int r)
-{
-    std::vector<int> out;
-    for (std::size_t c = 0; c < t.dim(1); ++c)
-        out.push_back(t(r, c));
-    return out;
-}
-
-Entries graph(const Geom& g, int d1, int d2, bool ext = false)
-{
-    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
-    g.adj({{d1}, {d2}}, graphs, ext);
-    return graphs.at(0)->entries;
-}
 
 // n unit squares in a row, domains 1 .. n from left to right: bottom vertices 0 .. n, top
 // vertices n + 1 .. 2n + 1; bottom edges, then top edges (both running +x), then the n + 1
@@ -68,7 +54,8 @@ PartTables row(int n)
     return t;
 }
 
-// A rectangle with a hole: the inner square's edges bound finite void 1 (-1) and the domain.
+// A rectangle with a hole: the inner square's edges bound finite void 1 (-1) and the domain;
+// vertex 8 lies isolated in the domain, vertex 9 in the void (a free isolated vertex).
 PartTables rectangleWithVoid()
 {
     PartTables t = tqtolvexgeom::rectangleTables(0, 0, 4, 4);
@@ -83,6 +70,7 @@ PartTables rectangleWithVoid()
         t.edges.push_back(e);
     }
     t.vertices.push_back({{3, 3, 0}, 1});
+    t.vertices.push_back({{1.5, 1.5, 0}, -1});
     t.numVoids = 1;
     return t;
 }
@@ -103,8 +91,8 @@ TEST(Tolvex2Part, FixturesAndTheirTables)
          {-1, -1, 3, 3}},
         {"segment", tqtolvexgeom::segmentTables(DVec2(0, 0), DVec2(3, 4)), {2, 1, 0}, {0}, {1}, {0}, {0}, false,
          {0, 0, 3, 4}},
-        {"rectangle with a void", rectangleWithVoid(), {9, 8, 1}, {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 0, 5, 6, 7, 4},
-         {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1, -1, -1, -1, -1}, true, {0, 0, 4, 4}},
+        {"rectangle with a void", rectangleWithVoid(), {10, 8, 1}, {0, 1, 2, 3, 4, 5, 6, 7}, {1, 2, 3, 0, 5, 6, 7, 4},
+         {0, 0, 0, 0, 1, 1, 1, 1}, {1, 1, 1, 1, -1, -1, -1, -1}, false, {0, 0, 4, 4}},
     };
     for (const auto& c : cases) {
         const auto part = Tolvex2Part::fromTables(c.tables);
@@ -114,10 +102,10 @@ TEST(Tolvex2Part, FixturesAndTheirTables)
         Array<int, 2> ev, ud;
         part->getEdgVtx(ev);
         part->getUpDownExt(ud);
-        EXPECT_EQ(row(ev, 0), c.starts) << c.label;
-        EXPECT_EQ(row(ev, 1), c.ends) << c.label;
-        EXPECT_EQ(row(ud, 0), c.ups) << c.label;
-        EXPECT_EQ(row(ud, 1), c.downs) << c.label;
+        EXPECT_EQ(tableRow(ev, 0), c.starts) << c.label;
+        EXPECT_EQ(tableRow(ev, 1), c.ends) << c.label;
+        EXPECT_EQ(tableRow(ud, 0), c.ups) << c.label;
+        EXPECT_EQ(tableRow(ud, 1), c.downs) << c.label;
         EXPECT_EQ(part->isSolid(), c.solid) << c.label;
         const auto box = part->getCoordBox(GeomMesh::FirstBox);
         ASSERT_EQ(box->getDim(), 2) << c.label;
@@ -128,16 +116,24 @@ TEST(Tolvex2Part, FixturesAndTheirTables)
         EXPECT_EQ(part->getManifolds().size(), c.tables.edges.size()) << c.label;
     }
 
-    // The void: negative up/down entries and an isolated vertex inside the domain.
+    // The void: negative up/down entries, a vertex isolated inside the domain and one inside the
+    // void.
     const auto holed = Tolvex2Part::fromTables(rectangleWithVoid());
     Array<int, 2> upDown;
     holed->getUpDown(upDown, false);
-    EXPECT_EQ(row(upDown, 1), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(tableRow(upDown, 1), (std::vector<int>{1, 1, 1, 1, 0, 0, 0, 0}));
+    holed->getUpDown(upDown, true);
+    EXPECT_EQ(tableRow(upDown, 1), (std::vector<int>{1, 1, 1, 1, -1, -1, -1, -1}));
     std::vector<std::pair<bool, int>> isol;
-    holed->getVtxIsolDomExt(isol);
-    EXPECT_EQ(isol.back(), std::pair(true, 1));
-    EXPECT_EQ(isol.front(), std::pair(false, 0));
-    EXPECT_EQ(graph(*holed, 0, 2).back(), (std::array<int, 3>{8, 1, 1}));
+    holed->getVtxIsolDom(isol, true);
+    EXPECT_EQ(isol[8], std::pair(true, 1));
+    EXPECT_EQ(isol[9], std::pair(true, -1));
+    EXPECT_EQ(isol[0], std::pair(false, 0));
+    holed->getVtxIsolDom(isol, false);
+    EXPECT_EQ(isol[8], std::pair(true, 1));
+    EXPECT_EQ(isol[9], std::pair(true, 0));
+    EXPECT_EQ(graph(*holed, 0, 2, false).back(), (std::array<int, 3>{9, 0, 1}));
+    EXPECT_EQ(graph(*holed, 0, 2, true).back(), (std::array<int, 3>{9, -1, 1}));
 }
 
 // The square of the 2D adjacency: edges k from vertex k to k + 1, exterior up, domain 1 down.
@@ -185,27 +181,23 @@ TEST(Tolvex2Part, AdjacencyGraphsOfTheSquare)
 
 TEST(Tolvex2Part, InconsistentTablesAreRefused)
 {
-    const auto broken = [](const std::function<void(PartTables&)>& change) {
-        PartTables t = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
-        change(t);
-        return t;
-    };
+    const PartTables base = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
     const struct {
         const char* detail;
         PartTables tables;
     } cases[] = {
-        {"edge 2: vertex out of range", broken([](PartTables& t) { t.edges[2].end = 4; })},
-        {"edge 0: vertex out of range", broken([](PartTables& t) { t.edges[0].start = -1; })},
-        {"edge 1: no curve", broken([](PartTables& t) { t.edges[1].curve2 = nullptr; })},
-        {"edge 3: region out of range", broken([](PartTables& t) { t.edges[3].down = 2; })},
-        {"edge 3: region out of range", broken([](PartTables& t) { t.edges[3].up = -1; })},
-        {"edge 0: parameter outside the curve", broken([](PartTables& t) { t.edges[0].t1 = 5; })},
-        {"edge 1: curve misses an end vertex", broken([](PartTables& t) { t.edges[1].end = 0; })},
-        {"edge 0: curve misses an end vertex", broken([](PartTables& t) { std::swap(t.edges[0].t0, t.edges[0].t1); })},
-        {"vertex 1: region out of range", broken([](PartTables& t) { t.vertices[1].region = 3; })},
-        {"domains: negative count", broken([](PartTables& t) { t.numVoids = -1; })},
-        {"tables: not 2D", broken([](PartTables& t) { t.sdim = 3; })},
-        {"vertex 0: region out of range", broken([](PartTables& t) { t.vertices[0].face = 0; })},
+        {"edge 2: vertex out of range", changed(base, [](PartTables& t) { t.edges[2].end = 4; })},
+        {"edge 0: vertex out of range", changed(base, [](PartTables& t) { t.edges[0].start = -1; })},
+        {"edge 1: no curve", changed(base, [](PartTables& t) { t.edges[1].curve2 = nullptr; })},
+        {"edge 3: region out of range", changed(base, [](PartTables& t) { t.edges[3].down = 2; })},
+        {"edge 3: region out of range", changed(base, [](PartTables& t) { t.edges[3].up = -1; })},
+        {"edge 0: parameter outside the curve", changed(base, [](PartTables& t) { t.edges[0].t1 = 5; })},
+        {"edge 1: curve misses an end vertex", changed(base, [](PartTables& t) { t.edges[1].end = 0; })},
+        {"edge 0: curve misses an end vertex", changed(base, [](PartTables& t) { std::swap(t.edges[0].t0, t.edges[0].t1); })},
+        {"vertex 1: region out of range", changed(base, [](PartTables& t) { t.vertices[1].region = 3; })},
+        {"domains: negative count", changed(base, [](PartTables& t) { t.numVoids = -1; })},
+        {"tables: not 2D", changed(base, [](PartTables& t) { t.sdim = 3; })},
+        {"vertex 0: region out of range", changed(base, [](PartTables& t) { t.vertices[0].face = 0; })},
     };
     for (const auto& c : cases) {
         const vnbase::Exception e = thrownBy([&] { Tolvex2Part::fromTables(c.tables); });
@@ -233,17 +225,7 @@ TEST(Tolvex2Part, TypesAndFreeIsolatedEntities)
         const auto part = Tolvex2Part::fromTables(c.tables);
         for (int d = 0; d < 3; ++d)
             EXPECT_EQ(part->getNumFreeIsolEnt(d), c.freeIsol[d]) << c.label << " dim " << d;
-        for (int t = -2; t <= 3; ++t) {
-            const bool accepted = std::find(c.accepted.begin(), c.accepted.end(), t) != c.accepted.end();
-            if (accepted) {
-                EXPECT_NO_THROW(part->checkType(t)) << c.label << " type " << t;
-                continue;
-            }
-            const vnbase::Exception e = thrownBy([&] { part->checkType(t); });
-            EXPECT_EQ(e.getMessage(0), "Internal_geometry_error") << c.label << " type " << t;
-            EXPECT_EQ(e.getParamFirst(0, 0), "Invalid geometry object type:");
-            EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(t));
-        }
+        expectAcceptedTypes(*part, c.accepted, c.label);
     }
 }
 
@@ -315,9 +297,17 @@ TEST(Tolvex2Part, GeomQueriesOnParts)
     EXPECT_EQ(Tolvex2Part::fromTables(apart)->getNumConComp(), 2);
     EXPECT_EQ(Tolvex2Part::fromTables(row(2))->getNumConComp(), 1);
 
+    vnbase::Prop none;
+    three->adjSparse({{}, {}}, none);
+    EXPECT_TRUE(none.get<std::shared_ptr<std::vector<Sparse>>>("adj")->empty());
+
     std::vector<vngeom::StartEnd> ends;
     Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1))->getEdgVtxVec(ends);
     EXPECT_EQ(ends, (std::vector<vngeom::StartEnd>{{0, 1}, {1, 2}, {2, 3}, {3, 0}}));
+    PartTables points;
+    points.vertices = {{{0, 0, 0}}, {{1, 0, 0}}};
+    Tolvex2Part::fromTables(points)->getEdgVtxVec(ends);
+    EXPECT_TRUE(ends.empty());
     std::vector<int> counts, mesh, physics;
     three->getNEnt(counts);
     three->getNEntMesh(mesh);
@@ -328,6 +318,9 @@ TEST(Tolvex2Part, GeomQueriesOnParts)
     std::shared_ptr<const Geom> holder;
     EXPECT_EQ(&three->getMeshGeometry({}, holder), three.get());
     EXPECT_EQ(holder, nullptr);
+    std::map<int, std::vector<int>> toMesh{{1, {2}}};
+    three->getGeomToMeshGeom(1, toMesh);
+    EXPECT_TRUE(toMesh.empty());
 }
 
 // Three open edges with the exterior on both sides: a line from (0, 0) to (3, 4), a half circle

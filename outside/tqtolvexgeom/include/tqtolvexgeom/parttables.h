@@ -74,5 +74,12 @@ TQTOLVEXGEOM_API PartTables rectangleTables(double xmin, double ymin, double xma
 TQTOLVEXGEOM_API PartTables diskTables(const vnvec::DVec2& centre, double radius);
 // One edge from a to b with the exterior on both sides, no domain.
 TQTOLVEXGEOM_API PartTables segmentTables(const vnvec::DVec2& a, const vnvec::DVec2& b);
+// The box [lo, hi] as one domain. Vertices: 0 .. 3 counter-clockwise (seen from +z) around the
+// bottom z = lo.z from (lo.x, lo.y), 4 .. 7 the same on the top. Edges: 0 .. 3 the bottom from
+// vertex k to k + 1, 4 .. 7 the top from 4 + k to 4 + (k + 1) mod 4, 8 .. 11 the verticals from
+// k up to k + 4. Faces (planes with outward normals, sense +1, the exterior up, domain 1 down):
+// 0 bottom, 1 top, 2 front (y = lo.y), 3 right (x = hi.x), 4 back (y = hi.y), 5 left
+// (x = lo.x).
+TQTOLVEXGEOM_API PartTables blockTables(const vnvec::DVec3& lo, const vnvec::DVec3& hi);
 
 }  // namespace tqtolvexgeom

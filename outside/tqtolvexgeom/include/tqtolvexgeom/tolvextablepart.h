@@ -1,0 +1,126 @@
+#pragma once
+
+#include "geom2part.h"
+#include "geom3part.h"
+#include "tqtolvexgeom/edgepolygoncache.h"
+#include "tqtolvexgeom/parttables.h"
+
+#include <memory>
+#include <mutex>
+#include <type_traits>
+#include <vector>
+
+// A part of the stand-in built from explicit tables, over the 2D or the 3D part base: the one
+// mechanism behind Tolvex2Part and Tolvex3Part. Curves and surfaces are shared, never changed.
+// The boundary entities are the edges in 2D and the faces in 3D. What the stand-in cannot do
+// yet is refused with "Unsupported_operation_on_this_type_of_object". Queries may run on many
+// threads at once.
+template <class Base>
+class TQTOLVEXGEOM_API TolvexTablePart : public Base {
+public:
+    static constexpr int SDIM = std::is_base_of_v<Geom3, Base> ? 3 : 2;
+
+    // Unchecked: the tables must be consistent (see checkTables).
+    explicit TolvexTablePart(tqtolvexgeom::PartTables tables);
+    TolvexTablePart(const TolvexTablePart& other);
+
+    const tqtolvexgeom::PartTables& getTables() const { return tables_; }
+
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    int getSDim() const override { return SDIM; }
+    // Straight edges (edim 1) and, in 3D, planar faces (edim 2).
+    bool isEntityLinear(int edim, int ent) const override;
+    // A straight edge: its start point and unit tangent in its own direction; a planar face: the
+    // point of its parameter box's lower corner and the unit normal pointing to its up side.
+    void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
+    // The arc-length polygon of the edge from its t0 to its t1, built once per edge (lines, arcs
+    // and polylines exactly, other curves within resTol x the geometric scale); a failure to
+    // build it is kept in the polygon.
+    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
+    // The geometric scale, then every edge's polygon through Geom.
+    void computeEdgePolygons() const override;
+    // getEdgePolygon: a polygon once built is kept.
+    void computeEdgePolygon(int edge) const override;
+    void getVtxCoord(Array<double, 2>& coords) const override;
+    int getNumEnt(int edim) const override;
+    // The graphs of every dimension pair, built once, also under concurrent first use.
+    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
+    void resetAdjCache() override;
+    // The built complete adjacency when there is one, else the graphs of the pairs.
+    std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const override;
+    // The graphs of the tables: +1 entries sorted and unique, then -1 entries, then 2; a pair
+    // (d1 > d2) as the transpose of (d2, d1). Without ext finite voids become 0.
+    void adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
+             bool ext) const override;
+
+    // At least one domain and no free isolated entity below the space dimension.
+    bool isSolid() const override;
+    // 0: vertices isolated in a region below 1; the boundary dimension: boundary entities with
+    // no domain on either side; 1 in 3D: edges isolated in a region below 1; the space
+    // dimension: the domains.
+    int getNumFreeIsolEnt(int dim) const override;
+    int getNumVtx() const override { return static_cast<int>(tables_.vertices.size()); }
+    int getNumEdg() const override { return static_cast<int>(tables_.edges.size()); }
+    int getNumDom() const override { return tables_.numDomains; }
+    int getNumFiniteVoids() const override { return tables_.numVoids; }
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    void getEdgVtx(Array<int, 2>& out) const override;
+    void getUpDownExt(Array<int, 2>& out) const override;
+    int getEdgCrvSense(int edge) const override;
+    // 2D: the edge's curve sense; 3D: the face's sense.
+    int getBndMfdSense(int ent) const override;
+    // Both types: the tight box of the vertices, of the edge curves over their intervals and of
+    // the face surfaces over their parameter boxes.
+    std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override;
+    // The box of the boundary entities of the domain and of the entities isolated in it.
+    void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                           GeomMesh::BoxType type) const override;
+    void getEdgParam(Array<double, 2>& out) const override;
+    // The edge curves in edge order, then the face surfaces in face order.
+    std::vector<std::shared_ptr<GeomMfd>> getManifolds() const override;
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // "The_checked_geometry_is_invalid" when an edge's curve misses an end vertex by more than
+    // tol times the scale.
+    void checkValidityImpl(double tol) const override;
+    // -1 always; t in 0 .. sdim only without free isolated entities of another dimension, and
+    // below sdim without domains nor entities of the dimensions between t and sdim;
+    // "Internal_geometry_error" with the parameter "Invalid geometry object type:" otherwise.
+    void checkType(int type) const override;
+
+    void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool flag, std::vector<int>& newVertices,
+                                std::vector<int>& newEdges) override;
+    void partitionEdgeFromCoord(int edge, const std::vector<double>& coords, bool flag, std::vector<int>& newVertices,
+                                std::vector<int>& newEdges) override;
+    std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& ents,
+                                                  std::vector<std::vector<int>>& maps,
+                                                  std::vector<std::vector<int>>& domMaps) const override;
+
+protected:
+    // Checks every index, region number, code and sense, and that each edge's curve meets its
+    // end vertices within the absolute tolerance; "Internal_geometry_error" with a detail naming
+    // the table and the index otherwise.
+    void checkTables() const;
+    // Entities outside the tables raise "Internal_geometry_error".
+    const tqtolvexgeom::PartTables::Edge& edgeAt(int edge) const;
+    const tqtolvexgeom::PartTables::Face& faceAt(int face) const;
+    // The new part of class Part on the tables, after checkTables.
+    template <class Part>
+    static std::shared_ptr<Part> checked(tqtolvexgeom::PartTables tables)
+    {
+        auto part = std::make_shared<Part>(std::move(tables));
+        part->checkTables();
+        return part;
+    }
+
+private:
+    std::shared_ptr<vngeom::DomAdj> buildAdj(const std::vector<std::vector<int>>& dimPairs) const;
+
+    tqtolvexgeom::PartTables tables_;
+    mutable std::mutex adjMutex_;
+    mutable std::shared_ptr<vngeom::DomAdj> adjCache_;
+    tqtolvexgeom::EdgePolygonCache polygons_;
+};
+
+extern template class TolvexTablePart<Geom2Part>;
+extern template class TolvexTablePart<Geom3Part>;

@@ -1,0 +1,555 @@
+#include "tqtolvexgeom/tolvextablepart.h"
+
+#include "tablepartadjacency.h"
+
+#include "box.h"
+#include "csgparam.h"
+#include "dom2adj.h"
+#include "dom3adj.h"
+#include "exception.h"
+#include "istraight.h"
+#include "tqarray/array.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+using tqtolvexgeom::PartTables;
+
+namespace {
+
+constexpr const char* SOURCE = "tolvextablepart";
+
+[[noreturn]] void refuse(int line) { throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object"); }
+
+[[noreturn]] void badTable(int line, const std::string& detail)
+{
+    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", detail);
+}
+
+bool isRegion(int region, const PartTables& t) { return region >= -t.numVoids && region <= t.numDomains; }
+
+template <int D>
+const tqtolvexgeom::Curve<D>* curveOf(const PartTables::Edge& e)
+{
+    if constexpr (D == 2)
+        return e.curve2.get();
+    else
+        return e.curve3.get();
+}
+
+template <int D>
+vnvec::DVec3 curvePoint(const PartTables::Edge& e, double t)
+{
+    double x[3] = {0, 0, 0};
+    curveOf<D>(e)->evalDeriv(0, x, nullptr, nullptr, nullptr, t);
+    return {x[0], x[1], x[2]};
+}
+
+// The box of the point in D coordinates.
+template <int D>
+vngeom::Box pointBox(const vnvec::DVec3& p)
+{
+    if constexpr (D == 2)
+        return vngeom::Box(vnvec::DVec2(p.x(), p.y()), vnvec::DVec2(p.x(), p.y()));
+    else
+        return vngeom::Box(p, p);
+}
+
+template <int D>
+vngeom::Box edgeBox(const PartTables::Edge& e)
+{
+    const auto box = curveOf<D>(e)->getCoordBoxForParBox(vngeom::Box(std::min(e.t0, e.t1), std::max(e.t0, e.t1)));
+    return box ? *box : vngeom::Box();
+}
+
+vngeom::Box faceBox(const PartTables::Face& f)
+{
+    const auto box = f.surface->getCoordBoxForParBox(
+        vngeom::Box(vnvec::DVec2(f.umin, f.vmin), vnvec::DVec2(f.umax, f.vmax)));
+    return box ? *box : vngeom::Box();
+}
+
+// The scale of the vertex coordinates, 1 when they are all 0.
+double vertexScale(const PartTables& t)
+{
+    double scale = 0;
+    for (const auto& v : t.vertices)
+        scale = std::max({scale, std::abs(v.coord.x()), std::abs(v.coord.y()), std::abs(v.coord.z())});
+    return scale == 0 ? 1.0 : scale;
+}
+
+std::vector<bool> onEdge(const PartTables& t)
+{
+    std::vector<bool> used(t.vertices.size(), false);
+    for (const auto& e : t.edges)
+        used[e.start] = used[e.end] = true;
+    return used;
+}
+
+// Edges on no face (every edge in 2D).
+std::vector<bool> onFace(const PartTables& t)
+{
+    std::vector<bool> used(t.edges.size(), false);
+    for (const auto& f : t.faces)
+        for (const auto& [e, code] : f.edges)
+            used[e] = true;
+    return used;
+}
+
+// The vertices lying isolated in a region: on no edge and, in 3D, inside no face.
+std::vector<bool> isolatedVertices(const PartTables& t)
+{
+    std::vector<bool> isolated = onEdge(t);
+    for (std::size_t v = 0; v < isolated.size(); ++v)
+        isolated[v] = !isolated[v] && t.vertices[v].face < 0;
+    return isolated;
+}
+
+// The largest distance of an edge's curve end from its vertex.
+template <int D>
+double endpointMiss(const PartTables& t, const PartTables::Edge& e)
+{
+    return std::max((curvePoint<D>(e, e.t0) - t.vertices[e.start].coord).norm(),
+                    (curvePoint<D>(e, e.t1) - t.vertices[e.end].coord).norm());
+}
+
+// The up and down regions of the boundary entities.
+template <int D>
+std::vector<std::pair<int, int>> upDownOf(const PartTables& t)
+{
+    std::vector<std::pair<int, int>> out;
+    if constexpr (D == 2)
+        for (const auto& e : t.edges)
+            out.emplace_back(e.up, e.down);
+    else
+        for (const auto& f : t.faces)
+            out.emplace_back(f.up, f.down);
+    return out;
+}
+
+template <int D>
+void checkVertices(const PartTables& t)
+{
+    const int nF = static_cast<int>(t.faces.size());
+    for (std::size_t v = 0; v < t.vertices.size(); ++v) {
+        const auto& vertex = t.vertices[v];
+        const std::string name = "vertex " + std::to_string(v);
+        if (!isRegion(vertex.region, t) || (D == 2 && vertex.face != -1))
+            badTable(__LINE__, name + ": region out of range");
+        if (vertex.face < -1 || vertex.face >= nF)
+            badTable(__LINE__, name + ": face out of range");
+    }
+}
+
+template <int D>
+void checkEdges(const PartTables& t)
+{
+    const int nV = static_cast<int>(t.vertices.size());
+    const double tol = vngeom::CsgParam::defaultGTol * vertexScale(t);
+    for (std::size_t k = 0; k < t.edges.size(); ++k) {
+        const auto& edge = t.edges[k];
+        const std::string name = "edge " + std::to_string(k);
+        if (edge.start < 0 || edge.start >= nV || edge.end < 0 || edge.end >= nV)
+            badTable(__LINE__, name + ": vertex out of range");
+        const auto* curve = curveOf<D>(edge);
+        if (!curve)
+            badTable(__LINE__, name + ": no curve");
+        if (!isRegion(edge.up, t) || !isRegion(edge.down, t) || !isRegion(edge.region, t))
+            badTable(__LINE__, name + ": region out of range");
+        const double lo = curve->getParMin(0), hi = curve->getParMax(0);
+        for (double p : {edge.t0, edge.t1})
+            if (!(p >= lo - tol && p <= hi + tol))
+                badTable(__LINE__, name + ": parameter outside the curve");
+        if (endpointMiss<D>(t, edge) > tol)
+            badTable(__LINE__, name + ": curve misses an end vertex");
+    }
+}
+
+void checkFaces(const PartTables& t)
+{
+    const int nE = static_cast<int>(t.edges.size());
+    for (std::size_t k = 0; k < t.faces.size(); ++k) {
+        const auto& face = t.faces[k];
+        const std::string name = "face " + std::to_string(k);
+        if (!isRegion(face.up, t) || !isRegion(face.down, t))
+            badTable(__LINE__, name + ": region out of range");
+        if (!face.surface)
+            badTable(__LINE__, name + ": no surface");
+        if (face.sense != 1 && face.sense != -1)
+            badTable(__LINE__, name + ": sense not +1 or -1");
+        const auto& s = *face.surface;
+        if (!(face.umin < face.umax && face.vmin < face.vmax && face.umin >= s.getParMin(0) &&
+              face.umax <= s.getParMax(0) && face.vmin >= s.getParMin(1) && face.vmax <= s.getParMax(1)))
+            badTable(__LINE__, name + ": parameter box outside the surface");
+        for (const auto& [e, code] : face.edges) {
+            if (e < 0 || e >= nE)
+                badTable(__LINE__, name + ": edge out of range");
+            if (code != 1 && code != -1 && code != 2)
+                badTable(__LINE__, name + ": edge code not +1, -1 or 2");
+        }
+    }
+}
+
+}  // namespace
+
+template <class Base>
+TolvexTablePart<Base>::TolvexTablePart(PartTables tables) : tables_(std::move(tables)), polygons_(getNumEdg())
+{
+}
+
+template <class Base>
+TolvexTablePart<Base>::TolvexTablePart(const TolvexTablePart& other)
+    : Base(other), tables_(other.tables_), polygons_(getNumEdg())
+{
+}
+
+template <class Base>
+void TolvexTablePart<Base>::checkTables() const
+{
+    const PartTables& t = tables_;
+    if (t.sdim != SDIM || (SDIM == 2 && !t.faces.empty()))
+        badTable(__LINE__, "tables: not " + std::to_string(SDIM) + "D");
+    if (t.numDomains < 0 || t.numVoids < 0)
+        badTable(__LINE__, "domains: negative count");
+    checkVertices<SDIM>(t);
+    checkEdges<SDIM>(t);
+    checkFaces(t);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::serializeRaw(OSerialStream&, vnbase::Prop&) const
+{
+    refuse(__LINE__);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::deserializeRaw(ISerialStream&)
+{
+    refuse(__LINE__);
+}
+
+template <class Base>
+const PartTables::Edge& TolvexTablePart<Base>::edgeAt(int edge) const
+{
+    if (edge < 0 || edge >= getNumEdg())
+        badTable(__LINE__, "edge " + std::to_string(edge) + ": no such edge");
+    return tables_.edges[edge];
+}
+
+template <class Base>
+const PartTables::Face& TolvexTablePart<Base>::faceAt(int face) const
+{
+    if (face < 0 || face >= static_cast<int>(tables_.faces.size()))
+        badTable(__LINE__, "face " + std::to_string(face) + ": no such face");
+    return tables_.faces[face];
+}
+
+template <class Base>
+bool TolvexTablePart<Base>::isEntityLinear(int edim, int ent) const
+{
+    if (edim == 1)
+        return dynamic_cast<const IStraight*>(curveOf<SDIM>(edgeAt(ent))) != nullptr;
+    return SDIM == 3 && edim == 2 && dynamic_cast<const TolvexPlane*>(faceAt(ent).surface.get()) != nullptr;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getLinearEntityData(int edim, int ent, LinearEntityData& out) const
+{
+    if (!isEntityLinear(edim, ent))
+        badTable(__LINE__, (edim == 1 ? "edge " : "face ") + std::to_string(ent) + ": not linear");
+    if (edim == 2) {
+        const auto& face = tables_.faces[ent];
+        vnvec::DVec3 xu, xv;
+        face.surface->evalDeriv(1, &out.point, &xu, &xv, nullptr, nullptr, nullptr, face.umin, face.vmin);
+        const vnvec::DVec3 normal = vnvec::cross(xu, xv);
+        out.direction = normal * (face.sense / normal.norm());
+        return;
+    }
+    const auto& edge = tables_.edges[ent];
+    double x[3] = {0, 0, 0}, dx[3] = {0, 0, 0};
+    curveOf<SDIM>(edge)->evalDeriv(1, x, dx, nullptr, nullptr, edge.t0);
+    const vnvec::DVec3 tangent(dx[0], dx[1], dx[2]);
+    out.point = {x[0], x[1], x[2]};
+    out.direction = tangent * (getEdgCrvSense(ent) / tangent.norm());
+}
+
+template <class Base>
+const std::shared_ptr<EdgePolygon>& TolvexTablePart<Base>::getEdgePolygon(int edge, bool) const
+{
+    const auto& e = edgeAt(edge);
+    return polygons_.get(edge, [&] {
+        return tqtolvexgeom::arcLengthPolygon<SDIM>(*curveOf<SDIM>(e), e.t0, e.t1, this->getResTol(),
+                                                    this->getGScale(GeomMesh::FirstBox), this->getAbsTol());
+    });
+}
+
+template <class Base>
+void TolvexTablePart<Base>::computeEdgePolygons() const
+{
+    this->getGScale(GeomMesh::FirstBox);
+    Geom::computeEdgePolygons();
+}
+
+template <class Base>
+void TolvexTablePart<Base>::computeEdgePolygon(int edge) const
+{
+    getEdgePolygon(edge, true);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getVtxCoord(Array<double, 2>& coords) const
+{
+    coords.resize(SDIM, getNumVtx());
+    for (int v = 0; v < getNumVtx(); ++v)
+        for (int k = 0; k < SDIM; ++k)
+            coords(k, v) = tables_.vertices[v].coord[k];
+}
+
+template <class Base>
+int TolvexTablePart<Base>::getNumEnt(int edim) const
+{
+    if (edim == 0)
+        return getNumVtx();
+    if (edim == 1)
+        return getNumEdg();
+    if (edim == SDIM)
+        return getNumDom();
+    return edim == 2 && SDIM == 3 ? static_cast<int>(tables_.faces.size()) : 0;
+}
+
+template <class Base>
+std::shared_ptr<vngeom::DomAdj> TolvexTablePart<Base>::buildAdj(const std::vector<std::vector<int>>& dimPairs) const
+{
+    std::vector<int> counts;
+    this->getNEnt(counts);
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    adj(dimPairs, graphs, true);
+    if constexpr (SDIM == 2)
+        return std::make_shared<vngeom::Dom2Adj>(SDIM, counts, dimPairs, graphs, getNumFiniteVoids());
+    else
+        return std::make_shared<vngeom::Dom3Adj>(SDIM, counts, dimPairs, graphs, getNumFiniteVoids());
+}
+
+template <class Base>
+std::shared_ptr<vngeom::DomAdj> TolvexTablePart<Base>::getDomAdj() const
+{
+    std::lock_guard<std::mutex> hold(adjMutex_);
+    if (!adjCache_)
+        adjCache_ = buildAdj(tqtolvexgeom::completeDimPairs(SDIM));
+    return adjCache_;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::resetAdjCache()
+{
+    std::lock_guard<std::mutex> hold(adjMutex_);
+    adjCache_.reset();
+}
+
+template <class Base>
+std::shared_ptr<vngeom::DomAdj>
+TolvexTablePart<Base>::getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const
+{
+    {
+        std::lock_guard<std::mutex> hold(adjMutex_);
+        if (adjCache_)
+            return adjCache_;
+    }
+    return buildAdj(dimPairs);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::adj(const std::vector<std::vector<int>>& dimPairs,
+                                std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, bool ext) const
+{
+    tqtolvexgeom::tableAdjacency(tables_, dimPairs, ext, graphs);
+}
+
+template <class Base>
+int TolvexTablePart<Base>::getNumFreeIsolEnt(int dim) const
+{
+    int n = 0;
+    if (dim == 0) {
+        const std::vector<bool> isolated = isolatedVertices(tables_);
+        for (std::size_t v = 0; v < isolated.size(); ++v)
+            n += isolated[v] && tables_.vertices[v].region < 1;
+    } else if (dim == SDIM - 1) {
+        for (const auto& [up, down] : upDownOf<SDIM>(tables_))
+            n += up < 1 && down < 1;
+    } else if (dim == 1) {
+        const std::vector<bool> bounded = onFace(tables_);
+        for (std::size_t e = 0; e < bounded.size(); ++e)
+            n += !bounded[e] && tables_.edges[e].region < 1;
+    } else if (dim == SDIM) {
+        n = getNumDom();
+    }
+    return n;
+}
+
+template <class Base>
+bool TolvexTablePart<Base>::isSolid() const
+{
+    bool solid = getNumDom() >= 1;
+    for (int d = 0; d < SDIM; ++d)
+        solid = solid && getNumFreeIsolEnt(d) == 0;
+    return solid;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const
+{
+    const std::vector<bool> isolated = isolatedVertices(tables_);
+    out.resize(isolated.size());
+    for (std::size_t v = 0; v < isolated.size(); ++v)
+        out[v] = isolated[v] ? std::pair(true, tables_.vertices[v].region) : std::pair(false, 0);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getEdgVtx(Array<int, 2>& out) const
+{
+    out.resize(2, getNumEdg());
+    for (int e = 0; e < getNumEdg(); ++e) {
+        out(0, e) = tables_.edges[e].start;
+        out(1, e) = tables_.edges[e].end;
+    }
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getUpDownExt(Array<int, 2>& out) const
+{
+    const auto upDown = upDownOf<SDIM>(tables_);
+    out.resize(2, upDown.size());
+    for (std::size_t k = 0; k < upDown.size(); ++k) {
+        out(0, k) = upDown[k].first;
+        out(1, k) = upDown[k].second;
+    }
+}
+
+template <class Base>
+int TolvexTablePart<Base>::getEdgCrvSense(int edge) const
+{
+    const auto& e = edgeAt(edge);
+    return e.t1 < e.t0 ? -1 : 1;
+}
+
+template <class Base>
+int TolvexTablePart<Base>::getBndMfdSense(int ent) const
+{
+    if constexpr (SDIM == 2)
+        return getEdgCrvSense(ent);
+    else
+        return faceAt(ent).sense;
+}
+
+template <class Base>
+std::shared_ptr<vngeom::Box> TolvexTablePart<Base>::makeBox(GeomMesh::BoxType) const
+{
+    auto box = std::make_shared<vngeom::Box>();
+    for (const auto& v : tables_.vertices)
+        box->extend(pointBox<SDIM>(v.coord));
+    for (const auto& e : tables_.edges)
+        box->extend(edgeBox<SDIM>(e));
+    for (const auto& f : tables_.faces)
+        box->extend(faceBox(f));
+    return box;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                                              GeomMesh::BoxType) const
+{
+    vngeom::Box box;
+    const auto upDown = upDownOf<SDIM>(tables_);
+    for (std::size_t k = 0; k < upDown.size(); ++k)
+        if (upDown[k].first == dom || upDown[k].second == dom)
+            box.extend(SDIM == 2 ? edgeBox<SDIM>(tables_.edges[k]) : faceBox(tables_.faces[k]));
+    const std::vector<bool> bounded = onFace(tables_);
+    for (std::size_t e = 0; SDIM == 3 && e < bounded.size(); ++e)
+        if (!bounded[e] && tables_.edges[e].region == dom)
+            box.extend(edgeBox<SDIM>(tables_.edges[e]));
+    const std::vector<bool> isolated = isolatedVertices(tables_);
+    for (std::size_t v = 0; v < isolated.size(); ++v)
+        if (isolated[v] && tables_.vertices[v].region == dom)
+            box.extend(pointBox<SDIM>(tables_.vertices[v].coord));
+    minCoord = box.getMinCoord();
+    maxCoord = box.getMaxCoord();
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getEdgParam(Array<double, 2>& out) const
+{
+    out.resize(2, getNumEdg());
+    for (int e = 0; e < getNumEdg(); ++e) {
+        out(0, e) = tables_.edges[e].t0;
+        out(1, e) = tables_.edges[e].t1;
+    }
+}
+
+template <class Base>
+std::vector<std::shared_ptr<GeomMfd>> TolvexTablePart<Base>::getManifolds() const
+{
+    std::vector<std::shared_ptr<GeomMfd>> manifolds;
+    for (const auto& e : tables_.edges)
+        if constexpr (SDIM == 2)
+            manifolds.push_back(e.curve2);
+        else
+            manifolds.push_back(e.curve3);
+    for (const auto& f : tables_.faces)
+        manifolds.push_back(f.surface);
+    return manifolds;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&)
+{
+    refuse(__LINE__);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::checkValidityImpl(double tol) const
+{
+    const double limit = tol * vertexScale(tables_);
+    for (const auto& e : tables_.edges)
+        if (endpointMiss<SDIM>(tables_, e) > limit)
+            throw vnbase::Exception(SOURCE, __LINE__, "The_checked_geometry_is_invalid");
+}
+
+template <class Base>
+void TolvexTablePart<Base>::checkType(int type) const
+{
+    bool allowed = type == -1;
+    if (type >= 0 && type <= SDIM) {
+        allowed = true;
+        for (int d = 0; d <= SDIM; ++d)
+            allowed = allowed && (d == type || getNumFreeIsolEnt(d) == 0) && (d <= type || getNumEnt(d) == 0);
+    }
+    if (!allowed)
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Invalid geometry object type:", type);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::partitionEdgeFromParam(int, const std::vector<double>&, bool, std::vector<int>&,
+                                                   std::vector<int>&)
+{
+    refuse(__LINE__);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::partitionEdgeFromCoord(int, const std::vector<double>&, bool, std::vector<int>&,
+                                                   std::vector<int>&)
+{
+    refuse(__LINE__);
+}
+
+template <class Base>
+std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntitiesExplicit(const std::vector<std::vector<int>>&,
+                                                                     std::vector<std::vector<int>>&,
+                                                                     std::vector<std::vector<int>>&) const
+{
+    refuse(__LINE__);
+}
+
+template class TolvexTablePart<Geom2Part>;
+template class TolvexTablePart<Geom3Part>;

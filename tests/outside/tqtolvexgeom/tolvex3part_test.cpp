@@ -1,0 +1,378 @@
+#include "parttesting.h"
+#include "adjacencygraph.h"
+#include "box.h"
+#include "domadj.h"
+#include "edgepolygon.h"
+#include "prop.h"
+#include "serialstream.h"
+#include "transform.h"
+#include "tqarray/array.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tqtolvexgeom::PartTables;
+using vnvec::DVec3;
+
+Entries transposed(Entries entries)
+{
+    for (auto& e : entries)
+        std::swap(e[0], e[1]);
+    return entries;
+}
+
+PartTables::Edge edge3(const PartTables& t, int a, int b, int region = 0)
+{
+    PartTables::Edge e;
+    e.start = a;
+    e.end = b;
+    e.curve3 = std::make_shared<TolvexLine3>(t.vertices[a].coord, t.vertices[b].coord);
+    e.t1 = (t.vertices[b].coord - t.vertices[a].coord).norm();
+    e.region = region;
+    return e;
+}
+
+PartTables unitBlock() { return tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)); }
+
+// The block [0, 4]^3 with the cavity [1, 2]^3, finite void 1: the cavity's faces have the
+// domain up (their normals point away from the void).
+PartTables blockWithVoid()
+{
+    PartTables t = tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(4, 4, 4));
+    const PartTables hole = tqtolvexgeom::blockTables(DVec3(1, 1, 1), DVec3(2, 2, 2));
+    t.vertices.insert(t.vertices.end(), hole.vertices.begin(), hole.vertices.end());
+    for (auto e : hole.edges) {
+        e.start += 8;
+        e.end += 8;
+        t.edges.push_back(e);
+    }
+    for (auto f : hole.faces) {
+        for (auto& [e, code] : f.edges)
+            e += 12;
+        f.up = 1;
+        f.down = -1;
+        t.faces.push_back(f);
+    }
+    t.numVoids = 1;
+    return t;
+}
+
+// The unit block with vertex 8 inside the top face and edge 12 (vertices 9 and 10) inside the
+// domain.
+PartTables blockWithInner()
+{
+    PartTables t = unitBlock();
+    t.vertices.push_back({{0.5, 0.5, 1}, 0, 1});
+    t.vertices.push_back({{0.25, 0.5, 0.5}});
+    t.vertices.push_back({{0.75, 0.5, 0.5}});
+    t.edges.push_back(edge3(t, 9, 10, 1));
+    return t;
+}
+
+PartTables freeEdge()
+{
+    PartTables t;
+    t.sdim = 3;
+    t.vertices = {{{0, 0, 0}}, {{1, 2, 2}}};
+    t.edges = {edge3(t, 0, 1)};
+    return t;
+}
+
+// The unit square in z = 0 as one face with the exterior on both sides.
+PartTables sheet()
+{
+    PartTables t = unitBlock();
+    t.vertices.resize(4);
+    t.edges.resize(4);
+    t.faces.resize(1);
+    t.faces[0].down = 0;
+    t.numDomains = 0;
+    return t;
+}
+
+TEST(Tolvex3Part, FixturesAndTheirTables)
+{
+    PartTables point;
+    point.sdim = 3;
+    point.vertices = {{{1, 2, 3}}};
+    const struct {
+        const char* label;
+        PartTables tables;
+        std::vector<int> counts;
+        std::vector<int> ups, downs;
+        std::vector<int> freeIsol;
+        std::array<double, 6> box;  // min, then max
+    } cases[] = {
+        {"block", tqtolvexgeom::blockTables(DVec3(-1, 0, 1), DVec3(2, 3, 5)), {8, 12, 6, 1}, {0, 0, 0, 0, 0, 0},
+         {1, 1, 1, 1, 1, 1}, {0, 0, 0, 1}, {-1, 0, 1, 2, 3, 5}},
+        {"block with a void", blockWithVoid(), {16, 24, 12, 1}, {0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1},
+         {1, 1, 1, 1, 1, 1, -1, -1, -1, -1, -1, -1}, {0, 0, 0, 1}, {0, 0, 0, 4, 4, 4}},
+        {"block with inner entities", blockWithInner(), {11, 13, 6, 1}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1},
+         {0, 0, 0, 1}, {0, 0, 0, 1, 1, 1}},
+        {"free edge", freeEdge(), {2, 1, 0, 0}, {}, {}, {0, 1, 0, 0}, {0, 0, 0, 1, 2, 2}},
+        {"sheet", sheet(), {4, 4, 1, 0}, {0}, {0}, {0, 0, 1, 0}, {0, 0, 0, 1, 1, 0}},
+        {"point", point, {1, 0, 0, 0}, {}, {}, {1, 0, 0, 0}, {1, 2, 3, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        const auto part = Tolvex3Part::fromTables(c.tables);
+        std::vector<int> counts;
+        part->getNEnt(counts);
+        EXPECT_EQ(counts, c.counts) << c.label;
+        EXPECT_EQ(part->getNumFac(), c.counts[2]) << c.label;
+        Array<int, 2> ud;
+        part->getUpDownExt(ud);
+        EXPECT_EQ(tableRow(ud, 0), c.ups) << c.label;
+        EXPECT_EQ(tableRow(ud, 1), c.downs) << c.label;
+        for (int d = 0; d <= 3; ++d)
+            EXPECT_EQ(part->getNumFreeIsolEnt(d), c.freeIsol[d]) << c.label << " dim " << d;
+        EXPECT_EQ(part->isSolid(), c.counts[3] > 0) << c.label;
+        const auto box = part->getCoordBox(GeomMesh::FirstBox);
+        ASSERT_EQ(box->getDim(), 3) << c.label;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(box->getMinCoord().data()[k], c.box[k], 1e-12) << c.label;
+            EXPECT_NEAR(box->getMaxCoord().data()[k], c.box[3 + k], 1e-12) << c.label;
+        }
+        EXPECT_EQ(part->getManifolds().size(), c.tables.edges.size() + c.tables.faces.size()) << c.label;
+    }
+
+    const auto inner = Tolvex3Part::fromTables(blockWithInner());
+    std::vector<std::pair<bool, int>> isol;
+    inner->getVtxIsolDomExt(isol);
+    EXPECT_EQ(isol[8], std::pair(false, 0)) << "a vertex inside a face is not isolated in a region";
+    EXPECT_EQ(isol[9], std::pair(false, 0));
+    Array<double, 2> minCoord, maxCoord;
+    inner->getSubMinMaxCoord(1, minCoord, maxCoord, GeomMesh::FirstBox);
+    EXPECT_NEAR(maxCoord.data()[2], 1, 1e-12);
+
+    // The void: the cavity is not part of the domain's outer boundary box, but bounds it.
+    const auto holed = Tolvex3Part::fromTables(blockWithVoid());
+    Array<int, 2> plain;
+    holed->getUpDown(plain, false);
+    EXPECT_EQ(tableRow(plain, 1).back(), 0);
+    holed->getSubMinMaxCoord(-1, minCoord, maxCoord, GeomMesh::FirstBox);
+    EXPECT_NEAR(minCoord.data()[0], 1, 1e-12);
+    EXPECT_NEAR(maxCoord.data()[0], 2, 1e-12);
+}
+
+TEST(Tolvex3Part, AdjacencyGraphsOfTheBlock)
+{
+    const auto block = Tolvex3Part::fromTables(unitBlock());
+    EXPECT_EQ(graph(*block, 2, 3), (Entries{{0, 0, 1},  {1, 0, 1},  {2, 0, 1},  {3, 0, 1},  {4, 0, 1},  {5, 0, 1},
+                                            {0, 1, -1}, {1, 1, -1}, {2, 1, -1}, {3, 1, -1}, {4, 1, -1}, {5, 1, -1}}));
+    EXPECT_EQ(graph(*block, 3, 3), (Entries{{0, 1, 1}, {1, 0, 1}}));
+    EXPECT_EQ(graph(*block, 3, 2), transposed(graph(*block, 2, 3)));
+    EXPECT_EQ(graph(*block, 1, 0), transposed(graph(*block, 0, 1)));
+    // Edge 0 (bottom front) runs along the front face's boundary and against the bottom's.
+    const Entries edgeFace = graph(*block, 1, 2);
+    EXPECT_EQ(std::count(edgeFace.begin(), edgeFace.end(), std::array<int, 3>{0, 2, 1}), 1);
+    EXPECT_EQ(std::count(edgeFace.begin(), edgeFace.end(), std::array<int, 3>{0, 0, -1}), 1);
+    EXPECT_EQ(graph(*block, 0, 1).front(), (std::array<int, 3>{0, 0, 1}));
+    EXPECT_EQ(graph(*block, 2, 2)[0], (std::array<int, 3>{0, 2, 1})) << "the bottom meets front, right, back, left";
+    EXPECT_EQ(graph(*block, 0, 3)[1], (std::array<int, 3>{0, 1, 1}));
+
+    // Every vertex on 3 edges and 3 faces, every edge on 2 faces with 4 neighbouring edges.
+    const struct {
+        int d1, d2;
+        std::size_t size;
+    } sizes[] = {{0, 0, 24}, {0, 1, 24}, {0, 2, 24}, {0, 3, 16}, {1, 1, 48},
+                 {1, 2, 24}, {1, 3, 24}, {2, 2, 24}, {2, 3, 12}, {3, 3, 2}};
+    for (const auto& s : sizes)
+        EXPECT_EQ(graph(*block, s.d1, s.d2).size(), s.size) << s.d1 << ", " << s.d2;
+    EXPECT_EQ(block->getDomAdj()->getNumConComp(), 1);
+
+    // Entities inside a face or a domain; an edge inside a face and a face passing an edge both ways.
+    PartTables t = blockWithInner();
+    t.faces[1].edges.emplace_back(12, 2);
+    t.vertices[9].coord = DVec3(0.25, 0.5, 1);
+    t.vertices[10].coord = DVec3(0.75, 0.5, 1);
+    t.edges[12] = edge3(t, 9, 10);
+    t.faces[0].edges.emplace_back(0, 1);
+    const auto inner = Tolvex3Part::fromTables(blockWithInner());
+    const auto onFaces = Tolvex3Part::fromTables(t);
+    const auto contains = [](const Entries& entries, std::array<int, 3> entry) {
+        return std::find(entries.begin(), entries.end(), entry) != entries.end();
+    };
+    EXPECT_TRUE(contains(graph(*inner, 0, 2), {8, 1, 1}));
+    EXPECT_TRUE(contains(graph(*inner, 0, 3), {8, 0, 1}));
+    EXPECT_TRUE(contains(graph(*inner, 0, 3), {9, 1, 1}));
+    EXPECT_TRUE(contains(graph(*inner, 1, 3), {12, 1, 1}));
+    EXPECT_FALSE(contains(graph(*inner, 1, 3), {12, 0, 1}));
+    EXPECT_TRUE(contains(graph(*onFaces, 1, 2), {12, 1, 2}));
+    EXPECT_TRUE(contains(graph(*onFaces, 1, 2), {0, 0, 2}));
+    EXPECT_FALSE(contains(graph(*onFaces, 1, 2), {0, 0, -1}));
+    EXPECT_TRUE(contains(graph(*onFaces, 1, 3), {12, 0, 1}));
+    EXPECT_EQ(onFaces->getNumFreeIsolEnt(1), 0);
+
+    // Voids: kept with ext, the exterior otherwise.
+    const auto holed = Tolvex3Part::fromTables(blockWithVoid());
+    EXPECT_TRUE(contains(graph(*holed, 2, 3, true), {6, -1, -1}));
+    EXPECT_TRUE(contains(graph(*holed, 2, 3, false), {6, 0, -1}));
+    EXPECT_TRUE(contains(graph(*holed, 3, 3, true), {-1, 1, 1}));
+    EXPECT_EQ(holed->getNumConComp(), 1);
+
+    // Built once and shared; the partial adjacency is then the complete one.
+    std::vector<std::shared_ptr<vngeom::DomAdj>> seen(32);
+#pragma omp parallel for num_threads(8)
+    for (int i = 0; i < 32; ++i)
+        seen[i] = holed->getDomAdj();
+    for (const auto& s : seen)
+        EXPECT_EQ(s, seen[0]);
+    EXPECT_EQ(holed->getDomAdjPartial({{3}, {3}}), seen[0]);
+    holed->resetAdjCache();
+    EXPECT_NE(holed->getDomAdjPartial({{3}, {3}}), seen[0]);
+
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs(2);
+    block->adj({}, graphs, false);
+    EXPECT_TRUE(graphs.empty());
+    EXPECT_EQ(thrownBy([&] { block->adj({{0, 4}, {1, 1}}, graphs, false); }).getMessage(0),
+              "Illegal_domain_type_in_adjacency_algorithm");
+    EXPECT_EQ(graphs.size(), 1u) << "the graphs before the bad pair stay";
+}
+
+TEST(Tolvex3Part, InconsistentTablesAreRefused)
+{
+    const PartTables base = unitBlock();
+    const struct {
+        const char* detail;
+        PartTables tables;
+    } cases[] = {
+        {"tables: not 3D", changed(base, [](PartTables& t) { t.sdim = 2; })},
+        {"vertex 3: face out of range", changed(base, [](PartTables& t) { t.vertices[3].face = 6; })},
+        {"edge 4: no curve", changed(base, [](PartTables& t) { t.edges[4].curve3 = nullptr; })},
+        {"edge 7: region out of range", changed(base, [](PartTables& t) { t.edges[7].region = 2; })},
+        {"edge 9: curve misses an end vertex", changed(base, [](PartTables& t) { t.edges[9].end = 6; })},
+        {"face 2: region out of range", changed(base, [](PartTables& t) { t.faces[2].up = -1; })},
+        {"face 3: no surface", changed(base, [](PartTables& t) { t.faces[3].surface = nullptr; })},
+        {"face 1: sense not +1 or -1", changed(base, [](PartTables& t) { t.faces[1].sense = 0; })},
+        {"face 0: parameter box outside the surface", changed(base, [](PartTables& t) { t.faces[0].umax = 2; })},
+        {"face 0: parameter box outside the surface", changed(base, [](PartTables& t) { t.faces[0].vmin = 1; })},
+        {"face 5: edge out of range", changed(base, [](PartTables& t) { t.faces[5].edges[1].first = 12; })},
+        {"face 4: edge code not +1, -1 or 2", changed(base, [](PartTables& t) { t.faces[4].edges[0].second = 0; })},
+    };
+    for (const auto& c : cases) {
+        const vnbase::Exception e = thrownBy([&] { Tolvex3Part::fromTables(c.tables); });
+        EXPECT_EQ(e.getMessage(0), "Internal_geometry_error") << c.detail;
+        EXPECT_EQ(e.getDetail(0), c.detail);
+    }
+}
+
+TEST(Tolvex3Part, Types)
+{
+    PartTables point;
+    point.sdim = 3;
+    point.vertices = {{{1, 2, 3}}};
+    PartTables blockAndPoint = unitBlock();
+    blockAndPoint.vertices.push_back({{5, 5, 5}});
+    PartTables empty;
+    empty.sdim = 3;
+    const struct {
+        const char* label;
+        PartTables tables;
+        std::vector<int> accepted;
+    } cases[] = {
+        {"block", unitBlock(), {-1, 3}}, {"sheet", sheet(), {-1, 2}},       {"free edge", freeEdge(), {-1, 1}},
+        {"point", point, {-1, 0}},       {"block and point", blockAndPoint, {-1}}, {"nothing", empty, {-1, 0, 1, 2, 3}},
+    };
+    for (const auto& c : cases) {
+        const auto part = Tolvex3Part::fromTables(c.tables);
+        expectAcceptedTypes(*part, c.accepted, c.label);
+    }
+}
+
+TEST(Tolvex3Part, EntityDataCopiesAndCad)
+{
+    const PartTables tables = tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(2, 3, 4));
+    const auto block = Tolvex3Part::fromTables(tables);
+    EXPECT_EQ(block->getClassID(), "TolvexPart3");
+    vnvec::SmallSet<std::pair<int, int>, 4> faces;
+    block->getEdgAdjFac(0, faces);
+    ASSERT_EQ(faces.size(), 2);
+    EXPECT_EQ(faces[0], std::pair(0, -1));
+    EXPECT_EQ(faces[1], std::pair(2, 1));
+    EXPECT_EQ(block->getEdgeCurve(5), tables.edges[5].curve3);
+    EXPECT_EQ(block->getFacMfd(4), tables.faces[4].surface);
+    EXPECT_EQ(block->getBndMfdSense(3), 1);
+
+    // Outward normals of the planes, the tangent of a straight edge.
+    const struct {
+        int edim, ent;
+        DVec3 point, direction;
+    } linear[] = {
+        {2, 0, {0, 0, 0}, {0, 0, -1}}, {2, 1, {0, 0, 4}, {0, 0, 1}}, {2, 3, {2, 0, 0}, {1, 0, 0}},
+        {2, 5, {0, 0, 0}, {-1, 0, 0}}, {1, 9, {2, 0, 0}, {0, 0, 1}}, {1, 2, {2, 3, 0}, {-1, 0, 0}},
+    };
+    for (const auto& c : linear) {
+        ASSERT_TRUE(block->isEntityLinear(c.edim, c.ent));
+        LinearEntityData data;
+        block->getLinearEntityData(c.edim, c.ent, data);
+        EXPECT_LT((data.point - c.point).norm(), 1e-12) << c.edim << " " << c.ent;
+        EXPECT_LT((data.direction - c.direction).norm(), 1e-12) << c.edim << " " << c.ent;
+    }
+    PartTables curved = unitBlock();
+    curved.faces[1].surface = std::make_shared<TolvexSphere>();
+    curved.faces[1].umax = curved.faces[1].vmax = 0.5;
+    EXPECT_FALSE(Tolvex3Part(curved).isEntityLinear(2, 1));
+
+    const EdgePolygon& vertical = *block->getEdgePolygon(10, false);
+    EXPECT_EQ(vertical.getSDim(), 3);
+    EXPECT_NEAR(vertical.getArcLength(), 4, 1e-12);
+
+    // Copies share the manifolds; the CAD flag goes only with duplicate.
+    EXPECT_FALSE(block->hasCadRep());
+    EXPECT_EQ(thrownBy([&] { block->convertToTolvex(); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
+    PartTables withCad = tables;
+    withCad.cad = true;
+    const auto cad = Tolvex3Part::fromTables(withCad);
+    const auto copy = std::dynamic_pointer_cast<Tolvex3Part>(cad->duplicate());
+    const auto converted = std::dynamic_pointer_cast<Tolvex3Part>(cad->convertToTolvex());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_TRUE(copy->hasCadRep());
+    EXPECT_FALSE(converted->hasCadRep());
+    EXPECT_EQ(converted->getTables().faces[2].surface, tables.faces[2].surface);
+    EXPECT_EQ(converted->getNumFac(), 6);
+}
+
+TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
+{
+    const std::shared_ptr<Geom> parts[] = {Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1)),
+                                           Tolvex3Part::fromTables(unitBlock())};
+    for (const auto& part : parts) {
+        auto& real = dynamic_cast<GeomReal&>(*part);
+        std::vector<int> newVertices, newEdges;
+        std::vector<std::vector<int>> maps, domMaps;
+        vnbase::Prop opts, out;
+        const std::function<void()> calls[] = {
+            [&] { part->transform(vngeom::Transform(), opts, out); },
+            [&] {
+                std::ostringstream text;
+                OSerialTextStream stream(text);
+                part->serializeRaw(stream, opts);
+            },
+            [&] { real.partitionEdgeFromParamReal(0, {0.5}, false, newVertices, newEdges); },
+            [&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); },
+        };
+        for (const auto& call : calls)
+            EXPECT_EQ(thrownBy(call).getMessage(0), "Unsupported_operation_on_this_type_of_object")
+                << part->getClassID();
+        EXPECT_FALSE(part->isVirtualGeom());
+    }
+}
+
+}  // namespace
