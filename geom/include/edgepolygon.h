@@ -123,6 +123,10 @@ private:
     template <typename Point, typename Curve>
     void projectEach(const Curve& curve, int i, int count, const Point* points, double* s, double* dist,
                      double tol) const;
+    // The chain's points at s projected onto curve, in the chain's sense along it.
+    template <typename Point, typename Curve>
+    void projectChainOnto(int count, const double* s, const Curve& curve, vngeom::Direction dir, double t0,
+                          double* t) const;
 
     int sdim_ = -1;
     Curves2 curves2_;

@@ -285,24 +285,28 @@ int chainSense(const Curve& curve, int count, const double* s, vngeom::Direction
 
 }  // namespace
 
+template <typename Point, typename Curve>
+void EdgePolygon::projectChainOnto(int count, const double* s, const Curve& curve, vngeom::Direction dir, double t0,
+                                   double* t) const
+{
+    std::vector<Point> points(std::max(count, 0));
+    edgeChainEval(count, s, 0, points.data(), nullptr, nullptr, nullptr);
+    std::vector<double> dist(points.size());
+    curve.curveChainProject(count, points.data(), t, dist.data(), t0, absTol_, INF, chainSense(curve, count, s, dir, absTol_));
+}
+
 void EdgePolygon::edgeChainProject(int count, const double* s, const GeomCurve2& curve, vngeom::Direction dir,
                                    double t0, double* t) const
 {
     requireSDim(2, __LINE__);
-    std::vector<vnvec::DVec2> points(std::max(count, 0));
-    edgeChainEval(count, s, 0, points.data(), nullptr, nullptr, nullptr);
-    std::vector<double> dist(points.size());
-    curve.curveChainProject(count, points.data(), t, dist.data(), t0, absTol_, INF, chainSense(curve, count, s, dir, absTol_));
+    projectChainOnto<vnvec::DVec2>(count, s, curve, dir, t0, t);
 }
 
 void EdgePolygon::edgeChainProject(int count, const double* s, const GeomCurve3& curve, vngeom::Direction dir,
                                    double t0, double* t) const
 {
     requireSDim(3, __LINE__);
-    std::vector<vnvec::DVec3> points(std::max(count, 0));
-    edgeChainEval(count, s, 0, points.data(), nullptr, nullptr, nullptr);
-    std::vector<double> dist(points.size());
-    curve.curveChainProject(count, points.data(), t, dist.data(), t0, absTol_, INF, chainSense(curve, count, s, dir, absTol_));
+    projectChainOnto<vnvec::DVec3>(count, s, curve, dir, t0, t);
 }
 
 void EdgePolygon::getSamplePoints(std::vector<vnvec::DVec3>& points) const
