@@ -8,18 +8,20 @@
 #include <memory>
 #include <vector>
 
-// A fixture that leaves a new F as the only registered serial factory for the test's time.
-template <typename F>
+// A fixture that leaves a new object of each F, in order, as the only registered serial
+// factories for the test's time.
+template <typename... F>
 class OnlyFactoryTest : public testing::Test {
 protected:
     void SetUp() override
     {
         saved_.swap(vnbase::Serializable::factories);
-        std::shared_ptr<vnbase::SerialFactory> factory = std::make_shared<F>();
-        vnbase::Serializable::addFactory(factory);
+        (add(std::make_shared<F>()), ...);
     }
     void TearDown() override { saved_.swap(vnbase::Serializable::factories); }
 
 private:
+    static void add(std::shared_ptr<vnbase::SerialFactory> factory) { vnbase::Serializable::addFactory(factory); }
+
     std::vector<std::shared_ptr<vnbase::SerialFactory>> saved_;
 };

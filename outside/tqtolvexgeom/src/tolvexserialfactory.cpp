@@ -2,6 +2,8 @@
 
 #include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/sweptsurfaces.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexbsplinesurf.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
@@ -36,6 +38,8 @@ const std::map<std::string, std::shared_ptr<vnbase::Serializable> (*)()>& makers
         {"TolvexMappedCurve2", make<TolvexMappedCurve2>},
         {"TolvexMappedCurve3", make<TolvexMappedCurve3>},
         {"TolvexMappedSurf", make<TolvexMappedSurf>},
+        {"TolvexPart2", make<Tolvex2Part>},
+        {"TolvexPart3", make<Tolvex3Part>},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
 #include "tablepartadjacency.h"
+#include "tablepartrecord.h"
 
 #include "box.h"
 #include "csgparam.h"
@@ -8,6 +9,7 @@
 #include "dom3adj.h"
 #include "exception.h"
 #include "istraight.h"
+#include "serialstream.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
@@ -20,6 +22,9 @@ using tqtolvexgeom::PartTables;
 namespace {
 
 constexpr const char* SOURCE = "tolvextablepart";
+
+// The record version written; newer ones are refused.
+constexpr unsigned int recordVersion = 0;
 
 [[noreturn]] void refuse(int line) { throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object"); }
 
@@ -136,6 +141,8 @@ void checkVertices(const PartTables& t)
     for (std::size_t v = 0; v < t.vertices.size(); ++v) {
         const auto& vertex = t.vertices[v];
         const std::string name = "vertex " + std::to_string(v);
+        if (!std::isfinite(vertex.coord.x()) || !std::isfinite(vertex.coord.y()) || !std::isfinite(vertex.coord.z()))
+            badTable(__LINE__, name + ": coordinates not finite");
         if (!isRegion(vertex.region, t) || (D == 2 && vertex.face != -1))
             badTable(__LINE__, name + ": region out of range");
         if (vertex.face < -1 || vertex.face >= nF)
@@ -192,7 +199,31 @@ void checkFaces(const PartTables& t)
     }
 }
 
+template <int D>
+void checkPartTables(const PartTables& t)
+{
+    if (t.sdim != D || (D == 2 && !t.faces.empty()))
+        badTable(__LINE__, "tables: not " + std::to_string(D) + "D");
+    if (t.numDomains < 0 || t.numVoids < 0)
+        badTable(__LINE__, "domains: negative count");
+    checkVertices<D>(t);
+    checkEdges<D>(t);
+    checkFaces(t);
+}
+
+PartTables emptyTables(int sdim)
+{
+    PartTables t;
+    t.sdim = sdim;
+    return t;
+}
+
 }  // namespace
+
+template <class Base>
+TolvexTablePart<Base>::TolvexTablePart() : TolvexTablePart(emptyTables(SDIM))
+{
+}
 
 template <class Base>
 TolvexTablePart<Base>::TolvexTablePart(PartTables tables) : tables_(std::move(tables)), polygons_(getNumEdg())
@@ -208,26 +239,53 @@ TolvexTablePart<Base>::TolvexTablePart(const TolvexTablePart& other)
 template <class Base>
 void TolvexTablePart<Base>::checkTables() const
 {
-    const PartTables& t = tables_;
-    if (t.sdim != SDIM || (SDIM == 2 && !t.faces.empty()))
-        badTable(__LINE__, "tables: not " + std::to_string(SDIM) + "D");
-    if (t.numDomains < 0 || t.numVoids < 0)
-        badTable(__LINE__, "domains: negative count");
-    checkVertices<SDIM>(t);
-    checkEdges<SDIM>(t);
-    checkFaces(t);
+    checkPartTables<SDIM>(tables_);
 }
 
 template <class Base>
-void TolvexTablePart<Base>::serializeRaw(OSerialStream&, vnbase::Prop&) const
+void TolvexTablePart<Base>::serializeRaw(OSerialStream& out, vnbase::Prop& options) const
 {
-    refuse(__LINE__);
+    out << recordVersion;
+    out.writeComment("version");
+    out << this->type;
+    out.writeComment("type");
+    out << this->gtol;
+    out.writeComment("gtol");
+    out << this->resTol;
+    out.writeComment("resTol");
+    out << this->voidsLabeled;
+    out.writeComment("voidsLabeled");
+    tqtolvexgeom::writeTables(out, tables_);
+    this->serializeAttributes(out, options);
 }
 
 template <class Base>
-void TolvexTablePart<Base>::deserializeRaw(ISerialStream&)
+void TolvexTablePart<Base>::deserializeRaw(ISerialStream& in)
 {
-    refuse(__LINE__);
+    unsigned int version;
+    in >> version;
+    if (version > recordVersion)
+        throw vnbase::Exception(SOURCE, __LINE__, "Incompatible_native_file_version");
+    int type;
+    double gtol, resTol;
+    bool voidsLabeled;
+    in >> type >> gtol >> resTol >> voidsLabeled;
+    PartTables tables = tqtolvexgeom::readTables(in, SDIM);
+    checkPartTables<SDIM>(tables);
+    tqtolvexgeom::EdgePolygonCache polygons(static_cast<int>(tables.edges.size()));
+    std::vector<std::shared_ptr<vnbase::Attribute>> kept;
+    kept.swap(this->attributes);
+    try {
+        this->deserializeAttributes(in);
+    } catch (...) {
+        this->attributes.swap(kept);
+        throw;
+    }
+    tables_ = std::move(tables);
+    polygons_ = std::move(polygons);
+    resetAdjCache();
+    this->init(type, gtol, resTol);
+    this->voidsLabeled = voidsLabeled;
 }
 
 template <class Base>

@@ -4,7 +4,6 @@
 #include "domadj.h"
 #include "edgepolygon.h"
 #include "prop.h"
-#include "serialstream.h"
 #include "transform.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
@@ -20,7 +19,6 @@
 #include <array>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -360,11 +358,6 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
         vnbase::Prop opts, out;
         const std::function<void()> calls[] = {
             [&] { part->transform(vngeom::Transform(), opts, out); },
-            [&] {
-                std::ostringstream text;
-                OSerialTextStream stream(text);
-                part->serializeRaw(stream, opts);
-            },
             [&] { real.partitionEdgeFromParamReal(0, {0.5}, false, newVertices, newEdges); },
             [&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); },
         };

@@ -20,13 +20,20 @@ class TQTOLVEXGEOM_API TolvexTablePart : public Base {
 public:
     static constexpr int SDIM = std::is_base_of_v<Geom3, Base> ? 3 : 2;
 
+    // No entities: the object the serial factory reads a record into.
+    TolvexTablePart();
     // Unchecked: the tables must be consistent (see checkTables).
     explicit TolvexTablePart(tqtolvexgeom::PartTables tables);
     TolvexTablePart(const TolvexTablePart& other);
 
     const tqtolvexgeom::PartTables& getTables() const { return tables_; }
 
+    // Version 0, type, gtol, resTol, voidsLabeled, the tables (curves and surfaces written
+    // polymorphically), then the attribute record, the only part that reads options.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // A newer version raises "Incompatible_native_file_version"; tables that checkTables would
+    // refuse, "Internal_geometry_error". The attributes read replace the object's. On any
+    // failure the object is unchanged.
     void deserializeRaw(ISerialStream& in) override;
     int getSDim() const override { return SDIM; }
     // Straight edges (edim 1) and, in 3D, planar faces (edim 2).
@@ -97,8 +104,8 @@ public:
                                                   std::vector<std::vector<int>>& domMaps) const override;
 
 protected:
-    // Checks every index, region number, code and sense, and that each edge's curve meets its
-    // end vertices within the absolute tolerance; "Internal_geometry_error" with a detail naming
+    // Checks every index, region number, code and sense, that vertex coordinates are finite and
+    // that each edge's curve meets its end vertices within the absolute tolerance; "Internal_geometry_error" with a detail naming
     // the table and the index otherwise.
     void checkTables() const;
     // Entities outside the tables raise "Internal_geometry_error".
