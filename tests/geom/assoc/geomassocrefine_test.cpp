@@ -226,6 +226,40 @@ TEST(RefinedMapping, EdgesAlongChainsThroughVerticesOfTwoEdges)
     }
 }
 
+TEST(RefinedMapping, EdgeFillsTakeTheReversedEdgeAndKeepBothTaken)
+{
+    // Two output edges 0 -> 1 without candidates; input edges 0 -> 1 and 1 -> 0. The first
+    // output edge takes the input edge 1 -> 0; the second gets the other one along the chain.
+    const auto out = snapshot2D(2, {{0, 1, 0, 0}, {0, 1, 0, 0}}, 0);
+    const auto in = snapshot2D(2, {{0, 1, 0, 0}, {1, 0, 0, 0}}, 0);
+    GeomAssoc coarse(2);
+    setMap(coarse, 0, identity(2), 2, 2);
+    setMap(coarse, 1, {}, 2, 2);
+    setMap(coarse, 2, {{0, 0, 1}}, 1, 1);
+    EXPECT_EQ(entityMaps(coarse, out, in)[1], (std::vector<int>{1, 0}));
+}
+
+TEST(RefinedMapping, The3DEdgeFillMayGiveAChosenInputEdgeAgain)
+{
+    // Output vertices 1 and 2 map onto input vertices 0 and 1, so output edge 1 (1 -> 2) has the
+    // ends of input edge 0, which output edge 0 already has.
+    const auto block = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    const auto out = std::make_shared<AssocAdjInfo>(*Tolvex3Part::fromTables(block));
+    const auto in = std::make_shared<AssocAdjInfo>(*Tolvex3Part::fromTables(block));
+    GeomAssoc coarse(3);
+    std::vector<Entry> vertices = identity(8), edges = identity(12);
+    vertices[1] = {1, 0, 1};
+    vertices[2] = {2, 1, 1};
+    edges.erase(edges.begin() + 1);
+    setMap(coarse, 0, vertices, 8, 8);
+    setMap(coarse, 1, edges, 12, 12);
+    setMap(coarse, 2, identity(6), 6, 6);
+    setMap(coarse, 3, identity(2), 2, 2);
+    const auto maps = entityMaps(coarse, out, in);
+    EXPECT_EQ(maps[1][0], 0);
+    EXPECT_EQ(maps[1][1], 0);
+}
+
 TEST(RefinedMapping, DomainsByTheVotesOfTheirBoundary)
 {
     // The input numbers the domains the other way round; output domain 1 has no candidate.
