@@ -24,6 +24,7 @@ struct Failures {
 
 inline constexpr Failures geomassocFailures{"geomassoc"};
 inline constexpr Failures assochistoryFailures{"assochistory"};
+inline constexpr Failures assocadjinfoFailures{"assocadjinfo"};
 
 // An m x n matrix of the triplets; negative sizes break the caller's contract.
 inline Sparse fromTriplets(const std::vector<unsigned long>& rows, const std::vector<unsigned long>& cols,

@@ -8,7 +8,13 @@
 #include <utility>
 #include <vector>
 
+class AssocAdjInfo;
+class Geom;
+
 namespace vngeom {
+
+class DomAdj;
+enum Direction : int;
 
 // The association map of one geometry operation: maps[o][i] relates the input entities of
 // dimension i (columns) to the output entities of dimension o (rows) with +1 for a kept and
@@ -109,6 +115,24 @@ public:
     // The extra map added into the domain map and cleared.
     void appendExtraDomainMap();
     static std::shared_ptr<GeomAssoc> addMany(const std::vector<std::shared_ptr<GeomAssoc>>& list);
+
+    // Refinement of this coarse map from in to out into one input entity per output entity,
+    // voting over end vertices, edges of faces, sides of boundary entities, part IDs and, with
+    // both objects alive, vertex coordinates. out must be alive; in may be empty when inAdj is
+    // given, an empty inAdj is taken from in. Every entry of the result is +1.
+    std::shared_ptr<GeomAssoc> getRefinedMapping(const std::shared_ptr<Geom>& out, const std::shared_ptr<Geom>& in,
+                                                 std::shared_ptr<AssocAdjInfo> inAdj) const;
+    // maps[d] for d = 0 .. sdim: per output entity the input entity, or -1. At the domain
+    // dimension entry k stands for the output domain number k - nVoidsOut and holds an input
+    // domain number, none being -1 - (input finite voids). Without both snapshots only the
+    // unambiguous entries are taken; on a failure the dimensions done so far stay in maps.
+    void getEntityMaps(int sdim, const std::vector<int>& nEntOut, int nVoidsOut, const std::shared_ptr<Geom>& out,
+                       const std::shared_ptr<AssocAdjInfo>& outAdj, const std::shared_ptr<Geom>& in,
+                       const std::shared_ptr<AssocAdjInfo>& inAdj, std::vector<std::vector<int>>& maps) const;
+    // Per edge of in, its output edges as one chain whose first edge keeps its direction in
+    // maps[1][1]; empty for an edge without output. "TOLVEX_assertion_failure" for a closed loop.
+    std::vector<std::vector<std::pair<int, Direction>>> getEdgInToOutPartMerg(const DomAdj& in,
+                                                                             const DomAdj& out) const;
 
 private:
     int numOut() const { return static_cast<int>(maps.size()); }
