@@ -131,10 +131,6 @@ bool Geom::isEdgePolygonSerial(int) const { return false; }
 
 void Geom::sampleBoundaryEntity(int, int, int, Array<double, 2>&, Array<double, 2>&) const { unsupported(__LINE__); }
 
-void Geom::canonize(vnbase::Prop&) { unsupported(__LINE__); }
-
-void Geom::solidify() { unsupported(__LINE__); }
-
 std::shared_ptr<Geom> Geom::scale(Array<double, 2>&, Array<double, 2>&) const { unsupported(__LINE__); }
 
 void Geom::coerce(int, vnbase::Prop&, vnbase::Prop&) { unsupportedOnAssembly(__LINE__); }

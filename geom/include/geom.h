@@ -122,7 +122,11 @@ public:
     virtual bool isEdgePolygonSerial(int edge) const;
     virtual void sampleBoundaryEntity(int dim, int entity, int n, Array<double, 2>& points,
                                       Array<double, 2>& tangents) const;
+    // selfCsg with a new CanonizationOpts record; "TOLVEX_assertion_failure" when that changes
+    // the type.
     virtual void canonize(vnbase::Prop& opts);
+    // selfCsg with "solidify" on and a new CanonizationOpts record; virtual geometry is refused
+    // with "Unsupported_operation_on_this_type_of_object".
     virtual void solidify();
     virtual std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const;
     virtual void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) = 0;
@@ -203,6 +207,43 @@ public:
     void serializeAttributes(OSerialStream& s, vnbase::Prop& opts) const;
     // Appends the attributes of a record; an "AssocAttrib" holding no map is dropped.
     void deserializeAttributes(ISerialStream& s);
+
+    // Boolean operations. The combining ones (csg, group, comp, convertUnion) leave their inputs
+    // as they are; the others change this object in place.
+    // The kernel's Boolean without option checks: the CAD kernel's when "geomrep" is the checked
+    // "cadps", the list is not empty and, with "sf" checked, no object is of type 0 nor of type
+    // -1 with free isolated vertices; else the native kernel's. An object of another space
+    // dimension raises "TOLVEX_assertion_failure", virtual geometry
+    // "Unsupported_operation_on_this_type_of_object".
+    static std::shared_ptr<Geom> csg(std::vector<std::shared_ptr<Geom>>& objects, int sdim, bool group,
+                                     vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // The grouping Boolean after its pair keys and csgPropCheck; with a checked non-zero
+    // "composeassoc" the result's parents become the inputs' predecessors (parent 0 of each
+    // input's history) and their common source (parent 1), which maps into the whole result.
+    static std::shared_ptr<Geom> group(std::vector<std::shared_ptr<Geom>>& objects, int sdim, vnbase::Prop& opts,
+                                       vnbase::Prop& out, vnutil::RunInfo& run);
+    // The union after csgPropCheck, then postDecompose; with two inputs and a checked non-zero
+    // "composeassoc" the result traces through the first input's history and takes the second
+    // input as one more parent without domain associations.
+    static std::shared_ptr<Geom> comp(std::vector<std::shared_ptr<Geom>>& objects, int sdim, vnbase::Prop& opts,
+                                      vnbase::Prop& out, vnutil::RunInfo& run);
+    // comp with "coercion" (and for target sdim "solidify" 1) set from the target dimension.
+    static std::shared_ptr<Geom> convertUnion(int target, std::vector<std::shared_ptr<Geom>>& objects, int sdim,
+                                              vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // Checks and completes the options of a Boolean of space dimension sdim; the entity keys
+    // still absent become "none"; any other unchecked key raises
+    // "Unknown_or_unsupported_property".
+    static void csgPropCheck(vnbase::Prop& opts, int sdim);
+    // "gtol" with its default, "repairtol" without.
+    static void csgParamCheck(vnbase::Prop& opts);
+    // The kernel's Boolean of this object alone by the record under "csgopts", whose first flag it
+    // sets; "TOLVEX_assertion_failure" for virtual geometry, an assembly or a CAD object.
+    void selfCsg(vnbase::Prop& opts);
+    // selfCsg with a new BooleanOpts record.
+    void selfUnion(vnbase::Prop& opts);
+    // Coerces and deletes as "coercion" and the entity keys ask; the history keeps starting at
+    // this object's parents.
+    void postDecompose(vnbase::Prop& opts);
 
     // A geometry-only native file: header, tags, types, one record per object.
     static void save(std::vector<std::shared_ptr<Geom>>& geoms, OSerialStream& s);

@@ -14,6 +14,9 @@ public:
     using Geom::Geom;
     ~Geom3() override = 0;
 
+    // The adjacency cache reset first.
+    void canonize(vnbase::Prop& opts) override;
+
     virtual int getNumFac() const = 0;
     // The (face, side) pairs of the faces adjacent to the edge.
     virtual void getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>& out) const = 0;

@@ -10,6 +10,12 @@ constexpr const char* expected = "Geom3 object expected";
 
 Geom3::~Geom3() = default;
 
+void Geom3::canonize(vnbase::Prop& opts)
+{
+    resetAdjCache();
+    Geom::canonize(opts);
+}
+
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
 {
     const int n = getNumEdg();

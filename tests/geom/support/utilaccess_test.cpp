@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,9 +33,26 @@ public:
     {
         return {};
     }
+    std::shared_ptr<Geom> csg(std::vector<std::shared_ptr<Geom>>&, int, bool, vnbase::Prop&, vnbase::Prop&,
+                              vnutil::RunInfo&) const override
+    {
+        return {};
+    }
+    void selfCsg(Geom&, std::vector<std::shared_ptr<Geom>>&, vnbase::Prop&, vnbase::Prop&,
+                 vnutil::RunInfo&) const override
+    {
+    }
+    std::shared_ptr<GeomPart> createEmptyPart(int) const override { return {}; }
 };
 
-class FakeCadGeomUtil : public ICadGeomUtil {};
+class FakeCadGeomUtil : public ICadGeomUtil {
+public:
+    std::shared_ptr<Geom> csg(std::vector<std::shared_ptr<Geom>>&, bool, vnbase::Prop&, vnbase::Prop&,
+                              vnutil::RunInfo&) const override
+    {
+        return {};
+    }
+};
 
 void expectUnavailable(const vnbase::Exception& e, const std::string& detail, const std::string& file)
 {

@@ -103,6 +103,22 @@ public:
                                                   std::vector<std::vector<int>>& maps,
                                                   std::vector<std::vector<int>>& domMaps) const override;
 
+    // Edits in place, each leaving the one-parent history from the part before, the survivors in
+    // their old order. del deletes the entities listed under "point", "edge", "face" and
+    // "subdomain" (indices from 0, domain numbers from 1; "all"; "none" and "auto" for none) and,
+    // with "deladjent" (1 when absent), the lower entities that bounded only deleted ones; a
+    // deleted domain's region becomes the exterior; the type is kept where the part still allows
+    // it. "Unsupported_operation_on_this_type_of_object" for a boundary entity between two kept
+    // domains or an entity on the boundary of a kept one, "Invalid_property_value" for an index
+    // outside the part.
+    void del(vnbase::Prop& in, vnbase::Prop& out) override;
+    // Keeps the entities of the target dimension with their closure, every region becoming the
+    // exterior below the space dimension, and sets the type to the target.
+    void coerce(int target, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
+    // cached adjacency dropped, the history the one-parent history of map.
+    void replaceTables(tqtolvexgeom::PartTables tables, const std::shared_ptr<vngeom::GeomAssoc>& map);
+
 protected:
     // Checks every index, region number, code and sense, that vertex coordinates are finite and
     // that each edge's curve meets its end vertices within the absolute tolerance; "Internal_geometry_error" with a detail naming

@@ -1,0 +1,198 @@
+#include "tqtolvexgeom/csgscripts.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexgeomutil.h"
+
+#include "tableedit.h"
+
+#include "assochistory.h"
+#include "box.h"
+#include "csgopts.h"
+#include "csgparam.h"
+#include "exception.h"
+#include "prop.h"
+#include "stubkit/recorder.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tqtolvexgeom {
+
+namespace {
+
+constexpr const char* SOURCE = "tolvexcsg";
+
+[[noreturn]] void refuse(int line, const std::string& op, const std::string& why)
+{
+    throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object", op + ": " + why);
+}
+
+// The scripted result, which must carry one parent per object.
+std::shared_ptr<Geom> scripted(const CsgScript& script, std::vector<std::shared_ptr<Geom>>& objects, int sdim,
+                               bool group, vnbase::Prop& opts, vnbase::Prop& out)
+{
+    std::shared_ptr<Geom> result = script(objects, sdim, group, opts, out);
+    const auto history = result ? result->getAssocHistory() : nullptr;
+    const int parents = history ? history->getNParents() : 0;
+    if (!result || parents != static_cast<int>(objects.size()))
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error",
+                                "scripted csg: " + std::to_string(parents) + " parents for " +
+                                    std::to_string(objects.size()) + " objects");
+    return result;
+}
+
+// The common type of the objects, else -1.
+int commonType(const std::vector<std::shared_ptr<Geom>>& objects)
+{
+    for (const auto& geom : objects)
+        if (geom->getType() != objects.front()->getType())
+            return -1;
+    return objects.empty() ? -1 : objects.front()->getType();
+}
+
+template <class Part>
+std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& objects, const std::string& op)
+{
+    std::vector<const Part*> parts;
+    for (const auto& geom : objects) {
+        const auto* part = dynamic_cast<const Part*>(geom.get());
+        if (!part)
+            refuse(__LINE__, op, "not a stand-in part of this dimension");
+        parts.push_back(part);
+    }
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j) {
+            vngeom::Box box = *parts[i]->getCoordBox(GeomMesh::FirstBox);
+            box.extend(std::max(parts[i]->getAbsTol(), parts[j]->getAbsTol()));
+            if (box.intersects(*parts[j]->getCoordBox(GeomMesh::FirstBox)))
+                refuse(__LINE__, op, "objects touch or overlap");
+        }
+    return parts;
+}
+
+// The disjoint union: the parts' tables one after the other.
+template <class Part>
+std::shared_ptr<Geom> disjointUnion(const std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
+                                    vnbase::Prop& out, const std::string& op)
+{
+    const std::vector<const Part*> parts = standInParts<Part>(objects, op);
+    PartTables all;
+    all.sdim = Part::SDIM;
+    std::vector<int> offsets(Part::SDIM, 0);
+    std::vector<Renumbering> places;
+    for (const Part* part : parts) {
+        const PartTables& t = part->getTables();
+        places.push_back(shifted(t, offsets, all.numDomains, all.numVoids));
+        const std::vector<int> counts = entityCounts(t);
+        for (int d = 0; d < Part::SDIM; ++d)
+            offsets[d] += counts[d];
+        all.numDomains += t.numDomains;
+        all.numVoids += t.numVoids;
+    }
+    all.vertices.resize(offsets[0]);
+    all.edges.resize(offsets[1]);
+    if (Part::SDIM == 3)
+        all.faces.resize(offsets[2]);
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        place(parts[i]->getTables(), places[i], all);
+    std::shared_ptr<Part> result = Part::fromTables(std::move(all));
+    std::vector<std::shared_ptr<vngeom::GeomAssoc>> maps;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        maps.push_back(renumberingMap(parts[i]->getTables(), places[i], result->getTables()));
+    result->setAssocHistory(std::make_shared<AssocHistory>(maps));
+    const double gtol = opts.got("gtol") ? opts.getDouble("gtol") : vngeom::CsgParam::defaultGTol;
+    result->init(-1, gtol, result->getResTol());
+    result->setType(commonType(objects));
+    const double repairTol = opts.got("repairtol") ? opts.getDouble("repairtol") : vngeom::CsgParam::defaultRepairTol;
+    out.setDouble("usedrepairtol", repairTol);
+    out.setDouble("usedabsrepairtol", repairTol * result->getGScale(GeomMesh::FirstBox));
+    return result;
+}
+
+// The script's result (given scriptSdim), else the disjoint union of space dimension sdim.
+std::shared_ptr<Geom> unionOf(std::vector<std::shared_ptr<Geom>>& objects, int sdim, int scriptSdim, bool group,
+                              vnbase::Prop& opts, vnbase::Prop& out, const std::string& op)
+{
+    if (const CsgScript script = csgScript())
+        return scripted(script, objects, scriptSdim, group, opts, out);
+    if (group)
+        refuse(__LINE__, op, "grouping needs assemblies");
+    if (sdim == 2)
+        return disjointUnion<Tolvex2Part>(objects, opts, out, op);
+    if (sdim == 3)
+        return disjointUnion<Tolvex3Part>(objects, opts, out, op);
+    refuse(__LINE__, op, "no stand-in parts of space dimension " + std::to_string(sdim));
+}
+
+bool solidifyAsked(const vnbase::Prop& opts)
+{
+    if (!opts.got("solidify"))
+        return false;
+    if (opts.isInt("solidify"))
+        return opts.getInt("solidify") == 1;
+    return opts.isString("solidify") && opts.getString("solidify") == "on";
+}
+
+template <class Part>
+void selfCsgOf(Part& part, const vnbase::Prop& opts)
+{
+    const std::string op = "ITolvexGeomUtil::selfCsg";
+    if (!opts.got("csgopts"))
+        refuse(__LINE__, op, "no csgopts");
+    const auto record = opts.get<std::shared_ptr<vngeom::CsgOpts>>("csgopts");
+    if (!record)
+        refuse(__LINE__, op, "no csgopts");
+    if (solidifyAsked(opts))
+        refuse(__LINE__, op, "solidification");
+    if (record->createBoundingBox())
+        part.setIdentityAssocHistory(false);
+    else
+        renumberPart(part, canonicalOrder(part.getTables(), part.getAbsTol()));
+}
+
+}  // namespace
+
+std::shared_ptr<Geom> TolvexGeomUtil::csg(std::vector<std::shared_ptr<Geom>>& objects, int sdim, bool group,
+                                          vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo&) const
+{
+    tqstub::record("ITolvexGeomUtil::csg", objects, sdim, group);
+    return unionOf(objects, sdim, sdim, group, opts, out, "ITolvexGeomUtil::csg");
+}
+
+void TolvexGeomUtil::selfCsg(Geom& geom, std::vector<std::shared_ptr<Geom>>&, vnbase::Prop& opts, vnbase::Prop&,
+                             vnutil::RunInfo&) const
+{
+    tqstub::record("ITolvexGeomUtil::selfCsg", &geom);
+    if (const SelfCsgScript script = selfCsgScript())
+        return script(geom, opts);
+    if (auto* part = dynamic_cast<Tolvex2Part*>(&geom))
+        return selfCsgOf(*part, opts);
+    if (auto* part = dynamic_cast<Tolvex3Part*>(&geom))
+        return selfCsgOf(*part, opts);
+    refuse(__LINE__, "ITolvexGeomUtil::selfCsg", "not a stand-in part");
+}
+
+std::shared_ptr<GeomPart> TolvexGeomUtil::createEmptyPart(int sdim) const
+{
+    tqstub::record("ITolvexGeomUtil::createEmptyPart", sdim);
+    PartTables empty;
+    empty.sdim = sdim;
+    if (sdim == 2)
+        return Tolvex2Part::fromTables(empty);
+    if (sdim == 3)
+        return Tolvex3Part::fromTables(empty);
+    refuse(__LINE__, "ITolvexGeomUtil::createEmptyPart",
+           "no stand-in parts of space dimension " + std::to_string(sdim));
+}
+
+std::shared_ptr<Geom> CadGeomUtil::csg(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
+                                       vnbase::Prop& out, vnutil::RunInfo&) const
+{
+    tqstub::record("ICadGeomUtil::csg", objects, group);
+    const int sdim = objects.empty() || !objects.front() ? -1 : objects.front()->getSDim();
+    return unionOf(objects, sdim, -1, group, opts, out, "ICadGeomUtil::csg");
+}
+
+}  // namespace tqtolvexgeom

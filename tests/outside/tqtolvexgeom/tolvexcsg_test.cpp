@@ -1,0 +1,248 @@
+#include "tqtolvexgeom/csgscripts.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexgeomutil.h"
+
+#include "assochistory.h"
+#include "csgopts.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "stubkit/recorder.h"
+#include "parttesting.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tqtolvexgeom::PartTables;
+using Pairs = std::vector<std::pair<int, int>>;
+
+// (column, signed row) of every entry of the map's block d to d.
+Pairs entries(const vngeom::GeomAssoc& map, int d)
+{
+    Pairs out;
+    map.maps[d][d].getSignedEntries(out);
+    return out;
+}
+
+std::vector<int> coordRow(const Geom& g, int axis)
+{
+    Array<double, 2> coords;
+    g.getVtxCoord(coords);
+    std::vector<int> row;
+    for (std::size_t v = 0; v < coords.dim(1); ++v)
+        row.push_back(static_cast<int>(coords(axis, v)));
+    return row;
+}
+
+std::shared_ptr<Geom> rectangle(double x0, double y0, double x1, double y1)
+{
+    auto part = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(x0, y0, x1, y1));
+    part->setType(2);
+    return part;
+}
+
+class TolvexCsgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        tqstub::clear();
+        tqtolvexgeom::clearScripts();
+    }
+    void TearDown() override { tqtolvexgeom::clearScripts(); }
+
+    std::shared_ptr<Geom> unite(std::vector<std::shared_ptr<Geom>> objects, int sdim, bool group = false)
+    {
+        vnutil::RunInfo run;
+        return util.csg(objects, sdim, group, opts, out, run);
+    }
+
+    tqtolvexgeom::TolvexGeomUtil util;
+    tqtolvexgeom::CadGeomUtil cad;
+    vnbase::Prop opts, out;
+};
+
+TEST_F(TolvexCsgTest, DisjointRectanglesUniteWithOneParentEach)
+{
+    auto a = rectangle(0, 0, 1, 1);
+    auto b = rectangle(3, 0, 4, 2);
+    opts.setDouble("repairtol", 1e-3);
+    const auto u = unite({a, b}, 2);
+    EXPECT_EQ(tqstub::calls(), std::vector<std::string>{"ITolvexGeomUtil::csg([2: " +
+                                                         tqstub::detail::pointerToken(a.get()) + " " +
+                                                         tqstub::detail::pointerToken(b.get()) + "], 2, false)"});
+    std::vector<int> counts;
+    u->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{8, 8, 2}));
+    EXPECT_EQ(coordRow(*u, 0), (std::vector<int>{0, 1, 1, 0, 3, 4, 4, 3}));
+    Array<int, 2> edgVtx;
+    u->getEdgVtx(edgVtx);
+    EXPECT_EQ(tableRow(edgVtx, 0), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(tableRow(edgVtx, 1), (std::vector<int>{1, 2, 3, 0, 5, 6, 7, 4}));
+    Array<int, 2> upDown;
+    u->getUpDownExt(upDown);
+    EXPECT_EQ(tableRow(upDown, 1), (std::vector<int>{1, 1, 1, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(u->getType(), 2);
+    EXPECT_DOUBLE_EQ(out.getDouble("usedrepairtol"), 1e-3);
+    EXPECT_DOUBLE_EQ(out.getDouble("usedabsrepairtol"), 1e-3 * 4);
+
+    const auto h = u->getAssocHistory();
+    ASSERT_EQ(h->getNParents(), 2);
+    EXPECT_EQ(entries(*h->getParentMap(0), 0), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(entries(*h->getParentMap(1), 1), (Pairs{{0, 4}, {1, 5}, {2, 6}, {3, 7}}));
+    EXPECT_EQ(entries(*h->getParentMap(0), 2), (Pairs{{0, 0}, {1, 1}}));
+    EXPECT_EQ(entries(*h->getParentMap(1), 2), (Pairs{{0, 0}, {1, 2}}));
+    EXPECT_EQ(h->getParentMap(1)->maps[2][2].getM(), 3u);
+}
+
+TEST_F(TolvexCsgTest, MixedTypesGiveTypeMinusOneAndTheDefaultRepairTolerance)
+{
+    auto segment = Tolvex2Part::fromTables(tqtolvexgeom::segmentTables({5, 5}, {6, 5}));
+    const auto u = unite({rectangle(0, 0, 1, 1), segment}, 2);
+    EXPECT_EQ(u->getType(), -1);
+    EXPECT_DOUBLE_EQ(out.getDouble("usedrepairtol"), 1e-4);
+    const auto empty = unite({}, 3);
+    EXPECT_TRUE(empty->empty());
+    EXPECT_EQ(empty->getAssocHistory()->getNParents(), 0);
+}
+
+TEST_F(TolvexCsgTest, RefusesWhatNeedsAnIntersection)
+{
+    auto a = rectangle(0, 0, 1, 1);
+    const struct {
+        std::vector<std::shared_ptr<Geom>> objects;
+        int sdim;
+        bool group;
+    } cases[] = {
+        {{a, rectangle(0.5, 0.5, 2, 2)}, 2, false},
+        {{a, rectangle(1, 0, 2, 1)}, 2, false},
+        {{a, rectangle(3, 0, 4, 1)}, 2, true},
+        {{a, Tolvex3Part::fromTables(tqtolvexgeom::blockTables({5, 5, 5}, {6, 6, 6}))}, 2, false},
+        {{a}, 1, false},
+    };
+    for (const auto& c : cases) {
+        const vnbase::Exception e = thrownBy([&] { unite(c.objects, c.sdim, c.group); });
+        EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
+        EXPECT_EQ(e.getDetail(0).rfind("ITolvexGeomUtil::csg: ", 0), 0u) << e.getDetail(0);
+    }
+}
+
+TEST_F(TolvexCsgTest, ScriptsGiveTheResultAndSeeTheOptions)
+{
+    auto a = rectangle(0, 0, 1, 1);
+    auto b = rectangle(3, 0, 4, 1);
+    auto result = rectangle(0, 0, 4, 1);
+    std::vector<int> seenSdims;
+    tqtolvexgeom::scriptCsg([&](std::vector<std::shared_ptr<Geom>>&, int sdim, bool, vnbase::Prop& o, vnbase::Prop&) {
+        seenSdims.push_back(sdim);
+        EXPECT_EQ(o.getString("sf"), "x");
+        result->setAssocHistory(std::make_shared<AssocHistory>(2, 2));
+        return result;
+    });
+    opts.setString("sf", "x");
+    EXPECT_EQ(unite({a, b}, 2, true), result);
+    vnutil::RunInfo run;
+    std::vector<std::shared_ptr<Geom>> objects{a, b};
+    EXPECT_EQ(cad.csg(objects, false, opts, out, run), result);
+    EXPECT_EQ(seenSdims, (std::vector<int>{2, -1}));
+    EXPECT_EQ(tqstub::calls().back(), "ICadGeomUtil::csg([2: " + tqstub::detail::pointerToken(a.get()) + " " +
+                                          tqstub::detail::pointerToken(b.get()) + "], false)");
+
+    result->setAssocHistory(std::make_shared<AssocHistory>(1, 2));
+    tqtolvexgeom::scriptCsg([&](auto&, int, bool, auto&, auto&) { return result; });
+    EXPECT_EQ(thrownBy([&] { unite({a, b}, 2); }).getMessage(0), "Internal_geometry_error");
+
+    tqtolvexgeom::clearScripts();
+    EXPECT_EQ(unite({a, b}, 2)->getNumEdg(), 8);
+    tqstub::failOn("ITolvexGeomUtil::csg", "vnbase");
+    EXPECT_EQ(thrownBy([&] { unite({a, b}, 2); }).getMessage(0), "Stub_failure");
+}
+
+TEST_F(TolvexCsgTest, EmptyPartsOfTwoAndThreeDimensions)
+{
+    for (int sdim : {2, 3}) {
+        const auto part = util.createEmptyPart(sdim);
+        EXPECT_EQ(part->geomPart().getSDim(), sdim);
+        EXPECT_TRUE(part->geomPart().empty());
+        EXPECT_EQ(part->geomPart().getType(), -1);
+    }
+    EXPECT_EQ(thrownBy([&] { util.createEmptyPart(1); }).getMessage(0), "Unsupported_operation_on_this_type_of_object");
+    EXPECT_EQ(tqstub::calls(),
+              (std::vector<std::string>{"ITolvexGeomUtil::createEmptyPart(2)", "ITolvexGeomUtil::createEmptyPart(3)",
+                                        "ITolvexGeomUtil::createEmptyPart(1)"}));
+}
+
+// The rectangle with its vertices and edges in another order: vertex k of the fixture at
+// position (k + 2) mod 4, the edges reversed in the list.
+PartTables shuffledRectangle()
+{
+    const PartTables r = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
+    PartTables t = r;
+    for (int k = 0; k < 4; ++k)
+        t.vertices[(k + 2) % 4] = r.vertices[k];
+    for (int k = 0; k < 4; ++k) {
+        t.edges[3 - k] = r.edges[k];
+        t.edges[3 - k].start = (r.edges[k].start + 2) % 4;
+        t.edges[3 - k].end = (r.edges[k].end + 2) % 4;
+    }
+    return t;
+}
+
+void selfCsg(Geom& g, const std::shared_ptr<vngeom::CsgOpts>& record, int solidify = 0)
+{
+    vnbase::Prop opts, out;
+    opts.setany("csgopts", vnboost::any(record));
+    opts.setInt("solidify", solidify);
+    std::vector<std::shared_ptr<Geom>> results;
+    vnutil::RunInfo run;
+    tqtolvexgeom::TolvexGeomUtil().selfCsg(g, results, opts, out, run);
+}
+
+TEST_F(TolvexCsgTest, CanonizationRenumbersIntoOneOrder)
+{
+    auto part = Tolvex2Part::fromTables(shuffledRectangle());
+    part->setType(2);
+    selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>());
+    EXPECT_EQ(coordRow(*part, 0), (std::vector<int>{0, 0, 2, 2}));
+    EXPECT_EQ(coordRow(*part, 1), (std::vector<int>{0, 1, 0, 1}));
+    Array<int, 2> edgVtx;
+    part->getEdgVtx(edgVtx);
+    // Left (1 -> 0), bottom (0 -> 2), top (3 -> 1), right (2 -> 3): sorted by their end pairs.
+    EXPECT_EQ(tableRow(edgVtx, 0), (std::vector<int>{1, 0, 3, 2}));
+    EXPECT_EQ(tableRow(edgVtx, 1), (std::vector<int>{0, 2, 1, 3}));
+    EXPECT_EQ(part->getType(), 2);
+    const auto h = part->getAssocHistory();
+    ASSERT_EQ(h->getNParents(), 1);
+    // Old vertex 0 is (2, 1), old edge 0 the left one.
+    EXPECT_EQ(entries(*h->getParentMap(0), 0), (Pairs{{0, 3}, {1, 1}, {2, 0}, {3, 2}}));
+    EXPECT_EQ(entries(*h->getParentMap(0), 1), (Pairs{{0, 0}, {1, 2}, {2, 3}, {3, 1}}));
+
+    // A second canonization changes nothing.
+    selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>());
+    EXPECT_EQ(coordRow(*part, 1), (std::vector<int>{0, 1, 0, 1}));
+    EXPECT_EQ(entries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+}
+
+TEST_F(TolvexCsgTest, SelfUnionKeepsThePartAndSolidificationIsRefused)
+{
+    auto part = Tolvex2Part::fromTables(shuffledRectangle());
+    selfCsg(*part, std::make_shared<vngeom::BooleanOpts>());
+    EXPECT_EQ(coordRow(*part, 0), (std::vector<int>{2, 0, 0, 2}));
+    EXPECT_EQ(entries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(thrownBy([&] { selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>(), 1); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
+    EXPECT_EQ(tqstub::calls().back(), "ITolvexGeomUtil::selfCsg(" + tqstub::detail::pointerToken(part.get()) + ")");
+
+    Geom* seen = nullptr;
+    tqtolvexgeom::scriptSelfCsg([&](Geom& g, vnbase::Prop&) { seen = &g; });
+    selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>(), 1);
+    EXPECT_EQ(seen, part.get());
+}
+
+}  // namespace
