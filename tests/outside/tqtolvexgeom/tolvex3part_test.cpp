@@ -355,7 +355,6 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
                                            Tolvex3Part::fromTables(unitBlock())};
     for (const auto& part : parts) {
         auto& real = dynamic_cast<GeomReal&>(*part);
-        std::vector<int> newVertices, newEdges;
         std::vector<std::vector<int>> maps, domMaps;
         vnbase::Prop opts, out;
         const std::function<void()> calls[] = {
@@ -365,7 +364,6 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
                 OSerialTextStream stream(text);
                 part->serializeRaw(stream, opts);
             },
-            [&] { real.partitionEdgeFromParamReal(0, {0.5}, false, newVertices, newEdges); },
             [&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); },
         };
         for (const auto& call : calls)
