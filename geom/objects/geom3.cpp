@@ -10,6 +10,11 @@ constexpr const char* expected = "Geom3 object expected";
 
 Geom3::~Geom3() = default;
 
+void Geom3::partitionEdges(const std::vector<int>&, vnbase::Prop&)
+{
+    throw vnbase::Exception("geom3", __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
 {
     const int n = getNumEdg();
