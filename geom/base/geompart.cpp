@@ -1,3 +1,154 @@
 #include "geompart.h"
 
+#include "assochistory.h"
+#include "exception.h"
+#include "geom2part.h"
+#include "geom3part.h"
+#include "geomassoc.h"
+#include "prop.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+namespace {
+
+constexpr const char* SOURCE = "geompart";
+
+// The part's own split for its space dimension.
+template <typename Split2, typename Split3>
+void splitByDim(Geom& g, Split2 split2, Split3 split3)
+{
+    const int sdim = g.getSDim();
+    if (sdim == 2)
+        split2(geom2part_cast(g));
+    else if (sdim == 3)
+        split3(geom3part_cast(g));
+    else
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+}
+
+// The points of "vtxcoordproj" for each listed edge: all of them for a single edge, else one
+// shared point or one point per edge; nothing for no edge.
+std::vector<std::vector<double>> pointsPerEdge(const std::vector<double>& coords, std::size_t nEdges, int sdim)
+{
+    const std::size_t nPoints = coords.size() / static_cast<std::size_t>(sdim);
+    if (nEdges == 1)
+        return {coords};
+    if (nEdges > 1 && nPoints != 1 && nPoints != nEdges)
+        throw vnbase::Exception(SOURCE, __LINE__, "Invalid_property_value",
+                                vnbase::Exception::Params{{"Property_name", "vtxcoordproj"},
+                                                          {"Valid_value", "One point, one point per edge, or any "
+                                                                          "number of points for a single edge."}});
+    std::vector<std::vector<double>> points;
+    for (std::size_t i = 0; i < nEdges; ++i) {
+        const auto first = coords.begin() + static_cast<std::ptrdiff_t>((nPoints == 1 ? 0 : i) * sdim);
+        points.emplace_back(first, first + sdim);
+    }
+    return points;
+}
+
+// The map of the split: existing vertices onto themselves, every edge onto the edge it came
+// from (none for -1), over the entity counts of the part after the split.
+std::shared_ptr<vngeom::GeomAssoc> splitMap(const Geom& g, int nV, int nE, std::vector<int> parents)
+{
+    std::vector<int> counts;
+    g.getNEnt(counts);
+    auto map = vngeom::GeomAssoc::createIdentity(counts, false);
+    std::vector<int> vertices(nV);
+    std::iota(vertices.begin(), vertices.end(), 0);
+    map->setAssocMap(0, vertices, counts[0]);
+    parents.resize(std::max<std::size_t>(parents.size(), counts[1]), -1);
+    std::vector<unsigned long> rows, cols;
+    for (std::size_t e = 0; e < parents.size(); ++e)
+        if (parents[e] >= 0) {
+            rows.push_back(e);
+            cols.push_back(static_cast<unsigned long>(parents[e]));
+        }
+    map->setAssocMapFromTriplet(1, 1, rows, cols, std::vector<double>(rows.size(), 1.0),
+                                static_cast<int>(parents.size()), nE);
+    return map;
+}
+
+}  // namespace
+
 GeomPart::~GeomPart() = default;
+
+void GeomPart::partitionEdgesPart(const std::vector<int>& edges, vnbase::Prop& opts)
+{
+    Geom& g = geomPart();
+    const int sdim = g.getSDim();
+    if (sdim != 2 && sdim != 3)
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+    opts.check("arclenparam", false);
+    const int nV = g.getNumVtx(), nE = g.getNumEdg();
+    std::vector<int> parents(nE);
+    std::iota(parents.begin(), parents.end(), 0);
+
+    const auto split = [&](int edge, auto partition) {
+        std::vector<int> newVertices, newEdges;
+        partition(newVertices, newEdges);
+        for (int k : newEdges) {
+            if (k >= static_cast<int>(parents.size()))
+                parents.resize(k + 1, -1);
+            parents.at(k) = edge;
+        }
+    };
+    if (opts.got("arclenparam")) {
+        const std::vector<double> params = opts.getVectorDouble("arclenparam");
+        for (int edge : edges)
+            split(edge, [&](auto& v, auto& e) { partitionEdgeFromParamPart(edge, params, true, v, e); });
+    } else {
+        const auto points = pointsPerEdge(opts.getVectorDouble("vtxcoordproj"), edges.size(), sdim);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            split(edges[i], [&](auto& v, auto& e) { partitionEdgeFromCoordPart(edges[i], points[i], true, v, e); });
+    }
+    const auto partition = splitMap(g, nV, nE, parents);
+
+    vnbase::Prop none;
+    g.canonize(none);
+    const auto history = g.getAssocHistory();
+    if (!history)
+        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure");
+    auto composed = std::make_shared<vngeom::GeomAssoc>(sdim);
+    composed->composeAssoc(*history->getParentMap(0), *partition);
+    g.setAssocHistory(std::make_shared<AssocHistory>(composed));
+}
+
+void GeomPart::partitionEdgeFromParamPart(int edge, const std::vector<double>& params, bool flag,
+                                          std::vector<int>& newVertices, std::vector<int>& newEdges)
+{
+    splitByDim(
+        geomPart(), [&](Geom2Part& p) { p.partitionEdgeFromParam(edge, params, flag, newVertices, newEdges); },
+        [&](Geom3Part& p) { p.partitionEdgeFromParam(edge, params, flag, newVertices, newEdges); });
+}
+
+void GeomPart::partitionEdgeFromCoordPart(int edge, const std::vector<double>& coords, bool flag,
+                                          std::vector<int>& newVertices, std::vector<int>& newEdges)
+{
+    splitByDim(
+        geomPart(), [&](Geom2Part& p) { p.partitionEdgeFromCoord(edge, coords, flag, newVertices, newEdges); },
+        [&](Geom3Part& p) { p.partitionEdgeFromCoord(edge, coords, flag, newVertices, newEdges); });
+}
+
+std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom>& geom)
+{
+    if (geom && geom->getSDim() == 2)
+        return geom2part_cast(geom);
+    return geom3part_cast(geom);
+}
+
+std::shared_ptr<Geom> geom_cast(std::shared_ptr<GeomPart>& part)
+{
+    if (!part)
+        return nullptr;
+    return std::shared_ptr<Geom>(part, &part->geomPart());
+}
+
+std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom2Part>& part) { return part; }
+
+std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom3Part>& part) { return part; }
+
+GeomPart* geompart_cast(Geom2Part& part) { return &part; }
+
+GeomPart* geompart_cast(Geom3Part& part) { return &part; }

@@ -3,6 +3,8 @@
 #include "geom.h"
 #include "tqgeom_export.h"
 
+#include <vector>
+
 // The base of 2D geometry objects.
 class TQGEOM_API Geom2 : public Geom {
 public:
@@ -11,4 +13,6 @@ public:
 
     // The adjacency cache reset first.
     void canonize(vnbase::Prop& opts) override;
+    // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
+    virtual void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts);
 };

@@ -5,6 +5,7 @@
 #include "tqgeom_export.h"
 
 #include <memory>
+#include <vector>
 
 // A single body of real 2D geometry.
 class TQGEOM_API Geom2Part : public Geom2Real, public GeomPart {
@@ -16,6 +17,8 @@ public:
     const Geom& geomPart() const override { return *this; }
     bool isAssembly() const override { return false; }
     int getNumParts() const override { return 1; }
+    // partitionEdgesPart.
+    void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts) override;
 };
 
 // The object as Geom2Part, sharing ownership; "Internal_geometry_error" with "Geom2Part object

@@ -22,6 +22,8 @@ public:
     virtual void getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>& out) const = 0;
     // A native-kernel object equivalent to this one.
     virtual std::shared_ptr<Geom> convertToTolvex() const = 0;
+    // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
+    virtual void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts);
 
     // One getEdgAdjFac entry per edge.
     void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;

@@ -16,6 +16,11 @@ void Geom3::canonize(vnbase::Prop& opts)
     Geom::canonize(opts);
 }
 
+void Geom3::partitionEdges(const std::vector<int>&, vnbase::Prop&)
+{
+    throw vnbase::Exception("geom3", __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
 {
     const int n = getNumEdg();

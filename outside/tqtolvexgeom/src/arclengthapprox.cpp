@@ -267,6 +267,12 @@ double curveLength(const Curve<D>& curve, double t0, double t1, double absTol)
 }
 
 template <int D>
+double curveParamAtLength(const Curve<D>& curve, double t0, double t1, double ds, double absTol)
+{
+    return ArcLength<D>(curve, t0, t1, absTol).beyond(t0, ds);
+}
+
+template <int D>
 std::shared_ptr<NativeCurve<D>> arcLengthPiece(const Curve<D>& curve, double t0, double t1, int n, double tol)
 {
     if (std::shared_ptr<NativeCurve<D>> exact = exactPiece(curve, t0, t1)) return exact;
@@ -275,6 +281,8 @@ std::shared_ptr<NativeCurve<D>> arcLengthPiece(const Curve<D>& curve, double t0,
 
 template double curveLength<2>(const GeomCurve2&, double, double, double);
 template double curveLength<3>(const GeomCurve3&, double, double, double);
+template double curveParamAtLength<2>(const GeomCurve2&, double, double, double, double);
+template double curveParamAtLength<3>(const GeomCurve3&, double, double, double, double);
 template std::shared_ptr<NativeCurve<2>> arcLengthPiece<2>(const GeomCurve2&, double, double, int, double);
 template std::shared_ptr<NativeCurve<3>> arcLengthPiece<3>(const GeomCurve3&, double, double, int, double);
 

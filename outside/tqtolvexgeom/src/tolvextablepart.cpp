@@ -10,12 +10,15 @@
 #include "exception.h"
 #include "istraight.h"
 #include "serialstream.h"
+#include "tqtolvexgeom/arclengthapprox.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 using tqtolvexgeom::PartTables;
 
@@ -588,17 +591,91 @@ void TolvexTablePart<Base>::checkType(int type) const
 }
 
 template <class Base>
-void TolvexTablePart<Base>::partitionEdgeFromParam(int, const std::vector<double>&, bool, std::vector<int>&,
-                                                   std::vector<int>&)
+void TolvexTablePart<Base>::partitionEdgeFromParam(int edge, const std::vector<double>& params, bool,
+                                                   std::vector<int>& newVertices, std::vector<int>& newEdges)
 {
-    refuse(__LINE__);
+    splitEdge(edge, params, newVertices, newEdges);
 }
 
 template <class Base>
-void TolvexTablePart<Base>::partitionEdgeFromCoord(int, const std::vector<double>&, bool, std::vector<int>&,
-                                                   std::vector<int>&)
+void TolvexTablePart<Base>::partitionEdgeFromCoord(int edge, const std::vector<double>& coords, bool,
+                                                   std::vector<int>& newVertices, std::vector<int>& newEdges)
 {
-    refuse(__LINE__);
+    splitEdge(edge, footPositions(edge, coords), newVertices, newEdges);
+}
+
+template <class Base>
+std::vector<double> TolvexTablePart<Base>::footPositions(int edge, const std::vector<double>& coords) const
+{
+    using Point = std::conditional_t<SDIM == 2, vnvec::DVec2, vnvec::DVec3>;
+    edgeAt(edge);
+    if (coords.size() % SDIM != 0)
+        badTable(__LINE__, "edge " + std::to_string(edge) + ": coordinates not a whole number of points");
+    const std::size_t n = coords.size() / SDIM;
+    std::vector<Point> points(n);
+    for (std::size_t k = 0; k < n; ++k)
+        for (int c = 0; c < SDIM; ++c)
+            points[k][c] = coords[k * SDIM + c];
+    const EdgePolygon& polygon = *getEdgePolygon(edge, false);
+    std::vector<double> s(n), dist(n);
+    polygon.edgeProject(static_cast<int>(n), points.data(), s.data(), dist.data(), this->getAbsTol());
+    const double length = polygon.getArcLength();
+    for (double& position : s)
+        position /= length;
+    std::sort(s.begin(), s.end());
+    return s;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::splitEdge(int edge, const std::vector<double>& positions, std::vector<int>& newVertices,
+                                      std::vector<int>& newEdges)
+{
+    const PartTables::Edge whole = edgeAt(edge);
+    const auto& curve = *curveOf<SDIM>(whole);
+    const double tol = this->getAbsTol();
+    const double length = tqtolvexgeom::curveLength<SDIM>(curve, whole.t0, whole.t1, tol);
+    std::vector<double> cuts;
+    double last = 0;
+    for (double p : positions) {
+        if (!(p > 0 && p < 1 && (p - last) * length > tol && (1 - p) * length > tol))
+            badTable(__LINE__, "edge " + std::to_string(edge) + ": partition position outside the edge or too close "
+                                                                "to an end or another position");
+        cuts.push_back(tqtolvexgeom::curveParamAtLength<SDIM>(curve, whole.t0, whole.t1, p * length, tol));
+        last = p;
+    }
+
+    const int nV = getNumVtx(), nE = getNumEdg(), k = static_cast<int>(cuts.size());
+    newVertices.clear();
+    newEdges.assign(1, edge);
+    for (int j = 0; j < k; ++j) {
+        tables_.vertices.push_back({curvePoint<SDIM>(whole, cuts[j])});
+        newVertices.push_back(nV + j);
+    }
+    for (int j = 0; j <= k; ++j) {
+        PartTables::Edge piece = whole;
+        piece.start = j == 0 ? whole.start : nV + j - 1;
+        piece.end = j == k ? whole.end : nV + j;
+        piece.t0 = j == 0 ? whole.t0 : cuts[j - 1];
+        piece.t1 = j == k ? whole.t1 : cuts[j];
+        if (j == 0) {
+            tables_.edges[edge] = piece;
+            continue;
+        }
+        tables_.edges.push_back(piece);
+        newEdges.push_back(nE + j - 1);
+    }
+    for (auto& face : tables_.faces) {
+        const std::size_t n = face.edges.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (face.edges[i].first == edge) {
+                const int code = face.edges[i].second;
+                for (int j = 1; j <= k; ++j)
+                    face.edges.emplace_back(nE + j - 1, code);
+            }
+    }
+    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
+    this->resetBoxes();
+    resetAdjCache();
 }
 
 template <class Base>

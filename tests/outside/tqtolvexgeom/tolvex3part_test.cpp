@@ -353,12 +353,10 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
                                            Tolvex3Part::fromTables(unitBlock())};
     for (const auto& part : parts) {
         auto& real = dynamic_cast<GeomReal&>(*part);
-        std::vector<int> newVertices, newEdges;
         std::vector<std::vector<int>> maps, domMaps;
         vnbase::Prop opts, out;
         const std::function<void()> calls[] = {
             [&] { part->transform(vngeom::Transform(), opts, out); },
-            [&] { real.partitionEdgeFromParamReal(0, {0.5}, false, newVertices, newEdges); },
             [&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); },
         };
         for (const auto& call : calls)

@@ -15,6 +15,11 @@ using Curve = std::conditional_t<D == 2, GeomCurve2, GeomCurve3>;
 template <int D>
 TQTOLVEXGEOM_API double curveLength(const Curve<D>& curve, double t0, double t1, double absTol);
 
+// The parameter of the piece from t0 to t1 (either order) that lies at arc length ds from t0,
+// to about absTol in length; ds is expected within the piece's length.
+template <int D>
+TQTOLVEXGEOM_API double curveParamAtLength(const Curve<D>& curve, double t0, double t1, double ds, double absTol);
+
 // The piece of the curve from t0 to t1 (backwards when t0 > t1) parametrised by arc length
 // from 0 to its length. Stand-in lines, arcs and polylines give the exact piece of their class;
 // any other curve a C1 cubic B-spline with double interior knots through samples at equal

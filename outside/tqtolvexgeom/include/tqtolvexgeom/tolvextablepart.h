@@ -95,8 +95,18 @@ public:
     // "Internal_geometry_error" with the parameter "Invalid geometry object type:" otherwise.
     void checkType(int type) const override;
 
+    // Splits the edge in place at increasing relative arc-length positions strictly between 0
+    // and 1: the new vertices are appended in position order, the edge keeps the piece at its
+    // start, the further pieces get the next edge numbers in order along it; every other index
+    // stays. The pieces keep the edge's regions (in 3D its face pairs with their codes) and run
+    // on its curve over the sub-intervals. newEdges lists the edge, then the new ones. A
+    // position outside (0, 1) or within the absolute tolerance of an end or of its neighbour is
+    // refused with "Internal_geometry_error" before anything changes. The flag is not used.
+    // Polygons, boxes and the adjacency are rebuilt on demand afterwards.
     void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool flag, std::vector<int>& newVertices,
                                 std::vector<int>& newEdges) override;
+    // The same at the foot points on the edge's polygon of points of sdim coordinates each,
+    // sorted along the edge.
     void partitionEdgeFromCoord(int edge, const std::vector<double>& coords, bool flag, std::vector<int>& newVertices,
                                 std::vector<int>& newEdges) override;
     std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& ents,
@@ -138,6 +148,10 @@ protected:
 
 private:
     std::shared_ptr<vngeom::DomAdj> buildAdj(const std::vector<std::vector<int>>& dimPairs) const;
+    // The relative arc-length positions of the foot points of the points on the edge, sorted.
+    std::vector<double> footPositions(int edge, const std::vector<double>& coords) const;
+    void splitEdge(int edge, const std::vector<double>& positions, std::vector<int>& newVertices,
+                   std::vector<int>& newEdges);
 
     tqtolvexgeom::PartTables tables_;
     mutable std::mutex adjMutex_;
