@@ -5,7 +5,6 @@
 #include "edgepolygon.h"
 #include "prop.h"
 #include "serialstream.h"
-#include "transform.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
@@ -359,7 +358,6 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
         std::vector<std::vector<int>> maps, domMaps;
         vnbase::Prop opts, out;
         const std::function<void()> calls[] = {
-            [&] { part->transform(vngeom::Transform(), opts, out); },
             [&] {
                 std::ostringstream text;
                 OSerialTextStream stream(text);
