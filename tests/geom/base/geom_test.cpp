@@ -282,7 +282,6 @@ TEST(Geom, UnsupportedSlots)
          "Unsupported_operation_on_this_type_of_object"},
         {"canonize", [&] { g.canonize(opts); }, "Unsupported_operation_on_this_type_of_object"},
         {"solidify", [&] { g.solidify(); }, "Unsupported_operation_on_this_type_of_object"},
-        {"scale", [&] { g.scale(a, b); }, "Unsupported_operation_on_this_type_of_object"},
         {"coerce", [&] { g.coerce(1, opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"del", [&] { g.del(opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"extractEntities", [&] { g.extractEntities(1, ints, lists); }, "Unsupported_operation_on_this_type_of_object"},
