@@ -131,8 +131,6 @@ bool Geom::isEdgePolygonSerial(int) const { return false; }
 
 void Geom::sampleBoundaryEntity(int, int, int, Array<double, 2>&, Array<double, 2>&) const { unsupported(__LINE__); }
 
-std::shared_ptr<Geom> Geom::scale(Array<double, 2>&, Array<double, 2>&) const { unsupported(__LINE__); }
-
 void Geom::coerce(int, vnbase::Prop&, vnbase::Prop&) { unsupportedOnAssembly(__LINE__); }
 
 void Geom::del(vnbase::Prop&, vnbase::Prop&) { unsupportedOnAssembly(__LINE__); }
@@ -141,8 +139,6 @@ std::shared_ptr<Geom> Geom::extractEntities(int, const std::vector<int>&, std::v
 {
     unsupported(__LINE__);
 }
-
-void Geom::split(vnbase::Prop&, vnbase::Prop&, std::vector<std::shared_ptr<Geom>>&) const { unsupported(__LINE__); }
 
 const Geom& Geom::getMeshGeometry(const std::vector<std::vector<int>>&, std::shared_ptr<const Geom>&) const
 {

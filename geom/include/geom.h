@@ -128,14 +128,22 @@ public:
     // selfCsg with "solidify" on and a new CanonizationOpts record; virtual geometry is refused
     // with "Unsupported_operation_on_this_type_of_object".
     virtual void solidify();
+    // A scaled duplicate (scale with one fresh set as options and results); when that fails on an
+    // object with a CAD representation, its native-kernel conversion scaled instead.
     virtual std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const;
     virtual void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) = 0;
     // "Unsupported_operation_on_assembly_object" here.
     virtual void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out);
     // "Unsupported_operation_on_assembly_object" here.
     virtual void del(vnbase::Prop& opts, vnbase::Prop& out);
+    // A new object of the listed entities with their closure; labels[d] holds the old index of
+    // every new entity of dimension d, the domain list starting with 0 for the exterior.
+    // "Unsupported_operation_on_this_type_of_object" here.
     virtual std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                                   std::vector<std::vector<int>>& labels) const;
+    // One part per entity of the type's dimension (domains from 1), each extracted with a
+    // one-parent history; "Unsupported_operation_on_this_type_of_object" for a mixed type. opts
+    // and out are not used.
     virtual void split(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
     // getNEnt.
     virtual void getNEntMesh(std::vector<int>& counts) const;
@@ -182,6 +190,36 @@ public:
     void adjSparse(const std::vector<std::vector<int>>& dimPairs, vnbase::Prop& out) const;
     // The entity count of every dimension 0 .. sdim.
     void getNEnt(std::vector<int>& counts) const;
+
+    // Placement in place through transform with one transformation of the space dimension,
+    // taken in the local system of "coordsys" (S M S^-1) when that is present and checked. The
+    // history then becomes an identity history: boundary entities reversed by mirror, and by
+    // scale when the map reverses orientation; scale keeps the history when "keepassoc" is
+    // non-zero. Real 3D geometry records the map when "saveTransform" is present. Bad arguments
+    // ("Bad_transformation_inputs") are refused before the object changes; after a failure of
+    // transform neither the history nor the record changes.
+    void move(Array<double, 2>& displacement, vnbase::Prop& opts, vnbase::Prop& out);
+    void scale(Array<double, 2>& factor, Array<double, 2>& center, vnbase::Prop& opts, vnbase::Prop& out);
+    // The axis is used in 3D only.
+    void rotate(double angle, Array<double, 2>& center, Array<double, 2>& axis, vnbase::Prop& opts,
+                vnbase::Prop& out);
+    void mirror(Array<double, 2>& point, Array<double, 2>& normal, vnbase::Prop& opts, vnbase::Prop& out);
+    // A homogeneous matrix, or the map that carries the system from onto the system to; the
+    // history stays, "saveTransform" as above.
+    void transform(const Array<double, 2>& matrix, vnbase::Prop& opts, vnbase::Prop& out);
+    void transform(const Array<double, 2>& from, const Array<double, 2>& to, vnbase::Prop& opts, vnbase::Prop& out);
+    // The labelled extraction and its map: below the domain dimension from the labels; every
+    // input domain onto the output domain that names it, the others onto the exterior.
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::shared_ptr<vngeom::GeomAssoc>& assoc) const;
+    // result (sdim x vertices x 1): the coordinates of the vertices; "Vertex_index_not_valid"
+    // ("Vertex") for an index outside the object, result already resized. parameters and order
+    // are not used.
+    void vertexDeriv(const Array<int, 1>& vertices, const Array<double, 2>& parameters, int order,
+                     Array<double, 3>& result);
+    // The start point of the edge and the unit tangent there, from its polygon; linearity is not
+    // tested. "Unsupported_operation_on_this_type_of_object" below two space dimensions.
+    void getLinearEntityDataForEdge(int edge, LinearEntityData& data) const;
     // The seed extended by every entry of the adjacency graphs of the pairs (i, j), i < sdim,
     // i <= j <= sdim, in sorted order.
     std::uint64_t checksumTopology(std::uint64_t seed) const;

@@ -563,12 +563,6 @@ std::vector<std::shared_ptr<GeomMfd>> TolvexTablePart<Base>::getManifolds() cons
 }
 
 template <class Base>
-void TolvexTablePart<Base>::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&)
-{
-    refuse(__LINE__);
-}
-
-template <class Base>
 void TolvexTablePart<Base>::checkValidityImpl(double tol) const
 {
     const double limit = tol * vertexScale(tables_);

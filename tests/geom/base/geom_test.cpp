@@ -280,7 +280,6 @@ TEST(Geom, UnsupportedSlots)
         {"getManifolds", [&] { g.getManifolds(); }, "Unsupported_operation_on_this_type_of_object"},
         {"sampleBoundaryEntity", [&] { g.sampleBoundaryEntity(1, 0, 3, a, b); },
          "Unsupported_operation_on_this_type_of_object"},
-        {"scale", [&] { g.scale(a, b); }, "Unsupported_operation_on_this_type_of_object"},
         {"coerce", [&] { g.coerce(1, opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"del", [&] { g.del(opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"extractEntities", [&] { g.extractEntities(1, ints, lists); }, "Unsupported_operation_on_this_type_of_object"},

@@ -4,6 +4,7 @@
 #include "geom.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvexcurves.h"
 
 #include "thrown.h"
 
@@ -44,6 +45,15 @@ inline Entries graph(const Geom& g, int d1, int d2, bool ext = false)
     return graphs.at(0)->entries;
 }
 
+// Start, end, up and down of every edge of a 2D part.
+inline std::vector<std::vector<int>> edgeTables(const Geom& g)
+{
+    Array<int, 2> ev, ud;
+    g.getEdgVtx(ev);
+    g.getUpDownExt(ud);
+    return {tableRow(ev, 0), tableRow(ev, 1), tableRow(ud, 0), tableRow(ud, 1)};
+}
+
 // checkType accepts exactly the listed codes of -2 .. sdim + 1 and refuses the others with
 // "Internal_geometry_error" and the parameter "Invalid geometry object type:".
 inline void expectAcceptedTypes(const Geom& part, const std::vector<int>& accepted, const std::string& label)
@@ -58,4 +68,28 @@ inline void expectAcceptedTypes(const Geom& part, const std::vector<int>& accept
         EXPECT_EQ(e.getParamFirst(0, 0), "Invalid geometry object type:");
         EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(t));
     }
+}
+
+// n unit squares in a row, domains 1 .. n from left to right: bottom vertices 0 .. n, top
+// vertices n + 1 .. 2n + 1; bottom edges, then top edges (both running +x), then the n + 1
+// verticals running +y; the domain on the left of an edge is its down side.
+inline tqtolvexgeom::PartTables row(int n)
+{
+    tqtolvexgeom::PartTables t;
+    for (int level = 0; level < 2; ++level)
+        for (int i = 0; i <= n; ++i)
+            t.vertices.push_back({{double(i), double(level), 0.0}});
+    const auto add = [&t](int a, int b, int up, int down) {
+        const vnvec::DVec2 pa(t.vertices[a].coord.x(), t.vertices[a].coord.y());
+        const vnvec::DVec2 pb(t.vertices[b].coord.x(), t.vertices[b].coord.y());
+        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, 1.0, up, down));
+    };
+    for (int i = 0; i < n; ++i)
+        add(i, i + 1, 0, i + 1);
+    for (int i = 0; i < n; ++i)
+        add(n + 1 + i, n + 2 + i, i + 1, 0);
+    for (int j = 0; j <= n; ++j)
+        add(j, n + 1 + j, j < n ? j + 1 : 0, j);
+    t.numDomains = n;
+    return t;
 }

@@ -30,30 +30,6 @@ namespace {
 using tqtolvexgeom::PartTables;
 using vnvec::DVec2;
 
-// n unit squares in a row, domains 1 .. n from left to right: bottom vertices 0 .. n, top
-// vertices n + 1 .. 2n + 1; bottom edges, then top edges (both running +x), then the n + 1
-// verticals running +y; the domain on the left of an edge is its down side.
-PartTables row(int n)
-{
-    PartTables t;
-    for (int level = 0; level < 2; ++level)
-        for (int i = 0; i <= n; ++i)
-            t.vertices.push_back({{double(i), double(level), 0.0}});
-    const auto add = [&t](int a, int b, int up, int down) {
-        const DVec2 pa(t.vertices[a].coord.x(), t.vertices[a].coord.y());
-        const DVec2 pb(t.vertices[b].coord.x(), t.vertices[b].coord.y());
-        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, 1.0, up, down));
-    };
-    for (int i = 0; i < n; ++i)
-        add(i, i + 1, 0, i + 1);
-    for (int i = 0; i < n; ++i)
-        add(n + 1 + i, n + 2 + i, i + 1, 0);
-    for (int j = 0; j <= n; ++j)
-        add(j, n + 1 + j, j < n ? j + 1 : 0, j);
-    t.numDomains = n;
-    return t;
-}
-
 // A rectangle with a hole: the inner square's edges bound finite void 1 (-1) and the domain;
 // vertex 8 lies isolated in the domain, vertex 9 in the void (a free isolated vertex).
 PartTables rectangleWithVoid()

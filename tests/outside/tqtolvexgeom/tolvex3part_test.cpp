@@ -3,8 +3,6 @@
 #include "box.h"
 #include "domadj.h"
 #include "edgepolygon.h"
-#include "prop.h"
-#include "transform.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
@@ -17,7 +15,6 @@
 
 #include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -354,14 +351,9 @@ TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
     for (const auto& part : parts) {
         auto& real = dynamic_cast<GeomReal&>(*part);
         std::vector<std::vector<int>> maps, domMaps;
-        vnbase::Prop opts, out;
-        const std::function<void()> calls[] = {
-            [&] { part->transform(vngeom::Transform(), opts, out); },
-            [&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); },
-        };
-        for (const auto& call : calls)
-            EXPECT_EQ(thrownBy(call).getMessage(0), "Unsupported_operation_on_this_type_of_object")
-                << part->getClassID();
+        EXPECT_EQ(thrownBy([&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); }).getMessage(0),
+                  "Unsupported_operation_on_this_type_of_object")
+            << part->getClassID();
         EXPECT_FALSE(part->isVirtualGeom());
     }
 }

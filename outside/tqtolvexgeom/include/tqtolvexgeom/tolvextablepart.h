@@ -86,7 +86,20 @@ public:
     void getEdgParam(Array<double, 2>& out) const override;
     // The edge curves in edge order, then the face surfaces in face order.
     std::vector<std::shared_ptr<GeomMfd>> getManifolds() const override;
+    using Base::transform;
+    // In place, the numbering kept: the vertices moved, every curve and surface replaced by its
+    // transformed copy (shared ones stay shared), or by a mapped wrapper where the copy's
+    // parameters do not follow the old ones, the up and down sides of the boundary entities
+    // swapped when t reverses orientation; boxes, polygons and the adjacency cache dropped.
+    // "TOLVEX_assertion_failure" for a map of another dimension; on a failure nothing changes.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    using Base::extractEntities;
+    // The listed entities of dimension dim (domains from 1) with every entity of their adjacency
+    // below dim, numbered in increasing old index; regions not extracted become the exterior.
+    // The new part has the tolerances of this one and the type of its free isolated entities.
+    // "Invalid_entity_number" for an entity outside the part.
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::vector<std::vector<int>>& labels) const override;
     // "The_checked_geometry_is_invalid" when an edge's curve misses an end vertex by more than
     // tol times the scale.
     void checkValidityImpl(double tol) const override;

@@ -1,0 +1,120 @@
+#include "parttesting.h"
+#include "tqarray/array.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tqtolvexgeom::PartTables;
+using vnvec::DVec3;
+
+using Labels = std::vector<std::vector<int>>;
+
+TEST(TolvexTablePartExtraction, TwoDimensionalPartsWithLabels)
+{
+    // row(3): domains 1 | 2 | 3; extracting keeps the closure, numbers by old index and turns
+    // the regions not extracted into the exterior.
+    const auto three = Tolvex2Part::fromTables(row(3));
+    const struct {
+        const char* label;
+        int dim;
+        std::vector<int> ents;
+        Labels labels;
+        std::vector<int> counts;
+        int type;
+        Labels edges;
+    } cases[] = {
+        {"domain 2", 2, {2}, {{1, 2, 5, 6}, {1, 4, 7, 8}, {0, 2}}, {4, 4, 1}, 2,
+         {{0, 2, 0, 1}, {1, 3, 2, 3}, {0, 1, 1, 0}, {1, 0, 0, 1}}},
+        {"domains 3 and 1, listed twice", 2, {3, 1, 3}, {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 2, 3, 5, 6, 7, 8, 9}, {0, 1, 3}},
+         {8, 8, 2}, 2, {{0, 2, 4, 6, 0, 1, 2, 3}, {1, 3, 5, 7, 4, 5, 6, 7}, {0, 0, 1, 2, 1, 0, 2, 0}, {1, 2, 0, 0, 0, 1, 0, 2}}},
+        {"edges", 1, {7, 1}, {{1, 2, 5}, {1, 7}, {0}}, {3, 2, 0}, 1, {{0, 0}, {1, 2}, {0, 0}, {0, 0}}},
+        {"a vertex", 0, {6}, {{6}, {}, {0}}, {1, 0, 0}, 0, {{}, {}, {}, {}}},
+        {"nothing", 1, {}, {{}, {}, {0}}, {0, 0, 0}, -1, {{}, {}, {}, {}}},
+    };
+    for (const auto& c : cases) {
+        Labels labels;
+        const auto part = three->extractEntities(c.dim, c.ents, labels);
+        EXPECT_EQ(labels, c.labels) << c.label;
+        std::vector<int> counts;
+        part->getNEnt(counts);
+        EXPECT_EQ(counts, c.counts) << c.label;
+        EXPECT_EQ(part->getType(), c.type) << c.label;
+        EXPECT_EQ(edgeTables(*part), c.edges) << c.label;
+        EXPECT_EQ(part->getClassID(), "TolvexPart2");
+    }
+
+    // Curves are shared; the tolerances are those of the source.
+    three->init(-1, 1e-8, 1e-5);
+    Labels labels;
+    const auto part = std::dynamic_pointer_cast<Tolvex2Part>(three->extractEntities(2, {2}, labels));
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->getTables().edges[2].curve2, three->getTables().edges[7].curve2);
+    EXPECT_EQ(part->getGTol(), 1e-8);
+    EXPECT_EQ(part->getResTol(), 1e-5);
+}
+
+TEST(TolvexTablePartExtraction, ThreeDimensionalClosure)
+{
+    // The unit block with a vertex isolated inside its domain.
+    PartTables tables = tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1));
+    tables.vertices.push_back({{0.5, 0.5, 0.5}, 1});
+    const auto block = Tolvex3Part::fromTables(tables);
+    Labels labels;
+
+    const auto bottom = std::dynamic_pointer_cast<Tolvex3Part>(block->extractEntities(2, {0}, labels));
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(labels, (Labels{{0, 1, 2, 3}, {0, 1, 2, 3}, {0}, {0}}));
+    EXPECT_EQ(bottom->getType(), 2);
+    const auto& face = bottom->getTables().faces.at(0);
+    EXPECT_EQ(face.down, 0);
+    EXPECT_EQ(face.edges, (std::vector<std::pair<int, int>>{{0, -1}, {1, -1}, {2, -1}, {3, -1}}));
+
+    const auto side = block->extractEntities(2, {3}, labels);
+    EXPECT_EQ(labels, (Labels{{1, 2, 5, 6}, {1, 5, 9, 10}, {3}, {0}}));
+    EXPECT_EQ(graph(*side, 1, 2), (Entries{{0, 0, 1}, {3, 0, 1}, {1, 0, -1}, {2, 0, -1}}));
+
+    const auto whole = block->extractEntities(3, {1}, labels);
+    std::vector<int> counts;
+    whole->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{9, 12, 6, 1}));
+    EXPECT_EQ(labels[3], (std::vector<int>{0, 1}));
+    EXPECT_TRUE(whole->isSolid());
+    std::vector<std::pair<bool, int>> isolated;
+    whole->getVtxIsolDomExt(isolated);
+    EXPECT_EQ(isolated.back(), std::pair(true, 1));
+}
+
+TEST(TolvexTablePartExtraction, EntitiesOutsideThePartAreRefused)
+{
+    const auto three = Tolvex2Part::fromTables(row(3));
+    const auto block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)));
+    const struct {
+        const Geom& part;
+        int dim;
+        std::vector<int> ents;
+        const char* key;
+    } cases[] = {
+        {*three, 2, {0}, "Invalid_entity_number"},         {*three, 2, {4}, "Invalid_entity_number"},
+        {*three, 1, {-1}, "Invalid_entity_number"},        {*three, 1, {10}, "Invalid_entity_number"},
+        {*block, 2, {6}, "Invalid_entity_number"},         {*block, 0, {8}, "Invalid_entity_number"},
+        {*three, 3, {1}, "Unsupported_operation_on_this_type_of_object"},
+        {*block, -1, {}, "Unsupported_operation_on_this_type_of_object"},
+    };
+    for (const auto& c : cases) {
+        Labels labels{{7}};
+        EXPECT_EQ(thrownBy([&] { c.part.extractEntities(c.dim, c.ents, labels); }).getMessage(0), c.key)
+            << c.dim << " " << (c.ents.empty() ? -99 : c.ents[0]);
+        EXPECT_EQ(labels, (Labels{{7}}));
+    }
+}
+
+}  // namespace
