@@ -61,10 +61,6 @@ Geom::Geom(const Geom& other)
 
 Geom::~Geom() = default;
 
-void Geom::getBounds(double*, bool) const { unsupported(__LINE__); }
-
-void Geom::computeEdgePolygons() const { unsupported(__LINE__); }
-
 double Geom::getGScale(BoxType type) const
 {
     const double scale = getTrueGScale(type);
@@ -72,11 +68,6 @@ double Geom::getGScale(BoxType type) const
 }
 
 std::shared_ptr<vndatacarrier::RenderDrawGeom> Geom::generateRenderDraw(const std::shared_ptr<GeomMesh>&, int) const
-{
-    unsupported(__LINE__);
-}
-
-void Geom::getCurvaturePropertiesStartGuess(int, int, double, bool, Array<double, 2>&, Array<double, 1>&) const
 {
     unsupported(__LINE__);
 }
@@ -128,8 +119,6 @@ std::shared_ptr<vngeom::Box>& Geom::getBox(BoxType type) const { return boxes_[b
 std::vector<std::shared_ptr<GeomMfd>> Geom::getManifolds() const { unsupported(__LINE__); }
 
 bool Geom::isEdgePolygonSerial(int) const { return false; }
-
-void Geom::sampleBoundaryEntity(int, int, int, Array<double, 2>&, Array<double, 2>&) const { unsupported(__LINE__); }
 
 void Geom::coerce(int, vnbase::Prop&, vnbase::Prop&) { unsupportedOnAssembly(__LINE__); }
 

@@ -56,12 +56,19 @@ public:
     // Deterministic over coordinates, manifolds and adjacency (1 for a point object), ending
     // with checksumTopology.
     std::uint64_t calculateCheckSum() const override;
+    // The second box when second, else the first; 2 x sdim zeros for an empty box.
     void getBounds(double* out, bool second) const override;
+    // Every edge's computeEdgePolygon: below 50 edges in order on the calling thread; else in
+    // parallel chunks of 50 the edges that are not isEdgePolygonSerial (a failure ends its chunk,
+    // the first one is rethrown after all chunks ran), then the serial ones on the calling thread.
     void computeEdgePolygons() const override;
     // getTrueGScale, or 1 when that is 0.
     double getGScale(BoxType type) const override;
     std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>& mesh,
                                                                       int option) const override;
+    // From 16 samples of sampleBoundaryEntity; straight or planar when the directions at the first
+    // and the most turned sample are parallel: then the samples' summed distance from the line or
+    // plane is the last entry, and above tol "Internal_geometry_error".
     void getCurvaturePropertiesStartGuess(int dim, int entity, double tol, bool withAxis, Array<double, 2>& points,
                                           Array<double, 1>& guess) const override;
 
@@ -120,6 +127,9 @@ public:
     virtual void computeEdgePolygon(int edge) const = 0;
     // Edges whose polygon must be built on the calling thread; none here.
     virtual bool isEdgePolygonSerial(int edge) const;
+    // n points of an edge (dim 1) of a 2D or 3D object, evenly spaced in arc length without the
+    // ends, and the unit tangents there, sdim x n each; a failure kept in the edge's polygon is
+    // rethrown. "Unsupported_operation_on_this_type_of_object" for anything else.
     virtual void sampleBoundaryEntity(int dim, int entity, int n, Array<double, 2>& points,
                                       Array<double, 2>& tangents) const;
     // selfCsg with a new CanonizationOpts record; "TOLVEX_assertion_failure" when that changes
@@ -179,6 +189,18 @@ public:
     // Drops both boxes under the lock; a box handed out stays valid for its holder.
     void resetBoxes();
     double getTrueGScale(BoxType type) const;
+    // Along the axis of the box of the type; 0 for an empty box or an axis it lacks.
+    double getMinCoord(int axis, BoxType type) const;
+    double getMaxCoord(int axis, BoxType type) const;
+    // The largest extent of the box over the axes, 1 when that is not positive.
+    double getMaxDist(BoxType type) const;
+    // sdim x 2, lower corner and extent, around the domains doms[i] of geoms[i] (first boxes),
+    // scaled by factor about its centre. "Internal_geometry_error" with "No domain selected."
+    // when no listed domain has coordinates, box unchanged.
+    static void getDomBoundingBox(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                  const std::vector<std::vector<int>>& doms, Array<double, 2>& box, double factor);
+    // The vertex coordinates of the mesh geometry.
+    void getVtxCoordMesh(Array<double, 2>& coords) const;
 
     // getVtxIsolDomExt; unless ext, an isolated vertex in a finite void gets domain 0.
     void getVtxIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;

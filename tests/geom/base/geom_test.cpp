@@ -253,13 +253,10 @@ TEST(Geom, UnsupportedSlots)
 {
     FakeGeom g;
     vnbase::Prop opts, out;
-    Array<double, 2> a, b;
-    Array<double, 1> v;
     std::vector<int> ints;
     std::vector<std::vector<int>> lists;
     std::vector<std::shared_ptr<Geom>> geoms;
     vnutil::RunInfo run;
-    double bounds[6];
     const struct {
         const char* slot;
         std::function<void()> call;
@@ -267,19 +264,13 @@ TEST(Geom, UnsupportedSlots)
     } slots[] = {
         // Through getManifolds.
         {"calculateCheckSum", [&] { g.calculateCheckSum(); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getBounds", [&] { g.getBounds(bounds, false); }, "Unsupported_operation_on_this_type_of_object"},
-        {"computeEdgePolygons", [&] { g.Geom::computeEdgePolygons(); }, "Unsupported_operation_on_this_type_of_object"},
         {"generateRenderDraw", [&] { g.generateRenderDraw(nullptr, 0); }, "Unsupported_operation_on_this_type_of_object"},
-        {"getCurvaturePropertiesStartGuess", [&] { g.getCurvaturePropertiesStartGuess(1, 0, 0, false, a, v); },
-         "Unsupported_operation_on_this_type_of_object"},
         {"duplicateVirt", [&] { g.duplicateVirt(); }, "Unsupported_operation_on_this_type_of_object"},
         {"isEdgeCircular", [&] { g.isEdgeCircular(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getNumFreeIsolEnt", [&] { g.Geom::getNumFreeIsolEnt(0); }, "Unsupported_operation_on_this_type_of_object"},
         {"orientBnd", [&] { g.orientBnd(opts); }, "Unsupported_operation_on_this_type_of_object"},
         {"swapBndOrient", [&] { g.swapBndOrient(); }, "Unsupported_operation_on_this_type_of_object"},
         {"getManifolds", [&] { g.getManifolds(); }, "Unsupported_operation_on_this_type_of_object"},
-        {"sampleBoundaryEntity", [&] { g.sampleBoundaryEntity(1, 0, 3, a, b); },
-         "Unsupported_operation_on_this_type_of_object"},
         {"coerce", [&] { g.coerce(1, opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"del", [&] { g.del(opts, out); }, "Unsupported_operation_on_assembly_object"},
         {"extractEntities", [&] { g.extractEntities(1, ints, lists); }, "Unsupported_operation_on_this_type_of_object"},

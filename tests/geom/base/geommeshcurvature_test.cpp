@@ -1,12 +1,17 @@
 #include "geommesh.h"
 
+#include "prop.h"
+#include "thrown.h"
 #include "tqarray/array.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -77,6 +82,59 @@ TEST(FitCurvatureStep, RefusesASampleOnTheCentre)
 
     Array<double, 2> none(2, 0);
     EXPECT_FALSE(GeomMesh::fitCurvatureStep(2, none, sum, false, x)) << "no samples";
+}
+
+// A disk whose start guess puts the centre on the first sample.
+class CentredOnASample : public Tolvex2Part {
+public:
+    using Tolvex2Part::Tolvex2Part;
+    void getCurvaturePropertiesStartGuess(int dim, int entity, double tol, bool withAxis, Array<double, 2>& points,
+                                          Array<double, 1>& guess) const override
+    {
+        Tolvex2Part::getCurvaturePropertiesStartGuess(dim, entity, tol, withAxis, points, guess);
+        guess(0) = points(0, 0);
+        guess(1) = points(1, 0);
+    }
+};
+
+TEST(CurvatureProperties, OfTheEdgesOfTableParts)
+{
+    const auto disk = Tolvex2Part::fromTables(tqtolvexgeom::diskTables({1, -2}, 3));
+    vnbase::Prop out;
+    disk->getCurvatureProperties(1, 1, false, out);
+    EXPECT_NEAR(out.getDouble("curvProp.radius"), 3.0, 1e-9);
+    const std::vector<double> centre = out.getVectorDouble("curvProp.center");
+    ASSERT_EQ(centre.size(), 2u);
+    EXPECT_NEAR(centre[0], 1.0, 1e-9);
+    EXPECT_NEAR(centre[1], -2.0, 1e-9);
+    EXPECT_TRUE(out.getVectorDouble("curvProp.axis").empty());
+
+    const auto segment = Tolvex2Part::fromTables(tqtolvexgeom::segmentTables({0, 0}, {2, 1}));
+    vnbase::Prop straight;
+    segment->getCurvatureProperties(1, 0, false, straight);
+    EXPECT_EQ(straight.getDouble("curvProp.radius"), inf);
+    EXPECT_TRUE(straight.getVectorDouble("curvProp.center").empty());
+    EXPECT_TRUE(straight.getVectorDouble("curvProp.axis").empty());
+}
+
+TEST(CurvatureProperties, RefusalsWriteNothing)
+{
+    const auto disk = Tolvex2Part::fromTables(tqtolvexgeom::diskTables({0, 0}, 1));
+    const CentredOnASample degenerate(tqtolvexgeom::diskTables({0, 0}, 1));
+    vnbase::Prop out;
+    const vnbase::Exception cylinder = thrownBy([&] { disk->getCurvatureProperties(1, 0, true, out); });
+    EXPECT_EQ(cylinder.getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(cylinder.getDetail(0), "Cannot compute cylindrical curvature properties in 2D.");
+    for (int ent : {-1, 2})
+        EXPECT_EQ(thrownBy([&] { disk->getCurvatureProperties(1, ent, false, out); }).getMessage(0),
+                  "Invalid_entity_number")
+            << ent;
+    const vnbase::Exception fit = thrownBy([&] { degenerate.getCurvatureProperties(1, 1, false, out); });
+    EXPECT_EQ(fit.getMessage(0), "Failed_evaluate_principal_curvatures");
+    EXPECT_EQ(fit.getParamFirst(0, 0), "Edge");
+    EXPECT_EQ(fit.getParamSecond(0, 0), "2");
+    for (const char* key : {"curvProp.radius", "curvProp.center", "curvProp.axis"})
+        EXPECT_FALSE(out.got(key)) << key;
 }
 
 }  // namespace

@@ -122,8 +122,9 @@ TEST_F(GeomOptionSchemaTest, ValuesAreCheckedAndCompletedAsTheirRowsSay)
         {"face", std::string("some")}, {"gtol", 0.0}, {"faceangle", 7.0}, {"createpairs", 8},
         {"geomrep", std::string("cadps")}, {"part", std::string("some")},
     };
-    for (const auto& [key, value] : refused)
-        EXPECT_EQ(thrownBy([&] { checked(key, value); }).getMessage(0), "Invalid_property_value") << key;
+    for (const auto& entry : refused)
+        EXPECT_EQ(thrownBy([&] { checked(entry.first, entry.second); }).getMessage(0), "Invalid_property_value")
+            << entry.first;
 
     struct Case {
         std::string key;
@@ -181,12 +182,13 @@ TEST_F(GeomOptionSchemaTest, ArrayChecksAcceptTheirArrayTypeOnly)
     const auto ints = std::make_shared<Array<int, 2>>(1, 3);
     EXPECT_EQ(checked("wrkpln", doubles).getArray2DDouble("wrkpln"), doubles);
     EXPECT_EQ(checked("edges", ints).getArray2DInt("edges"), ints);
-    for (const auto& [key, value] : std::vector<std::pair<std::string, vnboost::any>>{
+    for (const auto& entry : std::vector<std::pair<std::string, vnboost::any>>{
              {"edges", doubles},
              {"wrkpln", ints},
              {"wrkpln", std::make_shared<Array<double, 1>>(3)},
              {"wrkpln", std::vector<double>{1, 2}}})
-        EXPECT_EQ(thrownBy([&] { checked(key, value); }).getMessage(0), "Invalid_property_value") << key;
+        EXPECT_EQ(thrownBy([&] { checked(entry.first, entry.second); }).getMessage(0), "Invalid_property_value")
+            << entry.first;
 
     const vnbase::ChkArray<double, 2> doubleCheck;
     const vnbase::ChkArray<int, 2> intCheck;

@@ -1,0 +1,66 @@
+#include "geom.h"
+
+#include "attachthread.h"
+#include "exception.h"
+#include "parallel.h"
+#include "parallelexception.h"
+
+#include <algorithm>
+#include <exception>
+#include <new>
+#include <string>
+
+namespace {
+
+constexpr int chunkSize = 50;
+// The work size that asks vnbase::Parallel for all available threads.
+constexpr unsigned long parallelWork = 10000;
+
+// The polygons of the edges [begin, end) that may be built in parallel; the first failure ends
+// the chunk and is kept in failure, converted to the system's error.
+void buildChunk(const Geom& g, int begin, int end, vnbase::ParallelException& failure)
+{
+    try {
+        for (int edge = begin; edge < end; ++edge)
+            if (!g.isEdgePolygonSerial(edge))
+                g.computeEdgePolygon(edge);
+    } catch (const vnbase::Exception& e) {
+        failure.storeException(e);
+    } catch (const std::bad_alloc&) {
+        failure.storeException(vnbase::Exception("geom", __LINE__, "Out_of_memory_geometry_processing"));
+    } catch (const std::exception& e) {
+        failure.storeException(
+            vnbase::Exception("geom", __LINE__, "Internal_error_geometry_processing", std::string(e.what())));
+    } catch (...) {
+        failure.storeException(vnbase::Exception("geom", __LINE__, "Internal_error_geometry_processing"));
+    }
+}
+
+}  // namespace
+
+void Geom::computeEdgePolygons() const
+{
+    const int n = getNumEdg();
+    if (n < chunkSize) {
+        for (int edge = 0; edge < n; ++edge)
+            computeEdgePolygon(edge);
+        return;
+    }
+
+    vnbase::Parallel parallel;
+    parallel.setNumberThreads(parallelWork);
+    const int threads = parallel.getNumberThreads();
+    const bool inParallel = parallel.isParallelizable(parallelWork);
+    const int chunks = (n + chunkSize - 1) / chunkSize;
+    vnbase::ParallelException failure;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 1) if (inParallel)
+    for (int chunk = 0; chunk < chunks; ++chunk) {
+        buildChunk(*this, chunk * chunkSize, std::min(n, (chunk + 1) * chunkSize), failure);
+        vnutil::AttachThread::clear();
+    }
+    failure.throwException();
+
+    for (int edge = 0; edge < n; ++edge)
+        if (isEdgePolygonSerial(edge))
+            computeEdgePolygon(edge);
+}
