@@ -248,6 +248,7 @@ private:
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);
+    XMLTextPool& pool();
     // Returns the bytes read ahead to the stream.
     void giveBack();
 

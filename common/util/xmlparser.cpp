@@ -150,11 +150,13 @@ public:
     TextPool() : slots_(1024) {}
 
     // The entry of text, valid until the next call.
-    const Entry& intern(std::string_view text)
+    const Entry& intern(std::string_view text) { return intern(hashText(text), text); }
+    // As intern(text), with hash = hashText(text).
+    const Entry& intern(std::uint32_t hash, std::string_view text)
     {
         static const Entry empty{};
         if (text.empty()) return empty;
-        return entries_[internHashed(hashText(text), text)];
+        return entries_[internHashed(hash, text)];
     }
     // Starts fetching where a text of this hash is looked up.
     void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
@@ -784,11 +786,13 @@ bool XMLReader::atEnd() const { return in_.eof(); }
 
 int XMLReader::getLine() const { return line_; }
 
-inline const XMLText& XMLReader::intern(std::string_view text)
+inline XMLTextPool& XMLReader::pool()
 {
     if (!pool_) pool_ = std::make_unique<XMLTextPool>();
-    return pool_->intern(text);
+    return *pool_;
 }
+
+inline const XMLText& XMLReader::intern(std::string_view text) { return pool().intern(text); }
 
 std::string XMLReader::toString(const std::vector<char>& text)
 {
@@ -829,6 +833,37 @@ struct OpenElement {
     bool skipLeadingSpace;
 };
 
+// A child's value waiting to be interned into children[index].
+class DeferredValue {
+public:
+    // False, deferring nothing, when value is too long to be held here.
+    bool defer(XMLTextPool& pool, std::string_view value, std::size_t index)
+    {
+        if (value.size() > sizeof text_) return false;
+        std::memcpy(text_, value.data(), value.size());
+        size_ = value.size();
+        hash_ = hashText(value);
+        index_ = index;
+        pending_ = true;
+        pool.prefetch(hash_);
+        return true;
+    }
+    bool pending() const { return pending_; }
+    std::size_t index() const { return index_; }
+    const XMLText& intern(XMLTextPool& pool)
+    {
+        pending_ = false;
+        return pool.intern(hash_, std::string_view(text_, size_));
+    }
+
+private:
+    char text_[256];
+    std::size_t size_ = 0;
+    std::uint32_t hash_ = 0;
+    std::size_t index_ = 0;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 // Iterative, so the stack does not grow with the document's nesting. What the reader took
@@ -844,23 +879,31 @@ void XMLParser::readElement(int depth, XMLElement& element)
     std::vector<OpenElement> open;
     std::vector<XMLElement> children;
     std::string text;
+    // The value of the child closed last is interned when the next element closes: the pool's
+    // lookup, often a cache miss, overlaps the reading in between.
+    DeferredValue deferred;
     open.push_back({std::move(top), 0, 0, true});
     for (;;) {
         readText(text, open.back().skipLeadingSpace);
         if (reader_.peek() == '/') {
+            if (deferred.pending()) children[deferred.index()].value_ = deferred.intern(reader_.pool());
             OpenElement& closing = open.back();
-            closing.element.value_ = reader_.intern(std::string_view(text).substr(closing.textBegin));
-            text.resize(closing.textBegin);
+            const std::size_t textBegin = closing.textBegin;
+            const std::string_view value = std::string_view(text).substr(textBegin);
             readEndTag(closing.element);
             if (children.size() > closing.firstChild) closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
             XMLElement done = std::move(closing.element);
             open.pop_back();
             if (open.empty()) {
+                done.value_ = reader_.intern(value);
                 element = std::move(done);
                 reader_.giveBack();
                 return;
             }
             children.push_back(std::move(done));
+            if (!value.empty() && !deferred.defer(reader_.pool(), value, children.size() - 1))
+                children.back().value_ = reader_.intern(value);
+            text.resize(textBegin);
             continue;
         }
         if (depth + static_cast<int>(open.size()) >= maxDepth) reader_.throwError("Nesting_too_deep");
