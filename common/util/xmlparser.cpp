@@ -472,7 +472,11 @@ public:
             if (e.children_.exists()) {
                 out_ += '\n';
                 indent_ += "  ";
-                for (const XMLElement& child : e.children_) element(child);
+                const XMLElement* const end = e.children_.end();
+                for (const XMLElement* child = e.children_.begin(); child != end; ++child) {
+                    if (child + 1 != end) prefetch(child[1]);
+                    element(*child);
+                }
                 indent_.resize(indent_.size() - 2);
                 out_ += indent_;
             }
@@ -485,6 +489,15 @@ public:
 
 private:
     static constexpr std::size_t flushSize = 1 << 15;
+
+    // Fetches the parts of the element written next while this one is written: in a large
+    // tree each is a cache miss otherwise.
+    static void prefetch(const XMLElement& e)
+    {
+        __builtin_prefetch(e.value_.block_);
+        __builtin_prefetch(e.attributes_.block_);
+        __builtin_prefetch(e.children_.block_);
+    }
 
     // As vnutil::trim: white space and NUL at both ends.
     static std::string_view trimmed(std::string_view text)
