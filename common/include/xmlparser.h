@@ -43,6 +43,7 @@ public:
 
 private:
     friend class XMLTextArena;
+    friend class XMLWriter;
 
     // The memory of one or more texts, freed with the last of them.
     struct alignas(8) Owner {
@@ -106,6 +107,8 @@ public:
     void push_back(T item);
 
 private:
+    friend class XMLWriter;
+
     // Followed by the items while they fit where they were first placed.
     struct Block {
         std::atomic<std::uint32_t> references;
@@ -248,6 +251,7 @@ private:
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);
+    XMLTextPool& pool();
     // Returns the bytes read ahead to the stream.
     void giveBack();
 

@@ -139,8 +139,9 @@ bool sameText(std::string_view a, std::string_view b)
 
 }  // namespace
 
-// Each distinct text once, for the pool's lifetime. Texts keeps them: add stores a copy and
-// returns its index, view reads one back.
+// Each distinct text once, for the pool's lifetime. Texts makes the entries: add stores a copy
+// of a text and returns its entry, view reads one back. The table probes linearly, so that a
+// collision mostly stays in the line of memory already fetched.
 template <typename Texts>
 class TextPool {
 public:
@@ -148,20 +149,52 @@ public:
 
     TextPool() : slots_(1024) {}
 
-    const Entry& intern(std::string_view text)
+    // The entry of text, valid until the next call.
+    const Entry& intern(std::string_view text) { return intern(hashText(text), text); }
+    // As intern(text), with hash = hashText(text).
+    const Entry& intern(std::uint32_t hash, std::string_view text)
     {
         static const Entry empty{};
         if (text.empty()) return empty;
+        return entries_[internHashed(hash, text)];
+    }
+    // Starts fetching where a text of this hash is looked up.
+    void prefetch(std::uint32_t hash) const { __builtin_prefetch(&slots_[hash & (slots_.size() - 1)]); }
+
+    // Interns text together with the next few texts: their lookups, each a likely cache miss
+    // in a large pool, then overlap. The pool holds every text once flush has run. Out of
+    // line, so that the readers' character loops stay inline where they call it.
+    [[gnu::noinline]] void internLater(std::string_view text)
+    {
+        if (text.empty()) return;
         const std::uint32_t hash = hashText(text);
-        // Names recur all the time: the last text seen under a few bits of its hash is tried first.
-        Slot& recent = recent_[hash % recentSize];
-        if (recent.index != 0 && recent.hash == hash && sameText(texts_.view(recent.index - 1), text))
-            return texts_[recent.index - 1];
-        const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(texts_.view(index), text); });
-        if (slots_[slot].index == 0) slots_[slot] = Slot{hash, texts_.add(text) + 1};
-        recent = slots_[slot];
-        if (2 * texts_.size() >= slots_.size()) grow();
-        return texts_[recent.index - 1];
+        if (text.size() > stagingSize) {
+            internHashed(hash, text);
+            return;
+        }
+        if (recent(hash, text) != 0) return;
+        prefetch(hash);
+        pending_.push_back({hash, staging_.size(), text.size()});
+        staging_.append(text);
+        if (pending_.size() == batchSize || staging_.size() >= stagingSize) flush();
+    }
+
+    void flush()
+    {
+        // Entries that may match, and then their texts, are fetched before any is compared.
+        const std::size_t mask = slots_.size() - 1;
+        for (Pending& p : pending_) {
+            const Slot& first = slots_[p.hash & mask];
+            if (first.hash == p.hash && first.index != 0) {
+                p.candidate = first.index;
+                __builtin_prefetch(&entries_[first.index - 1]);
+            }
+        }
+        for (const Pending& p : pending_)
+            if (p.candidate != 0) Texts::prefetch(entries_[p.candidate - 1]);
+        for (const Pending& p : pending_) internHashed(p.hash, std::string_view(staging_).substr(p.begin, p.size));
+        pending_.clear();
+        staging_.clear();
     }
 
 private:
@@ -169,17 +202,47 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t index = 0;  // one more than the text's index; 0 when free
     };
+    struct Pending {
+        std::uint32_t hash;
+        std::size_t begin;
+        std::size_t size;
+        std::uint32_t candidate = 0;
+    };
 
     static constexpr std::size_t recentSize = 512;
+    static constexpr std::size_t batchSize = 32;
+    static constexpr std::size_t stagingSize = 1 << 14;
+
+    // One more than the index of text when it is the text seen last under a few bits of its
+    // hash, else 0. Names recur all the time: this is tried first.
+    std::uint32_t recent(std::uint32_t hash, std::string_view text) const
+    {
+        const Slot& r = recent_[hash % recentSize];
+        return r.index != 0 && r.hash == hash && sameText(Texts::view(entries_[r.index - 1]), text) ? r.index : 0;
+    }
+
+    // The index of text's entry.
+    std::size_t internHashed(std::uint32_t hash, std::string_view text)
+    {
+        if (const std::uint32_t index = recent(hash, text)) return index - 1;
+        const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(Texts::view(entries_[index]), text); });
+        if (slots_[slot].index == 0) {
+            entries_.push_back(texts_.add(text));
+            slots_[slot] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+        }
+        const Slot found = slots_[slot];
+        recent_[hash % recentSize] = found;
+        if (2 * entries_.size() >= slots_.size()) grow();
+        return found.index - 1;
+    }
 
     template <typename Matches>
     std::size_t find(std::uint32_t hash, Matches&& matches) const
     {
         const std::size_t mask = slots_.size() - 1;
-        const std::size_t step = (hash >> 5) | 1u;
         std::size_t slot = hash & mask;
         while (slots_[slot].index != 0 && (slots_[slot].hash != hash || !matches(slots_[slot].index - 1)))
-            slot = (slot + step) & mask;
+            slot = (slot + 1) & mask;
         return slot;
     }
 
@@ -193,7 +256,10 @@ private:
 
     Slot recent_[recentSize] = {};
     std::vector<Slot> slots_;
+    std::vector<Entry> entries_;
     Texts texts_;
+    std::vector<Pending> pending_;
+    std::string staging_;
 };
 
 // Places texts one after another in chunks of memory; a chunk is freed with the last text in
@@ -249,48 +315,47 @@ class SharedTexts {
 public:
     using Entry = XMLText;
 
-    std::uint32_t add(std::string_view text)
-    {
-        texts_.push_back(arena_.add(text));
-        return static_cast<std::uint32_t>(texts_.size() - 1);
-    }
-    std::string_view view(std::size_t index) const { return texts_[index].view(); }
-    const XMLText& operator[](std::size_t index) const { return texts_[index]; }
-    std::size_t size() const { return texts_.size(); }
+    XMLText add(std::string_view text) { return arena_.add(text); }
+    static std::string_view view(const XMLText& text) { return text.view(); }
 
 private:
     XMLTextArena arena_;
-    std::vector<XMLText> texts_;
 };
 
-// Texts that only the pool holds, packed into large blocks.
+// Texts that only the pool holds, packed into large blocks, each after its size.
 class PackedTexts {
 public:
-    using Entry = std::string_view;
+    using Entry = const char*;  // the size, then the characters
 
-    std::uint32_t add(std::string_view text)
+    const char* add(std::string_view text)
     {
-        if (text.size() > left_) {
-            const std::size_t size = std::max(text.size(), blockSize);
+        const std::size_t bytes = sizeof(std::uint32_t) + text.size();
+        if (bytes > left_) {
+            const std::size_t size = std::max(bytes, blockSize);
             blocks_.push_back(std::make_unique<char[]>(size));
             next_ = blocks_.back().get();
             left_ = size;
         }
-        std::memcpy(next_, text.data(), text.size());
-        texts_.emplace_back(next_, text.size());
-        next_ += text.size();
-        left_ -= text.size();
-        return static_cast<std::uint32_t>(texts_.size() - 1);
+        const auto size = static_cast<std::uint32_t>(text.size());
+        char* const entry = next_;
+        std::memcpy(entry, &size, sizeof size);
+        std::memcpy(entry + sizeof size, text.data(), text.size());
+        next_ += bytes;
+        left_ -= bytes;
+        return entry;
     }
-    std::string_view view(std::size_t index) const { return texts_[index]; }
-    const std::string_view& operator[](std::size_t index) const { return texts_[index]; }
-    std::size_t size() const { return texts_.size(); }
+    static std::string_view view(const char* entry)
+    {
+        std::uint32_t size;
+        std::memcpy(&size, entry, sizeof size);
+        return {entry + sizeof size, size};
+    }
+    static void prefetch(const char* entry) { __builtin_prefetch(entry); }
 
 private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
-    std::vector<std::string_view> texts_;
 };
 
 class XMLTextPool : public TextPool<SharedTexts> {};
@@ -407,7 +472,11 @@ public:
             if (e.children_.exists()) {
                 out_ += '\n';
                 indent_ += "  ";
-                for (const XMLElement& child : e.children_) element(child);
+                const XMLElement* const end = e.children_.end();
+                for (const XMLElement* child = e.children_.begin(); child != end; ++child) {
+                    if (child + 1 != end) prefetch(child[1]);
+                    element(*child);
+                }
                 indent_.resize(indent_.size() - 2);
                 out_ += indent_;
             }
@@ -420,6 +489,15 @@ public:
 
 private:
     static constexpr std::size_t flushSize = 1 << 15;
+
+    // Fetches the parts of the element written next while this one is written: in a large
+    // tree each is a cache miss otherwise.
+    static void prefetch(const XMLElement& e)
+    {
+        __builtin_prefetch(e.value_.block_);
+        __builtin_prefetch(e.attributes_.block_);
+        __builtin_prefetch(e.children_.block_);
+    }
 
     // As vnutil::trim: white space and NUL at both ends.
     static std::string_view trimmed(std::string_view text)
@@ -721,11 +799,13 @@ bool XMLReader::atEnd() const { return in_.eof(); }
 
 int XMLReader::getLine() const { return line_; }
 
-inline const XMLText& XMLReader::intern(std::string_view text)
+inline XMLTextPool& XMLReader::pool()
 {
     if (!pool_) pool_ = std::make_unique<XMLTextPool>();
-    return pool_->intern(text);
+    return *pool_;
 }
+
+inline const XMLText& XMLReader::intern(std::string_view text) { return pool().intern(text); }
 
 std::string XMLReader::toString(const std::vector<char>& text)
 {
@@ -766,6 +846,37 @@ struct OpenElement {
     bool skipLeadingSpace;
 };
 
+// A child's value waiting to be interned into children[index].
+class DeferredValue {
+public:
+    // False, deferring nothing, when value is too long to be held here.
+    bool defer(XMLTextPool& pool, std::string_view value, std::size_t index)
+    {
+        if (value.size() > sizeof text_) return false;
+        std::memcpy(text_, value.data(), value.size());
+        size_ = value.size();
+        hash_ = hashText(value);
+        index_ = index;
+        pending_ = true;
+        pool.prefetch(hash_);
+        return true;
+    }
+    bool pending() const { return pending_; }
+    std::size_t index() const { return index_; }
+    const XMLText& intern(XMLTextPool& pool)
+    {
+        pending_ = false;
+        return pool.intern(hash_, std::string_view(text_, size_));
+    }
+
+private:
+    char text_[256];
+    std::size_t size_ = 0;
+    std::uint32_t hash_ = 0;
+    std::size_t index_ = 0;
+    bool pending_ = false;
+};
+
 }  // namespace
 
 // Iterative, so the stack does not grow with the document's nesting. What the reader took
@@ -781,23 +892,31 @@ void XMLParser::readElement(int depth, XMLElement& element)
     std::vector<OpenElement> open;
     std::vector<XMLElement> children;
     std::string text;
+    // The value of the child closed last is interned when the next element closes: the pool's
+    // lookup, often a cache miss, overlaps the reading in between.
+    DeferredValue deferred;
     open.push_back({std::move(top), 0, 0, true});
     for (;;) {
         readText(text, open.back().skipLeadingSpace);
         if (reader_.peek() == '/') {
+            if (deferred.pending()) children[deferred.index()].value_ = deferred.intern(reader_.pool());
             OpenElement& closing = open.back();
-            closing.element.value_ = reader_.intern(std::string_view(text).substr(closing.textBegin));
-            text.resize(closing.textBegin);
+            const std::size_t textBegin = closing.textBegin;
+            const std::string_view value = std::string_view(text).substr(textBegin);
             readEndTag(closing.element);
             if (children.size() > closing.firstChild) closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
             XMLElement done = std::move(closing.element);
             open.pop_back();
             if (open.empty()) {
+                done.value_ = reader_.intern(value);
                 element = std::move(done);
                 reader_.giveBack();
                 return;
             }
             children.push_back(std::move(done));
+            if (!value.empty() && !deferred.defer(reader_.pool(), value, children.size() - 1))
+                children.back().value_ = reader_.intern(value);
+            text.resize(textBegin);
             continue;
         }
         if (depth + static_cast<int>(open.size()) >= maxDepth) reader_.throwError("Nesting_too_deep");
@@ -819,7 +938,8 @@ inline bool XMLParser::readStartTag(XMLElement& element)
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     while (c.first != '/' && c.first != '>') {
         reader_.readAttribute(c, name_, value_);
-        attributes_.emplace_back(reader_.intern(name_).view(), reader_.intern(value_).view());
+        const std::string_view name = reader_.intern(name_).view();
+        attributes_.emplace_back(name, reader_.intern(value_).view());
     }
     if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0);
     if (c.first == '/') {
@@ -870,8 +990,9 @@ void XmlSaxReader::parse(IXMLSaxParser& handler)
         try {
             c = reader_.nextNonSpace();
         } catch (const vnbase::Exception&) {
-            if (reader_.atEnd()) return;
-            throw;
+            if (!reader_.atEnd()) throw;
+            pool_->flush();
+            return;
         }
     }
 }
@@ -880,7 +1001,7 @@ inline void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
 {
     text_.assign(1, c.first);
     reader_.readRun(text_, lessThan, false);
-    pool_->intern(text_);
+    pool_->internLater(text_);
     handler.characters(text_, reader_.getLine());
 }
 
@@ -899,7 +1020,7 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
         name_ += c.first;
         c = reader_.readRun(name_, space | slash | greaterThan, true);
     }
-    pool_->intern(name_);
+    pool_->internLater(name_);
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     while (c.first != '/' && c.first != '>') {
         reader_.readAttribute(c, attributeName_, attributeValue_);
@@ -920,8 +1041,8 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
 // The first of equal names wins.
 inline void XmlSaxReader::addAttribute()
 {
-    pool_->intern(attributeName_);
-    pool_->intern(attributeValue_);
+    pool_->internLater(attributeName_);
+    pool_->internLater(attributeValue_);
     if (spareNodes_.empty()) {
         attributes_.emplace(attributeName_, attributeValue_);
         return;

@@ -94,6 +94,8 @@ TEST(XMLParser, ReadsEachConstruct)
         {"<a x=\"p&quot;q\"/>", "a[x=p\"q]"},
         {"<a>  w1  <b/> w2 </a>", "a(w1   w2 ){b}"},
         {"<a>\n  <b>x</b>\n  <c k='v'><d/></c>\n</a>", "a{b(x),c[k=v]{d}}"},
+        {"<r>a<x>1</x><y><z>2</z>3</y>b<w>4</w><v><u>5</u></v></r>", "r(ab){x(1),y(3){z(2)},w(4),v{u(5)}}"},
+        {"<r><x>" + std::string(300, 'q') + "</x><y>z</y></r>", "r{x(" + std::string(300, 'q') + "),y(z)}"},
         {"junk before <a/>", "a"},
         {"<a/> <unread", "a"},
         {"<a>&lt;b&gt; &amp; &apos;&quot;</a>", "a(<b> & '\")"},

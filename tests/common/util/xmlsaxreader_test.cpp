@@ -198,3 +198,22 @@ TEST(XmlSaxReader, ReadsAlikeWhateverTheStreamBuffers)
         EXPECT_EQ(recorder.events, expected) << piece;
     }
 }
+
+// The reader's pool takes texts in batches; texts longer than a batch's buffer go in alone.
+TEST(XmlSaxReader, DeliversManyRepeatedAndLongTextsIntact)
+{
+    const std::string longText(40000, 'x');
+    std::string body;
+    Events expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string value = i % 50 == 7 ? longText + n : "v" + std::to_string(i % 7);
+        const std::string text = i % 40 == 3 ? longText : "text " + std::to_string(i % 13) + ' ' + n;
+        body += "<e k=\"" + value + "\" u=\"u" + n + "\">" + text + "</e>\n";
+        const std::string line = " @" + std::to_string(i + 2);
+        expected.push_back("start e {k=" + value + ";u=u" + n + '}' + line);
+        expected.push_back("text '" + text + "'" + line);
+        expected.push_back("end e" + line);
+    }
+    EXPECT_EQ(eventsOf(body), expected);
+}
