@@ -20,9 +20,7 @@ void TolvexTablePart<Base>::replaceTables(PartTables tables, const std::shared_p
         std::swap(tables_, tables);
         throw;
     }
-    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
-    resetAdjCache();
-    this->resetBoxes();
+    resetDerived();
     this->setAssocHistory(std::make_shared<AssocHistory>(map));
 }
 

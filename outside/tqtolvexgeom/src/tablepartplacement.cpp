@@ -196,9 +196,7 @@ template <class Base>
 void TolvexTablePart<Base>::transform(const vngeom::Transform& t, vnbase::Prop&, vnbase::Prop&)
 {
     tables_ = transformedTables<SDIM>(tables_, t);
-    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
-    this->resetBoxes();
-    resetAdjCache();
+    resetDerived();
 }
 
 template void TolvexTablePart<Geom2Part>::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&);

@@ -410,6 +410,14 @@ void TolvexTablePart<Base>::resetAdjCache()
 }
 
 template <class Base>
+void TolvexTablePart<Base>::resetDerived()
+{
+    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
+    this->resetBoxes();
+    resetAdjCache();
+}
+
+template <class Base>
 std::shared_ptr<vngeom::DomAdj>
 TolvexTablePart<Base>::getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const
 {
@@ -667,9 +675,7 @@ void TolvexTablePart<Base>::splitEdge(int edge, const std::vector<double>& posit
                     face.edges.emplace_back(nE + j - 1, code);
             }
     }
-    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
-    this->resetBoxes();
-    resetAdjCache();
+    resetDerived();
 }
 
 template <class Base>

@@ -165,6 +165,8 @@ private:
     std::vector<double> footPositions(int edge, const std::vector<double>& coords) const;
     void splitEdge(int edge, const std::vector<double>& positions, std::vector<int>& newVertices,
                    std::vector<int>& newEdges);
+    // Drops what is derived from the tables: edge polygons, boxes and the adjacency cache.
+    void resetDerived();
 
     tqtolvexgeom::PartTables tables_;
     mutable std::mutex adjMutex_;
