@@ -1,5 +1,6 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
+#include "tableedit.h"
 #include "tablepartadjacency.h"
 
 #include "exception.h"
@@ -40,57 +41,22 @@ std::vector<std::vector<int>> keptEntities(const PartTables& t, int dim, std::ve
     return kept;
 }
 
-// Old index to new index of one dimension, -1 for an entity not kept.
-std::vector<int> newIndices(const std::vector<int>& kept, std::size_t count)
+// The kept entities in increasing old order; regions other than the kept domains become the
+// exterior.
+tqtolvexgeom::Renumbering extraction(const PartTables& t, const std::vector<std::vector<int>>& kept)
 {
-    std::vector<int> index(count, -1);
-    for (std::size_t k = 0; k < kept.size(); ++k)
-        index[kept[k]] = static_cast<int>(k);
-    return index;
-}
-
-// The tables of the kept entities; regions other than the kept domains become the exterior.
-PartTables extractedTables(const PartTables& t, const std::vector<std::vector<int>>& kept)
-{
-    const bool domains = kept.size() > static_cast<std::size_t>(t.sdim) && !kept[t.sdim].empty();
-    const std::vector<int> noDomains;
-    const std::vector<int>& keptDomains = domains ? kept[t.sdim] : noDomains;
-    const auto region = [&keptDomains](int r) {
-        const auto at = std::lower_bound(keptDomains.begin(), keptDomains.end(), r);
-        return r >= 1 && at != keptDomains.end() && *at == r ? static_cast<int>(at - keptDomains.begin()) + 1 : 0;
-    };
-    const std::vector<int> vertex = newIndices(kept[0], t.vertices.size());
-    const std::vector<int> edge = newIndices(kept[1], t.edges.size());
-    const std::vector<int> face = newIndices(t.sdim == 3 ? kept[2] : noDomains, t.faces.size());
-
-    PartTables out;
-    out.sdim = t.sdim;
-    out.cad = t.cad;
-    out.numDomains = static_cast<int>(keptDomains.size());
-    for (int v : kept[0]) {
-        PartTables::Vertex copy = t.vertices[v];
-        copy.face = copy.face >= 0 ? face[copy.face] : -1;
-        copy.region = region(copy.region);
-        out.vertices.push_back(copy);
+    const std::vector<int> counts = tqtolvexgeom::entityCounts(t);
+    tqtolvexgeom::Renumbering r;
+    for (int d = 0; d < t.sdim; ++d) {
+        r.entities.emplace_back(counts[d], -1);
+        for (std::size_t k = 0; k < kept[d].size(); ++k)
+            r.entities[d][kept[d][k]] = static_cast<int>(k);
     }
-    for (int e : kept[1]) {
-        PartTables::Edge copy = t.edges[e];
-        copy.start = vertex[copy.start];
-        copy.end = vertex[copy.end];
-        copy.up = region(copy.up);
-        copy.down = region(copy.down);
-        copy.region = region(copy.region);
-        out.edges.push_back(copy);
-    }
-    for (std::size_t k = 0; t.sdim == 3 && k < kept[2].size(); ++k) {
-        PartTables::Face copy = t.faces[kept[2][k]];
-        copy.up = region(copy.up);
-        copy.down = region(copy.down);
-        for (auto& [e, code] : copy.edges)
-            e = edge[e];
-        out.faces.push_back(copy);
-    }
-    return out;
+    r.regions.assign(t.numVoids + t.numDomains + 1, 0);
+    const std::vector<int>& domains = kept[t.sdim];
+    for (std::size_t k = 0; k < domains.size(); ++k)
+        r.regions[t.numVoids + domains[k]] = static_cast<int>(k) + 1;
+    return r;
 }
 
 }  // namespace
@@ -108,7 +74,7 @@ std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntities(int dim, const std:
             throw vnbase::Exception(SOURCE, __LINE__, "Invalid_entity_number");
 
     std::vector<std::vector<int>> kept = keptEntities(tables_, dim, ents);
-    std::shared_ptr<Part> part = checked<Part>(extractedTables(tables_, kept));
+    std::shared_ptr<Part> part = checked<Part>(tqtolvexgeom::renumbered(tables_, extraction(tables_, kept)));
     part->init(-1, this->getGTol(), this->getResTol());
     part->updateType();
     kept[SDIM].insert(kept[SDIM].begin(), 0);
