@@ -253,7 +253,8 @@ TEST(BSplineInterpolator, RefusesBeforeWriting)
 {
     BSplineInterpolator interp;
     const double pts[12] = {};
-    for (auto [dim, n] : {std::pair{1, 3}, {4, 3}, {2, 1}, {3, 0}}) {
+    for (const auto& shape : {std::pair{1, 3}, {4, 3}, {2, 1}, {3, 0}}) {
+        const int dim = shape.first, n = shape.second;
         int degree = 77;
         std::vector<double> params = {9}, knots = {9};
         double controls[12] = {};

@@ -235,7 +235,9 @@ TEST(CoordHashMap, NonFiniteAndOutOfRangeCoordinatesAreRefused)
         {1, {0, nan}},   {1, {0, inf}},   {1, {0, -inf}}, {0, {0, nan}},
         {0, {0, inf}},   {1, {0, 3e9}},   {1, {0, -2147483648.0}},
     };
-    for (const auto& [lengthScale, point] : cases) {
+    for (const auto& badCase : cases) {
+        const double lengthScale = badCase.first;
+        const Point& point = badCase.second;
         CoordHashMap map(2, lengthScale, 4, false, 1.0, 0.1);
         ASSERT_TRUE(map.insert(Point{0.0, 0.0}.data(), 7, true).second);
         for (const bool doInsert : {false, true}) {
