@@ -1,0 +1,203 @@
+#pragma once
+
+#include "fakegeom.h"
+
+#include "geom2assembly.h"
+#include "geom3assembly.h"
+#include "geompart.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+
+#include <cstddef>
+#include <memory>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+// An assembly of the tests over the 2D or 3D assembly class: a list of parts and the index maps,
+// the mixin's slots answered from them and the counts read from the maps (vertices and edges,
+// in 3D faces, the sizes of their maps; domains the domain map's size less the voids less 1).
+// The other slots are those of Fake. A duplicate is a new assembly of duplicated parts with
+// copied maps and the base state of this one.
+template <class Shell>
+class AssemblyOfParts : public FakeReal<Fake<Shell>> {
+public:
+    static constexpr int SDIM = std::is_base_of_v<Geom3, Shell> ? 3 : 2;
+    using typename GeomAssembly::Ass2PartIx;
+    using typename GeomAssembly::Part2AssIx;
+
+    std::vector<std::shared_ptr<Geom>> parts;
+    Ass2PartIx ass2partIx;
+    Part2AssIx part2assIx;
+    std::vector<int> nFiniteVoidsPart;
+    int nFiniteVoids = 0;
+
+    AssemblyOfParts()
+    {
+        this->sdim = SDIM;
+        this->numEnt = this->freeIsol = std::vector<int>(SDIM + 1, 0);
+    }
+
+    // The parts, then initIndexMaps.
+    void setParts(std::vector<std::shared_ptr<Geom>> list)
+    {
+        parts = std::move(list);
+        initIndexMaps();
+    }
+
+    const Ass2PartIx& getAss2PartIxRef() const override { return ass2partIx; }
+    const Part2AssIx& getPart2AssIxRef() const override { return part2assIx; }
+    const std::vector<int>& getNFiniteVoidsPartRef() const override { return nFiniteVoidsPart; }
+    Ass2PartIx& getAss2PartIxRef() override { return ass2partIx; }
+    Part2AssIx& getPart2AssIxRef() override { return part2assIx; }
+    std::vector<int>& getNFiniteVoidsPartRef() override { return nFiniteVoidsPart; }
+    int& getNFiniteVoidsRef() override { return nFiniteVoids; }
+    std::shared_ptr<GeomPart> getPart(int i) const override
+    {
+        auto part = parts.at(static_cast<std::size_t>(i));
+        return geompart_cast(part);
+    }
+    void setPart(int i, const std::shared_ptr<Geom>& part) override { parts.at(static_cast<std::size_t>(i)) = part; }
+    void duplicateAssembly(GeomAssembly& target) const override
+    {
+        auto& copy = dynamic_cast<AssemblyOfParts&>(target);
+        copy.parts.clear();
+        for (const auto& part : parts)
+            copy.parts.push_back(part->duplicate());
+        copy.ass2partIx = ass2partIx;
+        copy.part2assIx = part2assIx;
+        copy.nFiniteVoidsPart = nFiniteVoidsPart;
+        copy.nFiniteVoids = nFiniteVoids;
+    }
+    void initIndexMaps() override
+    {
+        ass2partIx.assign(SDIM + 1, {});
+        part2assIx.assign(SDIM + 1, {});
+        for (int d = 0; d <= SDIM; ++d)
+            this->updateAssemIndexMaps(d);
+    }
+
+    int getNumParts() const override { return static_cast<int>(parts.size()); }
+    int getNumEnt(int d) const override
+    {
+        if (d >= SDIM)
+            return getNumDom();
+        return d < static_cast<int>(ass2partIx.size()) ? static_cast<int>(ass2partIx[d].size()) : 0;
+    }
+    int getNumVtx() const override { return getNumEnt(0); }
+    int getNumEdg() const override { return getNumEnt(1); }
+    int getNumDom() const override
+    {
+        return static_cast<int>(ass2partIx.size()) > SDIM ? static_cast<int>(ass2partIx[SDIM].size()) - nFiniteVoids - 1
+                                                          : 0;
+    }
+    int getNumFiniteVoids() const override { return nFiniteVoids; }
+    std::shared_ptr<Geom> duplicate() const override
+    {
+        auto copy = fresh();
+        this->duplicateGeom(*copy);
+        duplicateAssembly(*copy);
+        return copy;
+    }
+
+protected:
+    // A new assembly of the most derived class, without parts.
+    virtual std::shared_ptr<AssemblyOfParts> fresh() const = 0;
+};
+
+class TestAssembly2 final : public AssemblyOfParts<Geom2Assembly> {
+protected:
+    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly2>(); }
+};
+
+class TestAssembly3 final : public Fake3<AssemblyOfParts<Geom3Assembly>> {
+public:
+    int getNumFac() const override { return getNumEnt(2); }
+    std::shared_ptr<GeomCurve3> getEdgeCurve(int) const override { return nullptr; }
+    std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
+
+protected:
+    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly3>(); }
+};
+
+// A new assembly of the class on the parts, its maps built.
+template <class Assembly>
+std::shared_ptr<Assembly> assemblyOf(std::vector<std::shared_ptr<Geom>> parts)
+{
+    auto assembly = std::make_shared<Assembly>();
+    assembly->setParts(std::move(parts));
+    return assembly;
+}
+
+namespace testassembly {
+
+// outer with the entities of inner appended; inner's boundary entities (edges in 2D, faces in
+// 3D) get domain 1 on their up side and the region inside on the down side. The region counts
+// are left to the caller.
+inline tqtolvexgeom::PartTables withInner(tqtolvexgeom::PartTables outer, const tqtolvexgeom::PartTables& inner,
+                                          int inside)
+{
+    const int nV = static_cast<int>(outer.vertices.size());
+    const int nE = static_cast<int>(outer.edges.size());
+    outer.vertices.insert(outer.vertices.end(), inner.vertices.begin(), inner.vertices.end());
+    for (auto e : inner.edges) {
+        e.start += nV;
+        e.end += nV;
+        if (outer.sdim == 2) {
+            e.up = 1;
+            e.down = inside;
+        }
+        outer.edges.push_back(e);
+    }
+    for (auto f : inner.faces) {
+        for (auto& edgeCode : f.edges)
+            edgeCode.first += nE;
+        f.up = 1;
+        f.down = inside;
+        outer.faces.push_back(f);
+    }
+    return outer;
+}
+
+// A part of one finite void and two domains: the square [0, 4]^2 (2D) or the block [0, 4]^3
+// (3D) as domain 1, holding the void [1, 2]^s and the island [2.5, 3.5]^s, domain 2. Vertices,
+// edges (and faces) of the outer boundary first, then the void's, then the island's, each in the
+// order of the rectangle or block fixture.
+inline tqtolvexgeom::PartTables voidAndTwoDomains(int sdim)
+{
+    using vnvec::DVec3;
+    const auto box = [sdim](double lo, double hi) {
+        return sdim == 2 ? tqtolvexgeom::rectangleTables(lo, lo, hi, hi)
+                         : tqtolvexgeom::blockTables(DVec3(lo, lo, lo), DVec3(hi, hi, hi));
+    };
+    auto t = withInner(withInner(box(0, 4), box(1, 2), -1), box(2.5, 3.5), 2);
+    t.numVoids = 1;
+    t.numDomains = 2;
+    return t;
+}
+
+// The unit square or cube at x = 5 as one domain.
+inline tqtolvexgeom::PartTables unitBox(int sdim)
+{
+    return sdim == 2 ? tqtolvexgeom::rectangleTables(5, 0, 6, 1)
+                     : tqtolvexgeom::blockTables(vnvec::DVec3(5, 0, 0), vnvec::DVec3(6, 1, 1));
+}
+
+inline std::shared_ptr<Geom> part(const tqtolvexgeom::PartTables& tables)
+{
+    if (tables.sdim == 2)
+        return Tolvex2Part::fromTables(tables);
+    return Tolvex3Part::fromTables(tables);
+}
+
+// Part 0 voidAndTwoDomains, part 1 unitBox: N = 1, D = 3; at the domain dimension
+// part2assIx = [-1, 0, 1, 2] and [0, 3].
+template <class Assembly>
+std::shared_ptr<Assembly> twoParts()
+{
+    constexpr int sdim = Assembly::SDIM;
+    return assemblyOf<Assembly>({part(voidAndTwoDomains(sdim)), part(unitBox(sdim))});
+}
+
+}  // namespace testassembly
