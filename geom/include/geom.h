@@ -155,6 +155,13 @@ public:
     // one-parent history; "Unsupported_operation_on_this_type_of_object" for a mixed type. opts
     // and out are not used.
     virtual void split(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
+    // Copies of the parts that "part" lists ("all", "none" or part indices; checked with its
+    // default), in list order, and in out per dimension for every entity the position of the copy
+    // that holds it ("entToGeomPart") and its number there ("entToIndexInPart"), -1 outside every
+    // listed part, domains from 1; a part listed twice counts at its later position. An object of
+    // no class with parts (a single part, 1D and virtual geometry here) fails with std::bad_cast,
+    // parts already resized and out not written.
+    void getParts(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
     // getNEnt.
     virtual void getNEntMesh(std::vector<int>& counts) const;
     // getNEnt.
