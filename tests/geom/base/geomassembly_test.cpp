@@ -291,14 +291,17 @@ TEST_F(GetParts, CopyTheListedPartsAndMapEveryEntity)
 }
 
 // A single part has no parts to copy: the standard bad cast, the list already resized, the
-// results not written. So has a 1D object; an empty list asks nothing of the class.
+// results not written. So have 1D and virtual objects here; an empty list asks nothing of the
+// class.
 TEST_F(GetParts, RefuseObjectsWithoutPartsOfTheirOwn)
 {
     const auto single = testassembly::part(testassembly::unitBox(2));
     auto curves = std::make_shared<FakeGeom>();
     curves->sdim = 1;
     curves->numEnt = {2, 1};
-    for (const Geom* g : {static_cast<const Geom*>(single.get()), static_cast<const Geom*>(curves.get())}) {
+    const FakeVirtual2 presented;
+    for (const Geom* g : {static_cast<const Geom*>(single.get()), static_cast<const Geom*>(curves.get()),
+                          static_cast<const Geom*>(&presented)}) {
         vnbase::Prop opts, out;
         opts.setVectorInt("part", {0, 0});
         std::vector<std::shared_ptr<Geom>> parts;
