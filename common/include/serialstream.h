@@ -333,12 +333,16 @@ public:
 
 private:
     void put(const char* text, std::size_t n);
+    template <std::size_t Room, typename Format>
+    void writeToken(Format format);
     template <typename T>
     void writeNumber(T value);
     template <typename T>
     void writeFloating(T value);
 
     std::ostream* out_;
+    // The state, format and buffer of out_, reached without its virtual-base lookup.
+    std::basic_ios<char>* ios_;
     std::ostringstream formatter_;
 };
 
@@ -380,6 +384,8 @@ private:
     void parseReal(std::string_view token, T& value);
 
     std::istream* in_;
+    // The state and buffer of in_, reached without its virtual-base lookup.
+    std::basic_ios<char>* ios_;
     char previous_ = 0;
     int line_ = 0;
     std::uint64_t consumed_ = 0;

@@ -6,6 +6,7 @@
 #include "serialerrors.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <locale>
 #include <stdexcept>
@@ -29,30 +30,66 @@ std::string_view withoutPlus(std::string_view token)
 constexpr std::size_t NUMBER_ROOM = 24;
 // Precisions up to this are formatted in a local buffer.
 constexpr std::streamsize MAX_FAST_PRECISION = 40;
+// Room for a %g number of that precision and its blank.
+constexpr std::size_t FLOATING_ROOM = MAX_FAST_PRECISION + 16;
+
+// The put area of a stream buffer, written in place as sputc/sputn would fill it while it has
+// room. Reaches the protected members through their base-class pointers.
+class PutArea : private std::streambuf {
+public:
+    static char* next(std::streambuf* buffer) { return (buffer->*&PutArea::pptr)(); }
+    static std::size_t room(std::streambuf* buffer)
+    {
+        return static_cast<std::size_t>((buffer->*&PutArea::epptr)() - next(buffer));
+    }
+    // Commits n characters written at next; n must not exceed room.
+    static void advance(std::streambuf* buffer, std::size_t n) { (buffer->*&PutArea::pbump)(static_cast<int>(n)); }
+};
 
 }  // namespace
 
-OSerialTextStream::OSerialTextStream(std::ostream& out) : out_(&out) { formatter_.imbue(std::locale::classic()); }
+OSerialTextStream::OSerialTextStream(std::ostream& out) : out_(&out), ios_(&out)
+{
+    formatter_.imbue(std::locale::classic());
+}
 
 // Straight to the stream buffer, as an ostream's output would: nothing once the stream has
 // failed, bad when the buffer takes fewer characters.
 void OSerialTextStream::put(const char* text, std::size_t n)
 {
-    if (!out_->good()) {
-        out_->setstate(std::ios_base::failbit);
+    if (!ios_->good()) {
+        ios_->setstate(std::ios_base::failbit);
         return;
     }
-    if (out_->rdbuf()->sputn(text, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n))
-        out_->setstate(std::ios_base::badbit);
+    if (ios_->rdbuf()->sputn(text, static_cast<std::streamsize>(n)) != static_cast<std::streamsize>(n))
+        ios_->setstate(std::ios_base::badbit);
+}
+
+// The token format(first, last) writes into [first, last) and its blank, formatted in place
+// where the stream's put area has Room characters left, otherwise in a local buffer handed to put.
+template <std::size_t Room, typename Format>
+inline void OSerialTextStream::writeToken(Format format)
+{
+    if (ios_->rdstate() == std::ios_base::goodbit) {
+        std::streambuf* buffer = ios_->rdbuf();
+        if (PutArea::room(buffer) >= Room) {
+            char* first = PutArea::next(buffer);
+            char* end = format(first, first + Room - 1);
+            *end++ = ' ';
+            PutArea::advance(buffer, static_cast<std::size_t>(end - first));
+            return;
+        }
+    }
+    char text[Room];
+    char* end = format(text, text + Room - 1);
+    *end++ = ' ';
+    put(text, static_cast<std::size_t>(end - text));
 }
 
 template <typename T>
 void OSerialTextStream::writeNumber(T value)
 {
-    char text[NUMBER_ROOM];
-    char* end = std::to_chars(text, text + NUMBER_ROOM - 1, value).ptr;
-    *end++ = ' ';
-    put(text, static_cast<std::size_t>(end - text));
+    writeToken<NUMBER_ROOM>([value](char* first, char* last) { return std::to_chars(first, last, value).ptr; });
 }
 
 // The stream's default floating-point output in the classic locale: %g with its precision.
@@ -62,24 +99,21 @@ void OSerialTextStream::writeFloating(T value)
 {
     constexpr std::ios_base::fmtflags altering = std::ios_base::floatfield | std::ios_base::showpos |
                                                  std::ios_base::showpoint | std::ios_base::uppercase;
-    const std::streamsize precision = out_->precision() < 0 ? 6 : out_->precision();
-    if ((out_->flags() & altering) || out_->width() != 0 || precision > MAX_FAST_PRECISION) {
+    const std::streamsize precision = ios_->precision() < 0 ? 6 : ios_->precision();
+    if ((ios_->flags() & altering) || ios_->width() != 0 || precision > MAX_FAST_PRECISION) {
         formatter_.str(std::string());
-        formatter_.flags(out_->flags());
-        formatter_.precision(out_->precision());
-        formatter_.width(out_->width());
-        out_->width(0);
+        formatter_.flags(ios_->flags());
+        formatter_.precision(ios_->precision());
+        formatter_.width(ios_->width());
+        ios_->width(0);
         formatter_ << value << ' ';
         const std::string text = formatter_.str();
         put(text.data(), text.size());
         return;
     }
-    char text[MAX_FAST_PRECISION + 16];
-    char* end =
-        std::to_chars(text, text + sizeof(text) - 1, value, std::chars_format::general, static_cast<int>(precision))
-            .ptr;
-    *end++ = ' ';
-    put(text, static_cast<std::size_t>(end - text));
+    writeToken<FLOATING_ROOM>([value, precision](char* first, char* last) {
+        return std::to_chars(first, last, value, std::chars_format::general, static_cast<int>(precision)).ptr;
+    });
 }
 
 void OSerialTextStream::writeComment(std::string text)
@@ -110,12 +144,12 @@ void OSerialTextStream::writeFloat(float value) { writeFloating(value); }
 
 void OSerialTextStream::writeDouble(double value)
 {
-    if (vnIsNaN(value))
+    if (std::isfinite(value))
+        writeFloating(value);
+    else if (vnIsNaN(value))
         put("NAN ", 4);
     else if (vnIsInf(value))
         value > 0 ? put("INF ", 4) : put("-INF ", 5);
-    else
-        writeFloating(value);
 }
 
 void OSerialTextStream::writeIntArray(const int* values, std::size_t n)
@@ -142,11 +176,11 @@ void OSerialTextStream::writeString(std::string value)
 
 void OSerialTextStream::writeByteString(std::string value) { writeString(std::move(value)); }
 
-ISerialTextStream::ISerialTextStream(std::istream& in) : in_(&in) { parser_.imbue(std::locale::classic()); }
+ISerialTextStream::ISerialTextStream(std::istream& in) : in_(&in), ios_(&in) { parser_.imbue(std::locale::classic()); }
 
 void ISerialTextStream::throwReadError() const { serial_detail::throwReadError(line_ + 1); }
 
-void ISerialTextStream::countLine(char c)
+inline void ISerialTextStream::countLine(char c)
 {
     if (c == '\r' || (c == '\n' && previous_ != '\r')) ++line_;
     previous_ = c;
@@ -155,8 +189,8 @@ void ISerialTextStream::countLine(char c)
 // The stream must be good before characters are taken from its buffer, as for an unformatted get.
 void ISerialTextStream::requireGood()
 {
-    if (!in_->good()) {
-        in_->setstate(std::ios_base::failbit);
+    if (!ios_->good()) {
+        ios_->setstate(std::ios_base::failbit);
         throwReadError();
     }
 }
@@ -164,9 +198,9 @@ void ISerialTextStream::requireGood()
 // One character straight from the stream's buffer, as an unformatted get() reads it.
 char ISerialTextStream::nextChar()
 {
-    const int c = in_->rdbuf()->sbumpc();
+    const int c = ios_->rdbuf()->sbumpc();
     if (c == std::char_traits<char>::eof()) {
-        in_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+        ios_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
         throwReadError();
     }
     ++consumed_;
@@ -178,11 +212,11 @@ char ISerialTextStream::nextChar()
 // Skips whitespace and comments; the first character of the token stays in the stream.
 void ISerialTextStream::skipToToken()
 {
-    std::streambuf* buffer = in_->rdbuf();
+    std::streambuf* buffer = ios_->rdbuf();
     for (;;) {
         const int c = buffer->sgetc();
         if (c == std::char_traits<char>::eof()) {
-            in_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            ios_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
             throwReadError();
         }
         const char ch = std::char_traits<char>::to_char_type(c);
@@ -202,7 +236,7 @@ std::string_view ISerialTextStream::nextToken()
 {
     requireGood();
     skipToToken();
-    std::streambuf* buffer = in_->rdbuf();
+    std::streambuf* buffer = ios_->rdbuf();
     // The token and its blank inside the buffer: read in place.
     const char* first = serial_detail::StreamBufferView::next(buffer);
     const char* last = serial_detail::StreamBufferView::end(buffer);
@@ -310,9 +344,9 @@ void ISerialTextStream::readFloat(float& value) { parseReal(nextToken(), value);
 // A number whose token ends with its blank inside the stream's buffer is parsed in place: the
 // parse stops at the blank, and the token is consumed with it. Anything else takes the general
 // path, which gives the same value.
-bool ISerialTextStream::readDoubleInPlace(double& value)
+inline bool ISerialTextStream::readDoubleInPlace(double& value)
 {
-    std::streambuf* buffer = in_->rdbuf();
+    std::streambuf* buffer = ios_->rdbuf();
     const char* first = serial_detail::StreamBufferView::next(buffer);
     const char* last = serial_detail::StreamBufferView::end(buffer);
     const char* start = first < last && *first == '-' ? first + 1 : first;
@@ -331,6 +365,8 @@ bool ISerialTextStream::readDoubleInPlace(double& value)
 
 void ISerialTextStream::readDouble(double& value)
 {
+    // A good stream whose next character starts a number has no whitespace or comment to skip.
+    if (ios_->rdstate() == std::ios_base::goodbit && readDoubleInPlace(value)) return;
     requireGood();
     skipToToken();
     if (readDoubleInPlace(value)) return;
@@ -370,11 +406,11 @@ void ISerialTextStream::readString(std::string& value)
         const std::size_t step = fits ? n : std::min(serial_detail::growthStep<char>(), n - done);
         value.resize(done + step);
         requireGood();
-        const std::streamsize got = in_->rdbuf()->sgetn(value.data() + done, static_cast<std::streamsize>(step));
+        const std::streamsize got = ios_->rdbuf()->sgetn(value.data() + done, static_cast<std::streamsize>(step));
         consumed_ += static_cast<std::uint64_t>(got);
         for (std::streamsize i = 0; i < got; ++i) countLine(value[done + static_cast<std::size_t>(i)]);
         if (got < static_cast<std::streamsize>(step)) {
-            in_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+            ios_->setstate(std::ios_base::eofbit | std::ios_base::failbit);
             throwReadError();
         }
         done += step;

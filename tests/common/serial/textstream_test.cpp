@@ -355,6 +355,83 @@ TEST(TextStream, TokensAndStringsReadAcrossBufferEnds)
     }
 }
 
+// Collects its output through a put area of a few characters; takes at most limit characters.
+class DripSink : public std::streambuf {
+public:
+    DripSink(std::size_t area, std::size_t limit) : area_(area, '\0'), limit_(limit)
+    {
+        setp(area_.data(), area_.data() + area);
+    }
+    std::string text()
+    {
+        sync();
+        return text_;
+    }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (sync() != 0) return traits_type::eof();
+        if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+        *pptr() = traits_type::to_char_type(c);
+        pbump(1);
+        return c;
+    }
+    int sync() override
+    {
+        const auto n = static_cast<std::size_t>(pptr() - pbase());
+        if (text_.size() + n > limit_) return -1;
+        text_.append(pbase(), n);
+        setp(area_.data(), area_.data() + area_.size());
+        return 0;
+    }
+
+private:
+    std::string area_;
+    std::size_t limit_;
+    std::string text_;
+};
+
+void writeSample(OSerialStream& out)
+{
+    for (int i = 0; i < 40; ++i) {
+        out.writeDouble(0.1 * i - 1e5);
+        out.writeInt(-7 * i);
+        out.writeFloat(0.25f * static_cast<float>(i));
+        out.writeString("s t");
+    }
+}
+
+TEST(TextStream, TokensWrittenAcrossPutAreaEnds)
+{
+    const std::string expected = written(writeSample);
+    for (std::size_t area : {std::size_t{1}, std::size_t{7}, std::size_t{60}, std::size_t{1000}}) {
+        DripSink sink(area, std::string::npos);
+        std::ostream os(&sink);
+        os.precision(17);
+        OSerialTextStream out(os);
+        writeSample(out);
+        EXPECT_TRUE(os.good()) << area;
+        EXPECT_EQ(sink.text(), expected) << area;
+    }
+}
+
+TEST(TextStream, OutputRefusedByTheBufferMakesTheStreamBad)
+{
+    const std::string expected = written(writeSample);
+    for (std::size_t area : {std::size_t{1}, std::size_t{60}}) {
+        DripSink sink(area, 100);
+        std::ostream os(&sink);
+        os.precision(17);
+        OSerialTextStream out(os);
+        writeSample(out);
+        EXPECT_TRUE(os.bad()) << area;
+        const std::string text = sink.text();
+        EXPECT_LE(text.size(), 100u);
+        EXPECT_EQ(text, expected.substr(0, text.size())) << area;
+    }
+}
+
 TEST(TextStream, FailedOutputStreamIsLeftToItsOwner)
 {
     std::ostringstream text;
