@@ -333,3 +333,36 @@ TEST(Prop, RewritingAValueOfTheSameTypeStaysApartFromCopies)
     EXPECT_EQ(again.getInt("n99"), 99);
     EXPECT_EQ(again.getDouble("ptest.rewritten"), 3.5);
 }
+
+TEST(Prop, ExactNamesFoundWhileEntriesComeAndGo)
+{
+    // Names of every length up to 40, many alike but for their last characters.
+    Strings names{""};
+    for (int i = 0; i < 400; ++i)
+        names.push_back(std::string(static_cast<std::size_t>(i % 41), 'k') + std::to_string(i % 7) +
+                        static_cast<char>('a' + i / 41));
+    Prop p;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        p.setInt(names[i], static_cast<int>(i));
+    // Removed in a scattered order; after every step each name is found exactly when it is held.
+    std::vector<bool> held(names.size(), true);
+    for (std::size_t step = 0; step < names.size(); ++step) {
+        const std::size_t removed = step * 263 % names.size();
+        p.remove(names[removed]);
+        held[removed] = false;
+        if (step % 37 != 0 && step + 1 != names.size())
+            continue;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            ASSERT_EQ(p.got(names[i]), held[i]) << "after " << step + 1 << " removals: \"" << names[i] << '"';
+            if (held[i]) {
+                ASSERT_EQ(p.getInt(names[i]), static_cast<int>(i));
+            }
+        }
+    }
+    EXPECT_TRUE(p.getPropNames().empty());
+    for (std::size_t i = 0; i < names.size(); i += 3)
+        p.setInt(names[i], -static_cast<int>(i));
+    for (std::size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(p.got(names[i]), i % 3 == 0) << names[i];
+    EXPECT_EQ(p.getInt(names[399]), -399);
+}
