@@ -1,5 +1,7 @@
 #include "geompart.h"
 
+#include "edgesplit.h"
+
 #include "assochistory.h"
 #include "exception.h"
 #include "geom2part.h"
@@ -30,13 +32,14 @@ void splitByDim(Geom& g, Split2 split2, Split3 split3)
 
 // The points of "vtxcoordproj" for each listed edge: all of them for a single edge, else one
 // shared point or one point per edge; nothing for no edge.
-std::vector<std::vector<double>> pointsPerEdge(const std::vector<double>& coords, std::size_t nEdges, int sdim)
+std::vector<std::vector<double>> pointsPerEdge(const std::vector<double>& coords, std::size_t nEdges, int sdim,
+                                               const char* source)
 {
     const std::size_t nPoints = coords.size() / static_cast<std::size_t>(sdim);
     if (nEdges == 1)
         return {coords};
     if (nEdges > 1 && nPoints != 1 && nPoints != nEdges)
-        throw vnbase::Exception(SOURCE, __LINE__, "Invalid_property_value",
+        throw vnbase::Exception(source, __LINE__, "Invalid_property_value",
                                 vnbase::Exception::Params{{"Property_name", "vtxcoordproj"},
                                                           {"Valid_value", "One point, one point per edge, or any "
                                                                           "number of points for a single edge."}});
@@ -48,8 +51,39 @@ std::vector<std::vector<double>> pointsPerEdge(const std::vector<double>& coords
     return points;
 }
 
-// The map of the split: existing vertices onto themselves, every edge onto the edge it came
-// from (none for -1), over the entity counts of the part after the split.
+}  // namespace
+
+namespace edgesplit {
+
+void splitListedEdges(const std::vector<int>& edges, vnbase::Prop& opts, int sdim, const char* source,
+                      const Split& split)
+{
+    opts.check("arclenparam", false);
+    if (opts.got("arclenparam")) {
+        const std::vector<double> params = opts.getVectorDouble("arclenparam");
+        for (int edge : edges)
+            split(edge, params, true);
+        return;
+    }
+    const auto points = pointsPerEdge(opts.getVectorDouble("vtxcoordproj"), edges.size(), sdim, source);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        split(edges[i], points[i], false);
+}
+
+void splitEdge(GeomPart& part, int edge, const std::vector<double>& values, bool byParam, std::vector<int>& parents)
+{
+    std::vector<int> newVertices, newEdges;
+    if (byParam)
+        part.partitionEdgeFromParamPart(edge, values, true, newVertices, newEdges);
+    else
+        part.partitionEdgeFromCoordPart(edge, values, true, newVertices, newEdges);
+    for (int q : newEdges) {
+        if (q >= static_cast<int>(parents.size()))
+            parents.resize(q + 1, -1);
+        parents.at(q) = edge;
+    }
+}
+
 std::shared_ptr<vngeom::GeomAssoc> splitMap(const Geom& g, int nV, int nE, std::vector<int> parents)
 {
     std::vector<int> counts;
@@ -70,7 +104,19 @@ std::shared_ptr<vngeom::GeomAssoc> splitMap(const Geom& g, int nV, int nE, std::
     return map;
 }
 
-}  // namespace
+std::shared_ptr<vngeom::GeomAssoc> canonizedAfter(Geom& g, const vngeom::GeomAssoc& split, const char* source)
+{
+    vnbase::Prop none;
+    g.canonize(none);
+    const auto history = g.getAssocHistory();
+    if (!history)
+        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+    auto composed = std::make_shared<vngeom::GeomAssoc>(g.getSDim());
+    composed->composeAssoc(*history->getParentMap(0), split);
+    return composed;
+}
+
+}  // namespace edgesplit
 
 GeomPart::~GeomPart() = default;
 
@@ -80,39 +126,15 @@ void GeomPart::partitionEdgesPart(const std::vector<int>& edges, vnbase::Prop& o
     const int sdim = g.getSDim();
     if (sdim != 2 && sdim != 3)
         throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
-    opts.check("arclenparam", false);
     const int nV = g.getNumVtx(), nE = g.getNumEdg();
     std::vector<int> parents(nE);
     std::iota(parents.begin(), parents.end(), 0);
-
-    const auto split = [&](int edge, auto partition) {
-        std::vector<int> newVertices, newEdges;
-        partition(newVertices, newEdges);
-        for (int k : newEdges) {
-            if (k >= static_cast<int>(parents.size()))
-                parents.resize(k + 1, -1);
-            parents.at(k) = edge;
-        }
-    };
-    if (opts.got("arclenparam")) {
-        const std::vector<double> params = opts.getVectorDouble("arclenparam");
-        for (int edge : edges)
-            split(edge, [&](auto& v, auto& e) { partitionEdgeFromParamPart(edge, params, true, v, e); });
-    } else {
-        const auto points = pointsPerEdge(opts.getVectorDouble("vtxcoordproj"), edges.size(), sdim);
-        for (std::size_t i = 0; i < points.size(); ++i)
-            split(edges[i], [&](auto& v, auto& e) { partitionEdgeFromCoordPart(edges[i], points[i], true, v, e); });
-    }
-    const auto partition = splitMap(g, nV, nE, parents);
-
-    vnbase::Prop none;
-    g.canonize(none);
-    const auto history = g.getAssocHistory();
-    if (!history)
-        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure");
-    auto composed = std::make_shared<vngeom::GeomAssoc>(sdim);
-    composed->composeAssoc(*history->getParentMap(0), *partition);
-    g.setAssocHistory(std::make_shared<AssocHistory>(composed));
+    edgesplit::splitListedEdges(edges, opts, sdim, SOURCE,
+                                [&](int edge, const std::vector<double>& values, bool byParam) {
+                                    edgesplit::splitEdge(*this, edge, values, byParam, parents);
+                                });
+    const auto partition = edgesplit::splitMap(g, nV, nE, parents);
+    g.setAssocHistory(std::make_shared<AssocHistory>(edgesplit::canonizedAfter(g, *partition, SOURCE)));
 }
 
 void GeomPart::partitionEdgeFromParamPart(int edge, const std::vector<double>& params, bool flag,
