@@ -350,6 +350,8 @@ Renumbering canonicalOrder(const PartTables& t, double tol)
         return Rounded(q(p.x()), q(p.y()), q(p.z()));
     };
     Renumbering r;
+    // Room for every dimension first: the rankings below read the vertex ranking in place.
+    r.entities.reserve(static_cast<std::size_t>(s));
     r.entities.push_back(
         rankBy(static_cast<int>(t.vertices.size()), [&](int v) { return rounded(t.vertices[v].coord); }));
     const std::vector<int>& vertex = r.entities[0];
