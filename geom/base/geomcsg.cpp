@@ -2,6 +2,7 @@
 
 #include "assochistory.h"
 #include "csgopts.h"
+#include "geomassembly.h"
 #include "exception.h"
 #include "icadgeomutil.h"
 #include "itolvexgeomutil.h"
@@ -193,6 +194,27 @@ std::shared_ptr<Geom> Geom::convertUnion(int target, std::vector<std::shared_ptr
         opts.setString("coercion", target == 2 ? "surface" : target == 1 ? "curve" : target == 0 ? "point" : "off");
     }
     return comp(objects, sdim, opts, out, run);
+}
+
+std::shared_ptr<Geom> Geom::compAssemblyPart(std::shared_ptr<Geom>& assembly, int index,
+                                             std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
+                                             vnbase::Prop& out, vnutil::RunInfo& run)
+{
+    if (!assembly)
+        assertionFailure(__LINE__);
+    const int sdim = assembly->getSDim();
+    bool isVirtual = assembly->isVirtualGeom();
+    for (const auto& geom : objects) {
+        if (!geom || geom->getSDim() != sdim)
+            assertionFailure(__LINE__);
+        if (geom->isVirtualGeom()) {
+            isVirtual = true;
+            break;
+        }
+    }
+    if (isVirtual)
+        virtualUnsupported(__LINE__);
+    return GeomAssembly::compAssemblyPartReal(geomassembly_cast(assembly), index, objects, opts, out, run);
 }
 
 void Geom::csgPropCheck(vnbase::Prop& opts, int sdim)

@@ -297,6 +297,14 @@ public:
     // comp with "coercion" (and for target sdim "solidify" 1) set from the target dimension.
     static std::shared_ptr<Geom> convertUnion(int target, std::vector<std::shared_ptr<Geom>>& objects, int sdim,
                                               vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // The union of part index of the assembly with the objects, as a new assembly whose history
+    // has the assembly as parent 0 and object i as parent i + 1; the assembly and the list are
+    // not changed. An object of another space dimension raises "TOLVEX_assertion_failure", a
+    // non-assembly the failure of geomassembly_cast; virtual geometry is refused with
+    // "Unsupported_operation_on_this_type_of_object".
+    static std::shared_ptr<Geom> compAssemblyPart(std::shared_ptr<Geom>& assembly, int index,
+                                                  std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
+                                                  vnbase::Prop& out, vnutil::RunInfo& run);
     // Checks and completes the options of a Boolean of space dimension sdim; the entity keys
     // still absent become "none"; any other unchecked key raises
     // "Unknown_or_unsupported_property".
