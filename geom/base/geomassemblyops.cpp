@@ -10,6 +10,7 @@
 #include "geomreal.h"
 #include "prop.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <numeric>
@@ -101,7 +102,8 @@ void GeomAssembly::canonizeParts()
     const int P = A.getNumParts(), s = A.getSDim();
 
     // renum[i][d][n]: the part entity number before canonizing of part i's new entity n (at the
-    // domain dimension part domain numbers, 0 the exterior).
+    // domain dimension part domain numbers, 0 the exterior). A canonizing that changes a count
+    // or leaves a new entity without an old one is refused before the maps change.
     std::vector<std::vector<std::vector<int>>> renum(P);
     for (int i = 0; i < P; ++i) {
         Geom& g = getPart(i)->geomPart();
@@ -125,6 +127,9 @@ void GeomAssembly::canonizeParts()
                     assertionFailure(__LINE__);
                 r[decode(l)] = c;
             }
+            // Every new entity comes from an old one, or the numberings do not correspond.
+            if (std::find(r.begin(), r.end(), -1) != r.end())
+                assertionFailure(__LINE__);
         }
     }
 
@@ -142,10 +147,7 @@ void GeomAssembly::canonizeParts()
         std::vector<int> v(len, 0);
         for (int k = start, r = 0; k < sizeOf(a2p[d]); ++k, ++r) {
             const auto [i, e] = a2p[d][k];
-            const int o = renum[i][d][e];
-            if (o < 0)
-                assertionFailure(__LINE__);
-            const int w = old[d][i][o + (d == s ? fvPart[i] : 0)];
+            const int w = old[d][i][renum[i][d][e] + (d == s ? fvPart[i] : 0)];
             v[w] = r;
         }
         M->setAssocMap(d, v, len);
