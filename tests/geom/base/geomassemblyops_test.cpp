@@ -383,8 +383,9 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     EXPECT_EQ(show(fromObject.maps[s][s]), "5x2 (0,0)=1 (3,1)=1");
 }
 
-// An object of another space dimension and a non-assembly are refused.
-TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsAndNonAssemblies)
+// An object of another space dimension and a non-assembly are refused, and virtual geometry is
+// not composed here.
+TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualGeometry)
 {
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
@@ -392,6 +393,9 @@ TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsAndNonAssemblies)
     Objects solid{testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, solid, opts, out, run); }), "geom",
                   "TOLVEX_assertion_failure");
+    Objects virtualFirst{std::make_shared<FakeVirtual2>(), testassembly::part(testassembly::unitBox(3))};
+    expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, virtualFirst, opts, out, run); }), "geom",
+                  "Unsupported_operation_on_this_type_of_object");
     std::shared_ptr<Geom> part = testassembly::part(testassembly::unitBox(2));
     Objects planar{testassembly::part(farBox(2))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(part, 0, planar, opts, out, run); }), "geomassembly",
