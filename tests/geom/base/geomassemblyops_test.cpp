@@ -218,6 +218,8 @@ TYPED_TEST(AssemblyOps, ExtractsEntitiesOfOnePartInAssemblyNumbers)
                   "Entities_belong_to_different_parts");
     expectFailure(thrownBy([&] { a->extractEntitiesAssembly(s, {}, maps); }), "geomassembly",
                   "Internal_geometry_error", "No entity given.");
+    expectFailure(thrownBy([&] { a->extractEntitiesAssembly(s, {1, 4}, maps); }), "geomassembly",
+                  "Invalid_entity_number");
 }
 
 // A stand-in part whose explicit extraction records what it was asked and answers set lists.
@@ -383,8 +385,8 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     EXPECT_EQ(show(fromObject.maps[s][s]), "5x2 (0,0)=1 (3,1)=1");
 }
 
-// An object of another space dimension and a non-assembly are refused, and virtual geometry is
-// not composed here.
+// An object of another space dimension, a part the assembly does not have and a non-assembly are
+// refused, and virtual geometry is not composed here.
 TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualGeometry)
 {
     vnbase::Prop opts, out;
@@ -396,8 +398,10 @@ TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtua
     Objects virtualFirst{std::make_shared<FakeVirtual2>(), testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, virtualFirst, opts, out, run); }), "geom",
                   "Unsupported_operation_on_this_type_of_object");
-    std::shared_ptr<Geom> part = testassembly::part(testassembly::unitBox(2));
     Objects planar{testassembly::part(farBox(2))};
+    expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 2, planar, opts, out, run); }), "geomassembly",
+                  "Internal_geometry_error");
+    std::shared_ptr<Geom> part = testassembly::part(testassembly::unitBox(2));
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(part, 0, planar, opts, out, run); }), "geomassembly",
                   "Internal_geometry_error", "Assembly object expected.");
 }
