@@ -6,7 +6,6 @@
 #include "geom.h"
 #include "geomassembly.h"
 #include "geomassoc.h"
-#include "icadgeomutil.h"
 #include "initializegeom.h"
 #include "itolvexgeomutil.h"
 #include "prop.h"
