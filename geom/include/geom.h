@@ -320,6 +320,39 @@ public:
     // this object's parents.
     void postDecompose(vnbase::Prop& opts);
 
+    // Partitioning by tool objects: entity i is cut by its tools, whose parts inside it (its
+    // partitioning object) are united with the object; other entities stay. The result's
+    // history: parent 0 the object; with "toolsassoc" non-zero one parent per tool group, by
+    // the tool's position ("toolshistory" 0) or by the parent index of the tool's own single
+    // parent. "usedrepairtol" and "usedabsrepairtol" of the final union go to out. A failing
+    // entity is appended to failed when collectFailures (the result is then empty), else its
+    // failure is thrown, at dimension 2 under "Failed_to_partition_face" ("Face" = index + 1).
+    // A non-zero "checkignore" is refused with "Unsupported_operation_on_this_type_of_object".
+    // With "partobjtovtxpair" (3D faces) every curve between two vertices must end in exactly
+    // one new edge at each of them.
+    static std::shared_ptr<Geom> partitionEntities(std::shared_ptr<Geom>& geom, int dim, const std::vector<int>& ents,
+                                                   const std::vector<std::vector<std::shared_ptr<Geom>>>& tools,
+                                                   bool collectFailures, std::vector<int>& failed, vnbase::Prop& opts,
+                                                   vnbase::Prop& out, vnutil::RunInfo& run);
+    // partitionEntities of the domains, every domain by all the tools.
+    static std::shared_ptr<Geom> partitionDomains(std::shared_ptr<Geom> geom, const std::vector<int>& domains,
+                                                  const std::vector<std::shared_ptr<Geom>>& tools, vnbase::Prop& opts,
+                                                  vnbase::Prop& out, vnutil::RunInfo& run);
+    // The parts of the tools inside one entity as one object (an empty part when none), and
+    // with "toolsassoc" non-zero the map from every tool (or its single parent) to it; out is
+    // not touched.
+    static void getPartitioningObjectForEntity(const Geom& geom, int dim, int ent,
+                                               const std::vector<std::shared_ptr<Geom>>& tools, vnbase::Prop& opts,
+                                               vnbase::Prop& out, vnutil::RunInfo& run, std::shared_ptr<Geom>& partObj,
+                                               std::vector<std::shared_ptr<vngeom::GeomAssoc>>& toolAssocs);
+    // Pairs the edges (columns: object, edge) with the vertices (object, vertex) and writes per
+    // object the edge of every partition point under "edges" and its coordinates under "coord"
+    // (real objects) or its normalised arc-length parameter under "param" (virtual ones). One
+    // edge or one vertex: every edge takes every vertex; else as many edges as vertices, each
+    // edge in turn taking the nearest free vertex, its own end vertices last.
+    static void findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geoms, const Array<int, 2>& vertices,
+                                             const Array<int, 2>& edges, std::shared_ptr<vnbase::Prop>& out);
+
     // A geometry-only native file: header, tags, types, one record per object.
     static void save(std::vector<std::shared_ptr<Geom>>& geoms, OSerialStream& s);
     static void saveBinaryFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);

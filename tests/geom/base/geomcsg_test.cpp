@@ -1,4 +1,5 @@
 #include "fakegeom.h"
+#include "standinkernel.h"
 
 #include "assochistory.h"
 #include "csgopts.h"
@@ -27,14 +28,6 @@ namespace {
 
 using tqtolvexgeom::PartTables;
 using Objects = std::vector<std::shared_ptr<Geom>>;
-using Pairs = std::vector<std::pair<int, int>>;
-
-Pairs entries(const vngeom::GeomAssoc& map, int d)
-{
-    Pairs out;
-    map.maps[d][d].getSignedEntries(out);
-    return out;
-}
 
 std::string token(const std::shared_ptr<Geom>& g) { return tqstub::detail::pointerToken(g.get()); }
 
@@ -80,24 +73,8 @@ std::shared_ptr<Geom> point(double x)
     return part(t, 0);
 }
 
-class GeomCsgTest : public ::testing::Test {
+class GeomCsgTest : public StandInKernelTest {
 protected:
-    void SetUp() override
-    {
-        vngeom::initializeGeom();
-        savedUtil_ = ITolvexGeomUtil::theTolvexGeomUtil;
-        savedCad_ = ICadGeomUtil::theCadGeomUtil;
-        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
-        ICadGeomUtil::theCadGeomUtil = std::make_shared<tqtolvexgeom::CadGeomUtil>();
-        tqstub::clear();
-    }
-    void TearDown() override
-    {
-        tqtolvexgeom::clearScripts();
-        ITolvexGeomUtil::theTolvexGeomUtil = savedUtil_;
-        ICadGeomUtil::theCadGeomUtil = savedCad_;
-    }
-
     // The stand-in's own union of the objects.
     std::shared_ptr<Geom> nativeUnion(Objects objects)
     {
@@ -122,10 +99,6 @@ protected:
     vnbase::Prop opts, out, seen;
     vnutil::RunInfo run;
     std::shared_ptr<CountingPart> answer;
-
-private:
-    std::shared_ptr<ITolvexGeomUtil> savedUtil_;
-    std::shared_ptr<ICadGeomUtil> savedCad_;
 };
 
 TEST_F(GeomCsgTest, PropCheckCompletesTheBooleanOptions)
