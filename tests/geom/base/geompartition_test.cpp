@@ -388,6 +388,13 @@ TEST_F(GeomPartitionTest, FailuresCollectedOrThrown)
     EXPECT_EQ(csgCalls(), 2) << "no final union";
     EXPECT_FALSE(out.got("usedrepairtol"));
 
+    // A cancel is no failure of one entity: it ends the partition.
+    tqtolvexgeom::scriptCsg([](Objects&, int, bool, vnbase::Prop&, vnbase::Prop&) -> std::shared_ptr<Geom> {
+        throw vnbase::CancelException("test", __LINE__, "Cancelled");
+    });
+    EXPECT_THROW(partition(geom, 2, {1, 2}, {{orphan}, {good}}, true), vnbase::CancelException);
+    EXPECT_TRUE(failed.empty());
+
     // Not collected: a face gets its 1-based number on top, a 3D domain's failure stays.
     tqtolvexgeom::clearScripts();
     const auto crossing = curves3({{0.5, -0.5, 0}, {0.5, 0.5, 0}}, {{0, 1}});
