@@ -290,8 +290,8 @@ std::shared_ptr<Geom> Geom::partitionEntities(std::shared_ptr<Geom>& geom, int d
     vnbase::Prop unionOpts(opts), unionOut;
     std::shared_ptr<Geom> result;
     if (geom->isAssembly()) {
-        commonPart(*geom, dim, ents);
-        throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_assembly_object");
+        const int part = commonPart(*geom, dim, ents);
+        result = compAssemblyPart(geom, part, partObjs, unionOpts, unionOut, run);
     } else {
         Objects objects{geom};
         objects.insert(objects.end(), partObjs.begin(), partObjs.end());

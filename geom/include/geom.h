@@ -326,7 +326,8 @@ public:
     // the tool's position ("toolshistory" 0) or by the parent index of the tool's own single
     // parent. "usedrepairtol" and "usedabsrepairtol" of the final union go to out. A failing
     // entity is appended to failed when collectFailures (the result is then empty), else its
-    // failure is thrown, at dimension 2 under "Failed_to_partition_face" ("Face" = index + 1).
+    // failure is thrown, at dimension 2 under "Failed_to_partition_face" ("Face" = index + 1);
+    // a cancel always passes. On an assembly the entities must lie in one part, whose union it is.
     // A non-zero "checkignore" is refused with "Unsupported_operation_on_this_type_of_object".
     // With "partobjtovtxpair" (3D faces) every curve between two vertices must end in exactly
     // one new edge at each of them.
@@ -349,7 +350,9 @@ public:
     // object the edge of every partition point under "edges" and its coordinates under "coord"
     // (real objects) or its normalised arc-length parameter under "param" (virtual ones). One
     // edge or one vertex: every edge takes every vertex; else as many edges as vertices, each
-    // edge in turn taking the nearest free vertex, its own end vertices last.
+    // edge in turn taking the nearest free vertex, its own end vertices last. Other counts are
+    // refused with "For_multiple_edge_and_vertex_selection_the_number_of_selected_edges_and_
+    // vertices_must_be_the_same".
     static void findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geoms, const Array<int, 2>& vertices,
                                              const Array<int, 2>& edges, std::shared_ptr<vnbase::Prop>& out);
 

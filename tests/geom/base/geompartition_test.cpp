@@ -1,5 +1,6 @@
 #include "../../outside/tqtolvexgeom/parttesting.h"
 #include "standinkernel.h"
+#include "testassembly.h"
 
 #include "assochistory.h"
 #include "geom.h"
@@ -449,6 +450,64 @@ TEST_F(GeomPartitionTest, CheckIgnoreRefusedBeforeAnyUnion)
     bare.setInt("checkignore", 0);
     EXPECT_EQ(thrownBy([&] { Geom::partitionDomains(twoSquares(), {}, {}, bare, out, run); }).getMessage(0),
               "Property_not_given");
+}
+
+// The test assembly, extracting entities through their part.
+class ExtractingAssembly final : public AssemblyOfParts<Geom2Assembly> {
+public:
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::vector<std::vector<int>>& labels) const override
+    {
+        return extractEntitiesAssembly(dim, ents, labels);
+    }
+
+protected:
+    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<ExtractingAssembly>(); }
+};
+
+// Part 0 with domains 1 and 2, part 1 with domain 3.
+std::shared_ptr<Geom> twoPartAssembly()
+{
+    return assemblyOf<ExtractingAssembly>(
+        {testassembly::part(testassembly::voidAndTwoDomains(2)), testassembly::part(testassembly::unitBox(2))});
+}
+
+TEST_F(GeomPartitionTest, AssemblyEntitiesMustLieInOnePart)
+{
+    const auto far = segment({20, 20}, {21, 20});
+    const vnbase::Exception twoParts =
+        thrownBy([&] { partition(twoPartAssembly(), 2, {1, 2, 3}, {{far}, {far}, {far}}); });
+    EXPECT_EQ(twoParts.getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(twoParts.getDetail(0), "Entities belong to different parts.");
+    EXPECT_EQ(csgCalls(), 3) << "only the partitioning objects";
+
+    tqstub::clear();
+    const vnbase::Exception none =
+        thrownBy([&] { Geom::partitionDomains(twoPartAssembly(), {}, {far}, opts, out, run); });
+    EXPECT_EQ(none.getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(none.getDetail(0), "No entity given.");
+    EXPECT_EQ(csgCalls(), 0);
+}
+
+TEST_F(GeomPartitionTest, AssemblyPartitionsThePartOfItsEntities)
+{
+    kernel(imprint2);
+    opts.setInt("toolsassoc", 1);
+    opts.setInt("toolshistory", 0);
+    std::shared_ptr<Geom> a = twoPartAssembly();
+    const auto r = partition(a, 2, {3}, {{segment({5.25, 0.5}, {5.75, 0.5})}});
+    ASSERT_TRUE(r->isAssembly());
+    std::vector<int> counts;
+    r->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{18, 17, 3}));
+    // Part 1 (vertices from 12, edges from 12) united with the segment, its 5th and 6th vertex.
+    const auto h = r->getAssocHistory();
+    ASSERT_EQ(h->getNParents(), 2);
+    EXPECT_EQ(entries(*h->getParentMap(1), 0), (Pairs{{0, 16}, {1, 17}}));
+    EXPECT_EQ(entries(*h->getParentMap(1), 1), (Pairs{{0, 16}}));
+    EXPECT_DOUBLE_EQ(out.getDouble("usedrepairtol"), 2) << "the union of the part and one object";
+    a->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{16, 16, 3})) << "the input stays";
 }
 
 // A stand-in part that counts as virtual geometry.
