@@ -176,7 +176,9 @@ TEST(AssemblyCasts, AcceptAssembliesAndRefuseOthers)
     EXPECT_EQ(&geomassembly_cast(*g2), mixin2);
     EXPECT_EQ(&geomassembly_cast(static_cast<const Geom&>(*g3)), mixin3);
     EXPECT_EQ(&geomassembly_cast(static_cast<Geom3Assembly&>(*a3)), mixin3);
-    EXPECT_EQ(geomassembly_cast(g2).use_count(), g2.use_count() + 1);
+    const long ownersBefore = g2.use_count();
+    const std::shared_ptr<GeomAssembly> shared = geomassembly_cast(g2);
+    EXPECT_EQ(shared.use_count(), ownersBefore + 1);
 
     std::shared_ptr<Geom> part2 = a2->parts[0], part3 = a3->parts[0], none;
     auto curves = std::make_shared<FakeGeom>();
