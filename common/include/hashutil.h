@@ -2,7 +2,9 @@
 
 #include "tqutil_export.h"
 
+#include <atomic>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -88,9 +90,24 @@ private:
     decltype(auto) byTupleLength(F&& f) const;
     template <unsigned N>
     std::pair<int, bool> probe(const int* key) const;
+    // lookup of the tuple lengths 0 and 5 and more, and of a set without a table.
+    std::pair<int, bool> lookupOther(int* key) const;
+    // insert(key) of the tuple lengths 0 and 5 and more, and of a set that grows first.
+    std::pair<int, bool> insertOther(int* key);
+    // insert(key) without growth; N as for byTupleLength.
+    template <unsigned N>
+    std::pair<int, bool> insertNoGrowth(int* key);
+    [[noreturn]] static void throwFull();
     template <unsigned N>
     void store(const int* key, unsigned slot);
-    void countCollisions(unsigned steps) const;
+    void countCollisions(unsigned steps) const
+    {
+        if (steps == 0)
+            return;
+        // A statistic: concurrent lookups may lose counts, but never race.
+        std::atomic_ref<unsigned> count(collisions_);
+        count.store(count.load(std::memory_order_relaxed) + steps, std::memory_order_relaxed);
+    }
     // Stores the tuples of an old block in the new table, as insert would, without comparing
     // them: they are distinct and fit below the threshold. newSlots (if not null) gets the new
     // slot of each old slot of the block, -1 for an empty one.
@@ -114,6 +131,181 @@ private:
     // Probe steps of lookups and inserts, through relaxed atomic references.
     mutable unsigned int collisions_ = 0;
 };
+
+namespace hashutil::detail {
+
+// N = 0 stands for a tuple length of 5 or more, given as n.
+template <unsigned N>
+inline unsigned hashTuple(const int* key, unsigned n, unsigned m)
+{
+    if constexpr (N == 1) {
+        return static_cast<unsigned>(key[0]);
+    } else if constexpr (N != 0) {
+        unsigned h = static_cast<unsigned>(key[0]);
+        for (unsigned i = 1; i < N; ++i)
+            h = h * m + static_cast<unsigned>(key[i]);
+        return h;
+    } else {
+        // Powers of the multiplier rise with the index here, unlike the short tuples.
+        unsigned h = static_cast<unsigned>(key[n - 1]);
+        for (unsigned i = n - 1; i-- > 0;)
+            h = static_cast<unsigned>(key[i]) + m * h;
+        return h;
+    }
+}
+
+template <unsigned N>
+inline bool equalTuples(const int* a, const int* b, unsigned n)
+{
+    if constexpr (N == 0) {
+        return std::memcmp(a, b, n * sizeof(int)) == 0;
+    } else {
+        for (unsigned i = 0; i < N; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+}
+
+template <unsigned N>
+inline void copyTuple(const int* from, int* to, unsigned n)
+{
+    if constexpr (N == 0) {
+        std::memcpy(to, from, n * sizeof(int));
+    } else {
+        // Element by element: copy_n of a few ints becomes a call of memmove.
+        for (unsigned i = 0; i < N; ++i)
+            to[i] = from[i];
+    }
+}
+
+}  // namespace hashutil::detail
+
+// The set's addressing fields copied into locals: stores into tuples then cannot force them
+// to be reloaded (an int store may alias the unsigned fields). N = 0: length at run time.
+template <unsigned N>
+struct VnIntHashSet::Slots {
+    explicit Slots(const VnIntHashSet& set)
+        : blocks(set.table_.data()),
+          length(N == 0 ? set.tupleLength_ : N),
+          shift(static_cast<unsigned>(set.blockShift_)),
+          inBlock(set.tuplesPerBlock_ - 1),
+          mask(set.mask_),
+          multiplier(set.multiplier_)
+    {
+    }
+    int* at(unsigned slot) const
+    {
+        return const_cast<int*>(blocks[slot >> shift].data()) + (slot & inBlock) * length;
+    }
+    unsigned hash(const int* key) const { return hashutil::detail::hashTuple<N>(key, length, multiplier); }
+    static unsigned step(unsigned h) { return static_cast<unsigned>((static_cast<int>(h) >> 5) | 1); }
+
+    const std::vector<int>* blocks;
+    unsigned length;
+    unsigned shift;
+    unsigned inBlock;
+    unsigned mask;
+    unsigned multiplier;
+};
+
+template <unsigned N>
+inline void VnIntHashSet::store(const int* key, unsigned slot)
+{
+    const Slots<N> slots(*this);
+    hashutil::detail::copyTuple<N>(key, slots.at(slot), slots.length);
+    ++nInserted_;
+}
+
+template <unsigned N>
+inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
+{
+    const Slots<N> slots(*this);
+    const unsigned h = slots.hash(key);
+    const unsigned stride = Slots<N>::step(h);
+    unsigned slot = h & slots.mask;
+    const unsigned size = hashSize_;
+    for (unsigned steps = 0;; ++steps) {
+        const int* tuple = slots.at(slot);
+        if (tuple[0] == emptyMarker) {
+            countCollisions(steps);
+            return {static_cast<int>(slot), true};
+        }
+        if (hashutil::detail::equalTuples<N>(tuple, key, slots.length)) {
+            countCollisions(steps);
+            return {static_cast<int>(slot), false};
+        }
+        if (steps + 1 == size) {
+            // Every slot visited: the table is full and the tuple absent.
+            countCollisions(size);
+            return {-1, true};
+        }
+        slot = (slot + stride) & slots.mask;
+    }
+}
+
+template <typename F>
+inline decltype(auto) VnIntHashSet::byTupleLength(F&& f) const
+{
+    switch (tupleLength_) {
+    case 1:
+        return f(std::integral_constant<unsigned, 1>{});
+    case 2:
+        return f(std::integral_constant<unsigned, 2>{});
+    case 3:
+        return f(std::integral_constant<unsigned, 3>{});
+    case 4:
+        return f(std::integral_constant<unsigned, 4>{});
+    default:
+        return f(std::integral_constant<unsigned, 0>{});
+    }
+}
+
+// Inline, so that a caller's loop of lookups keeps several table lines in flight at once.
+inline std::pair<int, bool> VnIntHashSet::lookup(int* key) const
+{
+    // The caller's array may be shorter than the longer tuples of the cases that never run for
+    // it: hide its size from the compiler, which would warn about them.
+    __asm__("" : "+r"(key));
+    return byTupleLength([&](auto n) {
+        constexpr unsigned N = decltype(n)::value;
+        if constexpr (N != 0) {
+            if (hashSize_ != 0) {
+                if (sortKeys_)
+                    sortKey(key);
+                return probe<N>(key);
+            }
+        }
+        return lookupOther(key);
+    });
+}
+
+template <unsigned N>
+inline std::pair<int, bool> VnIntHashSet::insertNoGrowth(int* key)
+{
+    if (sortKeys_)
+        sortKey(key);
+    const std::pair<int, bool> found = probe<N>(key);
+    if (found.first < 0)
+        throwFull();
+    if (found.second)
+        store<N>(key, static_cast<unsigned>(found.first));
+    return found;
+}
+
+// Inline for the same reasons as lookup.
+inline std::pair<int, bool> VnIntHashSet::insert(int* key)
+{
+    __asm__("" : "+r"(key));
+    return byTupleLength([&](auto n) {
+        constexpr unsigned N = decltype(n)::value;
+        if constexpr (N != 0) {
+            if (!(growable_ && needResize()))
+                return insertNoGrowth<N>(key);
+        }
+        return insertOther(key);
+    });
+}
 
 template <typename OnMoved>
 void VnIntHashSet::rehash(unsigned int n, OnMoved&& onMoved)

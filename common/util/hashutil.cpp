@@ -3,9 +3,12 @@
 #include "exception.h"
 #include "hashblockpool.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <type_traits>
@@ -29,39 +32,6 @@ unsigned int getHashSize(unsigned int n)
 }  // namespace hashutil
 
 namespace {
-
-// N = 0 stands for a tuple length of 5 or more, given as n.
-template <unsigned N>
-unsigned hashTuple(const int* key, unsigned n, unsigned m)
-{
-    if constexpr (N == 1) {
-        return static_cast<unsigned>(key[0]);
-    } else if constexpr (N != 0) {
-        unsigned h = static_cast<unsigned>(key[0]);
-        for (unsigned i = 1; i < N; ++i)
-            h = h * m + static_cast<unsigned>(key[i]);
-        return h;
-    } else {
-        // Powers of the multiplier rise with the index here, unlike the short tuples.
-        unsigned h = static_cast<unsigned>(key[n - 1]);
-        for (unsigned i = n - 1; i-- > 0;)
-            h = static_cast<unsigned>(key[i]) + m * h;
-        return h;
-    }
-}
-
-template <unsigned N>
-bool equalTuples(const int* a, const int* b, unsigned n)
-{
-    if constexpr (N == 0) {
-        return std::memcmp(a, b, n * sizeof(int)) == 0;
-    } else {
-        for (unsigned i = 0; i < N; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
-}
 
 void orderPair(int* key, int i, int j)
 {
@@ -109,133 +79,55 @@ void VnIntHashSet::setBlockLayout()
     tuplesPerBlock_ = 1u << blockShift_;
 }
 
-template <typename F>
-decltype(auto) VnIntHashSet::byTupleLength(F&& f) const
-{
-    switch (tupleLength_) {
-    case 1:
-        return f(std::integral_constant<unsigned, 1>{});
-    case 2:
-        return f(std::integral_constant<unsigned, 2>{});
-    case 3:
-        return f(std::integral_constant<unsigned, 3>{});
-    case 4:
-        return f(std::integral_constant<unsigned, 4>{});
-    default:
-        return f(std::integral_constant<unsigned, 0>{});
-    }
-}
-
-// The set's addressing fields copied into locals: stores into tuples then cannot force them
-// to be reloaded (an int store may alias the unsigned fields). N = 0: length at run time.
-template <unsigned N>
-struct VnIntHashSet::Slots {
-    explicit Slots(const VnIntHashSet& set)
-        : blocks(set.table_.data()),
-          length(N == 0 ? set.tupleLength_ : N),
-          shift(static_cast<unsigned>(set.blockShift_)),
-          inBlock(set.tuplesPerBlock_ - 1),
-          mask(set.mask_),
-          multiplier(set.multiplier_)
-    {
-    }
-    int* at(unsigned slot) const
-    {
-        return const_cast<int*>(blocks[slot >> shift].data()) + (slot & inBlock) * length;
-    }
-    unsigned hash(const int* key) const { return hashTuple<N>(key, length, multiplier); }
-    static unsigned step(unsigned h) { return static_cast<unsigned>((static_cast<int>(h) >> 5) | 1); }
-    // The first empty slot of key's sequence, for a key known to be absent.
-    unsigned placeAbsent(const int* key, unsigned& steps) const
-    {
-        const unsigned h = hash(key);
-        const unsigned stride = step(h);
-        unsigned slot = h & mask;
-        while (at(slot)[0] != emptyMarker) {
-            ++steps;
-            slot = (slot + stride) & mask;
-        }
-        return slot;
-    }
-
-    const std::vector<int>* blocks;
-    unsigned length;
-    unsigned shift;
-    unsigned inBlock;
-    unsigned mask;
-    unsigned multiplier;
-};
-
-template <unsigned N>
-std::pair<int, bool> VnIntHashSet::probe(const int* key) const
-{
-    const Slots<N> slots(*this);
-    const unsigned h = slots.hash(key);
-    const unsigned stride = Slots<N>::step(h);
-    unsigned slot = h & slots.mask;
-    // The second slot of the sequence is fetched beside the first: it is needed often.
-    __builtin_prefetch(slots.at((slot + stride) & slots.mask));
-    const unsigned size = hashSize_;
-    for (unsigned steps = 0;; ++steps) {
-        const int* tuple = slots.at(slot);
-        if (tuple[0] == emptyMarker) {
-            countCollisions(steps);
-            return {static_cast<int>(slot), true};
-        }
-        if (equalTuples<N>(tuple, key, slots.length)) {
-            countCollisions(steps);
-            return {static_cast<int>(slot), false};
-        }
-        if (steps + 1 == size) {
-            // Every slot visited: the table is full and the tuple absent.
-            countCollisions(size);
-            return {-1, true};
-        }
-        slot = (slot + stride) & slots.mask;
-    }
-}
-
 void VnIntHashSet::reinsertBlock(const std::vector<int>& block, int* newSlots)
 {
     byTupleLength([&](auto n) {
         constexpr unsigned N = decltype(n)::value;
         const Slots<N> slots(*this);
         const unsigned length = slots.length;
-        const std::size_t nTuples = block.size() / length;
+        const unsigned nTuples = static_cast<unsigned>(block.size() / length);
+        if (newSlots != nullptr)
+            std::fill_n(newSlots, nTuples, -1);
         unsigned steps = 0;
         unsigned placed = 0;
-        for (std::size_t i = 0; i < nTuples; ++i) {
-            const int* tuple = block.data() + i * length;
-            int at = -1;
-            if (tuple[0] != emptyMarker) {
-                const unsigned slot = slots.placeAbsent(tuple, steps);
-                std::copy_n(tuple, length, slots.at(slot));
-                ++placed;
-                at = static_cast<int>(slot);
+        // A chunk at a time: first the stored tuples of the chunk and their hashes, without a
+        // branch on each old slot, then the placement in old slot order, with the first slot of
+        // the tuple some places ahead fetched meanwhile, so that the loads of the new table overlap.
+        constexpr unsigned chunk = 256;
+        constexpr unsigned ahead = 16;
+        unsigned stored[chunk];
+        unsigned hashes[chunk];
+        for (unsigned begin = 0; begin < nTuples; begin += chunk) {
+            const unsigned end = std::min(nTuples, begin + chunk);
+            unsigned count = 0;
+            for (unsigned i = begin; i < end; ++i) {
+                const int* tuple = block.data() + static_cast<std::size_t>(i) * length;
+                stored[count] = i;
+                hashes[count] = slots.hash(tuple);
+                count += tuple[0] != emptyMarker ? 1 : 0;
             }
-            if (newSlots != nullptr)
-                newSlots[i] = at;
+            for (unsigned j = 0; j < std::min(count, ahead); ++j)
+                __builtin_prefetch(slots.at(hashes[j] & slots.mask), 1);
+            for (unsigned j = 0; j < count; ++j) {
+                if (j + ahead < count)
+                    __builtin_prefetch(slots.at(hashes[j + ahead] & slots.mask), 1);
+                const unsigned h = hashes[j];
+                const unsigned stride = Slots<N>::step(h);
+                unsigned slot = h & slots.mask;
+                while (slots.at(slot)[0] != emptyMarker) {
+                    ++steps;
+                    slot = (slot + stride) & slots.mask;
+                }
+                hashutil::detail::copyTuple<N>(block.data() + static_cast<std::size_t>(stored[j]) * length,
+                                               slots.at(slot), length);
+                if (newSlots != nullptr)
+                    newSlots[stored[j]] = static_cast<int>(slot);
+            }
+            placed += count;
         }
         nInserted_ += placed;
         countCollisions(steps);
     });
-}
-
-void VnIntHashSet::countCollisions(unsigned steps) const
-{
-    if (steps == 0)
-        return;
-    // A statistic: concurrent lookups may lose counts, but never race.
-    std::atomic_ref<unsigned> count(collisions_);
-    count.store(count.load(std::memory_order_relaxed) + steps, std::memory_order_relaxed);
-}
-
-template <unsigned N>
-void VnIntHashSet::store(const int* key, unsigned slot)
-{
-    const Slots<N> slots(*this);
-    std::copy_n(key, slots.length, slots.at(slot));
-    ++nInserted_;
 }
 
 void VnIntHashSet::sortKey(int* key) const
@@ -265,7 +157,7 @@ void VnIntHashSet::sortKey(int* key) const
     }
 }
 
-std::pair<int, bool> VnIntHashSet::lookup(int* key) const
+std::pair<int, bool> VnIntHashSet::lookupOther(int* key) const
 {
     if (hashSize_ == 0)
         return {-1, true};
@@ -276,7 +168,12 @@ std::pair<int, bool> VnIntHashSet::lookup(int* key) const
     return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key); });
 }
 
-std::pair<int, bool> VnIntHashSet::insert(int* key)
+void VnIntHashSet::throwFull()
+{
+    throw vnbase::Exception(__FILE__, __LINE__, "Internal_numerical_error", "Hash table full");
+}
+
+std::pair<int, bool> VnIntHashSet::insertOther(int* key)
 {
     if (growable_ && needResize())
         resize(2 * nInserted_);
@@ -285,16 +182,7 @@ std::pair<int, bool> VnIntHashSet::insert(int* key)
         nInserted_ = 1;
         return {0, added};
     }
-    if (sortKeys_)
-        sortKey(key);
-    return byTupleLength([&](auto n) {
-        const std::pair<int, bool> found = probe<decltype(n)::value>(key);
-        if (found.first < 0)
-            throw vnbase::Exception(__FILE__, __LINE__, "Internal_numerical_error", "Hash table full");
-        if (found.second)
-            store<decltype(n)::value>(key, static_cast<unsigned>(found.first));
-        return found;
-    });
+    return byTupleLength([&](auto n) { return insertNoGrowth<decltype(n)::value>(key); });
 }
 
 void VnIntHashSet::insert(int* key, int slot)
@@ -315,6 +203,29 @@ void VnIntHashSet::resize(unsigned int n)
     rehash(n, IgnoreMoves{});
 }
 
+namespace {
+
+// An unfilled block of ints ints. A large one has its pages mapped in one call here rather than
+// faulting them in one by one while it is filled.
+std::vector<int> freshBlock(std::size_t ints)
+{
+    std::vector<int> block;
+    block.reserve(ints);
+#ifdef MADV_POPULATE_WRITE
+    constexpr std::size_t minPopulated = 16384;
+    if (ints >= minPopulated) {
+        const std::uintptr_t page = 4096;
+        const auto begin = (reinterpret_cast<std::uintptr_t>(block.data()) + page - 1) & ~(page - 1);
+        const auto end = reinterpret_cast<std::uintptr_t>(block.data() + ints) & ~(page - 1);
+        if (end > begin)
+            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);  // a hint only
+    }
+#endif
+    return block;
+}
+
+}  // namespace
+
 void VnIntHashSet::resizeNoRehash(unsigned int n)
 {
     const unsigned size = hashutil::getHashSize(std::max(n, 1u));
@@ -323,6 +234,8 @@ void VnIntHashSet::resizeNoRehash(unsigned int n)
         const unsigned tuples = std::min(tuplesPerBlock_, size - static_cast<unsigned>(b) * tuplesPerBlock_);
         const std::size_t ints = static_cast<std::size_t>(tuples) * tupleLength_;
         blocks[b] = hashblockpool::take(ints);
+        if (blocks[b].empty())
+            blocks[b] = freshBlock(ints);
         blocks[b].assign(ints, emptyMarker);
     }
     table_.swap(blocks);
