@@ -407,3 +407,46 @@ TEST(VnIntHashSet, LargeTablesStartEmptyAfterEarlierOnes)
         EXPECT_EQ(set.getSizeInMemory(), blocks * sizeof(std::vector<int>) + ints * sizeof(int)) << length;
     }
 }
+
+TEST(VnIntHashSet, GrowthPlacesTuplesAsInsertingThemInOldSlotOrder)
+{
+    // Growth places the old tuples without probing for equal ones; the result must be the table,
+    // slot for slot, and the collision count that inserting them one by one would give.
+    for (unsigned length : {1u, 2u, 3u, 5u}) {
+        const auto tuples = distinctTuples(length, 30000, 41 + length);
+        VnIntHashSet set(length, 10000, 0, true, false);
+        for (std::vector<int> key : tuples)
+            set.insert(key.data());
+        const unsigned n = 2 * set.getNInserted();
+        const unsigned long before = std::stoul(displayLine(set, "Collisions"));
+
+        VnIntHashSet expected(length, 10000, n, false, false);
+        std::vector<std::pair<int, int>> expectedMoves;
+        for (unsigned slot = 0; slot < set.getHashSize(); ++slot) {
+            std::vector<int> key(set.getTupleAddress(static_cast<int>(slot)),
+                                 set.getTupleAddress(static_cast<int>(slot)) + length);
+            if (key[0] != VnIntHashSet::emptyMarker)
+                expectedMoves.emplace_back(static_cast<int>(slot), expected.insert(key.data()).first);
+        }
+
+        VnIntHashSet resized = set;
+        resized.resize(n);
+        VnIntHashSet rehashed = set;
+        std::vector<std::pair<int, int>> moves;
+        rehashed.rehash(n, [&](int from, int to) { moves.emplace_back(from, to); });
+        EXPECT_EQ(moves, expectedMoves) << length;
+        for (const VnIntHashSet* grown : {&resized, &rehashed}) {
+            ASSERT_EQ(grown->getHashSize(), expected.getHashSize());
+            EXPECT_EQ(grown->getNInserted(), expected.getNInserted());
+            bool same = true;
+            for (unsigned slot = 0; slot < expected.getHashSize(); ++slot)
+                same = same && std::equal(expected.getTupleAddress(static_cast<int>(slot)),
+                                          expected.getTupleAddress(static_cast<int>(slot)) + length,
+                                          grown->getTupleAddress(static_cast<int>(slot)));
+            EXPECT_TRUE(same) << length;
+            EXPECT_EQ(std::stoul(displayLine(*grown, "Collisions")) - before,
+                      std::stoul(displayLine(expected, "Collisions")))
+                << length;
+        }
+    }
+}
