@@ -99,8 +99,8 @@ public:
     bool putRaw(const T& value);
 
 protected:
-    // Raw output for the typed operators, without a virtual call: appended to target, or
-    // written to [next, end). Empty unless a sink offers it.
+    // Raw output for the typed operators, without a virtual call: written to [next, end), or
+    // appended to target. Empty unless a sink offers it.
     struct RawOutput {
         std::vector<char>* target = nullptr;
         char* next = nullptr;
@@ -113,15 +113,22 @@ template <typename T>
 inline bool OSerialStream::putRaw(const T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    if (raw_.target) {
-        raw_.target->insert(raw_.target->end(), bytes, bytes + sizeof(T));
+    if (raw_.end - raw_.next >= static_cast<std::ptrdiff_t>(sizeof(T))) [[likely]] {
+#if defined(__GNUC__)
+        // Stored as a T: unlike a byte copy, the store cannot change raw_, so its positions
+        // stay in registers from one value to the next.
+        using Unaligned __attribute__((aligned(1))) = T;
+        *reinterpret_cast<Unaligned*>(raw_.next) = value;
+#else
+        std::memcpy(raw_.next, &value, sizeof(T));
+#endif
+        raw_.next += sizeof(T);
         return true;
     }
-    if (raw_.end - raw_.next < static_cast<std::ptrdiff_t>(sizeof(T))) return false;
-    std::memcpy(raw_.next, bytes, sizeof(T));
-    raw_.next += sizeof(T);
+    if (!raw_.target) return false;
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    raw_.target->insert(raw_.target->end(), bytes, bytes + sizeof(T));
     return true;
 }
 
@@ -156,37 +163,27 @@ public:
     bool takeRaw(T& value);
 
 protected:
-    // Raw input for the typed operators, without a virtual call: the bytes of source from
-    // position on, or the get area of stream's buffer. Empty unless a sink offers it.
+    // Raw input for the typed operators, without a virtual call: the bytes [next, end) that
+    // the sink lends them. Empty unless a sink offers it.
     struct RawInput {
-        const std::vector<char>* source = nullptr;
-        std::size_t position = 0;
-        // The stream's own state and buffer, reached without the virtual-base lookup of an
-        // istream on every value.
-        std::basic_ios<char>* stream = nullptr;
-        // Bytes taken from stream, in place or not.
-        std::uint64_t consumed = 0;
+        const char* next = nullptr;
+        const char* end = nullptr;
     };
     RawInput raw_;
 };
 
+// The value is stored with its own type, so that the compiler knows the store leaves the lent
+// range alone.
 template <typename T>
 inline bool ISerialStream::takeRaw(T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (raw_.source) {
-        if (raw_.source->size() - raw_.position < sizeof(T)) return false;
-        std::memcpy(&value, raw_.source->data() + raw_.position, sizeof(T));
-        raw_.position += sizeof(T);
-        return true;
-    }
-    if (!raw_.stream || raw_.stream->rdstate() != std::ios_base::goodbit) return false;
-    std::streambuf* buffer = raw_.stream->rdbuf();
-    const char* next = serial_detail::StreamBufferView::next(buffer);
-    if (serial_detail::StreamBufferView::end(buffer) - next < static_cast<std::ptrdiff_t>(sizeof(T))) return false;
-    std::memcpy(&value, next, sizeof(T));
-    serial_detail::StreamBufferView::advance(buffer, sizeof(T));
-    raw_.consumed += sizeof(T);
+    if (raw_.end - raw_.next < static_cast<std::ptrdiff_t>(sizeof(T))) [[unlikely]]
+        return false;
+    T taken;
+    std::memcpy(&taken, raw_.next, sizeof(T));
+    raw_.next += sizeof(T);
+    value = taken;
     return true;
 }
 
@@ -252,7 +249,7 @@ private:
 };
 
 // Reads a byte vector that the caller owns, from its first byte on; the typed operators read
-// in place. The vector may grow between reads.
+// in place. The vector must not change while the stream reads it.
 class TQUTIL_API ISerialBinaryMemoryStream : public ISerialBinaryStream {
 public:
     explicit ISerialBinaryMemoryStream(const std::vector<char>& source);
@@ -262,7 +259,14 @@ public:
     bool checkAvailable(std::uint64_t count, std::size_t valueBytes) override;
 
 private:
+    // Takes back what the typed operators consumed of the lent bytes into position_.
+    void settle();
+    void lend();
+
     const std::vector<char>* source_;
+    std::size_t position_ = 0;
+    const char* lentFrom_ = nullptr;
+    bool lending_ = false;
 };
 
 // Writes to a standard stream that the caller opened and keeps open. Buffered, writes that
@@ -292,10 +296,16 @@ private:
 };
 
 // Reads from a standard stream that the caller opened and keeps open; the typed operators take
-// values in place from its buffer, never reading ahead of what the stream itself buffers.
+// values in place from its buffer, never reading ahead of what the stream itself buffers. The
+// buffer's read position catches up with the values so taken at the next readBytes or
+// checkAvailable and when the serial stream is destroyed; between these the caller leaves the
+// standard stream alone.
 class TQUTIL_API ISerialBinaryFileStream : public ISerialBinaryStream {
 public:
     explicit ISerialBinaryFileStream(std::istream& in);
+    ~ISerialBinaryFileStream() override;
+    ISerialBinaryFileStream(const ISerialBinaryFileStream&) = delete;
+    ISerialBinaryFileStream& operator=(const ISerialBinaryFileStream&) = delete;
     // The end of the stream: "End_of_file_reached" with "File_block_size" n; any other
     // failure: "Error_reading_file".
     void readBytes(char* data, unsigned long n) override;
@@ -303,7 +313,19 @@ public:
     bool checkAvailable(std::uint64_t count, std::size_t valueBytes) override;
 
 private:
+    // Moves the buffer's read position past what the typed operators took, and takes the lent
+    // bytes back.
+    void settle();
+    // Lends the typed operators what the buffer holds, when nothing overrides the reads.
+    void lend();
+
     std::istream* in_;
+    // The buffer whose get area is lent, from lentFrom_ on.
+    std::streambuf* lender_ = nullptr;
+    const char* lentFrom_ = nullptr;
+    bool lending_ = false;
+    // Bytes taken from the standard stream.
+    std::uint64_t consumed_ = 0;
     serial_detail::StreamExtent extent_;
 };
 

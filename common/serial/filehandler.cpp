@@ -34,8 +34,9 @@ std::shared_ptr<RecordFactory> FileHandler::factory;
 namespace {
 
 constexpr int OBJECT_RECORD_VERSION = 0;
-// The buffer of the input file, so that values come from memory between large reads.
-constexpr std::size_t INPUT_BUFFER_SIZE = std::size_t{1} << 20;
+// The buffer of the input file, so that values come from memory between large reads; small
+// enough to stay in the processor's cache while its values are taken.
+constexpr std::size_t INPUT_BUFFER_SIZE = std::size_t{256} << 10;
 constexpr Serializable::RecordType OBJECT_RECORD = 1;
 
 bool isTextFile(const std::wstring& fileName)
@@ -78,9 +79,10 @@ void FileHandler::load(vnutil::RunInfo& run, JNIEnv* env, jobject& loader)
         return;
     }
     const bool text = isTextFile(impl_->fileName);
-    std::vector<char> buffer(INPUT_BUFFER_SIZE);
+    // Left uninitialized: the stream fills it before anything reads it.
+    const std::unique_ptr<char[]> buffer(new char[INPUT_BUFFER_SIZE]);
     std::ifstream file;
-    file.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    file.rdbuf()->pubsetbuf(buffer.get(), static_cast<std::streamsize>(INPUT_BUFFER_SIZE));
     vn::openstream(file, impl_->fileName, encodingMode(text) | std::ios_base::in);
     if (file.fail()) throw Exception("filehandler", __LINE__, "Cannot_open_native_file", impl_->fileName);
     if (text) {

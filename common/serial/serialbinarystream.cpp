@@ -4,6 +4,7 @@
 #include "intchunks.h"
 #include "serialerrors.h"
 
+#include <climits>
 #include <cstring>
 #include <typeinfo>
 #include <stdexcept>
@@ -144,19 +145,39 @@ void OSerialBinaryMemoryStream::writeBytes(const unsigned char* data, unsigned l
 
 ISerialBinaryMemoryStream::ISerialBinaryMemoryStream(const std::vector<char>& source) : source_(&source) {}
 
+void ISerialBinaryMemoryStream::settle()
+{
+    if (lentFrom_) position_ += static_cast<std::size_t>(raw_.next - lentFrom_);
+    lentFrom_ = raw_.next = raw_.end = nullptr;
+}
+
+// Lends the rest of the vector once it is clear that no derived class overrides anything.
+void ISerialBinaryMemoryStream::lend()
+{
+    if (!lending_) {
+        if (typeid(*this) != typeid(ISerialBinaryMemoryStream)) return;
+        lending_ = true;
+    }
+    lentFrom_ = raw_.next = source_->data() + position_;
+    raw_.end = source_->data() + source_->size();
+}
+
 void ISerialBinaryMemoryStream::readBytes(char* data, unsigned long n)
 {
-    if (!raw_.source && typeid(*this) == typeid(ISerialBinaryMemoryStream)) raw_.source = source_;
-    if (source_->size() - raw_.position < n) serial_detail::throwEndOfFile(n);
-    if (n == 0) return;
-    std::memcpy(data, source_->data() + raw_.position, n);
-    raw_.position += n;
+    settle();
+    if (source_->size() - position_ < n) serial_detail::throwEndOfFile(n);
+    if (n > 0) {
+        std::memcpy(data, source_->data() + position_, n);
+        position_ += n;
+    }
+    lend();
 }
 
 bool ISerialBinaryMemoryStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
 {
+    const std::size_t position = lentFrom_ ? position_ + static_cast<std::size_t>(raw_.next - lentFrom_) : position_;
     const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
-    if (needed > source_->size() - raw_.position) serial_detail::throwEndOfFile(needed);
+    if (needed > source_->size() - position) serial_detail::throwEndOfFile(needed);
     return true;
 }
 
@@ -209,20 +230,55 @@ void OSerialBinaryFileStream::writeBytes(const unsigned char* data, unsigned lon
 
 ISerialBinaryFileStream::ISerialBinaryFileStream(std::istream& in) : in_(&in) {}
 
+ISerialBinaryFileStream::~ISerialBinaryFileStream() { settle(); }
+
+void ISerialBinaryFileStream::settle()
+{
+    if (!lender_) return;
+    const auto taken = static_cast<std::size_t>(raw_.next - lentFrom_);
+    serial_detail::StreamBufferView::advance(lender_, taken);
+    consumed_ += taken;
+    lender_ = nullptr;
+    raw_.next = raw_.end = nullptr;
+}
+
+// The get area is lent as it stands (at most what a gbump can move), and only while the stream
+// is good: values then come from bytes the stream itself already holds.
+void ISerialBinaryFileStream::lend()
+{
+    if (!lending_) {
+        if (typeid(*this) != typeid(ISerialBinaryFileStream)) return;
+        lending_ = true;
+    }
+    std::streambuf* buffer = in_->rdbuf();
+    if (!buffer || in_->rdstate() != std::ios_base::goodbit) return;
+    const char* next = serial_detail::StreamBufferView::next(buffer);
+    const char* end = serial_detail::StreamBufferView::end(buffer);
+    if (end - next > INT_MAX) end = next + INT_MAX;
+    lender_ = buffer;
+    lentFrom_ = raw_.next = next;
+    raw_.end = end;
+}
+
 void ISerialBinaryFileStream::readBytes(char* data, unsigned long n)
 {
-    if (!raw_.stream && typeid(*this) == typeid(ISerialBinaryFileStream)) raw_.stream = in_;
-    if (n == 0) return;
-    in_->read(data, static_cast<std::streamsize>(n));
-    raw_.consumed += static_cast<std::uint64_t>(in_->gcount());
-    if (in_->eof()) serial_detail::throwEndOfFile(n);
-    if (in_->fail()) serial_detail::throwReadError();
+    settle();
+    if (n > 0) {
+        in_->read(data, static_cast<std::streamsize>(n));
+        consumed_ += static_cast<std::uint64_t>(in_->gcount());
+        if (in_->eof()) serial_detail::throwEndOfFile(n);
+        if (in_->fail()) serial_detail::throwReadError();
+    }
+    lend();
 }
 
 bool ISerialBinaryFileStream::checkAvailable(std::uint64_t count, std::size_t valueBytes)
 {
+    settle();
     std::uint64_t left;
-    if (!extent_.remaining(*in_, raw_.consumed, left)) return false;
+    const bool known = extent_.remaining(*in_, consumed_, left);
+    lend();
+    if (!known) return false;
     const std::uint64_t needed = serial_detail::saturatedProduct(count, valueBytes);
     if (needed > left) serial_detail::throwEndOfFile(needed);
     return true;

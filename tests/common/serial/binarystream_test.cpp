@@ -391,6 +391,40 @@ TEST(BinaryStream, OverridesSeeEveryOperatorValue)
     double d = 0;
     in >> i >> d >> i;
     EXPECT_EQ(in.sizes, (std::vector<unsigned long>{4, 8, 4}));
+
+    std::stringstream file(std::string(target.begin(), target.end()));
+    RecordingReads<ISerialBinaryFileStream> fileIn(file);
+    fileIn >> i >> d >> i;
+    EXPECT_EQ(fileIn.sizes, (std::vector<unsigned long>{4, 8, 4}));
+}
+
+// Values taken in place move the standard stream on by exactly their bytes: what the owner
+// reads after the serial stream, and the sizes checked against, start behind them.
+TEST(BinaryFileStream, StandardStreamResumesBehindTheValuesTaken)
+{
+    const std::vector<char> bytes = Layout().i(1).d(2.5).i(3).i(4).i(5).c('x').bytes();
+    std::stringstream file(std::string(bytes.begin(), bytes.end()));
+    {
+        ISerialBinaryFileStream in(file);
+        int i = 0;
+        double d = 0;
+        in >> i >> d;
+        EXPECT_EQ(d, 2.5);
+        // Exactly the three ints are left before the last byte.
+        EXPECT_TRUE(in.checkAvailable(13, 1));
+        expectEndOfFile(thrownBy([&] { in.checkAvailable(14, 1); }), "14");
+        in >> i >> i;
+        EXPECT_EQ(i, 4);
+    }
+    EXPECT_EQ(file.tellg(), std::streampos(20));
+    EXPECT_EQ(file.get(), 5);
+
+    ISerialBinaryMemoryStream memory(bytes);
+    int i = 0;
+    double d = 0;
+    memory >> i >> d;
+    EXPECT_TRUE(memory.checkAvailable(13, 1));
+    expectEndOfFile(thrownBy([&] { memory.checkAvailable(14, 1); }), "14");
 }
 
 TEST(BinaryFileStream, FailedWriteIsLeftInTheStreamState)

@@ -38,17 +38,19 @@ private:
     std::vector<char> bytes_;
 };
 
-// Records the size of every raw read, over a memory source.
-class RecordingInput : public ISerialBinaryMemoryStream {
+// Records the size of every raw read of a binary input stream.
+template <typename Stream>
+class RecordingReads : public Stream {
 public:
-    using ISerialBinaryMemoryStream::ISerialBinaryMemoryStream;
+    using Stream::Stream;
     void readBytes(char* data, unsigned long n) override
     {
         sizes.push_back(n);
-        ISerialBinaryMemoryStream::readBytes(data, n);
+        Stream::readBytes(data, n);
     }
     std::vector<unsigned long> sizes;
 };
+using RecordingInput = RecordingReads<ISerialBinaryMemoryStream>;
 
 // A written record read back through the same encoding.
 class Encoding {
