@@ -44,6 +44,7 @@ public:
 private:
     friend class XMLTextArena;
     friend class XMLWriter;
+    friend class SharedTexts;
 
     // The memory of one or more texts, freed with the last of them.
     struct alignas(8) Owner {
@@ -245,9 +246,14 @@ private:
     Char deliver(char c, bool fromReference);
     // Appends characters to text up to one of the classes in stops, which it returns; a
     // character from a reference stops only when referencesStop.
-    Char readRun(std::string& text, unsigned char stops, bool referencesStop);
+    template <unsigned char stops>
+    Char readRun(std::string& text, bool referencesStop);
     // Reads name = 'value' or "value" as readAttribute does, into name and value.
     void readAttribute(Char& current, std::string& name, std::string& value);
+    // The two halves of that: the name up to the opening quote, which it returns; then the
+    // value up to the closing quote.
+    char readAttributeName(Char& current, std::string& name);
+    void readAttributeValue(char quote, std::string& value, Char& current);
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);
@@ -291,12 +297,22 @@ private:
     // other character while skipLeadingSpace holds.
     void readText(std::string& text, bool& skipLeadingSpace);
     void readEndTag(const XMLElement& element);
+    void readElements(int depth, XMLElement& element);
+    // Interns the texts waiting in the pool's batch and hands the children their values.
+    void flushTexts();
+    void moveTargets(std::size_t first, const XMLList<XMLElement>& list);
+    void internLater(const std::string& text);
 
     XMLReader reader_;
     std::string name_;
     std::string value_;
-    // The pooled name and value of each attribute of the tag being read.
-    std::vector<std::pair<std::string_view, std::string_view>> attributes_;
+    // The attributes of the tag being read.
+    std::vector<XMLElement::Attribute> attributes_;
+    // The children of the elements being read, innermost last.
+    std::vector<XMLElement> children_;
+    // Where the values waiting in the pool's batch go; those before firstTarget_ are addresses.
+    std::vector<std::uintptr_t> targets_;
+    std::size_t firstTarget_ = 0;
 };
 
 // Receives the events of XmlSaxReader::parse. The strings and the attribute map belong to the
@@ -323,12 +339,19 @@ public:
     void parse(IXMLSaxParser& handler);
 
 private:
+    struct AttributeSet;
+
+    // The number of attribute maps kept, one per recent sequence of attribute names.
+    static constexpr std::size_t maxAttributeSets = 8;
+
     void readText(XMLReader::Char c, IXMLSaxParser& handler);
     void readMarkup(IXMLSaxParser& handler);
     void skipComment();
-    // Clears the attribute map, keeping its nodes for the next tag.
-    void clearAttributes();
-    void addAttribute();
+    // Reads the attributes of a tag up to "/" or ">", left in c; returns their map.
+    const IXMLSaxParser::Attributes& readAttributes(XMLReader::Char& c);
+    void keepFrom(const AttributeSet& set, std::size_t count);
+    void keep(std::size_t index, const std::string& name, const std::string& value);
+    AttributeSet& install(std::size_t count);
 
     XMLReader reader_;
     // Every name and text, each distinct one once.
@@ -337,6 +360,10 @@ private:
     std::string name_;
     std::string attributeName_;
     std::string attributeValue_;
-    IXMLSaxParser::Attributes attributes_;
+    std::vector<std::unique_ptr<AttributeSet>> sets_;
+    std::size_t oldestSet_ = 0;
+    // The names and values of a tag that matches no map yet.
+    std::vector<std::pair<std::string, std::string>> read_;
+    const IXMLSaxParser::Attributes none_;
     std::vector<IXMLSaxParser::Attributes::node_type> spareNodes_;
 };

@@ -56,6 +56,8 @@ bool isSpace(char c) { return (classOf(c) & space) != 0; }
 bool endsName(char c) { return (classOf(c) & (space | slash | greaterThan)) != 0; }
 
 constexpr std::size_t blockSize = 1 << 16;
+// Room after a block's bytes for the sixteen-byte loads of the scans.
+constexpr std::size_t blockPadding = 16;
 
 // The first byte in [p, end) equal to one of stops, or end; sixteen bytes at a time.
 template <typename... Stops>
@@ -166,20 +168,35 @@ public:
     // line, so that the readers' character loops stay inline where they call it.
     [[gnu::noinline]] void internLater(std::string_view text)
     {
-        if (text.empty()) return;
+        if (later(text)) flush();
+    }
+
+    // As internLater, but true when the batch is full and the caller is to flush it.
+    bool later(std::string_view text)
+    {
+        if (text.empty()) return false;
         const std::uint32_t hash = hashText(text);
         if (text.size() > stagingSize) {
             internHashed(hash, text);
-            return;
+            return false;
         }
-        if (recent(hash, text) != 0) return;
-        prefetch(hash);
-        pending_.push_back({hash, staging_.size(), text.size()});
-        staging_.append(text);
-        if (pending_.size() == batchSize || staging_.size() >= stagingSize) flush();
+        if (recent(hash, text) != 0) return false;
+        return stage(hash, text, noTarget);
     }
 
+    // As later, for a text of at most stagingSize characters whose entry the caller wants:
+    // flush hands it to assign with target.
+    bool later(std::string_view text, std::uint32_t target) { return stage(hashText(text), text, target); }
+
     void flush()
+    {
+        flush([](std::uint32_t, const Entry&) {});
+    }
+
+    // Interns the staged texts; assign(target, entry) receives the entry of each text that was
+    // staged with a target.
+    template <typename Assign>
+    void flush(Assign&& assign)
     {
         // Entries that may match, and then their texts, are fetched before any is compared.
         const std::size_t mask = slots_.size() - 1;
@@ -192,10 +209,17 @@ public:
         }
         for (const Pending& p : pending_)
             if (p.candidate != 0) Texts::prefetch(entries_[p.candidate - 1]);
-        for (const Pending& p : pending_) internHashed(p.hash, std::string_view(staging_).substr(p.begin, p.size));
+        for (const Pending& p : pending_) {
+            const std::size_t index = internHashed(p.hash, std::string_view(staging_).substr(p.begin, p.size));
+            if (p.target != noTarget) assign(p.target, entries_[index]);
+        }
         pending_.clear();
         staging_.clear();
     }
+
+    static constexpr std::uint32_t noTarget = std::numeric_limits<std::uint32_t>::max();
+    // The longest text that stage takes.
+    static constexpr std::size_t stagingSize = 1 << 14;
 
 private:
     struct Slot {
@@ -204,6 +228,7 @@ private:
     };
     struct Pending {
         std::uint32_t hash;
+        std::uint32_t target;
         std::size_t begin;
         std::size_t size;
         std::uint32_t candidate = 0;
@@ -211,7 +236,14 @@ private:
 
     static constexpr std::size_t recentSize = 512;
     static constexpr std::size_t batchSize = 32;
-    static constexpr std::size_t stagingSize = 1 << 14;
+
+    bool stage(std::uint32_t hash, std::string_view text, std::uint32_t target)
+    {
+        prefetch(hash);
+        pending_.push_back({hash, target, staging_.size(), text.size()});
+        staging_.append(text);
+        return pending_.size() == batchSize || staging_.size() >= stagingSize;
+    }
 
     // One more than the index of text when it is the text seen last under a few bits of its
     // hash, else 0. Names recur all the time: this is tried first.
@@ -317,6 +349,7 @@ public:
 
     XMLText add(std::string_view text) { return arena_.add(text); }
     static std::string_view view(const XMLText& text) { return text.view(); }
+    static void prefetch(const XMLText& text) { __builtin_prefetch(text.block_); }
 
 private:
     XMLTextArena arena_;
@@ -332,7 +365,7 @@ public:
         const std::size_t bytes = sizeof(std::uint32_t) + text.size();
         if (bytes > left_) {
             const std::size_t size = std::max(bytes, blockSize);
-            blocks_.push_back(std::make_unique<char[]>(size));
+            blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
             next_ = blocks_.back().get();
             left_ = size;
         }
@@ -624,7 +657,7 @@ bool XMLReader::fill()
     }
     // Only what the stream has buffered, so that giveBack can put it back.
     const std::streamsize available = std::max<std::streamsize>(source->in_avail(), 1);
-    block_.resize(blockSize);
+    block_.resize(blockSize + blockPadding);
     const std::streamsize taken = source->sgetn(block_.data(), std::min<std::streamsize>(available, blockSize));
     next_ = block_.data();
     end_ = next_ + std::max<std::streamsize>(taken, 0);
@@ -707,13 +740,44 @@ XMLReader::Char XMLReader::resolveReference()
     return deliver(pending_[0], true);
 }
 
-inline XMLReader::Char XMLReader::readRun(std::string& text, unsigned char stops, bool referencesStop)
+// The first byte in [p, end) of one of the classes in stops or special, or end. Sixteen bytes
+// at a time: the block has room for a load that starts before its end.
+template <unsigned char stops>
+const char* scanRun(const char* p, const char* end)
+{
+    constexpr unsigned char all = stops | special;
+    while (p < end) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const auto is = [bytes](char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); };
+        __m128i hits = is('&') | is('\n') | is('\r');
+        // Every white space byte lies at or below the blank; the class table settles the rest.
+        if constexpr ((all & space) != 0) hits |= _mm_cmpeq_epi8(_mm_min_epu8(bytes, _mm_set1_epi8(' ')), bytes);
+        if constexpr ((all & lessThan) != 0) hits |= is('<');
+        if constexpr ((all & greaterThan) != 0) hits |= is('>');
+        if constexpr ((all & slash) != 0) hits |= is('/');
+        if constexpr ((all & equals) != 0) hits |= is('=');
+        if constexpr ((all & doubleQuote) != 0) hits |= is('"');
+        if constexpr ((all & apostrophe) != 0) hits |= is('\'');
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits));
+        if (mask == 0) {
+            p += 16;
+            continue;
+        }
+        const char* const found = p + __builtin_ctz(mask);
+        if (found >= end) return end;
+        if (classOf(*found) & all) return found;
+        p = found + 1;
+    }
+    return end;
+}
+
+template <unsigned char stops>
+inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop)
 {
     for (;;) {
         if (pendingBegin_ == pendingEnd_) {
             // A run of characters that neither stop nor need readChar, taken at once.
-            const char* run = next_;
-            while (run < end_ && !(classOf(*run) & (stops | special))) ++run;
+            const char* run = scanRun<stops>(next_, end_);
             if (run > next_) {
                 text.append(next_, run);
                 column_ += static_cast<int>(run - next_);
@@ -758,18 +822,31 @@ XMLReader::Char XMLReader::readTagName(std::vector<char>& text, Char c)
     return c;
 }
 
-inline void XMLReader::readAttribute(Char& current, std::string& name, std::string& value)
+inline char XMLReader::readAttributeName(Char& current, std::string& name)
 {
     name.assign(1, current.first);
-    current = readRun(name, equals | space, true);
+    current = readRun<equals | space>(name, true);
     if (isSpace(current.first)) current = nextNonSpace();
     if (current.first != '=') throwError("Bad_attribute");
 
     const Char quote = nextNonSpace();
     if (quote.second || (quote.first != '"' && quote.first != '\'')) throwError("Bad_attribute");
+    return quote.first;
+}
+
+inline void XMLReader::readAttributeValue(char quote, std::string& value, Char& current)
+{
     value.clear();
-    readRun(value, quote.first == '"' ? doubleQuote : apostrophe, false);
+    if (quote == '"')
+        readRun<doubleQuote>(value, false);
+    else
+        readRun<apostrophe>(value, false);
     current = nextNonSpace();
+}
+
+inline void XMLReader::readAttribute(Char& current, std::string& name, std::string& value)
+{
+    readAttributeValue(readAttributeName(current, name), value, current);
 }
 
 std::string XMLReader::readAttribute(int depth, Char& current)
@@ -846,76 +923,102 @@ struct OpenElement {
     bool skipLeadingSpace;
 };
 
-// A child's value waiting to be interned into children[index].
-class DeferredValue {
-public:
-    // False, deferring nothing, when value is too long to be held here.
-    bool defer(XMLTextPool& pool, std::string_view value, std::size_t index)
-    {
-        if (value.size() > sizeof text_) return false;
-        std::memcpy(text_, value.data(), value.size());
-        size_ = value.size();
-        hash_ = hashText(value);
-        index_ = index;
-        pending_ = true;
-        pool.prefetch(hash_);
-        return true;
-    }
-    bool pending() const { return pending_; }
-    std::size_t index() const { return index_; }
-    const XMLText& intern(XMLTextPool& pool)
-    {
-        pending_ = false;
-        return pool.intern(hash_, std::string_view(text_, size_));
-    }
-
-private:
-    char text_[256];
-    std::size_t size_ = 0;
-    std::uint32_t hash_ = 0;
-    std::size_t index_ = 0;
-    bool pending_ = false;
-};
-
 }  // namespace
 
 // Iterative, so the stack does not grow with the document's nesting. What the reader took
-// from the stream beyond the element goes back to it.
+// from the stream beyond the element goes back to it. The values of children and the texts of
+// attributes are interned in batches, whose lookups in the pool overlap: a value reaches its
+// element before the element moves into its parent's list.
 void XMLParser::readElement(int depth, XMLElement& element)
+{
+    try {
+        readElements(depth, element);
+    } catch (...) {
+        // The elements that waited for values are gone; the texts still enter the pool.
+        reader_.pool().flush();
+        targets_.clear();
+        firstTarget_ = 0;
+        children_.clear();
+        attributes_.clear();
+        throw;
+    }
+}
+
+// A value waits for its text either in the element at index in children_ (the low bit set)
+// or, once that element moved into its parent's list, at the address of its value.
+inline void XMLParser::flushTexts()
+{
+    reader_.pool().flush([this](std::uint32_t target, const XMLText& text) {
+        const std::uintptr_t where = targets_[target];
+        if (where & 1)
+            children_[where >> 1].value_ = text;
+        else
+            *reinterpret_cast<XMLText*>(where) = text;
+    });
+    targets_.clear();
+    firstTarget_ = 0;
+}
+
+// The values waiting in children_[first, end) move with their elements to list.
+inline void XMLParser::moveTargets(std::size_t first, const XMLList<XMLElement>& list)
+{
+    for (std::size_t t = firstTarget_; t < targets_.size(); ++t) {
+        const std::uintptr_t where = targets_[t];
+        if ((where & 1) && (where >> 1) >= first)
+            targets_[t] = reinterpret_cast<std::uintptr_t>(&list[(where >> 1) - first].value_);
+    }
+    // Those staged before the first of these children already moved.
+    while (firstTarget_ < targets_.size() && !(targets_[firstTarget_] & 1)) ++firstTarget_;
+}
+
+inline void XMLParser::internLater(const std::string& text)
+{
+    if (reader_.pool().later(text)) flushTexts();
+}
+
+void XMLParser::readElements(int depth, XMLElement& element)
 {
     XMLElement top;
     if (!readStartTag(top)) {
+        flushTexts();
         element = std::move(top);
         reader_.giveBack();
         return;
     }
     std::vector<OpenElement> open;
-    std::vector<XMLElement> children;
+    std::vector<XMLElement>& children = children_;
     std::string text;
-    // The value of the child closed last is interned when the next element closes: the pool's
-    // lookup, often a cache miss, overlaps the reading in between.
-    DeferredValue deferred;
     open.push_back({std::move(top), 0, 0, true});
     for (;;) {
         readText(text, open.back().skipLeadingSpace);
         if (reader_.peek() == '/') {
-            if (deferred.pending()) children[deferred.index()].value_ = deferred.intern(reader_.pool());
             OpenElement& closing = open.back();
             const std::size_t textBegin = closing.textBegin;
             const std::string_view value = std::string_view(text).substr(textBegin);
             readEndTag(closing.element);
-            if (children.size() > closing.firstChild) closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
+            if (children.size() > closing.firstChild) {
+                closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
+                if (firstTarget_ < targets_.size()) moveTargets(closing.firstChild, closing.element.children_);
+            }
             XMLElement done = std::move(closing.element);
             open.pop_back();
             if (open.empty()) {
                 done.value_ = reader_.intern(value);
+                flushTexts();
                 element = std::move(done);
                 reader_.giveBack();
                 return;
             }
             children.push_back(std::move(done));
-            if (!value.empty() && !deferred.defer(reader_.pool(), value, children.size() - 1))
-                children.back().value_ = reader_.intern(value);
+            if (!value.empty()) {
+                if (value.size() > XMLTextPool::stagingSize) {
+                    children.back().value_ = reader_.intern(value);
+                } else {
+                    const auto target = static_cast<std::uint32_t>(targets_.size());
+                    targets_.push_back(((children.size() - 1) << 1) | 1);
+                    if (reader_.pool().later(value, target)) flushTexts();
+                }
+            }
             text.resize(textBegin);
             continue;
         }
@@ -931,15 +1034,16 @@ void XMLParser::readElement(int depth, XMLElement& element)
 inline bool XMLParser::readStartTag(XMLElement& element)
 {
     name_.clear();
-    XMLReader::Char c = reader_.readRun(name_, space | slash | greaterThan, true);
+    XMLReader::Char c = reader_.readRun<space | slash | greaterThan>(name_, true);
     if (name_.empty()) reader_.throwError("Empty_tag");
     element.tag_ = reader_.intern(name_);
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     while (c.first != '/' && c.first != '>') {
         reader_.readAttribute(c, name_, value_);
-        const std::string_view name = reader_.intern(name_).view();
-        attributes_.emplace_back(name, reader_.intern(value_).view());
+        internLater(name_);
+        internLater(value_);
+        attributes_.emplace_back(name_, value_);
     }
     if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0);
     if (c.first == '/') {
@@ -959,14 +1063,14 @@ inline void XMLParser::readText(std::string& text, bool& skipLeadingSpace)
         text += c.first;
         skipLeadingSpace = false;
     }
-    reader_.readRun(text, lessThan, false);
+    reader_.readRun<lessThan>(text, false);
 }
 
 inline void XMLParser::readEndTag(const XMLElement& element)
 {
     reader_.nextChar();  // the "/"
     name_.clear();
-    reader_.readRun(name_, greaterThan, false);
+    reader_.readRun<greaterThan>(name_, false);
     if (name_ != element.tag_.view()) reader_.throwError("Start_and_end_tags_do_not_match");
 }
 
@@ -978,9 +1082,17 @@ XmlSaxReader::XmlSaxReader(std::istream& in) : reader_(in), pool_(std::make_uniq
 
 XmlSaxReader::~XmlSaxReader() = default;
 
+// The map of one sequence of attribute names. A tag with the same names in the same order
+// reads its values straight into the map's nodes.
+struct XmlSaxReader::AttributeSet {
+    std::string tag;                   // of the tag read last with these names
+    std::vector<std::string> names;    // in document order, repeats included
+    std::vector<std::string*> values;  // per name, its value in the map; null for a repeat
+    IXMLSaxParser::Attributes map;
+};
+
 void XmlSaxReader::parse(IXMLSaxParser& handler)
 {
-    clearAttributes();
     reader_.readHeader("1.0", "UTF-8");
     reader_.startBody();
     XMLReader::Char c = reader_.nextNonSpace();
@@ -1000,14 +1112,13 @@ void XmlSaxReader::parse(IXMLSaxParser& handler)
 inline void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
 {
     text_.assign(1, c.first);
-    reader_.readRun(text_, lessThan, false);
+    reader_.readRun<lessThan>(text_, false);
     pool_->internLater(text_);
     handler.characters(text_, reader_.getLine());
 }
 
 inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
 {
-    clearAttributes();
     XMLReader::Char c = reader_.nextChar();
     if (c.first == '!') {
         skipComment();
@@ -1018,46 +1129,121 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
     name_.clear();
     if (!endsName(c.first)) {
         name_ += c.first;
-        c = reader_.readRun(name_, space | slash | greaterThan, true);
+        c = reader_.readRun<space | slash | greaterThan>(name_, true);
     }
     pool_->internLater(name_);
     if (isSpace(c.first)) c = reader_.nextNonSpace();
-    while (c.first != '/' && c.first != '>') {
-        reader_.readAttribute(c, attributeName_, attributeValue_);
-        addAttribute();
-    }
+    const IXMLSaxParser::Attributes& attributes = readAttributes(c);
 
     const int line = reader_.getLine();
     if (c.first == '/') {
-        handler.emptyElement(name_, attributes_, line);
+        handler.emptyElement(name_, attributes, line);
         if (reader_.nextChar().first != '>') reader_.throwError("Syntax error");
     } else if (endTag) {
         handler.endElement(name_, line);
     } else {
-        handler.startElement(name_, attributes_, line);
+        handler.startElement(name_, attributes, line);
     }
 }
 
-// The first of equal names wins.
-inline void XmlSaxReader::addAttribute()
+inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::Char& c)
 {
-    pool_->internLater(attributeName_);
-    pool_->internLater(attributeValue_);
-    if (spareNodes_.empty()) {
-        attributes_.emplace(attributeName_, attributeValue_);
-        return;
+    // The names most likely those of the map this tag used last.
+    AttributeSet* guess = nullptr;
+    for (const std::unique_ptr<AttributeSet>& set : sets_) {
+        if (set->tag == name_) {
+            guess = set.get();
+            break;
+        }
     }
-    IXMLSaxParser::Attributes::node_type node = std::move(spareNodes_.back());
-    spareNodes_.pop_back();
-    node.key() = attributeName_;
-    node.mapped() = attributeValue_;
-    auto inserted = attributes_.insert(std::move(node));
-    if (!inserted.inserted) spareNodes_.push_back(std::move(inserted.node));
+    std::size_t count = 0;
+    bool matches = guess != nullptr;
+    while (c.first != '/' && c.first != '>') {
+        const char quote = reader_.readAttributeName(c, attributeName_);
+        std::string* value = &attributeValue_;
+        if (matches) {
+            if (count < guess->names.size() && guess->names[count] == attributeName_) {
+                if (guess->values[count]) value = guess->values[count];
+            } else {
+                matches = false;
+                keepFrom(*guess, count);
+            }
+        }
+        reader_.readAttributeValue(quote, *value, c);
+        pool_->internLater(attributeName_);
+        pool_->internLater(*value);
+        if (!matches) keep(count, attributeName_, *value);
+        ++count;
+    }
+    if (matches && count == guess->names.size()) return guess->map;
+    if (count == 0) return none_;
+    if (matches) keepFrom(*guess, count);
+    return install(count).map;
 }
 
-inline void XmlSaxReader::clearAttributes()
+// The first count names and values of set, as read_ holds those of a tag that matches no map.
+void XmlSaxReader::keepFrom(const AttributeSet& set, std::size_t count)
 {
-    while (!attributes_.empty()) spareNodes_.push_back(attributes_.extract(attributes_.begin()));
+    for (std::size_t i = 0; i < count; ++i) keep(i, set.names[i], set.values[i] ? *set.values[i] : std::string());
+}
+
+inline void XmlSaxReader::keep(std::size_t index, const std::string& name, const std::string& value)
+{
+    if (read_.size() <= index) read_.resize(index + 1);
+    read_[index].first = name;
+    read_[index].second = value;
+}
+
+// The map of the first count names and values in read_, the first of equal names winning: a
+// map of the same names if there is one, else a new one in place of the oldest.
+XmlSaxReader::AttributeSet& XmlSaxReader::install(std::size_t count)
+{
+    const auto sameNames = [&](const AttributeSet& set) {
+        if (set.names.size() != count) return false;
+        for (std::size_t i = 0; i < count; ++i)
+            if (set.names[i] != read_[i].first) return false;
+        return true;
+    };
+    AttributeSet* set = nullptr;
+    for (const std::unique_ptr<AttributeSet>& s : sets_) {
+        if (sameNames(*s)) {
+            set = s.get();
+            break;
+        }
+    }
+    if (set) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (set->values[i]) *set->values[i] = read_[i].second;
+    } else {
+        if (sets_.size() < maxAttributeSets) {
+            sets_.push_back(std::make_unique<AttributeSet>());
+            set = sets_.back().get();
+        } else {
+            set = sets_[oldestSet_].get();
+            oldestSet_ = (oldestSet_ + 1) % maxAttributeSets;
+        }
+        IXMLSaxParser::Attributes& map = set->map;
+        while (!map.empty()) spareNodes_.push_back(map.extract(map.begin()));
+        set->names.resize(count);
+        set->values.resize(count);
+        for (std::size_t i = 0; i < count; ++i) {
+            set->names[i] = read_[i].first;
+            if (spareNodes_.empty()) {
+                const auto inserted = map.emplace(read_[i].first, read_[i].second);
+                set->values[i] = inserted.second ? &inserted.first->second : nullptr;
+                continue;
+            }
+            IXMLSaxParser::Attributes::node_type node = std::move(spareNodes_.back());
+            spareNodes_.pop_back();
+            node.key() = read_[i].first;
+            node.mapped() = read_[i].second;
+            auto inserted = map.insert(std::move(node));
+            set->values[i] = inserted.inserted ? &inserted.position->second : nullptr;
+            if (!inserted.inserted) spareNodes_.push_back(std::move(inserted.node));
+        }
+    }
+    set->tag = name_;
+    return *set;
 }
 
 inline void XmlSaxReader::skipComment()

@@ -406,3 +406,40 @@ TEST(XMLTree, WritesAndReadsInTheClassicLocale)
     EXPECT_EQ(dump(XMLParser(io).parse().getRoot()), "r[d=2.5](1234567\n  \n){c(&#1234;)}");
     EXPECT_EQ(parsedBody("<a>&#1234;&#x4D2;</a>"), "a(\xD3\x92\xD3\x92)");
 }
+
+// Values are interned in batches and reach their elements after the elements have moved into
+// their parents' lists: every value must still land in its own element, at every depth.
+TEST(XMLParser, GivesEachElementItsOwnValue)
+{
+    unsigned seed = 11;
+    const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    std::string body;
+    std::string tree;
+    int count = 0;
+    const auto element = [&](const auto& self, int depth) -> void {
+        const std::string n = std::to_string(count++);
+        const std::string value = next() % 4 == 0 ? "" : "v" + std::to_string(next() % 40) + (next() % 2 ? "" : "-" + n);
+        const std::string k = std::to_string(next() % 9);
+        body += "<e" + n + " k='" + k + "'>" + value;
+        tree += "e" + n + "[k=" + k + "]";
+        if (!value.empty()) tree += '(' + value + ')';
+        const int children = depth < 5 ? static_cast<int>(next() % 5) : 0;
+        if (children > 0) tree += '{';
+        for (int c = 0; c < children; ++c) {
+            if (c > 0) tree += ',';
+            self(self, depth + 1);
+        }
+        if (children > 0) tree += '}';
+        body += "</e" + n + ">";
+    };
+    body = "<r>";
+    tree = "r{";
+    for (int i = 0; i < 60; ++i) {
+        if (i > 0) tree += ',';
+        element(element, 1);
+    }
+    body += "</r>";
+    tree += '}';
+    ASSERT_GT(count, 200);
+    EXPECT_EQ(parsedBody(body), tree);
+}

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +215,37 @@ TEST(XmlSaxReader, DeliversManyRepeatedAndLongTextsIntact)
         expected.push_back("start e {k=" + value + ";u=u" + n + '}' + line);
         expected.push_back("text '" + text + "'" + line);
         expected.push_back("end e" + line);
+    }
+    EXPECT_EQ(eventsOf(body), expected);
+}
+
+// The reader keeps a map per recent sequence of attribute names; each tag must still see
+// exactly its own attributes, whatever the tags before it had.
+TEST(XmlSaxReader, GivesEachTagItsOwnAttributes)
+{
+    const std::vector<std::vector<std::string>> sequences = {
+        {"a", "b", "c"}, {"a", "b"}, {"a", "b", "c", "d"}, {"b", "a"}, {}, {"a", "a", "b"}, {"c"},
+        {"d", "c", "b", "a"}, {"e"}, {"f", "g"}, {"g", "f"}, {"h"}, {"i", "j", "k"}, {"a", "b", "a"},
+    };
+    std::string body;
+    Events expected;
+    unsigned seed = 7;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const std::vector<std::string>& names = sequences[(seed >> 16) % sequences.size()];
+        const std::string tag = (seed >> 8) % 3 == 0 ? "p" : "q";
+        std::string tagText = "<" + tag;
+        std::map<std::string, std::string> attributes;
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const std::string value = names[k] + std::to_string(i) + "_" + std::to_string(k);
+            tagText += ' ' + names[k] + "='" + value + "'";
+            attributes.emplace(names[k], value);
+        }
+        const bool empty = i % 5 == 0;
+        body += tagText + (empty ? "/>\n" : ">\n");
+        std::string map = "{";
+        for (const auto& [name, value] : attributes) map += (map.size() > 1 ? ";" : "") + name + '=' + value;
+        expected.push_back((empty ? "empty " : "start ") + tag + ' ' + map + "} @" + std::to_string(i + 2));
     }
     EXPECT_EQ(eventsOf(body), expected);
 }
