@@ -45,6 +45,8 @@ private:
     friend class XMLTextArena;
     friend class XMLWriter;
     friend class SharedTexts;
+    template <typename T>
+    friend class XMLList;
 
     // The memory of one or more texts, freed with the last of them.
     struct alignas(8) Owner {
@@ -74,6 +76,8 @@ private:
     Block* block_ = nullptr;
 };
 
+class XMLTextArena;
+
 // A list shared by its copies. A list built at its final size holds its items in the same
 // block as its count; one that grows later moves them to a block of their own.
 template <typename T>
@@ -95,9 +99,10 @@ public:
         if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
     }
 
-    // Makes a new list of the items built from from[begin, end) and drops those from from.
+    // Makes a new list of the items built from from[begin, end) and drops those from from;
+    // a small one in the memory of arena when there is one.
     template <typename Source>
-    static XMLList take(std::vector<Source>& from, std::size_t begin);
+    static XMLList take(std::vector<Source>& from, std::size_t begin, XMLTextArena* arena);
 
     bool exists() const noexcept { return block_ != nullptr; }
     std::size_t size() const noexcept { return block_ ? block_->size : 0; }
@@ -110,15 +115,17 @@ public:
 private:
     friend class XMLWriter;
 
-    // Followed by the items while they fit where they were first placed.
+    // Followed by the items while they fit where they were first placed. A block placed in an
+    // arena holds a reference to the arena's owner of that memory.
     struct Block {
         std::atomic<std::uint32_t> references;
         std::uint32_t size;
         std::size_t capacity;
         T* items;
+        XMLText::Owner* owner;
     };
 
-    static Block* allocate(std::size_t capacity);
+    static Block* allocate(std::size_t capacity, XMLTextArena* arena);
     static void destroy(Block* block) noexcept;
 
     Block* block_ = nullptr;
@@ -302,6 +309,7 @@ private:
     void flushTexts();
     void moveTargets(std::size_t first, const XMLList<XMLElement>& list);
     void internLater(const std::string& text);
+    XMLTextArena& arena();
 
     XMLReader reader_;
     std::string name_;

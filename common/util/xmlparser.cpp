@@ -217,6 +217,8 @@ public:
         staging_.clear();
     }
 
+    Texts& texts() { return texts_; }
+
     static constexpr std::uint32_t noTarget = std::numeric_limits<std::uint32_t>::max();
     // The longest text that stage takes.
     static constexpr std::size_t stagingSize = 1 << 14;
@@ -309,21 +311,32 @@ public:
     XMLText add(std::string_view text)
     {
         using Block = XMLText::Block;
-        const std::size_t bytes = (sizeof(Block) + text.size() + alignof(Block)) & ~(alignof(Block) - 1);
+        const std::size_t bytes = sizeof(Block) + text.size() + 1;
         if (bytes > largestPacked) return XMLText(text);
-        if (bytes > left_) startChunk();
-        auto* block = new (next_) Block{chunk_, static_cast<std::uint32_t>(text.size())};
+        auto* block = new (place(bytes)) Block{chunk_, static_cast<std::uint32_t>(text.size())};
         char* chars = reinterpret_cast<char*>(block + 1);
         std::memcpy(chars, text.data(), text.size());
         chars[text.size()] = '\0';
-        next_ += bytes;
-        left_ -= bytes;
-        chunk_->references.fetch_add(1, std::memory_order_relaxed);
         return XMLText(block);
     }
 
-private:
+    // Memory for one piece of at most largestPacked bytes, aligned to 8, that holds a reference
+    // to owner(), which it releases when it goes.
+    void* place(std::size_t bytes)
+    {
+        bytes = (bytes + 7) & ~std::size_t{7};
+        if (bytes > left_) startChunk();
+        void* const memory = next_;
+        next_ += bytes;
+        left_ -= bytes;
+        chunk_->references.fetch_add(1, std::memory_order_relaxed);
+        return memory;
+    }
+    XMLText::Owner* owner() const { return chunk_; }
+
     static constexpr std::size_t largestPacked = 1024;
+
+private:
     static constexpr std::size_t largestChunk = 1 << 16;
 
     void startChunk()
@@ -348,6 +361,7 @@ public:
     using Entry = XMLText;
 
     XMLText add(std::string_view text) { return arena_.add(text); }
+    XMLTextArena& arena() { return arena_; }
     static std::string_view view(const XMLText& text) { return text.view(); }
     static void prefetch(const XMLText& text) { __builtin_prefetch(text.block_); }
 
@@ -417,12 +431,14 @@ void XMLText::destroy(Owner* owner) noexcept
 // --- XMLList ---
 
 template <typename T>
-typename XMLList<T>::Block* XMLList<T>::allocate(std::size_t capacity)
+typename XMLList<T>::Block* XMLList<T>::allocate(std::size_t capacity, XMLTextArena* arena)
 {
-    static_assert(sizeof(Block) % alignof(T) == 0);
-    void* memory = ::operator new(sizeof(Block) + capacity * sizeof(T));
+    static_assert(sizeof(Block) % alignof(T) == 0 && alignof(T) <= 8);
+    const std::size_t bytes = sizeof(Block) + capacity * sizeof(T);
+    const bool packed = arena && bytes <= XMLTextArena::largestPacked;
+    void* memory = packed ? arena->place(bytes) : ::operator new(bytes);
     auto* block = static_cast<Block*>(memory);
-    return new (memory) Block{{1}, 0, capacity, reinterpret_cast<T*>(block + 1)};
+    return new (memory) Block{{1}, 0, capacity, reinterpret_cast<T*>(block + 1), packed ? arena->owner() : nullptr};
 }
 
 template <typename T>
@@ -430,16 +446,20 @@ void XMLList<T>::destroy(Block* block) noexcept
 {
     std::destroy_n(block->items, block->size);
     if (block->items != reinterpret_cast<T*>(block + 1)) ::operator delete(block->items);
+    XMLText::Owner* const owner = block->owner;
     block->~Block();
-    ::operator delete(block);
+    if (owner)
+        XMLText::release(owner);
+    else
+        ::operator delete(block);
 }
 
 template <typename T>
 template <typename Source>
-XMLList<T> XMLList<T>::take(std::vector<Source>& from, std::size_t begin)
+XMLList<T> XMLList<T>::take(std::vector<Source>& from, std::size_t begin, XMLTextArena* arena)
 {
     XMLList list;
-    list.block_ = allocate(from.size() - begin);
+    list.block_ = allocate(from.size() - begin, arena);
     for (std::size_t i = begin; i < from.size(); ++i) {
         new (list.block_->items + list.block_->size) T(std::move(from[i]));
         ++list.block_->size;
@@ -451,7 +471,7 @@ XMLList<T> XMLList<T>::take(std::vector<Source>& from, std::size_t begin)
 template <typename T>
 void XMLList<T>::push_back(T item)
 {
-    if (!block_) block_ = allocate(1);
+    if (!block_) block_ = allocate(1, nullptr);
     Block& b = *block_;
     if (b.size == b.capacity) {
         const std::size_t capacity = 2 * b.capacity;
@@ -824,7 +844,8 @@ XMLReader::Char XMLReader::readTagName(std::vector<char>& text, Char c)
 
 inline char XMLReader::readAttributeName(Char& current, std::string& name)
 {
-    name.assign(1, current.first);
+    name.clear();
+    name.push_back(current.first);
     current = readRun<equals | space>(name, true);
     if (isSpace(current.first)) current = nextNonSpace();
     if (current.first != '=') throwError("Bad_attribute");
@@ -971,6 +992,8 @@ inline void XMLParser::moveTargets(std::size_t first, const XMLList<XMLElement>&
     while (firstTarget_ < targets_.size() && !(targets_[firstTarget_] & 1)) ++firstTarget_;
 }
 
+inline XMLTextArena& XMLParser::arena() { return reader_.pool().texts().arena(); }
+
 inline void XMLParser::internLater(const std::string& text)
 {
     if (reader_.pool().later(text)) flushTexts();
@@ -997,7 +1020,7 @@ void XMLParser::readElements(int depth, XMLElement& element)
             const std::string_view value = std::string_view(text).substr(textBegin);
             readEndTag(closing.element);
             if (children.size() > closing.firstChild) {
-                closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild);
+                closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild, &arena());
                 if (firstTarget_ < targets_.size()) moveTargets(closing.firstChild, closing.element.children_);
             }
             XMLElement done = std::move(closing.element);
@@ -1005,6 +1028,8 @@ void XMLParser::readElements(int depth, XMLElement& element)
             if (open.empty()) {
                 done.value_ = reader_.intern(value);
                 flushTexts();
+                // The document's widest level of children need not stay held.
+                std::vector<XMLElement>().swap(children_);
                 element = std::move(done);
                 reader_.giveBack();
                 return;
@@ -1045,7 +1070,7 @@ inline bool XMLParser::readStartTag(XMLElement& element)
         internLater(value_);
         attributes_.emplace_back(name_, value_);
     }
-    if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0);
+    if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0, &arena());
     if (c.first == '/') {
         if (reader_.nextChar().first != '>') reader_.throwError("Bad_attribute");
         return false;

@@ -227,14 +227,20 @@ TEST(XMLElement, CopiesShareListsThatExist)
 TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
 {
     std::string body = "<r>";
-    for (int i = 0; i < 3000; ++i) body += "<c n='name" + std::to_string(i) + "'>value " + std::to_string(i) + "</c>";
+    for (int i = 0; i < 3000; ++i)
+        body += "<c n='name" + std::to_string(i) + "'>value " + std::to_string(i) + "<d/><d k='" + std::to_string(i) + "'/></c>";
     XMLElement kept;
     {
         const XMLTree tree = parseDocument(header + body + "</r>");
         ASSERT_EQ(tree.getRoot().getNChildren(), 3000);
         kept = tree.getRoot().getChild(1234);
     }
-    EXPECT_EQ(dump(kept), "c[n=name1234](value 1234)");
+    EXPECT_EQ(dump(kept), "c[n=name1234](value 1234){d,d[k=1234]}");
+    // The lists of a parsed element grow like any other.
+    XMLElement copy = kept;
+    copy.addAttribute("m", "x");
+    copy.addChild(element("e"));
+    EXPECT_EQ(dump(kept), "c[n=name1234;m=x](value 1234){d,d[k=1234],e}");
 }
 
 TEST(XMLElement, WritesOneLinePerChildlessElement)
