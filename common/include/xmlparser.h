@@ -43,8 +43,8 @@ public:
 
 private:
     friend class XMLTextArena;
-    friend class XMLWriter;
     friend class SharedTexts;
+    friend class XMLElement;
     template <typename T>
     friend class XMLList;
 
@@ -113,7 +113,7 @@ public:
     void push_back(T item);
 
 private:
-    friend class XMLWriter;
+    friend class XMLElement;
 
     // Followed by the items while they fit where they were first placed. A block placed in an
     // arena holds a reference to the arena's owner of that memory.
@@ -162,6 +162,16 @@ public:
 private:
     friend class XMLParser;
     friend class XMLWriter;
+    friend class XMLList<XMLElement>;
+
+    // Starts fetching the memory of e's parts: in a large tree each is a cache miss, so the
+    // writer and the destruction of a list fetch those of the next sibling first.
+    static void prefetch(const XMLElement& e) noexcept
+    {
+        __builtin_prefetch(e.value_.block_);
+        __builtin_prefetch(e.attributes_.block_);
+        __builtin_prefetch(e.children_.block_);
+    }
 
     XMLText tag_;
     XMLText value_;

@@ -15,6 +15,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <type_traits>
 
 namespace {
 
@@ -100,7 +101,7 @@ int utf8Bytes(int codePoint, char (&out)[4])
 }
 
 // The n <= 8 bytes at p as one word, read without a call for any n.
-std::uint64_t shortWord(const char* p, std::size_t n)
+[[gnu::always_inline]] inline std::uint64_t shortWord(const char* p, std::size_t n)
 {
     if (n >= 4) {
         std::uint32_t first;
@@ -114,7 +115,7 @@ std::uint64_t shortWord(const char* p, std::size_t n)
     return (byte(0) << 16) | (byte(n >> 1) << 8) | byte(n - 1);
 }
 
-std::uint32_t hashText(std::string_view text)
+[[gnu::always_inline]] inline std::uint32_t hashText(std::string_view text)
 {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
     const char* p = text.data();
@@ -129,7 +130,7 @@ std::uint32_t hashText(std::string_view text)
     return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
-bool sameText(std::string_view a, std::string_view b)
+[[gnu::always_inline]] inline bool sameText(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
     if (a.size() > 16) return std::memcmp(a.data(), b.data(), a.size()) == 0;
@@ -210,8 +211,12 @@ public:
         for (const Pending& p : pending_)
             if (p.candidate != 0) Texts::prefetch(entries_[p.candidate - 1]);
         for (const Pending& p : pending_) {
-            const std::size_t index = internHashed(p.hash, std::string_view(staging_).substr(p.begin, p.size));
-            if (p.target != noTarget) assign(p.target, entries_[index]);
+            const std::string_view text = std::string_view(staging_).substr(p.begin, p.size);
+            // later tried the recent texts before it staged a text without a target.
+            if (p.target == noTarget)
+                insert(p.hash, text);
+            else
+                assign(p.target, entries_[internHashed(p.hash, text)]);
         }
         pending_.clear();
         staging_.clear();
@@ -259,6 +264,12 @@ private:
     std::size_t internHashed(std::uint32_t hash, std::string_view text)
     {
         if (const std::uint32_t index = recent(hash, text)) return index - 1;
+        return insert(hash, text);
+    }
+
+    // As internHashed, without a look at the recent texts.
+    std::size_t insert(std::uint32_t hash, std::string_view text)
+    {
         const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(Texts::view(entries_[index]), text); });
         if (slots_[slot].index == 0) {
             entries_.push_back(texts_.add(text));
@@ -444,7 +455,14 @@ typename XMLList<T>::Block* XMLList<T>::allocate(std::size_t capacity, XMLTextAr
 template <typename T>
 void XMLList<T>::destroy(Block* block) noexcept
 {
-    std::destroy_n(block->items, block->size);
+    if constexpr (std::is_same_v<T, XMLElement>) {
+        for (std::size_t i = 0; i < block->size; ++i) {
+            if (i + 1 < block->size) XMLElement::prefetch(block->items[i + 1]);
+            block->items[i].~T();
+        }
+    } else {
+        std::destroy_n(block->items, block->size);
+    }
     if (block->items != reinterpret_cast<T*>(block + 1)) ::operator delete(block->items);
     XMLText::Owner* const owner = block->owner;
     block->~Block();
@@ -494,62 +512,82 @@ template class XMLList<XMLElement>;
 // Collects the output in a block and hands it to the stream in large pieces.
 class XMLWriter {
 public:
-    XMLWriter(std::ostream& os, const std::string& indent) : os_(os), indent_(indent) { out_.reserve(2 * flushSize); }
+    XMLWriter(std::ostream& os, const std::string& indent)
+        : os_(os), indent_(indent), buffer_(new char[bufferSize]), next_(buffer_.get())
+    {
+    }
 
     void flush()
     {
-        if (!out_.empty()) os_.write(out_.data(), static_cast<std::streamsize>(out_.size()));
-        out_.clear();
+        if (next_ != buffer_.get()) os_.write(buffer_.get(), next_ - buffer_.get());
+        next_ = buffer_.get();
     }
 
     void element(const XMLElement& e)
     {
-        out_ += indent_;
-        out_ += '<';
-        out_ += e.tag_.view();
+        put(indent_);
+        put('<');
+        put(e.tag_.view());
         if (e.attributes_.exists()) {
             for (const XMLElement::Attribute& attribute : e.attributes_) {
-                out_ += ' ';
+                put(' ');
                 escaped(attribute.first);
-                out_ += "=\"";
+                put("=\"");
                 escaped(attribute.second);
-                out_ += '"';
+                put('"');
             }
         }
         const std::string_view value = e.value_.view();
         if (value.empty() && !e.children_.exists()) {
-            out_ += "/>\n";
+            put("/>\n");
         } else {
-            out_ += '>';
+            put('>');
             escaped(trimmed(value));
             if (e.children_.exists()) {
-                out_ += '\n';
+                put('\n');
                 indent_ += "  ";
                 const XMLElement* const end = e.children_.end();
                 for (const XMLElement* child = e.children_.begin(); child != end; ++child) {
-                    if (child + 1 != end) prefetch(child[1]);
+                    if (child + 1 != end) XMLElement::prefetch(child[1]);
                     element(*child);
                 }
                 indent_.resize(indent_.size() - 2);
-                out_ += indent_;
+                put(indent_);
             }
-            out_ += "</";
-            out_ += e.tag_.view();
-            out_ += ">\n";
+            put("</");
+            put(e.tag_.view());
+            put(">\n");
         }
-        if (out_.size() >= flushSize) flush();
+        if (static_cast<std::size_t>(next_ - buffer_.get()) >= flushSize) flush();
     }
 
 private:
     static constexpr std::size_t flushSize = 1 << 15;
+    static constexpr std::size_t bufferSize = 2 * flushSize;
 
-    // Fetches the parts of the element written next while this one is written: in a large
-    // tree each is a cache miss otherwise.
-    static void prefetch(const XMLElement& e)
+    // The buffer's own appends: they stay inline in the writer's loop.
+    void put(char c)
     {
-        __builtin_prefetch(e.value_.block_);
-        __builtin_prefetch(e.attributes_.block_);
-        __builtin_prefetch(e.children_.block_);
+        if (next_ == buffer_.get() + bufferSize) flush();
+        *next_++ = c;
+    }
+    void put(const char* p, std::size_t n)
+    {
+        if (n > static_cast<std::size_t>(buffer_.get() + bufferSize - next_)) {
+            flush();
+            if (n > bufferSize) {
+                os_.write(p, static_cast<std::streamsize>(n));
+                return;
+            }
+        }
+        std::memcpy(next_, p, n);
+        next_ += n;
+    }
+    void put(std::string_view text) { put(text.data(), text.size()); }
+    template <std::size_t n>
+    void put(const char (&literal)[n])
+    {
+        put(literal, n - 1);
     }
 
     // As vnutil::trim: white space and NUL at both ends.
@@ -567,27 +605,29 @@ private:
         const char* const end = text.data() + text.size();
         for (const char* p = text.data();;) {
             const char* const found = findFirstOf(p, end, '<', '>', '&', '"', '\'');
-            out_.append(p, found);
+            put(p, static_cast<std::size_t>(found - p));
             if (found == end) return;
             switch (*found) {
-            case '"': out_ += "&quot;"; break;
-            case '&': out_ += "&amp;"; break;
-            case '\'': out_ += "&apos;"; break;
-            case '<': out_ += "&lt;"; break;
-            default: out_ += "&gt;"; break;
+            case '"': put("&quot;"); break;
+            case '&': put("&amp;"); break;
+            case '\'': put("&apos;"); break;
+            case '<': put("&lt;"); break;
+            default: put("&gt;"); break;
             }
             p = found + 1;
         }
     }
 
     std::ostream& os_;
-    std::string out_;
     std::string indent_;
+    std::unique_ptr<char[]> buffer_;
+    char* next_;
 };
 
 // --- XMLElement ---
 
 XMLElement::XMLElement() = default;
+
 
 void XMLElement::setTag(const std::string& tag) { tag_ = XMLText(tag); }
 std::string XMLElement::getTag() const { return std::string(tag_.view()); }

@@ -263,6 +263,26 @@ TEST(XMLElement, WritesOneLinePerChildlessElement)
     for (const auto& c : cases) EXPECT_EQ(written(c.e), c.text);
 }
 
+// The writer collects its output in a buffer of its own: texts longer than it, and elements
+// that end on either side of where it is handed on, come out whole and in order.
+TEST(XMLElement, WritesTextsAcrossItsBuffer)
+{
+    const std::string longValue = std::string(70000, 'v') + "&" + std::string(70000, 'w');
+    XMLElement root = element("r");
+    std::string expected = "<r>\n";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        XMLElement child = element("c" + n, i % 1000 == 500 ? longValue : "x<" + n);
+        child.addAttribute("a", std::string(static_cast<std::size_t>(i % 37), '\''));
+        root.addChild(child);
+        std::string quotes;
+        for (int q = 0; q < i % 37; ++q) quotes += "&apos;";
+        const std::string value = i % 1000 == 500 ? std::string(70000, 'v') + "&amp;" + std::string(70000, 'w') : "x&lt;" + n;
+        expected += "  <c" + n + " a=\"" + quotes + "\">" + value + "</c" + n + ">\n";
+    }
+    EXPECT_EQ(written(root), expected + "</r>\n");
+}
+
 TEST(XMLElement, IndentsChildrenByTwoBlanksPerLevel)
 {
     XMLElement inner = element("i", "deep");
