@@ -741,13 +741,13 @@ void XMLReader::giveBack()
     if (!fill()) throwError("Read_error");
 }
 
-inline char XMLReader::readByte()
+[[gnu::always_inline]] inline char XMLReader::readByte()
 {
     if (next_ == end_) refill();
     return *next_++;
 }
 
-inline XMLReader::Char XMLReader::deliver(char c, bool fromReference)
+[[gnu::always_inline]] inline XMLReader::Char XMLReader::deliver(char c, bool fromReference)
 {
     if (c == '\r' || (c == '\n' && previous_ != '\r')) {
         ++line_;
@@ -761,7 +761,7 @@ inline XMLReader::Char XMLReader::deliver(char c, bool fromReference)
     return {c, fromReference};
 }
 
-inline XMLReader::Char XMLReader::nextChar()
+[[gnu::always_inline]] inline XMLReader::Char XMLReader::nextChar()
 {
     if (pendingBegin_ < pendingEnd_) return deliver(pending_[pendingBegin_++], true);
     const char c = readByte();
@@ -803,7 +803,7 @@ XMLReader::Char XMLReader::resolveReference()
 // The first byte in [p, end) of one of the classes in stops or special, or end. Sixteen bytes
 // at a time: the block has room for a load that starts before its end.
 template <unsigned char stops>
-const char* scanRun(const char* p, const char* end)
+static const char* scanRun(const char* p, const char* end)
 {
     constexpr unsigned char all = stops | special;
     while (p < end) {
@@ -839,7 +839,7 @@ inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop
             // A run of characters that neither stop nor need readChar, taken at once.
             const char* run = scanRun<stops>(next_, end_);
             if (run > next_) {
-                text.append(next_, run);
+                text.append(next_, static_cast<std::size_t>(run - next_));
                 column_ += static_cast<int>(run - next_);
                 previous_ = run[-1];
                 next_ = run;
@@ -851,7 +851,7 @@ inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop
     }
 }
 
-inline void XMLReader::skipBlanks()
+[[gnu::always_inline]] inline void XMLReader::skipBlanks()
 {
     if (pendingBegin_ < pendingEnd_) return;
     const char* run = next_;
@@ -937,7 +937,7 @@ bool XMLReader::atEnd() const { return in_.eof(); }
 
 int XMLReader::getLine() const { return line_; }
 
-inline XMLTextPool& XMLReader::pool()
+[[gnu::always_inline]] inline XMLTextPool& XMLReader::pool()
 {
     if (!pool_) pool_ = std::make_unique<XMLTextPool>();
     return *pool_;
