@@ -323,7 +323,6 @@ private:
 
     XMLReader reader_;
     std::string name_;
-    std::string value_;
     // The attributes of the tag being read.
     std::vector<XMLElement::Attribute> attributes_;
     // The children of the elements being read, innermost last.

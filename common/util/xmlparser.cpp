@@ -1105,10 +1105,10 @@ inline bool XMLParser::readStartTag(XMLElement& element)
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     while (c.first != '/' && c.first != '>') {
-        reader_.readAttribute(c, name_, value_);
-        internLater(name_);
-        internLater(value_);
-        attributes_.emplace_back(name_, value_);
+        XMLElement::Attribute& attribute = attributes_.emplace_back();
+        reader_.readAttribute(c, attribute.first, attribute.second);
+        internLater(attribute.first);
+        internLater(attribute.second);
     }
     if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0, &arena());
     if (c.first == '/') {
