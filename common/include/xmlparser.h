@@ -52,20 +52,22 @@ private:
     struct alignas(8) Owner {
         std::atomic<std::uint32_t> references;
     };
-    // Followed by the characters and a NUL.
+    // Followed by the characters and a NUL. The copies of a text count themselves beside it,
+    // in the memory a reader of the text loads anyway; the text holds one reference to its owner.
     struct Block {
         Owner* owner;
         std::uint32_t size;
+        std::atomic<std::uint32_t> references;
     };
 
     explicit XMLText(Block* block) noexcept : block_(block) {}
     void retain() const noexcept
     {
-        if (block_) block_->owner->references.fetch_add(1, std::memory_order_relaxed);
+        if (block_) block_->references.fetch_add(1, std::memory_order_relaxed);
     }
     void release() noexcept
     {
-        if (block_) release(block_->owner);
+        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) release(block_->owner);
     }
     static void release(Owner* owner) noexcept
     {

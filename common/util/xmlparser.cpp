@@ -324,7 +324,7 @@ public:
         using Block = XMLText::Block;
         const std::size_t bytes = sizeof(Block) + text.size() + 1;
         if (bytes > largestPacked) return XMLText(text);
-        auto* block = new (place(bytes)) Block{chunk_, static_cast<std::uint32_t>(text.size())};
+        auto* block = new (place(bytes)) Block{chunk_, static_cast<std::uint32_t>(text.size()), {1}};
         char* chars = reinterpret_cast<char*>(block + 1);
         std::memcpy(chars, text.data(), text.size());
         chars[text.size()] = '\0';
@@ -427,7 +427,7 @@ XMLText::XMLText(std::string_view text)
     if (text.size() >= std::numeric_limits<std::uint32_t>::max()) throw std::length_error("XMLText");
     void* memory = ::operator new(sizeof(Owner) + sizeof(Block) + text.size() + 1);
     Owner* owner = new (memory) Owner{{1}};
-    block_ = new (owner + 1) Block{owner, static_cast<std::uint32_t>(text.size())};
+    block_ = new (owner + 1) Block{owner, static_cast<std::uint32_t>(text.size()), {1}};
     char* chars = reinterpret_cast<char*>(block_ + 1);
     std::memcpy(chars, text.data(), text.size());
     chars[text.size()] = '\0';
