@@ -1213,6 +1213,7 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
 
 inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::Char& c)
 {
+    if (c.first == '/' || c.first == '>') return none_;
     // The names most likely those of the map this tag used last.
     AttributeSet* guess = nullptr;
     for (const std::unique_ptr<AttributeSet>& set : sets_) {
