@@ -164,7 +164,8 @@ public:
 private:
     friend class XMLParser;
     friend class XMLWriter;
-    friend class XMLList<XMLElement>;
+    template <typename T>
+    friend class XMLList;
 
     // Starts fetching the memory of e's parts: in a large tree each is a cache miss, so the
     // writer and the destruction of a list fetch those of the next sibling first.
