@@ -177,13 +177,17 @@ public:
     {
         if (text.empty()) return false;
         const std::uint32_t hash = hashText(text);
-        if (text.size() > stagingSize) {
+        if (text.size() > stagingSize || !batching()) {
             internHashed(hash, text);
             return false;
         }
         if (recent(hash, text) != 0) return false;
         return stage(hash, text, noTarget);
     }
+
+    // Whether the pool takes texts in batches: only once its table outgrows the caches closest
+    // to the core, below that a batch only adds copies.
+    bool batching() const { return slots_.size() >= batchingSlots; }
 
     // As later, for a text of at most stagingSize characters whose entry the caller wants:
     // flush hands it to assign with target.
@@ -242,6 +246,7 @@ private:
     };
 
     static constexpr std::size_t recentSize = 512;
+    static constexpr std::size_t batchingSlots = 1 << 17;
     static constexpr std::size_t batchSize = 32;
 
     bool stage(std::uint32_t hash, std::string_view text, std::uint32_t target)
@@ -987,9 +992,9 @@ struct OpenElement {
 }  // namespace
 
 // Iterative, so the stack does not grow with the document's nesting. What the reader took
-// from the stream beyond the element goes back to it. The values of children and the texts of
-// attributes are interned in batches, whose lookups in the pool overlap: a value reaches its
-// element before the element moves into its parent's list.
+// from the stream beyond the element goes back to it. In a large pool the values of children
+// and the texts of attributes are interned in batches, whose lookups overlap: a value reaches
+// its element where the element is then, in children_ or in its parent's list.
 void XMLParser::readElement(int depth, XMLElement& element)
 {
     try {
@@ -1076,7 +1081,7 @@ void XMLParser::readElements(int depth, XMLElement& element)
             }
             children.push_back(std::move(done));
             if (!value.empty()) {
-                if (value.size() > XMLTextPool::stagingSize) {
+                if (value.size() > XMLTextPool::stagingSize || !reader_.pool().batching()) {
                     children.back().value_ = reader_.intern(value);
                 } else {
                     const auto target = static_cast<std::uint32_t>(targets_.size());

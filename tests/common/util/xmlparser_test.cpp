@@ -433,10 +433,17 @@ TEST(XMLTree, WritesAndReadsInTheClassicLocale)
     EXPECT_EQ(parsedBody("<a>&#1234;&#x4D2;</a>"), "a(\xD3\x92\xD3\x92)");
 }
 
-// Values are interned in batches and reach their elements after the elements have moved into
-// their parents' lists: every value must still land in its own element, at every depth.
+// Once the pool is large, values are interned in batches and reach their elements after the
+// elements have moved into their parents' lists: every value must still land in its own element,
+// at every depth. The distinct texts ahead of the tree make the pool large.
 TEST(XMLParser, GivesEachElementItsOwnValue)
 {
+    std::string filler;
+    std::string filled;
+    for (int i = 0; i < 70000; ++i) {
+        filler += "<f>" + std::to_string(i) + "</f>";
+        filled += "f(" + std::to_string(i) + "),";
+    }
     unsigned seed = 11;
     const auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
     std::string body;
@@ -458,8 +465,8 @@ TEST(XMLParser, GivesEachElementItsOwnValue)
         if (children > 0) tree += '}';
         body += "</e" + n + ">";
     };
-    body = "<r>";
-    tree = "r{";
+    body = "<r>" + filler;
+    tree = "r{" + filled;
     for (int i = 0; i < 60; ++i) {
         if (i > 0) tree += ',';
         element(element, 1);

@@ -249,3 +249,14 @@ TEST(XmlSaxReader, GivesEachTagItsOwnAttributes)
     }
     EXPECT_EQ(eventsOf(body), expected);
 }
+
+// A large pool takes its texts in batches; the events do not change.
+TEST(XmlSaxReader, ReadsAlikeWithALargePool)
+{
+    std::string body;
+    for (int i = 0; i < 35000; ++i) body += "<e k='k" + std::to_string(i) + "'>t" + std::to_string(i) + "</e>";
+    const Events events = eventsOf(body);
+    ASSERT_EQ(events.size(), 3u * 35000);
+    EXPECT_EQ(events[3 * 34999], "start e {k=k34999} @2");
+    EXPECT_EQ(events[3 * 34999 + 1], "text 't34999' @2");
+}
