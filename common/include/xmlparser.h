@@ -301,6 +301,7 @@ private:
 class TQUTIL_API XMLParser {
 public:
     explicit XMLParser(std::istream& in);
+    ~XMLParser();
 
     // Deepest nesting of elements read, the root at depth 0; a deeper element fails with
     // "Nesting_too_deep".
@@ -330,6 +331,8 @@ private:
     std::vector<XMLElement::Attribute> attributes_;
     // The children of the elements being read, innermost last.
     std::vector<XMLElement> children_;
+    // The memory of the small lists of the elements read.
+    std::unique_ptr<XMLTextArena> lists_;
     // Where the values waiting in the pool's batch go; those before firstTarget_ are addresses.
     std::vector<std::uintptr_t> targets_;
     std::size_t firstTarget_ = 0;

@@ -967,6 +967,8 @@ void XMLReader::throwError(const std::string& type) const
 
 XMLParser::XMLParser(std::istream& in) : reader_(in) {}
 
+XMLParser::~XMLParser() = default;
+
 XMLTree XMLParser::parse()
 {
     reader_.readHeader("1.0", "UTF-8");
@@ -1037,7 +1039,13 @@ inline void XMLParser::moveTargets(std::size_t first, const XMLList<XMLElement>&
     while (firstTarget_ < targets_.size() && !(targets_[firstTarget_] & 1)) ++firstTarget_;
 }
 
-inline XMLTextArena& XMLParser::arena() { return reader_.pool().texts().arena(); }
+// The lists have memory of their own: beside the texts they would spread those over more of
+// it, and a writer reads a tree's texts more often than its lists.
+inline XMLTextArena& XMLParser::arena()
+{
+    if (!lists_) lists_ = std::make_unique<XMLTextArena>();
+    return *lists_;
+}
 
 inline void XMLParser::internLater(const std::string& text)
 {
