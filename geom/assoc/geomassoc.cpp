@@ -14,9 +14,6 @@ using assoc_detail::fromTriplets;
 
 namespace {
 
-int decode(int label) { return label < 0 ? ~label : label; }
-double signOf(int label) { return label < 0 ? -1.0 : 1.0; }
-
 // Reads the integers of one record, refusing data that ends early or counts that cannot fit
 // in what follows, before anything is built from them.
 class RecordReader {
@@ -117,9 +114,9 @@ GeomAssoc::GeomAssoc(const std::vector<std::vector<std::pair<int, int>>*>& pairs
         cols.clear();
         values.clear();
         for (const auto& [column, label] : *pairs[d]) {
-            rows.push_back(static_cast<unsigned long>(decode(label)));
+            rows.push_back(static_cast<unsigned long>(GeomAssoc::decode(label)));
             cols.push_back(static_cast<unsigned long>(column));
-            values.push_back(signOf(label));
+            values.push_back(GeomAssoc::signOf(label));
         }
         maps[d][d] = fromTriplets(rows, cols, values, nOut[d], nIn[d]);
     }
@@ -163,8 +160,8 @@ void GeomAssoc::setAssocMapFromLabels(int d, const std::vector<int>& labels, int
     std::vector<double> values(labels.size());
     for (std::size_t k = 0; k < labels.size(); ++k) {
         rows[k] = k;
-        cols[k] = static_cast<unsigned long>(decode(labels[k]));
-        values[k] = signOf(labels[k]);
+        cols[k] = static_cast<unsigned long>(GeomAssoc::decode(labels[k]));
+        values[k] = GeomAssoc::signOf(labels[k]);
     }
     at(d, d) = fromTriplets(rows, cols, values, nOut, nIn);
 }

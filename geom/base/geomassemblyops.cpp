@@ -22,6 +22,8 @@ namespace {
 
 constexpr const char* SOURCE = "geomassembly";
 
+using vngeom::GeomAssoc;
+
 [[noreturn]] void fail(int line, const std::string& key, const std::string& detail = "")
 {
     throw vnbase::Exception(SOURCE, line, key, detail);
@@ -30,8 +32,6 @@ constexpr const char* SOURCE = "geomassembly";
 [[noreturn]] void assertionFailure(int line) { fail(line, "TOLVEX_assertion_failure"); }
 
 int sizeOf(const auto& list) { return static_cast<int>(list.size()); }
-
-int decode(int label) { return label < 0 ? ~label : label; }
 
 // The stored entries of a matrix as (column, signed row label) pairs.
 std::vector<std::pair<int, int>> entryList(const Sparse& m)
@@ -76,7 +76,7 @@ struct Triplets {
         values.push_back(value);
     }
     // The row of the label, +1 kept and -1 reversed.
-    void addLabel(int label, int col) { add(decode(label), col, label < 0 ? -1.0 : 1.0); }
+    void addLabel(int label, int col) { add(GeomAssoc::decode(label), col, GeomAssoc::signOf(label)); }
 };
 
 // The (part, part entity number) of assembly entity x of dimension d (domains by their assembly
@@ -123,9 +123,9 @@ void GeomAssembly::canonizeParts()
             if (d == s)
                 r[0] = 0;
             for (const auto& [c, l] : entryList(m.maps[d][d])) {
-                if (decode(l) >= sizeOf(r))
+                if (GeomAssoc::decode(l) >= sizeOf(r))
                     assertionFailure(__LINE__);
-                r[decode(l)] = c;
+                r[GeomAssoc::decode(l)] = c;
             }
             // Every new entity comes from an old one, or the numberings do not correspond.
             if (std::find(r.begin(), r.end(), -1) != r.end())
@@ -354,8 +354,8 @@ void GeomAssembly::partitionEdgesAssembly(const std::vector<int>& edges, vnbase:
         int colOffset = 0, rowOffset = 0;
         for (int i = 0; i < P; ++i) {
             for (const auto& [c, l] : lists[i][d])
-                if (d != s || c != 0 || decode(l) != 0)
-                    triplets.add(place(decode(l), rowOffset), place(c, colOffset), l < 0 ? -1.0 : 1.0);
+                if (d != s || c != 0 || GeomAssoc::decode(l) != 0)
+                    triplets.add(place(GeomAssoc::decode(l), rowOffset), place(c, colOffset), GeomAssoc::signOf(l));
             colOffset += oldPart[i][d];
             rowOffset += newPart[i][d];
         }

@@ -32,8 +32,6 @@ using Maps = std::vector<std::shared_ptr<GeomAssoc>>;
 
 [[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
 
-int decode(int label) { return label < 0 ? ~label : label; }
-
 // A new map: x after y.
 std::shared_ptr<GeomAssoc> after(const GeomAssoc& x, const GeomAssoc& y)
 {
@@ -58,7 +56,7 @@ std::set<int> outputsBelow(const GeomAssoc& map, int d, int limit)
     std::set<int> out;
     for (const auto& [input, label] : entries(map, d))
         if (label < limit)
-            out.insert(decode(label));
+            out.insert(GeomAssoc::decode(label));
     return out;
 }
 
@@ -194,7 +192,7 @@ void checkVertexPairs(const Geom& result, const std::vector<std::vector<int>>& p
     const GeomAssoc& map = *result.getAssocHistory()->getParentMap(0);
     std::set<int> oldEdges;
     for (const auto& [input, label] : entries(map, 1))
-        oldEdges.insert(decode(label));
+        oldEdges.insert(GeomAssoc::decode(label));
     std::map<int, int> image;
     for (const auto& [input, label] : entries(map, 0))
         image.emplace(input, label);
@@ -322,8 +320,8 @@ void Geom::getPartitioningObjectForEntity(const Geom& geom, int dim, int ent,
     const int limit = physics.at(static_cast<std::size_t>(dim)) + (dim == sdim ? 1 : 0);
     std::set<int> pieces;
     for (const auto& [input, label] : entries(*united->getAssocHistory()->getParentMap(0), dim))
-        if (label < limit && !(dim == sdim && (input == 0 || decode(label) == 0)))
-            pieces.insert(decode(label));
+        if (label < limit && !(dim == sdim && (input == 0 || GeomAssoc::decode(label) == 0)))
+            pieces.insert(GeomAssoc::decode(label));
 
     std::shared_ptr<GeomAssoc> resMap;
     const std::shared_ptr<Geom> res =

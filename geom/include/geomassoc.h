@@ -26,6 +26,9 @@ class TQGEOM_API GeomAssoc {
 public:
     // The newest version of the integer record.
     static constexpr int VERSION = 3;
+    // The entity a signed label names, and the orientation it stands for.
+    static constexpr int decode(int label) { return label < 0 ? ~label : label; }
+    static constexpr double signOf(int label) { return label < 0 ? -1.0 : 1.0; }
     using iterator = std::vector<int>::const_iterator;
 
     std::vector<std::vector<Sparse>> maps;

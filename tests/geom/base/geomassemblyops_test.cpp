@@ -1,4 +1,5 @@
 #include "../assoc/assoctesting.h"
+#include "standinkernel.h"
 #include "testassembly.h"
 
 #include "assochistory.h"
@@ -6,13 +7,10 @@
 #include "geom.h"
 #include "geomassembly.h"
 #include "geomassoc.h"
-#include "initializegeom.h"
-#include "itolvexgeomutil.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "thrown.h"
 #include "tqtolvexgeom/csgscripts.h"
-#include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <gtest/gtest.h>
 
@@ -33,27 +31,9 @@ using Objects = std::vector<std::shared_ptr<Geom>>;
 using Lists = std::vector<std::vector<int>>;
 using Point = std::array<double, 3>;
 
-// The stand-in kernel installed, scripts cleared afterwards.
-class StandInKernel : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        vngeom::initializeGeom();
-        savedUtil_ = ITolvexGeomUtil::theTolvexGeomUtil;
-        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
-    }
-    void TearDown() override
-    {
-        tqtolvexgeom::clearScripts();
-        ITolvexGeomUtil::theTolvexGeomUtil = savedUtil_;
-    }
-
-private:
-    std::shared_ptr<ITolvexGeomUtil> savedUtil_;
-};
-
 template <class Assembly>
-class AssemblyOps : public StandInKernel {};
+class AssemblyOps : public StandInKernelTest {};
+class AssemblyOpsFailures : public StandInKernelTest {};
 using Assemblies = ::testing::Types<TestAssembly2, TestAssembly3>;
 TYPED_TEST_SUITE(AssemblyOps, Assemblies);
 
@@ -86,14 +66,6 @@ std::vector<int> column(const Sparse& m, int col)
         if (c == col)
             out.push_back(l);
     return out;
-}
-
-const GeomAssoc& onlyParent(const Geom& g)
-{
-    const auto history = g.getAssocHistory();
-    EXPECT_TRUE(history);
-    EXPECT_EQ(history->getNParents(), 1);
-    return *history->getParentMap(0);
 }
 
 std::string identity(int n)
@@ -170,7 +142,7 @@ TYPED_TEST(AssemblyOps, CanonizingMapsEveryOldEntityOntoItsNewNumber)
 
 // A canonizing that changes an entity count breaks the renumbering and is refused before the
 // maps are rebuilt.
-TEST_F(StandInKernel, CanonizingThatChangesACountIsRefused)
+TEST_F(AssemblyOpsFailures, CanonizingThatChangesACountIsRefused)
 {
     const auto a = testassembly::twoParts<TestAssembly2>();
     tqtolvexgeom::scriptSelfCsg([](Geom& g, vnbase::Prop&) {
@@ -386,7 +358,7 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
 
 // An object of another space dimension, a part the assembly does not have and a non-assembly are
 // refused, and virtual geometry is not composed here.
-TEST_F(StandInKernel, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualGeometry)
+TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualGeometry)
 {
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
@@ -449,7 +421,7 @@ TYPED_TEST(AssemblyOps, SplittingAnEdgeOfOnePartMapsTheOthersOntoThemselves)
 
 // Three edges and two points are refused before any part changes; with "arclenparam" the
 // points are not read and every edge is split.
-TEST_F(StandInKernel, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnlessParametersAreGiven)
+TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnlessParametersAreGiven)
 {
     const auto a = testassembly::twoParts<TestAssembly3>();
     const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx();

@@ -1,5 +1,6 @@
 #include "../assoc/assoctesting.h"
 #include "fakegeom.h"
+#include "standinkernel.h"
 
 #include "assochistory.h"
 #include "geomassoc.h"
@@ -61,14 +62,6 @@ vnbase::Prop options(const std::vector<std::pair<std::string, std::vector<double
     return opts;
 }
 
-const GeomAssoc& historyMap(const Geom& g)
-{
-    const auto history = g.getAssocHistory();
-    EXPECT_TRUE(history);
-    EXPECT_EQ(history->getNParents(), 1);
-    return *history->getParentMap(0);
-}
-
 void expectVertex(const Geom& g, int v, double x, double y)
 {
     const auto& coord = dynamic_cast<const Tolvex2Part&>(g).getTables().vertices.at(v).coord;
@@ -95,7 +88,7 @@ TEST(PartitionEdges, SplitsEveryListedEdgeAtTheParameters)
 
     // Before canonization edges 4, 5 came from 0 and 6, 7 from 2; canonization numbers edge k
     // as 7 - k, reversed.
-    const GeomAssoc& map = historyMap(*part);
+    const GeomAssoc& map = onlyParent(*part);
     EXPECT_EQ(show(map.maps[0][0]), "8x4 (0,0)=1 (1,1)=1 (2,2)=1 (3,3)=1");
     EXPECT_EQ(show(map.maps[1][1]), "8x4 (0,2)=-1 (1,2)=-1 (2,0)=-1 (3,0)=-1 (4,3)=-1 (5,2)=-1 (6,1)=-1 (7,0)=-1");
     EXPECT_EQ(show(map.maps[2][2]), "2x2 (0,0)=1 (1,1)=1");
@@ -136,7 +129,7 @@ TEST(PartitionEdges, EmptyEdgeListOnlyCanonizes)
     part->partitionEdgesPart({}, opts);
     EXPECT_EQ(part->getNumEdg(), 4);
     EXPECT_EQ(part->canonized, 1);
-    EXPECT_EQ(show(historyMap(*part).maps[1][1]), "4x4 (0,3)=-1 (1,2)=-1 (2,1)=-1 (3,0)=-1");
+    EXPECT_EQ(show(onlyParent(*part).maps[1][1]), "4x4 (0,3)=-1 (1,2)=-1 (2,1)=-1 (3,0)=-1");
 }
 
 // A number of points that fits no case, and no option at all, are refused before the part
@@ -173,8 +166,8 @@ TEST(PartitionEdges, SplitsAn3DPartThroughItsSlot)
     static_cast<Geom3&>(*part).partitionEdges({8}, opts);
     EXPECT_EQ(part->getNumVtx(), 9);
     EXPECT_EQ(part->getNumEdg(), 13);
-    EXPECT_EQ(show(historyMap(*part).maps[0][0]), "9x8 (0,0)=1 (1,1)=1 (2,2)=1 (3,3)=1 (4,4)=1 (5,5)=1 (6,6)=1 (7,7)=1");
-    EXPECT_EQ(historyMap(*part).maps[1][1].getNnz(), 13u);
+    EXPECT_EQ(show(onlyParent(*part).maps[0][0]), "9x8 (0,0)=1 (1,1)=1 (2,2)=1 (3,3)=1 (4,4)=1 (5,5)=1 (6,6)=1 (7,7)=1");
+    EXPECT_EQ(onlyParent(*part).maps[1][1].getNnz(), 13u);
 }
 
 // Part casts go by space dimension and share ownership; the upcasts of empty pointers are empty.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "assochistory.h"
+#include "geom.h"
 #include "geomassoc.h"
 #include "icadgeomutil.h"
 #include "initializegeom.h"
@@ -22,6 +24,15 @@ inline Pairs entries(const vngeom::GeomAssoc& map, int d)
     Pairs out;
     map.maps[d][d].getSignedEntries(out);
     return out;
+}
+
+// The map of the object's history, which must have exactly one parent.
+inline const vngeom::GeomAssoc& onlyParent(const Geom& g)
+{
+    const auto history = g.getAssocHistory();
+    EXPECT_TRUE(history);
+    EXPECT_EQ(history->getNParents(), 1);
+    return *history->getParentMap(0);
 }
 
 // Tests that run geometry operations on the kernel stand-in: its utilities installed and the
