@@ -33,7 +33,12 @@ std::filesystem::path partialName(const std::filesystem::path& target)
 {
     static std::atomic<unsigned> counter{0};
     std::filesystem::path name = target;
-    name += "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + ".part";
+    std::string suffix = ".";
+    suffix += std::to_string(getpid());
+    suffix += '-';
+    suffix += std::to_string(counter++);
+    suffix += ".part";
+    name += suffix;
     return name;
 }
 

@@ -13,7 +13,15 @@ using namespace domadj_detail;
 
 namespace {
 
-std::string pairText(int d1, int d2) { return "(" + std::to_string(d1) + ", " + std::to_string(d2) + ")"; }
+std::string pairText(int d1, int d2)
+{
+    std::string text = "(";
+    text += std::to_string(d1);
+    text += ", ";
+    text += std::to_string(d2);
+    text += ')';
+    return text;
+}
 
 }  // namespace
 

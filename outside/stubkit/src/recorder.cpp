@@ -47,6 +47,14 @@ FailKind parseKind(const std::string& kind)
     throw 1;
 }
 
+// "#n", the form of every token.
+std::string numberToken(int n)
+{
+    std::string token = "#";
+    token += std::to_string(n);
+    return token;
+}
+
 // The environment of the calling thread, when a Java VM runs in this process and the thread is
 // attached to it. The VM is found by symbol, so the recorder does not link the VM library.
 JNIEnv* currentEnv()
@@ -121,7 +129,7 @@ public:
         std::lock_guard lock(mutex_);
         auto [position, added] = pointerTokens_.try_emplace(pointer, nextToken_);
         if (added) ++nextToken_;
-        return "#" + std::to_string(position->second);
+        return numberToken(position->second);
     }
 
     // Keeps a global reference per Java object seen, so that a token is never reused.
@@ -131,10 +139,10 @@ public:
         if (!env) return pointerToken(object);
         std::lock_guard lock(mutex_);
         for (const auto& [reference, token] : objectTokens_) {
-            if (env->IsSameObject(reference, object)) return "#" + std::to_string(token);
+            if (env->IsSameObject(reference, object)) return numberToken(token);
         }
         objectTokens_.emplace_back(env->NewGlobalRef(object), nextToken_);
-        return "#" + std::to_string(nextToken_++);
+        return numberToken(nextToken_++);
     }
 
 private:

@@ -14,6 +14,13 @@ namespace {
 
 constexpr int ARC_SAMPLES = 17;
 
+// Appends a blank and the word.
+void appendWord(std::string& line, const std::string& word)
+{
+    line += ' ';
+    line += word;
+}
+
 [[noreturn]] void assertionFailure() { throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure"); }
 
 }  // namespace
@@ -280,10 +287,12 @@ void StubImpl::moveStart(const std::vector<ObjectEntities>& entities, int object
 {
     std::string line = "moveStart";
     for (const ObjectEntities& object : entities) {
-        line += " [" + std::to_string(object.objectId) + " e";
-        for (int edge : object.edges) line += " " + std::to_string(edge);
+        line += " [";
+        line += std::to_string(object.objectId);
+        line += " e";
+        for (int edge : object.edges) appendWord(line, std::to_string(edge));
         line += " v";
-        for (int vertex : object.vertices) line += " " + std::to_string(vertex);
+        for (int vertex : object.vertices) appendWord(line, std::to_string(vertex));
         line += "]";
     }
     stubLog(line + " " + std::to_string(objectId) + " " +
@@ -304,7 +313,7 @@ int StubImpl::createTempSymbol(DEConstraintType type, const std::vector<EntitySe
 {
     std::string line = "createTempSymbol " + std::to_string(static_cast<int>(type));
     for (const EntitySelection& s : selections)
-        line += " " + std::to_string(s.type) + ":" + std::to_string(s.objectId) + ":" + std::to_string(s.index);
+        appendWord(line, std::to_string(s.type) + ":" + std::to_string(s.objectId) + ":" + std::to_string(s.index));
     stubLog(line);
     const int symbolId = nextTempSymbolId_;
     std::shared_ptr<DESymbolData> symbol = makeStubTempSymbol(static_cast<int>(type), symbolId, selections);
