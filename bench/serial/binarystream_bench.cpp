@@ -98,8 +98,10 @@ void memoryReadPeer(benchmark::State& state)
     bytesProcessed<T>(state);
 }
 
-// The owner of a file stream gives it a buffer as the native model file does.
-constexpr std::size_t STREAM_BUFFER = std::size_t{1} << 20;
+// The owner of a file stream gives it a buffer as the native model file does: 1 MiB for
+// writing, 256 KiB for reading.
+constexpr std::size_t WRITE_BUFFER = std::size_t{1} << 20;
+constexpr std::size_t READ_BUFFER = std::size_t{256} << 10;
 
 std::vector<char> fileContent(const std::string& path)
 {
@@ -111,7 +113,7 @@ template <typename T>
 void fileWriteTq(benchmark::State& state)
 {
     ScratchFile file("write-tq");
-    std::vector<char> buffer(STREAM_BUFFER);
+    std::vector<char> buffer(WRITE_BUFFER);
     for (auto _ : state) {
         std::ofstream stream;
         stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
@@ -144,7 +146,7 @@ void fileReadTq(benchmark::State& state)
     ScratchFile file("read-tq");
     std::ofstream(file.path(), std::ios::binary).write(bytesOf(values<T>()).data(), COUNT * sizeof(T));
     std::vector<T> read(COUNT);
-    std::vector<char> buffer(STREAM_BUFFER);
+    std::vector<char> buffer(READ_BUFFER);
     for (auto _ : state) {
         std::ifstream stream;
         stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));

@@ -224,6 +224,9 @@ inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
     const unsigned h = slots.hash(key);
     const unsigned stride = Slots<N>::step(h);
     unsigned slot = h & slots.mask;
+    // The second slot does not depend on the first: fetched at once, a collision costs no
+    // second wait for memory.
+    __builtin_prefetch(slots.at((slot + stride) & slots.mask));
     const unsigned size = hashSize_;
     for (unsigned steps = 0;; ++steps) {
         const int* tuple = slots.at(slot);
