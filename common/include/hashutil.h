@@ -200,6 +200,8 @@ struct VnIntHashSet::Slots {
     }
     unsigned hash(const int* key) const { return hashutil::detail::hashTuple<N>(key, length, multiplier); }
     static unsigned step(unsigned h) { return static_cast<unsigned>((static_cast<int>(h) >> 5) | 1); }
+    // The slot after slot in a probe sequence of the given stride.
+    unsigned next(unsigned slot, unsigned stride) const { return (slot + stride) & mask; }
 
     const std::vector<int>* blocks;
     unsigned length;
@@ -226,7 +228,7 @@ inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
     unsigned slot = h & slots.mask;
     // The second slot does not depend on the first: fetched at once, a collision costs no
     // second wait for memory.
-    __builtin_prefetch(slots.at((slot + stride) & slots.mask));
+    __builtin_prefetch(slots.at(slots.next(slot, stride)));
     const unsigned size = hashSize_;
     for (unsigned steps = 0;; ++steps) {
         const int* tuple = slots.at(slot);
@@ -243,7 +245,7 @@ inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
             countCollisions(size);
             return {-1, true};
         }
-        slot = (slot + stride) & slots.mask;
+        slot = slots.next(slot, stride);
     }
 }
 

@@ -116,7 +116,7 @@ void VnIntHashSet::reinsertBlock(const std::vector<int>& block, int* newSlots)
                 unsigned slot = h & slots.mask;
                 while (slots.at(slot)[0] != emptyMarker) {
                     ++steps;
-                    slot = (slot + stride) & slots.mask;
+                    slot = slots.next(slot, stride);
                 }
                 hashutil::detail::copyTuple<N>(block.data() + static_cast<std::size_t>(stored[j]) * length,
                                                slots.at(slot), length);
