@@ -1,0 +1,79 @@
+#pragma once
+
+#include "tqxmesh/export.h"
+#include "tqxmesh/fwd.h"
+
+#include "serializable.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vnbase {
+class Prop;
+}
+
+// The extended finite-element model; class id "Xmesh", with an empty raw record. Its shared
+// pointer can be exchanged with a proxy's std::shared_ptr<vnbase::Serializable>, the base coming
+// first. Every operation records its call, the model first, and obeys armed failures; results
+// are the documented defaults or canned results. What one operation sets, another reads back.
+class TQXMESH_API Xmesh : public vnbase::Serializable, public std::enable_shared_from_this<Xmesh> {
+public:
+    Xmesh();
+    // Records "Xmesh::~Xmesh"; never throws.
+    ~Xmesh() override;
+    Xmesh(const Xmesh&) = delete;
+    Xmesh& operator=(const Xmesh&) = delete;
+
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::string getClassID() const override;
+
+    // Default 0.
+    int init();
+    // A number of its own per model, from 1 up.
+    std::int64_t getInstanceId() const;
+    void setModelTag(const std::string& tag);
+    // What was set, 0 at first.
+    void setDofVersion(int version);
+    int getDofVersion() const;
+    void restoreState(vnbase::Prop& state);
+    // Default sizeof(Xmesh).
+    std::int64_t getSizeInMemory() const;
+    // True while a model lock is held on the model.
+    bool isLocked() const;
+    // Stores "ninfo" = 1 (an int) into info.
+    void xmeshInfoProps(vnbase::Prop& options, vnbase::Prop& info) const;
+    void printReport(const std::string& fileName) const;
+    static void clearMATLABFunctions();
+    // Keeps a copy of provider, the empty one included.
+    void setNativeModelEntityProvider(const std::shared_ptr<NativeModelEntityProvider>& provider);
+    void addFileResource(const std::string& name, const std::wstring& path);
+    // The warnings in the order they came; empty at first.
+    std::vector<std::string> getWarnings(bool all) const;
+    void clearWarnings(bool all);
+    // The variable errors in the order they came; empty at first.
+    std::vector<std::string> getVarErrors();
+
+    // For tests: what the model keeps, filled and read without recording.
+    void addWarning(const std::string& warning);
+    void addVarError(const std::string& error);
+    std::shared_ptr<NativeModelEntityProvider> getNativeModelEntityProvider() const;
+
+private:
+    friend class XmeshLock;
+
+    const std::int64_t instanceId_;
+    std::atomic<int> dofVersion_{0};
+    mutable std::mutex mutex_;
+    std::string modelTag_;
+    std::vector<std::string> warnings_;
+    std::vector<std::string> varErrors_;
+    std::shared_ptr<NativeModelEntityProvider> provider_;
+    // The model lock and its depth.
+    mutable std::recursive_mutex lock_;
+    mutable std::atomic<int> lockDepth_{0};
+};

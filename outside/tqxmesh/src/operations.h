@@ -1,0 +1,49 @@
+#pragma once
+
+// What every operation of the stand-in does before its own work, and the canned results.
+#include "stubkit/recorder.h"
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+class Xmesh;
+
+namespace tqxmesh::detail {
+
+// Notes the caller's guard when observing.
+void noteGuard();
+// Calls back into Java when a callback is armed for op.
+void callBackIfArmed(const std::string& op, const Xmesh& model);
+
+// Notes the guard, records "op(model, args...)" (which throws when a failure is armed) and
+// makes an armed callback.
+template <typename... Args>
+void begin(const std::string& op, const Xmesh* model, const Args&... args)
+{
+    noteGuard();
+    tqstub::record(op, model, args...);
+    callBackIfArmed(op, *model);
+}
+
+// The canned result of op when one is set and reads as a T, else fallback.
+template <typename T>
+T resultOr(const std::string& op, T fallback)
+{
+    std::optional<std::string> canned = tqstub::result(op);
+    if (!canned) return fallback;
+    T value{};
+    auto [end, error] = std::from_chars(canned->data(), canned->data() + canned->size(), value);
+    return error == std::errc() && end == canned->data() + canned->size() ? value : fallback;
+}
+
+// Counts, while it lives, one operation that needs exclusive use of the process.
+class ExclusiveUse {
+public:
+    ExclusiveUse();
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+};
+
+}  // namespace tqxmesh::detail

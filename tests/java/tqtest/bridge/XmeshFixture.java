@@ -1,0 +1,73 @@
+package tqtest.bridge;
+
+import com.tolvex.nativejni.CPointer;
+
+/**
+ * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
+ * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop".
+ */
+final class XmeshFixture {
+    static {
+        System.loadLibrary("tqxmeshfixture");
+    }
+
+    private XmeshFixture() {}
+
+    /** Gives the handle a workspace holding an empty model pointer. */
+    static native void emptyModel(CPointer handle);
+
+    /** The proxy now holds a new solution. */
+    static native void putSolution(CPointer proxy);
+
+    /** The address of the handle's object, 0 for an empty pointer. */
+    static native long address(CPointer handle, String kind);
+
+    static native long owners(CPointer handle, String kind);
+
+    /** The recorder's token of the handle's object. */
+    static native String token(CPointer handle, String kind);
+
+    /** A number under which alive tells whether the handle's object still lives. */
+    static native int watch(CPointer handle, String kind);
+
+    static native boolean alive(int watched);
+
+    /** The address of the provider that the model keeps, 0 for none. */
+    static native long modelProvider(CPointer model);
+
+    /** The Java object that the provider holds, or null. */
+    static native Object javaProviderOf(CPointer provider);
+
+    static native void addWarning(CPointer model, String text);
+
+    static native void addVarError(CPointer model, String text);
+
+    /** The set holds the checked int value under the name. */
+    static native boolean hasInt(CPointer props, String name, int value);
+
+    static native void observeGuards(boolean on);
+
+    /** "exclusive", "shared" or "none": the guard seen by the latest operation on this thread. */
+    static native String observedGuard();
+
+    /** The next call of the operation calls run() of the model's Java provider. */
+    static native void callBackOnNext(String op);
+
+    static native int mostExclusiveAtOnce();
+
+    static native void resetExclusiveCount();
+
+    /**
+     * Calls the bridge's export of the Xmesh method with one model handle directly: {its result (1
+     * for a non-null array), 1 if it left a Java exception pending}. Result types "int", "long",
+     * "boolean", "array".
+     */
+    static native long[] callModelEntry(String method, String resultType, CPointer model);
+
+    /**
+     * Runs a call in the bridge's frame with the run of the run handle, or a fresh one, under the
+     * model's lock: {1 if it got the handle's run, 1 if it got a cancel address, 1 if the model was
+     * locked during the call}.
+     */
+    static native long[] runInFrame(CPointer runHandle, Object runnable, boolean required, CPointer model);
+}

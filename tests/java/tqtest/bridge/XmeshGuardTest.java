@@ -1,0 +1,201 @@
+package tqtest.bridge;
+
+import static java.util.concurrent.TimeUnit.SECONDS;
+import static org.junit.jupiter.api.Assertions.assertAll;
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static tqtest.bridge.XmeshModelTest.newModel;
+import static tqtest.bridge.XmeshModelTest.newProp;
+import static tqtest.bridge.XmeshModelTest.newProxy;
+
+import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.NativeModelEntityProvider;
+import com.tolvex.nativejni.VnNativeException;
+import com.tolvex.nativejni.teststub.StubLog;
+import com.tolvex.nativejni.xmesh.Xmesh;
+import java.util.ArrayList;
+import java.util.List;
+import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicReference;
+import java.util.function.Supplier;
+import java.util.stream.Stream;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
+import org.junit.jupiter.params.provider.ValueSource;
+
+/** The guards of the model entries, as the extended-mesh stand-in sees them, alone and under load. */
+class XmeshGuardTest extends NativeLayerTest {
+    private static final long WAIT_SECONDS = 120;
+
+    @BeforeEach
+    void clearLog() {
+        StubLog.clear();
+    }
+
+    private static Arguments row(String entry, String guard, Supplier<Runnable> prepare) {
+        return Arguments.of(entry, guard, prepare);
+    }
+
+    private static Supplier<Runnable> onModel(java.util.function.Consumer<CPointer> call) {
+        return () -> {
+            CPointer model = newModel();
+            return () -> call.accept(model);
+        };
+    }
+
+    // A proxy that is the only owner of its model, so that replacing either releases a model.
+    private static CPointer proxyAlone() {
+        CPointer model = newModel();
+        CPointer proxy = newProxy();
+        Xmesh.initProxy(model, proxy);
+        Xmesh.cleanupWS(model);
+        return proxy;
+    }
+
+    // The entries that call no operation are seen by the model they create or release.
+    static Stream<Arguments> entries() {
+        return Stream.of(
+                row("createEmptyXmesh", "none", () -> {
+                    CPointer model = new CPointer();
+                    return () -> Xmesh.createEmptyXmesh(model);
+                }),
+                row("init", "none", onModel(Xmesh::init)),
+                row("cleanupWS", "none", onModel(Xmesh::cleanupWS)),
+                row("initProxy", "none", () -> {
+                    CPointer proxy = proxyAlone();
+                    CPointer model = newModel();
+                    return () -> Xmesh.initProxy(model, proxy);
+                }),
+                row("updateFromProxy", "none", () -> {
+                    CPointer proxy = proxyAlone();
+                    CPointer model = newModel();
+                    return () -> Xmesh.updateFromProxy(model, proxy);
+                }),
+                row("getNativeInstanceId", "shared", onModel(Xmesh::getNativeInstanceId)),
+                row("setModelTag", "shared", onModel(model -> Xmesh.setModelTag(model, "t"))),
+                row("setDofVersion", "exclusive", onModel(model -> Xmesh.setDofVersion(model, 1))),
+                row("getDofVersion", "exclusive", onModel(Xmesh::getDofVersion)),
+                row("restoreState", "shared", onModel(model -> Xmesh.restoreState(model, newProp()))),
+                row("getSizeInMemory", "shared", onModel(Xmesh::getSizeInMemory)),
+                row("isLocked", "shared", onModel(Xmesh::isLocked)),
+                row("xmeshInfo", "exclusive", onModel(model -> Xmesh.xmeshInfo(model, newProp(), newProp()))),
+                row("printReport", "none", onModel(model -> Xmesh.printReport(model, "r"))),
+                row("clearMATLABFunctions2", "none", () -> Xmesh::clearMATLABFunctions2),
+                row("setNativeModelEntityProvider", "shared",
+                    onModel(model -> Xmesh.setNativeModelEntityProvider(model, null))),
+                row("addFileResource", "shared", onModel(model -> Xmesh.addFileResource(model, "a", "b"))),
+                row("getWarnings", "shared", onModel(Xmesh::getWarnings)),
+                row("clearWarnings", "shared", onModel(Xmesh::clearWarnings)),
+                row("getVarErrors", "exclusive", onModel(Xmesh::getVarErrors)));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("entries")
+    void theOutsideOperationRunsUnderTheEntrysGuard(String entry, String guard, Supplier<Runnable> prepare) {
+        Runnable call = prepare.get();
+        XmeshFixture.observeGuards(true);
+        try {
+            call.run();
+            assertEquals(guard, XmeshFixture.observedGuard());
+        } finally {
+            XmeshFixture.observeGuards(false);
+        }
+    }
+
+    private static CPointer providerOf(Runnable javaProvider) {
+        CPointer provider = new CPointer();
+        NativeModelEntityProvider.create(provider, javaProvider);
+        return provider;
+    }
+
+    // The model's next setDofVersion calls back into Java, which runs callback.
+    private static void callBackDuringSetDofVersion(CPointer model, Runnable callback) {
+        CPointer provider = providerOf(callback);
+        Xmesh.setNativeModelEntityProvider(model, provider);
+        NativeModelEntityProvider.cleanupWS(provider);
+        XmeshFixture.callBackOnNext("Xmesh::setDofVersion");
+    }
+
+    private static void await(CountDownLatch latch) {
+        try {
+            assertTrue(latch.await(WAIT_SECONDS, SECONDS));
+        } catch (InterruptedException e) {
+            throw new AssertionError(e);
+        }
+    }
+
+    @Test
+    void anExclusiveEntryIsRefusedWhileAnotherThreadHoldsTheMark() throws Exception {
+        CPointer model = newModel();
+        long id = Xmesh.getNativeInstanceId(model);
+        CountDownLatch inside = new CountDownLatch(1);
+        CountDownLatch release = new CountDownLatch(1);
+        callBackDuringSetDofVersion(model, () -> {
+            inside.countDown();
+            await(release);
+        });
+        AtomicReference<Throwable> holderFailure = new AtomicReference<>();
+        Thread holder = new Thread(() -> {
+            try {
+                Xmesh.setDofVersion(model, 5);
+            } catch (Throwable t) {
+                holderFailure.set(t);
+            }
+        });
+        holder.start();
+        try {
+            await(inside);
+            StubLog.clear();
+            VnNativeException.Level level = failure(() -> Xmesh.getDofVersion(model));
+            assertAll(() -> assertEquals("Only_one_thread_allowed", level.message),
+                    () -> assertEquals(4, level.parameters.size()),
+                    () -> assertArrayEquals(new String[] {"Filename", "Xmesh"}, level.parameters.get(0)),
+                    () -> assertEquals("Line", level.parameters.get(1)[0]),
+                    () -> assertArrayEquals(new String[] {"Filename", "Xmesh"}, level.parameters.get(2)),
+                    () -> assertEquals("Line", level.parameters.get(3)[0]),
+                    () -> assertNotEquals(level.parameters.get(1)[1], level.parameters.get(3)[1]));
+            assertArrayEquals(new long[] {0, 1}, XmeshFixture.callModelEntry("getDofVersion", "int", model));
+            assertEquals(id, Xmesh.getNativeInstanceId(model));
+            assertArrayEquals(new String[] {"Xmesh::getInstanceId(" + XmeshFixture.token(model, "xmesh") + ")"},
+                              StubLog.calls());
+        } finally {
+            release.countDown();
+            holder.join();
+        }
+        assertNull(holderFailure.get());
+        assertEquals(5, Xmesh.getDofVersion(model));
+    }
+
+    @ParameterizedTest
+    @ValueSource(strings = {"vnbase", "bad_alloc", "std", "other"})
+    void afterAFailedExclusiveEntryTheNextIsAdmitted(String kind) {
+        CPointer model = newModel();
+        StubLog.failOn("Xmesh::setDofVersion", kind);
+        failure(() -> Xmesh.setDofVersion(model, 3));
+        assertEquals(0, Xmesh.getDofVersion(model));
+    }
+
+    @Test
+    void aCallbackIntoJavaMayEnterSharedButNotExclusiveEntries() {
+        CPointer model = newModel();
+        long id = Xmesh.getNativeInstanceId(model);
+        List<Object> inner = new ArrayList<>();
+        callBackDuringSetDofVersion(model, () -> {
+            try {
+                inner.add(Xmesh.getDofVersion(model));
+            } catch (VnNativeException e) {
+                inner.add(e.getMessage());
+            }
+            inner.add(Xmesh.getNativeInstanceId(model));
+        });
+        Xmesh.setDofVersion(model, 8);
+        assertEquals(List.of("Only_one_thread_allowed", id), inner);
+        assertEquals(8, Xmesh.getDofVersion(model));
+    }
+}

@@ -1,0 +1,222 @@
+// Natives of tqtest.bridge.XmeshFixture: handles of the extended-mesh classes made and read past
+// the bridge, the stand-in's test controls, and direct calls of the bridge's model entries.
+#include "javaconvert.h"
+#include "jniarrayutil.h"
+#include "jnientry.h"
+#include "prop.h"
+#include "serializable.h"
+#include "vnjutil.h"
+
+#include "stubkit/recorder.h"
+#include "tqsolver/solution.h"
+#include "tqxmesh/nativemodelentityprovider.h"
+#include "tqxmesh/stubcontrol.h"
+#include "tqxmesh/xmesh.h"
+#include "xmeshentry.h"
+
+#include <dlfcn.h>
+#include <jni.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+constexpr vnbase::JniSite site(int line) { return {"xmeshfixture", line, {"Out_of_memory_test", "Internal_error_test"}}; }
+
+std::string narrow(JNIEnv* env, jstring text) { return tqjni::fromJava<std::string>(env, text); }
+
+// What the fixture reads of a workspace of each kind.
+struct Held {
+    const void* object;
+    long owners;
+    std::weak_ptr<const void> watch;
+};
+
+template <typename T>
+Held heldOf(JNIEnv* env, jobject handle)
+{
+    const std::shared_ptr<T>& held = vnbase::getWorkspace<T>(env, handle);
+    return {held.get(), held.use_count(), std::shared_ptr<const void>(held)};
+}
+
+Held held(JNIEnv* env, jobject handle, const std::string& kind)
+{
+    using Read = Held (*)(JNIEnv*, jobject);
+    static const std::map<std::string, Read> kinds{
+        {"xmesh", heldOf<Xmesh>},
+        {"proxy", heldOf<vnbase::Serializable>},
+        {"provider", heldOf<NativeModelEntityProvider>},
+        {"prop", heldOf<vnbase::Prop>},
+    };
+    return kinds.at(kind)(env, handle);
+}
+
+std::mutex watchMutex;
+std::vector<std::weak_ptr<const void>> watches;
+
+Xmesh& modelOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Xmesh>(env, handle); }
+
+// The bridge's export of an Xmesh method.
+void* bridgeEntry(const std::string& method)
+{
+    const std::string name = "Java_com_tolvex_nativejni_xmesh_Xmesh_" + method;
+    void* bridge = dlopen("libtqjni.so", RTLD_NOW | RTLD_NOLOAD);
+    void* entry = bridge ? dlsym(bridge, name.c_str()) : nullptr;
+    if (bridge) dlclose(bridge);
+    return entry;
+}
+
+template <typename Result>
+jlong callAs(void* entry, JNIEnv* env, jclass receiver, jobject model)
+{
+    const Result result = reinterpret_cast<Result (*)(JNIEnv*, jclass, jobject)>(entry)(env, receiver, model);
+    if constexpr (std::is_pointer_v<Result>) {
+        if (result) env->DeleteLocalRef(result);
+        return result ? 1 : 0;
+    } else {
+        return static_cast<jlong>(result);
+    }
+}
+
+}  // namespace
+
+#define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_XmeshFixture_##name
+
+FIXTURE_NATIVE(void, emptyModel)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, std::shared_ptr<Xmesh>()); });
+}
+
+FIXTURE_NATIVE(void, putSolution)(JNIEnv* env, jclass, jobject proxy)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = std::make_shared<Solution>(); });
+}
+
+FIXTURE_NATIVE(jlong, address)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] {
+        return static_cast<jlong>(reinterpret_cast<std::uintptr_t>(held(env, handle, narrow(env, kind)).object));
+    });
+}
+
+FIXTURE_NATIVE(jlong, owners)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] { return static_cast<jlong>(held(env, handle, narrow(env, kind)).owners); });
+}
+
+FIXTURE_NATIVE(jstring, token)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return toJavaNew(env, tqstub::detail::pointerToken(held(env, handle, narrow(env, kind)).object));
+    });
+}
+
+FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
+        std::lock_guard lock(watchMutex);
+        watches.push_back(held(env, handle, narrow(env, kind)).watch);
+        return static_cast<jint>(watches.size() - 1);
+    });
+}
+
+FIXTURE_NATIVE(jboolean, alive)(JNIEnv*, jclass, jint watched)
+{
+    std::lock_guard lock(watchMutex);
+    return !watches.at(watched).expired();
+}
+
+FIXTURE_NATIVE(jlong, modelProvider)(JNIEnv* env, jclass, jobject model)
+{
+    return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] {
+        return static_cast<jlong>(reinterpret_cast<std::uintptr_t>(modelOf(env, model).getNativeModelEntityProvider().get()));
+    });
+}
+
+FIXTURE_NATIVE(jobject, javaProviderOf)(JNIEnv* env, jclass, jobject provider)
+{
+    return vnbase::jniEntry<jobject>(env, site(__LINE__), [&]() -> jobject {
+        jobject held = vnbase::getWorkspace<NativeModelEntityProvider>(env, provider)->javaProvider.getObj();
+        return held ? env->NewLocalRef(held) : nullptr;
+    });
+}
+
+FIXTURE_NATIVE(void, addWarning)(JNIEnv* env, jclass, jobject model, jstring text)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { modelOf(env, model).addWarning(narrow(env, text)); });
+}
+
+FIXTURE_NATIVE(void, addVarError)(JNIEnv* env, jclass, jobject model, jstring text)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { modelOf(env, model).addVarError(narrow(env, text)); });
+}
+
+FIXTURE_NATIVE(jboolean, hasInt)(JNIEnv* env, jclass, jobject props, jstring name, jint value)
+{
+    return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
+        const vnbase::Prop& prop = *vnbase::getWorkspace<vnbase::Prop>(env, props);
+        const std::string key = narrow(env, name);
+        return prop.got(key) && prop.isInt(key) && prop.getInt(key) == value;
+    });
+}
+
+FIXTURE_NATIVE(void, observeGuards)(JNIEnv*, jclass, jboolean on) { tqxmesh::observeGuards(on); }
+
+FIXTURE_NATIVE(jstring, observedGuard)(JNIEnv* env, jclass)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] { return toJavaNew(env, tqxmesh::observedGuard()); });
+}
+
+FIXTURE_NATIVE(void, callBackOnNext)(JNIEnv* env, jclass, jstring op)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqxmesh::callBackOnNext(narrow(env, op)); });
+}
+
+FIXTURE_NATIVE(jint, mostExclusiveAtOnce)(JNIEnv*, jclass) { return tqxmesh::mostExclusiveAtOnce(); }
+
+FIXTURE_NATIVE(void, resetExclusiveCount)(JNIEnv*, jclass) { tqxmesh::resetExclusiveCount(); }
+
+// {result, 1 if a Java exception was pending after it}, the exception cleared; an array result
+// counts 1 when it is not null.
+FIXTURE_NATIVE(jlongArray, callModelEntry)(JNIEnv* env, jclass receiver, jstring method, jstring resultType, jobject model)
+{
+    void* entry = bridgeEntry(narrow(env, method));
+    if (!entry) return nullptr;
+    const std::string type = narrow(env, resultType);
+    jlong result = 0;
+    if (type == "int")
+        result = callAs<jint>(entry, env, receiver, model);
+    else if (type == "long")
+        result = callAs<jlong>(entry, env, receiver, model);
+    else if (type == "boolean")
+        result = callAs<jboolean>(entry, env, receiver, model);
+    else
+        result = callAs<jobjectArray>(entry, env, receiver, model);
+    const jlong pending = env->ExceptionCheck() ? 1 : 0;
+    env->ExceptionClear();
+    return toJavaNew(env, std::vector<long long>{result, pending});
+}
+
+// Runs a call in the bridge's frame with the run of the run handle (or a fresh one) under the
+// model's lock: {1 if the call got the handle's run, 1 if it got a cancel address, 1 if the model was
+// locked during the call}.
+FIXTURE_NATIVE(jlongArray, runInFrame)(JNIEnv* env, jclass, jobject runHandle, jobject runnable, jboolean required,
+                                       jobject model)
+{
+    return tqjni::xmesh::entry<jlongArray>(env, site(__LINE__), tqjni::xmesh::Guard::shared, [&](const tqjni::xmesh::Frame& frame) {
+        const Xmesh& xmesh = frame.object<Xmesh>(model);
+        tqjni::xmesh::CallRun call(env, runHandle, runnable, required != JNI_FALSE);
+        const void* handleRun = vnbase::getWsPtrOrNull(env, runHandle);
+        return tqjni::xmesh::underModelLock(xmesh, [&] {
+            return toJavaNew(env, std::vector<long long>{&call.run() == handleRun, call.cancelAddress() != nullptr,
+                                                         xmesh.isLocked()});
+        });
+    });
+}
