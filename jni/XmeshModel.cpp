@@ -131,8 +131,10 @@ XMESH_NATIVE(void, setNativeModelEntityProvider)(JNIEnv* env, jclass, jobject mo
 {
     modelEntry<void>(env, __LINE__, Guard::shared, [&](const Frame& frame) {
         Xmesh& xmesh = frame.object<Xmesh>(model);
-        auto* workspace = static_cast<std::shared_ptr<NativeModelEntityProvider>*>(vnbase::getWsPtrOrNull(env, provider));
-        xmesh.setNativeModelEntityProvider(workspace ? *workspace : std::shared_ptr<NativeModelEntityProvider>());
+        std::shared_ptr<NativeModelEntityProvider> none;
+        xmesh.setNativeModelEntityProvider(vnbase::getWsPtrOrNull(env, provider)
+                                               ? vnbase::getWorkspace<NativeModelEntityProvider>(env, provider)
+                                               : none);
     });
 }
 
