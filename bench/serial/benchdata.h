@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -63,3 +65,27 @@ public:
 private:
     std::string path_;
 };
+
+// The owner of a file stream gives it a buffer as the native model file does: 1 MiB for
+// writing, 256 KiB for reading.
+constexpr std::size_t WRITE_BUFFER = std::size_t{1} << 20;
+constexpr std::size_t READ_BUFFER = std::size_t{256} << 10;
+
+// Opens the stream on path with buffer as its stream buffer's storage.
+template <typename Stream>
+void openBuffered(Stream& stream, std::vector<char>& buffer, const std::string& path, std::ios::openmode mode)
+{
+    stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+    stream.open(path, mode);
+}
+
+inline std::vector<char> fileContent(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void writeFile(const std::string& path, const std::vector<char>& bytes)
+{
+    std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

@@ -4,8 +4,6 @@
 #include "benchdata.h"
 #include "serialstream.h"
 
-#include <fstream>
-
 namespace {
 
 constexpr std::size_t COUNT = std::size_t{1} << 20;
@@ -98,17 +96,6 @@ void memoryReadPeer(benchmark::State& state)
     bytesProcessed<T>(state);
 }
 
-// The owner of a file stream gives it a buffer as the native model file does: 1 MiB for
-// writing, 256 KiB for reading.
-constexpr std::size_t WRITE_BUFFER = std::size_t{1} << 20;
-constexpr std::size_t READ_BUFFER = std::size_t{256} << 10;
-
-std::vector<char> fileContent(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 template <typename T>
 void fileWriteTq(benchmark::State& state)
 {
@@ -116,8 +103,7 @@ void fileWriteTq(benchmark::State& state)
     std::vector<char> buffer(WRITE_BUFFER);
     for (auto _ : state) {
         std::ofstream stream;
-        stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        stream.open(file.path(), std::ios::binary | std::ios::trunc);
+        openBuffered(stream, buffer, file.path(), std::ios::binary | std::ios::trunc);
         OSerialBinaryFileStream out(stream, true);
         for (T v : values<T>()) out << v;
         out.flush();
@@ -144,13 +130,12 @@ template <typename T>
 void fileReadTq(benchmark::State& state)
 {
     ScratchFile file("read-tq");
-    std::ofstream(file.path(), std::ios::binary).write(bytesOf(values<T>()).data(), COUNT * sizeof(T));
+    writeFile(file.path(), bytesOf(values<T>()));
     std::vector<T> read(COUNT);
     std::vector<char> buffer(READ_BUFFER);
     for (auto _ : state) {
         std::ifstream stream;
-        stream.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-        stream.open(file.path(), std::ios::binary);
+        openBuffered(stream, buffer, file.path(), std::ios::binary);
         ISerialBinaryFileStream in(stream);
         for (T& v : read) in >> v;
         benchmark::DoNotOptimize(read.data());
@@ -163,7 +148,7 @@ template <typename T>
 void fileReadPeer(benchmark::State& state)
 {
     ScratchFile file("read-peer");
-    std::ofstream(file.path(), std::ios::binary).write(bytesOf(values<T>()).data(), COUNT * sizeof(T));
+    writeFile(file.path(), bytesOf(values<T>()));
     std::vector<T> read(COUNT);
     for (auto _ : state) {
         std::FILE* f = std::fopen(file.path().c_str(), "rb");

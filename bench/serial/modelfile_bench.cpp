@@ -9,7 +9,6 @@
 #include "serialfactory.h"
 #include "serialstream.h"
 
-#include <fstream>
 
 namespace {
 
@@ -84,12 +83,6 @@ void setUp()
 }
 
 std::wstring wide(const std::string& path) { return {path.begin(), path.end()}; }
-
-std::vector<char> fileContent(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 void saveTq(benchmark::State& state)
 {

@@ -18,14 +18,31 @@ namespace {
 int signExtended(char c) { return static_cast<signed char>(c); }
 char lowByte(int value) { return static_cast<char>(value); }
 
-}  // namespace
-
+// Out of line, so that the named methods' path in place needs no stack frame.
 template <typename T>
-void OSerialBinaryStream::writeValue(T value)
+[[gnu::noinline]] void writeThroughBytes(OSerialBinaryStream& out, T value)
 {
     unsigned char bytes[sizeof(T)];
     std::memcpy(bytes, &value, sizeof(T));
-    writeBytes(bytes, sizeof(T));
+    out.writeBytes(bytes, sizeof(T));
+}
+
+template <typename T>
+[[gnu::noinline]] void readThroughBytes(ISerialBinaryStream& in, T& value)
+{
+    char bytes[sizeof(T)];
+    in.readBytes(bytes, sizeof(T));
+    std::memcpy(&value, bytes, sizeof(T));
+}
+
+}  // namespace
+
+// In place where the sink offers raw output, as the typed operators write.
+template <typename T>
+void OSerialBinaryStream::writeValue(T value)
+{
+    if (!putRaw(value)) [[unlikely]]
+        writeThroughBytes(*this, value);
 }
 
 void OSerialBinaryStream::writeComment(std::string) {}
@@ -66,12 +83,12 @@ void OSerialBinaryStream::writeByteString(std::string value)
     writeBytes(reinterpret_cast<const unsigned char*>(value.data()), value.size());
 }
 
+// In place where the sink lends its bytes, as the typed operators read.
 template <typename T>
 void ISerialBinaryStream::readValue(T& value)
 {
-    char bytes[sizeof(T)];
-    readBytes(bytes, sizeof(T));
-    std::memcpy(&value, bytes, sizeof(T));
+    if (!takeRaw(value)) [[unlikely]]
+        readThroughBytes(*this, value);
 }
 
 template <typename T>

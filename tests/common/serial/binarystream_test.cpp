@@ -9,6 +9,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -276,27 +277,45 @@ TEST(BinaryFileStream, FailedStreamReportsAReadError)
     EXPECT_EQ(e.nParams(0), 0);
 }
 
-TEST(BinaryFileStream, OperatorsKeepTheBufferRule)
+// The operators and the named methods alike.
+TEST(BinaryFileStream, ValuesKeepTheBufferRule)
 {
-    RecordingBuffer sink;
-    std::ostream os(&sink);
-    Layout expected;
-    {
-        OSerialBinaryFileStream out(os, true);
-        for (int i = 0; i < 255; ++i) {
-            out << i;
-            expected.i(i);
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named ? "named methods" : "operators");
+        const auto put = [named](OSerialBinaryFileStream& out, auto value) {
+            if (!named)
+                out << value;
+            else if constexpr (std::is_same_v<decltype(value), int>)
+                out.writeInt(value);
+            else if constexpr (std::is_same_v<decltype(value), double>)
+                out.writeDouble(value);
+            else if constexpr (std::is_same_v<decltype(value), bool>)
+                out.writeBool(value);
+            else
+                out.writeChar(value);
+        };
+        RecordingBuffer sink;
+        std::ostream os(&sink);
+        Layout expected;
+        {
+            OSerialBinaryFileStream out(os, true);
+            for (int i = 0; i < 255; ++i) {
+                put(out, i);
+                expected.i(i);
+            }
+            EXPECT_TRUE(sink.writes.empty());
+            put(out, -1);  // would make 1024 bytes: the 1020 waiting go first, then these 4
+            EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4}));
+            put(out, 2.5);
+            put(out, true);
+            put(out, 'c');
+            out.writeBytes(reinterpret_cast<const unsigned char*>("xy"), 2);
+            EXPECT_EQ(sink.writes.size(), 2u);
         }
-        EXPECT_TRUE(sink.writes.empty());
-        out << -1;  // would make 1024 bytes: the 1020 waiting go first, then these 4
-        EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4}));
-        out << 2.5 << true << 'c';
-        out.writeBytes(reinterpret_cast<const unsigned char*>("xy"), 2);
-        EXPECT_EQ(sink.writes.size(), 2u);
+        expected.i(-1).d(2.5).b(true).c('c').c('x').c('y');
+        EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4, 12}));
+        EXPECT_EQ(sink.str(), std::string(expected.bytes().begin(), expected.bytes().end()));
     }
-    expected.i(-1).d(2.5).b(true).c('c').c('x').c('y');
-    EXPECT_EQ(sink.writes, (std::vector<std::streamsize>{1020, 4, 12}));
-    EXPECT_EQ(sink.str(), std::string(expected.bytes().begin(), expected.bytes().end()));
 }
 
 // Serves its bytes a few at a time, so values straddle the ends of the get area.
@@ -323,8 +342,10 @@ private:
 TEST(BinaryFileStream, ValuesSplitAcrossTheStreamBufferReadWhole)
 {
     const std::vector<char> bytes = Layout().i(-7).d(0.1).b(true).ll(1LL << 40).f(1.5f).s("ab").c('z').bytes();
+    for (const bool named : {false, true})
     for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
         SCOPED_TRACE(step);
+        SCOPED_TRACE(named ? "named methods" : "operators");
         TrickleBuffer buffer(bytes, step);
         std::istream source(&buffer);
         ISerialBinaryFileStream in(source);
@@ -335,7 +356,17 @@ TEST(BinaryFileStream, ValuesSplitAcrossTheStreamBufferReadWhole)
         float f = 0;
         std::string s;
         char c = 0;
-        in >> i >> d >> b >> ll >> f >> s >> c;
+        if (named) {
+            in.readInt(i);
+            in.readDouble(d);
+            in.readBool(b);
+            in.readLongLong(ll);
+            in.readFloat(f);
+            in.readString(s);
+            in.readChar(c);
+        } else {
+            in >> i >> d >> b >> ll >> f >> s >> c;
+        }
         EXPECT_EQ(i, -7);
         EXPECT_EQ(d, 0.1);
         EXPECT_TRUE(b);
@@ -355,16 +386,20 @@ TEST(BinaryStream, EndOfDataInsideAValue)
     memory >> value;
     double d = 0;
     expectEndOfFile(thrownBy([&] { memory >> d; }), "8");
+    expectEndOfFile(thrownBy([&] { memory.readDouble(d); }), "8");
     expectEndOfFile(thrownBy([&] { memory >> value; }), "4");
     char rest[3];
     memory.readBytes(rest, 3);
     EXPECT_EQ(std::string(rest, 3), "abc");
 
-    TrickleBuffer buffer(bytes, 2);
-    std::istream source(&buffer);
-    ISerialBinaryFileStream file(source);
-    file >> value;
-    expectEndOfFile(thrownBy([&] { file >> d; }), "8");
+    for (const bool named : {false, true}) {
+        TrickleBuffer buffer(bytes, 2);
+        std::istream source(&buffer);
+        ISerialBinaryFileStream file(source);
+        named ? file.readInt(value) : void(file >> value);
+        EXPECT_EQ(value, 1);
+        expectEndOfFile(thrownBy([&] { named ? file.readDouble(d) : void(file >> d); }), "8");
+    }
 }
 
 // Derived streams see every value through their overrides.
