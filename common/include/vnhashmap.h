@@ -83,13 +83,16 @@ public:
 // the hash, growth by rebuilding into a larger table, no removal of single keys. Slots returned
 // by insert and findIndex stay valid until the next insertion or resize. Not for concurrent
 // writers; lookups may run side by side while nothing inserts.
+// The occupancy of the slots is kept apart from the entries, one byte per slot that also holds
+// seven bits of the key's hash: a probe passes a used slot of another hash without reading its
+// entry, and growth and iteration walk the bytes.
 template <class Value, class Key, class Fun = VnHashFun, class Comp = VnHashComp>
 class VnHashMap {
 public:
+    // A free entry holds a default key and value.
     struct TableEntry {
         Key key{};
         Value value{};
-        std::int16_t used = 0;
     };
 
     // Iteration over the used slots in ascending slot order. Dereferencing yields a copy of the
@@ -124,7 +127,7 @@ public:
         void skipFree()
         {
             if (index_ > map_->hashSize_) index_ = map_->hashSize_;
-            while (index_ < map_->hashSize_ && !map_->table_[index_].used) ++index_;
+            while (index_ < map_->hashSize_ && map_->used_[index_] == freeSlot) ++index_;
         }
 
         const VnHashMap* map_;
@@ -143,6 +146,8 @@ public:
     {
         const unsigned int n = hashutil::getHashSize(expectedCount);
         if (nInserted_ == 0 && n == hashSize_ && table_.size() == hashSize_) return;
+        // The bytes first: entries that then fail to grow leave a map unchanged but for spare bytes.
+        used_.resize(n);
         table_.resize(n);
         setSize(n);
         clear();
@@ -158,8 +163,9 @@ public:
         // Keys move when the new table takes them all without growing or filling up; otherwise
         // they are copied, so that a failure part way loses nothing.
         const bool fits = growable_ ? nInserted_ <= fresh.growLimit_ : nInserted_ <= fresh.hashSize_;
-        for (TableEntry& entry : table_) {
-            if (!entry.used) continue;
+        for (std::size_t old = 0; old < table_.size(); ++old) {
+            if (used_[old] == freeSlot) continue;
+            TableEntry& entry = table_[old];
             const auto [slot, inserted] = fits ? fresh.insert(std::move(entry.key)) : fresh.insert(entry.key);
             if (inserted) fresh.table_[slot].value = fits ? std::move(entry.value) : entry.value;
         }
@@ -205,9 +211,11 @@ public:
     // Frees every used entry; the table keeps its size.
     void clear()
     {
-        for (TableEntry& entry : table_) {
-            if (!entry.used) continue;
-            entry = TableEntry{};
+        for (std::size_t slot = 0; nInserted_ > 0 && slot < table_.size(); ++slot) {
+            if (used_[slot] == freeSlot) continue;
+            table_[slot] = TableEntry{};
+            used_[slot] = freeSlot;
+            --nInserted_;
         }
         nInserted_ = 0;
     }
@@ -225,6 +233,7 @@ private:
         unsigned int slot;
         bool found;
         int steps;
+        std::uint8_t mark;
     };
 
     void setSize(unsigned int n)
@@ -234,6 +243,10 @@ private:
         growLimit_ = static_cast<unsigned int>(n * 0.71);
     }
 
+    // Occupancy bytes: free, or the high bit with seven bits of the hash.
+    static constexpr std::uint8_t freeSlot = 0;
+    static std::uint8_t usedMark(std::uint32_t a) { return static_cast<std::uint8_t>(0x80u | ((a >> 16) & 0x7fu)); }
+
     // Walks the probe sequence to the key or the first free slot; every slot is visited once,
     // so a full table without the key ends with the slot hashSize.
     Probe probe(const Key& key) const
@@ -241,14 +254,19 @@ private:
         const std::uint32_t a = VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key)));
         const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
         const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
+        const std::uint8_t mark = usedMark(a);
+        const std::uint8_t* used = used_.data();
+        const TableEntry* entries = table_.data();
         std::uint32_t slot = a & mask;
+        // The home entry is fetched while its byte is read.
+        __builtin_prefetch(entries + slot);
         for (int steps = 0; static_cast<unsigned int>(steps) < hashSize_; ++steps) {
-            const TableEntry& entry = table_[slot];
-            if (!entry.used) return {slot, false, steps};
-            if (equal_(entry.key, key)) return {slot, true, steps};
+            const std::uint8_t u = used[slot];
+            if (u == freeSlot) return {slot, false, steps, mark};
+            if (u == mark && equal_(entries[slot].key, key)) return {slot, true, steps, mark};
             slot = (slot + step) & mask;
         }
-        return {hashSize_, false, static_cast<int>(hashSize_)};
+        return {hashSize_, false, static_cast<int>(hashSize_), mark};
     }
 
     template <class K>
@@ -260,9 +278,8 @@ private:
         if (p.found) return {p.slot, false};
         if (p.slot == hashSize_)
             throw vnbase::Exception("vnhashmap", __LINE__, "TOLVEX_assertion_failure", "Hash table full");
-        TableEntry& entry = table_[p.slot];
-        entry.used = 1;
-        entry.key = std::forward<K>(key);
+        table_[p.slot].key = std::forward<K>(key);
+        used_[p.slot] = p.mark;
         ++nInserted_;
         return {p.slot, true};
     }
@@ -270,6 +287,7 @@ private:
     void swap(VnHashMap& other)
     {
         table_.swap(other.table_);
+        used_.swap(other.used_);
         std::swap(growable_, other.growable_);
         std::swap(hashSize_, other.hashSize_);
         std::swap(hashMask_, other.hashMask_);
@@ -279,6 +297,8 @@ private:
     }
 
     std::vector<TableEntry> table_;
+    // One occupancy byte per entry of table_.
+    std::vector<std::uint8_t> used_;
     bool growable_;
     unsigned int hashSize_ = 0;
     int hashMask_ = -1;

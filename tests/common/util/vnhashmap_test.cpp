@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -179,6 +183,65 @@ TEST(VnHashMapTest, IterationVisitsUsedSlotsInAscendingOrder)
     EXPECT_EQ(seen, keys);
     auto end = map.end();
     EXPECT_EQ(++end, map.end());
+}
+
+// The Part's table walked literally: slots of keys, placed along the probe sequences.
+class LiteralTable {
+public:
+    explicit LiteralTable(unsigned int size) : slots_(size) {}
+    unsigned int place(int key)
+    {
+        const std::uint32_t a = VnHashFun::absolute(static_cast<std::uint32_t>(VnHashFun()(key)));
+        const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
+        const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
+        std::uint32_t slot = a & mask;
+        while (slots_[slot] && *slots_[slot] != key) slot = (slot + step) & mask;
+        slots_[slot] = key;
+        return slot;
+    }
+    // A table of the new size holding the keys re-inserted in old slot order.
+    LiteralTable grown(unsigned int size) const
+    {
+        LiteralTable table(size);
+        for (const auto& key : slots_)
+            if (key) table.place(*key);
+        return table;
+    }
+    const std::vector<std::optional<int>>& slots() const { return slots_; }
+
+private:
+    std::vector<std::optional<int>> slots_;
+};
+
+// Slots, growth, sums and iteration of 60 000 random keys (a third repeated) against the
+// literal table and std::map.
+TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
+{
+    std::mt19937 rng(3);
+    VnHashMap<int, int> map(0, true);
+    LiteralTable literal(2);
+    std::map<int, int> counts;
+    std::vector<int> keys;
+    for (int k = 0; k < 60000; ++k) {
+        const int key = k % 3 == 2 ? keys[rng() % keys.size()] : static_cast<int>(rng());
+        keys.push_back(key);
+        const auto [slot, inserted] = map.insert(key, 1);
+        if (!inserted) ++map.valueAt(slot);
+        if (map.getHashSize() != literal.slots().size()) literal = literal.grown(map.getHashSize());
+        ASSERT_EQ(slot, literal.place(key)) << "key " << k;
+        ++counts[key];
+    }
+    EXPECT_EQ(map.getNInserted(), counts.size());
+    std::size_t visited = 0;
+    for (auto it = map.begin(); it != map.end(); ++it, ++visited) {
+        ASSERT_EQ(literal.slots()[it.index()], it->first);
+        EXPECT_EQ(it->second, counts[it->first]);
+    }
+    EXPECT_EQ(visited, counts.size());
+    for (int k = 0; k < 1000; ++k) {
+        const int absent = static_cast<int>(rng());
+        EXPECT_EQ(map.find(absent) != nullptr, counts.count(absent) == 1);
+    }
 }
 
 TEST(VnHashMapTest, AddSumsIntoTheValue)
