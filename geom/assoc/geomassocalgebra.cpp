@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numeric>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace vngeom {
 
@@ -180,6 +182,105 @@ void GeomAssoc::transpose()
     extraDomainMap = vnarray::transpose(extraDomainMap, 2);
 }
 
+namespace {
+
+// The pairs of factors of one sum of products.
+using Factors = std::vector<std::pair<Sparse, Sparse>>;
+
+// Real factors whose products all have the shape of the first.
+bool fusable(const Factors& factors)
+{
+    const std::uint64_t m = factors.front().first.getM();
+    const std::uint64_t n = factors.front().second.getN();
+    return std::all_of(factors.begin(), factors.end(), [m, n](const auto& f) {
+        return f.first.isReal() && f.second.isReal() && f.first.getN() == f.second.getM() && f.first.getM() == m &&
+               f.second.getN() == n;
+    });
+}
+
+// The sign of the sum of the products, in one pass over the result's columns: the dense
+// accumulator of a column takes every path a(r, l) b(l, c) of every factor pair; sums that
+// cancel leave no entry. For integer entries (sums of paths) exactly the sign of the sums of
+// the separate products.
+class SignedProductSum {
+public:
+    Sparse operator()(const Factors& factors)
+    {
+        const std::uint64_t m = factors.front().first.getM();
+        const std::uint64_t n = factors.front().second.getN();
+        if (rows_.size() < m) {
+            rows_.resize(m);
+            touched_.resize(m);
+        }
+        std::fill_n(rows_.begin(), m, Row{});
+        std::vector<std::uint64_t> colStart(n + 1, 0);
+        std::vector<std::uint64_t> rows;
+        std::vector<double> values;
+        // Association maps hold about one path per entry of the right factors.
+        std::uint64_t expected = 0;
+        for (const auto& f : factors)
+            expected += f.second.getNnz();
+        rows.reserve(expected);
+        values.reserve(expected);
+        for (std::uint64_t c = 0; c < n; ++c) {
+            std::uint64_t* touchedEnd = touched_.data();
+            for (const auto& [a, b] : factors)
+                touchedEnd = addColumn(a, b, c, touchedEnd);
+            std::sort(touched_.data(), touchedEnd);
+            for (const std::uint64_t* r = touched_.data(); r != touchedEnd; ++r) {
+                const double sum = rows_[*r].sum;
+                if (sum != 0) {
+                    rows.push_back(*r);
+                    values.push_back(sum < 0 ? -1.0 : 1.0);
+                }
+            }
+            colStart[c + 1] = rows.size();
+        }
+        Sparse result;
+        result.setCsc(m, n, colStart, rows, values);
+        return result;
+    }
+
+private:
+    // The running sum of one row in the current column; column marks count from 1.
+    struct Row {
+        double sum = 0;
+        std::uint64_t column = 0;
+    };
+
+    // Adds the paths of a times column c of b; returns the new end of the touched rows.
+    std::uint64_t* addColumn(const Sparse& a, const Sparse& b, std::uint64_t c, std::uint64_t* touched)
+    {
+        const std::uint64_t *as = a.colStartData(), *bs = b.colStartData();
+        const std::uint64_t *ar = a.rowIndexData(), *br = b.rowIndexData();
+        const double *av = a.realData(), *bv = b.realData();
+        Row* rows = rows_.data();
+        const std::uint64_t mark = c + 1;
+        for (std::uint64_t k = bs[c]; k < bs[c + 1]; ++k) {
+            const std::uint64_t l = br[k];
+            const double weight = bv[k];
+            for (std::uint64_t q = as[l]; q < as[l + 1]; ++q) {
+                Row& row = rows[ar[q]];
+                const double path = av[q] * weight;
+                if (row.column != mark) {
+                    row.column = mark;
+                    row.sum = path;
+                    *touched++ = ar[q];
+                } else {
+                    row.sum += path;
+                }
+            }
+        }
+        return touched;
+    }
+
+    std::vector<Row> rows_;
+    // Room for every row; the rows of the current column come first.
+    std::vector<std::uint64_t> touched_;
+};
+
+}  // namespace
+
 void GeomAssoc::composeMaps(const GeomAssoc& first, const GeomAssoc& second, bool withExtra)
 {
     const int sA = first.numOut() - 1;
@@ -187,16 +288,27 @@ void GeomAssoc::composeMaps(const GeomAssoc& first, const GeomAssoc& second, boo
     const int tB = second.numIn() - 1;
     failures.require(first.numIn() >= sB + 1, __LINE__);
     resizeTo(sA + 1, tB + 1);
-    Sparse sum;
+    Factors factors;
+    SignedProductSum signedProductSum;
     for (int o = 0; o <= sA; ++o) {
         for (int i = 0; i <= tB; ++i) {
-            bool any = false;
+            factors.clear();
             for (int l = 0; l <= sB; ++l) {
                 if (first.present(o, l) && second.present(l, i))
-                    accumulate(sum, any, first.getAssocMap(o, l, withExtra) * second.getAssocMap(l, i, withExtra));
+                    factors.emplace_back(first.getAssocMap(o, l, withExtra), second.getAssocMap(l, i, withExtra));
             }
-            if (any)
-                maps[o][i] = sum.sign();
+            if (factors.empty())
+                continue;
+            if (fusable(factors)) {
+                maps[o][i] = signedProductSum(factors);
+                continue;
+            }
+            // Complex or mismatched factors: the array library's own products and sums.
+            Sparse sum;
+            bool any = false;
+            for (const auto& [a, b] : factors)
+                accumulate(sum, any, a * b);
+            maps[o][i] = sum.sign();
         }
     }
 }

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -129,6 +132,66 @@ TEST(GeomAssocAlgebra, Composition)
     GeomAssoc relaxed(-1);
     relaxed.composeAssoc(*id, *line, false);
     EXPECT_EQ(show(relaxed.maps[0][0]), show(partial.maps[0][0]));
+}
+
+// A random sdim-dimensional map: per output entity of each dimension one to three input
+// entities of the same dimension and sometimes one of the dimension above, values +1 and -1
+// (so that paths both add up and cancel).
+GeomAssoc randomMap(int sdim, const std::vector<int>& nIn, const std::vector<int>& nOut, std::mt19937& rng)
+{
+    GeomAssoc g(sdim);
+    for (int d = 0; d <= sdim; ++d) {
+        for (int i = d; i <= std::min(d + 1, sdim); ++i) {
+            std::vector<unsigned long> rows, cols;
+            std::vector<double> values;
+            for (int r = 0; r < nOut[d]; ++r) {
+                const unsigned parents = i == d ? 1 + rng() % 3 : (rng() % 8 == 0 ? 1 : 0);
+                for (unsigned p = 0; p < parents; ++p) {
+                    rows.push_back(static_cast<unsigned long>(r));
+                    cols.push_back(rng() % static_cast<unsigned>(nIn[i]));
+                    values.push_back(rng() % 2 == 0 ? 1.0 : -1.0);
+                }
+            }
+            g.setAssocMapFromTriplet(d, i, rows, cols, values, nOut[d], nIn[i]);
+        }
+    }
+    return g;
+}
+
+// Composition against the array library's own products, sums and signs on maps of thousands
+// of entities; a complex factor takes that path itself.
+TEST(GeomAssocAlgebra, CompositionEqualsTheSignOfTheSummedProducts)
+{
+    std::mt19937 rng(5);
+    const std::vector<int> nIn{3000, 5000, 2500, 40}, nMid{3200, 5400, 2700, 45}, nOut{3100, 5600, 2600, 50};
+    const GeomAssoc second = randomMap(3, nIn, nMid, rng);
+    GeomAssoc first = randomMap(3, nMid, nOut, rng);
+    const auto expected = [&](int o, int i) {
+        Sparse sum;
+        bool any = false;
+        for (int l = 0; l <= 3; ++l) {
+            const bool present = (o == l || first.maps[o][l].getNnz() > 0) && (l == i || second.maps[l][i].getNnz() > 0);
+            if (!present)
+                continue;
+            const Sparse product = first.maps[o][l] * second.maps[l][i];
+            sum = any ? sum + product : product;
+            any = true;
+        }
+        return any ? show(sum.sign()) : std::string("0x0");
+    };
+    GeomAssoc composed(-1);
+    composed.composeAssoc(first, second);
+    for (int o = 0; o <= 3; ++o)
+        for (int i = 0; i <= 3; ++i)
+            EXPECT_EQ(show(composed.maps[o][i]), expected(o, i)) << o << " " << i;
+
+    const Sparse edges = first.maps[1][1];
+    first.maps[1][1].addScaled({0.0, 1.0}, edges, 0);
+    GeomAssoc complexComposed(-1);
+    complexComposed.composeAssoc(first, second);
+    EXPECT_FALSE(complexComposed.maps[1][1].isReal());
+    EXPECT_EQ(show(complexComposed.maps[1][1]), expected(1, 1));
+    EXPECT_EQ(show(complexComposed.maps[0][0]), expected(0, 0));
 }
 
 TEST(GeomAssocAlgebra, ExtraMapsInComposition)
