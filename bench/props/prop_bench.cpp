@@ -1,5 +1,5 @@
 // vnbase::Prop against std::unordered_map<std::string, std::any>: reading and writing a
-// double by its exact name in a set of 100 entries, names in random order.
+// double or a string by its exact name in a set of 100 entries, names in random order.
 #include "prop.h"
 
 #include <benchmark/benchmark.h>
@@ -8,6 +8,7 @@
 #include <any>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -38,41 +39,49 @@ std::vector<std::string> accessOrder(const std::vector<std::string>& names)
     return order;
 }
 
+// The value written by the n-th write: a double, or a text as long as an option value.
+template <typename T>
+T valueOf(double n)
+{
+    if constexpr (std::is_same_v<T, double>)
+        return n;
+    else
+        return "value-" + std::to_string(static_cast<long long>(n));
+}
+
+template <typename T>
 struct Peer {
     std::unordered_map<std::string, std::any> entries;
 
-    void set(const std::string& name, double value) { entries[name] = value; }
-    double get(const std::string& name) const
+    void set(const std::string& name, const T& value) { entries[name] = value; }
+    // A copy, as the property set gives.
+    T get(const std::string& name) const
     {
         const auto found = entries.find(name);
         if (found == entries.end())
             throw std::out_of_range(name);
-        return std::any_cast<double>(found->second);
+        return std::any_cast<const T&>(found->second);
     }
 };
 
+template <typename T>
 struct Tq {
     vnbase::Prop prop;
 
-    void set(const std::string& name, double value) { prop.set(name, value); }
-    double get(const std::string& name) const { return prop.get<double>(name); }
+    void set(const std::string& name, const T& value) { prop.set(name, value); }
+    T get(const std::string& name) const { return prop.get<T>(name); }
 };
 
-// Both sides end with the same sum of what they read.
-double expectedSum(const std::vector<std::string>& order, const std::vector<std::string>& names)
-{
-    double sum = 0;
-    for (const std::string& name : order)
-        sum += static_cast<double>(std::find(names.begin(), names.end(), name) - names.begin());
-    return sum;
-}
+// What a read contributes to the sum both sides compare.
+double weight(double value) { return value; }
+double weight(const std::string& value) { return static_cast<double>(value.size()); }
 
 template <typename Set>
 Set filled(const std::vector<std::string>& names)
 {
     Set set;
     for (std::size_t i = 0; i < names.size(); ++i)
-        set.set(names[i], static_cast<double>(i));
+        set.set(names[i], valueOf<std::remove_cvref_t<decltype(set.get(names[i]))>>(static_cast<double>(i)));
     return set;
 }
 
@@ -86,10 +95,14 @@ void BM_get(benchmark::State& state)
     for (auto _ : state) {
         sum = 0;
         for (const std::string& name : order)
-            sum += set.get(name);
+            sum += weight(set.get(name));
         benchmark::DoNotOptimize(sum);
     }
-    if (sum != expectedSum(order, names))
+    double expected = 0;
+    for (const std::string& name : order)
+        expected += weight(valueOf<std::remove_cvref_t<decltype(set.get(name))>>(
+            static_cast<double>(std::find(names.begin(), names.end(), name) - names.begin())));
+    if (sum != expected)
         state.SkipWithError("the values read differ");
     state.SetItemsProcessed(state.iterations() * accessCount);
 }
@@ -97,20 +110,23 @@ void BM_get(benchmark::State& state)
 template <typename Set>
 void BM_set(benchmark::State& state)
 {
+    using T = std::remove_cvref_t<decltype(std::declval<const Set&>().get(""))>;
     const std::vector<std::string> names = entryNames();
     const std::vector<std::string> order = accessOrder(names);
+    // The values of one round of writes, made before the timing.
+    std::vector<T> values;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        values.push_back(valueOf<T>(static_cast<double>(i)));
     Set set = filled<Set>(names);
-    double value = 0;
     for (auto _ : state) {
-        for (const std::string& name : order)
-            set.set(name, value += 1);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            set.set(order[i], values[i]);
         benchmark::ClobberMemory();
     }
-    // Each entry holds the number of its last write, counting from 1.
+    // Each entry holds the value of its last write.
     for (const std::string& name : names) {
         const auto last = std::find(order.rbegin(), order.rend(), name);
-        const double expected = static_cast<double>((state.iterations() - 1) * accessCount + (order.rend() - last));
-        if (set.get(name) != expected)
+        if (set.get(name) != values[static_cast<std::size_t>(order.rend() - last) - 1])
             state.SkipWithError("the values written differ");
     }
     state.SetItemsProcessed(state.iterations() * accessCount);
@@ -118,9 +134,13 @@ void BM_set(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_get<Tq>)->Name("get/double/tq");
-BENCHMARK(BM_get<Peer>)->Name("get/double/peer");
-BENCHMARK(BM_set<Tq>)->Name("set/double/tq");
-BENCHMARK(BM_set<Peer>)->Name("set/double/peer");
+BENCHMARK(BM_get<Tq<double>>)->Name("get/double/tq");
+BENCHMARK(BM_get<Peer<double>>)->Name("get/double/peer");
+BENCHMARK(BM_set<Tq<double>>)->Name("set/double/tq");
+BENCHMARK(BM_set<Peer<double>>)->Name("set/double/peer");
+BENCHMARK(BM_get<Tq<std::string>>)->Name("get/string/tq");
+BENCHMARK(BM_get<Peer<std::string>>)->Name("get/string/peer");
+BENCHMARK(BM_set<Tq<std::string>>)->Name("set/string/tq");
+BENCHMARK(BM_set<Peer<std::string>>)->Name("set/string/peer");
 
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -49,12 +50,11 @@ std::string makeDocument(std::size_t bytes)
 
 const std::string& document(std::size_t megabytes)
 {
-    if (megabytes == 1) {
-        static const std::string small = makeDocument(1u << 20);
-        return small;
-    }
-    static const std::string large = makeDocument(50u << 20);
-    return large;
+    static std::map<std::size_t, std::string> documents;
+    auto [at, fresh] = documents.try_emplace(megabytes);
+    if (fresh)
+        at->second = makeDocument(megabytes << 20);
+    return at->second;
 }
 
 // An input stream over a document in memory, without a copy of it: the peers read from memory too.
@@ -306,7 +306,7 @@ void writePugixml(benchmark::State& state)
     reportBytes(state, written);
 }
 
-void sizes(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(50)->Unit(benchmark::kMillisecond); }
+void sizes(benchmark::internal::Benchmark* b) { b->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond); }
 
 // Long enough for several rounds of the large document, whose first round pays for the heap.
 void timedSizes(benchmark::internal::Benchmark* b) { sizes(b->MinTime(2)); }
