@@ -163,11 +163,14 @@ public:
         // Keys move when the new table takes them all without growing or filling up; otherwise
         // they are copied, so that a failure part way loses nothing.
         const bool fits = growable_ ? nInserted_ <= fresh.growLimit_ : nInserted_ <= fresh.hashSize_;
-        for (std::size_t old = 0; old < table_.size(); ++old) {
-            if (used_[old] == freeSlot) continue;
-            TableEntry& entry = table_[old];
-            const auto [slot, inserted] = fits ? fresh.insert(std::move(entry.key)) : fresh.insert(entry.key);
-            if (inserted) fresh.table_[slot].value = fits ? std::move(entry.value) : entry.value;
+        if (fits) {
+            moveInto(fresh);
+        } else {
+            for (std::size_t old = 0; old < table_.size(); ++old) {
+                if (used_[old] == freeSlot) continue;
+                const auto [slot, inserted] = fresh.insert(table_[old].key);
+                if (inserted) fresh.table_[slot].value = table_[old].value;
+            }
         }
         swap(fresh);
     }
@@ -247,11 +250,14 @@ private:
     static constexpr std::uint8_t freeSlot = 0;
     static std::uint8_t usedMark(std::uint32_t a) { return static_cast<std::uint8_t>(0x80u | ((a >> 16) & 0x7fu)); }
 
+    std::uint32_t homeHash(const Key& key) const { return VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key))); }
+
     // Walks the probe sequence to the key or the first free slot; every slot is visited once,
     // so a full table without the key ends with the slot hashSize.
-    Probe probe(const Key& key) const
+    Probe probe(const Key& key) const { return probe(key, homeHash(key)); }
+    // a = homeHash(key).
+    Probe probe(const Key& key, std::uint32_t a) const
     {
-        const std::uint32_t a = VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key)));
         const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
         const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
         const std::uint8_t mark = usedMark(a);
@@ -273,7 +279,14 @@ private:
     std::pair<unsigned int, bool> insertKey(K&& key)
     {
         if (growable_ && nInserted_ >= growLimit_) resize(nInserted_ == 0 ? 2 : 2 * nInserted_);
-        const Probe p = probe(key);
+        return insertHashed(std::forward<K>(key), homeHash(key));
+    }
+
+    // As insertKey without growth; a = homeHash(key).
+    template <class K>
+    std::pair<unsigned int, bool> insertHashed(K&& key, std::uint32_t a)
+    {
+        const Probe p = probe(key, a);
         nCollisions_ += p.steps;
         if (p.found) return {p.slot, false};
         if (p.slot == hashSize_)
@@ -282,6 +295,32 @@ private:
         used_[p.slot] = p.mark;
         ++nInserted_;
         return {p.slot, true};
+    }
+
+    // Moves every entry, in slot order, into target, which takes them all without growing: in
+    // batches whose home slots in target are fetched before the first of them is placed.
+    void moveInto(VnHashMap& target)
+    {
+        constexpr int batch = 32;
+        std::size_t slots[batch];
+        std::uint32_t hashes[batch];
+        for (std::size_t old = 0; old < table_.size();) {
+            int n = 0;
+            for (; n < batch && old < table_.size(); ++old) {
+                if (used_[old] == freeSlot) continue;
+                slots[n] = old;
+                hashes[n] = homeHash(table_[old].key);
+                const std::uint32_t home = hashes[n] & static_cast<std::uint32_t>(target.hashMask_);
+                __builtin_prefetch(target.used_.data() + home, 1);
+                __builtin_prefetch(target.table_.data() + home, 1);
+                ++n;
+            }
+            for (int k = 0; k < n; ++k) {
+                TableEntry& entry = table_[slots[k]];
+                const auto [slot, inserted] = target.insertHashed(std::move(entry.key), hashes[k]);
+                if (inserted) target.table_[slot].value = std::move(entry.value);
+            }
+        }
     }
 
     void swap(VnHashMap& other)
