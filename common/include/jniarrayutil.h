@@ -12,6 +12,7 @@
 #include <array>
 #include <complex>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <new>
@@ -508,3 +509,43 @@ void write(JNIEnv* env, const X& value, jobject target)
 }
 
 }  // namespace vnbase::jniarray
+
+// A view of n elements that owns nothing: the form in which the mesh library reads and writes
+// blocks of a Java array in place. A view of rows is a JArray<JArray<T>>.
+template <typename T>
+struct JArray {
+    T* data;
+    std::int64_t size;
+};
+
+// Pins a Java int[] or double[] as a JArray<T> for its life and releases it with mode 0, so the
+// values written through the view reach the array; a null array gives the view (null, 0) and
+// pins nothing. A failed pin throws "JNI_exception". The array's local reference stays with the caller.
+template <typename T>
+class JArrayRH {
+public:
+    using JavaArray = typename vnbase::jniarray::Primitive<T>::JArray;
+
+    JArrayRH(JNIEnv* env, JavaArray array) : env_(env), array_(array), view_{nullptr, 0}
+    {
+        if (!array) return;
+        const jsize n = env->GetArrayLength(array);
+        jboolean isCopy = JNI_FALSE;
+        T* elements = vnbase::jniarray::Primitive<T>::pin(env, array, &isCopy);
+        if (!elements) throw vnbase::Exception(vnbase::jniarray::source, __LINE__, vnbase::JNI_exception);
+        view_ = {elements, n};
+    }
+    JArrayRH(const JArrayRH&) = delete;
+    JArrayRH& operator=(const JArrayRH&) = delete;
+    ~JArrayRH()
+    {
+        if (view_.data) vnbase::jniarray::Primitive<T>::release(env_, array_, view_.data, 0);
+    }
+
+    JArray<T>& view() { return view_; }
+
+private:
+    JNIEnv* env_;
+    JavaArray array_;
+    JArray<T> view_;
+};

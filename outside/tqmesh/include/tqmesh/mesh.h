@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geommesh.h"
+#include "jniarrayutil.h"
 #include "tqmesh/export.h"
 #include "tqmesh/meshbase.h"
 
@@ -16,18 +17,26 @@
 // - geometric domains: row d (0 to sdim) holds the geometric entity of every mesh element of
 //   dimension d, 0-based;
 // - element blocks by type name ("vtx", "edg", "tri", "tet", ...): the vertex indices of the
-//   block's elements one element after another.
+//   block's elements one element after another; an element with a negative index is incomplete.
 // The tables are members: they stay at their address while the mesh lives.
+// The mesh's types are the types of the BMType table that have elements, in table order; the
+// int type of the per-type operations is a position in that list. Domain row d holds the entities
+// of the elements of the types of dimension d, type after type in table order, and reads -1 past
+// its end. Every operation records one line "Mesh::op(#mesh, arguments...)" before it answers;
+// those that write into the caller's views or memory write first and record afterwards.
+// Failures of the tables and arguments are "Internal_mesh_error".
+class Geom;
+
 class TQMESH_API Mesh : public GeomMesh, public vnmesh::MeshBase {
 public:
     using VertexTable = std::vector<std::vector<double>>;
     using DomainTable = std::vector<std::vector<int>>;
     using ElementBlocks = std::map<std::string, std::vector<int>>;
 
-    // A mesh of space dimension 0.
+    // A mesh of space dimension 0, recorded as Mesh::Mesh(#mesh).
     Mesh();
-    // sdim empty vertex rows and sdim + 1 empty domain rows; a dimension outside 0 to 3 fails
-    // with "Internal_mesh_error".
+    // sdim empty vertex rows and sdim + 1 empty domain rows, recorded as Mesh::Mesh(#mesh, sdim);
+    // a dimension outside 0 to 3 fails with "Internal_mesh_error".
     explicit Mesh(int sdim);
     ~Mesh() override;
 
@@ -67,6 +76,74 @@ public:
     // unequal lengths, or not sdim of them, fail with "Internal_mesh_error" here and in every
     // query that reads the vertices.
     int getNumMeshVtx() const override;
+    // Canned "Mesh::hasUpdatedHighOrderData", default false.
+    bool hasUpdatedHighOrderData() const override;
+
+    virtual int getNumTypes() const;
+    // The elements of type t, incomplete ones included.
+    virtual int getNumAllElem(int t) const;
+
+    int getNumIncompleteElem(int t) const;
+    // The elements of type t whose entity is listed.
+    int getNumElem(int t, const std::vector<int>& entities) const;
+    int getNumVertices(int t) const;
+    int getNumNodes(int t) const;
+    int getEDim(int t) const;
+    int getElemOrder(int t) const;
+    bool isSimplexElem(int t) const;
+    bool isBlockElem(int t) const;
+    bool isPrismElem(int t) const;
+    // The distinct non-negative entities of domain row d.
+    int getNumDom(int d) const;
+    // The distinct non-negative vertices of the elements of dimension d whose entity is listed.
+    int getNumMeshVtxSel(int d, const std::vector<int>& entities) const;
+    // Canned "Mesh::getNumConComp", default 1.
+    int getNumConComp() const;
+
+    void getTypes(std::vector<std::string>& names) const;
+    // The sdim vertex rows.
+    void getVtxCoord(std::vector<std::vector<double>>& rows) const;
+    // Domain row d, d from 0 to sdim.
+    const std::vector<int>& getGeomDom(int d) const;
+    bool hasIncompleteDomains() const;
+    // The entities plus 1, ascending and distinct, of the incomplete elements of dimension sdim
+    // (0 for one without entity).
+    std::vector<int> getIncompleteDomains() const;
+    // out[k] = 1 when an element of dimension dim has entity k, else 0, k from 0 to n - 1.
+    void meshedDomains(int dim, int n, int* out) const;
+    // Canned "Mesh::getEntityRank" list, default empty.
+    void getEntityRank(int dim, std::vector<int>& ranks) const;
+
+    // Coordinate d of vertex first + j is rows[d][j]: exactly sdim rows of one count; the vertex
+    // table grows to first + count with new vertices at 0.
+    void setMeshVertexBlk(int first, const JArray<JArray<double>>& rows);
+    // Writes coordinate d of vertex first + j to rows[d][j], within the views and the vertices.
+    void getMeshVertexBlk(int first, JArray<JArray<double>>& rows) const;
+    // Vertex k of element first + j of the type is rows[k][j]: one row per vertex of the type, of
+    // one count, a type of dimension up to sdim; the block grows to first + count with new
+    // elements of vertices -1 and entity -1.
+    void setElemBlk(const std::string& type, int first, const JArray<JArray<int>>& rows);
+    void getElemBlk(const std::string& type, int first, JArray<JArray<int>>& rows) const;
+    // The entity of element first + j of the type is values[j]; the elements must exist.
+    void setElemEntityBlk(const std::string& type, int first, const JArray<int>& values);
+    void getElemEntityBlk(const std::string& type, int first, JArray<int>& values) const;
+
+    // Records only.
+    void initOriginIndices();
+    // The target gets the space dimension and every table.
+    void duplicate(Mesh& target) const;
+    // Appends other's vertices, and its elements per type with their vertex indices shifted by
+    // the former vertex count (negative ones kept) and their entities; same space dimension.
+    void merge(const Mesh& other);
+    // Canned "Mesh::getSizeInMemory", default 8 bytes per double and 4 per int of the tables.
+    std::int64_t getSizeInMemory() const;
+    // Canned "Mesh::storedHighOrderDataOrders" list, default empty.
+    std::vector<int> storedHighOrderDataOrders() const;
+    // Records only.
+    void getOperationDefaults(const Geom* geometry, vnbase::Prop& first, vnbase::Prop& second) const;
+
+    // The element renumbering version the library follows; 0 at start.
+    static int renumberElemVersion;
 
     VertexTable& getMeshVtxRef() { return vertices_; }
     const VertexTable& getMeshVtxRef() const { return vertices_; }
@@ -76,6 +153,29 @@ public:
     const ElementBlocks& getElementBlocksRef() const { return blocks_; }
 
 private:
+    struct Silent {};
+    Mesh(int sdim, Silent);
+
+    std::size_t countVertices() const;
+    void bounds(double* out) const;
+    const std::vector<int>* block(int position) const;
+    std::size_t elementCount(int position) const;
+    // The table position of mesh type t.
+    int typeAt(int t) const;
+    // The table position of a type name whose dimension is at most sdim.
+    int namedType(const std::string& name) const;
+    // Where the entities of the type's elements start in their domain row.
+    std::size_t entityOffset(int position) const;
+    int entityOf(int position, std::size_t element) const;
+    std::vector<int> entitiesOf(int position) const;
+    bool isIncomplete(int position, std::size_t element) const;
+    // Calls visit(position, element) for every element of dimension dim.
+    template <typename Visit>
+    void forEachElement(int dim, Visit&& visit) const;
+    // Inserts entities of new elements so the later types of the dimension stay aligned.
+    void growBlock(int position, std::size_t count);
+    void layDomainRow(int dim, const std::vector<std::vector<int>>& entitiesByType);
+
     int sdim_;
     VertexTable vertices_;
     DomainTable domains_;

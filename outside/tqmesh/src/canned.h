@@ -1,0 +1,54 @@
+#pragma once
+
+// Canned results of the recording stand-in (tqstub::setResult), read as the mesh library's values:
+// numbers in decimal, "true" or "false", lists comma-separated.
+#include "stubkit/recorder.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tqmesh {
+
+template <typename T>
+T parseNumber(std::string_view text, const std::string& op)
+{
+    T value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("canned result of " + op + " is not a number: " + std::string(text));
+    return value;
+}
+
+template <typename T>
+T cannedNumber(const std::string& op, T fallback)
+{
+    const auto text = tqstub::result(op);
+    return text ? parseNumber<T>(*text, op) : fallback;
+}
+
+inline bool cannedBool(const std::string& op, bool fallback)
+{
+    const auto text = tqstub::result(op);
+    if (!text) return fallback;
+    if (*text != "true" && *text != "false") throw std::invalid_argument("canned result of " + op + " is not a boolean");
+    return *text == "true";
+}
+
+inline std::vector<int> cannedList(const std::string& op)
+{
+    std::vector<int> values;
+    const auto text = tqstub::result(op);
+    if (!text || text->empty()) return values;
+    std::string_view rest = *text;
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        values.push_back(parseNumber<int>(rest.substr(0, comma), op));
+        if (comma == std::string_view::npos) return values;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+}  // namespace tqmesh
