@@ -7,7 +7,17 @@
 
 #include <jni.h>
 
+#include <string>
+
 namespace tqjni {
+
+// One byte per UTF-16 unit, a unit above 255 as '_'; a null String gives "".
+inline std::string narrowText(JNIEnv* env, jstring text)
+{
+    std::string out;
+    vnbase::jStr2CppStr(env, text, out);
+    return out;
+}
 
 // A new Value filled from the Java value by the toCpp overload of its type.
 template <typename Value, typename Java>

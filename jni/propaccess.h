@@ -29,14 +29,6 @@ inline vnbase::Prop& propOf(JNIEnv* env, jobject handle)
     return *prop;
 }
 
-// One byte per UTF-16 unit, a unit above 255 as '_'; a null String gives "".
-inline std::string narrowText(JNIEnv* env, jstring text)
-{
-    std::string out;
-    vnbase::jStr2CppStr(env, text, out);
-    return out;
-}
-
 // Runs read(set, name) in the frame of a Prop entry, the handle resolved before the name.
 template <typename Result, typename Read>
 Result withProp(JNIEnv* env, int line, jobject handle, jstring name, Read&& read)

@@ -1,0 +1,116 @@
+#pragma once
+
+// What the entries of com.tolvex.nativejni.mesh.Mesh share: their frame's site, the objects
+// behind their handles and the holder that pins a Java T[][] as a view of row views.
+#include "javaconvert.h"
+#include "jniarrayutil.h"
+#include "jnientry.h"
+#include "vnjutil.h"
+
+#include "tqmesh/mesh.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace tqjni::mesh {
+
+constexpr const char* source = "Mesh";
+
+constexpr vnbase::JniSite site(int line)
+{
+    return {source, line, {"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"}};
+}
+
+// Runs body in the mesh entry frame; guards, holders and local runs made inside it end before
+// the handlers run.
+template <typename Result, typename Body>
+Result entry(JNIEnv* env, int line, Body&& body)
+{
+    return vnbase::jniEntry<Result>(env, site(line), std::forward<Body>(body));
+}
+
+// The object behind a required handle; a handle without workspace, or whose workspace holds no
+// object, fails with "Internal_error_JNI".
+template <typename T>
+T& objectOf(JNIEnv* env, jobject handle)
+{
+    const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
+    if (!object) throw vnbase::Exception(source, __LINE__, "Internal_error_JNI");
+    return *object;
+}
+
+inline Mesh& meshOf(JNIEnv* env, jobject handle) { return objectOf<Mesh>(env, handle); }
+
+// The object behind an optional handle: null for a null handle, a handle without workspace or
+// an empty workspace.
+template <typename T>
+T* optionalObjectOf(JNIEnv* env, jobject handle)
+{
+    return vnbase::getWsPtrOrNull(env, handle) ? vnbase::getWorkspace<T>(env, handle).get() : nullptr;
+}
+
+// Pins every row of a Java int[][] or double[][] as one JArray<JArray<T>> for its life; the
+// rows are released with mode 0, so the values written through the views reach them. A null
+// array has no rows; a null row, or one whose elements the VM does not give, fails with
+// "JNI_exception" after the rows pinned so far are released.
+template <typename T>
+class JArray2RH {
+public:
+    JArray2RH(JNIEnv* env, jobjectArray rows) : env_(env), view_{nullptr, 0}
+    {
+        if (!rows) return;
+        const jsize n = env->GetArrayLength(rows);
+        if (env->EnsureLocalCapacity(n) < 0) throw vnbase::Exception("meshentry", __LINE__, vnbase::JNI_exception);
+        rows_.reset(new JArray<T>[static_cast<std::size_t>(n)]());
+        refs_.reserve(static_cast<std::size_t>(n));
+        view_ = {rows_.get(), n};
+        try {
+            for (jsize i = 0; i < n; ++i) pinRow(rows, i);
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+    JArray2RH(const JArray2RH&) = delete;
+    JArray2RH& operator=(const JArray2RH&) = delete;
+    ~JArray2RH() { release(); }
+
+    JArray<JArray<T>>& view() { return view_; }
+
+private:
+    using Primitive = vnbase::jniarray::Primitive<T>;
+
+    void pinRow(jobjectArray rows, jsize i)
+    {
+        jobject row = env_->GetObjectArrayElement(rows, i);
+        if (!row) throw vnbase::Exception("meshentry", __LINE__, vnbase::JNI_exception);
+        refs_.push_back(row);
+        const auto array = static_cast<typename Primitive::JArray>(row);
+        const jsize length = env_->GetArrayLength(array);
+        jboolean isCopy = JNI_FALSE;
+        T* elements = Primitive::pin(env_, array, &isCopy);
+        if (!elements) throw vnbase::Exception("meshentry", __LINE__, vnbase::JNI_exception);
+        rows_[static_cast<std::size_t>(i)] = {elements, length};
+    }
+
+    void release() noexcept
+    {
+        for (std::size_t i = 0; i < refs_.size(); ++i) {
+            if (rows_[i].data) Primitive::release(env_, static_cast<typename Primitive::JArray>(refs_[i]), rows_[i].data, 0);
+            env_->DeleteLocalRef(refs_[i]);
+        }
+        refs_.clear();
+    }
+
+    JNIEnv* env_;
+    std::vector<jobject> refs_;
+    std::unique_ptr<JArray<T>[]> rows_;
+    JArray<JArray<T>> view_;
+};
+
+}  // namespace tqjni::mesh
+
+#define MESH_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_mesh_Mesh_##name

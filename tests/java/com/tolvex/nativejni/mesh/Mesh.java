@@ -1,0 +1,101 @@
+package com.tolvex.nativejni.mesh;
+
+import com.tolvex.nativejni.CPointer;
+
+/** A native mesh behind a handle. */
+public final class Mesh {
+    private Mesh() {}
+
+    // Handles and the whole mesh.
+    public static native void initWS(CPointer mesh);
+
+    public static native void initWS1(CPointer mesh, int sdim);
+
+    public static native void cleanupWS(CPointer mesh);
+
+    public static native void initProxy(CPointer mesh, CPointer proxy);
+
+    public static native void updateFromProxy(CPointer mesh, CPointer proxy);
+
+    public static native void initOriginIndices(CPointer mesh);
+
+    public static native void duplicate(CPointer source, CPointer target);
+
+    public static native void merge(CPointer mesh, CPointer other);
+
+    public static native long getSizeInMemory(CPointer mesh);
+
+    public static native long calculateCheckSum(CPointer mesh);
+
+    public static native boolean needResave(CPointer mesh);
+
+    public static native int[] storedHighOrderDataOrders(CPointer mesh);
+
+    public static native void getOperationDefaults(CPointer mesh, CPointer geometry, CPointer props1, CPointer props2);
+
+    public static native void setRenumberElemVersion(int version);
+
+    // Blocks.
+    public static native void setMeshVertexBlk(CPointer mesh, double[][] rows, int first);
+
+    public static native void getMeshVertexBlk(CPointer mesh, double[][] rows, int first);
+
+    public static native void setElemBlk(CPointer mesh, String type, int[][] rows, int first);
+
+    public static native void getElemBlk(CPointer mesh, String type, int[][] rows, int first);
+
+    public static native void setElemEntityBlk(CPointer mesh, String type, int[] values, int first);
+
+    public static native void getElemEntityBlk(CPointer mesh, String type, int[] values, int first);
+
+    // Queries.
+    public static native int getSdim(CPointer mesh);
+
+    public static native int getNumEntity(CPointer mesh, int dim);
+
+    public static native int getNumConComp(CPointer mesh);
+
+    public static native int getNumTypes(CPointer mesh);
+
+    public static native int getNumVertices(CPointer mesh, int type);
+
+    public static native int getNumNodes(CPointer mesh, int type);
+
+    public static native int getEDim(CPointer mesh, int type);
+
+    public static native int getElemOrder(CPointer mesh, int type);
+
+    public static native boolean isSimplexElem(CPointer mesh, int type);
+
+    public static native boolean isBlockElem(CPointer mesh, int type);
+
+    public static native boolean isPrismElem(CPointer mesh, int type);
+
+    public static native int getNumEntityType(CPointer mesh, int dim);
+
+    public static native int getNumMeshVtx(CPointer mesh);
+
+    public static native int getNumMeshVtxSel(CPointer mesh, int dim, int[] entities);
+
+    public static native double getGScale(CPointer mesh);
+
+    public static native void getBounds(CPointer mesh, double[] bounds);
+
+    public static native boolean hasIncompleteDomains(CPointer mesh);
+
+    public static native int[] getIncompleteDomains(CPointer mesh);
+
+    public static native int[] getEntityRank(CPointer mesh, int dim);
+
+    public static native String[] getTypes(CPointer mesh);
+
+    public static native int getNumElem(CPointer mesh, int type);
+
+    public static native int getNumElem(CPointer mesh, int type, int[] entities);
+
+    public static native void getVtxCoord(CPointer mesh, double[][] rows);
+
+    public static native void getGeomEntities(CPointer mesh, int[] entities, int dim);
+
+    public static native void meshedEntities(CPointer mesh, int dim, int n, int[] entities);
+}

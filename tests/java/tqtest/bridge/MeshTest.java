@@ -1,0 +1,43 @@
+package tqtest.bridge;
+
+import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.mesh.Mesh;
+import com.tolvex.nativejni.teststub.StubLog;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+
+/** Base of the mesh entries' tests: an empty call log per test and handles made by the entries. */
+abstract class MeshTest extends NativeLayerTest {
+    @BeforeEach
+    @AfterEach
+    void clearLog() {
+        StubLog.clear();
+    }
+
+    static CPointer newMesh(int sdim) {
+        CPointer handle = new CPointer();
+        Mesh.initWS1(handle, sdim);
+        return handle;
+    }
+
+    /** The recorded lines. */
+    static List<String> lines() {
+        return Arrays.asList(StubLog.calls());
+    }
+
+    /** The operation names of the recorded lines. */
+    static List<String> ops() {
+        return lines().stream().map(line -> line.substring(0, line.indexOf('('))).toList();
+    }
+
+    /** The recorder's token of the mesh (clears the log). */
+    static String tokenOf(CPointer mesh) {
+        StubLog.clear();
+        Mesh.getSdim(mesh);
+        String line = lines().get(0);
+        StubLog.clear();
+        return line.substring(line.indexOf('(') + 1, line.indexOf(')'));
+    }
+}

@@ -1,0 +1,128 @@
+// Natives of tqtest.bridge.MeshFixture: meshes with known tables, their tables as the mesh
+// library holds them, the life of a mesh, and calls of the bridge's mesh entries from native code.
+#include "jniarrayutil.h"
+#include "jnientry.h"
+#include "vnjutil.h"
+
+#include "tqmesh/interpolationmatrix.h"
+#include "tqmesh/mesh.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern "C" {
+jint Java_com_tolvex_nativejni_mesh_Mesh_getNumTypes(JNIEnv*, jclass, jobject);
+jdouble Java_com_tolvex_nativejni_mesh_Mesh_getGScale(JNIEnv*, jclass, jobject);
+jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_getTypes(JNIEnv*, jclass, jobject);
+}
+
+namespace {
+
+constexpr vnbase::JniSite site(int line) { return {"meshfixture", line, {"Out_of_memory_test", "Internal_error_test"}}; }
+
+Mesh& meshOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Mesh>(env, handle); }
+
+std::mutex watchedMutex;
+std::vector<std::weak_ptr<Mesh>> watched;
+
+// Clears a pending Java exception and tells whether there was one.
+bool clearPending(JNIEnv* env)
+{
+    const bool pending = env->ExceptionCheck();
+    env->ExceptionClear();
+    return pending;
+}
+
+}  // namespace
+
+#define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_MeshFixture_##name
+
+// Space dimension 3 with six vertices and three types: three edges (entities 0, 1, 1), three
+// triangles (0, 2, 1; the last incomplete) and three tetrahedra (0, 2, none; the last two incomplete).
+FIXTURE_NATIVE(void, newFixtureMesh)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        auto mesh = std::make_shared<Mesh>(3);
+        mesh->getMeshVtxRef() = {{0, 1, 0, 0, 2, -1}, {0, 0, 1, 0, 2, 3}, {0, 0, 0, 1, 2, 0.5}};
+        mesh->getAllGeomDomRef() = {{}, {0, 1, 1}, {0, 2, 1}, {0, 2, -1}};
+        mesh->getElementBlocksRef() = {{"edg", {0, 1, 1, 2, 2, 0}},
+                                       {"tri", {0, 1, 2, 0, 1, 3, 1, 2, -1}},
+                                       {"tet", {0, 1, 2, 3, 1, 2, 3, -1, -1, 0, 1, 2}}};
+        vnbase::storeNewWorkspace(env, handle, std::move(mesh));
+    });
+}
+
+// Gives the proxy's workspace an interpolation matrix.
+FIXTURE_NATIVE(void, putInterpolationMatrix)(JNIEnv* env, jclass, jobject proxy)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = std::make_shared<vnmesh::InterpolationMatrix>();
+    });
+}
+
+FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
+        const std::lock_guard lock(watchedMutex);
+        watched.push_back(vnbase::getWorkspace<Mesh>(env, handle));
+        return static_cast<jint>(watched.size() - 1);
+    });
+}
+
+FIXTURE_NATIVE(jboolean, alive)(JNIEnv*, jclass, jint id)
+{
+    const std::lock_guard lock(watchedMutex);
+    return !watched.at(static_cast<std::size_t>(id)).expired();
+}
+
+FIXTURE_NATIVE(jint, sdim)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
+        const Mesh& mesh = meshOf(env, handle);
+        return static_cast<jint>(mesh.getMeshVtxRef().size());
+    });
+}
+
+FIXTURE_NATIVE(jobjectArray, vertices)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jobjectArray>(env, site(__LINE__), [&] { return toJavaNew(env, meshOf(env, handle).getMeshVtxRef()); });
+}
+
+FIXTURE_NATIVE(jobjectArray, domains)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jobjectArray>(env, site(__LINE__), [&] { return toJavaNew(env, meshOf(env, handle).getAllGeomDomRef()); });
+}
+
+// The block's vertex indices, element after element; null when the mesh has no block of that name.
+FIXTURE_NATIVE(jintArray, block)(JNIEnv* env, jclass, jobject handle, jstring type)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__), [&]() -> jintArray {
+        std::string name;
+        vnbase::jStr2CppStr(env, type, name);
+        const auto& blocks = meshOf(env, handle).getElementBlocksRef();
+        const auto found = blocks.find(name);
+        return found == blocks.end() ? nullptr : toJavaNew(env, found->second);
+    });
+}
+
+FIXTURE_NATIVE(jint, renumberElemVersion)(JNIEnv*, jclass) { return Mesh::renumberElemVersion; }
+
+// What three bridge entries return when called from native code: {getNumTypes, getGScale,
+// getTypes is null (1) or not (0)}, each followed by 1 when it left a Java exception pending.
+FIXTURE_NATIVE(jdoubleArray, callEntries)(JNIEnv* env, jclass cls, jobject mesh)
+{
+    std::vector<double> results;
+    results.push_back(Java_com_tolvex_nativejni_mesh_Mesh_getNumTypes(env, cls, mesh));
+    results.push_back(clearPending(env));
+    results.push_back(Java_com_tolvex_nativejni_mesh_Mesh_getGScale(env, cls, mesh));
+    results.push_back(clearPending(env));
+    jobjectArray types = Java_com_tolvex_nativejni_mesh_Mesh_getTypes(env, cls, mesh);
+    results.push_back(types == nullptr);
+    results.push_back(clearPending(env));
+    if (types) env->DeleteLocalRef(types);
+    return toJavaNew(env, results);
+}
