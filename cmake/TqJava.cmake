@@ -36,7 +36,7 @@ endif()
 # tq_add_junit_test(<Fully.Qualified.TestClass> [NAME <test name>] [CHECK_JNI] LIBS <native targets...>
 #                   [ENVIRONMENT <VAR=value...>] [EXPECT_ABORT <text>])
 # NAME defaults to junit.<class>. CHECK_JNI runs the JVM with -Xcheck:jni and fails the test on
-# the VM's warnings about JNI misuse. EXPECT_ABORT passes only when the JVM aborts with the text
+# every warning the VM prints about JNI use. EXPECT_ABORT passes only when the JVM aborts with the text
 # on standard error.
 function(tq_add_junit_test test_class)
   cmake_parse_arguments(T "CHECK_JNI" "NAME;EXPECT_ABORT" "LIBS;ENVIRONMENT" ${ARGN})
@@ -64,6 +64,7 @@ function(tq_add_junit_test test_class)
     ENVIRONMENT "${tq_jvm_environment};LD_LIBRARY_PATH=${library_path};${T_ENVIRONMENT}"
     TIMEOUT 300)
   if(T_CHECK_JNI)
-    set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "WARNING in native method")
+    # Every warning the checks print: "WARNING in native method: ..." and "WARNING: JNI local refs: ...".
+    set_tests_properties(${T_NAME} PROPERTIES FAIL_REGULAR_EXPRESSION "WARNING")
   endif()
 endfunction()

@@ -18,14 +18,13 @@ constexpr const char* source = "SparseExch";
 
 constexpr vnbase::JniSite site(int line) { return tqjni::exchSite(source, line); }
 
-Sparse& matrixOf(JNIEnv* env, jobject handle) { return *static_cast<Sparse*>(vnbase::getWsPtr(env, handle)); }
+Sparse& matrixOf(JNIEnv* env, jobject handle) { return vnbase::workspaceOf<Sparse>(env, handle); }
 
 // The new matrix becomes the handle's workspace; a holding handle keeps its own and the new one
 // is freed.
 void storeMatrix(JNIEnv* env, jobject handle, std::unique_ptr<Sparse> matrix)
 {
-    vnbase::setWsPtr(env, handle, matrix.get());
-    matrix.release();
+    vnbase::storeWorkspace(env, handle, std::move(matrix));
 }
 
 // A Java index sign-extended to the library's unsigned counts, so that a negative one lies
@@ -165,7 +164,6 @@ SPARSEEXCH_NATIVE(void, addSparseMatrixVals)
 SPARSEEXCH_NATIVE(void, cleanupSparseExch)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
-        delete static_cast<Sparse*>(vnbase::getWsPtrOrNull(env, handle));
-        vnbase::setNullWsPtr(env, handle);
+        vnbase::freeWorkspace<Sparse>(env, handle);
     });
 }

@@ -39,7 +39,7 @@ void storeHandler(JNIEnv* env, jobject handle, std::shared_ptr<Handler> handler)
 class BoundRun {
 public:
     BoundRun(JNIEnv* env, jobject runInfo, jobject runnable)
-        : run_(static_cast<vnutil::RunInfo*>(vnbase::getWsPtrOrNull(env, runInfo)))
+        : run_(vnbase::workspaceOrNull<vnutil::RunInfo>(env, runInfo))
     {
         if (run_) {
             run_->setjRunnable(env, runnable);

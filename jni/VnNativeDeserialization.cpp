@@ -36,8 +36,8 @@ NATIVE(void, getSerializable)(JNIEnv* env, jclass, jobject handle, jobject targe
     vnbase::jniEntry<void>(env, site(76), [&] {
         vnbase::VnJCall guard(env, false, source, 76);
         const Deserialization& bytes = *vnbase::getWorkspace<Deserialization>(env, handle);
-        std::shared_ptr<vnbase::Serializable>& object = vnbase::getWorkspace<vnbase::Serializable>(env, target);
-        object = bytes.getSerializable();
+        vnbase::getSerializable(env, target);  // a target that takes no object is refused before the work
+        vnbase::setSerializable(env, target, bytes.getSerializable());
     });
 }
 

@@ -26,7 +26,7 @@ constexpr vnbase::JniSite countSite(int line)
     return {"VnRunnable", line, {"Out_of_memory_geometry_processing", "Internal_error_geometry_processing"}};
 }
 
-vnutil::RunInfo& runOf(JNIEnv* env, jobject handle) { return *static_cast<vnutil::RunInfo*>(vnbase::getWsPtr(env, handle)); }
+vnutil::RunInfo& runOf(JNIEnv* env, jobject handle) { return vnbase::workspaceOf<vnutil::RunInfo>(env, handle); }
 
 template <typename Element>
 using Getter = void (vnutil::RunInfo::*)(std::vector<Element>&);
@@ -67,8 +67,7 @@ RUNNABLE_NATIVE(void, createRunInfo)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         auto run = std::make_unique<vnutil::RunInfo>();
-        vnbase::setWsPtr(env, handle, run.get());
-        run.release();
+        vnbase::storeWorkspace(env, handle, std::move(run));
     });
 }
 
@@ -133,7 +132,6 @@ RUN_GETTER(jobjectArray, getSolverPlotData, numbers<std::vector<double>>)
 RUNNABLE_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
-        delete static_cast<vnutil::RunInfo*>(vnbase::getWsPtrOrNull(env, handle));
-        vnbase::setNullWsPtr(env, handle);
+        vnbase::freeWorkspace<vnutil::RunInfo>(env, handle);
     });
 }

@@ -30,15 +30,13 @@ constexpr vnbase::JniSite exchSite(const char* file, int line)
 
 inline vnboost::any& exchValue(JNIEnv* env, jobject handle)
 {
-    return *static_cast<vnboost::any*>(vnbase::getWsPtr(env, handle));
+    return vnbase::workspaceOf<vnboost::any>(env, handle);
 }
 
 // A heap copy of value becomes the handle's workspace; a holding handle keeps its own.
 inline void storeExchValue(JNIEnv* env, jobject handle, const vnboost::any& value)
 {
-    auto workspace = std::make_unique<vnboost::any>(value);
-    vnbase::setWsPtr(env, handle, workspace.get());
-    workspace.release();
+    vnbase::storeWorkspace(env, handle, std::make_unique<vnboost::any>(value));
 }
 
 // The checked value stored under exactly the name, whatever its type, is read before the handle
@@ -59,8 +57,7 @@ inline void exchToProp(JNIEnv* env, jobject handle, jobject propHandle, jstring 
 
 inline void cleanupExch(JNIEnv* env, jobject handle)
 {
-    delete static_cast<vnboost::any*>(vnbase::getWsPtrOrNull(env, handle));
-    vnbase::setNullWsPtr(env, handle);
+    vnbase::freeWorkspace<vnboost::any>(env, handle);
 }
 
 // The storage's address with its 64 bits in a Java double.

@@ -27,7 +27,7 @@ constexpr vnbase::JniSite site(int line)
     return {source, line, {"Out_of_memory_evalconst_processing", "Internal_error_evalconst_processing"}};
 }
 
-EvalConst& evaluatorOf(JNIEnv* env, jobject handle) { return *static_cast<EvalConst*>(vnbase::getWsPtr(env, handle)); }
+EvalConst& evaluatorOf(JNIEnv* env, jobject handle) { return vnbase::workspaceOf<EvalConst>(env, handle); }
 
 }  // namespace
 
@@ -39,8 +39,7 @@ EVALUATOR_NATIVE(void, init)(JNIEnv* env, jclass, jobject handle, jobjectArray s
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         vnbase::VnJCall guard(env, false, source, __LINE__);
         auto evaluator = std::make_unique<EvalConst>(fromJava<std::vector<std::string>>(env, strings));
-        vnbase::setWsPtr(env, handle, evaluator.get());
-        evaluator.release();
+        vnbase::storeWorkspace(env, handle, std::move(evaluator));
     });
 }
 
@@ -65,7 +64,6 @@ EVALUATOR_NATIVE(void, evalComplex)(JNIEnv* env, jclass, jobject handle, jstring
 EVALUATOR_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
-        delete static_cast<EvalConst*>(vnbase::getWsPtrOrNull(env, handle));
-        vnbase::setNullWsPtr(env, handle);
+        vnbase::freeWorkspace<EvalConst>(env, handle);
     });
 }

@@ -38,15 +38,14 @@ private:
 template <typename Table>
 Table& tableOf(JNIEnv* env, jobject handle)
 {
-    return static_cast<Workspace<Table>*>(vnbase::getWsPtr(env, handle))->table();
+    return vnbase::workspaceOf<Workspace<Table>>(env, handle).table();
 }
 
 // The workspace becomes the handle's; a holding handle keeps its own and the new one is freed.
 template <typename Table>
 void storeTable(JNIEnv* env, jobject handle, std::unique_ptr<Workspace<Table>> workspace)
 {
-    vnbase::setWsPtr(env, handle, workspace.get());
-    workspace.release();
+    vnbase::storeWorkspace(env, handle, std::move(workspace));
 }
 
 template <typename Table>
@@ -58,8 +57,7 @@ void storeOwnedTable(JNIEnv* env, jobject handle, std::unique_ptr<Table> table)
 template <typename Table>
 void cleanupTable(JNIEnv* env, jobject handle)
 {
-    delete static_cast<Workspace<Table>*>(vnbase::getWsPtrOrNull(env, handle));
-    vnbase::setNullWsPtr(env, handle);
+    vnbase::freeWorkspace<Workspace<Table>>(env, handle);
 }
 
 // Binds the handle to the table that the mesh behind meshHandle owns, without copying it, when the

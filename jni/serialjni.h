@@ -28,7 +28,7 @@ constexpr vnbase::JniSite geometrySite(const char* file, int line)
 // The persistent object behind an object handle; a handle holding none is refused.
 inline std::shared_ptr<vnbase::Serializable> objectOf(JNIEnv* env, jobject handle, const char* file)
 {
-    std::shared_ptr<vnbase::Serializable> object = vnbase::getWorkspace<vnbase::Serializable>(env, handle);
+    std::shared_ptr<vnbase::Serializable> object = vnbase::getSerializable(env, handle);
     if (!object) throw vnbase::Exception(file, __LINE__, "Internal_error_JNI");
     return object;
 }

@@ -20,7 +20,7 @@ constexpr vnbase::JniSite site(int line)
     return {source, line, {"Out_of_memory_runnable_processing", "Internal_error_runnable_processing"}};
 }
 
-vnutil::RunLog& logOf(JNIEnv* env, jobject handle) { return *static_cast<vnutil::RunLog*>(vnbase::getWsPtr(env, handle)); }
+vnutil::RunLog& logOf(JNIEnv* env, jobject handle) { return vnbase::workspaceOf<vnutil::RunLog>(env, handle); }
 
 // Runs action(log, text) with the text in the VM's modified UTF-8, the handle resolved first.
 template <typename Action>
@@ -41,13 +41,12 @@ RUNLOG_NATIVE(void, createNativeRunLog)(JNIEnv* env, jclass, jobject handle, job
                                         jstring description, jboolean stoppable)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
-        auto& run = *static_cast<vnutil::RunInfo*>(vnbase::getWsPtr(env, runHandle));
+        auto& run = vnbase::workspaceOf<vnutil::RunInfo>(env, runHandle);
         run.setjRunnable(env, runnable);
         const std::string text = vnbase::jStr2CppUTF8Str(env, description);
         auto log = std::make_unique<vnutil::RunLog>(run, false, false);
         log->init(text, stoppable != JNI_FALSE);
-        vnbase::setWsPtr(env, handle, log.get());
-        log.release();
+        vnbase::storeWorkspace(env, handle, std::move(log));
     });
 }
 
@@ -98,7 +97,6 @@ RUNLOG_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(
         env, {source, __LINE__, {"Out_of_memory_property_processing", "Internal_error_property_processing"}}, [&] {
-            delete static_cast<vnutil::RunLog*>(vnbase::getWsPtrOrNull(env, handle));
-            vnbase::setNullWsPtr(env, handle);
+            vnbase::freeWorkspace<vnutil::RunLog>(env, handle);
         });
 }

@@ -208,8 +208,7 @@ void toCpp(JNIEnv* env, const jobjectArray& handles, std::vector<std::shared_ptr
     out.clear();
     if (!handles) return;
     vnbase::jniarray::forEachHandle(env, handles, 560, [&](jsize, jobject handle) {
-        auto* workspace = static_cast<std::shared_ptr<T>*>(vnbase::getWsPtrOrNull(env, handle));
-        out.push_back(workspace ? *workspace : std::shared_ptr<T>());
+        out.push_back(vnbase::shareOrNull<T>(env, handle));
     });
 }
 
@@ -223,6 +222,6 @@ void toJavaExisting(JNIEnv* env, const std::vector<std::shared_ptr<T>>& pointers
         throw vnbase::Exception("vnjarray", 580, vnbase::JNI_exception);
     if (pointers.empty()) return;
     vnbase::jniarray::forEachHandle(env, handles, 583, [&](jsize i, jobject handle) {
-        vnbase::getWorkspace<T>(env, handle) = pointers[static_cast<std::size_t>(i)];
+        vnbase::repoint(env, handle, pointers[static_cast<std::size_t>(i)]);
     });
 }

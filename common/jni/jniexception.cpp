@@ -127,6 +127,13 @@ void throwException(JNIEnv* env, Exception e)
         throwRuntimeException(env, e.getMessage(0).c_str());
         return;
     }
+    // The staging area is one per class: the class's monitor keeps other threads out of it from
+    // the first setter to the throw (re-entrant, so static synchronized setters still run).
+    if (env->MonitorEnter(cls) != JNI_OK) {
+        env->DeleteLocalRef(cls);
+        if (!env->ExceptionCheck()) throwRuntimeException(env, e.getMessage(0).c_str());
+        return;
+    }
     try {
         if (!convert(env, cls, e)) recoverFailedConversion(env, cls);
     } catch (const Exception&) {
@@ -134,6 +141,7 @@ void throwException(JNIEnv* env, Exception e)
     } catch (const std::exception&) {
         recoverFailedConversion(env, cls);
     }
+    env->MonitorExit(cls);
     env->DeleteLocalRef(cls);
 }
 

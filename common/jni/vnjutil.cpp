@@ -48,41 +48,123 @@ jmethodID knowLoadClass(JNIEnv* env)
     return method;
 }
 
-jfieldID peerId() { return peerField.load(acquire); }
+// Every handle operation needs the field that initIDs caches.
+jfieldID peerId()
+{
+    jfieldID field = peerField.load(acquire);
+    if (!field) throw Exception(handleSource, 60, "Internal_error_JNI");
+    return field;
+}
+
+void throwNoClassDefFound(JNIEnv* env, const char* name)
+{
+    jclass error = env->FindClass("java/lang/NoClassDefFoundError");
+    if (!error) return;  // its own error stays pending
+    env->ThrowNew(error, name);
+    env->DeleteLocalRef(error);
+}
+
+HandleWorkspace* workspaceAt(JNIEnv* env, jobject handle)
+{
+    return reinterpret_cast<HandleWorkspace*>(env->GetLongField(handle, peerId()));
+}
+
+// The object of a workspace that must exist and be of that type.
+void* checkedObject(HandleWorkspace* workspace, const std::type_info& type)
+{
+    if (!workspace || workspace->type() != type) throw Exception(handleSource, 116, "Internal_error_JNI");
+    return workspace->object();
+}
+
+HandleWorkspace* requireWorkspace(JNIEnv* env, jobject handle)
+{
+    HandleWorkspace* workspace = handle ? workspaceAt(env, handle) : nullptr;
+    if (!workspace) throw Exception(handleSource, 116, "Internal_error_JNI");
+    return workspace;
+}
+
+std::shared_ptr<Serializable> serializableOf(const HandleWorkspace& workspace)
+{
+    std::shared_ptr<Serializable> object;
+    if (!workspace.serializable(object)) throw Exception(handleSource, 116, "Internal_error_JNI");
+    return object;
+}
 
 }  // namespace
 
+HandleWorkspace::~HandleWorkspace() = default;
+
+bool HandleWorkspace::serializable(std::shared_ptr<Serializable>&) const { return false; }
+
+bool HandleWorkspace::holdSerializable(const std::shared_ptr<Serializable>&) { return false; }
+
+// Raises NoClassDefFoundError when the class is not found (without a registered loader too) and
+// leaves NoSuchFieldError pending when it has no such field.
 void initIDs(JNIEnv* env)
 {
-    jclass pointerClass = findClass(env, "com/tolvex/nativejni/CPointer");
-    if (!pointerClass) return;
-    peerField.store(env->GetFieldID(pointerClass, "peer", "J"), release);
+    constexpr const char* pointerName = "com/tolvex/nativejni/CPointer";
+    jclass pointerClass = findClass(env, pointerName);
+    if (!pointerClass) {
+        if (!env->ExceptionCheck()) throwNoClassDefFound(env, pointerName);
+        return;
+    }
+    jfieldID field = env->GetFieldID(pointerClass, "peer", "J");
     env->DeleteLocalRef(pointerClass);
+    if (field) peerField.store(field, release);
 }
 
-void setWsPtr(JNIEnv* env, jobject handle, void* workspace)
+void setWsPtr(JNIEnv* env, jobject handle, HandleWorkspace* workspace)
 {
-    if (!handle || env->GetLongField(handle, peerId()) != 0) throw Exception(handleSource, 93, "Internal_error_JNI");
+    const jfieldID peer = peerId();
+    if (!handle || env->GetLongField(handle, peer) != 0) throw Exception(handleSource, 93, "Internal_error_JNI");
     if (!workspace) throw Exception(handleSource, 98, "Internal_error_JNI");
-    env->SetLongField(handle, peerId(), reinterpret_cast<jlong>(workspace));
+    env->SetLongField(handle, peer, reinterpret_cast<jlong>(workspace));
 }
 
-void* getWsPtr(JNIEnv* env, jobject handle)
+void* getWsPtr(JNIEnv* env, jobject handle, const std::type_info& type)
 {
-    const jlong peer = handle ? env->GetLongField(handle, peerId()) : 0;
-    if (peer == 0) throw Exception(handleSource, 116, "Internal_error_JNI");
-    return reinterpret_cast<void*>(peer);
+    return checkedObject(requireWorkspace(env, handle), type);
 }
 
-void* getWsPtrOrNull(JNIEnv* env, jobject handle)
+HandleWorkspace* getWsPtrOrNull(JNIEnv* env, jobject handle)
 {
-    if (!handle) return nullptr;
-    return reinterpret_cast<void*>(env->GetLongField(handle, peerId()));
+    return handle ? workspaceAt(env, handle) : nullptr;
+}
+
+void* getWsPtrOrNull(JNIEnv* env, jobject handle, const std::type_info& type)
+{
+    HandleWorkspace* workspace = getWsPtrOrNull(env, handle);
+    return workspace ? checkedObject(workspace, type) : nullptr;
 }
 
 void setNullWsPtr(JNIEnv* env, jobject handle)
 {
     if (handle) env->SetLongField(handle, peerId(), 0);
+}
+
+void freeWsPtr(JNIEnv* env, jobject handle, const std::type_info& type)
+{
+    HandleWorkspace* workspace = getWsPtrOrNull(env, handle);
+    if (workspace) checkedObject(workspace, type);
+    delete workspace;
+    setNullWsPtr(env, handle);
+}
+
+std::shared_ptr<Serializable> getSerializable(JNIEnv* env, jobject handle)
+{
+    return serializableOf(*requireWorkspace(env, handle));
+}
+
+std::shared_ptr<Serializable> getSerializableOrNull(JNIEnv* env, jobject handle)
+{
+    const HandleWorkspace* workspace = getWsPtrOrNull(env, handle);
+    return workspace ? serializableOf(*workspace) : std::shared_ptr<Serializable>();
+}
+
+void setSerializable(JNIEnv* env, jobject handle, std::shared_ptr<Serializable> object)
+{
+    if (!requireWorkspace(env, handle)->holdSerializable(object))
+        throw Exception(handleSource, 116, "Internal_error_JNI");
 }
 
 void setLoader(JNIEnv* env, jobject loader)

@@ -9,7 +9,12 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.util.VnCallbackManager;
+import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.CyclicBarrier;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 import java.util.concurrent.atomic.AtomicReference;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
@@ -104,6 +109,44 @@ class JniSupportTest {
         assertEquals(List.of("Line", "7"), List.of(levels.get(0).parameters.get(1)));
         assertLevel(levels.get(1), "Inner_key", "inner.cpp", "12", "inner detail");
         assertEquals(List.of("Filename", "a.txt"), List.of(levels.get(1).parameters.get(0)));
+    }
+
+    // Each thread's failures reach it with its own levels while the others fail at the same time.
+    @Test
+    void concurrentFailuresKeepTheirOwnLevels() throws Exception {
+        int threads = 8;
+        CyclicBarrier start = new CyclicBarrier(threads);
+        ExecutorService pool = Executors.newFixedThreadPool(threads);
+        try {
+            List<Future<?>> runs = new ArrayList<>();
+            for (int t = 0; t < threads; t++) {
+                int tag = t;
+                runs.add(pool.submit(() -> {
+                    start.await();
+                    for (int round = 0; round < 2000; round++) {
+                        assertTagged(tag, assertThrows(VnNativeException.class, () -> SupportNatives.failTagged(tag)));
+                    }
+                    return null;
+                }));
+            }
+            for (Future<?> run : runs) {
+                run.get();
+            }
+        } finally {
+            pool.shutdown();
+        }
+    }
+
+    private static void assertTagged(int tag, VnNativeException e) {
+        String t = Integer.toString(tag);
+        assertEquals("Outer_" + t, e.getMessage());
+        List<VnNativeException.Level> levels = e.getLevels();
+        assertEquals(2, levels.size());
+        assertLevel(levels.get(0), "Outer_" + t, "outer" + t + ".cpp", Integer.toString(tag + 1), "");
+        assertEquals(List.of(List.of("Tag", t), List.of("Next", t + "+1")),
+                     levels.get(0).parameters.stream().map(List::of).toList());
+        assertLevel(levels.get(1), "Inner_" + t, "inner" + t + ".cpp", t, "detail " + t);
+        assertEquals(List.of(List.of("Tag", t)), levels.get(1).parameters.stream().map(List::of).toList());
     }
 
     @Test

@@ -1,8 +1,11 @@
 package tqtest;
 
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import java.util.Set;
+import java.util.concurrent.ConcurrentHashMap;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
@@ -27,12 +30,13 @@ class MonitorGuardTest {
     void runLevelsChangeUnderTheMonitorTheReaderHolds() throws Exception {
         Object runnable = new Object();
         AtomicBoolean done = new AtomicBoolean();
+        Set<Integer> seen = ConcurrentHashMap.newKeySet();
         Thread reader = new Thread(() -> {
-            while (!done.get()) {
+            do {
                 synchronized (runnable) {
-                    MonitorNatives.readRun(runnable);
+                    seen.add(MonitorNatives.readRun(runnable));
                 }
-            }
+            } while (!done.get());
         });
         reader.start();
         try {
@@ -41,6 +45,9 @@ class MonitorGuardTest {
             done.set(true);
             reader.join();
         }
+        // Never a half-changed run: no level count outside the two nested levels, no disagreement.
+        assertFalse(seen.isEmpty());
+        assertTrue(Set.of(-1, 0, 1, 2).containsAll(seen), seen::toString);
     }
 
     @Test

@@ -32,6 +32,8 @@ final class SupportNatives {
 
     static native int fail(int kind);
 
+    static native void failTagged(int tag);
+
     static native void runGuarded(boolean exclusive, Runnable callback);
 
     static native void getEnvUnguarded();

@@ -95,7 +95,8 @@ MONITOR_NATIVE(jstring, nativeThreadGuard)(JNIEnv* env, jclass, jobject obj)
 }
 
 // What the Java side polls while it holds the runnable's monitor (entered here once more, so that
-// a ThreadSanitizer build sees it); -1 while no run is recording.
+// a ThreadSanitizer build sees it): the number of open levels, -1 while no run is recording, -2
+// when the run's texts and values disagree.
 MONITOR_NATIVE(jint, readRun)(JNIEnv* env, jclass, jobject runnable)
 {
     const vnutil::Synchronize monitor(env, runnable);
@@ -105,7 +106,10 @@ MONITOR_NATIVE(jint, readRun)(JNIEnv* env, jclass, jobject runnable)
     std::vector<double> values;
     run->getRunInfoDescr(descriptions);
     run->getRunInfoValues(values);
-    return run->getNLogs();
+    // Two texts and three values per shown level, after the run's own.
+    const std::size_t shown = (descriptions.size() - 1) / 2;
+    const bool consistent = descriptions.size() % 2 == 1 && values.size() == 1 + 3 * shown;
+    return consistent ? run->getNLogs() : -2;
 }
 
 // Opens, renames and closes nested levels of a run bound to the runnable, rounds times.

@@ -36,6 +36,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -214,9 +215,41 @@ std::string describe(const vnboost::any& value)
     return out.str();
 }
 
+// A 2D mesh of a quadrilateral split into two triangles: four vertices, five edges, one face.
+std::shared_ptr<Mesh> quadMesh()
+{
+    auto mesh = std::make_shared<Mesh>(2);
+    mesh->getMeshVtxRef() = {{0, 2, 2, -1}, {0, 0, 3, 1}};
+    mesh->getAllGeomDomRef() = {{0, 1, 2, 3}, {0, 0, 1, 2, 2}, {0, 0}};
+    mesh->getElementBlocksRef() = {{"tri", {0, 1, 2, 0, 2, 3}}};
+    return mesh;
+}
+
+std::shared_ptr<vnmesh::InterpolationMatrix> weights()
+{
+    auto matrix = std::make_shared<vnmesh::InterpolationMatrix>();
+    matrix->doubleRows = {{0.5, 0.5}, {1}};
+    matrix->intRows = {{0, 1}, {2}};
+    return matrix;
+}
+
+// The object of a tracked handle: a real mesh or interpolation matrix; for the kinds that are
+// only declared here, an alias of an owner that is never read through it.
+template <typename T>
+std::shared_ptr<T> trackedObject()
+{
+    if constexpr (std::is_same_v<T, Mesh>) {
+        return quadMesh();
+    } else if constexpr (std::is_same_v<T, vnmesh::InterpolationMatrix>) {
+        return weights();
+    } else {
+        auto owner = std::make_shared<int>(0);
+        return std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
+    }
+}
+
 // Handles of the object kinds, each a heap std::shared_ptr<T>: empty, or tracked, that is pointing
-// at a stand-in object whose end a watch sees (the kinds are only declared, so the pointer is an
-// alias of an owner that is never read through it).
+// at an object whose end a watch sees.
 struct HandleKind {
     void (*make)(JNIEnv*, jobject, bool tracked);
     void (*free)(JNIEnv*, jobject);
@@ -227,12 +260,7 @@ template <typename T>
 HandleKind kindOf()
 {
     return {[](JNIEnv* env, jobject handle, bool tracked) {
-                std::shared_ptr<T> object;
-                if (tracked) {
-                    auto owner = std::make_shared<int>(0);
-                    object = std::shared_ptr<T>(owner, reinterpret_cast<T*>(owner.get()));
-                }
-                vnbase::storeNewWorkspace(env, handle, object);
+                vnbase::storeNewWorkspace(env, handle, tracked ? trackedObject<T>() : std::shared_ptr<T>());
             },
             [](JNIEnv* env, jobject handle) { vnbase::cleanupWorkspace<T>(env, handle); },
             [](JNIEnv* env, jobject handle) { return std::weak_ptr<void>(vnbase::getWorkspace<T>(env, handle)); }};
@@ -256,24 +284,6 @@ const HandleKind& handleKind(const std::string& kind)
 }
 
 std::vector<std::weak_ptr<void>> watches;
-
-// A 2D mesh of a quadrilateral split into two triangles: four vertices, five edges, one face.
-std::shared_ptr<Mesh> quadMesh()
-{
-    auto mesh = std::make_shared<Mesh>(2);
-    mesh->getMeshVtxRef() = {{0, 2, 2, -1}, {0, 0, 3, 1}};
-    mesh->getAllGeomDomRef() = {{0, 1, 2, 3}, {0, 0, 1, 2, 2}, {0, 0}};
-    mesh->getElementBlocksRef() = {{"tri", {0, 1, 2, 0, 2, 3}}};
-    return mesh;
-}
-
-std::shared_ptr<vnmesh::InterpolationMatrix> weights()
-{
-    auto matrix = std::make_shared<vnmesh::InterpolationMatrix>();
-    matrix->doubleRows = {{0.5, 0.5}, {1}};
-    matrix->intRows = {{0, 1}, {2}};
-    return matrix;
-}
 
 Mesh& meshOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Mesh>(env, handle); }
 

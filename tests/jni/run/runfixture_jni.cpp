@@ -45,7 +45,7 @@ RUNFIXTURE_NATIVE(jlong, openLevel)(JNIEnv* env, jclass, jobject runHandle, jobj
                                     jboolean hidden)
 {
     return vnbase::jniEntry<jlong>(env, site(__LINE__), [&] {
-        auto& run = *static_cast<vnutil::RunInfo*>(vnbase::getWsPtr(env, runHandle));
+        auto& run = vnbase::workspaceOf<vnutil::RunInfo>(env, runHandle);
         auto level = std::make_unique<Level>(env, runnable);
         run.setjRunnable(env, level->runnable);
         level->log = std::make_unique<vnutil::RunLog>(run, true, false);
@@ -83,6 +83,6 @@ RUNFIXTURE_NATIVE(void, closeLevel)(JNIEnv*, jclass, jlong level) { delete reint
 RUNFIXTURE_NATIVE(jboolean, isCancelled)(JNIEnv* env, jclass, jobject runHandle)
 {
     return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
-        return static_cast<vnutil::RunInfo*>(vnbase::getWsPtr(env, runHandle))->isCancelled();
+        return vnbase::workspaceOf<vnutil::RunInfo>(env, runHandle).isCancelled();
     });
 }

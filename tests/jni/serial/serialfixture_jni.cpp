@@ -160,7 +160,7 @@ FIXTURE_NATIVE(void, newInPlaceInts)(JNIEnv* env, jclass, jobject handle, jintAr
 FIXTURE_NATIVE(jintArray, ints)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jintArray>(env, site(__LINE__), [&]() -> jintArray {
-        const auto& object = vnbase::getWorkspace<vnbase::Serializable>(env, handle);
+        const auto object = vnbase::getSerializable(env, handle);
         if (const auto* list = dynamic_cast<const vnutil::VectorInt*>(object.get()))
             return toJavaNew(env, *list->getVector());
         if (const auto* inPlace = dynamic_cast<const InPlaceInts*>(object.get()))
@@ -173,14 +173,14 @@ FIXTURE_NATIVE(jintArray, ints)(JNIEnv* env, jclass, jobject handle)
 FIXTURE_NATIVE(jboolean, sameObject)(JNIEnv* env, jclass, jobject one, jobject other)
 {
     return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
-        const auto& first = vnbase::getWorkspace<vnbase::Serializable>(env, one);
-        return first == vnbase::getWorkspace<vnbase::Serializable>(env, other);
+        const auto first = vnbase::getSerializable(env, one);
+        return first == vnbase::getSerializable(env, other);
     });
 }
 
 FIXTURE_NATIVE(void, watch)(JNIEnv* env, jclass, jobject handle)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { watched = vnbase::getWorkspace<vnbase::Serializable>(env, handle); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { watched = vnbase::getSerializable(env, handle); });
 }
 
 FIXTURE_NATIVE(jboolean, watchedAlive)(JNIEnv*, jclass) { return !watched.expired(); }

@@ -114,6 +114,17 @@ SUPPORT_NATIVE(jint, fail)(JNIEnv* env, jclass, jint kind)
     });
 }
 
+// A failure of two levels that names the caller's tag in every text and parameter.
+SUPPORT_NATIVE(void, failTagged)(JNIEnv* env, jclass, jint tag)
+{
+    vnbase::jniEntry<void>(env, {"supportjni", 112, keys}, [&] {
+        const std::string t = std::to_string(tag);
+        vnbase::Exception e("inner" + t + ".cpp", tag, "Inner_" + t, "Tag", t, "detail " + t);
+        e.add("outer" + t + ".cpp", tag + 1, "Outer_" + t, vnbase::Exception::Params{{"Tag", t}, {"Next", t + "+1"}});
+        throw e;
+    });
+}
+
 // Runs the Java callback inside a guard; exclusive guards refuse each other process-wide.
 SUPPORT_NATIVE(void, runGuarded)(JNIEnv* env, jclass, jboolean exclusive, jobject callback)
 {

@@ -152,9 +152,8 @@ class ByteTransferTest extends NativeLayerTest {
         BlockDeserialization.putBlock(sink, all.toByteArray());
         BlockDeserialization.done(sink);
         assertArrayEquals(new int[] {3}, SerialFixture.ints(target), "the stream kept the proxy's object");
-        for (CPointer handle : new CPointer[] {stream, sink}) {
-            BlockSerialization.cleanupWS(handle);
-        }
+        BlockSerialization.cleanupWS(stream);
+        BlockDeserialization.cleanupWS(sink);
         VnNativeSerialization.cleanupWS(serialized);
         VnNativeDeserialization.cleanupWS(bytes);
     }

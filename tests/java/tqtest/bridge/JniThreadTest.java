@@ -105,16 +105,33 @@ class JniThreadTest extends NativeLayerTest {
         assertTrue(afterDetach.matches("\\d+"), afterDetach);
     }
 
+    // The second attach leaves T attached (a second object is refused), the second detach leaves it
+    // free (a new object is taken).
     @Test
     void attachingTwiceAndDetachingTwiceReturnNormally() throws Exception {
-        attachOnT(handle);
-        attachOnT(handle);
-        onT(() -> {
-            JniThread.detachThread(handle);
-            JniThread.detachThread(handle);
-            return null;
-        });
-        attachOnT(handle);
+        CPointer refused = new CPointer();
+        CPointer taken = new CPointer();
+        JniThread.createNative(refused, "refused");
+        JniThread.createNative(taken, "taken");
+        try {
+            attachOnT(handle);
+            attachOnT(handle);
+            assertFails("Internal_error_graphics3d", "jni_thread", 62, "", () -> attachOnT(refused));
+            onT(() -> {
+                JniThread.detachThread(handle);
+                JniThread.detachThread(handle);
+                return null;
+            });
+            attachOnT(taken);
+            onT(() -> {
+                JniThread.detachThread(taken);
+                return null;
+            });
+            attachOnT(handle);
+        } finally {
+            JniThread.cleanupNative(refused);
+            JniThread.cleanupNative(taken);
+        }
     }
 
     @Test

@@ -4,7 +4,11 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 
-/** A native failure: the native side stages its levels through the static setters, then throws. */
+/**
+ * A native failure: the native side stages its levels through the static setters, then throws. Each
+ * thread stages its own levels, and a setter called without the class's monitor is refused: the
+ * native side must hold it from the first setter to the throw.
+ */
 public class VnNativeException extends RuntimeException {
     /** One level of the native stack; index 0 is the outermost. */
     public static final class Level {
@@ -15,55 +19,65 @@ public class VnNativeException extends RuntimeException {
         public final List<String[]> parameters = new ArrayList<>();
     }
 
-    private static Level[] staged = new Level[0];
+    private static final ThreadLocal<Level[]> staged = ThreadLocal.withInitial(() -> new Level[0]);
     private final List<Level> levels;
 
     public VnNativeException(String message) {
         super(message);
-        levels = List.of(staged);
-        staged = new Level[0];
+        levels = List.of(staging());
+        staged.remove();
     }
 
     public List<Level> getLevels() {
         return levels;
     }
 
-    public static void setNMessages(int n) {
-        staged = new Level[n];
-        for (int i = 0; i < n; i++) {
-            staged[i] = new Level();
+    private static Level[] staging() {
+        if (!Thread.holdsLock(VnNativeException.class)) {
+            throw new IllegalStateException("levels staged without the monitor of VnNativeException");
         }
+        return staged.get();
+    }
+
+    public static void setNMessages(int n) {
+        staging();
+        Level[] levels = new Level[n];
+        for (int i = 0; i < n; i++) {
+            levels[i] = new Level();
+        }
+        staged.set(levels);
     }
 
     public static void setMessage(int i, String message) {
-        staged[i].message = message;
+        staging()[i].message = message;
     }
 
     public static void setNParameters(int i, int n) {
-        staged[i].parameters.clear();
+        Level level = staging()[i];
+        level.parameters.clear();
         for (int j = 0; j < n; j++) {
-            staged[i].parameters.add(new String[2]);
+            level.parameters.add(new String[2]);
         }
     }
 
     public static void setParameterPair(int i, int j, String name, String value) {
-        staged[i].parameters.set(j, new String[] {name, value});
+        staging()[i].parameters.set(j, new String[] {name, value});
     }
 
     public static void setDetail(int i, String detail) {
-        staged[i].detail = detail;
+        staging()[i].detail = detail;
     }
 
     public static void setFile(int i, String file) {
-        staged[i].file = file;
+        staging()[i].file = file;
     }
 
     public static void setLine(int i, String line) {
-        staged[i].line = line;
+        staging()[i].line = line;
     }
 
     public static void clear() {
-        staged = new Level[0];
+        staged.remove();
     }
 
     @Override
