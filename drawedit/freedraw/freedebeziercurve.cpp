@@ -4,6 +4,8 @@
 #include "exception.h"
 #include "freederenderobject.h"
 
+#include <cmath>
+
 using vnvec::DVec2;
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr const char* SOURCE = "freedebeziercurve";
 constexpr int LINE_NO_OBJECT_IDS = 66;
 constexpr int LINE_NEGATIVE_SIZE = 70;
+constexpr int LINE_WEIGHTS = 79;
 constexpr int LINE_CREATE_DEGREE = 83;
 constexpr int LINE_UPDATE_DEGREE = 107;
 constexpr int LINE_LIST_SIZES = 109;
@@ -22,6 +25,17 @@ constexpr int LINE_END_DEGREE = 224;
 [[noreturn]] void fail(int line, const char* key) { throw vnbase::Exception(SOURCE, line, key); }
 
 bool supported(int degree) { return degree >= 1 && degree <= 3; }
+
+// Weights that give every point of the curve a finite place: all finite, not all zero.
+bool usableWeights(const std::vector<double>& weights)
+{
+    bool anyNonZero = false;
+    for (double w : weights) {
+        if (!std::isfinite(w)) return false;
+        anyNonZero = anyNonZero || w != 0.0;
+    }
+    return anyNonZero;
+}
 
 }  // namespace
 
@@ -76,9 +90,12 @@ void FreeDEBezierCurve::setProperties(ISerialBinaryByteStream& in)
     const std::int64_t count = static_cast<std::int64_t>(newDegree) + 1;
     if (count < 0) fail(LINE_NEGATIVE_SIZE, "TOLVEX_assertion_failure");
     in.requireRemaining(24 * static_cast<std::uint64_t>(count));
-    controlPoints.assign(count, DVec2());
-    weights.assign(count, 0.0);
-    for (std::int64_t i = 0; i < count; ++i) in >> controlPoints[i].x() >> controlPoints[i].y() >> weights[i];
+    std::vector<DVec2> newPoints(count);
+    std::vector<double> newWeights(count, 0.0);
+    for (std::int64_t i = 0; i < count; ++i) in >> newPoints[i].x() >> newPoints[i].y() >> newWeights[i];
+    if (count > 0 && !usableWeights(newWeights)) fail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
+    controlPoints = std::move(newPoints);
+    weights = std::move(newWeights);
 }
 
 void FreeDEBezierCurve::setPropertiesPreTransformation() { savedControlPoints = controlPoints; }

@@ -67,16 +67,34 @@ void FreeDEInterpolationCurve::setPropertiesPreTransformation() { savedPoints = 
 
 void FreeDEInterpolationCurve::restorePropertiesPreTransformation() { points = savedPoints; }
 
-bool FreeDEInterpolationCurve::endPointsCoincide(const std::vector<DVec2>& pts) const
+double FreeDEInterpolationCurve::closingTolerance() const
 {
-    if (pts.empty()) return false;
-    double tol = CLOSING_TOLERANCE;
     if (renderObjects.size() == 1 && renderObjects[0]) {
         const DEBoundingBox box = renderObjects[0]->getBoundingBox();
         if (box.isValid())
-            tol = CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
+            return CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
     }
+    return CLOSING_TOLERANCE;
+}
+
+bool FreeDEInterpolationCurve::endPointsCoincide(const std::vector<DVec2>& pts) const
+{
+    if (pts.empty()) return false;
+    const double tol = closingTolerance();
     return std::abs(pts.back().x() - pts.front().x()) < tol && std::abs(pts.back().y() - pts.front().y()) < tol;
+}
+
+std::vector<DVec2> FreeDEInterpolationCurve::splinePoints() const
+{
+    const double tol = closingTolerance();
+    const auto near = [tol](const DVec2& a, const DVec2& b) {
+        return std::abs(a.x() - b.x()) <= tol && std::abs(a.y() - b.y()) <= tol;
+    };
+    std::vector<DVec2> kept;
+    kept.reserve(points.size());
+    for (const DVec2& p : points)
+        if (kept.empty() || !near(kept.back(), p)) kept.push_back(p);
+    return kept;
 }
 
 int FreeDEInterpolationCurve::convertVertexIndexToTableIndex(int k) const
@@ -107,21 +125,25 @@ void FreeDEInterpolationCurve::updateObjects()
         const int i = convertVertexIndexToTableIndex(static_cast<int>(k));
         if (i >= 0 && static_cast<std::size_t>(i) < points.size()) object->setVertexData(static_cast<int>(k), points[i]);
     }
-    if (closed)
-        setClosedSpline(*object);
+    const std::vector<DVec2> chain = splinePoints();
+    const std::size_t least = closed ? 3 : 2;
+    if (chain.size() < least && chain.size() < points.size())
+        object->setDataForStraightEdge(0, 0, closed ? 0 : 1);
+    else if (closed)
+        setClosedSpline(*object, chain);
     else
-        setOpenSpline(*object);
+        setOpenSpline(*object, chain);
 }
 
-void FreeDEInterpolationCurve::setOpenSpline(FreeDERenderObject& object) const
+void FreeDEInterpolationCurve::setOpenSpline(FreeDERenderObject& object, const std::vector<DVec2>& chain) const
 {
-    const int n = static_cast<int>(points.size());
+    const int n = static_cast<int>(chain.size());
     const auto start = static_cast<BSplineInterpolator::BndCond>(startCondition);
     const auto end = static_cast<BSplineInterpolator::BndCond>(endCondition);
     const int controlCount = BSplineInterpolator::getNumControls(n, start, end);
     std::vector<double> coordinates;
-    coordinates.reserve(2 * points.size());
-    for (const DVec2& p : points) coordinates.insert(coordinates.end(), {p.x(), p.y()});
+    coordinates.reserve(2 * chain.size());
+    for (const DVec2& p : chain) coordinates.insert(coordinates.end(), {p.x(), p.y()});
     std::vector<double> controls(2 * static_cast<std::size_t>(controlCount), 0.0);
     std::vector<double> parameters;
     std::vector<double> knots;
@@ -135,17 +157,17 @@ void FreeDEInterpolationCurve::setOpenSpline(FreeDERenderObject& object) const
                                 std::vector<double>(controlCount, 1.0));
 }
 
-void FreeDEInterpolationCurve::setClosedSpline(FreeDERenderObject& object) const
+void FreeDEInterpolationCurve::setClosedSpline(FreeDERenderObject& object, const std::vector<DVec2>& chain) const
 {
-    const int n = static_cast<int>(points.size());
+    const int n = static_cast<int>(chain.size());
     // The periodic spline needs two segments.
     if (n < 3) fail(LINE_TOO_FEW_CLOSED);
     const int columns = 3 * n - 2;
-    // Column c holds x at 2c and y at 2c + 1; point i is column 3i, its segment's inner points 3i + 1 and 3i + 2.
+    // Column c holds x at 2c and y at 2c + 1; point i is column 3i, its segment's inner chain 3i + 1 and 3i + 2.
     std::vector<double> table(2 * static_cast<std::size_t>(columns), 0.0);
     for (int i = 0; i < n; ++i) {
-        table[6 * i] = points[i].x();
-        table[6 * i + 1] = points[i].y();
+        table[6 * i] = chain[i].x();
+        table[6 * i + 1] = chain[i].y();
     }
     const double* pointRows[2] = {&table[0], &table[1]};
     double* firstInner[2] = {&table[2], &table[3]};

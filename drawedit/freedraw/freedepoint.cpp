@@ -29,7 +29,7 @@ void FreeDEPoint::setProperties(ISerialBinaryByteStream& in)
 {
     int count = 0;
     in >> count;
-    if (count < 0) throw vnbase::Exception(__FILE__, __LINE__, "TOLVEX_assertion_failure");
+    if (count < 0) throw vnbase::Exception("freedepoint", 32, "TOLVEX_assertion_failure");
     in.requireRemaining(16 * static_cast<std::uint64_t>(count));
     points.resize(count);
     for (vnvec::DVec2& p : points) in >> p.x() >> p.y();

@@ -20,6 +20,7 @@ public:
     // degree, then x, y and weight per control point: 24 degree + 28 bytes.
     void getProperties(OSerialBinaryByteStream& out) override;
     std::uint64_t getPropertiesStreamSize() const override;
+    // Weights all zero or not all finite are refused; the curve keeps what it had.
     void setProperties(ISerialBinaryByteStream& in) override;
     void setPropertiesPreTransformation() override;
     void restorePropertiesPreTransformation() override;

@@ -23,7 +23,9 @@ public:
     void setPropertiesPreTransformation() override;
     void restorePropertiesPreTransformation() override;
     void createObjects(const std::vector<int>& objectIds) override;
-    // The vertices, then the spline anew; an open curve needs two points, a closed one three.
+    // The vertices, then the spline anew through the points without consecutive repeats; an open
+    // curve needs two points, a closed one three. Repeats that leave fewer give a straight edge of
+    // no length at the first point.
     void updateObjects() override;
     void updateFeatureProps() override;
     // A vertex moves its point (a closed curve's start also its repeat); the edge translates.
@@ -58,7 +60,11 @@ public:
     std::vector<double> endDerivative{0.0, 0.0};
 
 private:
-    void setOpenSpline(FreeDERenderObject& object) const;
-    void setClosedSpline(FreeDERenderObject& object) const;
+    // 1e-10, relative to the drawn box when there is one.
+    double closingTolerance() const;
+    // The points without those within the closing tolerance of the point kept before them.
+    std::vector<vnvec::DVec2> splinePoints() const;
+    void setOpenSpline(FreeDERenderObject& object, const std::vector<vnvec::DVec2>& chain) const;
+    void setClosedSpline(FreeDERenderObject& object, const std::vector<vnvec::DVec2>& chain) const;
     FreeDERenderObject& requireObject() const;
 };

@@ -110,6 +110,57 @@ TEST_F(Curves, InterpolationDrawVertices)
     EXPECT_TRUE(object().vertices[1].isDraggable());
 }
 
+// Points on their neighbours, from the record or from a drag, leave the spline finite; when too
+// few distinct points remain, the edge lies at the first one. The points themselves stay.
+TEST_F(Curves, InterpolationThroughRepeatedPoints)
+{
+    const auto expectFinite = [&](const std::string& what) {
+        const DEBoundingBox box = object().getBoundingBox();
+        EXPECT_TRUE(std::isfinite(box.getMinX()) && std::isfinite(box.getMaxX()) && std::isfinite(box.getMinY()) &&
+                    std::isfinite(box.getMaxY()))
+            << what;
+        for (int k = 0; k <= 10; ++k) {
+            const DVec2 p = pointOn(edge(0), edge(0).startParam + k * (edge(0).endParam - edge(0).startParam) / 10);
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << what << " at " << k;
+        }
+    };
+    const struct {
+        const char* what;
+        int closed;
+        std::vector<DVec2> points;
+        bool straight;
+    } cases[] = {
+        {"open, repeat inside", 0, {{0, 0}, {1, 1}, {1, 1}, {2, 0}}, false},
+        {"open, repeat at the end", 0, {{0, 0}, {1, 1}, {2, 0}, {2, 0}}, false},
+        {"open, two equal", 0, {{3, 4}, {3, 4}}, true},
+        {"open, all equal", 0, {{3, 4}, {3, 4}, {3, 4}, {3, 4}}, true},
+        {"closed, repeat inside", 1, {{0, 0}, {2, 0}, {2, 0}, {2, 2}, {0, 0}}, false},
+        {"closed, repeat of the start", 1, {{0, 0}, {0, 0}, {2, 0}, {2, 2}, {0, 0}}, false},
+        {"closed, there and back", 1, {{0, 0}, {2, 0}, {2, 0}, {0, 0}}, false},
+        {"closed, two left", 1, {{0, 0}, {2, 0}, {2, 0}}, true},
+        {"closed, all equal", 1, {{3, 4}, {3, 4}, {3, 4}, {3, 4}}, true},
+    };
+    for (const auto& c : cases) {
+        sketchBytes(interpolation(c.closed, c.points));
+        expectFinite(c.what);
+        EXPECT_EQ(edge(0).isStraight(), c.straight) << c.what;
+        if (c.straight) expectNear(pointOn(edge(0), edge(0).startParam), c.points.front());
+        EXPECT_EQ(feature<FreeDEInterpolationCurve>().points, c.points) << c.what;
+        EXPECT_EQ(outgoingBytes(feature<FreeDEInterpolationCurve>()).size(), 4 + 16 * c.points.size()) << c.what;
+    }
+
+    // Dragging, or snapping, a point onto its neighbour.
+    for (const int closed : {0, 1}) {
+        const std::vector<DVec2> points =
+            closed ? std::vector<DVec2>{{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}} : std::vector<DVec2>{{0, 0}, {1, 1}, {2, 0}};
+        sketchBytes(interpolation(closed, points));
+        dragVertex(closed ? 1 : 2, points[2]);
+        expectFinite(closed ? "closed drag" : "open drag");
+        EXPECT_EQ(feature<FreeDEInterpolationCurve>().points[1], points[2]);
+        manager.dragFinish();
+    }
+}
+
 TEST_F(Curves, InterpolationEditingAndRecords)
 {
     const std::vector<DVec2> points{{0, 0}, {1, 1}, {2, 0}};

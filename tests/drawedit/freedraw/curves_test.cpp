@@ -376,3 +376,27 @@ TEST_F(Curves, BezierRefusals)
     EXPECT_TRUE(unsupported.renderObjects.empty());
     EXPECT_EQ(curve.controlPoints, points);
 }
+
+// Weights that would put the curve nowhere are refused and the curve keeps its record; a zero
+// weight beside others is a valid rational curve.
+TEST_F(Curves, BezierWeightsMustPlaceTheCurve)
+{
+    DrawEditManager owner;
+    FreeDrawEditManager impl(owner);
+    FreeDEBezierCurve curve(impl, 0, 2, {{0, 0}, {1, 1}, {2, 0}}, {1, 1, 1});
+    const double nan = std::nan("");
+    const double inf = HUGE_VAL;
+    const std::vector<std::vector<double>> refused{{0, 0, 0}, {nan, 1, 1}, {1, inf, 1}, {1, 1, -inf}, {nan, nan, nan}};
+    for (const auto& w : refused) {
+        const auto bytes = PropertyBytes(2, 5.0, 5.0, w[0], 6.0, 6.0, w[1], 7.0, 5.0, w[2]).bytes();
+        ISerialBinaryByteStream in(bytes.data(), bytes.size());
+        const vnbase::Exception e = thrownBy([&] { curve.setProperties(in); });
+        EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+        EXPECT_EQ(e.getFile(0), "freedebeziercurve");
+        EXPECT_EQ(e.getLine(0), "79");
+        EXPECT_EQ(curve.weights, (std::vector<double>{1, 1, 1}));
+        EXPECT_EQ(curve.controlPoints, (std::vector<DVec2>{{0, 0}, {1, 1}, {2, 0}}));
+    }
+    sketch(7, 2, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 2.0, 0.0, 1.0);
+    expectNear(pointOn(edge(0), 0.5), {1, 0});
+}

@@ -29,6 +29,14 @@ TEST(FreeDEPoint, RecordsAndObjects)
     EXPECT_EQ(outside.getFile(0), "freedraweditfeature");
     EXPECT_EQ(outside.getLine(0), "74");
     EXPECT_TRUE(thrownBy([&] { point.getObjectByIndex(-1); }).is("TOLVEX_assertion_failure"));
+
+    const auto negative = PropertyBytes(-1).bytes();
+    ISerialBinaryByteStream in(negative.data(), negative.size());
+    const vnbase::Exception refused = thrownBy([&] { point.setProperties(in); });
+    EXPECT_TRUE(refused.is("TOLVEX_assertion_failure"));
+    EXPECT_EQ(refused.getFile(0), "freedepoint");
+    EXPECT_EQ(refused.getLine(0), "32");
+    EXPECT_EQ(point.points.size(), 3u);
 }
 
 TEST(FreeDEPoint, MovesWholeObjects)
@@ -140,7 +148,10 @@ TEST(ByteStreams, ShortReadsAndOverrunsChangeNothing)
     unsigned char buffer[6] = {};
     OSerialBinaryByteStream out(buffer, 6);
     out << 5;
-    EXPECT_TRUE(thrownBy([&] { out << 6; }).is("TOLVEX_assertion_failure"));
+    const vnbase::Exception overrun = thrownBy([&] { out << 6; });
+    EXPECT_TRUE(overrun.is("TOLVEX_assertion_failure"));
+    EXPECT_EQ(overrun.getFile(0), "serialstream");
+    EXPECT_EQ(overrun.getLine(0), "1371");
     EXPECT_EQ(out.written(), 4u);
     EXPECT_EQ(buffer[4], 0);
 }
