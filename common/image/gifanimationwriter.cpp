@@ -77,7 +77,10 @@ bool GifAnimationWriter::writeToFile(const std::string& path) const
     {
         AnimationRecords records(*core);
         for (const std::string& name : m_fileNames) {
-            vnbase::copyMagickName(records.info->filename, name);
+            if (!vnbase::setMagickFileName(records.info->filename, vnbase::magickFormatOfPath(name), name)) {
+                failed = true;
+                break;
+            }
             ::Image* frame = core->ReadImage(records.info, &records.exception);
             if (records.caught(records.exception)) {
                 if (frame != nullptr)
@@ -95,12 +98,15 @@ bool GifAnimationWriter::writeToFile(const std::string& path) const
             // A label the frame file brought along would be extended, not replaced.
             core->SetImageAttribute(first, "Label", nullptr);
             core->SetImageAttribute(first, "Label", m_label.c_str());
-            vnbase::copyMagickName(first->filename, path);
             records.info->adjoin = MagickTrue;
-            result = core->WriteImage(records.info, first) == MagickPass;
-            if (records.caught(first->exception)) {
+            if (!vnbase::setMagickFileName(first->filename, vnbase::magickFormatOfPath(path), path)) {
                 failed = true;
-                result = false;
+            } else {
+                result = core->WriteImage(records.info, first) == MagickPass;
+                if (records.caught(first->exception)) {
+                    failed = true;
+                    result = false;
+                }
             }
         }
     }

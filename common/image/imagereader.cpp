@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -32,10 +33,9 @@ public:
     {
         if (!m_core)
             return false;
-        return decode(path, [&](ExceptionInfo* exception) {
-            const std::size_t n = std::min(path.size(), static_cast<std::size_t>(MaxTextExtent - 1));
-            std::memcpy(m_imageInfo->filename, path.data(), n);
-            m_imageInfo->filename[n] = '\0';
+        return decode(path, [&](ExceptionInfo* exception) -> ::Image* {
+            if (!vnbase::setMagickFileName(m_imageInfo->filename, vnbase::magickFormatOfPath(path), path))
+                return nullptr;
             return m_core->ReadImage(m_imageInfo, exception);
         });
     }
@@ -132,7 +132,9 @@ private:
         m_height = static_cast<std::int32_t>(m_magickImage->rows);
         m_hasDPI = true;
         if (m_magickImage->units == PixelsPerCentimeterResolution) {
-            m_resolution = static_cast<float>(m_magickImage->x_resolution / 0.39);
+            // To the tenth: whole pixels per metre, as PNG stores them, hold no more (a step is
+            // 0.0254 dpi), so a resolution written and read back comes back unchanged.
+            m_resolution = static_cast<float>(std::round(m_magickImage->x_resolution * 25.4) / 10);
         } else if (m_magickImage->units == PixelsPerInchResolution) {
             m_resolution = static_cast<float>(m_magickImage->x_resolution);
         } else {

@@ -210,11 +210,17 @@ bool ImageWriter::writeToTarget(detail::ImageWriteTarget& target) const
         } else if (records.image != nullptr) {
             describe(records, m_image, target);
             if (target.getType() == detail::ImageWriteTarget::File) {
-                vnbase::copyMagickName(records.image->filename, static_cast<detail::ImageWriteTargetFile&>(target).getTarget());
-                result = core->WriteImage(records.info, records.image) == MagickPass;
-                if (records.caught(records.image->exception)) {
+                const std::string& path = static_cast<detail::ImageWriteTargetFile&>(target).getTarget();
+                // The extension chose the format; a name the library cannot take as it is fails.
+                if (!vnbase::setMagickFileName(records.image->filename,
+                                               getMagickImageFormat(target.getImageFormat()), path)) {
                     failed = true;
-                    result = false;
+                } else {
+                    result = core->WriteImage(records.info, records.image) == MagickPass;
+                    if (records.caught(records.image->exception)) {
+                        failed = true;
+                        result = false;
+                    }
                 }
             } else {
                 result = encodeToBuffer(records, target, failed);
@@ -335,3 +341,10 @@ std::shared_ptr<Image> resizeImage(const Image& image, int width, int height)
 }
 
 }  // namespace vnutil
+
+std::string vnbase::magickFormatOfPath(const std::string& path)
+{
+    const std::string extension = vnutil::ImageWriter::getImageFileExtension(path);
+    return vnutil::ImageWriter::isSupportedImageType(extension) ? vnutil::ImageWriter::getMagickImageFormat(extension)
+                                                                 : std::string();
+}

@@ -53,13 +53,31 @@ private:
     vnthread::LockGuard m_guard;
 };
 
-// Copies a file or format name into a fixed field of the library's records, cut to fit.
+// Copies a format name into a fixed field of the library's records, cut to fit.
 inline void copyMagickName(char (&to)[MaxTextExtent], const std::string& name)
 {
     const std::size_t n = std::min(name.size(), static_cast<std::size_t>(MaxTextExtent - 1));
     std::memcpy(to, name.data(), n);
     to[n] = '\0';
 }
+
+// Sets a file-name field of the library's records to "FORMAT:path", so that the library takes
+// the path as a plain file of that format, never a prefix or pipe in it as a format or command;
+// an empty format leaves the path alone. False, with nothing set, for a path that begins with '|'
+// or a name that does not fit the field.
+inline bool setMagickFileName(char (&to)[MaxTextExtent], const std::string& format, const std::string& path)
+{
+    if (!path.empty() && path.front() == '|')
+        return false;
+    const std::string name = format.empty() ? path : format + ":" + path;
+    if (name.size() >= static_cast<std::size_t>(MaxTextExtent))
+        return false;
+    std::memcpy(to, name.c_str(), name.size() + 1);
+    return true;
+}
+
+// The library's format for a path whose extension is one the system writes; empty for others.
+std::string magickFormatOfPath(const std::string& path);
 
 class MagickCoreLoader {
 public:

@@ -32,7 +32,7 @@ private:
         if (handle) return handle;
         Exception::Params params{{"Library", vnutil::toString(name)}};
         if (const char* error = dlerror()) params.emplace_back("Error", error);
-        throw Exception(__FILE__, __LINE__, "Failed_to_load_library", params);
+        throw Exception("vnlib", 35, "Failed_to_load_library", params);
     }
 };
 
@@ -46,7 +46,7 @@ void* VnLib::getSymbolAddress(const std::string& symbol) const
 {
     dlerror();
     void* address = dlsym(impl_->handle, symbol.c_str());
-    if (const char* error = dlerror()) throw Exception(__FILE__, __LINE__, "Symbol_not_found", std::string(error));
+    if (const char* error = dlerror()) throw Exception("vnlib", 49, "Symbol_not_found", std::string(error));
     return address;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -278,13 +279,13 @@ TEST_F(ImageLibrary, ResizingCopiesOrResamples)
 
 TEST_F(ImageLibrary, ReaderResolutions)
 {
-    // TIFF keeps pixels per inch; the library reports PNG in pixels per centimetre.
+    // TIFF keeps pixels per inch; the library reports PNG in pixels per centimetre, read as inches.
     const struct {
         std::string extension;
         float resolution;
         float expected;
         bool hasDPI;
-    } cases[] = {{"tif", 300, 300, true}, {"png", 300, 118.11f / 0.39f, true}, {"gif", 300, 72, false}};
+    } cases[] = {{"tif", 300, 300, true}, {"png", 300, 300, true}, {"gif", 300, 72, false}};
     for (const auto& c : cases) {
         const std::string file = saved(encode(picture(c.resolution), c.extension), "r." + c.extension);
         const std::shared_ptr<ImageReader> reader = ImageReader::create(file);
@@ -297,6 +298,90 @@ TEST_F(ImageLibrary, ReaderResolutions)
     const std::shared_ptr<Image> gif = vnutil::createImage(path("r.gif"));
     ASSERT_TRUE(gif);
     EXPECT_EQ(gif->getResolution(), 72.0f);
+}
+
+// Each read and write-back keeps the resolution: the application saves what it read.
+TEST_F(ImageLibrary, PngResolutionSurvivesReadAndWriteCycles)
+{
+    for (const float dpi : {150.0f, 300.0f}) {
+        auto image = std::make_shared<Image>(picture(dpi));
+        for (int cycle = 0; cycle < 5; ++cycle) {
+            ASSERT_TRUE(vnutil::saveImage(*image, path("cycle.png"), false));
+            image = vnutil::createImage(path("cycle.png"));
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image->getResolution(), dpi) << " cycle " << cycle;
+        }
+    }
+}
+
+namespace {
+
+// Runs in the test's directory, so that names reach the library without a leading path.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir) : before_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(before_); }
+
+private:
+    std::filesystem::path before_;
+};
+
+// The format an independent tool finds in the file, from its content alone.
+std::string identified(const std::filesystem::path& file)
+{
+    const std::filesystem::path copy = file.parent_path() / "identify-me";
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    const std::string command = "gm identify -format %m '" + copy.string() + "' 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe))
+        out += buffer;
+    if (pipe)
+        pclose(pipe);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// A name is a file name: a prefix before ':' never chooses the format, a leading '|' never runs a
+// command, and a name the library cannot hold whole is refused rather than cut.
+TEST_F(ImageLibrary, FileNamesAreNeverReadAsLibrarySpecifications)
+{
+    const InDirectory here(file(""));
+    const struct {
+        std::string name;
+        std::string format;
+    } prefixed[] = {{"ps:x.png", "PNG"}, {"gray:x.png", "PNG"}, {"bmp:y.jpg", "JPEG"}};
+    for (const auto& [name, format] : prefixed) {
+        ASSERT_TRUE(vnutil::saveImage(picture(72), name, false)) << name;
+        ASSERT_TRUE(std::filesystem::exists(file(name))) << name;
+        EXPECT_EQ(identified(file(name)), format) << name;
+        const std::shared_ptr<Image> back = vnutil::createImage(name);
+        ASSERT_TRUE(back) << name;
+        EXPECT_EQ(back->getWidth(), 3) << name;
+        if (format == "PNG") {
+            EXPECT_EQ(pixels(*back), pixels(picture(72))) << name;
+        }
+    }
+
+    const std::string piped = "|touch ran #.png";
+    const vnbase::Exception pipe = thrownBy([&] { vnutil::saveImage(picture(72), piped, false); });
+    EXPECT_TRUE(pipe.is("Output_file_could_not_be_saved"));
+    EXPECT_FALSE(vnutil::createImage(piped));
+    EXPECT_FALSE(ImageReader::create(piped));
+    EXPECT_FALSE(std::filesystem::exists(file("ran")));
+
+    const std::string longName = std::string(5000, 'a') + ".png";
+    const vnbase::Exception tooLong = thrownBy([&] { vnutil::saveImage(picture(72), longName, false); });
+    EXPECT_TRUE(tooLong.is("Output_file_could_not_be_saved"));
+    EXPECT_EQ(tooLong.getParamSecond(0, 0), longName);
+    EXPECT_FALSE(vnutil::createImage(longName));
 }
 
 TEST_F(ImageLibrary, PixelsAndBuffers)

@@ -57,6 +57,7 @@ TEST(VnLib, LoaderFailure)
     for (const char* name : {"libtq_no_such_library.so", "/no/such/directory/libtquserlib.so"}) {
         const auto e = thrownBy([&] { VnLib(std::string(name), true); });
         ASSERT_TRUE(e.is("Failed_to_load_library")) << name;
+        EXPECT_EQ(e.getFile(0), "vnlib");
         ASSERT_EQ(e.nParams(0), 2);
         EXPECT_EQ(e.getParamFirst(0, 0), "Library");
         EXPECT_EQ(e.getParamSecond(0, 0), name);
@@ -88,6 +89,7 @@ TEST(VnLib, MissingSymbolLeavesHandleUsable)
     const VnLib lib(std::string(userLib), true);
     const auto e = thrownBy([&] { lib.getSymbolAddress("tq_no_such_function"); });
     ASSERT_TRUE(e.is("Symbol_not_found"));
+    EXPECT_EQ(e.getFile(0), "vnlib");
     EXPECT_EQ(e.nParams(0), 0);
     EXPECT_NE(e.getDetail(0).find("tq_no_such_function"), std::string::npos) << e.getDetail(0);
     EXPECT_NE(lib.getSymbolAddress("tq_answer"), nullptr);

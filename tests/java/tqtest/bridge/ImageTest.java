@@ -107,7 +107,7 @@ class ImageTest extends NativeLayerTest {
     @Test
     void resolutionsAreTruncatedTowardZero() {
         assertEquals(96, Image.getResolution(pixels(1, 1, 96)));
-        // 95 dpi is stored in whole pixels per metre and reads back as 95.89...
+        // 95 dpi is stored in whole pixels per metre and reads back as 95.0
         CPointer reread = handle();
         assertTrue(Image.createNative(reread, saved(pixels(1, 1, 95), "r.png"), 0));
         assertEquals(95, Image.getResolution(reread));
