@@ -13,6 +13,7 @@
 
 namespace {
 
+// The source name its errors report.
 constexpr const char* source = "vnrunlogjni";
 
 constexpr vnbase::JniSite site(int line)

@@ -20,6 +20,7 @@ using tqjni::fromJava;
 
 namespace {
 
+// The source name its errors report.
 constexpr const char* source = "jni_nativeevaluator";
 
 constexpr vnbase::JniSite site(int line)
