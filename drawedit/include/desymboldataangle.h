@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartcircarrow.h"
 #include "desymbolpartleaderlines.h"
 #include "desymbolparttextlabel.h"
@@ -14,20 +15,13 @@
 // The angle between two lines through isect: a circular arrow counter-clockwise from dir[0] to
 // dir[1] (part 0), leader lines from the lines to the arc ends (part 1) and a label along the arc
 // (part 2).
-class TQDRAWEDIT_API DESymbolDataAngle : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataAngle
+    : public DESymbolDataClass<DESymbolDataAngle, DESymbolData, DESymbolDataUtil::DESymbolType::Angle> {
 public:
-    explicit DESymbolDataAngle(int id);
-    ~DESymbolDataAngle() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // The manager is not used.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // A drag of the arc (part 0: radius and interior) or the label (part 2: radius and lPos) to
     // (x, y); with projectSecondEnd a drag first resets lPos to 0 and a label drag does nothing
@@ -49,4 +43,12 @@ public:
     std::array<bool, 2> useSegment{};
     std::array<vnvec::DVec2, 2> segStart;
     std::array<vnvec::DVec2, 2> segEnd;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataAngle";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
+    template <typename Symbol, typename Visitor>
+    static void visitPrint(Symbol& symbol, const Visitor& visit);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
@@ -9,23 +10,22 @@
 #include <string>
 
 // A circle's dimension data on its arc; carried, stored and printed, never drawn.
-class TQDRAWEDIT_API DESymbolDataCircle : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataCircle
+    : public DESymbolDataClass<DESymbolDataCircle, DESymbolData, DESymbolDataUtil::DESymbolType::Circle> {
 public:
-    explicit DESymbolDataCircle(int id);
-    ~DESymbolDataCircle() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Always throws "Internal_geometry_error": the symbol has no parts.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     double lr = 0.0;
     double aDispl = 0.0;
     std::string text;
     DESymbolDataUtil::CircleArc arc;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataCircle";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

@@ -8,23 +8,20 @@
 #include <string>
 
 // Coincident points: the glyph and where it sits on entity ent.
-class TQDRAWEDIT_API DESymbolDataCoincident : public DESymbolDataSimpleConstraint {
+class TQDRAWEDIT_API DESymbolDataCoincident
+    : public DESimpleConstraintClass<DESymbolDataCoincident, DESymbolDataUtil::DESymbolType::Coincident,
+                                     DESymbolPartConstraint::ConstraintType::Coincident> {
 public:
-    explicit DESymbolDataCoincident(int id);
-    ~DESymbolDataCoincident() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
-
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
-    // The one glyph; the manager is not used.
-    void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
+    using DESimpleConstraintClass::DESimpleConstraintClass;
 
     int ent = 1;
     double ePar = 0.5;
     double eDispl = 0.0;
     vnvec::DVec2 vDispl;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataCoincident";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

@@ -8,24 +8,21 @@
 #include <string>
 
 // Concentric circles: the glyph and where it sits on edge edg or vertex vtx.
-class TQDRAWEDIT_API DESymbolDataConcentric : public DESymbolDataSimpleConstraint {
+class TQDRAWEDIT_API DESymbolDataConcentric
+    : public DESimpleConstraintClass<DESymbolDataConcentric, DESymbolDataUtil::DESymbolType::Concentric,
+                                     DESymbolPartConstraint::ConstraintType::Concentric> {
 public:
-    explicit DESymbolDataConcentric(int id);
-    ~DESymbolDataConcentric() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
-
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
-    // The one glyph; the manager is not used.
-    void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
+    using DESimpleConstraintClass::DESimpleConstraintClass;
 
     int edg = -1;
     int vtx = -1;
     double ePar = 0.5;
     double eDispl = 0.0;
     vnvec::DVec2 vDispl;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataConcentric";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

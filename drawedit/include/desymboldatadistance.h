@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartarrow.h"
 #include "desymbolpartleaderlines.h"
 #include "desymbolparttextlabel.h"
@@ -13,21 +14,14 @@
 
 // The distance between two points, aligned (dir zero) or along dir: a dimension line (part 0),
 // its leader lines (part 1) and its label (part 2).
-class TQDRAWEDIT_API DESymbolDataDistance : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataDistance
+    : public DESymbolDataClass<DESymbolDataDistance, DESymbolData, DESymbolDataUtil::DESymbolType::Distance> {
 public:
-    explicit DESymbolDataDistance(int id);
-    ~DESymbolDataDistance() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Lays the three parts out; the feet of leader lines on selected straight edges follow the
     // manager's current edges. Coincident points without dir are measured along x.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // A drag of part 0 (arrow) or 2 (label) to (x, y); any other part throws
     // "Internal_geometry_error".
@@ -44,4 +38,10 @@ public:
     std::string text;
     std::array<vnvec::DVec2, 2> pos;
     vnvec::DVec2 dir;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataDistance";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

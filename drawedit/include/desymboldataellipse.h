@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
@@ -9,23 +10,22 @@
 #include <string>
 
 // An ellipse's dimension data; carried, stored and printed, never drawn.
-class TQDRAWEDIT_API DESymbolDataEllipse : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataEllipse
+    : public DESymbolDataClass<DESymbolDataEllipse, DESymbolData, DESymbolDataUtil::DESymbolType::Ellipse> {
 public:
-    explicit DESymbolDataEllipse(int id);
-    ~DESymbolDataEllipse() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Always throws "Internal_geometry_error": the symbol has no parts.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     std::array<bool, 2> visible{};
     std::array<std::string, 2> text;
     vnvec::DVec2 pos;
     std::array<vnvec::DVec2, 2> axis;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataEllipse";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

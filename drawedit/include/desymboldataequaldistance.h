@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartarrow.h"
 #include "desymbolpartleaderlines.h"
 #include "desymbolparttextlabel.h"
@@ -14,21 +15,14 @@
 
 // Two equal distances, each drawn as an aligned distance (distance k in parts 3k to 3k + 2:
 // arrow, leader lines, label), both labels showing one text.
-class TQDRAWEDIT_API DESymbolDataEqualDistance : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataEqualDistance
+    : public DESymbolDataClass<DESymbolDataEqualDistance, DESymbolData, DESymbolDataUtil::DESymbolType::EqualDistance> {
 public:
-    explicit DESymbolDataEqualDistance(int id);
-    ~DESymbolDataEqualDistance() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Lays the six parts out; distance k's leader lines stand on the straight edges of
     // selections 2k and 2k + 1.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // A drag of an arrow or label to (x, y) changes only its distance; leader lines change
     // nothing; a part outside 0 to 5 throws "Internal_geometry_error".
@@ -45,4 +39,12 @@ public:
     std::string label;
     std::array<vnvec::DVec2, 2> start;
     std::array<vnvec::DVec2, 2> end;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataEqualDistance";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
+    template <typename Symbol, typename Visitor>
+    static void visitPrint(Symbol& symbol, const Visitor& visit);
 };

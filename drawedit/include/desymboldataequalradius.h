@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartarrow.h"
 #include "desymbolparttextlabel.h"
 #include "tqdrawedit_export.h"
@@ -13,20 +14,13 @@
 
 // Two circles or arcs of equal radius, each drawn as a radius (circle k: arrow 2k, label
 // 2k + 1), both labels showing one text.
-class TQDRAWEDIT_API DESymbolDataEqualRadius : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataEqualRadius
+    : public DESymbolDataClass<DESymbolDataEqualRadius, DESymbolData, DESymbolDataUtil::DESymbolType::EqualRadius> {
 public:
-    explicit DESymbolDataEqualRadius(int id);
-    ~DESymbolDataEqualRadius() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Lays out on each arc's normalised angles; the manager is not used.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // A drag of circle k's arrow (2k) or label (2k + 1), as the radius symbol's; a part outside
     // 0 to 3 throws "Internal_geometry_error".
@@ -41,4 +35,10 @@ public:
     std::array<double, 2> aDispl{};
     std::string label;
     std::array<DESymbolDataUtil::CircleArc, 2> posData;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataEqualRadius";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

@@ -8,22 +8,19 @@
 #include <string>
 
 // Parallel edges: the glyph and where it sits along edge edg.
-class TQDRAWEDIT_API DESymbolDataParallel : public DESymbolDataSimpleConstraint {
+class TQDRAWEDIT_API DESymbolDataParallel
+    : public DESimpleConstraintClass<DESymbolDataParallel, DESymbolDataUtil::DESymbolType::Parallel,
+                                     DESymbolPartConstraint::ConstraintType::Parallel> {
 public:
-    explicit DESymbolDataParallel(int id);
-    ~DESymbolDataParallel() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
-
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
-    // The one glyph; the manager is not used.
-    void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
+    using DESimpleConstraintClass::DESimpleConstraintClass;
 
     int edg = -1;
     double ePar = 0.5;
     double eDispl = 0.0;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataParallel";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

@@ -8,23 +8,20 @@
 #include <string>
 
 // A fixed position: the glyph and its displacement from the vertex.
-class TQDRAWEDIT_API DESymbolDataPosition : public DESymbolDataSimpleConstraint {
+class TQDRAWEDIT_API DESymbolDataPosition
+    : public DESimpleConstraintClass<DESymbolDataPosition, DESymbolDataUtil::DESymbolType::Position,
+                                     DESymbolPartConstraint::ConstraintType::Position> {
 public:
-    explicit DESymbolDataPosition(int id);
-    ~DESymbolDataPosition() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
-
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
-    // The one glyph; the manager is not used.
-    void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
+    using DESimpleConstraintClass::DESimpleConstraintClass;
 
     // The glyph, part 0; null before createParts.
     DESymbolPartConstraint* getPosition() const;
 
     vnvec::DVec2 vDispl;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataPosition";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

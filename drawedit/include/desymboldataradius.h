@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartarrow.h"
 #include "desymbolparttextlabel.h"
 #include "tqdrawedit_export.h"
@@ -12,20 +13,13 @@
 
 // The radius of a circle or arc: an arrow from the centre to the circle (part 0) with its label
 // (part 1), placed relative to the arc.
-class TQDRAWEDIT_API DESymbolDataRadius : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataRadius
+    : public DESymbolDataClass<DESymbolDataRadius, DESymbolData, DESymbolDataUtil::DESymbolType::Radius> {
 public:
-    explicit DESymbolDataRadius(int id);
-    ~DESymbolDataRadius() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Lays out on the arc's normalised angles, as the drags measure; the manager is not used.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // A drag of the arrow (part 0: aDispl) or the label (part 1: lr, then aDispl) to (x, y); any
     // other part throws "Internal_geometry_error".
@@ -42,4 +36,10 @@ public:
     double aDispl = 0.0;
     std::string text;
     DESymbolDataUtil::CircleArc arc;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataRadius";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

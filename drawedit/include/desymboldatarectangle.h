@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
@@ -9,20 +10,13 @@
 #include <string>
 
 // A rectangle's dimension data, two of each per side; carried, stored and printed, never drawn.
-class TQDRAWEDIT_API DESymbolDataRectangle : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataRectangle
+    : public DESymbolDataClass<DESymbolDataRectangle, DESymbolData, DESymbolDataUtil::DESymbolType::Rectangle> {
 public:
-    explicit DESymbolDataRectangle(int id);
-    ~DESymbolDataRectangle() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Always throws "Internal_geometry_error": the symbol has no parts.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     std::array<bool, 2> visible{};
     std::array<double, 2> aDispl{};
@@ -31,4 +25,12 @@ public:
     std::array<std::string, 2> text;
     vnvec::DVec2 pos;
     std::array<vnvec::DVec2, 2> axis;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataRectangle";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
+    template <typename Symbol, typename Visitor>
+    static void visitPrint(Symbol& symbol, const Visitor& visit);
 };

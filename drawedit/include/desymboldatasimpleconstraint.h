@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartconstraint.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
@@ -25,4 +26,37 @@ protected:
     // The createParts of every one-glyph constraint: exactly one part, the glyph of the type with
     // id 0, updated in place when it exists.
     void createGlyph(DESymbolPartConstraint::ConstraintType glyphType);
+};
+
+// A one-glyph constraint class: Symbol with its symbol type and glyph.
+template <typename Symbol, DESymbolDataUtil::DESymbolType symbolType,
+          DESymbolPartConstraint::ConstraintType glyphType>
+class TQDRAWEDIT_API DESimpleConstraintClass
+    : public DESymbolDataClass<Symbol, DESymbolDataSimpleConstraint, symbolType> {
+public:
+    using DESymbolDataClass<Symbol, DESymbolDataSimpleConstraint, symbolType>::DESymbolDataClass;
+
+    // The one glyph; the manager is not used.
+    void createParts(const DrawEditManager&) override { this->createGlyph(glyphType); }
+};
+
+// A constraint glyph placed on one entity, at parameter ePar and displacement eDispl.
+template <typename Symbol, DESymbolDataUtil::DESymbolType symbolType,
+          DESymbolPartConstraint::ConstraintType glyphType>
+class TQDRAWEDIT_API DEEntityConstraintClass : public DESimpleConstraintClass<Symbol, symbolType, glyphType> {
+public:
+    using DESimpleConstraintClass<Symbol, symbolType, glyphType>::DESimpleConstraintClass;
+
+    int ent = 1;
+    double ePar = 0.0;
+    double eDispl = 0.0;
+
+protected:
+    template <typename S, typename Visitor>
+    static void visitRecord(S& symbol, const Visitor& visit)
+    {
+        visit(" ent:", symbol.ent);
+        visit(" ePar:", symbol.ePar);
+        visit(" eDispl:", symbol.eDispl);
+    }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
@@ -9,20 +10,13 @@
 #include <string>
 
 // A square's dimension data; carried, stored and printed, never drawn.
-class TQDRAWEDIT_API DESymbolDataSquare : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataSquare
+    : public DESymbolDataClass<DESymbolDataSquare, DESymbolData, DESymbolDataUtil::DESymbolType::Square> {
 public:
-    explicit DESymbolDataSquare(int id);
-    ~DESymbolDataSquare() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // Always throws "Internal_geometry_error": the symbol has no parts.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     double aDispl = 0.0;
     double lPos = 0.0;
@@ -30,4 +24,10 @@ public:
     std::string text;
     vnvec::DVec2 pos;
     vnvec::DVec2 xAxis;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataSquare";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desymboldata.h"
+#include "desymboldataclass.h"
 #include "desymbolpartarrow.h"
 #include "desymbolparttextlabel.h"
 #include "tqdrawedit_export.h"
@@ -11,20 +12,14 @@
 
 // The total length of edges: a label "L<text>" at labelCrd (part 1) and an arrow from it to pos
 // (part 0).
-class TQDRAWEDIT_API DESymbolDataTotalEdgeLength : public DESymbolData {
+class TQDRAWEDIT_API DESymbolDataTotalEdgeLength
+    : public DESymbolDataClass<DESymbolDataTotalEdgeLength, DESymbolData,
+                               DESymbolDataUtil::DESymbolType::TotalEdgeLength> {
 public:
-    explicit DESymbolDataTotalEdgeLength(int id);
-    ~DESymbolDataTotalEdgeLength() override;
-    // A new symbol with id -1.
-    static std::shared_ptr<DESymbolData> create();
+    using DESymbolDataClass::DESymbolDataClass;
 
-    void serializeRaw(OSerialStream& out) const override;
-    void deserializeRaw(ISerialStream& in) override;
-    std::shared_ptr<DESymbolData> duplicate() const override;
     // The manager is not used.
     void createParts(const DrawEditManager& manager) override;
-    std::string getClassID() const override;
-    void print(std::ostream& os) const override;
 
     // The parts; null before the first createParts.
     DESymbolPartArrow* getArrow() const;
@@ -36,4 +31,10 @@ public:
     std::string text;
     vnvec::DVec2 pos;
     vnvec::DVec2 labelCrd;
+
+private:
+    friend DESymbolDataClass;
+    static constexpr const char* className = "DESymbolDataTotalEdgeLength";
+    template <typename Symbol, typename Visitor>
+    static void visitRecord(Symbol& symbol, const Visitor& visit);
 };

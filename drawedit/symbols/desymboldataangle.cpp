@@ -3,7 +3,7 @@
 #include "deutil.h"
 #include "dimensionlayout.h"
 #include "exception.h"
-#include "symbolfields.h"
+#include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
 
 #include <algorithm>
@@ -19,8 +19,12 @@ constexpr int PART_COUNT = 3;
 constexpr int ARC = 0;
 constexpr int LABEL = 2;
 
+double angleOf(const DVec2& v) { return std::atan2(v.y(), v.x()); }
+
+}  // namespace
+
 template <typename Symbol, typename Visitor>
-void visitRecord(Symbol& symbol, const Visitor& visit)
+void DESymbolDataAngle::visitRecord(Symbol& symbol, const Visitor& visit)
 {
     visit(" aRad:", symbol.aRad);
     visit(" lPos:", symbol.lPos);
@@ -34,32 +38,18 @@ void visitRecord(Symbol& symbol, const Visitor& visit)
     visit(" segEnd:", symbol.segEnd);
 }
 
-double angleOf(const DVec2& v) { return std::atan2(v.y(), v.x()); }
-
-}  // namespace
-
-DESymbolDataAngle::DESymbolDataAngle(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::Angle, id) {}
-
-DESymbolDataAngle::~DESymbolDataAngle() = default;
-
-std::shared_ptr<DESymbolData> DESymbolDataAngle::create() { return std::make_shared<DESymbolDataAngle>(-1); }
-
-void DESymbolDataAngle::serializeRaw(OSerialStream& out) const
+template <typename Symbol, typename Visitor>
+void DESymbolDataAngle::visitPrint(Symbol& symbol, const Visitor& visit)
 {
-    DESymbolData::serializeRaw(out);
-    visitRecord(*this, SymbolFieldWriter{out});
+    visit(" aRad:", symbol.aRad);
+    visit(" lPos:", symbol.lPos);
+    visit(" int:", symbol.interior);
+    visit(" txt:", symbol.text);
+    visit(" isect:", symbol.isect);
+    visit(" dir:", symbol.dir);
 }
 
-void DESymbolDataAngle::deserializeRaw(ISerialStream& in)
-{
-    DESymbolData::deserializeRaw(in);
-    visitRecord(*this, SymbolFieldReader{in});
-}
-
-std::shared_ptr<DESymbolData> DESymbolDataAngle::duplicate() const
-{
-    return std::make_shared<DESymbolDataAngle>(*this);
-}
+template class DESymbolDataClass<DESymbolDataAngle, DESymbolData, DESymbolDataUtil::DESymbolType::Angle>;
 
 void DESymbolDataAngle::createParts(const DrawEditManager&)
 {
@@ -89,20 +79,6 @@ void DESymbolDataAngle::createParts(const DrawEditManager&)
     const double t = a0 + lPos * (a1 - a0);
     placeTextLabel(*this, LABEL, text, c + r * DVec2(std::cos(t), std::sin(t)), true, false);
     syncPickable();
-}
-
-std::string DESymbolDataAngle::getClassID() const { return "DESymbolDataAngle"; }
-
-void DESymbolDataAngle::print(std::ostream& os) const
-{
-    DESymbolData::print(os);
-    const SymbolFieldPrinter printer{os};
-    printer(" aRad:", aRad);
-    printer(" lPos:", lPos);
-    printer(" int:", interior);
-    printer(" txt:", text);
-    printer(" isect:", isect);
-    printer(" dir:", dir);
 }
 
 void DESymbolDataAngle::computeSymbolProperties(int partIndex, double x, double y)

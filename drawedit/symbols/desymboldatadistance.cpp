@@ -2,7 +2,7 @@
 
 #include "dimensionlayout.h"
 #include "exception.h"
-#include "symbolfields.h"
+#include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
 
 #include <cmath>
@@ -18,17 +18,6 @@ constexpr int PART_COUNT = 3;
 constexpr int ARROW = 0;
 constexpr int LABEL = 2;
 
-template <typename Symbol, typename Visitor>
-void visitFields(Symbol& symbol, const Visitor& visit)
-{
-    visit(" aDispl:", symbol.aDispl);
-    visit(" lPos:", symbol.lPos);
-    visit(" int:", symbol.interior);
-    visit(" pos:", symbol.pos);
-    visit(" dir:", symbol.dir);
-    visit(" txt:", symbol.text);
-}
-
 // m, or the direction scaled to the minimum length when m is shorter than that.
 DVec2 atLeastMinimumLength(const DVec2& m, const DVec2& direction, const DVec2& p0, const DVec2& p1)
 {
@@ -38,28 +27,18 @@ DVec2 atLeastMinimumLength(const DVec2& m, const DVec2& direction, const DVec2& 
 
 }  // namespace
 
-DESymbolDataDistance::DESymbolDataDistance(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::Distance, id) {}
-
-DESymbolDataDistance::~DESymbolDataDistance() = default;
-
-std::shared_ptr<DESymbolData> DESymbolDataDistance::create() { return std::make_shared<DESymbolDataDistance>(-1); }
-
-void DESymbolDataDistance::serializeRaw(OSerialStream& out) const
+template <typename Symbol, typename Visitor>
+void DESymbolDataDistance::visitRecord(Symbol& symbol, const Visitor& visit)
 {
-    DESymbolData::serializeRaw(out);
-    visitFields(*this, SymbolFieldWriter{out});
+    visit(" aDispl:", symbol.aDispl);
+    visit(" lPos:", symbol.lPos);
+    visit(" int:", symbol.interior);
+    visit(" pos:", symbol.pos);
+    visit(" dir:", symbol.dir);
+    visit(" txt:", symbol.text);
 }
 
-void DESymbolDataDistance::deserializeRaw(ISerialStream& in)
-{
-    DESymbolData::deserializeRaw(in);
-    visitFields(*this, SymbolFieldReader{in});
-}
-
-std::shared_ptr<DESymbolData> DESymbolDataDistance::duplicate() const
-{
-    return std::make_shared<DESymbolDataDistance>(*this);
-}
+template class DESymbolDataClass<DESymbolDataDistance, DESymbolData, DESymbolDataUtil::DESymbolType::Distance>;
 
 void DESymbolDataDistance::createParts(const DrawEditManager& manager)
 {
@@ -82,14 +61,6 @@ void DESymbolDataDistance::createParts(const DrawEditManager& manager)
 
     placeDistanceParts(*this, {0, line, feet, ends, line.a0 + lPos * m, text, interior, noDir, true});
     syncPickable();
-}
-
-std::string DESymbolDataDistance::getClassID() const { return "DESymbolDataDistance"; }
-
-void DESymbolDataDistance::print(std::ostream& os) const
-{
-    DESymbolData::print(os);
-    visitFields(*this, SymbolFieldPrinter{os});
 }
 
 void DESymbolDataDistance::computeSymbolProperties(int partIndex, double x, double y)

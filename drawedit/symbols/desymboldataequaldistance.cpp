@@ -2,7 +2,7 @@
 
 #include "dimensionlayout.h"
 #include "exception.h"
-#include "symbolfields.h"
+#include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
 
 #include <cmath>
@@ -18,9 +18,11 @@ constexpr int PARTS_PER_DISTANCE = 3;
 constexpr int LEADER_LINES = 1;
 constexpr int LABEL = 2;
 
+}  // namespace
+
 // The record's order: each distance's placement complete, then the label and the points.
 template <typename Symbol, typename Visitor>
-void visitRecord(Symbol& symbol, const Visitor& visit)
+void DESymbolDataEqualDistance::visitRecord(Symbol& symbol, const Visitor& visit)
 {
     for (int k = 0; k < 2; ++k) {
         visit(" aDispl:", symbol.aDispl[k]);
@@ -32,36 +34,19 @@ void visitRecord(Symbol& symbol, const Visitor& visit)
     visit(" end:", symbol.end);
 }
 
-}  // namespace
-
-DESymbolDataEqualDistance::DESymbolDataEqualDistance(int id)
-    : DESymbolData(DESymbolDataUtil::DESymbolType::EqualDistance, id)
+template <typename Symbol, typename Visitor>
+void DESymbolDataEqualDistance::visitPrint(Symbol& symbol, const Visitor& visit)
 {
+    visit(" aDispl:", symbol.aDispl);
+    visit(" lPos:", symbol.lPos);
+    visit(" int:", symbol.interior);
+    visit(" label:", symbol.label);
+    visit(" start:", symbol.start);
+    visit(" end:", symbol.end);
 }
 
-DESymbolDataEqualDistance::~DESymbolDataEqualDistance() = default;
-
-std::shared_ptr<DESymbolData> DESymbolDataEqualDistance::create()
-{
-    return std::make_shared<DESymbolDataEqualDistance>(-1);
-}
-
-void DESymbolDataEqualDistance::serializeRaw(OSerialStream& out) const
-{
-    DESymbolData::serializeRaw(out);
-    visitRecord(*this, SymbolFieldWriter{out});
-}
-
-void DESymbolDataEqualDistance::deserializeRaw(ISerialStream& in)
-{
-    DESymbolData::deserializeRaw(in);
-    visitRecord(*this, SymbolFieldReader{in});
-}
-
-std::shared_ptr<DESymbolData> DESymbolDataEqualDistance::duplicate() const
-{
-    return std::make_shared<DESymbolDataEqualDistance>(*this);
-}
+template class DESymbolDataClass<DESymbolDataEqualDistance, DESymbolData,
+                                 DESymbolDataUtil::DESymbolType::EqualDistance>;
 
 void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
 {
@@ -86,20 +71,6 @@ void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
             *this, {PARTS_PER_DISTANCE * k, line, feet, ends, line.a0 + lPos[k] * m, label, interior[k], true, false});
     }
     syncPickable();
-}
-
-std::string DESymbolDataEqualDistance::getClassID() const { return "DESymbolDataEqualDistance"; }
-
-void DESymbolDataEqualDistance::print(std::ostream& os) const
-{
-    DESymbolData::print(os);
-    const SymbolFieldPrinter printer{os};
-    printer(" aDispl:", aDispl);
-    printer(" lPos:", lPos);
-    printer(" int:", interior);
-    printer(" label:", label);
-    printer(" start:", start);
-    printer(" end:", end);
 }
 
 void DESymbolDataEqualDistance::computeSymbolProperties(int partIndex, double x, double y)

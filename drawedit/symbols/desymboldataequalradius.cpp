@@ -2,7 +2,7 @@
 
 #include "exception.h"
 #include "radiuslayout.h"
-#include "symbolfields.h"
+#include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
 
 namespace {
@@ -11,8 +11,10 @@ constexpr const char* SOURCE = "desymboldataequalradius";
 constexpr int LINE_NO_SUCH_PART = 23;
 constexpr int PART_COUNT = 4;
 
+}  // namespace
+
 template <typename Symbol, typename Visitor>
-void visitFields(Symbol& symbol, const Visitor& visit)
+void DESymbolDataEqualRadius::visitRecord(Symbol& symbol, const Visitor& visit)
 {
     visit(" lr:", symbol.lr);
     visit(" aDispl:", symbol.aDispl);
@@ -20,49 +22,13 @@ void visitFields(Symbol& symbol, const Visitor& visit)
     visit(" posData:", symbol.posData);
 }
 
-}  // namespace
-
-DESymbolDataEqualRadius::DESymbolDataEqualRadius(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::EqualRadius, id)
-{
-}
-
-DESymbolDataEqualRadius::~DESymbolDataEqualRadius() = default;
-
-std::shared_ptr<DESymbolData> DESymbolDataEqualRadius::create()
-{
-    return std::make_shared<DESymbolDataEqualRadius>(-1);
-}
-
-void DESymbolDataEqualRadius::serializeRaw(OSerialStream& out) const
-{
-    DESymbolData::serializeRaw(out);
-    visitFields(*this, SymbolFieldWriter{out});
-}
-
-void DESymbolDataEqualRadius::deserializeRaw(ISerialStream& in)
-{
-    DESymbolData::deserializeRaw(in);
-    visitFields(*this, SymbolFieldReader{in});
-}
-
-std::shared_ptr<DESymbolData> DESymbolDataEqualRadius::duplicate() const
-{
-    return std::make_shared<DESymbolDataEqualRadius>(*this);
-}
+template class DESymbolDataClass<DESymbolDataEqualRadius, DESymbolData, DESymbolDataUtil::DESymbolType::EqualRadius>;
 
 void DESymbolDataEqualRadius::createParts(const DrawEditManager&)
 {
     parts.resize(PART_COUNT);
     for (int k = 0; k < 2; ++k) placeRadiusParts(*this, 2 * k, posData[k], lr[k], aDispl[k], label, false, true);
     syncPickable();
-}
-
-std::string DESymbolDataEqualRadius::getClassID() const { return "DESymbolDataEqualRadius"; }
-
-void DESymbolDataEqualRadius::print(std::ostream& os) const
-{
-    DESymbolData::print(os);
-    visitFields(*this, SymbolFieldPrinter{os});
 }
 
 void DESymbolDataEqualRadius::computeSymbolProperties(int partIndex, double x, double y)

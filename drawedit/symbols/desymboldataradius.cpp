@@ -2,7 +2,7 @@
 
 #include "exception.h"
 #include "radiuslayout.h"
-#include "symbolfields.h"
+#include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
 
 namespace {
@@ -15,42 +15,19 @@ constexpr int LABEL = 1;
 
 }  // namespace
 
-DESymbolDataRadius::DESymbolDataRadius(int id) : DESymbolData(DESymbolDataUtil::DESymbolType::Radius, id) {}
-
-DESymbolDataRadius::~DESymbolDataRadius() = default;
-
-std::shared_ptr<DESymbolData> DESymbolDataRadius::create() { return std::make_shared<DESymbolDataRadius>(-1); }
-
-void DESymbolDataRadius::serializeRaw(OSerialStream& out) const
+template <typename Symbol, typename Visitor>
+void DESymbolDataRadius::visitRecord(Symbol& symbol, const Visitor& visit)
 {
-    DESymbolData::serializeRaw(out);
-    visitArcLabelFields(*this, SymbolFieldWriter{out});
+    visitArcLabelFields(symbol, visit);
 }
 
-void DESymbolDataRadius::deserializeRaw(ISerialStream& in)
-{
-    DESymbolData::deserializeRaw(in);
-    visitArcLabelFields(*this, SymbolFieldReader{in});
-}
-
-std::shared_ptr<DESymbolData> DESymbolDataRadius::duplicate() const
-{
-    return std::make_shared<DESymbolDataRadius>(*this);
-}
+template class DESymbolDataClass<DESymbolDataRadius, DESymbolData, DESymbolDataUtil::DESymbolType::Radius>;
 
 void DESymbolDataRadius::createParts(const DrawEditManager&)
 {
     parts.resize(PART_COUNT);
     placeRadiusParts(*this, ARROW, arc, lr, aDispl, text, true, false);
     syncPickable();
-}
-
-std::string DESymbolDataRadius::getClassID() const { return "DESymbolDataRadius"; }
-
-void DESymbolDataRadius::print(std::ostream& os) const
-{
-    DESymbolData::print(os);
-    visitArcLabelFields(*this, SymbolFieldPrinter{os});
 }
 
 void DESymbolDataRadius::computeSymbolProperties(int partIndex, double x, double y)
