@@ -1,6 +1,5 @@
 #include "deedge.h"
 
-#include "derenderobject.h"
 #include "deutil.h"
 
 #include <algorithm>

@@ -28,3 +28,20 @@ void DERenderObject::computeBoundingBox()
     for (const std::shared_ptr<DEEdge>& edge : edges) box.merge(edge->getBoundingBox());
     boundingBox = box;
 }
+
+// The part's questions to the object that owns it.
+
+const DEObject* DESketchPart::getParent() const { return getObject(); }
+
+bool DESketchPart::isDraggable() const
+{
+    if (hasAnyBit(marking, DEEntityMarking::Undraggable)) return false;
+    return getObject()->draggable;
+}
+
+void DESketchPart::setChanged()
+{
+    if (changed) return;
+    getObject()->addChangedEntityToDEM(this);
+    changed = true;
+}

@@ -1,18 +1,8 @@
 #include "desketchpart.h"
 
-#include "derenderobject.h"
-
 DERenderVerticesCollector::~DERenderVerticesCollector() = default;
 
 DESketchPart::DESketchPart(DEEntityType type, int id, DEEntityMarking marking) : DEPart(type, id, marking) {}
-
-bool DESketchPart::isDraggable() const
-{
-    if (hasAnyBit(marking, DEEntityMarking::Undraggable)) return false;
-    return getObject()->draggable;
-}
-
-const DEObject* DESketchPart::getParent() const { return getObject(); }
 
 DEBoundingBox DESketchPart::calcBoundingBox(const PlaneScreenMap&) const { return getBoundingBox(); }
 
@@ -23,11 +13,4 @@ DEEntityMarking DESketchPart::getMarkingMask(bool auxiliary, bool draggable, boo
     return term(auxiliary, DEEntityMarking::Auxiliary) | term(!draggable, DEEntityMarking::Undraggable) |
            term(!pickable, DEEntityMarking::Unpickable) | term(fixed, DEEntityMarking::Fixed) |
            term(extra1, DEEntityMarking::Extra1) | term(extra2, DEEntityMarking::Extra2);
-}
-
-void DESketchPart::setChanged()
-{
-    if (changed) return;
-    getObject()->addChangedEntityToDEM(this);
-    changed = true;
 }

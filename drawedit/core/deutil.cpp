@@ -141,11 +141,6 @@ double angleInPeriod(double x, double y, double startAngle)
     return theta;
 }
 
-double calculateMidAngleAfterDisplacement(const DESymbolDataUtil::CircleArc& arc, double displacement)
-{
-    return (arc.startAngle + arc.endAngle) / 2 + displacement * (arc.endAngle - arc.startAngle);
-}
-
 std::string formatDimensionValue(double value)
 {
     char text[32];

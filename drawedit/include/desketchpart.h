@@ -9,7 +9,8 @@ class DERenderObject;
 // A vertex or edge of a render object.
 class TQDRAWEDIT_API DESketchPart : public DEPart {
 public:
-    // False when Undraggable is set, else whether the owning object is draggable.
+    // False when Undraggable is set, else whether the owning object is draggable. This,
+    // getParent and setChanged ask the owner and are defined with DERenderObject.
     bool isDraggable() const override;
     // The owning render object.
     const DEObject* getParent() const override;

@@ -53,3 +53,12 @@ TQDRAWEDIT_API ISerialStream& operator>>(ISerialStream& in, CircleArc& arc);
 TQDRAWEDIT_API std::ostream& operator<<(std::ostream& os, const CircleArc& arc);
 
 }  // namespace DESymbolDataUtil
+
+namespace DEUtil {
+
+// The arc's mid angle moved by displacement times its sweep; a routine of DEUtil that sits with
+// the arc it reads.
+TQDRAWEDIT_API double calculateMidAngleAfterDisplacement(const DESymbolDataUtil::CircleArc& arc,
+                                                         double displacement);
+
+}  // namespace DEUtil

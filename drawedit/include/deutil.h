@@ -1,6 +1,5 @@
 #pragma once
 
-#include "desymboldatautil.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
@@ -40,9 +39,6 @@ TQDRAWEDIT_API bool circularEdgeIntersectsCircularEdge(vnvec::DVec2 centre1, dou
                                                        const vnvec::DVec2& point2a, const vnvec::DVec2& point2b);
 // atan2(y, x) taken into [startAngle, startAngle + 2pi); within 1e-14 of the start it is the start.
 TQDRAWEDIT_API double angleInPeriod(double x, double y, double startAngle);
-// The arc's mid angle moved by displacement times its sweep.
-TQDRAWEDIT_API double calculateMidAngleAfterDisplacement(const DESymbolDataUtil::CircleArc& arc,
-                                                         double displacement);
 // The value as %.5g writes it.
 TQDRAWEDIT_API std::string formatDimensionValue(double value);
 

@@ -90,3 +90,6 @@ std::ostream& operator<<(std::ostream& os, const DESymbolData& symbol)
     symbol.print(os);
     return os;
 }
+
+// The part's parent seen as an object, where the symbol is complete.
+const DEObject* DESymbolPart::getParent() const { return parent; }

@@ -41,3 +41,8 @@ std::ostream& operator<<(std::ostream& os, const CircleArc& arc)
 }
 
 }  // namespace DESymbolDataUtil
+
+double DEUtil::calculateMidAngleAfterDisplacement(const DESymbolDataUtil::CircleArc& arc, double displacement)
+{
+    return (arc.startAngle + arc.endAngle) / 2 + displacement * (arc.endAngle - arc.startAngle);
+}

@@ -1,4 +1,5 @@
 #include "deutil.h"
+#include "desymboldatautil.h"
 
 #include <gtest/gtest.h>
 
