@@ -89,8 +89,8 @@ public:
     // The run of the run handle, bound to runnable; without a run handle a fresh one, unless
     // required, when a handle without run fails with "Internal_error_JNI".
     CallRun(JNIEnv* env, jobject runHandle, jobject runnable, bool required)
-        : run_(static_cast<vnutil::RunInfo*>(required ? vnbase::getWsPtr(env, runHandle)
-                                                      : vnbase::getWsPtrOrNull(env, runHandle)))
+        : run_(required ? &vnbase::workspaceOf<vnutil::RunInfo>(env, runHandle)
+                        : vnbase::workspaceOrNull<vnutil::RunInfo>(env, runHandle))
     {
         if (run_)
             run_->setjRunnable(env, runnable);

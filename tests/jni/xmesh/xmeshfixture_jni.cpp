@@ -213,7 +213,7 @@ FIXTURE_NATIVE(jlongArray, runInFrame)(JNIEnv* env, jclass, jobject runHandle, j
     return tqjni::xmesh::entry<jlongArray>(env, site(__LINE__), tqjni::xmesh::Guard::shared, [&](const tqjni::xmesh::Frame& frame) {
         const Xmesh& xmesh = frame.object<Xmesh>(model);
         tqjni::xmesh::CallRun call(env, runHandle, runnable, required != JNI_FALSE);
-        const void* handleRun = vnbase::getWsPtrOrNull(env, runHandle);
+        const void* handleRun = vnbase::workspaceOrNull<vnutil::RunInfo>(env, runHandle);
         return tqjni::xmesh::underModelLock(xmesh, [&] {
             return toJavaNew(env, std::vector<long long>{&call.run() == handleRun, call.cancelAddress() != nullptr,
                                                          xmesh.isLocked()});
