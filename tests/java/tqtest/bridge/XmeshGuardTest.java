@@ -4,6 +4,7 @@ import static java.util.concurrent.TimeUnit.SECONDS;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -18,7 +19,10 @@ import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.xmesh.Xmesh;
 import java.util.ArrayList;
 import java.util.List;
+import java.util.Queue;
+import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
 import java.util.function.Supplier;
 import java.util.stream.Stream;
@@ -197,5 +201,81 @@ class XmeshGuardTest extends NativeLayerTest {
         Xmesh.setDofVersion(model, 8);
         assertEquals(List.of("Only_one_thread_allowed", id), inner);
         assertEquals(8, Xmesh.getDofVersion(model));
+    }
+
+    // Three threads call exclusive entries of one model, a fourth shared ones, and a fifth makes and
+    // cleans up handles that share the model through a proxy.
+    @Test
+    void exclusiveEntriesOfConcurrentThreadsNeverOverlap() throws Exception {
+        CPointer model = newModel();
+        long id = Xmesh.getNativeInstanceId(model);
+        CPointer options = newProp();
+        CPointer info = newProp();
+        CPointer proxy = newProxy();
+        Xmesh.initProxy(model, proxy);
+        XmeshFixture.resetExclusiveCount();
+        final int rounds = 400;
+        List<Runnable> exclusive = List.of(() -> Xmesh.setDofVersion(model, 1), () -> Xmesh.getDofVersion(model),
+                                           () -> Xmesh.xmeshInfo(model, options, info), () -> Xmesh.getVarErrors(model));
+        AtomicInteger ran = new AtomicInteger();
+        AtomicInteger refused = new AtomicInteger();
+        Queue<Throwable> unexpected = new ConcurrentLinkedQueue<>();
+        CountDownLatch start = new CountDownLatch(1);
+        List<Runnable> work = new ArrayList<>();
+        for (int t = 0; t < 3; t++) {
+            final int offset = t;
+            work.add(() -> {
+                for (int i = 0; i < rounds; i++) {
+                    try {
+                        exclusive.get((i + offset) % exclusive.size()).run();
+                        ran.incrementAndGet();
+                    } catch (VnNativeException e) {
+                        if (!"Only_one_thread_allowed".equals(e.getMessage())) {
+                            throw e;
+                        }
+                        refused.incrementAndGet();
+                    }
+                }
+            });
+        }
+        work.add(() -> {
+            for (int i = 0; i < rounds; i++) {
+                assertEquals(id, Xmesh.getNativeInstanceId(model));
+                Xmesh.setModelTag(model, "tag" + i);
+                Xmesh.getWarnings(model);
+                Xmesh.isLocked(model);
+            }
+        });
+        work.add(() -> {
+            for (int i = 0; i < rounds; i++) {
+                CPointer sharer = newModel();
+                Xmesh.updateFromProxy(sharer, proxy);
+                assertEquals(id, Xmesh.getNativeInstanceId(sharer));
+                Xmesh.cleanupWS(sharer);
+            }
+        });
+        List<Thread> threads = new ArrayList<>();
+        for (Runnable w : work) {
+            Thread thread = new Thread(() -> {
+                try {
+                    await(start);
+                    w.run();
+                } catch (Throwable e) {
+                    unexpected.add(e);
+                }
+            });
+            thread.start();
+            threads.add(thread);
+        }
+        start.countDown();
+        for (Thread thread : threads) {
+            thread.join(SECONDS.toMillis(WAIT_SECONDS));
+            assertFalse(thread.isAlive());
+        }
+        assertTrue(unexpected.isEmpty(), () -> unexpected.peek().toString());
+        assertEquals(3 * rounds, ran.get() + refused.get());
+        assertTrue(ran.get() > 0);
+        assertEquals(1, XmeshFixture.mostExclusiveAtOnce());
+        assertEquals(2, XmeshFixture.owners(model, "xmesh"));
     }
 }
