@@ -64,8 +64,8 @@ public:
     // parameter is checked against [-resTol, L + resTol] before anything is evaluated
     // ("Arc-length_value_not_valid" with "Arc-length"); beyond L only the last parameter of a
     // chain of several curves is taken. A chain without curves throws "Internal_geometry_error".
-    // Outputs above the order may be null. The 2D form needs a 2D chain; the 3D form gives z = 0
-    // on one.
+    // Outputs above the order may be null; another order throws "Internal_geometry_error" first.
+    // The 2D form needs a 2D chain; the 3D form gives z = 0 on one.
     void edgeChainEval(int count, const double* s, int order, vnvec::DVec2* x, vnvec::DVec2* d1, vnvec::DVec2* d2,
                        vnvec::DVec2* d3) const;
     void edgeChainEval(int count, const double* s, int order, vnvec::DVec3* x, vnvec::DVec3* d1, vnvec::DVec3* d2,

@@ -6,14 +6,17 @@
 #include "vnvec/smallset.h"
 #include "vnvec/tqboolvectorsparse.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 // Spatial index over a fixed point set: triangles, segments and tagged points, entered by the
 // indices of their points, sorted into cubic cells of the local frame that maps the data's box
-// onto [-1, 1]^3. Queries that do not change the tree may run at once on several OpenMP
-// threads, each with its own mark set; adding and removing items runs alone.
+// onto [-1, 1]^3. Queries that do not change the tree may run at once on any threads (OpenMP
+// teams nested or not), each thread marking examined items in a mark set of its own; adding and
+// removing items runs alone.
 class TQGEOM_API OctTree {
 public:
     using MarkSet = vnvec::TqBoolVectorSparse<2048>;
@@ -119,25 +122,27 @@ public:
         bool findTriIx(int slot, std::vector<SubOct*>& cells) const;
         void calculate(int& nCells, int& nEmptyLeaves) const;
 
-        // Traversals of the queries; each examines an item once per mark set. rho is the
-        // search radius in local units.
+        // Traversals of the queries; each examines an item once per mark set. rho is the search
+        // radius in local units; dist, best and the distances found are in the caller's units.
         void checkIntersection(const OctTree& tree, const Triangle& query, TriangleHits& hits, MarkSet& marks) const;
         void checkIntersection(const OctTree& tree, const Triangle& query, SegmentHits& hits, MarkSet& marks) const;
         void checkIntersection(const OctTree& tree, const LocalSegment& query, CrossingHits& hits,
                                MarkSet& marks) const;
         void findTriangleNearPoint(const OctTree& tree, int point, MarkSet& marks, NearTriangles& out,
-                                   double rho) const;
-        void findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double rho) const;
-        void findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double rho) const;
+                                   double dist) const;
+        void findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double dist) const;
+        void findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double dist) const;
         void findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearSegments& out,
-                                   double rho) const;
+                                   double dist) const;
         // The shortest distance below best to a segment that does not end at the point, else best.
         double findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks, double best) const;
 
     private:
         template <bool Again>
         void enterTriangle(const OctTree& tree, int slot);
-        void splitIfFull(const OctTree& tree, int count);
+        // Splits a leaf whose list (of items of shape) holds enough items of different shapes.
+        template <class List, class Shape>
+        void splitIfFull(const OctTree& tree, const List& list, const Shape& shape);
     };
 
     // Not usable before init.
@@ -166,6 +171,8 @@ public:
 
     // The local point of a point in the caller's coordinates.
     vnvec::DVec3 toLocal(const vnvec::DVec3& p) const;
+    // The largest axis scale: no two points lie farther apart locally than this times their distance.
+    double maxScale() const { return std::max({scale[0], scale[1], scale[2]}); }
 
     // Intersection queries; each clears its result set and answers whether it found anything.
     // Stored triangles that meet the triangle of the points tri.
@@ -240,8 +247,6 @@ public:
     std::vector<Triangle> triangles;
     std::vector<Segment> segments;
     std::vector<PointItem> pointItems;
-    // One per thread, by OpenMP thread number.
-    mutable std::vector<MarkSet> markSets;
     std::vector<int> freeSlots;
     double scale[3] = {1, 1, 1};
     double aspect = 1;
@@ -249,14 +254,19 @@ public:
     SubOct root;
 
 protected:
-    // The calling thread's mark set, cleared and sized for n items; a thread without an entry
-    // of its own gets spare, owned by the caller for the query.
-    MarkSet& prepareMarks(int n, MarkSet& spare) const;
-    // find(marks) with the calling thread's prepared mark set, unless the caller's points are missing.
-    template <class Find>
-    void proximityQuery(std::size_t n, const Find& find) const;
-    // The calling thread's mark set as it stands, or spare prepared for n items.
-    MarkSet& threadMarks(int n, MarkSet& spare) const;
+    // The calling thread's mark set, cleared and sized for n items of this tree. It lives as long
+    // as the thread and serves one query at a time.
+    MarkSet& prepareMarks(std::size_t n) const;
+    // The calling thread's mark set as this tree's last query on the thread left it, else prepared.
+    MarkSet& threadMarks(std::size_t n) const;
+    // out cleared, then (root.*find)(tree, point, marks, out, dist) with the calling thread's mark
+    // set prepared for n items, unless the caller's points are missing.
+    template <class Out>
+    void proximityQuery(std::size_t n, int point, double dist, Out& out,
+                        void (SubOct::*find)(const OctTree&, int, MarkSet&, Out&, double) const) const;
+
+    // Tells the mark sets of different trees apart; a copy shares its original's.
+    std::uint64_t markKey;
 
     bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
     bool holdsTriangle(const SubOct& cell, const Triangle& t) const;

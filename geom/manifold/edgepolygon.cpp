@@ -124,6 +124,13 @@ void EdgePolygon::forEachCurveOf(int count, const double* s, Visit visit) const
 
 namespace {
 
+// Derivative orders that edgeChainEval evaluates.
+void requireEvalOrder(int order, int line)
+{
+    if (order < 0 || order > 3)
+        throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", "Derivative order out of range.");
+}
+
 // Curve i of the chain evaluated at t into the outputs of index k up to order, D coordinates
 // each; the odd derivatives negated against the curve.
 template <typename Curve, typename Point>
@@ -142,6 +149,7 @@ void evalInto(const Curve& curve, double t, int order, bool against, Point& x, P
 void EdgePolygon::edgeChainEval(int count, const double* s, int order, vnvec::DVec2* x, vnvec::DVec2* d1,
                                 vnvec::DVec2* d2, vnvec::DVec2* d3) const
 {
+    requireEvalOrder(order, __LINE__);
     requireSDim(2, __LINE__);
     checkError();
     forEachCurveOf(count, s, [&](int k, int i) {
@@ -153,6 +161,7 @@ void EdgePolygon::edgeChainEval(int count, const double* s, int order, vnvec::DV
 void EdgePolygon::edgeChainEval(int count, const double* s, int order, vnvec::DVec3* x, vnvec::DVec3* d1,
                                 vnvec::DVec3* d2, vnvec::DVec3* d3) const
 {
+    requireEvalOrder(order, __LINE__);
     checkError();
     forEachCurveOf(count, s, [&](int k, int i) {
         const double t = toCurveParam(i, s[k]);

@@ -1,13 +1,13 @@
 #include "octtree.h"
 
-#include "availablethreads.h"
 #include "nanutil.h"
 
-#include <omp.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <array>
 #include <tuple>
 #include <utility>
 
@@ -44,6 +44,52 @@ std::pair<double, double> cornerRegion(double c, double e, double b, double dd, 
     return {0, c + e <= 0 ? 1 : e >= 0 ? 0 : -e / c};
 }
 
+bool lexLess(const DVec3& a, const DVec3& b)
+{
+    return std::make_tuple(a[0], a[1], a[2]) < std::make_tuple(b[0], b[1], b[2]);
+}
+
+// The local corners of an item sorted, so that items of one shape compare equal whatever the
+// order of their corners.
+template <std::size_t N>
+std::array<DVec3, N> shapeOf(const OctTree& tree, const std::array<int, N>& points)
+{
+    std::array<DVec3, N> corners;
+    for (std::size_t i = 0; i < N; ++i) corners[i] = tree.localPoints[points[i]];
+    std::sort(corners.begin(), corners.end(), lexLess);
+    return corners;
+}
+
+const auto triangleShape = [](const OctTree& tree, int slot) {
+    const MeshTri& t = tree.triangles[slot].nodes;
+    return shapeOf<3>(tree, {t[0], t[1], t[2]});
+};
+const auto segmentShape = [](const OctTree& tree, int number) {
+    const OctTree::Segment& s = tree.segments[number];
+    return shapeOf<2>(tree, {s.p0, s.p1});
+};
+const auto pointShape = [](const OctTree& tree, int number) {
+    return shapeOf<1>(tree, {tree.pointItems[number].point});
+};
+
+// A mark set of the calling thread and the key of the tree whose query last prepared it.
+struct ThreadMarks {
+    std::uint64_t key = 0;
+    OctTree::MarkSet marks;
+};
+
+ThreadMarks& callingThreadMarks()
+{
+    thread_local ThreadMarks marks;
+    return marks;
+}
+
+std::uint64_t nextMarkKey()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 }  // namespace
 
 void OctTree::Triangle::init(const OctTree& tree)
@@ -65,7 +111,7 @@ void OctTree::Triangle::init(const OctTree& tree)
     normal = w / w.norm();
 }
 
-OctTree::OctTree() : markSets(static_cast<std::size_t>(MAXAVAILABLETHREADS())) {}
+OctTree::OctTree() : markKey(nextMarkKey()) {}
 
 OctTree::OctTree(const std::vector<DVec3>& points, bool sharedVertexTouch_) : OctTree()
 {
@@ -183,20 +229,20 @@ void OctTree::calculate(int& nCells, int& nEmptyLeaves) const
     root.calculate(nCells, nEmptyLeaves);
 }
 
-OctTree::MarkSet& OctTree::prepareMarks(int n, MarkSet& spare) const
+OctTree::MarkSet& OctTree::prepareMarks(std::size_t n) const
 {
-    const int thread = omp_get_thread_num();
-    MarkSet& marks = static_cast<std::size_t>(thread) < markSets.size() ? markSets[thread] : spare;
-    if (marks.size() < n) marks.resize(n, false);
-    marks.reset();
-    return marks;
+    ThreadMarks& own = callingThreadMarks();
+    own.key = markKey;
+    if (static_cast<std::size_t>(own.marks.size()) < n) own.marks.resize(static_cast<int>(n), false);
+    own.marks.reset();
+    return own.marks;
 }
 
-OctTree::MarkSet& OctTree::threadMarks(int n, MarkSet& spare) const
+OctTree::MarkSet& OctTree::threadMarks(std::size_t n) const
 {
-    const int thread = omp_get_thread_num();
-    if (static_cast<std::size_t>(thread) < markSets.size()) return markSets[thread];
-    return prepareMarks(n, spare);
+    ThreadMarks& own = callingThreadMarks();
+    if (own.key == markKey && static_cast<std::size_t>(own.marks.size()) >= n) return own.marks;
+    return prepareMarks(n);
 }
 
 bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
@@ -225,14 +271,14 @@ void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot)
         return;
     }
     if (!Again || std::find(tris.begin(), tris.end(), slot) == tris.end()) tris.push_back(slot);
-    splitIfFull(tree, tris.size());
+    splitIfFull(tree, tris, triangleShape);
 }
 
 void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSegment& seg)
 {
     if (isLeaf()) {
         segs.push_back(number);
-        splitIfFull(tree, static_cast<int>(segs.size()));
+        splitIfFull(tree, segs, segmentShape);
         return;
     }
     for (SubOct& child : children)
@@ -243,16 +289,29 @@ void OctTree::SubOct::addPoint(const OctTree& tree, int number)
 {
     if (isLeaf()) {
         pts.push_back(number);
-        splitIfFull(tree, static_cast<int>(pts.size()));
+        splitIfFull(tree, pts, pointShape);
         return;
     }
     for (SubOct& child : children)
         if (tree.holdsPoint(child, number)) child.addPoint(tree, number);
 }
 
-void OctTree::SubOct::splitIfFull(const OctTree& tree, int count)
+template <class List, class Shape>
+void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const Shape& shape)
 {
-    if (count >= SPLIT_COUNT && r2 > SPLIT_R2) rehash(tree);
+    const int count = static_cast<int>(list.size());
+    if (count < SPLIT_COUNT || !(r2 > SPLIT_R2)) return;
+    // Copies of one shape meet the same children at every depth, so no split separates them: a
+    // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
+    // a power of two.
+    if ((count & (count - 1)) != 0) return;
+    std::vector<decltype(shape(tree, 0))> shapes;
+    shapes.reserve(list.size());
+    for (int item : list) shapes.push_back(shape(tree, item));
+    std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lexLess);
+    });
+    if (std::unique(shapes.begin(), shapes.end()) - shapes.begin() >= SPLIT_COUNT) rehash(tree);
 }
 
 void OctTree::SubOct::rehash(const OctTree& tree)

@@ -318,8 +318,7 @@ OctTree::Triangle OctTree::queryTriangle(const MeshTri& tri) const
 bool OctTree::checkIntersection(const MeshTri& tri, TriangleHits& hits) const
 {
     hits.clear();
-    MarkSet spare;
-    root.checkIntersection(*this, queryTriangle(tri), hits, prepareMarks(static_cast<int>(triangles.size()), spare));
+    root.checkIntersection(*this, queryTriangle(tri), hits, prepareMarks(triangles.size()));
     return !hits.empty();
 }
 
@@ -340,8 +339,7 @@ bool OctTree::checkIntersection(const MeshTri& tri, SegmentHits& hits) const
 {
     hits.clear();
     if (segments.empty()) return false;
-    MarkSet spare;
-    root.checkIntersection(*this, queryTriangle(tri), hits, prepareMarks(static_cast<int>(segments.size()), spare));
+    root.checkIntersection(*this, queryTriangle(tri), hits, prepareMarks(segments.size()));
     return !hits.empty();
 }
 
@@ -349,9 +347,8 @@ bool OctTree::checkIntersection(int p0, int p1, CrossingHits& hits) const
 {
     hits.clear();
     CrossingHits all;
-    MarkSet spare;
     LocalSegment seg = localSegment(p0, p1);
-    root.checkIntersection(*this, seg, all, prepareMarks(static_cast<int>(triangles.size()), spare));
+    root.checkIntersection(*this, seg, all, prepareMarks(triangles.size()));
     for (const SegmentTriangleInter& hit : all) {
         const MeshTri& nodes = triangles[hit.tri].nodes;
         if (!nodes.has(p0) && !nodes.has(p1)) hits.push_back(hit);
@@ -362,16 +359,14 @@ bool OctTree::checkIntersection(int p0, int p1, CrossingHits& hits) const
 bool OctTree::checkIntersection(const DVec3& a, const DVec3& b, CrossingHits& hits) const
 {
     hits.clear();
-    MarkSet spare;
     const LocalSegment seg(toLocal(a), toLocal(b));
-    root.checkIntersection(*this, seg, hits, prepareMarks(static_cast<int>(triangles.size()), spare));
+    root.checkIntersection(*this, seg, hits, prepareMarks(triangles.size()));
     return !hits.empty();
 }
 
 bool OctTree::checkIntersectionAux(LocalSegment& seg, CrossingHits& hits) const
 {
     seg.setDirection();
-    MarkSet spare;
-    root.checkIntersection(*this, seg, hits, threadMarks(static_cast<int>(triangles.size()), spare));
+    root.checkIntersection(*this, seg, hits, threadMarks(triangles.size()));
     return !hits.empty();
 }

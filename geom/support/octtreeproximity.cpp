@@ -9,15 +9,48 @@
 using vnvec::DVec2;
 using vnvec::DVec3;
 using octtree_detail::scan;
-using octtree_detail::walk;
 
 namespace {
 
-// The visiting test of the proximity queries: a child is read when the local point p lies
-// within r2 + (1 + radius) rho^2 of its centre.
-bool nearCell(const OctTree::SubOct& cell, const DVec3& p, double rho)
+// Depth first over the cells that may hold an item within rho of the local point p: an inner
+// cell descends into each child whose sphere (of squared radius r2, the same for all eight)
+// comes within rho of p, that is |centre - p| < sqrt(r2) + rho; a leaf is handed to leaf.
+template <class Leaf>
+void walkNear(const OctTree::SubOct& cell, const DVec3& p, double rho, const Leaf& leaf)
 {
-    return (cell.center - p).norm2() < cell.r2 + (1 + cell.radius) * rho * rho;
+    if (cell.isLeaf()) {
+        leaf(cell);
+        return;
+    }
+    const double reach = std::sqrt(cell.children[0].r2) + rho;
+    for (const OctTree::SubOct& child : cell.children)
+        if ((child.center - p).norm2() < reach * reach) walkNear(child, p, rho, leaf);
+}
+
+// Hands each not yet marked item of the leaves near the point to visit, with the squared
+// search distance dist^2 in the caller's units.
+template <class Items, class Visit>
+void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double dist,
+              const Items& items, const Visit& visit)
+{
+    const double limit2 = dist * dist;
+    walkNear(cell, tree.localPoints[point], dist * tree.maxScale(),
+             [&](const OctTree::SubOct& leaf) { scan(items(leaf), marks, [&](int item) { visit(item, limit2); }); });
+}
+
+// Visits every stored segment near the point with its squared distance on the caller's points.
+template <class Report>
+void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double dist,
+                  const Report& report)
+{
+    const std::vector<DVec3>& pts = *tree.origPoints;
+    scanNear(
+        tree, cell, point, marks, dist, [](const OctTree::SubOct& leaf) -> const auto& { return leaf.segs; },
+        [&](int number, double limit2) {
+            const OctTree::Segment& s = tree.segments[number];
+            const double d2 = OctTree::pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
+            if (d2 < limit2) report(number, d2);
+        });
 }
 
 // Minimal-standard generator, x <- 48271 x mod (2^31 - 1).
@@ -46,70 +79,39 @@ private:
 // Traversals.
 
 void OctTree::SubOct::findTriangleNearPoint(const OctTree& tree, int point, MarkSet& marks, NearTriangles& out,
-                                            double rho) const
+                                            double dist) const
 {
-    const DVec3& p = tree.localPoints[point];
     const std::vector<DVec3>& pts = *tree.origPoints;
-    const double limit2 = std::pow(rho / tree.aspect, 2);
-    walk(
-        *this, [&](const SubOct& child) { return nearCell(child, p, rho); },
-        [&](const SubOct& leaf) {
-            scan(leaf.tris, marks, [&](int slot) {
-                DVec2 st;
-                const double d2 = trianglePointDistance2(pts, tree.triangles[slot], pts[point], st);
-                if (d2 < limit2) out.push_back({slot, d2});
-            });
+    scanNear(
+        tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.tris; },
+        [&](int slot, double limit2) {
+            DVec2 st;
+            const double d2 = trianglePointDistance2(pts, tree.triangles[slot], pts[point], st);
+            if (d2 < limit2) out.push_back({slot, d2});
         });
 }
 
 void OctTree::SubOct::findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,
-                                          double rho) const
+                                          double dist) const
 {
-    const DVec3& p = tree.localPoints[point];
     const std::vector<DVec3>& pts = *tree.origPoints;
-    const double limit2 = std::pow(rho / tree.aspect, 2);
-    walk(
-        *this, [&](const SubOct& child) { return nearCell(child, p, rho); },
-        [&](const SubOct& leaf) {
-            scan(leaf.pts, marks, [&](int number) {
-                if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
-            });
+    scanNear(
+        tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.pts; },
+        [&](int number, double limit2) {
+            if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
         });
 }
-
-namespace {
-
-// Visits every stored segment near the point with its squared distance on the caller's points.
-template <class Report>
-void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double rho,
-                  const Report& report)
-{
-    const DVec3& p = tree.localPoints[point];
-    const std::vector<DVec3>& pts = *tree.origPoints;
-    const double limit2 = std::pow(rho / tree.aspect, 2);
-    walk(
-        cell, [&](const OctTree::SubOct& child) { return nearCell(child, p, rho); },
-        [&](const OctTree::SubOct& leaf) {
-            scan(leaf.segs, marks, [&](int number) {
-                const OctTree::Segment& s = tree.segments[number];
-                const double d2 = OctTree::pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
-                if (d2 < limit2) report(number, d2);
-            });
-        });
-}
-
-}  // namespace
 
 void OctTree::SubOct::findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,
-                                            double rho) const
+                                            double dist) const
 {
-    segmentsNear(tree, *this, point, marks, rho, [&](int number, double) { out.push_back(number); });
+    segmentsNear(tree, *this, point, marks, dist, [&](int number, double) { out.push_back(number); });
 }
 
 void OctTree::SubOct::findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearSegments& out,
-                                            double rho) const
+                                            double dist) const
 {
-    segmentsNear(tree, *this, point, marks, rho, [&](int number, double d2) { out.push_back({number, d2}); });
+    segmentsNear(tree, *this, point, marks, dist, [&](int number, double d2) { out.push_back({number, d2}); });
 }
 
 double OctTree::SubOct::findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks,
@@ -131,59 +133,55 @@ double OctTree::SubOct::findShortestSegmentDistanceVertex(const OctTree& tree, i
         }
         return closer ? std::sqrt(b2) : best;
     }
+    // The reach of walkNear, shrunk with every closer segment.
     const DVec3& p = tree.localPoints[point];
+    const double childRadius = std::sqrt(children[0].r2), scale = tree.maxScale();
+    double reach = childRadius + scale * best;
     for (const SubOct& child : children) {
-        if (!nearCell(child, p, tree.aspect * best)) continue;
-        best = std::min(best, child.findShortestSegmentDistanceVertex(tree, point, marks, best));
+        if (!((child.center - p).norm2() < reach * reach)) continue;
+        const double found = child.findShortestSegmentDistanceVertex(tree, point, marks, best);
+        if (found < best) {
+            best = found;
+            reach = childRadius + scale * best;
+        }
     }
     return best;
 }
 
 // Proximity queries.
 
-template <class Find>
-void OctTree::proximityQuery(std::size_t n, const Find& find) const
+template <class Out>
+void OctTree::proximityQuery(std::size_t n, int point, double dist, Out& out,
+                             void (SubOct::*find)(const OctTree&, int, MarkSet&, Out&, double) const) const
 {
-    if (!origPoints) return;
-    MarkSet spare;
-    find(prepareMarks(static_cast<int>(n), spare));
+    out.clear();
+    if (origPoints) (root.*find)(*this, point, prepareMarks(n), out, dist);
 }
 
 void OctTree::findTriangleNearPoint(int point, double dist, NearTriangles& out) const
 {
-    out.clear();
-    proximityQuery(triangles.size(),
-                   [&](MarkSet& marks) { root.findTriangleNearPoint(*this, point, marks, out, dist * aspect); });
+    proximityQuery(triangles.size(), point, dist, out, &SubOct::findTriangleNearPoint);
 }
 
 void OctTree::findPointNearVertex(int point, double dist, NearItems& out) const
 {
-    out.clear();
-    proximityQuery(pointItems.size(),
-                   [&](MarkSet& marks) { root.findPointNearVertex(*this, point, marks, out, dist * aspect); });
+    proximityQuery(pointItems.size(), point, dist, out, &SubOct::findPointNearVertex);
 }
 
 void OctTree::findSegmentNearVertex(int point, double dist, NearItems& out) const
 {
-    out.clear();
-    proximityQuery(segments.size(),
-                   [&](MarkSet& marks) { root.findSegmentNearVertex(*this, point, marks, out, dist * aspect); });
+    proximityQuery(segments.size(), point, dist, out, &SubOct::findSegmentNearVertex);
 }
 
 void OctTree::findSegmentNearVertex(int point, double dist, NearSegments& out) const
 {
-    out.clear();
-    proximityQuery(segments.size(),
-                   [&](MarkSet& marks) { root.findSegmentNearVertex(*this, point, marks, out, dist * aspect); });
+    proximityQuery(segments.size(), point, dist, out, &SubOct::findSegmentNearVertex);
 }
 
 double OctTree::findShortestSegmentDistanceVertex(int point, double maxDist) const
 {
-    double shortest = maxDist;
-    proximityQuery(segments.size(), [&](MarkSet& marks) {
-        shortest = root.findShortestSegmentDistanceVertex(*this, point, marks, maxDist);
-    });
-    return shortest;
+    if (!origPoints) return maxDist;
+    return root.findShortestSegmentDistanceVertex(*this, point, prepareMarks(segments.size()), maxDist);
 }
 
 // Distances.
@@ -296,9 +294,8 @@ bool OctTree::shoot(int slot, double s, double t, bool flip, std::vector<ShootHi
     if (n.norm2() <= 1e-20) return false;
     const DVec3 d = (flip ? -n : n) / n.norm();
     CrossingHits records, others;
-    MarkSet spare;
     root.checkIntersection(*this, ray(p0 + s * e0 + t * e1, d), records,
-                           prepareMarks(static_cast<int>(triangles.size()), spare));
+                           prepareMarks(triangles.size()));
     bool clean = true;
     for (const SegmentTriangleInter& r : records) {
         if (r.tri == slot) continue;
@@ -313,7 +310,6 @@ bool OctTree::shoot(const DVec3& p, std::vector<ShootHit>& hits) const
     const DVec3 x = toLocal(p);
     MinStd random;
     CrossingHits records;
-    MarkSet spare;
     DVec3 d;
     bool ok = false;
     for (int attempt = 0; attempt < 30 && !ok; ++attempt) {
@@ -321,7 +317,7 @@ bool OctTree::shoot(const DVec3& p, std::vector<ShootHit>& hits) const
         if (std::abs(d[2]) < 1e-5) d[2] += 0.1;
         d /= d.norm();
         records.clear();
-        root.checkIntersection(*this, ray(x, d), records, prepareMarks(static_cast<int>(triangles.size()), spare));
+        root.checkIntersection(*this, ray(x, d), records, prepareMarks(triangles.size()));
         ok = std::all_of(records.begin(), records.end(), [](const SegmentTriangleInter& r) { return r.type == 1; });
     }
     return toHits(records, d, hits) && ok;
@@ -332,7 +328,6 @@ bool OctTree::isInside(const DVec3& p) const
     static constexpr double offsets[5] = {0.0255405, -0.03314602, -0.51357, 0.0022468, 0.1774126};
     const DVec3 x = toLocal(p);
     CrossingHits records;
-    MarkSet spare;
     for (int k = 0; k < 30; ++k) {
         const int m = k % 6, l = k / 6;
         // The second offset of the last cycle wraps to the first entry.
@@ -346,7 +341,7 @@ bool OctTree::isInside(const DVec3& p) const
         end[second] = x[second] + o2;
         records.clear();
         root.checkIntersection(*this, LocalSegment(x, end), records,
-                               prepareMarks(static_cast<int>(triangles.size()), spare));
+                               prepareMarks(triangles.size()));
         if (records.empty()) return false;
         const SegmentTriangleInter& nearest = *std::min_element(
             records.begin(), records.end(),

@@ -222,6 +222,22 @@ TEST(EdgePolygonTest, ParametersOutsideTheChainAreRefusedBeforeEvaluating)
     const double s = 0.5;
     EXPECT_EQ(thrownBy([&] { chain3.edgeChainEval(1, &s, 0, &y, nullptr, nullptr, nullptr); }).getMessage(0),
               "TOLVEX_assertion_failure");
+
+    // Orders beyond 0 to 3 are refused before any curve is evaluated.
+    const auto curves = make();
+    const EdgePolygon chain(setOf<std::shared_ptr<GeomCurve2>>({curves[0]}), dirs({1}), 0.001, 0);
+    DVec2 out[5];
+    DVec3 out3[5];
+    for (int order : {4, -1}) {
+        EXPECT_EQ(thrownBy([&] { chain.edgeChainEval(1, &s, order, out, out + 1, out + 2, out + 3); }).getMessage(0),
+                  "Internal_geometry_error")
+            << order;
+        EXPECT_EQ(thrownBy([&] { chain.edgeChainEval(1, &s, order, out3, out3 + 1, out3 + 2, out3 + 3); })
+                      .getMessage(0),
+                  "Internal_geometry_error")
+            << order;
+    }
+    EXPECT_TRUE(curves[0]->params.empty());
 }
 
 TEST(EdgePolygonTest, CurvatureAndEndTangents)

@@ -1,7 +1,5 @@
 #include "octtree.h"
 
-#include "availablethreads.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -102,7 +100,6 @@ TEST(OctTreeTest, AFreshTreeIsOneEmptyLeaf)
     cellCounts(tree, 1, 1);
     EXPECT_EQ(tree.root.r2, 3 + tree.tol);
     EXPECT_EQ(tree.root.halfSize, 1);
-    EXPECT_EQ(tree.markSets.size(), static_cast<std::size_t>(MAXAVAILABLETHREADS()));
     const OctTree blank;
     EXPECT_TRUE(blank.sharedVertexTouch);
     EXPECT_EQ(blank.origPoints, nullptr);
@@ -136,11 +133,13 @@ TEST(OctTreeTest, TheThirtySecondTriangleSplitsALeaf)
 
 TEST(OctTreeTest, ALeafAtDepthElevenNeverSplits)
 {
+    // 40 distinct triangles closer together than a cell of depth 11.
     Soup soup;
-    const MeshTri tri = soup.tiny(DVec3(0.3001, 0.2003, -0.4007), 1e-5);
+    std::vector<MeshTri> tris;
+    for (int i = 0; i < 40; ++i) tris.push_back(soup.tiny(DVec3(0.3001, 0.2003 + 1e-7 * i, -0.4007), 1e-5));
     OctTree tree = unitTree(soup);
     int slot = 0;
-    for (int i = 0; i < 40; ++i) slot = tree.addTriangle(tri, i, false);
+    for (int i = 0; i < 40; ++i) slot = tree.addTriangle(tris[i], i, false);
     EXPECT_EQ(slot, 39);
     std::vector<OctTree::SubOct*> cells;
     ASSERT_TRUE(tree.root.findTriIx(slot, cells));
@@ -153,6 +152,36 @@ TEST(OctTreeTest, ALeafAtDepthElevenNeverSplits)
         }
     }
     EXPECT_EQ(smallest, 1.0 / 2048);
+}
+
+TEST(OctTreeTest, CopiesOfOneItemStayInOneLeaf)
+{
+    // Copies of one large triangle, also with its corners in another order or as other points,
+    // of one segment and of one point: no split separates them, so none is made.
+    Soup soup;
+    const int a = soup.point({-0.9, -0.8, 0.1}), b = soup.point({0.9, -0.7, 0.2}), c = soup.point({0.1, 0.9, -0.3});
+    const int a2 = soup.point(soup.pts[a]), d = soup.point({0.2, 0.9, -0.3});
+    std::vector<MeshTri> spread;
+    for (double f : {1.0, 0.9})
+        for (const DVec3& spot : octantSpots()) spread.push_back(soup.tiny(f * spot));
+    for (int copies : {32, 64}) {
+        OctTree tree = unitTree(soup);
+        for (int i = 0; i < copies; ++i) {
+            tree.addTriangle(i % 3 == 0 ? MeshTri(a, b, c) : i % 3 == 1 ? MeshTri(c, a2, b) : MeshTri(b, a, c), i, false);
+            tree.addSegment(a, c, i);
+            tree.addPoint(b, i);
+        }
+        // And a neighbour along an edge, which no split separates from them near that edge.
+        tree.addTriangle(MeshTri(a, b, d), copies, false);
+        cellCounts(tree, 1, 0);
+        EXPECT_EQ(tree.root.tris.size(), copies + 1);
+        // Distinct triangles split the leaf once it holds 32 shapes, when its list is 128 long.
+        for (const MeshTri& t : spread) tree.addTriangle(t, 0, false);
+        ASSERT_FALSE(tree.root.isLeaf()) << copies;
+        int cells = 0, empty = 0;
+        tree.calculate(cells, empty);
+        EXPECT_LT(cells, 100) << copies;
+    }
 }
 
 TEST(OctTreeTest, ReAddingATriangleChangesNoLeafThatHoldsIt)

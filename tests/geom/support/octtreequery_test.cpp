@@ -427,31 +427,140 @@ TEST(OctTreeQueryTest, InsideTest)
     }
 }
 
-TEST(OctTreeQueryTest, MoreThreadsThanMarkSetsGiveTheSerialResults)
+// Random points in a box of the given sides, with short segments, small triangles and a point
+// item at every point: a tree of many leaves.
+struct ManyLeavesScene {
+    std::vector<DVec3> pts;
+    OctTree tree;
+
+    static std::vector<DVec3> points(const DVec3& sides, std::mt19937& random)
+    {
+        std::uniform_real_distribution<double> unit(0, 1), near(-0.01, 0.01);
+        std::vector<DVec3> pts;
+        for (int i = 0; i < 3000; ++i) {
+            DVec3 p;
+            for (int axis = 0; axis < 3; ++axis) p[axis] = sides[axis] * unit(random);
+            pts.push_back(p);
+            // A close companion, in the box, for the short items.
+            DVec3 q;
+            for (int axis = 0; axis < 3; ++axis) q[axis] = std::clamp(p[axis] + sides[axis] * near(random), 0.0, sides[axis]);
+            pts.push_back(q);
+        }
+        return pts;
+    }
+    ManyLeavesScene(const DVec3& sides, std::mt19937& random) : pts(points(sides, random)), tree(pts, true)
+    {
+        const int n = static_cast<int>(pts.size());
+        for (int i = 0; i + 2 < n; i += 6) tree.addTriangle(MeshTri(i, i + 1, i + 3), i, false);
+        for (int i = 0; i < n; i += 2) tree.addSegment(i, i + 1, i);
+        for (int i = 0; i < n; ++i) tree.addPoint(i, i);
+    }
+};
+
+TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
+{
+    // Boxes of small, unit, medium and large sides, and two far from cubic.
+    const DVec3 boxes[] = {{0.01, 0.01, 0.01}, {1, 1, 1}, {2, 2, 2}, {1000, 1000, 1000}, {50, 2, 1}, {1, 1, 0.001}};
+    std::mt19937 random(17);
+    vnvec::DVec2 st;
+    for (const DVec3& sides : boxes) {
+        const ManyLeavesScene s(sides, random);
+        int cells = 0, empty = 0;
+        s.tree.calculate(cells, empty);
+        EXPECT_GT(cells, 500) << sides;
+        const double size = std::max({sides[0], sides[1], sides[2]});
+        const int n = static_cast<int>(s.pts.size());
+        for (int point = 0; point < n; point += 37) {
+            for (double dist : {0.01 * size, 0.04 * size}) {
+                const double limit2 = dist * dist;
+                std::vector<std::pair<int, double>> wantTris, wantSegs;
+                std::vector<int> wantItems;
+                double shortest = dist;
+                for (int slot = 0; slot < static_cast<int>(s.tree.triangles.size()); ++slot) {
+                    const double d2 = OctTree::trianglePointDistance2(s.pts, s.tree.triangles[slot], s.pts[point], st);
+                    if (d2 < limit2) wantTris.push_back({slot, d2});
+                }
+                for (int i = 0; i < static_cast<int>(s.tree.segments.size()); ++i) {
+                    const OctTree::Segment& seg = s.tree.segments[i];
+                    const double d2 = OctTree::pointSegmentDistance2(s.pts[point], {s.pts[seg.p0], s.pts[seg.p1]});
+                    if (d2 < limit2) wantSegs.push_back({i, d2});
+                    if (seg.p0 != point && seg.p1 != point && d2 < shortest * shortest) shortest = std::sqrt(d2);
+                }
+                for (int i = 0; i < n; ++i)
+                    if ((s.pts[i] - s.pts[point]).norm2() < limit2) wantItems.push_back(i);
+
+                OctTree::NearTriangles tris;
+                s.tree.findTriangleNearPoint(point, dist, tris);
+                std::vector<std::pair<int, double>> gotTris;
+                for (const auto& r : tris) gotTris.push_back({r.tri, r.dist2});
+                std::sort(gotTris.begin(), gotTris.end());
+                EXPECT_EQ(gotTris, wantTris) << sides << " point " << point << " within " << dist;
+
+                OctTree::NearItems items, segs;
+                s.tree.findPointNearVertex(point, dist, items);
+                std::vector<int> gotItems(items.begin(), items.end());
+                std::sort(gotItems.begin(), gotItems.end());
+                EXPECT_EQ(gotItems, wantItems) << sides << " point " << point << " within " << dist;
+
+                OctTree::NearSegments segPairs;
+                s.tree.findSegmentNearVertex(point, dist, segPairs);
+                s.tree.findSegmentNearVertex(point, dist, segs);
+                std::vector<std::pair<int, double>> gotSegs(segPairs.begin(), segPairs.end());
+                std::sort(gotSegs.begin(), gotSegs.end());
+                EXPECT_EQ(gotSegs, wantSegs) << sides << " point " << point << " within " << dist;
+                ASSERT_EQ(segs.size(), segPairs.size());
+                for (int k = 0; k < segs.size(); ++k) EXPECT_EQ(segs[k], segPairs[k].first);
+
+                EXPECT_EQ(s.tree.findShortestSegmentDistanceVertex(point, dist), shortest) << sides << " " << point;
+            }
+        }
+    }
+}
+
+TEST(OctTreeQueryTest, QueriesFromFlatAndNestedRegionsGiveTheSerialResults)
 {
     std::mt19937 random(3);
     std::vector<DVec3> pts = randomPoints(random, 600, 1);
     Scene scene(pts);
     for (int i = 0; i + 2 < 600; i += 3) scene.tree.addTriangle(MeshTri(i, i + 1, i + 2), i, false);
     for (int i = 0; i + 1 < 600; i += 5) scene.tree.addSegment(i, i + 1, i);
+    for (int i = 0; i < 600; i += 2) scene.tree.addPoint(i, i);
     const auto query = [&](int point) {
         OctTree::CrossingHits crossings;
         scene.tree.checkIntersection(point, (point + 17) % 600, crossings);
-        OctTree::NearItems near;
+        OctTree::NearItems near, items;
         scene.tree.findSegmentNearVertex(point, 0.3, near);
+        scene.tree.findPointNearVertex(point, 0.2, items);
         std::vector<double> result;
         for (const auto& c : crossings) result.push_back(c.tri);
         for (int n : near) result.push_back(-1 - n);
+        for (int n : items) result.push_back(1000 + n);
         result.push_back(scene.tree.findShortestSegmentDistanceVertex(point, 0.5));
         result.push_back(scene.tree.isInside(pts[point]));
         return result;
     };
-    std::vector<std::vector<double>> serial(600), parallel(600);
+    std::vector<std::vector<double>> serial(600);
     for (int p = 0; p < 600; ++p) serial[p] = query(p);
-    scene.tree.markSets.resize(1);
+
+    std::vector<std::vector<double>> flat(600);
 #pragma omp parallel for num_threads(4) schedule(dynamic, 7)
-    for (int p = 0; p < 600; ++p) parallel[p] = query(p);
-    EXPECT_EQ(parallel, serial);
+    for (int p = 0; p < 600; ++p) flat[p] = query(p);
+    EXPECT_EQ(flat, serial);
+
+    // Teams of 2 inside each thread of a team of 8: every inner thread is number 0 or 1 of its
+    // team, whether the inner regions are active or not.
+    const int levels = omp_get_max_active_levels();
+    for (int activeLevels : {1, 2}) {
+        omp_set_max_active_levels(activeLevels);
+        std::vector<std::vector<double>> nested(600);
+#pragma omp parallel for num_threads(8) schedule(dynamic, 1)
+        for (int chunk = 0; chunk < 600; chunk += 25) {
+#pragma omp parallel for num_threads(2) schedule(dynamic, 1)
+            for (int p = chunk; p < chunk + 25; ++p) nested[p] = query(p);
+        }
+        EXPECT_EQ(nested, serial) << activeLevels << " active levels";
+    }
+    omp_set_max_active_levels(levels);
 }
 
 }  // namespace
