@@ -2,6 +2,7 @@
 
 #include "box.h"
 #include "tqgeom_export.h"
+#include "vnvec/smallset.h"
 
 #include <memory>
 #include <ostream>
@@ -13,7 +14,8 @@ namespace vngeom {
 
 // A box in a sweep for intersecting pairs: its id, an absolute tolerance, a touch mode and the
 // record of its group. A group record's id is the index of its active set, its groups the
-// sets a starting box of the group is tested against.
+// sets a starting box of the group is tested against. The record reads the bounds of its box
+// when it is built: a box changed afterwards needs a new record.
 class TQGEOM_API BoundingBox {
 public:
     // Both refuse an empty box with "Internal_error_geometry_decomposition".
@@ -25,8 +27,21 @@ public:
     // strict: a proper overlap on one axis at least, each other axis overlapping properly or,
     // on at most the dimension minus 1 axes, a flat box touching the other's end.
     // "Internal_error_geometry_decomposition" for boxes of different dimensions.
-    bool intersect(const BoundingBox& other) const;
+    bool intersect(const BoundingBox& other) const
+    {
+        if (other.bounds.size() != bounds.size()) dimensionMismatch();
+        if (allowTouch == 0 && other.allowTouch == 0) return strictIntersect(other);
+        const double t = tol, s = other.tol;
+        for (int i = 0; i < bounds.size(); i += 2) {
+            const double a = bounds[i] - t, b = bounds[i + 1] + t, c = other.bounds[i] - s, d = other.bounds[i + 1] + s;
+            if (!((c <= b && c >= a) || (d >= a && a >= c))) return false;
+        }
+        return true;
+    }
     std::ostream& toStream(std::ostream& os) const;
+    int getDim() const { return bounds.size() / 2; }
+    double getMin(int axis) const { return bounds[2 * axis]; }
+    double getMax(int axis) const { return bounds[2 * axis + 1]; }
 
     int id;
     double tol;
@@ -34,6 +49,13 @@ public:
     std::vector<int> groups;
     std::shared_ptr<BoundingBox> group;
     std::shared_ptr<Box> box;
+
+private:
+    [[noreturn]] static void dimensionMismatch();
+    bool strictIntersect(const BoundingBox& other) const;
+
+    // Lower and upper bound of each axis in turn, as the box had them when the record was built.
+    vnvec::SmallSet<double, 6> bounds;
 };
 
 TQGEOM_API std::ostream& operator<<(std::ostream& os, const BoundingBox& record);

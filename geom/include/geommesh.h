@@ -49,6 +49,9 @@ public:
     // A straight edge (edim 1) or a planar face (edim 2).
     virtual bool isEntityLinear(int edim, int ent) const = 0;
     virtual void getLinearEntityData(int edim, int ent, LinearEntityData& out) const = 0;
+    // The cached polygon of edge. The reference names the object's cache slot: it holds until the
+    // next operation that changes the object (an edit replaces the slot); a caller that keeps the
+    // polygon longer copies the shared pointer.
     virtual const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const = 0;
     // Makes the polygons of all edges available.
     virtual void computeEdgePolygons() const = 0;

@@ -37,7 +37,8 @@ public:
                           std::vector<unsigned>& codes) const;
     // The coordinate bits of the groups above the code's size flag.
     unsigned getMaskForIntersection(unsigned code) const;
-    // Appends the boxes of stored cells that contain the code's cell or lie inside it.
+    // Appends the boxes of stored cells that contain the code's cell (by descending code, each
+    // code's boxes by descending index) or lie inside it (the run directly below the code).
     void calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const;
     bool intersect(int i, int j) const;
 
@@ -71,6 +72,8 @@ private:
     static bool coded(const std::shared_ptr<Box>& box) { return box && box->getDim() != 0; }
     void setCellRanges();
     void coarsen();
+    // The code of the cell of level (at least 1) that contains the cell of code.
+    unsigned ancestorCode(unsigned code, int level) const;
     // The candidates of query, ascending without repeats; false when it lies outside the grid.
     bool candidates(const Box& query, std::vector<int>& found) const;
 };

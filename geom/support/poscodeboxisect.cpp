@@ -3,7 +3,9 @@
 #include "exception.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace vngeom {
 
@@ -179,13 +181,29 @@ unsigned PosCodeBoxIsect::getMaskForIntersection(unsigned code) const
 
 void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const
 {
-    auto entry = posCodes.rbegin();
-    // Stored cells that contain the code's cell or equal it.
-    for (; entry != posCodes.rend() && entry->first >= code; ++entry)
-        if (agree(entry->first, code, getMaskForIntersection(entry->first))) found.push_back(entry->second);
+    const auto byCode = [](const std::pair<unsigned, int>& entry, unsigned c) { return entry.first < c; };
+    // Stored cells that contain the code's cell or equal it, by descending code: its ancestors
+    // from the top level down to its own, one code each.
+    const unsigned flag = code & levelMask;
+    const int level = flag == 0 ? 0 : (std::countr_zero(flag) - dim) / (dim + 1) + 1;
+    for (int l = levels; l >= level; --l) {
+        const unsigned ancestor = l == level ? code : ancestorCode(code, l);
+        const auto first = std::lower_bound(posCodes.begin(), posCodes.end(), ancestor, byCode);
+        auto entry = first;
+        while (entry != posCodes.end() && entry->first == ancestor) ++entry;
+        while (entry != first) found.push_back((--entry)->second);
+    }
     // Stored cells inside it, directly below it in the order.
     const unsigned mask = getMaskForIntersection(code);
-    for (; entry != posCodes.rend() && agree(entry->first, code, mask); ++entry) found.push_back(entry->second);
+    for (auto entry = std::lower_bound(posCodes.begin(), posCodes.end(), code, byCode);
+         entry != posCodes.begin() && agree((entry - 1)->first, code, mask);)
+        found.push_back((--entry)->second);
+}
+
+unsigned PosCodeBoxIsect::ancestorCode(unsigned code, int level) const
+{
+    const std::uint64_t below = (std::uint64_t{1} << (level * (dim + 1))) - 1;
+    return (code & ~levelMask & ~static_cast<unsigned>(below)) | 1u << (dim + (level - 1) * (dim + 1));
 }
 
 bool PosCodeBoxIsect::intersect(int i, int j) const

@@ -97,34 +97,28 @@ ActiveSets emptySets(int n)
 BoundingBox::BoundingBox(int id_, double tol_, const std::shared_ptr<Box>& box_)
     : id(id_), tol(tol_), box(checkedBox(box_))
 {
+    const int dim = box->getDim();
+    bounds.reserve(2 * dim);
+    for (int i = 0; i < dim; ++i) {
+        bounds.push_back(box->getMinCoord()[i]);
+        bounds.push_back(box->getMaxCoord()[i]);
+    }
 }
 
-BoundingBox::BoundingBox(int id_, double tol_, const Box& box_)
-    : id(id_), tol(tol_), box(checkedBox(std::make_shared<Box>(box_)))
+BoundingBox::BoundingBox(int id_, double tol_, const Box& box_) : BoundingBox(id_, tol_, std::make_shared<Box>(box_))
 {
 }
 
 BoundingBox::~BoundingBox() = default;
 
-bool BoundingBox::intersect(const BoundingBox& other) const
+void BoundingBox::dimensionMismatch() { decompositionError(__LINE__); }
+
+bool BoundingBox::strictIntersect(const BoundingBox& other) const
 {
-    const int dim = box->getDim();
-    if (other.box->getDim() != dim) decompositionError(__LINE__);
-    const Array<double, 2>& lo = box->getMinCoord();
-    const Array<double, 2>& hi = box->getMaxCoord();
-    const Array<double, 2>& l = other.box->getMinCoord();
-    const Array<double, 2>& u = other.box->getMaxCoord();
-    const double t = tol, s = other.tol;
-    if (allowTouch != 0 || other.allowTouch != 0) {
-        for (int i = 0; i < dim; ++i) {
-            const double a = lo[i] - t, b = hi[i] + t, c = l[i] - s, d = u[i] + s;
-            if (!((c <= b && c >= a) || (d >= a && a >= c))) return false;
-        }
-        return true;
-    }
+    const int dim = getDim();
     int touching = 0;
     for (int i = 0; i < dim; ++i) {
-        switch (strictContact(lo[i], hi[i], t, l[i], u[i], s)) {
+        switch (strictContact(getMin(i), getMax(i), tol, other.getMin(i), other.getMax(i), other.tol)) {
         case AxisContact::Proper: break;
         case AxisContact::Touching:
             if (touching == dim - 1) return false;
@@ -156,13 +150,13 @@ std::ostream& operator<<(std::ostream& os, const EventPoint& event)
 
 EventPointBox::EventPointBox(std::shared_ptr<BoundingBox> box_) : box(std::move(box_)) {}
 
-int EventPointBox::getDim() const { return box->box->getDim(); }
+int EventPointBox::getDim() const { return box->getDim(); }
 
 std::shared_ptr<BoundingBox> EventPointBox::getBox() const { return box; }
 
 void EventPointBox::toStream(std::ostream& os) const { box->toStream(os); }
 
-double EventPointStart::getCoord(int axis) const { return box->box->getMinCoord()[axis] - box->tol; }
+double EventPointStart::getCoord(int axis) const { return box->getMin(axis) - box->tol; }
 
 bool EventPointStart::intersect(const BoundingBox& other) const { return other.intersect(*box); }
 

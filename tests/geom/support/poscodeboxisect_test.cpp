@@ -186,6 +186,45 @@ TEST(PosCodeBoxIsectTest, QueriesMatchBruteForce)
     }
 }
 
+// The walk over the code list as first specified: every entry not below the code, from the end.
+std::vector<int> literalWalk(const PosCodeBoxIsect& codes, unsigned code)
+{
+    std::vector<int> found;
+    auto entry = codes.posCodes.rbegin();
+    for (; entry != codes.posCodes.rend() && entry->first >= code; ++entry)
+        if (((entry->first ^ code) & codes.getMaskForIntersection(entry->first)) == 0) found.push_back(entry->second);
+    const unsigned mask = codes.getMaskForIntersection(code);
+    for (; entry != codes.posCodes.rend() && ((entry->first ^ code) & mask) == 0; ++entry) found.push_back(entry->second);
+    return found;
+}
+
+TEST(PosCodeBoxIsectTest, CodeWalkEqualsTheWalkOverEveryLaterEntry)
+{
+    std::mt19937 random(29);
+    for (int d : {2, 3}) {
+        for (bool stretched : {false, true}) {
+            // Many boxes of the same cells, so that codes repeat with several indices.
+            Boxes boxes = randomBoxes(random, 300, d, stretched);
+            for (int i = 0; i < 100; ++i) boxes.push_back(std::make_shared<Box>(*boxes[i]));
+            const PosCodeBoxIsect codes(boxes);
+            std::vector<unsigned> queries;
+            for (const auto& entry : codes.posCodes) queries.push_back(entry.first);
+            for (const auto& q : randomBoxes(random, 200, d, false)) {
+                bool outside = false;
+                const auto lo = codes.getPos(*q, true, outside), hi = codes.getPos(*q, false, outside);
+                codes.getPositionCodes(*q, lo, hi, queries);
+            }
+            for (unsigned code : {0u, ~codes.levelMask, 1u << (codes.dim + (codes.levels - 1) * (codes.dim + 1))})
+                queries.push_back(code);
+            for (unsigned code : queries) {
+                std::vector<int> found;
+                codes.calculateIntersectionsForPosCode(code, found);
+                ASSERT_EQ(found, literalWalk(codes, code)) << d << "D, code " << code;
+            }
+        }
+    }
+}
+
 TEST(PosCodeBoxIsectTest, QueriesAtTheTopOfTheGrid)
 {
     const Boxes boxes = {std::make_shared<Box>(DVec2(0, 0), DVec2(1, 1)), std::make_shared<Box>(DVec2(0.2, 0.2), DVec2(0.4, 0.4))};
