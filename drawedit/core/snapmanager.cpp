@@ -2,8 +2,8 @@
 
 #include "deedge.h"
 #include "derenderobject.h"
+#include "desketchaccess.h"
 #include "devertex.h"
-#include "draweditmanager.h"
 #include "exception.h"
 #include "nanutil.h"
 
@@ -46,13 +46,13 @@ int fixedAxisOf(SnapSource source)
 const std::vector<DEVertex*>& SnapManager::canvasVertices() const
 {
     static const std::vector<DEVertex*> none;
-    return manager ? manager->getCanvasVertices() : none;
+    return manager ? DESketchAccess::of(*manager).getCanvasVertices() : none;
 }
 
 const std::vector<DEEdge*>& SnapManager::canvasEdges() const
 {
     static const std::vector<DEEdge*> none;
-    return manager ? manager->getCanvasEdges() : none;
+    return manager ? DESketchAccess::of(*manager).getCanvasEdges() : none;
 }
 
 void SnapManager::setSnapDistance(double distance)
@@ -75,7 +75,7 @@ void SnapManager::setPreviousPoint(const vnvec::DVec2& point)
 
 void SnapManager::setPreviousVertex(const DEVertex& vertex)
 {
-    if (manager) manager->setPreviousVertex(vertex, previousPoint, previousDirections);
+    if (manager) DESketchAccess::of(*manager).setPreviousVertex(vertex, previousPoint, previousDirections);
 }
 
 void SnapManager::setPreviousNewVertex(const vnvec::DVec2& position, const vnvec::DVec2& direction, int featureId,
@@ -90,7 +90,7 @@ void SnapManager::setPreviousNewVertex(const vnvec::DVec2& position, const vnvec
 const DERenderObject& SnapManager::draggable(int objectId) const
 {
     if (!manager) fail(LINE_DRAGGED_VERTEX);
-    return manager->getObject(objectId);
+    return DESketchAccess::of(*manager).getObject(objectId);
 }
 
 void SnapManager::setDraggedVertex(int objectId, int vertexIndex)

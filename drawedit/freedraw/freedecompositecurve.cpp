@@ -8,7 +8,6 @@
 #include "freedeinterpolationcurve.h"
 #include "freedepolygon.h"
 #include "freederenderobject.h"
-#include "freedraweditmanager.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "freedeedge.h"
 
 #include "commongeomutil.h"
+#include "derenderobject.h"
 #include "deutil.h"
 #include "exception.h"
-#include "freederenderobject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,9 +61,10 @@ void FreeDEEdge::bind(int startVertex, int endVertex)
 void FreeDEEdge::updateChangedStatusFromVertices()
 {
     if (changed) return;
-    const int vertexCount = static_cast<int>(object->vertices.size());
+    const std::vector<DEVertex>& vertices = FreeDEEdge::getObject()->vertices;
+    const int vertexCount = static_cast<int>(vertices.size());
     for (int index : {startVertexIndex, endVertexIndex})
-        if (index >= 0 && index < vertexCount && object->vertices[index].changed) {
+        if (index >= 0 && index < vertexCount && vertices[index].changed) {
             setChanged();
             return;
         }
@@ -209,17 +210,16 @@ void FreeDEEdge::fillRenderVertices(DERenderVerticesCollector& collector) const
     }
 }
 
-const DERenderObject* FreeDEEdge::getObject() const { return object; }
-
 bool FreeDEEdge::isStraight() const { return curveType == STRAIGHT; }
 
 bool FreeDEEdge::isCircular() const { return curveType == CIRCULAR; }
 
 void FreeDEEdge::getStartEnd(DVec2& start, DVec2& end) const
 {
-    const int vertexCount = static_cast<int>(object->vertices.size());
-    start = startVertexIndex >= 0 && startVertexIndex < vertexCount ? object->vertices[startVertexIndex].pos : startCoord;
-    end = endVertexIndex >= 0 && endVertexIndex < vertexCount ? object->vertices[endVertexIndex].pos : endCoord;
+    const std::vector<DEVertex>& vertices = FreeDEEdge::getObject()->vertices;
+    const int vertexCount = static_cast<int>(vertices.size());
+    start = startVertexIndex >= 0 && startVertexIndex < vertexCount ? vertices[startVertexIndex].pos : startCoord;
+    end = endVertexIndex >= 0 && endVertexIndex < vertexCount ? vertices[endVertexIndex].pos : endCoord;
 }
 
 void FreeDEEdge::getCircleData(DVec2& centre, double& r) const

@@ -1,8 +1,6 @@
 #include "freederenderobject.h"
 
 #include "freedeedge.h"
-#include "freedraweditfeature.h"
-#include "freedraweditmanager.h"
 
 FreeDERenderObject::FreeDERenderObject(FreeDrawEditFeature& feature, int objectId, bool draggable)
     : DERenderObject(objectId, DEEntityType::CurveObject, draggable), feature(feature)
@@ -37,6 +35,9 @@ void FreeDERenderObject::createDrawEdge(FreeDERenderObject& owner, int index, bo
 void FreeDERenderObject::setVertexData(int index, const vnvec::DVec2& position) { vertices.at(index).setPos(position); }
 
 void FreeDERenderObject::setVertexData(int index, double x, double y) { setVertexData(index, {x, y}); }
+
+// The edge's owner seen as a render object, where the object is complete.
+const DERenderObject* FreeDEEdge::getObject() const { return object; }
 
 FreeDEEdge& FreeDERenderObject::edge(int index) const { return static_cast<FreeDEEdge&>(*edges.at(index)); }
 
@@ -99,7 +100,3 @@ void FreeDERenderObject::drawVertexIDToGeomVertices(int, std::vector<int>&) cons
 void FreeDERenderObject::geomEdgeToDrawEdgeIDs(int, std::vector<int>&) const {}
 
 void FreeDERenderObject::geomVertexToDrawVertexIDs(int, std::vector<int>&) const {}
-
-void FreeDERenderObject::addChangedEntityToDEM(DESketchPart* part) const { feature.manager.addChangedEntity(part); }
-
-bool FreeDERenderObject::allowsVertexXYSnapping() const { return feature.allowsVertexXYSnapping(); }

@@ -83,3 +83,6 @@ FreeDERenderObject* FreeDrawEditFeature::firstObject() const
 }
 
 bool FreeDECurveComponent::requiresEndpointPreservingDrag() const { return false; }
+
+// Defined here, where the render object's feature is complete.
+bool FreeDERenderObject::allowsVertexXYSnapping() const { return feature.allowsVertexXYSnapping(); }

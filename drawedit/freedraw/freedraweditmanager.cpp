@@ -181,8 +181,8 @@ FreeDrawEditManager::ObjectTable FreeDrawEditManager::createObjectIdToFeatAndInd
 void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data)
 {
     if (data.revision < 0) refuse(LINE_NEGATIVE_REVISION, "TOLVEX_assertion_failure");
-    if (data.revision <= owner.revision) return;
-    owner.clearSelectionFromServer();
+    if (data.revision <= DESketchAccess::of(owner).getRevision()) return;
+    DESketchAccess::of(owner).clearSelectionFromServer();
     clearSketch();
     try {
         FeatureMap built;
@@ -198,7 +198,7 @@ void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& 
         throw;
     }
     setupVtxToEdgAdj();
-    owner.revision = data.revision;
+    DESketchAccess::of(owner).setRevision(data.revision);
     clearChangedEntities();
     fireChange(DEChangeAll, nullptr, nullptr);
 }
@@ -206,7 +206,7 @@ void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& 
 std::shared_ptr<vnutil::DrawEditManagerUpdateData> FreeDrawEditManager::getChanges(bool interaction)
 {
     if (!interaction) return nullptr;
-    auto record = std::make_shared<FreeDEMUpdateData>(owner.revision);
+    auto record = std::make_shared<FreeDEMUpdateData>(DESketchAccess::of(owner).getRevision());
     std::map<int, std::vector<unsigned char>> properties;
     if (interactionMode == 1) {
         if (!dragFeature) refuse(LINE_NO_DRAG_FEATURE, "TOLVEX_assertion_failure");
@@ -484,3 +484,6 @@ void FreeDrawEditManager::setPreviousVertex(const DEVertex& vertex, vnvec::DVec2
         }
     }
 }
+
+// Defined here, where the feature's manager is complete.
+void FreeDERenderObject::addChangedEntityToDEM(DESketchPart* part) const { feature.manager.addChangedEntity(part); }

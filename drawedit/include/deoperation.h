@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deentitymarking.h"
-#include "draweditmanager.h"
+#include "deoperationhost.h"
 #include "tqdrawedit_export.h"
 
 #include <functional>
@@ -82,6 +82,9 @@ protected:
     void sendSelectedPartsRequest();
     // Request kind 5: input refused while the sketch status is 2.
     void sendRefusedRequest();
+
+    // The manager's side of what the operation asks.
+    DEOperationHost& host() const { return DEOperationHost::of(manager); }
 
     DrawEditManager& manager;
     IDEOperationCallback* callback;

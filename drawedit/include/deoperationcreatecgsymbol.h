@@ -2,7 +2,7 @@
 
 #include "deconstrainttype.h"
 #include "deoperation.h"
-#include "draweditmanager.h"
+#include "deoperationhost.h"
 #include "rdentity.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
@@ -17,7 +17,7 @@ class DEEdge;
 // and equal radii are picked in two stages, the first confirmed by a click on empty space.
 class TQDRAWEDIT_API DEOperationCreateCGSymbol : public DEOperation {
 public:
-    using EntitySelection = DrawEditManager::EntitySelection;
+    using EntitySelection = DEEntitySelection;
 
     DEOperationCreateCGSymbol(DrawEditManager& manager, DESelectionState& selectionState,
                               const DEOperationInput& input);

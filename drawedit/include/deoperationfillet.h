@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deoperation.h"
-#include "draweditmanager.h"
+#include "deoperationhost.h"
 #include "rdentity.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
@@ -20,9 +20,9 @@ class TQDRAWEDIT_API DEOperationFillet : public DEOperation {
 public:
     // A corner vertex with its two edges; a sense is +1 when the vertex is the edge's start.
     struct FilletCorner {
-        DrawEditManager::EntitySelection vertex;
-        DrawEditManager::EntitySelection firstEdge;
-        DrawEditManager::EntitySelection secondEdge;
+        DEEntitySelection vertex;
+        DEEntitySelection firstEdge;
+        DEEntitySelection secondEdge;
         int firstSense = 1;
         int secondSense = 1;
     };
@@ -63,7 +63,7 @@ private:
     bool selectionExists() const;
     void collectCorners();
     // The corner of a vertex; false when it is gone or is no corner.
-    bool makeCorner(const DrawEditManager::EntitySelection& vertex, FilletCorner& corner) const;
+    bool makeCorner(const DEEntitySelection& vertex, FilletCorner& corner) const;
     CornerGeometry geometryOf(const FilletCorner& corner) const;
     bool dragStep(const vnvec::DVec2& pointer);
     // The radius of the circle centred on the pressed corner's bisector at the pointer's foot.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "deoperation.h"
-#include "draweditmanager.h"
+#include "deoperationhost.h"
 #include "rdentity.h"
 #include "tqdrawedit_export.h"
 #include "vnvec.h"

@@ -4,6 +4,7 @@
 #include "deconstrainttype.h"
 #include "deentity.h"
 #include "deentitymarking.h"
+#include "deoperationhost.h"
 #include "deselectionstate.h"
 #include "directiondata.h"
 #include "existingobjects.h"
@@ -33,36 +34,18 @@ struct DEEntityEvent;
 struct DEMouseState;
 struct DEOperationInput;
 
-// 0 interactive edit, 1 create a constraint or dimension symbol, 2 selection-widget input, 3 fillet.
-using DEOperationMode = int;
-// The sketch actions an operation runs: 2, 3, 6 and 7.
-using DEDrawSketchAction = int;
-// Set by the host and the operations; 0 after update data were handed over.
-using SketchStatus = int;
-
 // The sketch editor of one sketch: applies update records, swaps between the free-drawing and
 // the constraint-geometry implementation, runs the interactive operations and keeps the
 // selection. Entities belong to the implementation; the manager hands out pointers to them.
-class TQDRAWEDIT_API DrawEditManager {
+class TQDRAWEDIT_API DrawEditManager : public DEOperationHost {
 public:
     // One vertex or edge with its pick position.
-    struct EntitySelection {
-        // 0 vertex, 1 edge, -1 a placeholder that callers skip.
-        int type = -1;
-        int objectId = -1;
-        int index = -1;
-        vnvec::DVec2 clickCoord;
-    };
-
+    using EntitySelection = DEEntitySelection;
     // One object's entities chosen for a move.
-    struct ObjectEntities {
-        int objectId = -1;
-        std::vector<int> edges;
-        std::vector<int> vertices;
-    };
+    using ObjectEntities = DEObjectEntities;
 
     DrawEditManager();
-    ~DrawEditManager();
+    ~DrawEditManager() override;
     DrawEditManager(const DrawEditManager&) = delete;
     DrawEditManager& operator=(const DrawEditManager&) = delete;
 
@@ -73,49 +56,51 @@ public:
 
     void applyChanges(const vnutil::DrawEditManagerUpdateData& data);
     // The edits of a running interaction, else the implementation's other changes.
-    std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges();
+    std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges() override;
 
     // Forwarded to the implementation.
     bool isCompatible(const vnutil::DrawEditManagerUpdateData& data) const;
-    std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges(bool interaction);
+    std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges(bool interaction) override;
     void getFeatureIds(std::vector<int>& featureIds) const;
     bool featureExists(int featureId) const;
     void getFeatureObjectIds(int featureId, std::vector<int>& objectIds) const;
     bool supportsConstraints() const;
-    const std::set<int>& getSymbolIds() const;
-    DESymbolData& getSymbolDataFromId(int symbolId);
-    DESymbolData& getSymbolDataFromId(int symbolId) const;
+    const std::set<int>& getSymbolIds() const override;
+    DESymbolData& getSymbolDataFromId(int symbolId) override;
+    DESymbolData& getSymbolDataFromId(int symbolId) const override;
     std::set<int> getSymbolIdsForFeature(int featureId) const;
     // (owning feature id, symbol id).
-    std::pair<int, int> getFeatureForSymbolId(int symbolId) const;
-    bool objectExists(int objectId) const;
-    DERenderObject& getObject(int objectId) const;
-    void dragDrawVertexStart(int objectId, int vertexIndex);
-    void dragDrawEdgeStart(int objectId, int edgeIndex, const vnvec::DVec2& position);
-    bool dragModify(int modifiers);
-    void drag(const vnvec::DVec2& position);
-    void dragFinish();
+    std::pair<int, int> getFeatureForSymbolId(int symbolId) const override;
+    bool objectExists(int objectId) const override;
+    DERenderObject& getObject(int objectId) const override;
+    void dragDrawVertexStart(int objectId, int vertexIndex) override;
+    void dragDrawEdgeStart(int objectId, int edgeIndex, const vnvec::DVec2& position) override;
+    bool dragModify(int modifiers) override;
+    void drag(const vnvec::DVec2& position) override;
+    void dragFinish() override;
     bool isMovable(const std::vector<ObjectEntities>& entities) const;
     void moveStart(const std::vector<ObjectEntities>& entities, int objectId, int kind, int index,
-                   const vnvec::DVec2& position);
-    void move(const vnvec::DVec2& position);
-    void moveFinish();
-    bool allowSnapping() const;
-    int createTempSymbol(DEConstraintType type, const std::vector<EntitySelection>& selections);
-    void deleteTempSymbol(int symbolId);
-    void computeSymbolProperties(int symbolId, int cgId, double x, double y);
-    void getSymbolSelections(int symbolId, std::vector<EntitySelection>& selections) const;
-    void findAdjacentEdges(const EntitySelection& vertex, std::vector<EntitySelection>& edges) const;
-    void findAdjacentVertices(const EntitySelection& edge, EntitySelection& start, EntitySelection& end) const;
-    void setPreviousVertex(const DEVertex& vertex, vnvec::DVec2& point, std::vector<DirectionData>& directions) const;
+                   const vnvec::DVec2& position) override;
+    void move(const vnvec::DVec2& position) override;
+    void moveFinish() override;
+    bool allowSnapping() const override;
+    int createTempSymbol(DEConstraintType type, const std::vector<EntitySelection>& selections) override;
+    void deleteTempSymbol(int symbolId) override;
+    void computeSymbolProperties(int symbolId, int cgId, double x, double y) override;
+    void getSymbolSelections(int symbolId, std::vector<EntitySelection>& selections) const override;
+    void findAdjacentEdges(const EntitySelection& vertex, std::vector<EntitySelection>& edges) const override;
+    void findAdjacentVertices(const EntitySelection& edge, EntitySelection& start,
+                              EntitySelection& end) const override;
+    void setPreviousVertex(const DEVertex& vertex, vnvec::DVec2& point,
+                           std::vector<DirectionData>& directions) const override;
     void fireChange(DEEntityChangeType type, const DEEntity* entity, const DEEntityChangeData* data);
     void setCanvasLimits(float xMin, float xMax, float yMin, float yMax);
 
     // The implementation's shared state.
-    int getNumExistingObjects() const;
-    ExistingObjectsConstCollection getExistingObjects() const;
-    const std::vector<DEVertex*>& getCanvasVertices() const;
-    const std::vector<DEEdge*>& getCanvasEdges() const;
+    int getNumExistingObjects() const override;
+    ExistingObjectsConstCollection getExistingObjects() const override;
+    const std::vector<DEVertex*>& getCanvasVertices() const override;
+    const std::vector<DEEdge*>& getCanvasEdges() const override;
     // The host's map; while none is set, a map whose scale is 0 everywhere.
     const PlaneScreenMap& getPlaneScreenMap() const;
     void setPlaneScreenMap(const std::shared_ptr<PlaneScreenMap>& map);
@@ -139,37 +124,40 @@ public:
     // Bit 0 single selection, 1 straight edges only, 2 circular edges only, 3 corner vertices
     // only (forced while the fillet operation is active).
     void setSelectionFilter(int filter);
-    bool isAllowedBySelectionFilter(const DEEntity& entity) const;
-    bool isSingleSelection() const { return singleSelection_; }
-    void setSketchStatus(SketchStatus status) { sketchStatus_ = status; }
-    SketchStatus getSketchStatus() const { return sketchStatus_; }
+    bool isAllowedBySelectionFilter(const DEEntity& entity) const override;
+    bool isSingleSelection() const override { return singleSelection_; }
+    void setSketchStatus(SketchStatus status) override { sketchStatus_ = status; }
+    SketchStatus getSketchStatus() const override { return sketchStatus_; }
 
     // The entity named, or null.
-    DEEntity* getEntity(const RDEntity& e) const;
-    DEEntity* getEntity(const EntitySelection& s) const;
-    bool symbolExists(int symbolId) const;
-    RDEntity convertDrawEditManagerDataToRendererPickData(const EntitySelection& s) const;
+    DEEntity* getEntity(const RDEntity& e) const override;
+    DEEntity* getEntity(const EntitySelection& s) const override;
+    bool symbolExists(int symbolId) const override;
+    RDEntity convertDrawEditManagerDataToRendererPickData(const EntitySelection& s) const override;
     EntitySelection convertRendererPickDataToDrawEditManagerData(
-        const std::pair<RDEntity, DESelectionState::ClickData>& pick) const;
+        const std::pair<RDEntity, DESelectionState::ClickData>& pick) const override;
 
     // Marking: sets or clears the bits on the entity, keeps the selection state, marks the
     // associated geometry of symbol parts and, with fire, notifies change 3. passOn is handed
     // to the nested calls only.
     void markEntity(RDEntity e, DEEntityMarking marking, bool set, bool hasCoord, const vnvec::DVec2& coord, bool fire,
-                    bool passOn);
-    void markEntity(const RDEntity& e, DEEntityMarking marking, bool set, const vnvec::DVec2& coord);
-    void markEntity(const RDEntity& e, DEEntityMarking marking, bool set, bool fire);
+                    bool passOn) override;
+    void markEntity(const RDEntity& e, DEEntityMarking marking, bool set, const vnvec::DVec2& coord) override;
+    void markEntity(const RDEntity& e, DEEntityMarking marking, bool set, bool fire) override;
     // The other parts of the entity's object or symbol that the active operation lets be marked.
-    void markSiblings(const DEEntity& entity, DEEntityMarking marking, bool set);
+    void markSiblings(const DEEntity& entity, DEEntityMarking marking, bool set) override;
     // For a symbol part: the sketch entities its symbol refers to.
     void markAssociatedGeomEntities(const DEEntity& entity, DEEntityMarking marking, bool set);
-    void clearSelectionFromServer();
+    void clearSelectionFromServer() override;
     void clearSelectionState(const RDEntity& e);
     void revertSelectionToServerState();
     std::pair<DESelectionState::PendingRecords::iterator, DESelectionState::PendingRecords::iterator>
     getSelectionDiffData();
-    void doApplySelectionDiff(const SelectionDEMUpdateData& diff);
-    void undoSelectionDiff(const SelectionDEMUpdateData& diff);
+    void doApplySelectionDiff(const SelectionDEMUpdateData& diff) override;
+    void undoSelectionDiff(const SelectionDEMUpdateData& diff) override;
+
+    int getRevision() const override { return revision; }
+    void setRevision(int value) override { revision = value; }
 
     int revision = 0;
     DESelectionState selectionState;

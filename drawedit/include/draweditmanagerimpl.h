@@ -2,7 +2,7 @@
 
 #include "deconstrainttype.h"
 #include "directiondata.h"
-#include "draweditmanager.h"
+#include "desketchaccess.h"
 #include "existingobjects.h"
 #include "idraweditchangelistener.h"
 #include "tqdrawedit_export.h"
@@ -29,8 +29,8 @@ class PlaneScreenMap;
 // and a copy of the listeners, to which it delivers notifications.
 class TQDRAWEDIT_API DrawEditManagerImpl {
 public:
-    using EntitySelection = DrawEditManager::EntitySelection;
-    using ObjectEntities = DrawEditManager::ObjectEntities;
+    using EntitySelection = DEEntitySelection;
+    using ObjectEntities = DEObjectEntities;
 
     DrawEditManagerImpl();
     virtual ~DrawEditManagerImpl();

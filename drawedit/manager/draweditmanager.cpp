@@ -105,6 +105,14 @@ void loadRegisteredCGHLibrary()
     initLibrary();
 }
 
+DESketchAccess& DESketchAccess::of(DrawEditManager& manager) { return manager; }
+
+const DESketchAccess& DESketchAccess::of(const DrawEditManager& manager) { return manager; }
+
+DEOperationHost& DEOperationHost::of(DrawEditManager& manager) { return manager; }
+
+const DEOperationHost& DEOperationHost::of(const DrawEditManager& manager) { return manager; }
+
 DrawEditManager::DrawEditManager() : impl_(std::make_unique<FreeDrawEditManager>(*this)) {}
 
 DrawEditManager::~DrawEditManager()

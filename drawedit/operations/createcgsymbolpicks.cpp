@@ -31,7 +31,7 @@ bool nearlyParallel(const DVec2& a, const DVec2& b)
     return std::abs(dot(a, b)) / (a.norm() * b.norm()) > HALF_SQRT2;
 }
 
-bool sameEntity(const DrawEditManager::EntitySelection& a, const DrawEditManager::EntitySelection& b)
+bool sameEntity(const DEEntitySelection& a, const DEEntitySelection& b)
 {
     return a.type == b.type && a.objectId == b.objectId && a.index == b.index;
 }
@@ -76,12 +76,12 @@ std::vector<DEOperationCreateCGSymbol::Pick> DEOperationCreateCGSymbol::picks() 
 
 const DEEdge* DEOperationCreateCGSymbol::edgeOf(const Pick& pick) const
 {
-    return dynamic_cast<const DEEdge*>(manager.getEntity(pick.entity));
+    return dynamic_cast<const DEEdge*>(host().getEntity(pick.entity));
 }
 
-DrawEditManager::EntitySelection DEOperationCreateCGSymbol::selectionOf(const Pick& pick) const
+DEEntitySelection DEOperationCreateCGSymbol::selectionOf(const Pick& pick) const
 {
-    return manager.convertRendererPickDataToDrawEditManagerData({pick.entity, pick.click});
+    return host().convertRendererPickDataToDrawEditManagerData({pick.entity, pick.click});
 }
 
 int DEOperationCreateCGSymbol::allowedEntityTypes() const
@@ -142,7 +142,7 @@ bool DEOperationCreateCGSymbol::allowsMarking(const DEEntity& entity) const
 bool DEOperationCreateCGSymbol::allowsSelection(const DEEntity& entity) const
 {
     if (isOfType(entity.type, DESketchPartTypes)) return allowsMarking(entity);
-    return automatic() && manager.isAllowedBySelectionFilter(entity);
+    return automatic() && host().isAllowedBySelectionFilter(entity);
 }
 
 bool DEOperationCreateCGSymbol::isComplete(const DVec2& position)
@@ -227,8 +227,8 @@ bool DEOperationCreateCGSymbol::chooseDimensionType(int vertices, int edges, con
         return true;
     }
     if (vertices == 2 && edges == 0) {
-        const auto* a = dynamic_cast<const DEVertex*>(manager.getEntity(picked[0].entity));
-        const auto* b = dynamic_cast<const DEVertex*>(manager.getEntity(picked[1].entity));
+        const auto* a = dynamic_cast<const DEVertex*>(host().getEntity(picked[0].entity));
+        const auto* b = dynamic_cast<const DEVertex*>(host().getEntity(picked[1].entity));
         if (!a || !b) return false;
         choosePointPairDistance(a->pos, b->pos, position);
         return true;
@@ -263,8 +263,8 @@ int DEOperationCreateCGSymbol::twoEdgeDimensionType(const DEEdge& a, const DEEdg
                                                           q.centre, q.radius, q.startAngle, q.endAngle, q.start, q.end);
     } else {
         EntitySelection ends[4];
-        manager.findAdjacentVertices(selectionOf({aEntity, {}}), ends[0], ends[1]);
-        manager.findAdjacentVertices(selectionOf({bEntity, {}}), ends[2], ends[3]);
+        host().findAdjacentVertices(selectionOf({aEntity, {}}), ends[0], ends[1]);
+        host().findAdjacentVertices(selectionOf({bEntity, {}}), ends[2], ends[3]);
         for (int i = 0; i < 2; ++i)
             for (int j = 2; j < 4; ++j) meet = meet || sameEntity(ends[i], ends[j]);
     }
@@ -339,7 +339,7 @@ bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
         const DEEdge* edge = edgeOf(edgePick);
         if (!edge) return false;
         std::vector<EntitySelection> adjacent;
-        if (edge->isCircular()) manager.findAdjacentEdges(selectionOf(vertexPick), adjacent);
+        if (edge->isCircular()) host().findAdjacentEdges(selectionOf(vertexPick), adjacent);
         constraintType = type(edge->isCircular() && adjacent.empty() ? C::Concentric : C::Coincident);
         return true;
     }
@@ -358,13 +358,13 @@ bool DEOperationCreateCGSymbol::chooseCornerConstraintType(const Pick& vertex)
 {
     const EntitySelection picked = selectionOf(vertex);
     std::vector<EntitySelection> adjacent;
-    manager.findAdjacentEdges(picked, adjacent);
+    host().findAdjacentEdges(picked, adjacent);
     if (adjacent.size() != 2) {
         constraintType = type(C::NoType);
         return false;
     }
-    const auto* first = dynamic_cast<const DEEdge*>(manager.getEntity(adjacent[0]));
-    const auto* second = dynamic_cast<const DEEdge*>(manager.getEntity(adjacent[1]));
+    const auto* first = dynamic_cast<const DEEdge*>(host().getEntity(adjacent[0]));
+    const auto* second = dynamic_cast<const DEEdge*>(host().getEntity(adjacent[1]));
     if (!first || !second) return false;
     constraintType = !first->isStraight() && !second->isStraight()
                          ? type(C::Tangent)
@@ -379,7 +379,7 @@ int DEOperationCreateCGSymbol::cornerConstraintType(const EntitySelection& verte
     const auto directionAt = [&](const EntitySelection& edgeSelection, const DEEdge& edge) {
         EntitySelection start;
         EntitySelection end;
-        manager.findAdjacentVertices(edgeSelection, start, end);
+        host().findAdjacentVertices(edgeSelection, start, end);
         DVec2 position;
         DVec2 tangent;
         edge.evalPosDir(sameEntity(vertex, start) ? 0.0 : 1.0, position, tangent);
@@ -390,7 +390,7 @@ int DEOperationCreateCGSymbol::cornerConstraintType(const EntitySelection& verte
     return type(nearlyParallel(d1, d2) ? C::Tangent : C::Perpendicular);
 }
 
-std::vector<DrawEditManager::EntitySelection> DEOperationCreateCGSymbol::symbolSelections() const
+std::vector<DEEntitySelection> DEOperationCreateCGSymbol::symbolSelections() const
 {
     std::vector<EntitySelection> list;
     for (const Pick& pick : picks()) list.push_back(selectionOf(pick));
@@ -398,12 +398,12 @@ std::vector<DrawEditManager::EntitySelection> DEOperationCreateCGSymbol::symbolS
     if (constraintType == type(C::Distance) && list[0].type == 1) {
         EntitySelection start;
         EntitySelection end;
-        manager.findAdjacentVertices(list[0], start, end);
+        host().findAdjacentVertices(list[0], start, end);
         return {start, end};
     }
     if (constraintType == type(C::Perpendicular) && list[0].type == 0) {
         std::vector<EntitySelection> adjacent;
-        manager.findAdjacentEdges(list[0], adjacent);
+        host().findAdjacentEdges(list[0], adjacent);
         if (adjacent.size() == 2) return adjacent;
     }
     return list;

@@ -48,15 +48,15 @@ bool typeInMask(DEEntityType type, int mask)
 
 // Calls visit on every vertex and edge of every object, then every part of every symbol.
 template <typename Visit>
-void forEachPart(const DrawEditManager& manager, const Visit& visit)
+void forEachPart(const DEOperationHost& host, const Visit& visit)
 {
-    for (const DERenderObject& object : manager.getExistingObjects()) {
+    for (const DERenderObject& object : host.getExistingObjects()) {
         for (const DEVertex& vertex : object.vertices) visit(static_cast<const DEPart&>(vertex));
         for (const std::shared_ptr<DEEdge>& edge : object.edges)
             if (edge) visit(static_cast<const DEPart&>(*edge));
     }
-    for (int symbolId : manager.getSymbolIds())
-        for (const std::shared_ptr<DESymbolPart>& part : manager.getSymbolDataFromId(symbolId).parts)
+    for (int symbolId : host.getSymbolIds())
+        for (const std::shared_ptr<DESymbolPart>& part : host.getSymbolDataFromId(symbolId).parts)
             if (part) visit(static_cast<const DEPart&>(*part));
 }
 
@@ -75,16 +75,16 @@ bool DEOperation::isMarkAllowed(const RDEntity& e, DEEntityMarking marking) cons
     const DEEntity* found = nullptr;
     switch (marking) {
     case DEEntityMarking::Selected:
-        found = manager.getEntity(e);
+        found = host().getEntity(e);
         if (!found || !allowsSelection(*found)) return false;
         break;
     case DEEntityMarking::Hovered:
-        found = manager.getEntity(e);
+        found = host().getEntity(e);
         if (!found || !allowsMarking(*found)) return false;
         break;
     case DEEntityMarking::SiblingHovered:
     case DEEntityMarking::SelectedSiblingHovered:
-        if (!manager.getEntity(e)) return false;
+        if (!host().getEntity(e)) return false;
         break;
     default:
         return true;
@@ -96,12 +96,12 @@ bool DEOperation::isMarkAllowed(const RDEntity& e, DEEntityMarking marking) cons
 bool DEOperationFilterPermissions::allowsMarking(const DEEntity& entity) const
 {
     if (hasAnyBit(entity.marking, DEEntityMarking::Unpickable) && !entity.isDraggable()) return false;
-    return manager.isAllowedBySelectionFilter(entity);
+    return host().isAllowedBySelectionFilter(entity);
 }
 
 bool DEOperationFilterPermissions::allowsSelection(const DEEntity& entity) const
 {
-    return manager.isAllowedBySelectionFilter(entity);
+    return host().isAllowedBySelectionFilter(entity);
 }
 
 bool DEOperation::isSymbolEntity(const DEEntity& entity)
@@ -113,12 +113,12 @@ void DEOperation::clearHoverMarks()
 {
     while (!selectionState.hoveredEntities.empty()) {
         const RDEntity e = *selectionState.hoveredEntities.begin();
-        manager.markEntity(e, M::Hovered, false, true);
-        manager.markEntity(e, M::ToggleHovered, false, true);
-        if (const DEEntity* entity = manager.getEntity(e)) {
-            manager.markSiblings(*entity, M::SiblingHovered, false);
-            manager.markSiblings(*entity, M::SelectedSiblingHovered, false);
-            manager.markSiblings(*entity, M::ToggleHovered, false);
+        host().markEntity(e, M::Hovered, false, true);
+        host().markEntity(e, M::ToggleHovered, false, true);
+        if (const DEEntity* entity = host().getEntity(e)) {
+            host().markSiblings(*entity, M::SiblingHovered, false);
+            host().markSiblings(*entity, M::SelectedSiblingHovered, false);
+            host().markSiblings(*entity, M::ToggleHovered, false);
         }
     }
 }
@@ -127,28 +127,28 @@ void DEOperation::clearSelection()
 {
     while (!selectionState.selectedEntities.empty()) {
         const RDEntity e = selectionState.selectedEntities.front().first;
-        manager.markEntity(e, M::Selected, false, true);
-        const DEEntity* entity = manager.getEntity(e);
-        if (entity && isOfType(entity->type, DESymbolPartTypes)) manager.markSiblings(*entity, M::Selected, false);
+        host().markEntity(e, M::Selected, false, true);
+        const DEEntity* entity = host().getEntity(e);
+        if (entity && isOfType(entity->type, DESymbolPartTypes)) host().markSiblings(*entity, M::Selected, false);
     }
 }
 
 bool DEOperation::isSelectable(const DEEntity& entity) const
 {
-    return !hasAnyBit(entity.marking, M::Unpickable) && manager.isAllowedBySelectionFilter(entity);
+    return !hasAnyBit(entity.marking, M::Unpickable) && host().isAllowedBySelectionFilter(entity);
 }
 
 void DEOperation::hoverEntity(const DEEntityEvent& event, bool toggleStyle)
 {
     clearHoverMarks();
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (entity && allowsMarking(*entity)) {
-        manager.markEntity(event.entity, M::Hovered, true, true);
-        if (toggleStyle) manager.markEntity(event.entity, M::ToggleHovered, true, true);
+        host().markEntity(event.entity, M::Hovered, true, true);
+        if (toggleStyle) host().markEntity(event.entity, M::ToggleHovered, true, true);
         if (takesSiblings(*entity, event.modifiers)) {
             const bool selected = hasAnyBit(entity->marking, M::Selected);
-            manager.markSiblings(*entity, selected ? M::SelectedSiblingHovered : M::SiblingHovered, true);
-            if (toggleStyle) manager.markSiblings(*entity, M::ToggleHovered, true);
+            host().markSiblings(*entity, selected ? M::SelectedSiblingHovered : M::SiblingHovered, true);
+            if (toggleStyle) host().markSiblings(*entity, M::ToggleHovered, true);
         }
     }
     callback->refresh(false);
@@ -157,12 +157,12 @@ void DEOperation::hoverEntity(const DEEntityEvent& event, bool toggleStyle)
 void DEOperation::clickSelect(const DEEntityEvent& event, bool toggle)
 {
     if (!toggle) clearSelection();
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (entity && isSelectable(*entity)) {
         const bool on = !toggle || !hasAnyBit(entity->marking, M::Selected);
-        manager.markEntity(event.entity, M::Selected, on, event.position);
-        if (!manager.isSingleSelection() && takesSiblings(*entity, event.modifiers))
-            manager.markSiblings(*entity, M::Selected, on);
+        host().markEntity(event.entity, M::Selected, on, event.position);
+        if (!host().isSingleSelection() && takesSiblings(*entity, event.modifiers))
+            host().markSiblings(*entity, M::Selected, on);
     }
     clearHoverMarks();
     callback->selectionChanged(manager);
@@ -173,7 +173,7 @@ void DEOperation::groupSelectedParts(std::map<int, std::vector<int>>& edgesByObj
                                      std::map<int, std::vector<int>>& verticesByObject) const
 {
     for (const auto& [e, click] : selectionState.selectedEntities) {
-        if (!isOfType(e.type, DESketchPartTypes) || !manager.getEntity(e)) continue;
+        if (!isOfType(e.type, DESketchPartTypes) || !host().getEntity(e)) continue;
         auto& target = e.type == DEEntityType::EdgePart ? edgesByObject : verticesByObject;
         target[e.objectId].push_back(e.partId);
     }
@@ -188,7 +188,7 @@ void DEOperation::boxSelectParts(const std::vector<int>& symbolIds, const std::v
     const auto listed = [](const auto& list, const auto& value) {
         return std::find(list.begin(), list.end(), value) != list.end();
     };
-    forEachPart(manager, [&](const DEPart& part) {
+    forEachPart(host(), [&](const DEPart& part) {
         if (!allowsSelection(part) || hasAnyBit(part.marking, M::Suppressed) || !typeInMask(part.type, mask)) return;
         const RDEntity e = part.getRDEntity();
         if (isOfType(part.type, DESketchPartTypes)) {
@@ -199,7 +199,7 @@ void DEOperation::boxSelectParts(const std::vector<int>& symbolIds, const std::v
                 !listed(symbolIds, parent->id))
                 return;
         }
-        manager.markEntity(e, M::Selected, select, true);
+        host().markEntity(e, M::Selected, select, true);
     });
     callback->selectionChanged(manager);
 }
@@ -208,11 +208,11 @@ void DEOperation::selectAllParts(DEDrawSketchAction action, const std::function<
 {
     const int mask = callback->getSelectableTypes();
     const bool selecting = action == SELECT_ALL;
-    if (selecting && manager.isSingleSelection()) {
-        const int objectCount = manager.getNumExistingObjects();
+    if (selecting && host().isSingleSelection()) {
+        const int objectCount = host().getNumExistingObjects();
         if (objectCount > 1) return;
         if (objectCount == 1) {
-            const DERenderObject& object = *manager.getExistingObjects().begin();
+            const DERenderObject& object = *host().getExistingObjects().begin();
             if ((mask & static_cast<int>(DEEntityType::VertexPart)) && object.vertices.size() > 1) return;
             if ((mask & static_cast<int>(DEEntityType::EdgePart)) && object.edges.size() > 1) return;
         }
@@ -220,9 +220,9 @@ void DEOperation::selectAllParts(DEDrawSketchAction action, const std::function<
     clearHoverMarks();
     clearSelection();
     if (afterClear) afterClear();
-    forEachPart(manager, [&](const DEPart& part) {
+    forEachPart(host(), [&](const DEPart& part) {
         if (allowsSelection(part) && !hasAnyBit(part.marking, M::Suppressed) && typeInMask(part.type, mask))
-            manager.markEntity(part.getRDEntity(), M::Selected, selecting, true);
+            host().markEntity(part.getRDEntity(), M::Selected, selecting, true);
     });
     callback->selectionChanged(manager);
     callback->refresh(false);
@@ -232,8 +232,8 @@ void DEOperation::addSelectedSymbolFeatures(std::set<std::pair<int, int>>& featu
 {
     for (const auto& [e, click] : selectionState.selectedEntities) {
         if (!isOfType(e.type, DESymbolPartTypes)) continue;
-        const auto* part = dynamic_cast<const DEPart*>(manager.getEntity(e));
-        if (part && part->getParent()) features.insert(manager.getFeatureForSymbolId(part->getParent()->id));
+        const auto* part = dynamic_cast<const DEPart*>(host().getEntity(e));
+        if (part && part->getParent()) features.insert(host().getFeatureForSymbolId(part->getParent()->id));
     }
 }
 
@@ -241,19 +241,19 @@ void DEOperation::sendRightClickRequest(const RDEntity& e)
 {
     DEOperationRequest request;
     request.kind = REQUEST_RIGHT_CLICK;
-    fillEntityFields(request, manager.getEntity(e));
+    fillEntityFields(request, host().getEntity(e));
     callback->handleRequest(request);
 }
 
 void DEOperation::sendDoubleClickRequest(const RDEntity& e)
 {
     if (e.type == DEEntityType::None) return;
-    const DEEntity* entity = manager.getEntity(e);
+    const DEEntity* entity = host().getEntity(e);
     if (!entity) return;
     DEOperationRequest request;
     request.kind = REQUEST_DOUBLE_CLICK;
     fillEntityFields(request, entity);
-    if (request.isSymbol) request.objectId = manager.getFeatureForSymbolId(request.objectId).first;
+    if (request.isSymbol) request.objectId = host().getFeatureForSymbolId(request.objectId).first;
     callback->handleRequest(request);
 }
 

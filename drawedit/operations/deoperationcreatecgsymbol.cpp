@@ -64,10 +64,10 @@ void DEOperationCreateCGSymbol::activate()
             refused.push_back(e);
             continue;
         }
-        const DEEntity* entity = manager.getEntity(e);
+        const DEEntity* entity = host().getEntity(e);
         if (entity && !allowsSelection(*entity)) refused.push_back(e);
     }
-    for (const RDEntity& e : refused) manager.markEntity(e, M::Selected, false, true);
+    for (const RDEntity& e : refused) host().markEntity(e, M::Selected, false, true);
     callback->selectionChanged(manager);
     DVec2 position(0.0, 0.0);
     if (!selectionState.selectedEntities.empty()) {
@@ -165,7 +165,7 @@ void DEOperationCreateCGSymbol::updatePreview(const DVec2& position, bool accept
         return;
     }
     deletePreview();
-    previewSymbolId = manager.createTempSymbol(static_cast<C>(constraintType), list);
+    previewSymbolId = host().createTempSymbol(static_cast<C>(constraintType), list);
     if (previewSymbolId == -1) return;
     if (withFirstStage) placeSymbol(previewSymbolId, 0, firstStagePosition);
     if (constraintType != type(C::Angle))
@@ -192,12 +192,12 @@ bool DEOperationCreateCGSymbol::twoStageSelections(std::vector<EntitySelection>&
 
 void DEOperationCreateCGSymbol::placeSymbol(int symbolId, int cgId, const DVec2& point)
 {
-    manager.computeSymbolProperties(symbolId, cgId, point.x(), point.y());
+    host().computeSymbolProperties(symbolId, cgId, point.x(), point.y());
 }
 
 void DEOperationCreateCGSymbol::placePreview(int symbolId, const DVec2& point)
 {
-    const SymbolType symbolType = manager.getSymbolDataFromId(symbolId).symbolType;
+    const SymbolType symbolType = host().getSymbolDataFromId(symbolId).symbolType;
     switch (symbolType) {
     case SymbolType::EqualDistance:
         if (!firstStageConfirmed()) placeSymbol(symbolId, 0, point);
@@ -220,9 +220,9 @@ void DEOperationCreateCGSymbol::commitPreview()
     clearSelection();
     callback->selectionChanged(manager);
     callback->setPressActive(false);
-    DESymbolData& symbol = manager.getSymbolDataFromId(previewSymbolId);
+    DESymbolData& symbol = host().getSymbolDataFromId(previewSymbolId);
     symbol.marking = symbol.marking & ~(M::Unpickable | M::Undraggable);
-    callback->sendChanges(manager.getChanges());
+    callback->sendChanges(host().getChanges());
     deletePreview();
     callback->refresh(true);
 }
@@ -230,20 +230,20 @@ void DEOperationCreateCGSymbol::commitPreview()
 void DEOperationCreateCGSymbol::deletePreview()
 {
     if (previewSymbolId == -1) return;
-    manager.deleteTempSymbol(previewSymbolId);
+    host().deleteTempSymbol(previewSymbolId);
     previewSymbolId = -1;
 }
 
 void DEOperationCreateCGSymbol::deleteFirstStage()
 {
-    if (firstStageSymbolId != -1) manager.deleteTempSymbol(firstStageSymbolId);
+    if (firstStageSymbolId != -1) host().deleteTempSymbol(firstStageSymbolId);
     firstStageSymbolId = -1;
     firstStageSelections.clear();
 }
 
 void DEOperationCreateCGSymbol::handleSelect(const DEEntityEvent& event)
 {
-    const SketchStatus status = manager.getSketchStatus();
+    const SketchStatus status = host().getSketchStatus();
     if (status == 2) {
         sendRefusedRequest();
         return;
@@ -253,14 +253,14 @@ void DEOperationCreateCGSymbol::handleSelect(const DEEntityEvent& event)
         handleClickOnEmptySpace(event.position);
         return;
     }
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (entity && allowsSelection(*entity)) {
         const bool select = !selectionState.selectedEntities.contains(event.entity);
         if (select)
-            manager.markEntity(event.entity, M::Selected, true, event.position);
+            host().markEntity(event.entity, M::Selected, true, event.position);
         else
-            manager.markEntity(event.entity, M::Selected, false, true);
-        if (isOfType(entity->type, DESymbolPartTypes)) manager.markSiblings(*entity, M::Selected, select);
+            host().markEntity(event.entity, M::Selected, false, true);
+        if (isOfType(entity->type, DESymbolPartTypes)) host().markSiblings(*entity, M::Selected, select);
         if (select) clearHoverMarks();
     }
     deletePreview();
@@ -300,7 +300,7 @@ void DEOperationCreateCGSymbol::confirmFirstStage(const DVec2& position)
 void DEOperationCreateCGSymbol::handlePress(const DEEntityEvent& event)
 {
     if (event.entity.type == DEEntityType::None) return;
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (!entity || !allowsMarking(*entity)) {
         dragState = 0;
         return;
@@ -326,7 +326,7 @@ bool DEOperationCreateCGSymbol::handleMove(const DEEntityEvent& event)
     }
     if (dragState == PRESSED) {
         if (event.position == pressPosition) return false;
-        const DEEntity* pressed = manager.getEntity(pressedEntity);
+        const DEEntity* pressed = host().getEntity(pressedEntity);
         if (!pressed || !pressed->isDraggable() || !isOfType(pressedEntity.type, DESymbolPartTypes)) {
             dragState = 0;
             return false;
@@ -345,9 +345,9 @@ void DEOperationCreateCGSymbol::handleRelease()
 {
     pressedEntity = RDEntity();
     if (dragState == DRAGGING) {
-        callback->sendChanges(manager.getChanges());
+        callback->sendChanges(host().getChanges());
         callback->refresh(true);
-        manager.setSketchStatus(0);
+        host().setSketchStatus(0);
     }
     dragState = 0;
 }

@@ -63,10 +63,10 @@ void DEOperationFillet::activate()
 {
     std::vector<RDEntity> refused;
     for (const auto& [e, click] : selectionState.selectedEntities) {
-        const DEEntity* entity = manager.getEntity(e);
+        const DEEntity* entity = host().getEntity(e);
         if (entity && !allowsSelection(*entity)) refused.push_back(e);
     }
-    for (const RDEntity& e : refused) manager.markEntity(e, M::Selected, false, true);
+    for (const RDEntity& e : refused) host().markEntity(e, M::Selected, false, true);
     callback->selectionChanged(manager);
     callback->setPointerFeedback(FEEDBACK_NONE);
 }
@@ -98,7 +98,7 @@ bool DEOperationFillet::handleEntityEvent(const DEEntityEvent& event)
     default:
         break;
     }
-    if (state != 0 && manager.getSketchStatus() == 1)
+    if (state != 0 && host().getSketchStatus() == 1)
         callback->setPointerFeedback(state == 2 || (state == 1 && dragCheck()) ? FEEDBACK_DRAG : FEEDBACK_NONE);
     return moved;
 }
@@ -117,18 +117,18 @@ void DEOperationFillet::runSketchAction(DEDrawSketchAction action, int)
 bool DEOperationFillet::allowsMarking(const DEEntity& entity) const
 {
     if (hasAnyBit(entity.marking, M::Unpickable) && !entity.isDraggable()) return false;
-    return manager.isAllowedBySelectionFilter(entity) || isSymbolEntity(entity);
+    return host().isAllowedBySelectionFilter(entity) || isSymbolEntity(entity);
 }
 
 bool DEOperationFillet::allowsSelection(const DEEntity& entity) const
 {
-    return manager.isAllowedBySelectionFilter(entity);
+    return host().isAllowedBySelectionFilter(entity);
 }
 
 void DEOperationFillet::handlePress(const DEEntityEvent& event)
 {
     if (event.entity.type == DEEntityType::None) return;
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (!entity || !allowsMarking(*entity)) {
         state = 0;
         return;
@@ -150,7 +150,7 @@ bool DEOperationFillet::handleMove(const DEEntityEvent& event)
     if (state == 1) {
         if (event.position == pressPosition) return false;
         state = dragCheck() ? 2 : 0;
-        const SketchStatus status = manager.getSketchStatus();
+        const SketchStatus status = host().getSketchStatus();
         if (status == 2) {
             state = 0;
             sendRefusedRequest();
@@ -182,31 +182,31 @@ void DEOperationFillet::handleRelease()
 void DEOperationFillet::handleDoubleClick(const DEEntityEvent& event)
 {
     if (event.entity.type == DEEntityType::None) return;
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (entity && isSymbolEntity(*entity)) sendDoubleClickRequest(event.entity);
 }
 
 bool DEOperationFillet::selectionExists() const
 {
     for (const auto& [e, click] : selectionState.selectedEntities)
-        if (!manager.getEntity(e)) return false;
+        if (!host().getEntity(e)) return false;
     return true;
 }
 
 bool DEOperationFillet::dragCheck() const
 {
-    return manager.getEntity(pressedEntity) && pressedEntity.type == DEEntityType::VertexPart && selectionExists();
+    return host().getEntity(pressedEntity) && pressedEntity.type == DEEntityType::VertexPart && selectionExists();
 }
 
-bool DEOperationFillet::makeCorner(const DrawEditManager::EntitySelection& vertex, FilletCorner& corner) const
+bool DEOperationFillet::makeCorner(const DEEntitySelection& vertex, FilletCorner& corner) const
 {
-    const auto* entity = dynamic_cast<const DEVertex*>(manager.getEntity(vertex));
+    const auto* entity = dynamic_cast<const DEVertex*>(host().getEntity(vertex));
     if (!entity || entity->adjacentEdges.size() != 2) return false;
     corner.vertex = vertex;
     corner.firstEdge = {1, vertex.objectId, entity->adjacentEdges[0], {0.0, 0.0}};
     corner.secondEdge = {1, vertex.objectId, entity->adjacentEdges[1], {0.0, 0.0}};
-    const auto* first = dynamic_cast<const DEEdge*>(manager.getEntity(corner.firstEdge));
-    const auto* second = dynamic_cast<const DEEdge*>(manager.getEntity(corner.secondEdge));
+    const auto* first = dynamic_cast<const DEEdge*>(host().getEntity(corner.firstEdge));
+    const auto* second = dynamic_cast<const DEEdge*>(host().getEntity(corner.secondEdge));
     if (!first || !second) return false;
     corner.firstSense = senseAt(*first, entity->pos);
     corner.secondSense = senseAt(*second, entity->pos);
@@ -218,11 +218,11 @@ void DEOperationFillet::collectCorners()
     corners.clear();
     FilletCorner corner;
     const DESelectionState::ClickData noClick;
-    if (makeCorner(manager.convertRendererPickDataToDrawEditManagerData({pressedEntity, noClick}), corner))
+    if (makeCorner(host().convertRendererPickDataToDrawEditManagerData({pressedEntity, noClick}), corner))
         corners.push_back(corner);
     for (const auto& [e, click] : selectionState.selectedEntities) {
         if (e == pressedEntity) continue;
-        if (makeCorner(manager.convertRendererPickDataToDrawEditManagerData({e, click}), corner))
+        if (makeCorner(host().convertRendererPickDataToDrawEditManagerData({e, click}), corner))
             corners.push_back(corner);
     }
     cornerRadii.resize(corners.size(), 0.0);
@@ -233,9 +233,9 @@ void DEOperationFillet::collectCorners()
 DEOperationFillet::CornerGeometry DEOperationFillet::geometryOf(const FilletCorner& corner) const
 {
     CornerGeometry geometry;
-    geometry.vertex = dynamic_cast<const DEVertex*>(manager.getEntity(corner.vertex));
-    geometry.firstEdge = dynamic_cast<const DEEdge*>(manager.getEntity(corner.firstEdge));
-    geometry.secondEdge = dynamic_cast<const DEEdge*>(manager.getEntity(corner.secondEdge));
+    geometry.vertex = dynamic_cast<const DEVertex*>(host().getEntity(corner.vertex));
+    geometry.firstEdge = dynamic_cast<const DEEdge*>(host().getEntity(corner.firstEdge));
+    geometry.secondEdge = dynamic_cast<const DEEdge*>(host().getEntity(corner.secondEdge));
     if (geometry.valid()) {
         geometry.firstDirection = directionInto(*geometry.firstEdge, corner.firstSense);
         geometry.secondDirection = directionInto(*geometry.secondEdge, corner.secondSense);
@@ -323,10 +323,10 @@ void DEOperationFillet::computeFillets(double filletRadius)
     }
     for (std::size_t i = 0; i < corners.size(); ++i) {
         const FilletCorner& corner = corners[i];
-        const auto first = edgeIntervals.find(manager.convertDrawEditManagerDataToRendererPickData(corner.firstEdge));
+        const auto first = edgeIntervals.find(host().convertDrawEditManagerDataToRendererPickData(corner.firstEdge));
         const auto second =
-            edgeIntervals.find(manager.convertDrawEditManagerDataToRendererPickData(corner.secondEdge));
-        const auto vertex = vertexRadii.find(manager.convertDrawEditManagerDataToRendererPickData(corner.vertex));
+            edgeIntervals.find(host().convertDrawEditManagerDataToRendererPickData(corner.secondEdge));
+        const auto vertex = vertexRadii.find(host().convertDrawEditManagerDataToRendererPickData(corner.vertex));
         if (first == edgeIntervals.end() || second == edgeIntervals.end() || vertex == vertexRadii.end()) continue;
         if (first->second.first > first->second.second || second->second.first > second->second.second) continue;
         cornerRadii[i] = vertex->second;
@@ -360,11 +360,11 @@ void DEOperationFillet::sendFilletRequest()
 {
     DEOperationRequest request;
     request.kind = REQUEST_FILLET;
-    const DEEntity* pressed = manager.getEntity(pressedEntity);
+    const DEEntity* pressed = host().getEntity(pressedEntity);
     if (pressed && !hasAnyBit(pressed->marking, M::Selected) && isOfType(pressedEntity.type, DESketchPartTypes))
         request.cornersByObject[pressedEntity.objectId] = {pressedEntity.partId};
     for (const auto& [e, click] : selectionState.selectedEntities) {
-        if (!isOfType(e.type, DESketchPartTypes) || !manager.getEntity(e)) continue;
+        if (!isOfType(e.type, DESketchPartTypes) || !host().getEntity(e)) continue;
         if (e.type == DEEntityType::EdgePart)
             throw vnbase::Exception(SOURCE, LINE_SELECTED_EDGE, "Should not happen!");
         request.cornersByObject[e.objectId].push_back(e.partId);
@@ -372,5 +372,5 @@ void DEOperationFillet::sendFilletRequest()
     request.radius = radius;
     callback->handleRequest(request);
     corners.clear();
-    manager.setSketchStatus(0);
+    host().setSketchStatus(0);
 }

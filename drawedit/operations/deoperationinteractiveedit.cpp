@@ -30,7 +30,7 @@ constexpr double SYMBOL_OFFSET = 0.05;
 
 bool isSketchPart(const RDEntity& e) { return isOfType(e.type, DESketchPartTypes); }
 
-DrawEditManager::EntitySelection selectionOf(const RDEntity& e, const DVec2& at)
+DEEntitySelection selectionOf(const RDEntity& e, const DVec2& at)
 {
     return {e.type == DEEntityType::EdgePart ? 1 : 0, e.objectId, e.partId, at};
 }
@@ -114,7 +114,7 @@ void DEOperationInteractiveEdit::runSketchAction(DEDrawSketchAction action, int)
 
 void DEOperationInteractiveEdit::pointerFeedback()
 {
-    if (dragState == Idle || manager.getSketchStatus() != 1) return;
+    if (dragState == Idle || host().getSketchStatus() != 1) return;
     const int mode = dragState == Pressed ? dragMode(pressedEntity) : dragState;
     callback->setPointerFeedback(mode == SelectionMove ? FEEDBACK_MOVE : FEEDBACK_DRAG);
 }
@@ -122,7 +122,7 @@ void DEOperationInteractiveEdit::pointerFeedback()
 bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
 {
     if (event.entity.type == DEEntityType::None) return true;
-    const DEEntity* entity = manager.getEntity(event.entity);
+    const DEEntity* entity = host().getEntity(event.entity);
     if (!entity || !allowsMarking(*entity)) {
         dragState = Idle;
         return false;
@@ -144,7 +144,7 @@ bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
 
 int DEOperationInteractiveEdit::dragMode(const RDEntity& e) const
 {
-    const DEEntity* entity = manager.getEntity(e);
+    const DEEntity* entity = host().getEntity(e);
     if (!entity || !entity->isDraggable()) return Idle;
     if (isSketchPart(e)) {
         if (!hasAnyBit(entity->marking, M::Selected)) return e.type == DEEntityType::VertexPart ? VertexDrag : EdgeDrag;
@@ -156,7 +156,7 @@ int DEOperationInteractiveEdit::dragMode(const RDEntity& e) const
 bool DEOperationInteractiveEdit::selectionDraggable() const
 {
     for (const auto& [e, click] : selectionState.selectedEntities) {
-        const DEEntity* entity = manager.getEntity(e);
+        const DEEntity* entity = host().getEntity(e);
         if (!entity || (isSketchPart(e) && !entity->isDraggable())) return false;
     }
     return true;
@@ -177,7 +177,7 @@ bool DEOperationInteractiveEdit::handleMove(const DEEntityEvent& event)
 bool DEOperationInteractiveEdit::startDrag()
 {
     dragState = dragMode(pressedEntity);
-    const SketchStatus status = manager.getSketchStatus();
+    const SketchStatus status = host().getSketchStatus();
     if (status == 2) {
         dragState = Idle;
         sendRefusedRequest();
@@ -187,10 +187,10 @@ bool DEOperationInteractiveEdit::startDrag()
     switch (dragState) {
     case VertexDrag:
         snapDraggedVertex();
-        manager.dragDrawVertexStart(pressedEntity.objectId, pressedEntity.partId);
+        host().dragDrawVertexStart(pressedEntity.objectId, pressedEntity.partId);
         return true;
     case EdgeDrag:
-        manager.dragDrawEdgeStart(pressedEntity.objectId, pressedEntity.partId, pressPosition);
+        host().dragDrawEdgeStart(pressedEntity.objectId, pressedEntity.partId, pressPosition);
         return true;
     case SymbolDrag:
         return true;
@@ -214,7 +214,7 @@ void DEOperationInteractiveEdit::startMove()
     std::map<int, std::vector<int>> edgesByObject;
     std::map<int, std::vector<int>> verticesByObject;
     groupSelectedParts(edgesByObject, verticesByObject);
-    std::vector<DrawEditManager::ObjectEntities> entities;
+    std::vector<DEObjectEntities> entities;
     for (const auto& [objectId, edges] : edgesByObject) {
         const auto vertices = verticesByObject.find(objectId);
         entities.push_back({objectId, edges, vertices == verticesByObject.end() ? std::vector<int>() : vertices->second});
@@ -222,33 +222,33 @@ void DEOperationInteractiveEdit::startMove()
     for (const auto& [objectId, vertices] : verticesByObject)
         if (!edgesByObject.count(objectId)) entities.push_back({objectId, {}, vertices});
     const int kind = pressedEntity.type == DEEntityType::VertexPart ? 0 : 1;
-    manager.moveStart(entities, pressedEntity.objectId, kind, pressedEntity.partId, pressPosition);
+    host().moveStart(entities, pressedEntity.objectId, kind, pressedEntity.partId, pressPosition);
 }
 
 bool DEOperationInteractiveEdit::dragStep(DVec2 position, int modifiers, bool firstStep)
 {
     switch (dragState) {
     case VertexDrag: {
-        const bool changed = manager.dragModify(modifiers);
-        callback->snapPosition(position, manager.allowSnapping(), !changed && !firstStep);
-        manager.drag(position);
+        const bool changed = host().dragModify(modifiers);
+        callback->snapPosition(position, host().allowSnapping(), !changed && !firstStep);
+        host().drag(position);
         updateSnappingSymbols(pressedEntity);
         break;
     }
     case EdgeDrag:
-        manager.dragModify(modifiers);
-        manager.drag(position);
+        host().dragModify(modifiers);
+        host().drag(position);
         break;
     case SymbolDrag:
-        manager.computeSymbolProperties(pressedEntity.objectId, pressedEntity.partId, position.x(), position.y());
+        host().computeSymbolProperties(pressedEntity.objectId, pressedEntity.partId, position.x(), position.y());
         break;
     case SelectionMove:
         if (pressedEntity.type == DEEntityType::VertexPart) {
             callback->snapPosition(position, true, !firstStep);
-            manager.move(position);
+            host().move(position);
             updateSnappingSymbols(pressedEntity);
         } else {
-            manager.move(position);
+            host().move(position);
         }
         break;
     default:
@@ -296,30 +296,30 @@ void DEOperationInteractiveEdit::updateSnappingSymbol(SnappingSymbolData& record
         if (sameSnap(record, candidate)) return;
         deleteSnappingSymbol(record);
     }
-    const DEEntity* target = manager.getEntity(candidate.target);
-    const DEEntity* dragged = manager.getEntity(candidate.dragged);
+    const DEEntity* target = host().getEntity(candidate.target);
+    const DEEntity* dragged = host().getEntity(candidate.dragged);
     if (!target || !dragged || !allowsSelection(*target) || !allowsSelection(*dragged)) return;
     record = candidate;
     if (candidate.target.objectId == candidate.dragged.objectId) return;
-    const std::vector<DrawEditManager::EntitySelection> selections{selectionOf(candidate.dragged, snapped),
+    const std::vector<DEEntitySelection> selections{selectionOf(candidate.dragged, snapped),
                                                                    selectionOf(candidate.target, targetPoint)};
-    record.symbolId = manager.createTempSymbol(static_cast<DEConstraintType>(record.constraintType), selections);
+    record.symbolId = host().createTempSymbol(static_cast<DEConstraintType>(record.constraintType), selections);
     if (record.symbolId != -1)
-        manager.computeSymbolProperties(record.symbolId, 0, snapped.x() + SYMBOL_OFFSET, snapped.y() + SYMBOL_OFFSET);
+        host().computeSymbolProperties(record.symbolId, 0, snapped.x() + SYMBOL_OFFSET, snapped.y() + SYMBOL_OFFSET);
 }
 
 void DEOperationInteractiveEdit::deleteSnappingSymbol(SnappingSymbolData& record)
 {
     if (record.symbolId == -1) return;
-    manager.deleteTempSymbol(record.symbolId);
+    host().deleteTempSymbol(record.symbolId);
     record.symbolId = -1;
 }
 
 void DEOperationInteractiveEdit::releaseSnappingSymbols()
 {
     for (const SnappingSymbolData& record : snappingSymbols) {
-        if (record.symbolId == -1 || !manager.symbolExists(record.symbolId)) continue;
-        DESymbolData& symbol = manager.getSymbolDataFromId(record.symbolId);
+        if (record.symbolId == -1 || !host().symbolExists(record.symbolId)) continue;
+        DESymbolData& symbol = host().getSymbolDataFromId(record.symbolId);
         symbol.marking = symbol.marking & ~(M::Unpickable | M::Undraggable);
     }
     snappingSymbols.assign(SNAP_RECORDS, SnappingSymbolData());
@@ -328,12 +328,12 @@ void DEOperationInteractiveEdit::releaseSnappingSymbols()
 template <typename Finish>
 void DEOperationInteractiveEdit::sendFinishedChanges(const Finish& finish)
 {
-    std::shared_ptr<vnutil::DrawEditManagerUpdateData> changes = manager.getChanges(true);
+    std::shared_ptr<vnutil::DrawEditManagerUpdateData> changes = host().getChanges(true);
     finish();
-    if (!changes) changes = manager.getChanges(false);
+    if (!changes) changes = host().getChanges(false);
     callback->sendChanges(changes);
     callback->refresh(true);
-    manager.setSketchStatus(0);
+    host().setSketchStatus(0);
 }
 
 void DEOperationInteractiveEdit::handleRelease()
@@ -343,22 +343,22 @@ void DEOperationInteractiveEdit::handleRelease()
     switch (dragState) {
     case VertexDrag:
         sendFinishedChanges([this] {
-            manager.dragFinish();
+            host().dragFinish();
             callback->endSnapping();
             releaseSnappingSymbols();
         });
         break;
     case EdgeDrag:
-        sendFinishedChanges([this] { manager.dragFinish(); });
+        sendFinishedChanges([this] { host().dragFinish(); });
         break;
     case SymbolDrag:
-        callback->sendChanges(manager.getChanges());
+        callback->sendChanges(host().getChanges());
         callback->refresh(true);
-        manager.setSketchStatus(0);
+        host().setSketchStatus(0);
         break;
     case SelectionMove:
         sendFinishedChanges([this] {
-            manager.moveFinish();
+            host().moveFinish();
             callback->endSnapping();
             releaseSnappingSymbols();
         });
@@ -372,7 +372,7 @@ void DEOperationInteractiveEdit::handleRelease()
 void DEOperationInteractiveEdit::handleModifierMask(int modifiers)
 {
     if (dragState != VertexDrag && dragState != EdgeDrag) return;
-    manager.dragModify(modifiers);
+    host().dragModify(modifiers);
     callback->refresh(true);
 }
 

@@ -42,6 +42,7 @@ template class DESymbolDataClass<DESymbolDataDistance, DESymbolData, DESymbolDat
 
 void DESymbolDataDistance::createParts(const DrawEditManager& manager)
 {
+    const DESketchAccess& sketch = DESketchAccess::of(manager);
     parts.resize(PART_COUNT);
     const DVec2 d = pos[1] - pos[0];
     const bool noDir = !(dir.norm2() > 0.0);
@@ -54,10 +55,10 @@ void DESymbolDataDistance::createParts(const DrawEditManager& manager)
     const DimensionLine line = dimensionLine(pos[0], m, disp, u);
     const DESymbolPartLeaderLines::Points ends{line.a0, pos[1] + disp * line.normal - r};
 
-    std::vector<DrawEditManager::EntitySelection> selections;
-    manager.getSymbolSelections(id, selections);
+    std::vector<DEEntitySelection> selections;
+    sketch.getSymbolSelections(id, selections);
     DESymbolPartLeaderLines::Points feet;
-    for (std::size_t i = 0; i < 2; ++i) feet[i] = footForSelection(manager, selections, i, pos[i], ends[i]);
+    for (std::size_t i = 0; i < 2; ++i) feet[i] = footForSelection(sketch, selections, i, pos[i], ends[i]);
 
     placeDistanceParts(*this, {0, line, feet, ends, line.a0 + lPos * m, text, interior, noDir, true});
     syncPickable();

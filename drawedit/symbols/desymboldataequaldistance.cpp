@@ -50,6 +50,7 @@ template class DESymbolDataClass<DESymbolDataEqualDistance, DESymbolData,
 
 void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
 {
+    const DESketchAccess& sketch = DESketchAccess::of(manager);
     parts.resize(PART_COUNT);
     for (int k = 0; k < 2; ++k) {
         const DVec2 d = end[k] - start[k];
@@ -60,12 +61,12 @@ void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
         const DimensionLine line = dimensionLine(start[k], m, disp, u);
         const DESymbolPartLeaderLines::Points ends{line.a0, line.a1};
 
-        std::vector<DrawEditManager::EntitySelection> selections;
-        manager.getSymbolSelections(id, selections);
+        std::vector<DEEntitySelection> selections;
+        sketch.getSymbolSelections(id, selections);
         const DESymbolPartLeaderLines::Points measured{start[k], end[k]};
         DESymbolPartLeaderLines::Points feet;
         for (std::size_t j = 0; j < 2; ++j)
-            feet[j] = footForSelection(manager, selections, 2 * k + j, measured[j], ends[j]);
+            feet[j] = footForSelection(sketch, selections, 2 * k + j, measured[j], ends[j]);
 
         placeDistanceParts(
             *this, {PARTS_PER_DISTANCE * k, line, feet, ends, line.a0 + lPos[k] * m, label, interior[k], true, false});

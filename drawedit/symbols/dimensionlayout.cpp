@@ -18,10 +18,10 @@ constexpr int EDGE_SELECTION = 1;
 DVec2 leftNormal(const DVec2& v) { return DVec2(-v.y(), v.x()) / v.norm(); }
 
 // The straight edge a selection names, null for anything else.
-const DEEdge* selectedStraightEdge(const DrawEditManager& manager, const DrawEditManager::EntitySelection& selection)
+const DEEdge* selectedStraightEdge(const DESketchAccess& sketch, const DEEntitySelection& selection)
 {
-    if (selection.type != EDGE_SELECTION || !manager.objectExists(selection.objectId)) return nullptr;
-    const DERenderObject& object = manager.getObject(selection.objectId);
+    if (selection.type != EDGE_SELECTION || !sketch.objectExists(selection.objectId)) return nullptr;
+    const DERenderObject& object = sketch.getObject(selection.objectId);
     if (selection.index < 0 || static_cast<std::size_t>(selection.index) >= object.edges.size()) return nullptr;
     const DEEdge* edge = object.edges[selection.index].get();
     return edge && edge->isStraight() ? edge : nullptr;
@@ -39,11 +39,11 @@ DVec2 footOnSegment(const DVec2& s, const DVec2& e, const DVec2& p)
     return p.onSegment(s, e, ON_SEGMENT_TOLERANCE) ? p : nearerSegmentEnd(s, e, p);
 }
 
-DVec2 footForSelection(const DrawEditManager& manager, const std::vector<DrawEditManager::EntitySelection>& selections,
+DVec2 footForSelection(const DESketchAccess& sketch, const std::vector<DEEntitySelection>& selections,
                        std::size_t index, const DVec2& measured, const DVec2& end)
 {
     if (index >= selections.size()) return measured;
-    const DEEdge* edge = selectedStraightEdge(manager, selections[index]);
+    const DEEdge* edge = selectedStraightEdge(sketch, selections[index]);
     if (!edge) return measured;
     DVec2 s;
     DVec2 e;

@@ -3,7 +3,7 @@
 // Layout and drag rules shared by the dimension symbols.
 
 #include "desymbolpartleaderlines.h"
-#include "draweditmanager.h"
+#include "desketchaccess.h"
 #include "vnvec.h"
 
 #include <cstddef>
@@ -19,8 +19,8 @@ vnvec::DVec2 footOnSegment(const vnvec::DVec2& s, const vnvec::DVec2& e, const v
 // The foot of the leader line that ends at end for the selection at index: on the straight edge
 // the selection names, footOnSegment; otherwise (a vertex, a curved edge, or a selection, object
 // or edge that does not exist) the measured point.
-vnvec::DVec2 footForSelection(const DrawEditManager& manager,
-                              const std::vector<DrawEditManager::EntitySelection>& selections, std::size_t index,
+vnvec::DVec2 footForSelection(const DESketchAccess& sketch,
+                              const std::vector<DEEntitySelection>& selections, std::size_t index,
                               const vnvec::DVec2& measured, const vnvec::DVec2& end);
 
 // A dimension line at the offset disp from start along the left normal of the measuring vector m.

@@ -1,5 +1,6 @@
 #include "deoperationcreatecgsymbol.h"
 #include "deoperationfillet.h"
+#include "draweditmanager.h"
 #include "drawedittestdoubles.h"
 #include "errorlog.h"
 #include "freedemupdatedata.h"

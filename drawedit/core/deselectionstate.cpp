@@ -1,8 +1,8 @@
 #include "deselectionstate.h"
 
 #include "deedge.h"
+#include "desketchaccess.h"
 #include "devertex.h"
-#include "draweditmanager.h"
 #include "exception.h"
 
 namespace {
@@ -25,12 +25,13 @@ void DESelectionState::updateSelected(const RDEntity& e, bool isSelected, bool h
 
 void DESelectionState::clearFromServer(DrawEditManager& manager)
 {
+    DESketchAccess& sketch = DESketchAccess::of(manager);
     recording = false;
     while (!selectedEntities.empty())
-        manager.markEntity(selectedEntities.front().first, DEEntityMarking::Selected, false, false, {0.0, 0.0}, false,
-                           true);
+        sketch.markEntity(selectedEntities.front().first, DEEntityMarking::Selected, false, false, {0.0, 0.0}, false,
+                          true);
     while (!hoveredEntities.empty())
-        manager.markEntity(*hoveredEntities.begin(), DEEntityMarking::Hovered, false, false, {0.0, 0.0}, false, true);
+        sketch.markEntity(*hoveredEntities.begin(), DEEntityMarking::Hovered, false, false, {0.0, 0.0}, false, true);
     pending.clear();
     localChanges.clear();
     lastDiffNumber = 0;
@@ -40,26 +41,26 @@ void DESelectionState::clearFromServer(DrawEditManager& manager)
 void DESelectionState::clearFromServer(const RDEntity& e, DrawEditManager& manager)
 {
     recording = false;
-    manager.markEntity(e, DEEntityMarking::Selected, false, false);
-    manager.markEntity(e, DEEntityMarking::Hovered, false, false);
+    DESketchAccess::of(manager).markEntity(e, DEEntityMarking::Selected, false, false);
+    DESketchAccess::of(manager).markEntity(e, DEEntityMarking::Hovered, false, false);
     recording = true;
 }
 
 void DESelectionState::applyWithoutRecording(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
 {
     recording = false;
-    manager.doApplySelectionDiff(diff);
+    DESketchAccess::of(manager).doApplySelectionDiff(diff);
     recording = true;
 }
 
 void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
 {
-    if (diff.revision > manager.revision) {
+    if (diff.revision > DESketchAccess::of(manager).getRevision()) {
         revertToServerState(manager);
         applyWithoutRecording(diff, manager);
-        manager.revision = diff.revision;
+        DESketchAccess::of(manager).setRevision(diff.revision);
         lastDiffNumber = diff.sequenceNumber;
-    } else if (diff.revision == manager.revision) {
+    } else if (diff.revision == DESketchAccess::of(manager).getRevision()) {
         if (diff.sequenceNumber > lastDiffNumber) {
             if (!localChanges.empty())
                 throw vnbase::Exception(SOURCE, LINE_UNSENT_LOCAL_CHANGES, "TOLVEX_assertion_failure");
@@ -74,9 +75,9 @@ void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, D
 void DESelectionState::revertToServerState(DrawEditManager& manager)
 {
     recording = false;
-    if (!localChanges.empty()) getSelectionDiffData(manager.revision);
+    if (!localChanges.empty()) getSelectionDiffData(DESketchAccess::of(manager).getRevision());
     while (!pending.empty()) {
-        manager.undoSelectionDiff(*pending.back());
+        DESketchAccess::of(manager).undoSelectionDiff(*pending.back());
         pending.pop_back();
     }
     lastDiffNumber = 0;
@@ -111,7 +112,7 @@ DESelectionState::getSelectionDiffData(int revision)
 vnvec::DVec2 DESelectionState::getClickCoord(const ClickData& click, const RDEntity& e, const DrawEditManager& manager)
 {
     if (click.hasCoord) return click.coord;
-    const DEEntity* entity = manager.getEntity(e);
+    const DEEntity* entity = DESketchAccess::of(manager).getEntity(e);
     if (const auto* edge = dynamic_cast<const DEEdge*>(entity)) {
         vnvec::DVec2 pos;
         vnvec::DVec2 dir;
