@@ -252,6 +252,9 @@ public:
     double aspect = 1;
     double shift[3] = {0, 0, 0};
     SubOct root;
+    // Every local point lies in the root cube, up to rounding: the proximity queries then read
+    // only the cells whose cubes come within the search radius.
+    bool pointsInCube = true;
 
 protected:
     // The calling thread's mark set, cleared and sized for n items of this tree. It lives as long

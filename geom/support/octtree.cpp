@@ -1,18 +1,20 @@
 #include "octtree.h"
+#include "octtreewalk.h"
 
 #include "nanutil.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <array>
 #include <tuple>
 #include <utility>
 
 using vnvec::DVec2;
 using vnvec::DVec3;
+using octtree_detail::CUBE_SLACK;
 
 namespace {
 
@@ -174,6 +176,9 @@ void OctTree::init(double xmin, double xmax, double ymin, double ymax, double zm
 
     localPoints.resize(points.size());
     std::transform(points.begin(), points.end(), localPoints.begin(), [this](const DVec3& p) { return toLocal(p); });
+    pointsInCube = std::all_of(localPoints.begin(), localPoints.end(), [](const DVec3& p) {
+        return std::abs(p[0]) <= 1 + CUBE_SLACK && std::abs(p[1]) <= 1 + CUBE_SLACK && std::abs(p[2]) <= 1 + CUBE_SLACK;
+    });
 }
 
 DVec3 OctTree::toLocal(const DVec3& p) const

@@ -8,15 +8,37 @@
 
 using vnvec::DVec2;
 using vnvec::DVec3;
-using octtree_detail::scan;
+using octtree_detail::CUBE_SLACK;
 
 namespace {
 
-// Depth first over the cells that may hold an item within rho of the local point p: an inner
-// cell descends into each child whose sphere (of squared radius r2, the same for all eight)
-// comes within rho of p, that is |centre - p| < sqrt(r2) + rho; a leaf is handed to leaf.
+// Squared distance from p to the cube of cell, widened by the slack.
+double cubeDistance2(const OctTree::SubOct& cell, const DVec3& p)
+{
+    const double h = cell.halfSize + CUBE_SLACK;
+    double d2 = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = std::abs(p[axis] - cell.center[axis]) - h;
+        if (d > 0) d2 += d * d;
+    }
+    return d2;
+}
+
+// Whether child may hold an item within rho of the local point p. When every local point lies in
+// the root cube, an item within rho has a point within rho in the cube of a leaf, whose sphere
+// holds that item, and in the cubes of the leaf's ancestors: the cube within rho suffices.
+// Otherwise the sphere (of squared radius r2, the same for all eight children) within rho:
+// |centre - p| < reach = sqrt(r2) + rho.
+bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const DVec3& p, double rho, double reach)
+{
+    if (tree.pointsInCube) return cubeDistance2(child, p) < rho * rho;
+    return (child.center - p).norm2() < reach * reach;
+}
+
+// Depth first over the cells that may hold an item within rho of the local point p; a leaf is
+// handed to leaf.
 template <class Leaf>
-void walkNear(const OctTree::SubOct& cell, const DVec3& p, double rho, const Leaf& leaf)
+void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, double rho, const Leaf& leaf)
 {
     if (cell.isLeaf()) {
         leaf(cell);
@@ -24,18 +46,28 @@ void walkNear(const OctTree::SubOct& cell, const DVec3& p, double rho, const Lea
     }
     const double reach = std::sqrt(cell.children[0].r2) + rho;
     for (const OctTree::SubOct& child : cell.children)
-        if ((child.center - p).norm2() < reach * reach) walkNear(child, p, rho, leaf);
+        if (mayHold(tree, child, p, rho, reach)) walkNear(tree, child, p, rho, leaf);
 }
 
-// Hands each not yet marked item of the leaves near the point to visit, with the squared
-// search distance dist^2 in the caller's units.
-template <class Items, class Visit>
+// Hands each item of the leaves near the point that lies within the search radius in local
+// units (local gives its squared local distance from the point) and is not yet marked to visit,
+// marking it, with the squared search distance dist^2 in the caller's units. An item closer than
+// dist is closer than the radius in local units, up to rounding, so every item that visit reports
+// passes; the others need no mark.
+template <class Items, class Local, class Visit>
 void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double dist,
-              const Items& items, const Visit& visit)
+              const Items& items, const Local& local, const Visit& visit)
 {
-    const double limit2 = dist * dist;
-    walkNear(cell, tree.localPoints[point], dist * tree.maxScale(),
-             [&](const OctTree::SubOct& leaf) { scan(items(leaf), marks, [&](int item) { visit(item, limit2); }); });
+    const double limit2 = dist * dist, rho = dist * tree.maxScale();
+    const double localLimit2 = (rho + CUBE_SLACK) * (rho + CUBE_SLACK);
+    const DVec3& p = tree.localPoints[point];
+    walkNear(tree, cell, p, rho, [&](const OctTree::SubOct& leaf) {
+        for (int item : items(leaf)) {
+            if (!(local(item, p) < localLimit2) || marks.test(item)) continue;
+            marks.set(item);
+            visit(item, limit2);
+        }
+    });
 }
 
 // Visits every stored segment near the point with its squared distance on the caller's points.
@@ -46,6 +78,10 @@ void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, O
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, cell, point, marks, dist, [](const OctTree::SubOct& leaf) -> const auto& { return leaf.segs; },
+        [&](int number, const DVec3& p) {
+            const OctTree::Segment& s = tree.segments[number];
+            return OctTree::pointSegmentDistance2(p, {tree.localPoints[s.p0], tree.localPoints[s.p1]});
+        },
         [&](int number, double limit2) {
             const OctTree::Segment& s = tree.segments[number];
             const double d2 = OctTree::pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
@@ -84,6 +120,10 @@ void OctTree::SubOct::findTriangleNearPoint(const OctTree& tree, int point, Mark
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.tris; },
+        [&](int slot, const DVec3& p) {
+            DVec2 st;
+            return trianglePointDistance2(tree.localPoints, tree.triangles[slot], p, st);
+        },
         [&](int slot, double limit2) {
             DVec2 st;
             const double d2 = trianglePointDistance2(pts, tree.triangles[slot], pts[point], st);
@@ -97,6 +137,7 @@ void OctTree::SubOct::findPointNearVertex(const OctTree& tree, int point, MarkSe
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.pts; },
+        [&](int number, const DVec3& p) { return (tree.localPoints[tree.pointItems[number].point] - p).norm2(); },
         [&](int number, double limit2) {
             if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
         });
@@ -133,17 +174,13 @@ double OctTree::SubOct::findShortestSegmentDistanceVertex(const OctTree& tree, i
         }
         return closer ? std::sqrt(b2) : best;
     }
-    // The reach of walkNear, shrunk with every closer segment.
+    // The cells of walkNear, the radius shrunk with every closer segment.
     const DVec3& p = tree.localPoints[point];
     const double childRadius = std::sqrt(children[0].r2), scale = tree.maxScale();
-    double reach = childRadius + scale * best;
     for (const SubOct& child : children) {
-        if (!((child.center - p).norm2() < reach * reach)) continue;
-        const double found = child.findShortestSegmentDistanceVertex(tree, point, marks, best);
-        if (found < best) {
-            best = found;
-            reach = childRadius + scale * best;
-        }
+        const double rho = scale * best;
+        if (mayHold(tree, child, p, rho, childRadius + rho))
+            best = std::min(best, child.findShortestSegmentDistanceVertex(tree, point, marks, best));
     }
     return best;
 }

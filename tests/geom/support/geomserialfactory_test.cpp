@@ -140,7 +140,8 @@ TEST_F(GeomFactoryRegistered, AttributesReadBackPolymorphically)
         const auto back = vnbase::Attribute::deserializePolymorphic(in);
         ASSERT_NE(back, nullptr) << a->getClassID();
         EXPECT_EQ(back->getClassID(), a->getClassID());
-        EXPECT_EQ(typeid(*back), typeid(*a)) << a->getClassID();
+        const vnbase::Attribute &readBack = *back, &original = *a;
+        EXPECT_EQ(typeid(readBack), typeid(original)) << a->getClassID();
         EXPECT_EQ(heldRecord(*back), heldRecord(*a)) << a->getClassID();
     }
 }

@@ -91,6 +91,11 @@ TEST(OctTreeTest, LocalFrame)
     }
     EXPECT_EQ(single.localPoints[0], DVec3(0, 0, 0));
     EXPECT_EQ(empty.aspect, 1);
+
+    // Points in the tree's cube, or one beyond it.
+    EXPECT_TRUE(tree.pointsInCube);
+    EXPECT_TRUE(OctTree(0, 10, 0, 4, 5, 5, 0, flat, true).pointsInCube);
+    EXPECT_FALSE(OctTree(0, 9, 0, 4, 5, 5, 0, flat, true).pointsInCube);
 }
 
 TEST(OctTreeTest, AFreshTreeIsOneEmptyLeaf)

@@ -459,18 +459,22 @@ struct ManyLeavesScene {
 
 TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
 {
-    // Boxes of small, unit, medium and large sides, and two far from cubic.
+    // Boxes of small, unit, medium and large sides, and two far from cubic; each searched by
+    // cell cubes and, as for points outside the tree's cube, by cell spheres.
     const DVec3 boxes[] = {{0.01, 0.01, 0.01}, {1, 1, 1}, {2, 2, 2}, {1000, 1000, 1000}, {50, 2, 1}, {1, 1, 0.001}};
     std::mt19937 random(17);
     vnvec::DVec2 st;
-    for (const DVec3& sides : boxes) {
-        const ManyLeavesScene s(sides, random);
+    for (int k = 0; k < 12; ++k) {
+        const DVec3& sides = boxes[k / 2];
+        ManyLeavesScene s(sides, random);
+        ASSERT_TRUE(s.tree.pointsInCube);
+        s.tree.pointsInCube = k % 2 == 0;
         int cells = 0, empty = 0;
         s.tree.calculate(cells, empty);
         EXPECT_GT(cells, 500) << sides;
         const double size = std::max({sides[0], sides[1], sides[2]});
         const int n = static_cast<int>(s.pts.size());
-        for (int point = 0; point < n; point += 37) {
+        for (int point = 0; point < n; point += 53) {
             for (double dist : {0.01 * size, 0.04 * size}) {
                 const double limit2 = dist * dist;
                 std::vector<std::pair<int, double>> wantTris, wantSegs;
