@@ -49,6 +49,17 @@ class MeshHandleTest extends MeshTest {
     }
 
     @Test
+    void aFailingConstructionLeavesTheHandleEmpty() {
+        CPointer mesh = new CPointer();
+        StubLog.failOn("Mesh::Mesh", "bad_alloc");
+        assertFails("Out_of_memory_mesh_processing", "Mesh", null, "", () -> Mesh.initWS1(mesh, 2));
+        assertEquals(0, mesh.peer);
+        Mesh.initWS(mesh);
+        assertEquals(0, MeshFixture.sdim(mesh));
+        Mesh.cleanupWS(mesh);
+    }
+
+    @Test
     void aMeshTravelsThroughAProxy() {
         CPointer proxy = new CPointer();
         SerializableProxy.initSerializableProxy(proxy);
@@ -181,6 +192,8 @@ class MeshHandleTest extends MeshTest {
         CPointer mesh = MeshFixture.fixtureMesh();
         StubLog.failOn("Mesh::getGScale", "vnbase");
         assertStubFailure("Mesh::getGScale", () -> Mesh.getGScale(mesh));
+        StubLog.failOn("Mesh::getGScale", "vnbase");
+        assertEquals("stubkit", failure(() -> Mesh.getGScale(mesh)).file);
         Mesh.cleanupWS(mesh);
     }
 
