@@ -4,9 +4,6 @@
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
-#include <memory>
-#include <string>
-
 // Coincident points: the glyph and where it sits on entity ent.
 class TQDRAWEDIT_API DESymbolDataCoincident
     : public DESimpleConstraintClass<DESymbolDataCoincident, DESymbolDataUtil::DESymbolType::Coincident,

@@ -4,9 +4,6 @@
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
-#include <memory>
-#include <string>
-
 // Concentric circles: the glyph and where it sits on edge edg or vertex vtx.
 class TQDRAWEDIT_API DESymbolDataConcentric
     : public DESimpleConstraintClass<DESymbolDataConcentric, DESymbolDataUtil::DESymbolType::Concentric,

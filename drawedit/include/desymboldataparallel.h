@@ -4,9 +4,6 @@
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
-#include <memory>
-#include <string>
-
 // Parallel edges: the glyph and where it sits along edge edg.
 class TQDRAWEDIT_API DESymbolDataParallel
     : public DESimpleConstraintClass<DESymbolDataParallel, DESymbolDataUtil::DESymbolType::Parallel,

@@ -4,9 +4,6 @@
 #include "tqdrawedit_export.h"
 #include "vnvec.h"
 
-#include <memory>
-#include <string>
-
 // A fixed position: the glyph and its displacement from the vertex.
 class TQDRAWEDIT_API DESymbolDataPosition
     : public DESimpleConstraintClass<DESymbolDataPosition, DESymbolDataUtil::DESymbolType::Position,
