@@ -47,8 +47,17 @@ class JniThreadTest extends NativeLayerTest {
             JniThread.detachThread(handle);
             return null;
         });
-        JniThread.cleanupNative(handle);
+        cleanupOnT(handle);
         threadT.shutdown();
+    }
+
+    // An object T used is freed on T: the hand-over of a finished task back to this thread is
+    // no synchronisation that a thread sanitizer sees.
+    private void cleanupOnT(CPointer thread) throws Exception {
+        onT(() -> {
+            JniThread.cleanupNative(thread);
+            return null;
+        });
     }
 
     private <T> T onT(Callable<T> step) throws Exception {
@@ -129,8 +138,8 @@ class JniThreadTest extends NativeLayerTest {
             });
             attachOnT(handle);
         } finally {
-            JniThread.cleanupNative(refused);
-            JniThread.cleanupNative(taken);
+            cleanupOnT(refused);
+            cleanupOnT(taken);
         }
     }
 
@@ -140,7 +149,7 @@ class JniThreadTest extends NativeLayerTest {
         JniThread.createNative(second, "second");
         attachOnT(handle);
         assertFails("Internal_error_graphics3d", "jni_thread", 62, "", () -> attachOnT(second));
-        JniThread.cleanupNative(second);
+        cleanupOnT(second);
     }
 
     @Test
