@@ -18,6 +18,7 @@
 #include "freedesquare.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -50,8 +51,9 @@ constexpr int LINE_UNKNOWN_FEATURE_TYPE = 458;
 FreeDERenderObject& objectOf(const FreeDrawEditManager::ObjectTable& table, int objectId, int lineId, int lineFeature,
                              int lineObject)
 {
-    if (objectId < 1 || objectId >= static_cast<int>(table.size())) refuse(lineId, "TOLVEX_assertion_failure");
-    const auto& [feature, index] = table[objectId];
+    const auto entry = table.find(objectId);
+    if (objectId < 1 || entry == table.end()) refuse(lineId, "TOLVEX_assertion_failure");
+    const auto& [feature, index] = entry->second;
     if (!feature) refuse(lineFeature, "TOLVEX_assertion_failure");
     FreeDERenderObject* object = feature->getObjectByIndex(index);
     if (!object) refuse(lineObject, "TOLVEX_assertion_failure");
@@ -157,24 +159,19 @@ FreeDrawEditManager::FeatureMap FreeDrawEditManager::buildFeatures(const FreeDEM
 FreeDrawEditManager::ObjectTable FreeDrawEditManager::createObjectIdToFeatAndIndex(const FeatureMap& features,
                                                                                  int& objectCount)
 {
-    int largestId = -1;
+    ObjectTable table;
     for (const auto& entry : features) {
-        const FreeDrawEditFeature& feature = *entry.second;
+        FreeDrawEditFeature& feature = *entry.second;
         for (int i = 0; i < feature.getNumObjects(); ++i) {
             const FreeDERenderObject* object = feature.getObjectByIndex(i);
             if (!object) continue;
-            if (object->id <= 0 || object->id % 2 == 0) refuse(LINE_OBJECT_ID_NOT_ODD, "TOLVEX_assertion_failure");
-            largestId = std::max(largestId, object->id);
+            // The id range ends at the largest id + 1, an int.
+            if (object->id <= 0 || object->id % 2 == 0 || object->id == INT_MAX)
+                refuse(LINE_OBJECT_ID_NOT_ODD, "TOLVEX_assertion_failure");
+            table[object->id] = {&feature, i};
         }
     }
-    ObjectTable table(static_cast<std::size_t>(largestId + 1), {nullptr, -1});
-    for (const auto& entry : features)
-        for (int i = 0; i < entry.second->getNumObjects(); ++i)
-            if (const FreeDERenderObject* object = entry.second->getObjectByIndex(i))
-                table[object->id] = {entry.second.get(), i};
-    objectCount = 0;
-    for (const auto& slot : table)
-        if (slot.second >= 0) ++objectCount;
+    objectCount = static_cast<int>(table.size());
     return table;
 }
 
@@ -235,8 +232,7 @@ void FreeDrawEditManager::getFeatureObjectIds(int featureId, std::vector<int>& o
 bool FreeDrawEditManager::objectExists(int objectId) const
 {
     if (objectId < 0) refuse(LINE_NEGATIVE_OBJECT_ID, "TOLVEX_assertion_failure");
-    if (objectId >= static_cast<int>(objectIdToFeatAndIndex.size())) return false;
-    return objectIdToFeatAndIndex[objectId].second >= 0;
+    return objectIdToFeatAndIndex.count(objectId) != 0;
 }
 
 const DERenderObject& FreeDrawEditManager::getObject(int objectId) const
@@ -252,17 +248,25 @@ DERenderObject& FreeDrawEditManager::getObject(int objectId)
 
 FreeDERenderObject* FreeDrawEditManager::findObject(int objectId) const
 {
-    if (objectId < 0 || objectId >= static_cast<int>(objectIdToFeatAndIndex.size())) return nullptr;
-    const auto& [feature, index] = objectIdToFeatAndIndex[objectId];
-    return feature && index >= 0 ? feature->getObjectByIndex(index) : nullptr;
+    const auto [feature, index] = entryOf(objectId);
+    return feature ? feature->getObjectByIndex(index) : nullptr;
 }
 
-int FreeDrawEditManager::getObjectIdVecSize() const { return static_cast<int>(objectIdToFeatAndIndex.size()); }
+std::pair<FreeDrawEditFeature*, int> FreeDrawEditManager::entryOf(int objectId) const
+{
+    const auto entry = objectIdToFeatAndIndex.find(objectId);
+    return entry == objectIdToFeatAndIndex.end() ? std::pair<FreeDrawEditFeature*, int>{nullptr, -1} : entry->second;
+}
+
+int FreeDrawEditManager::getObjectIdVecSize() const
+{
+    return objectIdToFeatAndIndex.empty() ? 0 : objectIdToFeatAndIndex.rbegin()->first + 1;
+}
 
 void FreeDrawEditManager::advanceToExistingObject(int& objectId) const
 {
-    if (objectId < 0) return;
-    while (objectId < getObjectIdVecSize() && objectIdToFeatAndIndex[objectId].second < 0) ++objectId;
+    if (objectId < 0 || objectId >= getObjectIdVecSize()) return;
+    objectId = objectIdToFeatAndIndex.lower_bound(objectId)->first;
 }
 
 bool FreeDrawEditManager::supportsConstraints() const { return false; }
@@ -308,7 +312,7 @@ void FreeDrawEditManager::startDrag(FreeDERenderObject& object, DESketchPart& pa
 {
     interactionMode = 1;
     // The table's feature: a feature may draw through an object of a feature it owns.
-    dragFeature = objectIdToFeatAndIndex[object.id].first;
+    dragFeature = entryOf(object.id).first;
     dragObject = &object;
     dragPart = &part;
     dragStartPos = position;
@@ -322,7 +326,7 @@ void FreeDrawEditManager::startDrag(FreeDERenderObject& object, DESketchPart& pa
 
 void FreeDrawEditManager::dragUpdate()
 {
-    const int objectIndex = objectIdToFeatAndIndex[dragPart->getRDEntity().objectId].second;
+    const int objectIndex = entryOf(dragPart->getRDEntity().objectId).second;
     dragFeature->dragEntity(objectIndex, dragPart, dragCurrentPos, dragStartPos, (dragModifiers & FLAG1_BIT) != 0,
                             (dragModifiers & FLAG2_BIT) != 0);
     fireChange(DEChangeGeometry, dragFeature->getObjectByIndex(objectIndex), nullptr);
@@ -383,7 +387,7 @@ void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>& objects, 
     interactionMode = 2;
     moveState = MoveState{};
     for (const ObjectEntities& chosen : objects) {
-        const auto& [feature, objectIndex] = objectIdToFeatAndIndex[chosen.objectId];
+        const auto [feature, objectIndex] = entryOf(chosen.objectId);
         feature->addEntitiesToMove(objectIndex, chosen.edges, chosen.vertices, moveState);
         moveState.movedFeatures.insert(feature);
         moveState.movedObjects.push_back(feature->getObjectByIndex(objectIndex));

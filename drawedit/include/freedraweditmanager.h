@@ -12,11 +12,12 @@
 #include <vector>
 
 // The free-drawing implementation of a sketch: its features by id, each with its render
-// objects, and the table from object id to feature and slot. Object ids are positive and odd.
+// objects, and the table from object id to feature and slot. Object ids are positive and odd,
+// below INT_MAX; the table holds the ids in use, whatever their values.
 class TQDRAWEDIT_API FreeDrawEditManager : public DrawEditManagerImpl {
 public:
     using FeatureMap = std::map<int, std::unique_ptr<FreeDrawEditFeature>>;
-    using ObjectTable = std::vector<std::pair<FreeDrawEditFeature*, int>>;
+    using ObjectTable = std::map<int, std::pair<FreeDrawEditFeature*, int>>;
 
     explicit FreeDrawEditManager(DrawEditManager& owner);
     ~FreeDrawEditManager() override;
@@ -70,6 +71,8 @@ public:
     std::unique_ptr<FreeDrawEditFeature> createInstance(int featureId, FreeDrawEditFeatureType type);
     // The render object of the table entry of objectId, or null.
     FreeDERenderObject* findObject(int objectId) const;
+    // The feature and slot of objectId; (null, -1) when no object has the id.
+    std::pair<FreeDrawEditFeature*, int> entryOf(int objectId) const;
 
     DrawEditManager& owner;
     FeatureMap features;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 
 using vnvec::DVec2;
@@ -60,6 +61,31 @@ TEST_F(FreeManager, ObjectTable)
     EXPECT_EQ(features, (std::vector<int>{1, 2}));
     EXPECT_EQ(listener->calls.size(), 1u);
     EXPECT_EQ(owner.revision, 1);
+}
+
+// The table holds the ids in use: the largest valid id costs no more than a small one.
+TEST_F(FreeManager, LargestObjectIdsNeedNoTableOfTheirSize)
+{
+    impl.applyChanges(*FreeRecord(1).feature(2, {3, INT_MAX - 2}, twoPoints));
+    EXPECT_EQ(impl.getObjectIdVecSize(), INT_MAX - 1);
+    EXPECT_EQ(impl.getNumExistingObjects(), 2);
+    EXPECT_TRUE(impl.objectExists(INT_MAX - 2));
+    EXPECT_FALSE(impl.objectExists(INT_MAX - 4));
+    EXPECT_EQ(impl.getObject(INT_MAX - 2).id, INT_MAX - 2);
+    int id = 4;
+    impl.advanceToExistingObject(id);
+    EXPECT_EQ(id, INT_MAX - 2);
+    ++id;
+    impl.advanceToExistingObject(id);
+    EXPECT_EQ(id, INT_MAX - 1);
+    std::vector<int> visited;
+    for (DERenderObject& object : impl.getExistingObjects()) visited.push_back(object.id);
+    EXPECT_EQ(visited, (std::vector<int>{3, INT_MAX - 2}));
+
+    // The end of the id range, largest id + 1, must be an int.
+    EXPECT_EQ(thrownBy([&] { impl.applyChanges(*FreeRecord(2).feature(2, {INT_MAX}, twoPoints)); }).getLine(0),
+              "91");
+    expectEmptySketch();
 }
 
 TEST_F(FreeManager, ManagerLookupUsesTheNonConstTable)
