@@ -14,6 +14,12 @@ using assoc_detail::fromTriplets;
 
 namespace {
 
+// A geometry has at most four dimensions.
+constexpr int MAX_DIMENSIONS = 4;
+// Entities of one dimension: more than any geometry object holds, few enough that a matrix of
+// that many rows can be transposed.
+constexpr int MAX_ENTITIES = 1 << 24;
+
 // Reads the integers of one record, refusing data that ends early or counts that cannot fit
 // in what follows, before anything is built from them.
 class RecordReader {
@@ -36,6 +42,15 @@ public:
         return n;
     }
 
+    // A count of dimensions: a geometry has at most four.
+    int dimensions()
+    {
+        const int n = next();
+        if (n < 0 || n > MAX_DIMENSIONS)
+            damaged(__LINE__);
+        return n;
+    }
+
     // M, N, the skipped entry count, then per column its entries (row, and the value when
     // withValues, else 1).
     Sparse matrix(bool withValues)
@@ -43,7 +58,7 @@ public:
         const int m = next();
         const int n = next();
         next();
-        if (m < 0 || n < 0 || n > end_ - it_)
+        if (m < 0 || m > MAX_ENTITIES || n < 0 || n > end_ - it_)
             damaged(__LINE__);
         rows_.clear();
         cols_.clear();
@@ -62,8 +77,9 @@ public:
         return fromTriplets(rows_, cols_, values_, m, n);
     }
 
-private:
     [[noreturn]] static void damaged(int line) { failures.fail(line, "Internal_geometry_error"); }
+
+private:
 
     GeomAssoc::iterator& it_;
     GeomAssoc::iterator end_;
@@ -71,6 +87,43 @@ private:
     std::vector<unsigned long> cols_;
     std::vector<double> values_;
 };
+
+// Whether the matrices of each output dimension share their row count and those of each input
+// dimension their column count. An off-diagonal 0 x 0 matrix is one never set; a diagonal one
+// counts.
+bool shapesFit(const std::vector<std::vector<Sparse>>& maps)
+{
+    const std::size_t nOut = maps.size();
+    const std::size_t nIn = maps.empty() ? 0 : maps.front().size();
+    const auto counts = [](const Sparse& m, std::size_t o, std::size_t i) {
+        return o == i || m.getM() > 0 || m.getN() > 0;
+    };
+    for (std::size_t o = 0; o < nOut; ++o) {
+        for (std::size_t i = 0; i < nIn; ++i) {
+            const Sparse& m = maps[o][i];
+            if (!counts(m, o, i))
+                continue;
+            for (std::size_t k = 0; k < nIn; ++k)
+                if (counts(maps[o][k], o, k) && maps[o][k].getM() != m.getM())
+                    return false;
+            for (std::size_t k = 0; k < nOut; ++k)
+                if (counts(maps[k][i], k, i) && maps[k][i].getN() != m.getN())
+                    return false;
+        }
+    }
+    return true;
+}
+
+// The extra map is unset or shaped like the domain map.
+bool extraFits(const std::vector<std::vector<Sparse>>& maps, const Sparse& extra)
+{
+    if (extra.getM() == 0 && extra.getN() == 0)
+        return true;
+    if (maps.empty() || maps.size() > maps.front().size())
+        return false;
+    const Sparse& domains = maps.back()[maps.size() - 1];
+    return domains.getM() == extra.getM() && domains.getN() == extra.getN();
+}
 
 int truncated(double value)
 {
@@ -300,8 +353,8 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
     // Every matrix record holds at least its three counts.
     constexpr std::int64_t matrixInts = 3;
     if (version >= 3) {
-        const int nOut = in.count(0);
-        const int nIn = nOut >= 1 ? in.count(0) : 0;
+        const int nOut = in.dimensions();
+        const int nIn = nOut >= 1 ? in.dimensions() : 0;
         if (static_cast<std::int64_t>(nOut) * nIn * matrixInts > static_cast<std::int64_t>(data.end() - it))
             failures.fail(__LINE__, "Internal_geometry_error");
         maps.assign(nOut, std::vector<Sparse>(nIn));
@@ -309,12 +362,16 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
             for (Sparse& m : row)
                 m = in.matrix(true);
     } else {
-        const int nOut = in.count(matrixInts);
+        const int nOut = in.dimensions();
+        if (static_cast<std::int64_t>(nOut) * matrixInts > static_cast<std::int64_t>(data.end() - it))
+            failures.fail(__LINE__, "Internal_geometry_error");
         maps.assign(nOut, std::vector<Sparse>(nOut));
         for (int d = 0; d < nOut; ++d)
             maps[d][d] = in.matrix(version >= 1);
     }
     extraDomainMap = version >= 2 ? in.matrix(true) : Sparse();
+    if (!shapesFit(maps) || !extraFits(maps, extraDomainMap))
+        RecordReader::damaged(__LINE__);
 }
 
 }  // namespace vngeom

@@ -120,6 +120,18 @@ TEST(GeomAssocRecord, BadRecordsAreRefused)
         {"negative column count", 1, {1, 2, 1, 0, -1}, "Internal_geometry_error"},
         {"row outside", 1, {1, 2, 1, 1, 1, 2, 1}, "Internal_geometry_error"},
         {"negative row", 0, {1, 2, 1, 1, 1, -1}, "Internal_geometry_error"},
+        // Sized from a few integers: at most four dimensions, rows a geometry can hold.
+        {"no input dimensions", 3, {3, 100000000, 0, 0, 0, 0}, "Internal_geometry_error"},
+        {"five output dimensions", 3, {3, 5, 1, 0, 0, 0, 0, 0, 0}, "Internal_geometry_error"},
+        {"five square dimensions", 1, {5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "Internal_geometry_error"},
+        {"a billion rows", 1, {1, 1 << 30, 0, 0}, "Internal_geometry_error"},
+        // Shapes that do not fit their places.
+        {"rows differ in one output dimension", 3, {3, 1, 2, 2, 1, 0, 0, 3, 1, 0, 0, 0, 0, 0},
+         "Internal_geometry_error"},
+        {"columns differ in one input dimension", 3,
+         {3, 2, 2, 1, 1, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}, "Internal_geometry_error"},
+        {"extra map of another shape", 2, {1, 2, 2, 0, 0, 0, 3, 3, 0, 0, 0, 0}, "Internal_geometry_error"},
+        {"extra map without a domain map", 3, {3, 2, 1, 1, 1, 0, 0, 1, 1, 0, 0, 1, 1, 0, 0}, "Internal_geometry_error"},
     };
     for (const auto& c : cases) {
         const vnbase::Exception e = thrownBy([&] { GeomAssoc g(c.version, c.data); });

@@ -30,6 +30,8 @@ std::shared_ptr<GeomAssoc> sampleMap()
 {
     auto m = std::make_shared<GeomAssoc>(1);
     m->setAssocMapFromLabels(0, {1, ~0}, 2);
+    // The extra map has the shape of the domain map.
+    m->setAssocMapFromLabels(1, {0, 1}, 2);
     m->extraDomainMap = Sparse::eye(2, 2);
     return m;
 }
