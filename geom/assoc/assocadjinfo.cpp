@@ -6,6 +6,7 @@
 #include "serialstream.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace {
@@ -45,11 +46,11 @@ void readTable(ISerialStream& in, Array<int, 2>& table, int columns)
 {
     const int rows = readCount(in);
     const int cols = readCount(in);
-    if (rows != 2 || cols != columns)
+    if (rows != 2 || cols != columns || cols > INT_MAX / 2)
         failures.fail(__LINE__, "Internal_geometry_error");
     std::vector<int> entries;
     readEach(in, entries, 2 * cols, 1, [&in](int& v) { in >> v; });
-    table.resize(2, cols);
+    table.resize(2, static_cast<std::size_t>(cols));
     std::copy(entries.begin(), entries.end(), table.data());
 }
 
@@ -104,7 +105,15 @@ AssocAdjInfo::AssocAdjInfo(ISerialStream& in, int version)
     const int sdim = nDims - 1;
     const int nBnd = sdim >= 1 ? nEnt[sdim - 1] : 0;
     const int nEdg = sdim >= 1 ? nEnt[1] : 0;
+    // Every domain and finite void is named by a side of a boundary entity; a point geometry
+    // has at most its one point.
+    const std::int64_t regions = static_cast<std::int64_t>(nEnt[sdim]) + nFiniteVoids;
+    if (regions > (sdim >= 1 ? 2 * static_cast<std::int64_t>(nBnd) : 1))
+        failures.fail(__LINE__, "Internal_geometry_error");
     readTable(in, upDownExt, nBnd);
+    for (std::size_t k = 0; k < upDownExt.numel(); ++k)
+        if (upDownExt.data()[k] < -nFiniteVoids || upDownExt.data()[k] > nEnt[sdim])
+            failures.fail(__LINE__, "Internal_geometry_error");
     readTable(in, edgVtx, nEdg);
 
     const int nEdgFac = readCount(in);
@@ -153,7 +162,7 @@ void AssocAdjInfo::getPartIDs(std::vector<int>& domParts, std::vector<int>& bndP
             bndParts[j] = bndPartRuns[k - 1].second;
     }
     const int nDom = nEnt.empty() ? 0 : nEnt.back();
-    domParts.resize(static_cast<std::size_t>(nDom + nFiniteVoids + 1));
+    domParts.resize(static_cast<std::size_t>(nDom) + static_cast<std::size_t>(nFiniteVoids) + 1);
     for (int j = 0; j < nBnd; ++j) {
         for (int side = 0; side < 2; ++side) {
             const int d = upDownExt(side, j);

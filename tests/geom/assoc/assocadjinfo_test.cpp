@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -274,6 +275,13 @@ TEST(AssocAdjInfo, MalformedRecordsAreRefused)
         {"runs without their closing pair", 26, 1},
         {"closing pair of another count", 29, 3},
         {"closing pair with a part", 30, 0},
+        // Regions are named by the two sides of the four edges.
+        {"more domains than boundary sides", 3, 9},
+        {"a billion domains", 3, 1 << 30},
+        {"more voids than boundary sides", 4, 8},
+        {"voids at the largest int", 4, INT_MAX},
+        {"up/down entry beyond the domains", 7, 2},
+        {"up/down entry beyond the voids", 14, -1},
     };
     for (const auto& c : cases) {
         std::vector<int> items = good;
