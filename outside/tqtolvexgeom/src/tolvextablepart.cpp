@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -202,6 +203,21 @@ void checkFaces(const PartTables& t)
     }
 }
 
+// The region references the tables hold: two per boundary entity, one per isolated entity.
+template <int D>
+std::int64_t regionReferences(const PartTables& t)
+{
+    const std::vector<bool> isolated = isolatedVertices(t);
+    std::int64_t n = std::count(isolated.begin(), isolated.end(), true);
+    if constexpr (D == 2) {
+        n += 2 * static_cast<std::int64_t>(t.edges.size());
+    } else {
+        const std::vector<bool> onFaces = onFace(t);
+        n += 2 * static_cast<std::int64_t>(t.faces.size()) + std::count(onFaces.begin(), onFaces.end(), false);
+    }
+    return n;
+}
+
 template <int D>
 void checkPartTables(const PartTables& t)
 {
@@ -212,6 +228,8 @@ void checkPartTables(const PartTables& t)
     checkVertices<D>(t);
     checkEdges<D>(t);
     checkFaces(t);
+    if (static_cast<std::int64_t>(t.numDomains) + t.numVoids > regionReferences<D>(t))
+        badTable(__LINE__, "domains: more domains and voids than the entities name");
 }
 
 PartTables emptyTables(int sdim)

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -172,6 +173,12 @@ TEST(Tolvex2Part, InconsistentTablesAreRefused)
         {"edge 0: curve misses an end vertex", changed(base, [](PartTables& t) { std::swap(t.edges[0].t0, t.edges[0].t1); })},
         {"vertex 1: region out of range", changed(base, [](PartTables& t) { t.vertices[1].region = 3; })},
         {"domains: negative count", changed(base, [](PartTables& t) { t.numVoids = -1; })},
+        // The four edges name at most eight regions.
+        {"domains: more domains and voids than the entities name", changed(base, [](PartTables& t) { t.numVoids = 8; })},
+        {"domains: more domains and voids than the entities name",
+         changed(base, [](PartTables& t) { t.numVoids = 1 << 30; })},
+        {"domains: more domains and voids than the entities name",
+         changed(base, [](PartTables& t) { t.numDomains = INT_MAX; })},
         {"tables: not 2D", changed(base, [](PartTables& t) { t.sdim = 3; })},
         {"vertex 0: region out of range", changed(base, [](PartTables& t) { t.vertices[0].face = 0; })},
     };
