@@ -45,6 +45,7 @@ void Geom0::deserializeRaw(ISerialStream& in)
     if (static_cast<unsigned int>(version) > recordVersion)
         throw vnbase::Exception("geom0", __LINE__, "Incompatible_native_file_version");
     in >> type;
+    checkType(type);
     voidsLabeled = true;
     in >> gtol;
     int points;

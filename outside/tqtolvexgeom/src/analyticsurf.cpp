@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace tqtolvexgeom {
 
@@ -80,7 +79,7 @@ void AnalyticSurf::refuse(const std::string& reason) const
 
 void AnalyticSurf::setRange(int dir, double lo, double hi, bool angular)
 {
-    const int quarters = std::max(1, static_cast<int>(std::ceil((hi - lo) / (std::numbers::pi / 2) - 1e-12)));
+    const int quarters = records::quarterTurns(hi - lo);
     setRange(dir, lo, hi, angular ? std::min(80, 20 * quarters) : 20, angular ? quarters + 1 : 2);
 }
 

@@ -134,7 +134,7 @@ std::shared_ptr<NativeCurve<D>> TrigShape<D>::toBSplineCurve() const
     const Form& f = form_;
     const double phiA = f.phi0 + f.rate * f.tMin;
     const double turn = f.rate * (f.tMax - f.tMin);
-    const int segments = std::max(1, static_cast<int>(std::ceil(std::fabs(turn) / (PI / 2) - 1e-12)));
+    const int segments = records::quarterTurns(std::fabs(turn));
     const double half = turn / segments / 2;
     std::vector<double> knots{f.tMin, f.tMin, f.tMin};
     std::vector<double> ctrl, weights;
@@ -159,8 +159,7 @@ void TrigShape<D>::setForm(const Form& form)
 {
     form_ = form;
     const double turn = std::fabs(form.rate * (form.tMax - form.tMin));
-    const int quarters = std::max(1, static_cast<int>(std::ceil(turn / (PI / 2) - 1e-12)));
-    this->setRange(form.tMin, form.tMax, std::min(80, 20 * quarters));
+    this->setRange(form.tMin, form.tMax, std::min(80, 20 * records::quarterTurns(turn)));
 }
 
 template <int D>

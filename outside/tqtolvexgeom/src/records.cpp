@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 
 namespace tqtolvexgeom::records {
@@ -62,6 +63,14 @@ std::vector<double> read(ISerialStream& in)
 bool finite(const std::vector<double>& values)
 {
     return std::all_of(values.begin(), values.end(), [](double v) { return std::isfinite(v); });
+}
+
+int quarterTurns(double span)
+{
+    constexpr int most = 1 << 16;
+    const double quarters = std::ceil(span / (std::numbers::pi / 2) - 1e-12);
+    if (std::isnan(quarters) || quarters >= most) return most;
+    return quarters <= 1 ? 1 : static_cast<int>(quarters);
 }
 
 int countAt(const std::vector<double>& record, std::size_t at, int lo, int hi)

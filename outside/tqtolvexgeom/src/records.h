@@ -28,6 +28,9 @@ void write(OSerialStream& out, const std::vector<double>& record);
 // "Incompatible_native_file_version" for any version but 0.
 std::vector<double> read(ISerialStream& in);
 bool finite(const std::vector<double>& values);
+// The quarter turns an angle span covers: at least 1, at most 2^16 (also for a span that is not
+// finite), so that counts derived from it stay small ints.
+int quarterTurns(double span);
 // The int at record[at] when it is one in [lo, hi]; -1 otherwise.
 int countAt(const std::vector<double>& record, std::size_t at, int lo, int hi);
 // count values of record from index from.

@@ -29,7 +29,7 @@ void SweptSurf::setSweep(double lo, double hi, bool angular)
 {
     lo_ = lo;
     hi_ = hi;
-    const int quarters = std::max(1, static_cast<int>(std::ceil((hi - lo) / (std::numbers::pi / 2) - 1e-12)));
+    const int quarters = records::quarterTurns(hi - lo);
     meshPoints_ = angular ? std::min(80, 20 * quarters) : 20;
     resPoints_ = angular ? quarters + 1 : 2;
 }

@@ -72,7 +72,7 @@ std::string TolvexArc2::getClassID() const { return "TolvexArc2"; }
 void TolvexArc2::setUp(const std::vector<double>& r)
 {
     if (r.size() != 5 || !tqtolvexgeom::records::finite(r)) refuse("centre, radius, start angle and sweep expected");
-    if (!(r[2] > 0)) refuse("radius not positive");
+    if (!(r[2] > 0) || !std::isfinite(1 / r[2])) refuse("radius not positive or too small");
     if (!sweepInRange(std::fabs(r[4]))) refuse("sweep out of range");
     const double sign = r[4] > 0 ? 1 : -1;
     setForm({{r[0], r[1]}, {r[2], 0}, {0, r[2]}, r[3], sign / r[2], 0, r[2] * std::fabs(r[4])});
@@ -105,7 +105,7 @@ void TolvexArc3::setUp(const std::vector<double>& r)
     double x[3], y[3];
     if (!tqtolvexgeom::records::orthonormalFrame(&r[3], &r[6], x, y)) refuse("zero or parallel axes");
     const double radius = r[9];
-    if (!(radius > 0)) refuse("radius not positive");
+    if (!(radius > 0) || !std::isfinite(1 / radius)) refuse("radius not positive or too small");
     if (!sweepInRange(std::fabs(r[11]))) refuse("sweep out of range");
     const double sign = r[11] > 0 ? 1 : -1;
     setForm({{r[0], r[1], r[2]},

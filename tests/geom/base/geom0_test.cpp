@@ -210,6 +210,14 @@ TEST_F(Geom0Record, OlderNewerAndDamagedRecords)
             EXPECT_EQ(p.getType(), -1) << "a newer record changes no field";
         }
     }
+
+    // Only -1 and 0 are types of a point object: the save would refuse any other.
+    const std::vector<char> solidType = bytesOf([](OSerialStream& s) { s << 1u << 5 << 1e-3 << 1; });
+    ISerialBinaryMemoryStream typed(solidType);
+    Point p;
+    const auto e = thrownBy([&] { p.deserializeRaw(typed); });
+    EXPECT_EQ(e.getFile(0), "geom0");
+    EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
 }
 
 TEST_F(Geom0Record, DuplicateCopiesPointAndAttributes)

@@ -200,6 +200,9 @@ TEST(StandInCurvesTest, DegenerateInputsAreRefused)
         {"TolvexArc2", [] { TolvexArc2({0, 0}, 0, 0, 1); }},
         {"TolvexArc2", [] { TolvexArc2({0, 0}, 1, 0, 0); }},
         {"TolvexArc2", [] { TolvexArc2({0, 0}, 1, 0, 7); }},
+        // A radius whose curvature 1 / r is not finite.
+        {"TolvexArc2", [] { TolvexArc2({0, 0}, 5e-324, 0, 1); }},
+        {"TolvexArc3", [] { TolvexArc3({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, 5e-324, 0, 1); }},
         {"TolvexArc3", [] { TolvexArc3({0, 0, 0}, {1, 0, 0}, {2, 0, 0}, 1, 0, 1); }},
         {"TolvexArc3", [] { TolvexArc3({0, 0, 0}, {0, 0, 0}, {0, 1, 0}, 1, 0, 1); }},
         {"TolvexEllipse2", [] { TolvexEllipse2({0, 0}, 0, 1, 0, 0, 1); }},
