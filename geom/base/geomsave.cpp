@@ -1,15 +1,16 @@
 #include "geom.h"
 
 #include "exception.h"
-#include "filestream.h"
+#include "multibyte.h"
 #include "prop.h"
+#include "replacementfile.h"
 #include "serialstream.h"
 
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <locale>
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -65,16 +66,22 @@ std::vector<std::string> tagsOf(const std::vector<std::shared_ptr<Geom>>& geoms)
     return tags;
 }
 
-// Created or truncated, for numbers in the classic locale with 17 digits.
-std::ofstream openForSaving(const std::wstring& path, std::ios_base::openmode mode)
+// Calls write with a stream into a file beside the target (classic locale, 17 digits) and moves
+// the file over the target once it is complete on the disk: a failure leaves the target as it was.
+template <typename Write>
+void saveReplacing(const std::wstring& path, Write write)
 {
-    std::ofstream file;
-    vn::openstream(file, path, mode | std::ios_base::out | std::ios_base::trunc);
-    if (!file)
+    serial_detail::ReplacementFile file(*vn::MultiByteString(path));
+    if (!file.isOpen())
         throw vnbase::Exception("geom", __LINE__, "Cannot_create_native_file", path);
-    file.imbue(std::locale::classic());
-    file.precision(17);
-    return file;
+    std::ostream& stream = file.stream();
+    stream.imbue(std::locale::classic());
+    stream.precision(17);
+    write(stream);
+    if (!file.finish())
+        throw vnbase::Exception("geom", __LINE__, "Cannot_write_native_file", path);
+    if (!file.replaceTarget())
+        throw vnbase::Exception("geom", __LINE__, "Cannot_create_native_file", path);
 }
 
 }  // namespace
@@ -116,15 +123,17 @@ void Geom::save(std::vector<std::shared_ptr<Geom>>& geoms, OSerialStream& s)
 
 void Geom::saveBinaryFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path)
 {
-    std::ofstream file = openForSaving(path, std::ios_base::binary);
-    OSerialBinaryFileStream out(file, true);
-    save(geoms, out);
-    out.flush();
+    saveReplacing(path, [&geoms](std::ostream& stream) {
+        OSerialBinaryFileStream out(stream, true);
+        save(geoms, out);
+        out.flush();
+    });
 }
 
 void Geom::saveTextFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path)
 {
-    std::ofstream file = openForSaving(path, std::ios_base::openmode{});
-    OSerialTextStream out(file);
-    save(geoms, out);
+    saveReplacing(path, [&geoms](std::ostream& stream) {
+        OSerialTextStream out(stream);
+        save(geoms, out);
+    });
 }

@@ -1,5 +1,6 @@
 #include "filehandler.h"
 
+#include "savefaults.h"
 #include "modelrecords.h"
 #include "recordfactory.h"
 #include "runinfo.h"
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -26,9 +26,7 @@
 #include <vector>
 
 #include <sys/inotify.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -418,15 +416,7 @@ TEST_F(ModelFile, FailedSaveKeepsThePreviousFile)
     EXPECT_EQ(entries(), std::vector<std::string>{"model.vnb"});
 
     // The file system refuses the bytes beyond a small size limit.
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const vnbase::Exception full = thrownBy([&] { save(saver, {vectorInt(std::vector<int>(2000, 1))}, {L"x"}); });
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, oldHandler);
+    const vnbase::Exception full = thrownOnAFullDisk([&] { save(saver, {vectorInt(std::vector<int>(2000, 1))}, {L"x"}); });
     EXPECT_EQ(full.getMessage(0), "Cannot_write_native_file_X#" + file("model.vnb").string());
     EXPECT_EQ(content("model.vnb"), previous);
     EXPECT_EQ(entries(), std::vector<std::string>{"model.vnb"});
@@ -578,31 +568,12 @@ TEST_F(ModelFile, PartialFileOfAKilledSaveIsRemovedByTheNextSave)
     FileHandler saver = handler("model.vnb");
     save(saver, two, {L"first", L"b"});
     const std::string previous = content("model.vnb");
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const auto stalled = std::make_shared<CallbackWriter>([&] {
-            char byte = 1;
-            if (::write(ready[1], &byte, 1) == 1)
-                for (;;) pause();
-        });
+    const pid_t child = killedWhileSaving([&](const std::function<void()>& stall) {
+        const auto stalled = std::make_shared<CallbackWriter>(stall);
         FileHandler killed = handler("model.vnb");
-        try {
-            save(killed, {stalled, stalled, stalled}, {L"a", L"b", L"c"});
-        } catch (...) {
-        }
-        _exit(1);
-    }
-    close(ready[1]);
-    char byte = 0;
-    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
-    close(ready[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFSIGNALED(status));
+        save(killed, {stalled, stalled, stalled}, {L"a", L"b", L"c"});
+    });
+    ASSERT_NE(child, 0);
 
     EXPECT_EQ(content("model.vnb"), previous);
     ASSERT_EQ(entries().size(), 2u);

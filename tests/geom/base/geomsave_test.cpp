@@ -1,20 +1,25 @@
 #include "fakegeom.h"
 
 #include "geom0.h"
+#include "savefaults.h"
 #include "prop.h"
 #include "serialtesting.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +91,16 @@ protected:
         std::filesystem::create_directories(dir_);
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    // The names in the directory, sorted.
+    std::vector<std::string> entries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::filesystem::path dir_;
 };
@@ -169,7 +184,7 @@ TEST_F(GeomSaveFiles, FilesInBothEncodings)
     EXPECT_EQ(saved.substr(saved.find("\n\n")), expected.substr(expected.find("\n\n")));
 }
 
-TEST_F(GeomSaveFiles, FailuresLeaveTheHeaderOrNoFile)
+TEST_F(GeomSaveFiles, FailuresLeaveNoFile)
 {
     Geoms bad{fake(3, 3), fake(3, 1)};
     bad[1]->init(5, 1e-10, 1e-4);
@@ -177,8 +192,7 @@ TEST_F(GeomSaveFiles, FailuresLeaveTheHeaderOrNoFile)
     const auto e = thrownBy([&] { Geom::saveTextFile(bad, path.wstring()); });
     EXPECT_EQ(e.getFile(0), "geom");
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
-    const std::string header = fileText(path);
-    EXPECT_EQ(header.substr(header.find("\n\n")), "\n\n\n# Major & minor version\n0 1 \n");
+    EXPECT_EQ(entries(), std::vector<std::string>{});
 
     const auto missing = dir_ / "no such dir" / "g.bin";
     for (const auto save : {&Geom::saveBinaryFile, &Geom::saveTextFile}) {
@@ -188,6 +202,82 @@ TEST_F(GeomSaveFiles, FailuresLeaveTheHeaderOrNoFile)
         EXPECT_EQ(failure.getDetail(0), missing.string());
     }
     EXPECT_FALSE(std::filesystem::exists(missing.parent_path()));
+}
+
+// A point object whose record is written by a callback.
+class WritingGeom : public FakeGeom {
+public:
+    explicit WritingGeom(std::function<void(OSerialStream&)> body) : body_(std::move(body))
+    {
+        sdim = 0;
+        numEnt = {1};
+        init(0, 1e-10, 1e-4);
+    }
+    void serializeRaw(OSerialStream& out, vnbase::Prop&) const override { body_(out); }
+
+private:
+    std::function<void(OSerialStream&)> body_;
+};
+
+std::shared_ptr<Geom> writing(std::function<void(OSerialStream&)> body)
+{
+    return std::make_shared<WritingGeom>(std::move(body));
+}
+
+void writeInts(OSerialStream& out, int n)
+{
+    for (int i = 0; i < n; ++i)
+        out << i;
+}
+
+// A save that throws, runs out of disk or is killed leaves the previous file as it was; the
+// next save removes the partial file of the killed one.
+TEST_F(GeomSaveFiles, FaultsKeepThePreviousFile)
+{
+    for (const auto save : {&Geom::saveBinaryFile, &Geom::saveTextFile}) {
+        const auto path = dir_ / "model";
+        Geoms good{fake(3, 3), std::make_shared<Geom0>(0, 1, 0.0)};
+        save(good, path.wstring());
+        const std::string previous = fileText(path);
+
+        Geoms throwing{writing([](OSerialStream& out) {
+            writeInts(out, 5000);
+            throw vnbase::Exception("test", 1, "Writer_failed");
+        })};
+        EXPECT_EQ(thrownBy([&] { save(throwing, path.wstring()); }).getMessage(0), "Writer_failed");
+        EXPECT_EQ(fileText(path), previous);
+        EXPECT_EQ(entries(), std::vector<std::string>{"model"});
+
+        // The file system refuses the bytes beyond a small size limit.
+        Geoms large{writing([](OSerialStream& out) { writeInts(out, 100000); })};
+        const vnbase::Exception full = thrownOnAFullDisk([&] { save(large, path.wstring()); });
+        EXPECT_EQ(full.getFile(0), "geom");
+        EXPECT_EQ(full.getMessage(0), "Cannot_write_native_file");
+        EXPECT_EQ(full.getDetail(0), path.string());
+        EXPECT_EQ(fileText(path), previous);
+        EXPECT_EQ(entries(), std::vector<std::string>{"model"});
+
+        const pid_t child = killedWhileSaving([&](const std::function<void()>& stall) {
+            Geoms stalled{writing([&](OSerialStream& out) {
+                writeInts(out, 5000);
+                stall();
+            })};
+            save(stalled, path.wstring());
+        });
+        ASSERT_NE(child, 0);
+        EXPECT_EQ(fileText(path), previous);
+        ASSERT_EQ(entries().size(), 2u);
+        EXPECT_EQ(entries()[1].rfind("model." + std::to_string(child) + "-", 0), 0u);
+
+        save(good, path.wstring());
+        EXPECT_EQ(entries(), std::vector<std::string>{"model"});
+        if (save == &Geom::saveBinaryFile) {
+            const std::string replaced = fileText(path);
+            EXPECT_EQ(layoutOf(std::vector<char>(replaced.begin(), replaced.end())).tags,
+                      (std::vector<std::string>{"SLD1", "SLD2"}));
+        }
+        std::filesystem::remove(path);
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tqutil_export.h"
+
 #include <filesystem>
 #include <ostream>
 #include <streambuf>
@@ -10,7 +12,7 @@ namespace serial_detail {
 
 // An output stream buffer over a file descriptor it does not own; a failed write makes
 // overflow and sync fail, and stays failed.
-class DescriptorBuffer : public std::streambuf {
+class TQUTIL_API DescriptorBuffer : public std::streambuf {
 public:
     // Nothing is written for a negative descriptor.
     explicit DescriptorBuffer(int fd);
@@ -33,7 +35,7 @@ private:
 // disk, so that a failed or interrupted write leaves the target as it was. A symbolic link is
 // followed: its final target is replaced. Without replaceTarget the partial file is removed.
 // The partial file is "<target>.<pid>-<n>.part"; those a dead process left are removed on opening.
-class ReplacementFile {
+class TQUTIL_API ReplacementFile {
 public:
     // Creates the partial file with the target's permissions; false from isOpen when that fails.
     explicit ReplacementFile(const std::string& target);
