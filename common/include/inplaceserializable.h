@@ -38,10 +38,15 @@ protected:
     void getBlockSerialization(TextPairs& pairs, InPlaceSerDataHolder& holder) const;
     // Registers the bytes of the text; an empty text registers nothing.
     void getBlockSerialization(std::string& text, InPlaceSerDataHolder& holder) const;
-    // Reads the pair count and the lengths from the cursor on and sizes the list (new characters
-    // '\0'); the cursor ends behind them. Parameters that run out (a pair count beyond the
+    // Reads the pair count and the lengths from the cursor on and sizes the list with empty
+    // texts, which the next registration of the list makes grow to those lengths as their bytes
+    // arrive; the cursor ends behind them. Parameters that run out (a pair count beyond the
     // lengths that follow included) or are negative throw "Invalid_block_parameters".
     void initDataFromParameters(TextPairs& pairs, const std::vector<int>& parameters, int& cursor);
+
+private:
+    // The text lengths announced to initDataFromParameters and not yet registered.
+    mutable std::vector<std::size_t> announcedLengths_;
 };
 
 }  // namespace vnbase
@@ -53,6 +58,8 @@ public:
 
     // Appends the block; a length of 0 or less is ignored.
     void addDataBlock(long long length, void* address);
+    // Appends a block of length bytes that the bytes written append to the text.
+    void addGrowingText(std::size_t length, std::string& text);
 
 protected:
     // A position in the registered blocks.
@@ -74,6 +81,13 @@ private:
     template <typename Copy>
     std::size_t walk(Cursor& cursor, std::size_t n, Copy copy) const;
 
+    // Bytes at an address, or appended to a text.
+    struct Block {
+        std::size_t length;
+        char* address;
+        std::string* text;
+    };
+
     std::shared_ptr<vnbase::InPlaceSerializable> object_;
-    std::vector<std::pair<std::size_t, void*>> blocks_;
+    std::vector<Block> blocks_;
 };

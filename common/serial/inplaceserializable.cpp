@@ -47,6 +47,15 @@ void InPlaceSerializable::getBlockSerializationParameters(const TextPairs& pairs
 
 void InPlaceSerializable::getBlockSerialization(TextPairs& pairs, InPlaceSerDataHolder& holder) const
 {
+    if (announcedLengths_.size() == 2 * pairs.size()) {
+        auto length = announcedLengths_.begin();
+        for (auto& [name, value] : pairs) {
+            holder.addGrowingText(*length++, name);
+            holder.addGrowingText(*length++, value);
+        }
+        announcedLengths_.clear();
+        return;
+    }
     for (auto& [name, value] : pairs) {
         getBlockSerialization(name, holder);
         getBlockSerialization(value, holder);
@@ -60,11 +69,11 @@ void InPlaceSerializable::getBlockSerialization(std::string& text, InPlaceSerDat
 
 void InPlaceSerializable::initDataFromParameters(TextPairs& pairs, const std::vector<int>& parameters, int& cursor)
 {
-    pairs.resize(nextPairCount(parameters, cursor));
-    for (auto& [name, value] : pairs) {
-        name.resize(nextSize(parameters, cursor));
-        value.resize(nextSize(parameters, cursor));
-    }
+    // The texts are sized by the bytes that arrive, not by the lengths announced.
+    pairs.assign(nextPairCount(parameters, cursor), {});
+    announcedLengths_.clear();
+    for (std::size_t k = 0; k < 2 * pairs.size(); ++k)
+        announcedLengths_.push_back(static_cast<std::size_t>(nextSize(parameters, cursor)));
 }
 
 }  // namespace vnbase
@@ -76,13 +85,19 @@ InPlaceSerDataHolder::InPlaceSerDataHolder(std::shared_ptr<vnbase::InPlaceSerial
 
 void InPlaceSerDataHolder::addDataBlock(long long length, void* address)
 {
-    if (length > 0) blocks_.emplace_back(static_cast<std::size_t>(length), address);
+    if (length > 0) blocks_.push_back({static_cast<std::size_t>(length), static_cast<char*>(address), nullptr});
+}
+
+void InPlaceSerDataHolder::addGrowingText(std::size_t length, std::string& text)
+{
+    text.clear();
+    if (length > 0) blocks_.push_back({length, nullptr, &text});
 }
 
 std::size_t InPlaceSerDataHolder::totalDataSize() const
 {
     std::size_t total = 0;
-    for (const auto& block : blocks_) total += block.first;
+    for (const auto& block : blocks_) total += block.length;
     return total;
 }
 
@@ -91,26 +106,30 @@ std::size_t InPlaceSerDataHolder::walk(Cursor& cursor, std::size_t n, Copy copy)
 {
     std::size_t done = 0;
     while (done < n && cursor.block < blocks_.size()) {
-        const auto& [length, address] = blocks_[cursor.block];
-        const std::size_t count = std::min(length - cursor.offset, n - done);
-        copy(static_cast<char*>(address) + cursor.offset, done, count);
+        const Block& block = blocks_[cursor.block];
+        const std::size_t count = std::min(block.length - cursor.offset, n - done);
+        copy(block, cursor.offset, done, count);
         done += count;
         cursor.offset += count;
-        if (cursor.offset == length) cursor = {cursor.block + 1, 0};
+        if (cursor.offset == block.length) cursor = {cursor.block + 1, 0};
     }
     return done;
 }
 
 std::size_t InPlaceSerDataHolder::readBlocks(Cursor& cursor, char* flat, std::size_t n) const
 {
-    return walk(cursor, n, [flat](const char* block, std::size_t at, std::size_t count) {
-        std::memcpy(flat + at, block, count);
+    return walk(cursor, n, [flat](const Block& block, std::size_t offset, std::size_t at, std::size_t count) {
+        const char* from = block.text ? block.text->data() : block.address;
+        std::memcpy(flat + at, from + offset, count);
     });
 }
 
 std::size_t InPlaceSerDataHolder::writeBlocks(Cursor& cursor, const char* flat, std::size_t n) const
 {
-    return walk(cursor, n, [flat](char* block, std::size_t at, std::size_t count) {
-        std::memcpy(block, flat + at, count);
+    return walk(cursor, n, [flat](const Block& block, std::size_t offset, std::size_t at, std::size_t count) {
+        if (block.text)
+            block.text->append(flat + at, count);
+        else
+            std::memcpy(block.address + offset, flat + at, count);
     });
 }

@@ -260,6 +260,22 @@ TEST(InPlaceTransfer, PairCountBeyondTheParametersIsRefusedBeforeSizing)
     EXPECT_EQ(thrownBy([&] { putCut(receiver, stream, {stream.size()}); }).getMessage(0), "Invalid_block_parameters");
 }
 
+// Text lengths are only announced: the texts grow with the bytes that arrive.
+TEST(InPlaceTransfer, AnnouncedTextLengthsAreNotAllocated)
+{
+    auto target = std::make_shared<Buffers>();
+    InPlaceBlockDeserialization receiver(target);
+    const std::vector<char> stream = withText(Layout().i(4).i(0).i(1).i(INT_MAX).i(INT_MAX), "abc");
+    putCut(receiver, stream, {stream.size()});
+    ASSERT_EQ(target->pairs.size(), 1u);
+    EXPECT_EQ(target->pairs[0].first, "abc");
+    EXPECT_LT(target->pairs[0].first.capacity(), std::size_t{1} << 20);
+    EXPECT_TRUE(target->pairs[0].second.empty());
+    const vnbase::Exception e = thrownBy([&] { receiver.done(); });
+    EXPECT_EQ(e.getMessage(0), END_OF_FILE_REACHED);
+    EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(2ul * INT_MAX - 3));
+}
+
 // A block longer than an int travels whole; its pages are never touched beyond the first bytes.
 TEST(InPlaceTransfer, BlocksLongerThanAnIntAreKept)
 {
