@@ -321,9 +321,20 @@ ISerialStream& operator>>(ISerialStream& in, std::shared_ptr<vnutil::Image>& val
     // Pixel operations index their channel tables by the format.
     if (format < vnutil::Image::RGBA || format > vnutil::Image::ARGB || width < 0 || height < 0)
         serial_detail::throwReadError();
+    // The pixels must follow before the image is sized; a stream that cannot tell reads them first.
+    const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+    const bool vouched = in.checkAvailable(pixels, sizeof(int));
+    std::vector<int> read;
+    if (!vouched)
+        readContiguous(in, read, static_cast<std::size_t>(pixels), 1, sizeof(int),
+                       [&in](int* p, std::size_t n) { in.readIntArray(p, static_cast<int>(n)); });
     auto image = std::make_shared<vnutil::Image>(width, height, static_cast<vnutil::Image::Format>(format),
                                                  resolution, false);
-    in.readIntArray(reinterpret_cast<int*>(image->getData()), image->getByteSize() / 4);
+    int* data = reinterpret_cast<int*>(image->getData());
+    if (vouched)
+        in.readIntArray(data, image->getByteSize() / 4);
+    else
+        std::copy(read.begin(), read.end(), data);
     value = std::move(image);
     return in;
 }

@@ -13,6 +13,7 @@
 #include <complex>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,24 @@ TEST(SerialOperators, ImageRecordWithAnInvalidHeaderIsRefused)
         ISerialBinaryMemoryStream in(header.bytes());
         std::shared_ptr<Image> image;
         EXPECT_EQ(thrownBy([&] { in >> image; }).getMessage(0), "Error_reading_file");
+    }
+}
+
+// The pixels a header announces must follow before the image is sized (here 2 GiB).
+TEST(SerialOperators, ImageRecordAnnouncingMissingPixelsIsRefusedBeforeSizing)
+{
+    const Layout header = Layout().b(true).i(Image::RGBA).f(72).i(16384).i(32767).i(1).i(2);
+    ISerialBinaryMemoryStream binary(header.bytes());
+    std::istringstream text("1 0 72 16384 32767 1 2");
+    ISerialTextStream fromText(text);
+    const struct {
+        ISerialStream& in;
+        const char* key;
+    } cases[] = {{binary, END_OF_FILE_REACHED}, {fromText, "Error_reading_file"}};
+    for (const auto& c : cases) {
+        std::shared_ptr<Image> image;
+        EXPECT_EQ(thrownBy([&] { c.in >> image; }).getMessage(0), c.key);
+        EXPECT_EQ(image, nullptr);
     }
 }
 
