@@ -24,7 +24,7 @@ public:
         if (!m_core)
             return;
         if (m_magickImage != nullptr)
-            m_core->DestroyImage(m_magickImage);
+            m_core->DestroyImageList(m_magickImage);
         if (m_imageInfo != nullptr)
             m_core->DestroyImageInfo(m_imageInfo);
     }

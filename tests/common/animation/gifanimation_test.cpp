@@ -1,6 +1,7 @@
 // Animated GIF files from frame files, through the real image library.
 #include "gifanimationwriter.h"
 #include "image.h"
+#include "imagereader.h"
 #include "imagewriter.h"
 #include "magickcore.h"
 #include "tempdir.h"
@@ -123,6 +124,17 @@ TEST_F(GifAnimation, FramesGoIntoOneFileWithTheirDelay)
     gif = readGif(path);
     EXPECT_EQ(gif.images, 3);
     EXPECT_EQ(gif.delays, (std::vector<int>{10, 10, 10}));
+}
+
+// The reader decodes every frame and releases them all (the leak check sees the rest).
+TEST_F(GifAnimation, AnAnimationReadsAsItsFirstFrame)
+{
+    const std::string path = file("anim.gif").string();
+    ASSERT_TRUE(GifAnimationWriter(threeFrames()).writeToFile(path));
+    const std::shared_ptr<vnutil::ImageReader> reader = vnutil::ImageReader::create(path);
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->getWidth(), 4);
+    EXPECT_EQ(reader->getHeight(), 3);
 }
 
 TEST_F(GifAnimation, AFrameTheLibraryCannotReadFailsTheAnimation)
