@@ -101,9 +101,11 @@ bool nurbsToBezier(const Array<double, 2>& ctrl, const std::vector<double>& knot
 {
     const int n = static_cast<int>(ctrl.dim(0)) - 1;
     const int m = static_cast<int>(knots.size()) - 1;
-    if (p < 1 || n < p || ctrl.dim(1) < 1 || m != n + p + 1) return false;
+    if (p < 1 || n < p || ctrl.dim(1) < 1 || m < 0) return false;
     const std::vector<double>& U = knots;
     int a = BSplineEvaluator::findKnotSpan(p, U, U[0]);
+    // Too few knots for a span of degree p.
+    if (a < 0) return false;
     int b = a + 1;
     Array<double, 2> q(p + 1, ctrl.dim(1));
     Array<double, 2> next(std::max(p - 1, 1), ctrl.dim(1));

@@ -144,14 +144,34 @@ TEST(GeomUtilTest, NurbsToBezierDividesOutTheWeights)
         for (int j = 0; j < 3; ++j) EXPECT_DOUBLE_EQ(segments[0](i, j), expected[i][j]);
 }
 
-TEST(GeomUtilTest, NurbsToBezierRefusesControlPointsThatDoNotFit)
+// A knot vector of another length is converted as far as the control points reach.
+TEST(GeomUtilTest, NurbsToBezierStopsWhereTheControlPointsRunOut)
 {
-    std::vector<Array<double, 2>> segments;
     const Array<double, 2> five = homogeneous({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {4, 0}});
-    EXPECT_FALSE(vngeom::nurbsToBezier(five, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 3, segments)) << "unclamped knots";
-    segments.clear();
-    EXPECT_FALSE(vngeom::nurbsToBezier(five, {0, 0, 0, 0, 1, 1, 1, 1}, 3, segments)) << "one knot short";
-    EXPECT_TRUE(segments.empty());
+    const struct {
+        const char* label;
+        std::vector<double> knots;
+        bool converted;
+        std::size_t segments;
+    } cases[] = {
+        {"unclamped knots", {0, 1, 2, 3, 4, 5, 6, 7, 8}, false, 2},
+        {"one knot short", {0, 0, 0, 0, 1, 1, 1, 1}, true, 1},
+        {"one knot too many", {0, 0, 0, 0, 0.3, 0.6, 1, 1, 1, 1}, false, 2},
+        {"fewer knots than a span needs", {0, 1}, false, 0},
+        {"no knots", {}, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<Array<double, 2>> segments;
+        EXPECT_EQ(vngeom::nurbsToBezier(five, c.knots, 3, segments), c.converted) << c.label;
+        EXPECT_EQ(segments.size(), c.segments) << c.label;
+    }
+    // The segment of the short knot vector is the Bezier curve of the first four points.
+    std::vector<Array<double, 2>> segments;
+    vngeom::nurbsToBezier(five, {0, 0, 0, 0, 1, 1, 1, 1}, 3, segments);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(segments[0](i, 0), i);
+        EXPECT_EQ(segments[0](i, 1), i % 2);
+    }
 }
 
 TEST(GeomUtilTest, BezierToBsplineWithTwoBreakpointsCopiesThePoints)
