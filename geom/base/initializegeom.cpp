@@ -172,7 +172,7 @@ const std::vector<Row>& checkedKeys()
         {{"start1", "start2"}, closed(0.5, 0, 1)},
         {{"initprogress", "finalprogress", "minabslength"}, real(0)},
         {{"collfactovtxtol", "collfacnarrowtol"}, real(-1)},
-        {{"maxrelsize", "maxabssize", "contangletol", "arclenparam"}, real()},
+        {{"maxrelsize", "maxabssize", "contangletol"}, real()},
         // Integers.
         {{"nargout"}, intIn(1, 0, std::numeric_limits<int>::max())},
         {{"createpairs"}, intIn(7, 0, 7)},
@@ -184,7 +184,7 @@ const std::vector<Row>& checkedKeys()
         {{"faces", "od", "sourcevtx", "destinationvtx", "colledg", "collfac", "collfacregions", "collapsedfac",
           "mergvtx", "mergedgkeep", "mergedgremove", "forcekeepvtx", "facprocessed"},
          INTS},
-        {{"twist", "angles", "radii", "dist1", "dist2", "lengths", "vtxcoordproj"}, DOUBLES},
+        {{"twist", "angles", "radii", "dist1", "dist2", "lengths", "vtxcoordproj", "arclenparam"}, DOUBLES},
         {{"ns", "drawtag", "srctags"}, STRINGS},
         {{"layers"}, STRINGS, INTS},
         {{"pos", "axis"}, STRINGS, DOUBLES},

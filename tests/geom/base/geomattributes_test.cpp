@@ -159,6 +159,11 @@ TEST_F(GeomAttributes, RecordInBothEncodings)
 
     vnbase::Prop none;
     EXPECT_EQ(textOf(record(none)), textOf(record(all)));
+
+    // A value of another type is the property set's type error, not a failed cast.
+    vnbase::Prop number;
+    number.setInt("assocattrib", 1);
+    EXPECT_EQ(thrownBy([&] { textOf(record(number)); }).getMessage(0), "Internal_error_property_processing");
 }
 
 TEST_F(GeomAttributes, ReadingAppendsAndDropsAnAssocAttribWithoutMap)

@@ -151,6 +151,9 @@ TEST_F(GeomOptionSchemaTest, ValuesAreCheckedAndCompletedAsTheirRowsSay)
         {"pointcolor", std::vector<double>{1, 0, 0},
          [](const vnbase::Prop& p) { return p.getVectorDouble("pointcolor") == std::vector<double>{1, 0, 0}; }},
         {"destfield", {}, [](const vnbase::Prop& p) { return p.getVectorString("destfield") == Strings{"geom", "mesh"}; }},
+        // As the edge partitioning reads it.
+        {"arclenparam", std::vector<double>{0.25, 0.5},
+         [](const vnbase::Prop& p) { return p.getVectorDouble("arclenparam") == std::vector<double>{0.25, 0.5}; }},
     };
     for (const Case& c : cases) {
         const vnbase::Prop p = checked(c.key, c.given);
