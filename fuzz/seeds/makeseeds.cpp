@@ -1,6 +1,8 @@
 // Writes the seed corpus of every fuzz target with the project's own writers:
 // fuzz_seeds <corpus folder>; each target's seeds go to <corpus folder>/<target>/.
 
+#include "assocadjinfo.h"
+#include "assochistory.h"
 #include "blockframes.h"
 #include "blockserialization.h"
 #include "cleardemupdatedata.h"
@@ -9,14 +11,24 @@
 #include "filehandler.h"
 #include "freedemupdatedata.h"
 #include "freedraweditgenericrep.h"
+#include "geom0.h"
+#include "geomassoc.h"
+#include "image.h"
+#include "imagewriter.h"
 #include "inplaceblockserialization.h"
 #include "inplacesample.h"
+#include "magickcore.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "selectiondemupdatedata.h"
 #include "serialstream.h"
 #include "startup.h"
 #include "stringutil.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 #include "typedvalues.h"
 #include "ustring.h"
 #include "utfconvert.h"
@@ -81,6 +93,27 @@ void seedEncoded(const std::string& target, const std::string& name, const Write
 Writer object(const vnbase::Serializable& record)
 {
     return [&record](OSerialStream& out) { out << record; };
+}
+
+std::string contentOf(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A file that save writes, read back and removed.
+std::string savedFile(const std::string& name, const std::function<void(const fs::path&)>& save)
+{
+    const fs::path file = fs::temp_directory_path() / ("tqfuzz-seed-" + name);
+    save(file);
+    const std::string bytes = contentOf(file);
+    fs::remove(file);
+    return bytes;
+}
+
+std::string intBytes(const std::vector<int>& ints)
+{
+    return std::string(reinterpret_cast<const char*>(ints.data()), ints.size() * sizeof(int));
 }
 
 // --- XML ---
@@ -216,12 +249,100 @@ void seedNativeFile()
     const std::vector<std::wstring> tags{L"first", L"b"};
     for (const auto& [extension, encoding] : {std::pair{".tvxbin", tqfuzz::binaryEncoding},
                                               std::pair{".tvxtxt", tqfuzz::textEncoding}}) {
-        const fs::path file = fs::temp_directory_path() / (std::string("tqfuzz-seed") + extension);
-        vnbase::FileHandler(file.wstring()).save(run, objects, tags, options);
-        std::ifstream in(file, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        fs::remove(file);
+        const std::string bytes = savedFile(extension, [&](const fs::path& file) {
+            vnbase::FileHandler(file.wstring()).save(run, objects, tags, options);
+        });
         seed("native_file", std::string("two") + extension, static_cast<char>(encoding) + bytes);
+    }
+}
+
+// --- geometry ---
+
+// A 2D map with values on every diagonal, an off-diagonal entry and an extra map.
+vngeom::GeomAssoc sampleMap()
+{
+    vngeom::GeomAssoc map(2);
+    map.setAssocMapFromTriplet(0, 0, {0, 1}, {1, 0}, {1, -1}, 2, 2);
+    map.setAssocMapFromTriplet(1, 1, {0}, {2}, {-1}, 1, 3);
+    map.setAssocMapFromTriplet(2, 2, {0, 1}, {0, 1}, {1, 1}, 2, 2);
+    map.setAssocMapFromTriplet(1, 0, {0}, {1}, {1}, 1, 2);
+    map.extraDomainMap = map.maps[2][2];
+    return map;
+}
+
+// The selector byte of the association target: the record kind and the version it is read with.
+char assocSelector(int kind, int version) { return static_cast<char>(kind + 3 * version); }
+
+void seedGeometry()
+{
+    const std::shared_ptr<Geom> rectangle = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+    const std::shared_ptr<Geom> block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+    const std::shared_ptr<Geom> point = std::make_shared<Geom0>(0, 1, 0.0);
+    const TolvexArc2 arc({0, 0}, 2, 0, 1.5);
+    const TolvexPlane plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, -7, 7, -3, 3);
+    seedEncoded("geom_objects", "rectangle", object(*rectangle));
+    seedEncoded("geom_objects", "block", object(*block));
+    seedEncoded("geom_objects", "point", object(*point));
+    seedEncoded("geom_objects", "arc", object(arc));
+    seedEncoded("geom_objects", "plane", object(plane));
+
+    std::vector<std::shared_ptr<Geom>> geoms{rectangle, point};
+    const std::string binaryFile =
+        savedFile("geoms.tvxbin", [&](const fs::path& file) { Geom::saveBinaryFile(geoms, file.wstring()); });
+    const std::string textFile =
+        savedFile("geoms.tvxtxt", [&](const fs::path& file) { Geom::saveTextFile(geoms, file.wstring()); });
+    seed("geom_native_file", "two.tvxbin", static_cast<char>(tqfuzz::binaryEncoding) + binaryFile);
+    seed("geom_native_file", "two.tvxtxt", static_cast<char>(tqfuzz::textEncoding) + textFile);
+
+    const vngeom::GeomAssoc map = sampleMap();
+    for (const int version : {1, 3}) {
+        std::vector<int> ints;
+        map.getSerialization(version, ints);
+        seed("assoc_records", "map-v" + std::to_string(version), assocSelector(0, version) + intBytes(ints));
+    }
+    const AssocHistory history(std::make_shared<vngeom::GeomAssoc>(map));
+    std::vector<int> historyInts;
+    history.getSerialization(AssocHistory::VERSION, historyInts);
+    seed("assoc_records", "history", assocSelector(1, AssocHistory::VERSION) + intBytes(historyInts));
+    const AssocAdjInfo adjacency(*block);
+    const Writer snapshot = [&adjacency](OSerialStream& out) { adjacency.serialize(out); };
+    seed("assoc_records", "adjacency.bin",
+         std::string{assocSelector(2, 5), static_cast<char>(tqfuzz::binaryEncoding)} + binary(snapshot));
+    seed("assoc_records", "adjacency.txt",
+         std::string{assocSelector(2, 5), static_cast<char>(tqfuzz::textEncoding)} + text(snapshot));
+}
+
+// --- sketches and images ---
+
+std::string propertyBytes(const Writer& write) { return binary(write); }
+
+void seedSketches()
+{
+    const std::string twoPoints = propertyBytes([](OSerialStream& out) { out << 6 << 2 << 0.0 << 0.0 << 1.0 << 1.0; });
+    const std::string segment =
+        propertyBytes([](OSerialStream& out) { out << 9 << 1 << 0.0 << 0.0 << 1 << 1.0 << 1.0; });
+    seed("sketch_features", "points", "\x01" + twoPoints);
+    seed("sketch_features", "segment", "\x01" + segment);
+    FreeDEMUpdateData record(1);
+    record.featureObjectIds = {{2, {3, 7}}, {4, {5}}};
+    record.featureProperties = {{2, {twoPoints.begin(), twoPoints.end()}}, {4, {segment.begin(), segment.end()}}};
+    // Binary only: the text encoding cannot carry every byte of the properties.
+    seed("sketch_features", "record.bin",
+         std::string{'\x00', static_cast<char>(tqfuzz::binaryEncoding)} + binary(object(record)));
+}
+
+void seedImages()
+{
+    if (!vnbase::loadGraphicsMagick("tqfuzz-seeds")) return;
+    vnutil::Image image(3, 2, vnutil::Image::RGBA, 72, false);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) image.setPixel(x, y, vnutil::Image::RGBA, static_cast<int>(0x10203040u * (x + 2 * y + 1)));
+    const char* const extensions[] = {".png", ".gif", ".tif", ".bmp", ".jpg"};
+    for (int k = 0; k < 5; ++k) {
+        const std::string bytes = savedFile(std::string("image") + extensions[k], [&](const fs::path& file) {
+            vnutil::saveImage(image, file.string(), false);
+        });
+        seed("image_files", std::string("small") + extensions[k], static_cast<char>(k) + bytes);
     }
 }
 
@@ -307,6 +428,10 @@ int main(int argc, char** argv)
     seedTypedValues();
     seedRecords();
     seedNativeFile();
+    tqfuzz::startUpGeometry();
+    seedGeometry();
+    seedSketches();
+    seedImages();
     seedTransfers();
     seedText();
     return 0;

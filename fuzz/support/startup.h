@@ -1,6 +1,7 @@
 #pragma once
 
 #include "initializeutil.h"
+#include "tqtolvexgeom/initializetolvexgeom.h"
 
 namespace tqfuzz {
 
@@ -8,6 +9,14 @@ namespace tqfuzz {
 inline void startUp()
 {
     static const bool done = (vnutil::initializeUtil(), true);
+    (void)done;
+}
+
+// The base start-up and the geometry kernel with its stand-in's classes, once per process.
+inline void startUpGeometry()
+{
+    startUp();
+    static const bool done = (initializeTolvexGeom(), true);
     (void)done;
 }
 
