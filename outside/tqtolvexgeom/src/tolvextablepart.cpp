@@ -291,6 +291,9 @@ void TolvexTablePart<Base>::deserializeRaw(ISerialStream& in)
     double gtol, resTol;
     bool voidsLabeled;
     in >> type >> gtol >> resTol >> voidsLabeled;
+    // The types of a part; the save refuses any other.
+    if (type < -1 || type > SDIM)
+        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Invalid geometry object type:", type);
     PartTables tables = tqtolvexgeom::readTables(in, SDIM);
     checkPartTables<SDIM>(tables);
     tqtolvexgeom::EdgePolygonCache polygons(static_cast<int>(tables.edges.size()));

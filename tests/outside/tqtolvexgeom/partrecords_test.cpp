@@ -314,6 +314,8 @@ TEST_F(PartRecord, NewerVersionsAndDamagedRecordsAreRefused)
         {"version 2^32 - 1", patched(record, 0, 0xffffffffu), "Incompatible_native_file_version"},
         {"2^30 vertices", patched(record, 25, 1 << 30), "End_of_file_reached"},
         {"2^31 - 1 edges", patched(record, 29, std::numeric_limits<int>::max()), "End_of_file_reached"},
+        {"type 3 in 2D", patched(record, 4, 3), "Internal_geometry_error"},
+        {"type -2", patched(record, 4, -2), "Internal_geometry_error"},
         {"negative vertex count", patched(record, 25, -1), "Internal_geometry_error"},
         {"negative edge count", patched(record, 29, -2), "Internal_geometry_error"},
         {"negative domain count", patched(record, 33, -1), "Internal_geometry_error"},
