@@ -72,10 +72,16 @@ private:
     static bool coded(const std::shared_ptr<Box>& box) { return box && box->getDim() != 0; }
     void setCellRanges();
     void coarsen();
+    // The cell range of box k meets the cells lo to hi.
+    bool cellsMeet(int k, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi) const;
+    int levelOf(unsigned code) const;
     // The code of the cell of level (at least 1) that contains the cell of code.
     unsigned ancestorCode(unsigned code, int level) const;
     // The candidates of query, ascending without repeats; false when it lies outside the grid.
     bool candidates(const Box& query, std::vector<int>& found) const;
+
+    // Bit l set when posCodes holds a code of level l.
+    unsigned storedLevels = 0;
 };
 
 }  // namespace vngeom

@@ -29,6 +29,7 @@ void PosCodeBoxIsect::init()
     minPos.assign(boxes.size(), vnvec::IVec<3>());
     maxPos.assign(boxes.size(), vnvec::IVec<3>());
     posCodes.clear();
+    storedLevels = 0;
     dim = 0;
     const auto first = std::find_if(boxes.begin(), boxes.end(), coded);
     // No box of non-zero dimension: nothing to code, nothing found.
@@ -62,6 +63,7 @@ void PosCodeBoxIsect::init()
         for (unsigned code : codes) posCodes.emplace_back(code, k);
     }
     sortUnique(posCodes);
+    for (const auto& entry : posCodes) storedLevels |= 1u << levelOf(entry.first);
 }
 
 void PosCodeBoxIsect::setCellRanges()
@@ -133,8 +135,7 @@ vnvec::IVec<3> PosCodeBoxIsect::getPos(const Box& box, bool lower, bool& outside
 unsigned PosCodeBoxIsect::getPosCodeContribution(unsigned c) const
 {
     unsigned code = 0;
-    for (int k = 0; k < levels; ++k)
-        if (c & (1u << k)) code |= 1u << (k * (dim + 1));
+    for (c &= (1u << levels) - 1; c != 0; c &= c - 1) code |= 1u << (std::countr_zero(c) * (dim + 1));
     return code;
 }
 
@@ -184,9 +185,9 @@ void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vecto
     const auto byCode = [](const std::pair<unsigned, int>& entry, unsigned c) { return entry.first < c; };
     // Stored cells that contain the code's cell or equal it, by descending code: its ancestors
     // from the top level down to its own, one code each.
-    const unsigned flag = code & levelMask;
-    const int level = flag == 0 ? 0 : (std::countr_zero(flag) - dim) / (dim + 1) + 1;
+    const int level = levelOf(code);
     for (int l = levels; l >= level; --l) {
+        if ((storedLevels & (1u << l)) == 0) continue;
         const unsigned ancestor = l == level ? code : ancestorCode(code, l);
         const auto first = std::lower_bound(posCodes.begin(), posCodes.end(), ancestor, byCode);
         auto entry = first;
@@ -200,17 +201,28 @@ void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vecto
         found.push_back((--entry)->second);
 }
 
+int PosCodeBoxIsect::levelOf(unsigned code) const
+{
+    const unsigned flag = code & levelMask;
+    return flag == 0 ? 0 : (std::countr_zero(flag) - dim) / (dim + 1) + 1;
+}
+
 unsigned PosCodeBoxIsect::ancestorCode(unsigned code, int level) const
 {
     const std::uint64_t below = (std::uint64_t{1} << (level * (dim + 1))) - 1;
     return (code & ~levelMask & ~static_cast<unsigned>(below)) | 1u << (dim + (level - 1) * (dim + 1));
 }
 
-bool PosCodeBoxIsect::intersect(int i, int j) const
+bool PosCodeBoxIsect::cellsMeet(int k, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi) const
 {
     for (int a = 0; a < dim; ++a)
-        if (maxPos[i][a] < minPos[j][a] || maxPos[j][a] < minPos[i][a]) return false;
-    return boxes[i]->intersects(*boxes[j]);
+        if (maxPos[k][a] < lo[a] || hi[a] < minPos[k][a]) return false;
+    return true;
+}
+
+bool PosCodeBoxIsect::intersect(int i, int j) const
+{
+    return cellsMeet(i, minPos[j], maxPos[j]) && boxes[i]->intersects(*boxes[j]);
 }
 
 void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& pairs, bool symmetric) const
@@ -239,6 +251,8 @@ bool PosCodeBoxIsect::candidates(const Box& query, std::vector<int>& found) cons
     std::vector<unsigned> codes;
     getPositionCodes(query, lo, hi, codes);
     for (unsigned code : codes) calculateIntersectionsForPosCode(code, found);
+    // Boxes whose cell ranges miss the query's cannot meet it: the cells grow with the coordinates.
+    std::erase_if(found, [&](int k) { return !cellsMeet(k, lo, hi); });
     sortUnique(found);
     return true;
 }
