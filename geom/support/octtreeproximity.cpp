@@ -62,10 +62,20 @@ void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTr
     const double localLimit2 = (rho + CUBE_SLACK) * (rho + CUBE_SLACK);
     const DVec3& p = tree.localPoints[point];
     walkNear(tree, cell, p, rho, [&](const OctTree::SubOct& leaf) {
-        for (int item : items(leaf)) {
-            if (!(local(item, p) < localLimit2) || marks.test(item)) continue;
-            marks.set(item);
-            visit(item, limit2);
+        const auto& list = items(leaf);
+        // The local distances of a batch first, so that their memory reads overlap.
+        constexpr int BATCH = 32;
+        double d2[BATCH];
+        for (auto from = list.begin(); from != list.end();) {
+            const int n = static_cast<int>(std::min<std::ptrdiff_t>(BATCH, list.end() - from));
+            for (int k = 0; k < n; ++k) d2[k] = local(from[k], p);
+            for (int k = 0; k < n; ++k) {
+                const int item = from[k];
+                if (!(d2[k] < localLimit2) || marks.test(item)) continue;
+                marks.set(item);
+                visit(item, limit2);
+            }
+            from += n;
         }
     });
 }
