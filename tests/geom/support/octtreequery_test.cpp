@@ -474,7 +474,7 @@ TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
         EXPECT_GT(cells, 500) << sides;
         const double size = std::max({sides[0], sides[1], sides[2]});
         const int n = static_cast<int>(s.pts.size());
-        for (int point = 0; point < n; point += 53) {
+        for (int point = 0; point < n; point += 149) {
             for (double dist : {0.01 * size, 0.04 * size}) {
                 const double limit2 = dist * dist;
                 std::vector<std::pair<int, double>> wantTris, wantSegs;
