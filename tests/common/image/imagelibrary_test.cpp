@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +18,12 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <latch>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -408,6 +412,66 @@ TEST_F(ImageLibrary, PixelsAndBuffers)
     ASSERT_TRUE(vnutil::createImage(file, buffer.data(), 6 * 4));
     EXPECT_EQ(buffer[0], 0xFF0000FFu);
     EXPECT_EQ(buffer, pixels(picture(72)));
+}
+
+namespace {
+
+// An unguarded sink that appends byte by byte to one vector, in instrumented code.
+class AppendingBuffer : public std::streambuf {
+public:
+    std::vector<char> bytes;
+
+protected:
+    std::streamsize xsputn(const char* s, std::streamsize n) override
+    {
+        for (std::streamsize i = 0; i < n; ++i)
+            bytes.push_back(s[i]);
+        return n;
+    }
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            bytes.push_back(traits_type::to_char_type(c));
+        return traits_type::not_eof(c);
+    }
+};
+
+}  // namespace
+
+// Writes from two threads into one unguarded stream run one after the other: every file lands
+// whole, and under the thread sanitizer the library's lock orders the appends.
+TEST_F(ImageLibrary, TwoThreadsWritingAtOnceRunOneAfterTheOther)
+{
+    const Image images[2] = {picture(72), picture(96)};
+    const std::vector<char> expected[2] = {encode(images[0], "png"), encode(images[1], "png")};
+    constexpr int writesPerThread = 10;
+    AppendingBuffer sink;
+    std::ostream shared(&sink);
+    std::latch start(2);
+    auto writeAll = [&](const Image& image) {
+        start.arrive_and_wait();
+        for (int i = 0; i < writesPerThread; ++i) {
+            target::ImageWriteTargetStream stream(shared, "png");
+            EXPECT_TRUE(ImageWriter(image).writeToTarget(stream));
+        }
+    };
+    std::thread first(writeAll, std::cref(images[0])), second(writeAll, std::cref(images[1]));
+    first.join();
+    second.join();
+
+    const std::vector<char>& all = sink.bytes;
+    int counts[2] = {0, 0};
+    for (auto at = all.begin(); at != all.end();) {
+        const auto whole = [&](const std::vector<char>& png) {
+            return all.end() - at >= static_cast<long>(png.size()) && std::equal(png.begin(), png.end(), at);
+        };
+        const int which = whole(expected[0]) ? 0 : whole(expected[1]) ? 1 : -1;
+        ASSERT_NE(which, -1) << "no whole file at byte " << at - all.begin();
+        ++counts[which];
+        at += static_cast<long>(expected[which].size());
+    }
+    EXPECT_EQ(counts[0], writesPerThread);
+    EXPECT_EQ(counts[1], writesPerThread);
 }
 
 TEST_F(ImageLibrary, UnreadableFiles)

@@ -280,7 +280,9 @@ TEST(DomAdjTest, CompactifyRenumbersListsAndEntries)
     // Maps that name missing lists or miss entities fail before anything changes.
     for (const auto& [listMap, entityMap] : {std::pair<std::vector<int>, std::vector<int>>{{0, 0, 0, 3}, {1, 1, 1}},
                                              {{0, 0, 0, 0}, {1, 1}}, {{0, 0, 0}, {1, 1, 1}}}) {
-        EXPECT_EQ(thrownBy([&] { DomAdj::compactify(lists, listMap, entityMap, out); }).getMessage(0),
+        EXPECT_EQ(thrownBy([&, &listMap = listMap, &entityMap = entityMap] {
+                      DomAdj::compactify(lists, listMap, entityMap, out);
+                  }).getMessage(0),
                   "Internal_geometry_error");
         EXPECT_EQ(out, before);
     }

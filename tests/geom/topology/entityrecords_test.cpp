@@ -46,7 +46,7 @@ TEST(Geom3VtxTest, TolerancesAreRefusedByTheBase)
     const Vertex v(1, 2, 3);
     for (const auto& [call, line] : {std::pair{+[](const Vertex& w) { w.getRelTol(); }, "14"},
                                      std::pair{+[](const Vertex& w) { w.getAbsTol(); }, "19"}}) {
-        const vnbase::Exception e = thrownBy([&] { call(v); });
+        const vnbase::Exception e = thrownBy([&, call = call] { call(v); });
         EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
         EXPECT_EQ(e.getFile(0), "geom3vtx");
         EXPECT_EQ(e.getLine(0), line);

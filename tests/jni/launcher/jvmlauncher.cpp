@@ -65,6 +65,9 @@ void* runJava(void* arg)
 
 }  // namespace
 
+// The JVM handles SIGSEGV itself (its null checks and safepoints), so the sanitizer leaves that signal alone.
+extern "C" const char* __tsan_default_options() { return "handle_segv=0"; }
+
 int main(int argc, char** argv)
 {
     // The JVM's main thread is a thread of its own with a large stack, as the java launcher makes it.

@@ -265,7 +265,7 @@ TEST(SweptAndMappedTest, TransformationsMapThePoints)
             auto* m = dynamic_cast<GeomMfd*>(original.get());
             if (m->getSDim() != 3) continue;
             const DVec3 before = pointAt(*m, 0.3, 0.6);
-            auto apply = [&] {
+            auto apply = [&, &t = t] {
                 if (auto* s = dynamic_cast<TolvexSurf*>(m)) s->transform(t);
                 else dynamic_cast<TolvexCurve3&>(*m).transform(t);
             };
