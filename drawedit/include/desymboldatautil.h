@@ -11,8 +11,8 @@ class ISerialStream;
 
 namespace DESymbolDataUtil {
 
-// The symbol type of each symbol class.
-enum class DESymbolType : std::int32_t {
+// The symbol type of each symbol class; exported, as the symbol class template is instantiated with it.
+enum class TQDRAWEDIT_API DESymbolType : std::int32_t {
     Distance = 0,
     TotalEdgeLength = 1,
     Angle = 2,
