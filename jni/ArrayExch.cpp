@@ -16,28 +16,28 @@ constexpr vnbase::JniSite site(int line) { return tqjni::exchSite("ArrayExch", l
 
 ARRAYEXCH_NATIVE(void, create)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp<tqjni::ArrayExchClass>(env, handle, prop, name); });
 }
 
 ARRAYEXCH_NATIVE(jintArray, getDim)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jintArray>(env, site(__LINE__),
-                                       [&] { return getDoubleArrayDim(env, tqjni::exchValue(env, handle)); });
+                                       [&] { return getDoubleArrayDim(env, tqjni::exchValue<tqjni::ArrayExchClass>(env, handle)); });
 }
 
 ARRAYEXCH_NATIVE(jdoubleArray, getVal)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__),
-                                          [&] { return getDoubleArrayVal(env, tqjni::exchValue(env, handle)); });
+                                          [&] { return getDoubleArrayVal(env, tqjni::exchValue<tqjni::ArrayExchClass>(env, handle)); });
 }
 
 ARRAYEXCH_NATIVE(jdouble, getAdr)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jdouble>(env, site(__LINE__),
-                                     [&] { return getDoubleArrayAdr(env, tqjni::exchValue(env, handle)); });
+                                     [&] { return getDoubleArrayAdr(env, tqjni::exchValue<tqjni::ArrayExchClass>(env, handle)); });
 }
 
 ARRAYEXCH_NATIVE(void, cleanupArrayExch)(JNIEnv* env, jclass, jobject handle)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch(env, handle); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::ArrayExchClass>(env, handle); });
 }

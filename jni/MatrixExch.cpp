@@ -12,7 +12,7 @@ constexpr const char* source = "MatrixExch";
 
 constexpr vnbase::JniSite site(int line) { return tqjni::exchSite(source, line); }
 
-tqjni::Storage storageOf(JNIEnv* env, jobject handle) { return tqjni::matrixStorage(env, tqjni::exchValue(env, handle)); }
+tqjni::Storage storageOf(JNIEnv* env, jobject handle) { return tqjni::matrixStorage(env, tqjni::exchValue<tqjni::MatrixExchClass>(env, handle)); }
 
 }  // namespace
 
@@ -23,30 +23,30 @@ MATRIXEXCH_NATIVE(void, initWSDim)(JNIEnv* env, jclass, jobject handle, jintArra
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         vnboost::any value;
         setMatrixDim(env, value, dims, real);
-        tqjni::storeExchValue(env, handle, value);
+        tqjni::storeExchValue<tqjni::MatrixExchClass>(env, handle, value);
     });
 }
 
 MATRIXEXCH_NATIVE(void, initWSProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp<tqjni::MatrixExchClass>(env, handle, prop, name); });
 }
 
 MATRIXEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::exchToProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::exchToProp<tqjni::MatrixExchClass>(env, handle, prop, name); });
 }
 
 MATRIXEXCH_NATIVE(jboolean, isReal)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jboolean>(env, site(__LINE__),
-                                      [&] { return isMatrixReal(env, tqjni::exchValue(env, handle)); });
+                                      [&] { return isMatrixReal(env, tqjni::exchValue<tqjni::MatrixExchClass>(env, handle)); });
 }
 
 MATRIXEXCH_NATIVE(jintArray, getDim)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jintArray>(env, site(__LINE__),
-                                       [&] { return getMatrixDim(env, tqjni::exchValue(env, handle)); });
+                                       [&] { return getMatrixDim(env, tqjni::exchValue<tqjni::MatrixExchClass>(env, handle)); });
 }
 
 MATRIXEXCH_NATIVE(void, getVal)(JNIEnv* env, jclass, jobject handle, jdoubleArray vals)
@@ -80,8 +80,8 @@ MATRIXEXCH_NATIVE(void, setValBlock)(JNIEnv* env, jclass, jobject handle, jdoubl
 MATRIXEXCH_NATIVE(void, copy)(JNIEnv* env, jclass, jobject to, jobject from, jint n)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
-        vnboost::any& target = tqjni::exchValue(env, to);
-        vnboost::any& origin = tqjni::exchValue(env, from);
+        vnboost::any& target = tqjni::exchValue<tqjni::MatrixExchClass>(env, to);
+        vnboost::any& origin = tqjni::exchValue<tqjni::MatrixExchClass>(env, from);
         const tqjni::Storage targetStorage = tqjni::matrixStorage(env, target);
         tqjni::copyDoubles(source, targetStorage, tqjni::matrixStorage(env, origin), n);
     });
@@ -90,11 +90,11 @@ MATRIXEXCH_NATIVE(void, copy)(JNIEnv* env, jclass, jobject to, jobject from, jin
 MATRIXEXCH_NATIVE(jdouble, getAdr)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jdouble>(env, site(__LINE__), [&] {
-        return tqjni::addressBits(getMatrixAdr(env, tqjni::exchValue(env, handle)));
+        return tqjni::addressBits(getMatrixAdr(env, tqjni::exchValue<tqjni::MatrixExchClass>(env, handle)));
     });
 }
 
 MATRIXEXCH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch(env, handle); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::MatrixExchClass>(env, handle); });
 }

@@ -15,7 +15,7 @@ constexpr vnbase::JniSite site(int line) { return tqjni::exchSite(source, line);
 // The value of a handle whose number i names one of its arrays.
 vnboost::any& numbered(JNIEnv* env, jobject handle, jint i)
 {
-    vnboost::any& value = tqjni::exchValue(env, handle);
+    vnboost::any& value = tqjni::exchValue<tqjni::VArrayExchClass>(env, handle);
     if (i < 0 || i >= getDoubleArrayLen(env, value))
         throw vnbase::Exception(source, __LINE__, "Index_out_of_bounds_exch_processing");
     return value;
@@ -27,13 +27,13 @@ vnboost::any& numbered(JNIEnv* env, jobject handle, jint i)
 
 VARRAYEXCH_NATIVE(void, create)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp<tqjni::VArrayExchClass>(env, handle, prop, name); });
 }
 
 VARRAYEXCH_NATIVE(jint, getLen)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jint>(env, site(__LINE__),
-                                  [&] { return getDoubleArrayLen(env, tqjni::exchValue(env, handle)); });
+                                  [&] { return getDoubleArrayLen(env, tqjni::exchValue<tqjni::VArrayExchClass>(env, handle)); });
 }
 
 VARRAYEXCH_NATIVE(jdoubleArray, getVal)(JNIEnv* env, jclass, jobject handle, jint i)
@@ -56,5 +56,5 @@ VARRAYEXCH_NATIVE(jdouble, getAdr)(JNIEnv* env, jclass, jobject handle, jint i)
 
 VARRAYEXCH_NATIVE(void, cleanupVArrayExch)(JNIEnv* env, jclass, jobject handle)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch(env, handle); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::VArrayExchClass>(env, handle); });
 }

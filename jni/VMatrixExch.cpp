@@ -14,7 +14,7 @@ constexpr vnbase::JniSite site(int line) { return tqjni::exchSite(source, line);
 
 tqjni::Storage storageOf(JNIEnv* env, jobject handle, jint i)
 {
-    return tqjni::vmatrixStorage(env, tqjni::exchValue(env, handle), i);
+    return tqjni::vmatrixStorage(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle), i);
 }
 
 }  // namespace
@@ -27,42 +27,42 @@ VMATRIXEXCH_NATIVE(void, initWSLen)(JNIEnv* env, jclass, jobject handle, jint co
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         vnboost::any value;
         setVMatrixLen(env, value, count, second);
-        tqjni::storeExchValue(env, handle, value);
+        tqjni::storeExchValue<tqjni::VMatrixExchClass>(env, handle, value);
     });
 }
 
 VMATRIXEXCH_NATIVE(void, initWSProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::initExchFromProp<tqjni::VMatrixExchClass>(env, handle, prop, name); });
 }
 
 VMATRIXEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject prop, jstring name)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::exchToProp(env, handle, prop, name); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::exchToProp<tqjni::VMatrixExchClass>(env, handle, prop, name); });
 }
 
 VMATRIXEXCH_NATIVE(jint, getLen)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jint>(env, site(__LINE__),
-                                  [&] { return getVMatrixLen(env, tqjni::exchValue(env, handle)); });
+                                  [&] { return getVMatrixLen(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle)); });
 }
 
 VMATRIXEXCH_NATIVE(jboolean, isReal)(JNIEnv* env, jclass, jobject handle, jint i)
 {
     return vnbase::jniEntry<jboolean>(env, site(__LINE__),
-                                      [&] { return isVMatrixReal(env, tqjni::exchValue(env, handle), i); });
+                                      [&] { return isVMatrixReal(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle), i); });
 }
 
 VMATRIXEXCH_NATIVE(jintArray, getDim)(JNIEnv* env, jclass, jobject handle, jint i)
 {
     return vnbase::jniEntry<jintArray>(env, site(__LINE__),
-                                       [&] { return getVMatrixDim(env, tqjni::exchValue(env, handle), i); });
+                                       [&] { return getVMatrixDim(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle), i); });
 }
 
 VMATRIXEXCH_NATIVE(void, setDim)(JNIEnv* env, jclass, jobject handle, jintArray dims, jboolean real, jint i)
 {
     vnbase::jniEntry<void>(env, site(__LINE__),
-                           [&] { setVMatrixDim(env, tqjni::exchValue(env, handle), dims, real, i); });
+                           [&] { setVMatrixDim(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle), dims, real, i); });
 }
 
 VMATRIXEXCH_NATIVE(void, getVal)(JNIEnv* env, jclass, jobject handle, jdoubleArray vals, jint i)
@@ -93,18 +93,19 @@ VMATRIXEXCH_NATIVE(void, setVal__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nat
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         const tqjni::Storage target = storageOf(env, handle, i);
-        tqjni::copyDoubles(source, target, tqjni::matrixStorage(env, tqjni::exchValue(env, matrix)), n);
+        vnboost::any& origin = tqjni::exchValue<tqjni::MatrixExchClass>(env, matrix);
+        tqjni::copyDoubles(source, target, tqjni::matrixStorage(env, origin), n);
     });
 }
 
 VMATRIXEXCH_NATIVE(jdouble, getAdr)(JNIEnv* env, jclass, jobject handle, jint i)
 {
     return vnbase::jniEntry<jdouble>(env, site(__LINE__), [&] {
-        return tqjni::addressBits(getVMatrixAdr(env, tqjni::exchValue(env, handle), i));
+        return tqjni::addressBits(getVMatrixAdr(env, tqjni::exchValue<tqjni::VMatrixExchClass>(env, handle), i));
     });
 }
 
 VMATRIXEXCH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch(env, handle); });
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::VMatrixExchClass>(env, handle); });
 }

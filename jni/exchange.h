@@ -28,36 +28,53 @@ constexpr vnbase::JniSite exchSite(const char* file, int line)
     return {file, line, {"Out_of_memory_when_transferring_data", "Internal_error_exch_processing"}};
 }
 
-inline vnboost::any& exchValue(JNIEnv* env, jobject handle)
+// The dense exchange classes, whose workspaces are typed by their class, so that a handle of one
+// is refused by the others.
+struct ArrayExchClass;
+struct MatrixExchClass;
+struct VArrayExchClass;
+struct VMatrixExchClass;
+
+template <typename Class>
+struct ExchValue {
+    vnboost::any value;
+};
+
+template <typename Class>
+vnboost::any& exchValue(JNIEnv* env, jobject handle)
 {
-    return vnbase::workspaceOf<vnboost::any>(env, handle);
+    return vnbase::workspaceOf<ExchValue<Class>>(env, handle).value;
 }
 
 // A heap copy of value becomes the handle's workspace; a holding handle keeps its own.
-inline void storeExchValue(JNIEnv* env, jobject handle, const vnboost::any& value)
+template <typename Class>
+void storeExchValue(JNIEnv* env, jobject handle, const vnboost::any& value)
 {
-    vnbase::storeWorkspace(env, handle, std::make_unique<vnboost::any>(value));
+    vnbase::storeWorkspace(env, handle, std::make_unique<ExchValue<Class>>(ExchValue<Class>{value}));
 }
 
 // The checked value stored under exactly the name, whatever its type, is read before the handle
 // is written.
-inline void initExchFromProp(JNIEnv* env, jobject handle, jobject propHandle, jstring name)
+template <typename Class>
+void initExchFromProp(JNIEnv* env, jobject handle, jobject propHandle, jstring name)
 {
     vnbase::Prop& prop = propOf(env, propHandle);
     const std::string key = narrowText(env, name);
-    storeExchValue(env, handle, prop.getAny(key));
+    storeExchValue<Class>(env, handle, prop.getAny(key));
 }
 
-inline void exchToProp(JNIEnv* env, jobject handle, jobject propHandle, jstring name)
+template <typename Class>
+void exchToProp(JNIEnv* env, jobject handle, jobject propHandle, jstring name)
 {
-    vnboost::any& value = exchValue(env, handle);
+    vnboost::any& value = exchValue<Class>(env, handle);
     vnbase::Prop& prop = propOf(env, propHandle);
     prop.setany(narrowText(env, name), value);
 }
 
-inline void cleanupExch(JNIEnv* env, jobject handle)
+template <typename Class>
+void cleanupExch(JNIEnv* env, jobject handle)
 {
-    vnbase::freeWorkspace<vnboost::any>(env, handle);
+    vnbase::freeWorkspace<ExchValue<Class>>(env, handle);
 }
 
 // The storage's address with its 64 bits in a Java double.

@@ -8,14 +8,18 @@ import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.SerializableProxy;
 import com.tolvex.nativejni.VnNativeDeserialization;
 import com.tolvex.nativejni.VnNativeSerialization;
+import com.tolvex.nativejni.util.ArrayExch;
 import com.tolvex.nativejni.util.MatrixExch;
 import com.tolvex.nativejni.util.Prop;
 import com.tolvex.nativejni.util.SparseExch;
+import com.tolvex.nativejni.util.VArrayExch;
+import com.tolvex.nativejni.util.VMatrixExch;
 import com.tolvex.nativejni.util.Vector2DblExch;
 import com.tolvex.nativejni.util.Vector2IntExch;
 import com.tolvex.nativejni.util.Vector3IntExch;
 import java.util.List;
 import java.util.function.Consumer;
+import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
@@ -25,9 +29,17 @@ class HandleKindTest extends NativeLayerTest {
     /** One kind of workspace: how a handle of it is made, read and freed. */
     private record Kind(String name, Consumer<CPointer> make, Consumer<CPointer> read, Consumer<CPointer> free) {}
 
+    // The property set the array kinds are made from.
+    private static CPointer arrays;
+
     private static final List<Kind> KINDS = List.of(
             new Kind("property set", Prop::constructProp, h -> Prop.got(h, "alpha"), Prop::cleanupProp),
-            new Kind("dense", h -> MatrixExch.initWSDim(h, new int[] {2}, true), MatrixExch::getDim, MatrixExch::cleanupWS),
+            new Kind("matrix", h -> MatrixExch.initWSDim(h, new int[] {2}, true), MatrixExch::getDim, MatrixExch::cleanupWS),
+            new Kind("array", h -> ArrayExch.create(h, arrays, "array_double1"), ArrayExch::getDim,
+                     ArrayExch::cleanupArrayExch),
+            new Kind("vector of arrays", h -> VArrayExch.create(h, arrays, "vector_array"), VArrayExch::getLen,
+                     VArrayExch::cleanupVArrayExch),
+            new Kind("vector of matrices", h -> VMatrixExch.initWSLen(h, 2, 7), VMatrixExch::getLen, VMatrixExch::cleanupWS),
             new Kind("sparse", h -> SparseExch.initWSDim(h, 2, 2, 1, true), SparseExch::isReal, SparseExch::cleanupSparseExch),
             new Kind("int table", h -> Vector2IntExch.initWSDims(h, new int[] {1}), h -> Vector2IntExch.getArr(h, 0),
                      Vector2IntExch::cleanupWS),
@@ -41,6 +53,14 @@ class HandleKindTest extends NativeLayerTest {
     static void registerChecks() {
         PropFixture.registerChecks();
         SerialFixture.initializeUtil();
+        arrays = PropFixture.newProp();
+        PropFixture.store(arrays, "array_double1", "array_double1");
+        PropFixture.store(arrays, "vector_array", "vector_array");
+    }
+
+    @AfterAll
+    static void freeArrays() {
+        Prop.cleanupProp(arrays);
     }
 
     private static CPointer made(Kind kind) {
@@ -73,7 +93,8 @@ class HandleKindTest extends NativeLayerTest {
 
     @Test
     void serializersTakeEveryPersistentObjectAndNothingElse() {
-        CPointer mesh = made(KINDS.get(6));
+        Kind meshKind = KINDS.get(KINDS.size() - 1);
+        CPointer mesh = made(meshKind);
         CPointer list = new CPointer();
         SerialFixture.newVectorInt(list, new int[] {4, 5});
         CPointer proxy = new CPointer();
@@ -100,7 +121,7 @@ class HandleKindTest extends NativeLayerTest {
             assertArrayEquals(new int[] {4, 5}, SerialFixture.ints(proxy));
             VnNativeDeserialization.cleanupWS(bytes);
 
-            for (Kind other : KINDS.subList(0, 6)) {
+            for (Kind other : KINDS.subList(0, KINDS.size() - 1)) {
                 CPointer handle = made(other);
                 assertRefused(() -> VnNativeSerialization.createSerialization(new CPointer(), handle));
                 other.free().accept(handle);
