@@ -99,9 +99,9 @@ void Geom::deserializeAttributes(ISerialStream& s)
     s >> n;
     if (n < 0)
         throw vnbase::Exception("geom", __LINE__, "Internal_geometry_error");
-    // Each attribute starts with the length of its class id.
-    s.checkAvailable(static_cast<std::uint64_t>(n), sizeof(int));
-    attributes.reserve(attributes.size() + static_cast<std::size_t>(n));
+    // Each attribute starts with the length of its class id; room only for a count the stream vouches for.
+    if (s.checkAvailable(static_cast<std::uint64_t>(n), sizeof(int)))
+        attributes.reserve(attributes.size() + static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         std::shared_ptr<vnbase::Serializable> object;
         s >> object;
