@@ -1,7 +1,8 @@
 #pragma once
 
 // What the entries of com.tolvex.nativejni.mesh.Mesh share: their frame's site, the objects
-// behind their handles and the holder that pins a Java T[][] as a view of row views.
+// behind their handles, their runs and the holder that pins a Java T[][] as a view of row views.
+#include "callrun.h"
 #include "javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
@@ -50,6 +51,13 @@ template <typename T>
 T* optionalObjectOf(JNIEnv* env, jobject handle)
 {
     return vnbase::getWsPtrOrNull(env, handle) ? vnbase::getWorkspace<T>(env, handle).get() : nullptr;
+}
+
+// The run of an entry that takes a runnable and a run handle: the handle's run bound to the
+// runnable, or, for a null handle or one without workspace, a fresh run bound to nothing.
+inline CallRun runOf(JNIEnv* env, jobject runnable, jobject runHandle)
+{
+    return CallRun(env, runHandle, runnable, false);
 }
 
 // Pins every row of a Java int[][] or double[][] as one JArray<JArray<T>> for its life; the

@@ -3,6 +3,7 @@
 // The frame of every entry of the extended-mesh and solver classes: the guard, the keys of each
 // source, the run handed to the outside library, the model lock and the protocol by which Java
 // handles own native objects (a heap std::shared_ptr<T> per handle).
+#include "callrun.h"
 #include "jnientry.h"
 #include "runinfo.h"
 #include "serializable.h"
@@ -81,33 +82,7 @@ Result entry(JNIEnv* env, const vnbase::JniSite& site, Guard guard, Body&& body)
     });
 }
 
-// The run handed to the outside operation for one call.
-class CallRun {
-public:
-    // A fresh run, bound to nothing.
-    CallRun() : run_(&fresh_.emplace()) {}
-    // The run of the run handle, bound to runnable; without a run handle a fresh one, unless
-    // required, when a handle without run fails with "Internal_error_JNI".
-    CallRun(JNIEnv* env, jobject runHandle, jobject runnable, bool required)
-        : run_(required ? &vnbase::workspaceOf<vnutil::RunInfo>(env, runHandle)
-                        : vnbase::workspaceOrNull<vnutil::RunInfo>(env, runHandle))
-    {
-        if (run_)
-            run_->setjRunnable(env, runnable);
-        else
-            run_ = &fresh_.emplace();
-    }
-    CallRun(const CallRun&) = delete;
-    CallRun& operator=(const CallRun&) = delete;
-
-    vnutil::RunInfo& run() { return *run_; }
-    // The cancel flag of the run handle's run; null for a fresh run.
-    int* cancelAddress() { return fresh_ ? nullptr : run_->adrCancel(); }
-
-private:
-    std::optional<vnutil::RunInfo> fresh_;
-    vnutil::RunInfo* run_;
-};
+using tqjni::CallRun;
 
 // Runs call under the model lock of model (an Xmesh, or the XModel of a post interpolation):
 // taken right before the call, held while call converts its results, released before the guard.

@@ -37,17 +37,37 @@ inline bool cannedBool(const std::string& op, bool fallback)
     return *text == "true";
 }
 
-inline std::vector<int> cannedList(const std::string& op)
+// A comma-separated list; empty text is an empty list.
+inline std::vector<int> parseList(std::string_view text, const std::string& op)
 {
     std::vector<int> values;
+    if (text.empty()) return values;
+    while (true) {
+        const std::size_t comma = text.find(',');
+        values.push_back(parseNumber<int>(text.substr(0, comma), op));
+        if (comma == std::string_view::npos) return values;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+inline std::vector<int> cannedList(const std::string& op)
+{
     const auto text = tqstub::result(op);
-    if (!text || text->empty()) return values;
+    return text ? parseList(*text, op) : std::vector<int>();
+}
+
+// Lists separated by ";"; no text, or empty text, is no list.
+inline std::vector<std::vector<int>> cannedRows(const std::string& op)
+{
+    std::vector<std::vector<int>> rows;
+    const auto text = tqstub::result(op);
+    if (!text || text->empty()) return rows;
     std::string_view rest = *text;
     while (true) {
-        const std::size_t comma = rest.find(',');
-        values.push_back(parseNumber<int>(rest.substr(0, comma), op));
-        if (comma == std::string_view::npos) return values;
-        rest.remove_prefix(comma + 1);
+        const std::size_t semicolon = rest.find(';');
+        rows.push_back(parseList(rest.substr(0, semicolon), op));
+        if (semicolon == std::string_view::npos) return rows;
+        rest.remove_prefix(semicolon + 1);
     }
 }
 

@@ -1,7 +1,12 @@
 // Natives of tqtest.bridge.MeshFixture: meshes with known tables, their tables as the mesh
-// library holds them, the life of a mesh, and calls of the bridge's mesh entries from native code.
+// library holds them, geometry handles, the recorder's tokens of handles, the life of a mesh or
+// geometry, and calls of the bridge's mesh entries from native code.
+#include "geom0.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "stubkit/recorder.h"
 #include "vnjutil.h"
 
 #include "tqmesh/interpolationmatrix.h"
@@ -27,7 +32,14 @@ constexpr vnbase::JniSite site(int line) { return {"meshfixture", line, {"Out_of
 Mesh& meshOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Mesh>(env, handle); }
 
 std::mutex watchedMutex;
-std::vector<std::weak_ptr<Mesh>> watched;
+std::vector<std::weak_ptr<const void>> watched;
+
+int watchObject(std::weak_ptr<const void> object)
+{
+    const std::lock_guard lock(watchedMutex);
+    watched.push_back(std::move(object));
+    return static_cast<int>(watched.size() - 1);
+}
 
 // Clears a pending Java exception and tells whether there was one.
 bool clearPending(JNIEnv* env)
@@ -66,10 +78,39 @@ FIXTURE_NATIVE(void, putInterpolationMatrix)(JNIEnv* env, jclass, jobject proxy)
 
 FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle)
 {
-    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
-        const std::lock_guard lock(watchedMutex);
-        watched.push_back(vnbase::getWorkspace<Mesh>(env, handle));
-        return static_cast<jint>(watched.size() - 1);
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] { return watchObject(vnbase::getWorkspace<Mesh>(env, handle)); });
+}
+
+FIXTURE_NATIVE(jint, watchGeometry)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] { return watchObject(vnbase::getWorkspace<Geom>(env, handle)); });
+}
+
+// A geometry handle holding a new point geometry, or an empty pointer.
+FIXTURE_NATIVE(void, newGeometry)(JNIEnv* env, jclass, jobject handle, jboolean empty)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle, empty ? std::shared_ptr<Geom>() : std::make_shared<Geom0>());
+    });
+}
+
+FIXTURE_NATIVE(void, cleanupGeometry)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::cleanupWorkspace<Geom>(env, handle); });
+}
+
+// The recorder's token of the geometry and of the run behind a handle.
+FIXTURE_NATIVE(jstring, geometryToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return env->NewStringUTF(tqstub::detail::pointerToken(vnbase::getWorkspace<Geom>(env, handle).get()).c_str());
+    });
+}
+
+FIXTURE_NATIVE(jstring, runToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return env->NewStringUTF(tqstub::detail::pointerToken(&vnbase::workspaceOf<vnutil::RunInfo>(env, handle)).c_str());
     });
 }
 
@@ -125,4 +166,14 @@ FIXTURE_NATIVE(jdoubleArray, callEntries)(JNIEnv* env, jclass cls, jobject mesh)
     results.push_back(clearPending(env));
     if (types) env->DeleteLocalRef(types);
     return toJavaNew(env, results);
+}
+
+// Mesh::copy called without the guard of a bridge entry.
+FIXTURE_NATIVE(void, copyUnguarded)(JNIEnv* env, jclass, jobject mesh, jobject geometry, jobject props)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnutil::RunInfo run;
+        vnbase::Prop& options = *vnbase::getWorkspace<vnbase::Prop>(env, props);
+        meshOf(env, mesh).copy(*vnbase::getWorkspace<Geom>(env, geometry), options, options, run);
+    });
 }

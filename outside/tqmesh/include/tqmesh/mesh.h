@@ -4,9 +4,11 @@
 #include "jniarrayutil.h"
 #include "tqmesh/export.h"
 #include "tqmesh/meshbase.h"
+#include "vnvec.h"
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@
 // those that write into the caller's views or memory write first and record afterwards.
 // Failures of the tables and arguments are "Internal_mesh_error".
 class Geom;
+namespace vnutil {
+class RunInfo;
+}
 
 class TQMESH_API Mesh : public GeomMesh, public vnmesh::MeshBase {
 public:
@@ -141,6 +146,37 @@ public:
     std::vector<int> storedHighOrderDataOrders() const;
     // Records only.
     void getOperationDefaults(const Geom* geometry, vnbase::Prop& first, vnbase::Prop& second) const;
+
+    // Operations on the whole mesh. Those given a run set its progress message to their recorded
+    // name after recording; copy, improveParameterization, buildMeshImportOperation and
+    // buildMeshOperation first ask vnbase::VnJCall for the caller's environment, which fails with
+    // "Internal_callback_error" outside a guarded entry. The others record only, unless stated.
+    void enrich(vnbase::Prop& first, vnbase::Prop& second, vnutil::RunInfo& run);
+    void del(vnbase::Prop& first, vnbase::Prop& second);
+    void getCopyMapping(vnbase::Prop& first, vnbase::Prop& second) const;
+    void copy(const Geom& geometry, vnbase::Prop& first, vnbase::Prop& second, vnutil::RunInfo& run);
+    void copy(const GeomMesh& source, const Mesh& sourceMesh, const Geom* geometry, vnbase::Prop& first,
+              vnbase::Prop& second, vnutil::RunInfo& run);
+    // Fills rows with canned "Mesh::canonize": rows separated by ";", default none.
+    void canonize(std::string first, std::string second, std::shared_ptr<const Mesh> reference,
+                  std::vector<std::vector<int>>& rows);
+    // A new Geom0.
+    std::shared_ptr<Geom> toGeom(vnbase::Prop& props, vnutil::RunInfo& run) const;
+    // Records what target held, then stores a new mesh of this space dimension in it.
+    void improveParameterization(std::shared_ptr<Mesh>& target, vnbase::Prop& props, vnutil::RunInfo& run);
+    // Canned "Mesh::partitionClosedEdges" list, default empty.
+    std::vector<int> partitionClosedEdges(int option);
+    void buildMeshImportOperation(vnbase::Prop& first, vnbase::Prop& second, vnutil::RunInfo& run);
+    void buildMeshOperation(const Geom* geometry, vnbase::Prop& first, vnbase::Prop& second, vnutil::RunInfo& run);
+    void smooth(vnbase::Prop& first, vnbase::Prop& second, const std::shared_ptr<Geom>& geometry);
+    // Coordinate d of every vertex becomes centre[d] + factors[d] * (value - centre[d]) + shift[d];
+    // a rotation (a non-zero angle) is "Unsupported_operation_on_this_type_of_object".
+    void transform(const vnvec::DVec3& shift, vnvec::DVec3 rotationAxis, double angle, const vnvec::DVec3& factors,
+                   const vnvec::DVec3& centre);
+    void removeUnusedMeshVtx();
+    void makeLinear();
+    void convertTo3D();
+    void renumberElem(bool flag);
 
     // The element renumbering version the library follows; 0 at start.
     static int renumberElemVersion;

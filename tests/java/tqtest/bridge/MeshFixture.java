@@ -23,7 +23,21 @@ final class MeshFixture {
     /** A number under which alive tells whether the handle's mesh still lives. */
     static native int watch(CPointer handle);
 
+    /** The same for the geometry of a geometry handle. */
+    static native int watchGeometry(CPointer handle);
+
     static native boolean alive(int watched);
+
+    /** Gives the handle a new point geometry, or an empty pointer. */
+    static native void newGeometry(CPointer handle, boolean empty);
+
+    static native void cleanupGeometry(CPointer handle);
+
+    /** The recorder's token of the handle's geometry. */
+    static native String geometryToken(CPointer handle);
+
+    /** The recorder's token of the run behind a run handle. */
+    static native String runToken(CPointer handle);
 
     /** The number of vertex rows the mesh holds. */
     static native int sdim(CPointer handle);
@@ -39,6 +53,15 @@ final class MeshFixture {
 
     /** {getNumTypes, pending, getGScale, pending, getTypes is null, pending}, called from native code. */
     static native double[] callEntries(CPointer mesh);
+
+    /** Mesh::copy of the geometry with props twice and a fresh run, called without a guard. */
+    static native void copyUnguarded(CPointer mesh, CPointer geometry, CPointer props);
+
+    static CPointer geometry(boolean empty) {
+        CPointer handle = new CPointer();
+        newGeometry(handle, empty);
+        return handle;
+    }
 
     static CPointer fixtureMesh() {
         CPointer handle = new CPointer();

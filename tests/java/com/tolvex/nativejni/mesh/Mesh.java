@@ -98,4 +98,44 @@ public final class Mesh {
     public static native void getGeomEntities(CPointer mesh, int[] entities, int dim);
 
     public static native void meshedEntities(CPointer mesh, int dim, int n, int[] entities);
+
+    // Operations.
+    public static native void enrich(CPointer mesh, CPointer props1, CPointer props2, Object runnable, CPointer run);
+
+    public static native void del(CPointer mesh, CPointer props1, CPointer props2);
+
+    public static native void copy(CPointer mesh, CPointer geometry, CPointer props1, CPointer props2, Object runnable,
+            CPointer run);
+
+    public static native void copyGeneral(CPointer source, CPointer sourceMesh, CPointer targetMesh, CPointer geometry,
+            CPointer props1, CPointer props2, Object runnable, CPointer run);
+
+    public static native int[][] canonize(CPointer mesh, String first, String second, CPointer reference);
+
+    public static native void toGeom(CPointer mesh, CPointer geometry, CPointer props, Object runnable, CPointer run);
+
+    public static native void improveParameterization(CPointer mesh, CPointer second, CPointer props, Object runnable,
+            CPointer run);
+
+    public static native int[] partitionClosedEdges(CPointer mesh, int option);
+
+    public static native void buildMeshImportOperation(CPointer mesh, CPointer props1, CPointer props2, Object runnable,
+            CPointer run);
+
+    public static native void buildMeshOperation(CPointer mesh, CPointer geometry, CPointer props1, CPointer props2,
+            Object runnable, CPointer run);
+
+    public static native void smooth(CPointer mesh, CPointer props1, CPointer props2, CPointer geometry);
+
+    public static native void scale(CPointer mesh, double x, double y, double z);
+
+    public static native void getCopyMapping(CPointer mesh, CPointer props1, CPointer props2);
+
+    public static native void removeUnusedMeshVtx(CPointer mesh);
+
+    public static native void makeLinear(CPointer mesh);
+
+    public static native void convertTo3D(CPointer mesh);
+
+    public static native void renumberElem(CPointer mesh, boolean flag);
 }
