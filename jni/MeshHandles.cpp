@@ -43,10 +43,7 @@ MESH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 
 MESH_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
 {
-    entry<void>(env, __LINE__, [&] {
-        const std::shared_ptr<Mesh>& mesh = vnbase::getWorkspace<Mesh>(env, handle);
-        vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = mesh;
-    });
+    entry<void>(env, __LINE__, [&] { tqjni::shareWithProxy<Mesh>(env, handle, proxy); });
 }
 
 // A proxy that holds no mesh is refused and the handle keeps its mesh.

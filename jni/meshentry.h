@@ -3,6 +3,7 @@
 // What the entries of com.tolvex.nativejni.mesh.Mesh share: their frame's site, the objects
 // behind their handles, their runs and the holder that pins a Java T[][] as a view of row views.
 #include "callrun.h"
+#include "handleobject.h"
 #include "javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
@@ -38,9 +39,7 @@ Result entry(JNIEnv* env, int line, Body&& body)
 template <typename T>
 T& objectOf(JNIEnv* env, jobject handle)
 {
-    const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
-    if (!object) throw vnbase::Exception(source, __LINE__, "Internal_error_JNI");
-    return *object;
+    return tqjni::requiredObject<T>(env, handle, source, __LINE__);
 }
 
 inline Mesh& meshOf(JNIEnv* env, jobject handle) { return objectOf<Mesh>(env, handle); }

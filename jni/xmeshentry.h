@@ -4,6 +4,7 @@
 // source, the run handed to the outside library, the model lock and the protocol by which Java
 // handles own native objects (a heap std::shared_ptr<T> per handle).
 #include "callrun.h"
+#include "handleobject.h"
 #include "jnientry.h"
 #include "runinfo.h"
 #include "serializable.h"
@@ -64,9 +65,7 @@ struct Frame {
     template <typename T>
     T& object(jobject handle) const
     {
-        const std::shared_ptr<T>& held = vnbase::getWorkspace<T>(env, handle);
-        if (!held) throw vnbase::Exception(site.file, site.line, "Internal_error_JNI");
-        return *held;
+        return requiredObject<T>(env, handle, site.file, site.line);
     }
 };
 
@@ -114,8 +113,7 @@ void cleanup(JNIEnv* env, jobject handle)
 template <typename T>
 void initProxy(JNIEnv* env, jobject handle, jobject proxy)
 {
-    std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
-    vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = object;
+    shareWithProxy<T>(env, handle, proxy);
 }
 
 // The handle shares the proxy's object, its previous one released; an empty proxy empties it.

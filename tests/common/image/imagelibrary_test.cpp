@@ -355,7 +355,7 @@ std::string identified(const std::filesystem::path& file)
 
 // A name is a file name: a prefix before ':' never chooses the format, a leading '|' never runs a
 // command, and a name the library cannot hold whole is refused rather than cut.
-TEST_F(ImageLibrary, FileNamesAreNeverReadAsLibrarySpecifications)
+TEST_F(ImageLibrary, FileNamesAreNeverReadAsFormatPrefixesOrPipes)
 {
     const InDirectory here(file(""));
     const struct {

@@ -1,0 +1,32 @@
+#pragma once
+
+// Reading the object of a handle, shared by the entry frames of the bridge.
+#include "serializable.h"
+#include "exception.h"
+#include "vnjutil.h"
+
+#include <jni.h>
+
+#include <memory>
+
+namespace tqjni {
+
+// The object behind a required handle; a handle without workspace, or whose workspace holds an
+// empty pointer, fails with "Internal_error_JNI" at file and line.
+template <typename T>
+T& requiredObject(JNIEnv* env, jobject handle, const char* file, int line)
+{
+    const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
+    if (!object) throw vnbase::Exception(file, line, "Internal_error_JNI");
+    return *object;
+}
+
+// The proxy shares the handle's object; its previous object is released.
+template <typename T>
+void shareWithProxy(JNIEnv* env, jobject handle, jobject proxy)
+{
+    const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
+    vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = object;
+}
+
+}  // namespace tqjni
