@@ -4,10 +4,7 @@ namespace vndatacarrier {
 
 RenderDraw3D::RenderDraw3D(int kind, int id) : RenderDrawGeom3D(kind, id) {}
 
-RenderDraw3D::RenderDraw3D(int kind, int id, const std::string& label) : RenderDrawGeom3D(kind, id)
-{
-    this->label = label;
-}
+RenderDraw3D::RenderDraw3D(int kind, int id, const std::string& label) : RenderDrawGeom3D(kind, id, label) {}
 
 RenderDraw3D::~RenderDraw3D() = default;
 

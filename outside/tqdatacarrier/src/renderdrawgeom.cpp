@@ -6,6 +6,8 @@
 
 namespace vndatacarrier {
 
+RenderDrawGeom::RenderDrawGeom(int kind, int id, std::string label) : type(kind), id(id), label(std::move(label)) {}
+
 RenderDrawGeom::~RenderDrawGeom() = default;
 
 void RenderDrawGeom::serializeRaw(OSerialStream& out, vnbase::Prop&) const { out << type << id << label; }

@@ -1,12 +1,10 @@
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
+#include <utility>
+
 namespace vndatacarrier {
 
-RenderDrawGeom3D::RenderDrawGeom3D(int kind, int id)
-{
-    type = kind;
-    this->id = id;
-}
+RenderDrawGeom3D::RenderDrawGeom3D(int kind, int id, std::string label) : RenderDrawGeom(kind, id, std::move(label)) {}
 
 RenderDrawGeom3D::~RenderDrawGeom3D() = default;
 

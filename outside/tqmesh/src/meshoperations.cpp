@@ -2,10 +2,10 @@
 #include "tqmesh/mesh.h"
 
 #include "canned.h"
+#include "runrecord.h"
 
 #include "exception.h"
 #include "geom0.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "vnjcall.h"
 
@@ -14,16 +14,10 @@
 
 namespace {
 
+using tqmesh::recordRun;
+
 // The recorder's form of a vector: the list of its three values.
 std::vector<double> values(const vnvec::DVec3& v) { return {v.x(), v.y(), v.z()}; }
-
-// Records the operation, then reports it as the run's progress message.
-template <typename... Args>
-void recordRun(const std::string& op, vnutil::RunInfo& run, const Args&... args)
-{
-    tqstub::record(op, args..., &run);
-    run.setProgressMessage(op);
-}
 
 // What a library that calls back into Java asks first.
 void callerEnvironment() { vnbase::VnJCall::getEnv(); }

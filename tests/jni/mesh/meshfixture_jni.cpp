@@ -1,6 +1,6 @@
 // Natives of tqtest.bridge.MeshFixture: meshes with known tables, their tables as the mesh
-// library holds them, geometry handles, the recorder's tokens of handles, the life of a mesh or
-// geometry, and calls of the bridge's mesh entries from native code.
+// library holds them, geometry, render-carrier and collection handles, the recorder's tokens of
+// handles, the life of a mesh or geometry, and calls of the bridge's mesh entries from native code.
 #include "geom0.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
@@ -9,6 +9,10 @@
 #include "stubkit/recorder.h"
 #include "vnjutil.h"
 
+#include "tqdatacarrier/renderdraw1d.h"
+#include "tqdatacarrier/renderdraw2d.h"
+#include "tqdatacarrier/renderdraw3d.h"
+#include "tqdatacarrier/rendermeshcollection.h"
 #include "tqmesh/interpolationmatrix.h"
 #include "tqmesh/mesh.h"
 
@@ -39,6 +43,14 @@ int watchObject(std::weak_ptr<const void> object)
     const std::lock_guard lock(watchedMutex);
     watched.push_back(std::move(object));
     return static_cast<int>(watched.size() - 1);
+}
+
+using vndatacarrier::RenderDrawGeom;
+
+// The carrier of a render-draw or render-object handle; empty for an empty one.
+std::shared_ptr<RenderDrawGeom> carrierOf(JNIEnv* env, jobject handle)
+{
+    return std::dynamic_pointer_cast<RenderDrawGeom>(vnbase::getSerializable(env, handle));
 }
 
 // Clears a pending Java exception and tells whether there was one.
@@ -111,6 +123,73 @@ FIXTURE_NATIVE(jstring, runToken)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
         return env->NewStringUTF(tqstub::detail::pointerToken(&vnbase::workspaceOf<vnutil::RunInfo>(env, handle)).c_str());
+    });
+}
+
+// A render-draw handle: a shared pointer to the base carrier, empty or holding a new 3D carrier.
+FIXTURE_NATIVE(void, newRenderDraw)(JNIEnv* env, jclass, jobject handle, jboolean empty)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle, empty ? std::shared_ptr<RenderDrawGeom>()
+                                                     : std::make_shared<vndatacarrier::RenderDraw3D>(3, 0));
+    });
+}
+
+// A render-object handle: a shared pointer to a new carrier of that space dimension (1, 2 or 3),
+// typed as the carrier's class.
+FIXTURE_NATIVE(void, newRenderObject)(JNIEnv* env, jclass, jobject handle, jint sdim)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        if (sdim == 1)
+            vnbase::storeNewWorkspace(env, handle, std::make_shared<vndatacarrier::RenderDraw1D>(10, 0));
+        else if (sdim == 2)
+            vnbase::storeNewWorkspace(env, handle, std::make_shared<vndatacarrier::RenderDraw2D>(7, 0));
+        else
+            vnbase::storeNewWorkspace(env, handle, std::make_shared<vndatacarrier::RenderDraw3D>(3, 0));
+    });
+}
+
+// A collection handle holding a new collection of that space dimension.
+FIXTURE_NATIVE(void, newCollection)(JNIEnv* env, jclass, jobject handle, jint sdim)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle, std::make_shared<vndatacarrier::RenderMeshCollection>(sdim));
+    });
+}
+
+// Frees the workspace of any kind of handle.
+FIXTURE_NATIVE(void, cleanup)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        delete vnbase::getWsPtrOrNull(env, handle);
+        vnbase::setNullWsPtr(env, handle);
+    });
+}
+
+// The recorder's token of the carrier of a render handle and of the collection of a collection handle.
+FIXTURE_NATIVE(jstring, carrierToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return env->NewStringUTF(tqstub::detail::pointerToken(carrierOf(env, handle).get()).c_str());
+    });
+}
+
+FIXTURE_NATIVE(jstring, collectionToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const auto& collection = vnbase::getWorkspace<vndatacarrier::RenderMeshCollection>(env, handle);
+        return env->NewStringUTF(tqstub::detail::pointerToken(collection.get()).c_str());
+    });
+}
+
+// "class id, kind, id, label" of the carrier of a render handle.
+FIXTURE_NATIVE(jstring, carrierFields)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const auto carrier = carrierOf(env, handle);
+        const std::string fields = carrier->getClassID() + ", " + std::to_string(carrier->type) + ", " +
+                                   std::to_string(carrier->id) + ", " + carrier->label;
+        return env->NewStringUTF(fields.c_str());
     });
 }
 

@@ -3,9 +3,11 @@
 #include "thrown.h"
 
 #include "prop.h"
+#include "runinfo.h"
 #include "serialstream.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqdatacarrier/renderdrawgeom.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +132,32 @@ TEST(Mesh, SlotsOfLaterSlicesRefuse)
     };
     for (std::size_t k = 0; k < calls.size(); ++k)
         EXPECT_EQ(thrownBy(calls[k]).getMessage(0), "Unsupported_operation_on_this_type_of_object") << k;
+}
+
+// An empty carrier gets the render carrier of the mesh's space dimension; a given one is filled.
+TEST(Mesh, RenderDrawGeomMakesTheCarrierOfTheSpaceDimension)
+{
+    struct Case {
+        int sdim;
+        const char* classId;
+        int kind;
+    };
+    for (const auto& [sdim, classId, kind] : {Case{0, "RenderDraw3D", 3}, Case{1, "RenderDraw1D", 10},
+                                              Case{2, "RenderDraw2D", 7}, Case{3, "RenderDraw3D", 3}}) {
+        std::shared_ptr<vndatacarrier::RenderDrawGeom> carrier;
+        vnutil::RunInfo run;
+        Mesh(sdim).generateRenderDrawGeom(nullptr, {}, 5, -1, -1, "text", carrier, run);
+        ASSERT_TRUE(carrier) << sdim;
+        EXPECT_EQ(carrier->getClassID(), classId);
+        EXPECT_EQ(carrier->type, kind);
+        EXPECT_EQ(carrier->id, 5);
+        EXPECT_EQ(carrier->label, "text");
+        const auto made = carrier;
+        Mesh(sdim).generateRenderDrawGeom(nullptr, {}, 8, -1, -1, "again", carrier, run);
+        EXPECT_EQ(carrier, made);
+        EXPECT_EQ(carrier->id, 8);
+        EXPECT_EQ(carrier->label, "again");
+    }
 }
 
 TEST(Mesh, RecordRoundTripKeepsTablesInPlace)

@@ -18,6 +18,7 @@ namespace vndatacarrier {
 // "RenderDrawGeom", recording type, id and label.
 class TQDATACARRIER_API RenderDrawGeom : public vnbase::Serializable, public IDataCarrier {
 public:
+    RenderDrawGeom() = default;
     ~RenderDrawGeom() override;
 
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
@@ -39,6 +40,9 @@ public:
     int type = 0;
     int id = 0;
     std::string label;
+
+protected:
+    RenderDrawGeom(int kind, int id, std::string label);
 };
 
 }  // namespace vndatacarrier

@@ -3,6 +3,8 @@
 #include "tqdatacarrier/export.h"
 #include "tqdatacarrier/renderdrawgeom.h"
 
+#include <string>
+
 namespace vndatacarrier {
 
 // The base of the 3D render carriers, whose kind codes are 3 to 6. Made only as one of them.
@@ -15,7 +17,7 @@ public:
 
 protected:
     RenderDrawGeom3D() = default;
-    RenderDrawGeom3D(int kind, int id);
+    RenderDrawGeom3D(int kind, int id, std::string label = {});
     RenderDrawGeom3D(const RenderDrawGeom3D&) = default;
     RenderDrawGeom3D& operator=(const RenderDrawGeom3D&) = default;
 };

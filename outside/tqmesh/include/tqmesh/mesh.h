@@ -4,6 +4,7 @@
 #include "jniarrayutil.h"
 #include "tqmesh/export.h"
 #include "tqmesh/meshbase.h"
+#include "tqdatacarrier/fwd.h"
 #include "vnvec.h"
 
 #include <cstdint>
@@ -177,6 +178,24 @@ public:
     void makeLinear();
     void convertTo3D();
     void renumberElem(bool flag);
+
+    // Render data. The two given a run set its progress message as above.
+    // Records the carrier as what it held; an empty one gets a new RenderDraw1D of kind 10,
+    // RenderDraw2D of kind 7 or, in other space dimensions, RenderDraw3D of kind 3. Then the
+    // carrier's label is the text and its id the first int.
+    void generateRenderDrawGeom(const std::shared_ptr<Geom>& geometry, const std::vector<std::vector<int>>& entities,
+                                int first, int second, int third, const std::string& text,
+                                std::shared_ptr<vndatacarrier::RenderDrawGeom>& carrier, vnutil::RunInfo& run) const;
+    // Carrier i gets the text as its label and i as its id; an empty carrier is
+    // "Internal_mesh_error".
+    static void generateRenderDraw(const std::vector<std::shared_ptr<Geom>>& geometries,
+                                   const std::vector<unsigned char>& flags, int option, const std::string& text,
+                                   std::vector<std::shared_ptr<vndatacarrier::RenderDrawGeom>>& carriers,
+                                   vnutil::RunInfo& run);
+    void generateMeshCollection(const std::shared_ptr<Geom>& geometry, const std::vector<std::vector<int>>& entities,
+                                vndatacarrier::RenderMeshCollection& collection) const;
+    void createFromRenderDrawGeom(const vndatacarrier::RenderDrawGeom& carrier);
+    void updateTriMeshCollEdg(int index, const std::vector<int>& edges);
 
     // The element renumbering version the library follows; 0 at start.
     static int renumberElemVersion;

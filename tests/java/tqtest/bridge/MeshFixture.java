@@ -1,6 +1,7 @@
 package tqtest.bridge;
 
 import com.tolvex.nativejni.CPointer;
+import java.util.function.Consumer;
 
 /** Meshes with known tables, what the mesh library holds, and native-side calls of the mesh entries. */
 final class MeshFixture {
@@ -27,6 +28,27 @@ final class MeshFixture {
     static native int watchGeometry(CPointer handle);
 
     static native boolean alive(int watched);
+
+    /** Gives the handle a render-draw workspace: an empty carrier pointer, or one to a new 3D carrier. */
+    static native void newRenderDraw(CPointer handle, boolean empty);
+
+    /** Gives the handle a render-object workspace of a new 1D, 2D or 3D carrier, typed as its class. */
+    static native void newRenderObject(CPointer handle, int sdim);
+
+    /** Gives the handle a new render mesh collection of the space dimension. */
+    static native void newCollection(CPointer handle, int sdim);
+
+    /** Frees the workspace of a handle of any kind. */
+    static native void cleanup(CPointer handle);
+
+    /** The recorder's token of the carrier of a render handle ("null" for an empty one). */
+    static native String carrierToken(CPointer handle);
+
+    /** The recorder's token of the collection of a collection handle. */
+    static native String collectionToken(CPointer handle);
+
+    /** "class id, kind, id, label" of the carrier of a render handle. */
+    static native String carrierFields(CPointer handle);
 
     /** Gives the handle a new point geometry, or an empty pointer. */
     static native void newGeometry(CPointer handle, boolean empty);
@@ -57,15 +79,30 @@ final class MeshFixture {
     /** Mesh::copy of the geometry with props twice and a fresh run, called without a guard. */
     static native void copyUnguarded(CPointer mesh, CPointer geometry, CPointer props);
 
-    static CPointer geometry(boolean empty) {
+    /** A new handle given its workspace by make. */
+    static CPointer made(Consumer<CPointer> make) {
         CPointer handle = new CPointer();
-        newGeometry(handle, empty);
+        make.accept(handle);
         return handle;
     }
 
+    static CPointer geometry(boolean empty) {
+        return made(handle -> newGeometry(handle, empty));
+    }
+
+    static CPointer renderDraw(boolean empty) {
+        return made(handle -> newRenderDraw(handle, empty));
+    }
+
+    static CPointer renderObject(int sdim) {
+        return made(handle -> newRenderObject(handle, sdim));
+    }
+
+    static CPointer collection(int sdim) {
+        return made(handle -> newCollection(handle, sdim));
+    }
+
     static CPointer fixtureMesh() {
-        CPointer handle = new CPointer();
-        newFixtureMesh(handle);
-        return handle;
+        return made(MeshFixture::newFixtureMesh);
     }
 }

@@ -68,26 +68,6 @@ class MeshOperationTest extends MeshTest {
         VnRunnable.cleanupWS(run);
     }
 
-    static String last() {
-        List<String> lines = lines();
-        return lines.get(lines.size() - 1);
-    }
-
-    /** The last recorded line of op. */
-    static String lineOf(String op) {
-        List<String> lines = lines();
-        for (int i = lines.size() - 1; i >= 0; --i) {
-            if (lines.get(i).startsWith(op + "(")) {
-                return lines.get(i);
-            }
-        }
-        throw new AssertionError(op + " not recorded in " + lines);
-    }
-
-    static String[] arguments(String line) {
-        return line.substring(line.indexOf('(') + 1, line.length() - 1).split(", ");
-    }
-
     /** The operations that take a run, each called with the given run handle. */
     Map<String, Consumer<CPointer>> runOperations() {
         Map<String, Consumer<CPointer>> calls = new LinkedHashMap<>();

@@ -27,6 +27,27 @@ abstract class MeshTest extends NativeLayerTest {
         return Arrays.asList(StubLog.calls());
     }
 
+    static String last() {
+        List<String> lines = lines();
+        return lines.get(lines.size() - 1);
+    }
+
+    /** The last recorded line of op. */
+    static String lineOf(String op) {
+        List<String> lines = lines();
+        for (int i = lines.size() - 1; i >= 0; --i) {
+            if (lines.get(i).startsWith(op + "(")) {
+                return lines.get(i);
+            }
+        }
+        throw new AssertionError(op + " not recorded in " + lines);
+    }
+
+    /** The arguments of a recorded line, split at every ", ". */
+    static String[] arguments(String line) {
+        return line.substring(line.indexOf('(') + 1, line.length() - 1).split(", ");
+    }
+
     /** The operation names of the recorded lines. */
     static List<String> ops() {
         return lines().stream().map(line -> line.substring(0, line.indexOf('('))).toList();

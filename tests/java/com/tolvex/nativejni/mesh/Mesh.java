@@ -1,6 +1,7 @@
 package com.tolvex.nativejni.mesh;
 
 import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.server.VnRunnable;
 
 /** A native mesh behind a handle. */
 public final class Mesh {
@@ -138,4 +139,22 @@ public final class Mesh {
     public static native void convertTo3D(CPointer mesh);
 
     public static native void renumberElem(CPointer mesh, boolean flag);
+
+    // Render data.
+    public static native void generateRenderDrawGeom(CPointer mesh, CPointer geometry, int first, int second, int third,
+            CPointer renderDraw, int[][] entities, String text, VnRunnable runnable, CPointer run);
+
+    public static native void generateRenderDrawGeom(CPointer mesh, CPointer renderDraw);
+
+    public static native void generateRenderDraw(CPointer[] carriers, CPointer[] geometries, boolean[] flags, int option,
+            String text, Object runnable, CPointer run);
+
+    public static native void getRenderMeshCollection(CPointer mesh, CPointer geometry, int[][] entities,
+            CPointer collection);
+
+    public static native void getRenderMeshCollection(CPointer mesh, int[][] entities, CPointer collection);
+
+    public static native void createFromRenderDrawGeom(CPointer mesh, CPointer renderDraw);
+
+    public static native void updateTriMeshCollEdg(CPointer mesh, int index, int[] edges);
 }
