@@ -1,12 +1,12 @@
 #pragma once
 
+#include "activeset.h"
 #include "box.h"
 #include "tqgeom_export.h"
 #include "vnvec/smallset.h"
 
 #include <memory>
 #include <ostream>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -61,7 +61,7 @@ private:
 TQGEOM_API std::ostream& operator<<(std::ostream& os, const BoundingBox& record);
 
 // Per group the records inside the sweep.
-using ActiveSets = std::vector<std::shared_ptr<std::set<std::shared_ptr<BoundingBox>>>>;
+using ActiveSets = std::vector<std::shared_ptr<ActiveSet>>;
 using BoundingBoxPairs = std::vector<std::pair<std::shared_ptr<BoundingBox>, std::shared_ptr<BoundingBox>>>;
 
 namespace bounds {

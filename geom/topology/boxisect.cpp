@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -85,11 +86,72 @@ void pass(bounds::EventPoint& event, ActiveSets& activeSets, BoundingBoxPairs& p
     event.update(activeSets);
 }
 
-ActiveSets emptySets(int n)
+ActiveSets emptySets(int n, const SweepGrid& grid)
 {
     ActiveSets sets;
-    for (int i = 0; i < n; ++i) sets.push_back(std::make_shared<std::set<std::shared_ptr<BoundingBox>>>());
+    for (int i = 0; i < n; ++i) sets.push_back(std::make_shared<ActiveSet>(grid));
     return sets;
+}
+
+// The axis along which the events of dimension dim stand in order of coordinate, or -1.
+int sortedAxis(const std::vector<const EventList*>& lists, int dim)
+{
+    for (int axis = 0; axis < dim; ++axis) {
+        bool inOrder = true;
+        for (const EventList* list : lists) {
+            for (std::size_t i = 1; inOrder && i < list->size(); ++i)
+                inOrder = !((*list)[i]->getCoord(axis) < (*list)[i - 1]->getCoord(axis));
+        }
+        if (inOrder) return axis;
+    }
+    return -1;
+}
+
+// Cells over the axes other than the sweep axis, about twice the records' mean extent wide;
+// no cells for few records, mixed or other dimensions than 2 and 3, or an unknown sweep axis.
+SweepGrid gridOf(const std::vector<const EventList*>& lists, int sweepAxis)
+{
+    std::vector<const BoundingBox*> records;
+    int dim = -1;
+    for (const EventList* list : lists) {
+        for (const auto& event : *list) {
+            const int d = event->getDim();
+            if (dim != -1 && d != dim) return {};
+            dim = d;
+            if (const std::shared_ptr<BoundingBox> record = event->getBox()) records.push_back(record.get());
+        }
+    }
+    constexpr std::size_t fewRecords = 256;
+    if (records.size() < fewRecords || (dim != 2 && dim != 3)) return {};
+    if (sweepAxis < 0 || sweepAxis >= dim) sweepAxis = sortedAxis(lists, dim);
+    if (sweepAxis < 0) return {};
+    SweepGrid grid;
+    for (const BoundingBox* record : records) grid.widening = std::max(grid.widening, std::abs(record->tol));
+    if (!std::isfinite(grid.widening)) return {};
+    for (int axis = 0; axis < dim; ++axis)
+        if (axis != sweepAxis) grid.axis[grid.nAxes++] = axis;
+    const double maxCells = std::min<double>(1 << 16, static_cast<double>(records.size()) / 8);
+    const double perAxis = std::floor(std::pow(maxCells, 1.0 / grid.nAxes));
+    for (int a = 0; a < grid.nAxes; ++a) {
+        double lo = std::numeric_limits<double>::infinity(), hi = -lo, extent = 0;
+        std::size_t counted = 0;
+        for (const BoundingBox* record : records) {
+            const double l = record->getMin(grid.axis[a]), u = record->getMax(grid.axis[a]);
+            if (!std::isfinite(l) || !std::isfinite(u)) continue;
+            const double widen = std::abs(record->tol) + grid.widening;
+            lo = std::min(lo, std::min(l, u) - widen);
+            hi = std::max(hi, std::max(l, u) + widen);
+            extent += std::abs(u - l) + 2 * widen;
+            ++counted;
+        }
+        const double span = hi - lo;
+        if (counted == 0 || !std::isfinite(span) || !(span > 0)) return {};
+        const double size = std::max(2 * extent / static_cast<double>(counted), span / perAxis);
+        grid.origin[a] = lo;
+        grid.cellSize[a] = size;
+        grid.cells[a] = static_cast<int>(std::min(perAxis, std::floor(span / size) + 1));
+    }
+    return grid;
 }
 
 }  // namespace
@@ -165,15 +227,7 @@ void EventPointStart::update(ActiveSets& activeSets) { activeSets[box->group->id
 void EventPointStart::check(ActiveSets& activeSets, BoundingBoxPairs& pairs)
 {
     const BoundingBox& group = *box->group;
-    for (int a : group.groups) {
-        for (const std::shared_ptr<BoundingBox>& other : *activeSets[a]) {
-            if (!other->intersect(*box)) continue;
-            if (a < group.id)
-                pairs.emplace_back(other, box);
-            else
-                pairs.emplace_back(box, other);
-        }
-    }
+    for (int a : group.groups) activeSets[a]->appendMeeting(box, a >= group.id, pairs);
 }
 
 }  // namespace bounds
@@ -200,14 +254,14 @@ int queueSort(int nDims, EventList& events)
 
 void queueSweep(int nGroups, const EventList& events, BoundingBoxPairs& pairs)
 {
-    ActiveSets activeSets = emptySets(nGroups);
+    ActiveSets activeSets = emptySets(nGroups, gridOf({&events}, -1));
     for (const auto& event : events) pass(*event, activeSets, pairs);
 }
 
 void dualBoxSweep(const EventList& first, const EventList& second, int axis, BoundingBoxPairs& pairs)
 {
     if (first.empty() || second.empty()) return;
-    ActiveSets activeSets = emptySets(2);
+    ActiveSets activeSets = emptySets(2, gridOf({&first, &second}, axis));
     const EventBefore before{axis};
     std::size_t i = 0, j = 0;
     while (i < first.size() && j < second.size()) {

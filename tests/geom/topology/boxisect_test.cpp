@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <random>
 #include <set>
@@ -211,6 +212,72 @@ TEST(BoxSweepTest, SweepsMatchEveryPairTest)
     BoundingBoxPairs none;
     vngeom::dualBoxSweep(first, EventList(), axis, none);
     EXPECT_TRUE(none.empty());
+}
+
+// The sweep as the records' own tests give it: ordered sets of shared pointers, every active
+// record tested in address order.
+BoundingBoxPairs literalSweep(int nGroups, const EventList& events)
+{
+    std::vector<std::set<std::shared_ptr<BoundingBox>>> sets(nGroups);
+    BoundingBoxPairs pairs;
+    for (const auto& event : events) {
+        const std::shared_ptr<BoundingBox> own = event->getBox();
+        if (!dynamic_cast<const EventPointStart*>(event.get())) {
+            sets[own->group->id].erase(own);
+            continue;
+        }
+        for (int a : own->group->groups)
+            for (const auto& other : sets[a])
+                if (other->intersect(*own)) a < own->group->id ? pairs.emplace_back(other, own) : pairs.emplace_back(own, other);
+        sets[own->group->id].insert(own);
+    }
+    return pairs;
+}
+
+TEST(BoxSweepTest, ManyBoxesGiveTheLiteralPairsInOrder)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto groups = groupRecords(3);
+    EventList events;
+    for (int i = 0; i < 4000; ++i) {
+        const DVec3 lo(unit(random), unit(random), unit(random));
+        // Mostly small boxes; some long ones that fill many cells, some flat ones, and some
+        // reaching to infinity.
+        DVec3 size = 0.04 * DVec3(unit(random), unit(random), unit(random));
+        if (i % 97 == 0) size[1 + i % 2] = 0.8;
+        if (i % 13 == 0) size[2] = 0;
+        DVec3 hi = lo + size;
+        if (i % 501 == 0) hi[1] = std::numeric_limits<double>::infinity();
+        const double tol = i % 7 == 0 ? 0.01 * unit(random) : 0;
+        auto r = record(lo, hi, i % 11 == 0 ? -tol : tol, i % 5 == 0 ? 0 : 1, i);
+        r->group = groups[i % 3];
+        addEvents(r, events);
+    }
+    vngeom::queueSort(3, events);
+    BoundingBoxPairs pairs;
+    vngeom::queueSweep(3, events, pairs);
+    const BoundingBoxPairs expected = literalSweep(3, events);
+    ASSERT_GT(expected.size(), 300u);
+    EXPECT_TRUE(pairs == expected);
+}
+
+TEST(BoxSweepTest, ActiveSetsHoldEachRecordOnceInAddressOrder)
+{
+    vngeom::ActiveSet set;
+    std::vector<std::shared_ptr<BoundingBox>> records;
+    for (int i = 0; i < 50; ++i) records.push_back(record({0, 0, 0}, {1, 1, 1}, 0, 1, i));
+    for (const auto& r : records) EXPECT_TRUE(set.insert(r));
+    EXPECT_FALSE(set.insert(records[3]));
+    for (int i = 0; i < 50; i += 3) EXPECT_EQ(set.erase(records[i]), 1u);
+    EXPECT_EQ(set.erase(records[0]), 0u);
+    std::set<std::shared_ptr<BoundingBox>> expected;
+    for (int i = 0; i < 50; ++i)
+        if (i % 3 != 0) expected.insert(records[i]);
+    EXPECT_EQ(set.size(), expected.size());
+    EXPECT_TRUE(std::equal(set.begin(), set.end(), expected.begin(), expected.end()));
+    EXPECT_EQ(set.count(records[1]), 1u);
+    EXPECT_EQ(set.count(records[0]), 0u);
 }
 
 }  // namespace
