@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+namespace octtree_detail {
+struct CornerBox;
+}
+
 // Spatial index over a fixed point set: triangles, segments and tagged points, entered by the
 // indices of their points, sorted into cubic cells of the local frame that maps the data's box
 // onto [-1, 1]^3. Queries that do not change the tree may run at once on any threads (OpenMP
@@ -138,8 +142,11 @@ public:
         double findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks, double best) const;
 
     private:
+        // Enters the slot into this cell, which holds it, or into the children that hold it.
         template <bool Again>
-        void enterTriangle(const OctTree& tree, int slot);
+        void enterTriangle(const OctTree& tree, int slot, const octtree_detail::CornerBox& box);
+        template <bool Again>
+        void enterChildren(const OctTree& tree, int slot, const octtree_detail::CornerBox& box);
         // Splits a leaf whose list (of items of shape) holds enough items of different shapes.
         template <class List, class Shape>
         void splitIfFull(const OctTree& tree, const List& list, const Shape& shape);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -73,6 +74,18 @@ const auto segmentShape = [](const OctTree& tree, int number) {
 const auto pointShape = [](const OctTree& tree, int number) {
     return shapeOf<1>(tree, {tree.pointItems[number].point});
 };
+
+// The squared distance of the triangle from the cell's centre is below the cell's r2.
+bool exactlyHolds(const OctTree& tree, const OctTree::SubOct& cell, const OctTree::Triangle& t,
+                  const octtree_detail::CornerBox& box)
+{
+    // A corner well inside the sphere decides it: the exact distance is no larger, up to rounding.
+    const double margin = 1e-9 * (1 + cell.r2 + box.diag2);
+    for (int c = 0; box.decides && c < 3; ++c)
+        if ((tree.localPoints[t.nodes[c]] - cell.center).norm2() < cell.r2 - margin) return true;
+    DVec2 st;
+    return OctTree::trianglePointDistance2(tree.localPoints, t, cell.center, st) < cell.r2;
+}
 
 // A mark set of the calling thread and the key of the tree whose query last prepared it.
 struct ThreadMarks {
@@ -252,8 +265,10 @@ OctTree::MarkSet& OctTree::threadMarks(std::size_t n) const
 
 bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
 {
-    DVec2 st;
-    return trianglePointDistance2(localPoints, t, cell.center, st) < cell.r2;
+    const octtree_detail::CornerBox box(*this, t);
+    double dist2 = 0;
+    for (int i = 0; i < 3; ++i) dist2 += box.gap2(i, cell.center[i]);
+    return (!box.decides || dist2 <= box.reachLimit(cell.r2)) && exactlyHolds(*this, cell, t, box);
 }
 
 bool OctTree::holdsPoint(const SubOct& cell, int number) const
@@ -263,20 +278,47 @@ bool OctTree::holdsPoint(const SubOct& cell, int number) const
 
 // Cells.
 
-void OctTree::SubOct::addTriangle(const OctTree& tree, int slot) { enterTriangle<false>(tree, slot); }
+void OctTree::SubOct::addTriangle(const OctTree& tree, int slot)
+{
+    if (tree.holdsTriangle(*this, slot)) enterTriangle<false>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
+}
 
-void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot) { enterTriangle<true>(tree, slot); }
+void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot)
+{
+    if (tree.holdsTriangle(*this, slot)) enterTriangle<true>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
+}
 
 template <bool Again>
-void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot)
+void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot, const octtree_detail::CornerBox& box)
 {
-    if (!tree.holdsTriangle(*this, slot)) return;
     if (!isLeaf()) {
-        for (SubOct& child : children) child.enterTriangle<Again>(tree, slot);
+        enterChildren<Again>(tree, slot, box);
         return;
     }
     if (!Again || std::find(tris.begin(), tris.end(), slot) == tris.end()) tris.push_back(slot);
     splitIfFull(tree, tris, triangleShape);
+}
+
+// The children's centres lie at this cell's centre minus or plus their half size on each axis, as
+// those of children 0 and 7.
+template <bool Again>
+void OctTree::SubOct::enterChildren(const OctTree& tree, int slot, const octtree_detail::CornerBox& box)
+{
+    double gaps[3][2];
+    for (int i = 0; i < 3; ++i) {
+        gaps[i][0] = box.gap2(i, children[0].center[i]);
+        gaps[i][1] = box.gap2(i, children[7].center[i]);
+    }
+    // The children share one r2.
+    const double limit = box.reachLimit(children[0].r2);
+    unsigned reached = box.decides ? 0 : 0xff;
+    for (int k = 0; box.decides && k < 8; ++k)
+        reached |= static_cast<unsigned>(gaps[0][k & 1] + gaps[1][(k >> 1) & 1] + gaps[2][(k >> 2) & 1] <= limit) << k;
+    const Triangle& t = tree.triangles[slot];
+    for (; reached != 0; reached &= reached - 1) {
+        SubOct& child = children[std::countr_zero(reached)];
+        if (exactlyHolds(tree, child, t, box)) child.enterTriangle<Again>(tree, slot, box);
+    }
 }
 
 void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSegment& seg)
@@ -330,8 +372,7 @@ void OctTree::SubOct::rehash(const OctTree& tree)
         for (int axis = 0; axis < 3; ++axis)
             child.center[axis] = center[axis] + ((k >> axis) & 1 ? child.halfSize : -child.halfSize);
     }
-    for (int slot : tris)
-        for (SubOct& child : children) child.addTriangle(tree, slot);
+    for (int slot : tris) enterChildren<false>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
     tris.clear();
     for (int number : segs) {
         const Segment& s = tree.segments[number];

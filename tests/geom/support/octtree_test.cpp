@@ -189,6 +189,47 @@ TEST(OctTreeTest, CopiesOfOneItemStayInOneLeaf)
     }
 }
 
+// Every leaf lists exactly the triangles whose distance from the centre of the leaf and of each
+// of its ancestors is below that cell's r2.
+void checkLeaves(const OctTree& tree, const OctTree::SubOct& cell, std::vector<int> held, int& leaves)
+{
+    std::erase_if(held, [&](int slot) { return !cellHolds(tree, cell, slot); });
+    if (!cell.isLeaf()) {
+        for (const OctTree::SubOct& child : cell.children) checkLeaves(tree, child, held, leaves);
+        return;
+    }
+    ++leaves;
+    std::vector<int> listedSlots(cell.tris.begin(), cell.tris.end());
+    std::sort(listedSlots.begin(), listedSlots.end());
+    EXPECT_EQ(listedSlots, held);
+}
+
+TEST(OctTreeTest, ManyTrianglesLieInEveryLeafTheirDistanceGives)
+{
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(-1, 1), size(0, 0.05);
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (int i = 0; i < 3000; ++i) {
+        const DVec3 c(unit(random), unit(random), unit(random));
+        const double s = i % 50 == 0 ? 0.6 : size(random);
+        const DVec3 a = c + s * DVec3(unit(random), unit(random), unit(random));
+        // Some collinear and some with coinciding corners.
+        const DVec3 b = i % 17 == 0 ? c + 2 * (a - c) : i % 19 == 0 ? c : c + s * DVec3(unit(random), unit(random), unit(random));
+        const int n = soup.point(c);
+        soup.point(a);
+        soup.point(b);
+        tris.emplace_back(n, n + 1, n + 2);
+    }
+    OctTree tree = unitTree(soup);
+    for (int i = 0; i < static_cast<int>(tris.size()); ++i) tree.addTriangle(tris[i], i, false);
+    std::vector<int> all(tris.size());
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) all[i] = i;
+    int leaves = 0;
+    checkLeaves(tree, tree.root, all, leaves);
+    EXPECT_GT(leaves, 500);
+}
+
 TEST(OctTreeTest, ReAddingATriangleChangesNoLeafThatHoldsIt)
 {
     Soup soup;
