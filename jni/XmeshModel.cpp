@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.xmesh.Xmesh: the model handle and the model-wide state.
 #include "javaconvert.h"
 #include "prop.h"
-#include "xmeshentry.h"
+#include "xmeshnative.h"
 
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/xmesh.h"
@@ -15,20 +15,7 @@
 using tqjni::fromJava;
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
-
-namespace {
-
-constexpr vnbase::JniSite site(int line) { return {"Xmesh", line, tqjni::xmesh::keys::xmesh}; }
-
-template <typename Result, typename Body>
-Result modelEntry(JNIEnv* env, int line, Guard guard, Body&& body)
-{
-    return tqjni::xmesh::entry<Result>(env, site(line), guard, std::forward<Body>(body));
-}
-
-}  // namespace
-
-#define XMESH_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_xmesh_Xmesh_##name
+using tqjni::xmesh::modelEntry;
 
 XMESH_NATIVE(void, createEmptyXmesh)(JNIEnv* env, jclass, jobject model)
 {

@@ -67,6 +67,14 @@ struct Frame {
     {
         return requiredObject<T>(env, handle, site.file, site.line);
     }
+
+    // The handle's own shared pointer, empty or not, for an operation that may fill or replace
+    // it; a handle without workspace fails with "Internal_error_JNI".
+    template <typename T>
+    std::shared_ptr<T>& pointer(jobject handle) const
+    {
+        return vnbase::getWorkspace<T>(env, handle);
+    }
 };
 
 // Runs body(frame) inside the entry frame, the guard (named by the site's source and line) made

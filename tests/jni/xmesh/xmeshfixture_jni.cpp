@@ -5,9 +5,11 @@
 #include "jnientry.h"
 #include "prop.h"
 #include "serializable.h"
+#include "vnjstring.h"
 #include "vnjutil.h"
 
 #include "stubkit/recorder.h"
+#include "tqmesh/mesh.h"
 #include "tqsolver/solution.h"
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/stubcontrol.h"
@@ -23,6 +25,7 @@
 #include <mutex>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -53,6 +56,7 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"proxy", heldOf<vnbase::Serializable>},
         {"provider", heldOf<NativeModelEntityProvider>},
         {"prop", heldOf<vnbase::Prop>},
+        {"mesh", heldOf<Mesh>},
     };
     return kinds.at(kind)(env, handle);
 }
@@ -118,6 +122,31 @@ FIXTURE_NATIVE(jstring, token)(JNIEnv* env, jclass, jobject handle, jstring kind
     });
 }
 
+FIXTURE_NATIVE(jstring, pointerToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return toJavaNew(env, tqstub::detail::pointerToken(&vnbase::getWorkspace<vnbase::Prop>(env, handle)));
+    });
+}
+
+FIXTURE_NATIVE(void, putMesh)(JNIEnv* env, jclass, jobject handle, jint sdim)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle, sdim < 0 ? std::shared_ptr<Mesh>() : std::make_shared<Mesh>(sdim));
+    });
+}
+
+FIXTURE_NATIVE(void, shareMesh)(JNIEnv* env, jclass, jobject handle, jobject other)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::storeNewWorkspace(env, other, vnbase::getWorkspace<Mesh>(env, handle)); });
+}
+
+FIXTURE_NATIVE(jint, meshSDim)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] { return vnbase::getWorkspace<Mesh>(env, handle)->getSDim(); });
+}
+
 FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle, jstring kind)
 {
     return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
@@ -151,6 +180,22 @@ FIXTURE_NATIVE(jobject, javaProviderOf)(JNIEnv* env, jclass, jobject provider)
 FIXTURE_NATIVE(void, addWarning)(JNIEnv* env, jclass, jobject model, jstring text)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { modelOf(env, model).addWarning(narrow(env, text)); });
+}
+
+FIXTURE_NATIVE(void, setSDim)(JNIEnv* env, jclass, jobject model, jint sdim)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { modelOf(env, model).setSDim(sdim); });
+}
+
+FIXTURE_NATIVE(void, setUndefValues)(JNIEnv* env, jclass, jobject model, jobjectArray names, jobjectArray meshList)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        std::vector<std::vector<std::string>> nameLists;
+        vnbase::jVStrStr2CppVStrStr(env, names, nameLists);
+        std::vector<std::string> meshes;
+        vnbase::jVStr2CppVStr(env, meshList, meshes);
+        modelOf(env, model).setUndefValues(std::move(nameLists), std::move(meshes));
+    });
 }
 
 FIXTURE_NATIVE(void, addVarError)(JNIEnv* env, jclass, jobject model, jstring text)

@@ -33,7 +33,7 @@ namespace vnutil {
 class RunInfo;
 }
 
-class TQMESH_API Mesh : public GeomMesh, public vnmesh::MeshBase {
+class TQMESH_API Mesh : public GeomMesh, public vnmesh::MeshBase, public std::enable_shared_from_this<Mesh> {
 public:
     using VertexTable = std::vector<std::vector<double>>;
     using DomainTable = std::vector<std::vector<int>>;
@@ -236,3 +236,7 @@ private:
     DomainTable domains_;
     ElementBlocks blocks_;
 };
+
+// The Mesh that base belongs to, sharing ownership with base; an empty base gives an empty
+// pointer, a base of another class fails with "Internal_mesh_error".
+TQMESH_API std::shared_ptr<Mesh> meshCast(const std::shared_ptr<vnmesh::MeshBase>& base);

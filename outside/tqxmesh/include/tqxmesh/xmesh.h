@@ -12,8 +12,16 @@
 #include <string>
 #include <vector>
 
+class Mesh;
+
 namespace vnbase {
 class Prop;
+}
+namespace vnmesh {
+class MeshBase;
+}
+namespace vnutil {
+class RunInfo;
 }
 
 // The extended finite-element model; class id "Xmesh", with an empty raw record. Its shared
@@ -58,10 +66,33 @@ public:
     // The variable errors in the order they came; empty at first.
     std::vector<std::string> getVarErrors();
 
+    // Mesh adaptation. Runs are recorded as "fresh" when never started, else "started"; a
+    // property set handed as the caller's own pointer is recorded as the pointer's address, one
+    // handed as the set as the set's address, a mesh as its address.
+    // A new mesh of the model's space dimension; the canned result "empty" gives an empty one.
+    std::shared_ptr<vnmesh::MeshBase> getDeformedMesh(vnutil::RunInfo& run, std::shared_ptr<vnbase::Prop>& props);
+    void getMeshSizeField(vnutil::RunInfo& run, std::shared_ptr<vnbase::Prop>& field, vnbase::Prop& props);
+    void getMeshSizeFieldFromErrorSol(vnutil::RunInfo& run, vnbase::Prop& first, vnbase::Prop& second,
+                                      std::shared_ptr<vnbase::Prop>& field);
+    // Default 0.
+    int getMeshRefinementVectorFromSizeSol(vnutil::RunInfo& run, const Mesh& mesh, std::shared_ptr<vnbase::Prop>& size,
+                                           std::shared_ptr<vnbase::Prop>& vector);
+    void getMeshRefinementVectorFromErrorSol(vnutil::RunInfo& run, vnbase::Prop& error,
+                                             std::shared_ptr<vnbase::Prop>& vector, const Mesh& mesh);
+
+    // The undefined-value reports; names and mesh list are what the tests set, empty at first.
+    void getUndefValuesCoord(std::shared_ptr<vnbase::Prop>& coords) const;
+    void getUndefValuesCoordVecSize(std::shared_ptr<vnbase::Prop>& sizes) const;
+    std::vector<std::vector<std::string>> getUndefValuesNames() const;
+    std::vector<std::string> getUndefValuesMeshList() const;
+
     // For tests: what the model keeps, filled and read without recording.
     void addWarning(const std::string& warning);
     void addVarError(const std::string& error);
     std::shared_ptr<NativeModelEntityProvider> getNativeModelEntityProvider() const;
+    // 3 at first.
+    void setSDim(int sdim);
+    void setUndefValues(std::vector<std::vector<std::string>> names, std::vector<std::string> meshList);
 
 private:
     friend class XmeshLock;
@@ -73,6 +104,9 @@ private:
     std::vector<std::string> warnings_;
     std::vector<std::string> varErrors_;
     std::shared_ptr<NativeModelEntityProvider> provider_;
+    std::atomic<int> sdim_{3};
+    std::vector<std::vector<std::string>> undefNames_;
+    std::vector<std::string> undefMeshList_;
     // The model lock and its depth.
     mutable std::recursive_mutex lock_;
     mutable std::atomic<int> lockDepth_{0};

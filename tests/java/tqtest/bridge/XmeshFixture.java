@@ -4,7 +4,8 @@ import com.tolvex.nativejni.CPointer;
 
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
- * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop".
+ * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
+ * "mesh".
  */
 final class XmeshFixture {
     static {
@@ -28,6 +29,17 @@ final class XmeshFixture {
     static native String token(CPointer handle, String kind);
 
     /** A number under which alive tells whether the handle's object still lives. */
+    /** The recorder's token of the property handle's own shared pointer. */
+    static native String pointerToken(CPointer props);
+
+    /** Gives the empty handle a workspace holding a new mesh of the space dimension; below 0 an empty pointer. */
+    static native void putMesh(CPointer handle, int sdim);
+
+    /** Gives the empty handle other a workspace sharing the mesh of handle. */
+    static native void shareMesh(CPointer handle, CPointer other);
+
+    static native int meshSDim(CPointer handle);
+
     static native int watch(CPointer handle, String kind);
 
     static native boolean alive(int watched);
@@ -39,6 +51,11 @@ final class XmeshFixture {
     static native Object javaProviderOf(CPointer provider);
 
     static native void addWarning(CPointer model, String text);
+
+    /** The model's space dimension, which its deformed meshes get. */
+    static native void setSDim(CPointer model, int sdim);
+
+    static native void setUndefValues(CPointer model, String[][] names, String[] meshList);
 
     static native void addVarError(CPointer model, String text);
 

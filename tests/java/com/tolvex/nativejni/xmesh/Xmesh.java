@@ -45,4 +45,25 @@ public final class Xmesh {
     public static native void clearWarnings(CPointer model);
 
     public static native String[] getVarErrors(CPointer model);
+
+    public static native void getDeformedMesh(CPointer model, CPointer props, CPointer mesh);
+
+    public static native void getMeshSizeField(CPointer model, CPointer field, CPointer props);
+
+    public static native void getMeshSizeFieldFromErrorSol(CPointer model, CPointer first, CPointer second,
+                                                           CPointer field);
+
+    public static native int getMeshRefinementVectorFromSizeSol(CPointer model, CPointer mesh, CPointer size,
+                                                                CPointer vector);
+
+    public static native void getMeshRefinementVectorFromErrorSol(CPointer model, CPointer error, CPointer vector,
+                                                                  CPointer mesh);
+
+    public static native void getUndefValuesCoords(CPointer model, CPointer coords);
+
+    public static native void getUndefValuesCoordVecSize(CPointer model, CPointer sizes);
+
+    public static native String[][] getUndefValuesNames(CPointer model);
+
+    public static native String[] getUndefValuesMeshList(CPointer model);
 }
