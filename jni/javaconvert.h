@@ -28,6 +28,15 @@ Value fromJava(JNIEnv* env, Java java)
     return value;
 }
 
+// The native value that convert(env, java, out) fills from a new Value.
+template <typename Value, typename Java>
+Value nativeOf(JNIEnv* env, Java java, void (*convert)(JNIEnv*, Java, Value&))
+{
+    Value value;
+    convert(env, java, value);
+    return value;
+}
+
 // The Java value that convert(env, value, out) makes.
 template <typename Value, typename Java>
 Java javaOf(JNIEnv* env, const Value& value, void (*convert)(JNIEnv*, const Value&, Java&))

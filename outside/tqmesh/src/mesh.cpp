@@ -1,6 +1,5 @@
 #include "tqmesh/mesh.h"
 
-#include "canned.h"
 #include "checksumfold.h"
 #include "rowrecord.h"
 
@@ -8,6 +7,7 @@
 
 #include "exception.h"
 #include "serialstream.h"
+#include "stubkit/canned.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
 
@@ -243,7 +243,7 @@ int Mesh::getNumMeshVtx() const
 bool Mesh::hasUpdatedHighOrderData() const
 {
     tqstub::record("Mesh::hasUpdatedHighOrderData", this);
-    return tqmesh::cannedBool("Mesh::hasUpdatedHighOrderData", false);
+    return tqstub::cannedBool("Mesh::hasUpdatedHighOrderData", false);
 }
 
 // Element types and blocks.
@@ -437,7 +437,7 @@ int Mesh::getNumMeshVtxSel(int d, const std::vector<int>& entities) const
 int Mesh::getNumConComp() const
 {
     tqstub::record("Mesh::getNumConComp", this);
-    return tqmesh::cannedNumber<int>("Mesh::getNumConComp", 1);
+    return tqstub::cannedNumber<int>("Mesh::getNumConComp", 1);
 }
 
 void Mesh::getTypes(std::vector<std::string>& names) const
@@ -496,7 +496,7 @@ void Mesh::meshedDomains(int dim, int n, int* out) const
 void Mesh::getEntityRank(int dim, std::vector<int>& ranks) const
 {
     tqstub::record("Mesh::getEntityRank", this, dim);
-    ranks = tqmesh::cannedList("Mesh::getEntityRank");
+    ranks = tqstub::cannedList("Mesh::getEntityRank");
 }
 
 // Blocks through views.
@@ -645,13 +645,13 @@ std::int64_t Mesh::getSizeInMemory() const
     for (const auto& row : vertices_) doubles += static_cast<std::int64_t>(row.size());
     for (const auto& row : domains_) ints += static_cast<std::int64_t>(row.size());
     for (const auto& [type, indices] : blocks_) ints += static_cast<std::int64_t>(indices.size());
-    return tqmesh::cannedNumber<std::int64_t>("Mesh::getSizeInMemory", 8 * doubles + 4 * ints);
+    return tqstub::cannedNumber<std::int64_t>("Mesh::getSizeInMemory", 8 * doubles + 4 * ints);
 }
 
 std::vector<int> Mesh::storedHighOrderDataOrders() const
 {
     tqstub::record("Mesh::storedHighOrderDataOrders", this);
-    return tqmesh::cannedList("Mesh::storedHighOrderDataOrders");
+    return tqstub::cannedList("Mesh::storedHighOrderDataOrders");
 }
 
 void Mesh::getOperationDefaults(const Geom* geometry, vnbase::Prop& first, vnbase::Prop& second) const

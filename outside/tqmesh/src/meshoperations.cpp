@@ -1,11 +1,11 @@
 // The operations on a whole mesh: recorded, with the few effects the bridge can observe.
 #include "tqmesh/mesh.h"
 
-#include "canned.h"
 #include "runrecord.h"
 
 #include "exception.h"
 #include "geom0.h"
+#include "stubkit/canned.h"
 #include "stubkit/recorder.h"
 #include "vnjcall.h"
 
@@ -53,7 +53,7 @@ void Mesh::canonize(std::string first, std::string second, std::shared_ptr<const
                     std::vector<std::vector<int>>& rows)
 {
     tqstub::record("Mesh::canonize", this, first, second, reference);
-    rows = tqmesh::cannedRows("Mesh::canonize");
+    rows = tqstub::cannedRows("Mesh::canonize");
 }
 
 std::shared_ptr<Geom> Mesh::toGeom(vnbase::Prop& props, vnutil::RunInfo& run) const
@@ -72,7 +72,7 @@ void Mesh::improveParameterization(std::shared_ptr<Mesh>& target, vnbase::Prop& 
 std::vector<int> Mesh::partitionClosedEdges(int option)
 {
     tqstub::record("Mesh::partitionClosedEdges", this, option);
-    return tqmesh::cannedList("Mesh::partitionClosedEdges");
+    return tqstub::cannedList("Mesh::partitionClosedEdges");
 }
 
 void Mesh::buildMeshImportOperation(vnbase::Prop& first, vnbase::Prop& second, vnutil::RunInfo& run)

@@ -4,14 +4,15 @@
 
 #include "prop.h"
 #include "runinfo.h"
+#include "stubkit/canned.h"
 #include "tqmesh/mesh.h"
 
 #include <memory>
 #include <utility>
 
+using tqstub::cannedNumber;
 using tqxmesh::detail::begin;
 using tqxmesh::detail::ExclusiveUse;
-using tqxmesh::detail::resultOr;
 
 namespace {
 
@@ -41,7 +42,7 @@ int Xmesh::getMeshRefinementVectorFromSizeSol(vnutil::RunInfo& run, const Mesh& 
                                               std::shared_ptr<vnbase::Prop>& vector)
 {
     begin("Xmesh::getMeshRefinementVectorFromSizeSol", this, runForm(run), &mesh, &size, &vector);
-    return resultOr("Xmesh::getMeshRefinementVectorFromSizeSol", 0);
+    return cannedNumber<int>("Xmesh::getMeshRefinementVectorFromSizeSol", 0);
 }
 
 void Xmesh::getMeshRefinementVectorFromErrorSol(vnutil::RunInfo& run, vnbase::Prop& error,

@@ -1,10 +1,8 @@
 #pragma once
 
-// What every operation of the stand-in does before its own work, and the canned results.
+// What every operation of the stand-in does before its own work.
 #include "stubkit/recorder.h"
 
-#include <charconv>
-#include <optional>
 #include <string>
 
 class Xmesh;
@@ -24,17 +22,6 @@ void begin(const std::string& op, const Xmesh* model, const Args&... args)
     noteGuard();
     tqstub::record(op, model, args...);
     callBackIfArmed(op, *model);
-}
-
-// The canned result of op when one is set and reads as a T, else fallback.
-template <typename T>
-T resultOr(const std::string& op, T fallback)
-{
-    std::optional<std::string> canned = tqstub::result(op);
-    if (!canned) return fallback;
-    T value{};
-    auto [end, error] = std::from_chars(canned->data(), canned->data() + canned->size(), value);
-    return error == std::errc() && end == canned->data() + canned->size() ? value : fallback;
 }
 
 // Counts, while it lives, one operation that needs exclusive use of the process.

@@ -3,10 +3,11 @@
 #include "operations.h"
 
 #include "prop.h"
+#include "stubkit/canned.h"
 
+using tqstub::cannedNumber;
 using tqxmesh::detail::begin;
 using tqxmesh::detail::ExclusiveUse;
-using tqxmesh::detail::resultOr;
 
 namespace {
 
@@ -35,7 +36,7 @@ std::string Xmesh::getClassID() const { return "Xmesh"; }
 int Xmesh::init()
 {
     begin("Xmesh::init", this);
-    return resultOr("Xmesh::init", 0);
+    return cannedNumber<int>("Xmesh::init", 0);
 }
 
 std::int64_t Xmesh::getInstanceId() const
@@ -70,7 +71,7 @@ void Xmesh::restoreState(vnbase::Prop& state) { begin("Xmesh::restoreState", thi
 std::int64_t Xmesh::getSizeInMemory() const
 {
     begin("Xmesh::getSizeInMemory", this);
-    return resultOr<std::int64_t>("Xmesh::getSizeInMemory", sizeof(Xmesh));
+    return cannedNumber<std::int64_t>("Xmesh::getSizeInMemory", sizeof(Xmesh));
 }
 
 bool Xmesh::isLocked() const

@@ -4,6 +4,7 @@
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "prop.h"
+#include "geom0.h"
 #include "serializable.h"
 #include "vnjstring.h"
 #include "vnjutil.h"
@@ -34,18 +35,20 @@ constexpr vnbase::JniSite site(int line) { return {"xmeshfixture", line, {"Out_o
 
 std::string narrow(JNIEnv* env, jstring text) { return tqjni::fromJava<std::string>(env, text); }
 
-// What the fixture reads of a workspace of each kind.
+// What the fixture reads of a workspace of each kind: the object, its owners, a watch on it, and
+// the workspace's shared pointer itself.
 struct Held {
     const void* object;
     long owners;
     std::weak_ptr<const void> watch;
+    const void* pointer;
 };
 
 template <typename T>
 Held heldOf(JNIEnv* env, jobject handle)
 {
     const std::shared_ptr<T>& held = vnbase::getWorkspace<T>(env, handle);
-    return {held.get(), held.use_count(), std::shared_ptr<const void>(held)};
+    return {held.get(), held.use_count(), std::shared_ptr<const void>(held), &held};
 }
 
 Held held(JNIEnv* env, jobject handle, const std::string& kind)
@@ -57,6 +60,7 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"provider", heldOf<NativeModelEntityProvider>},
         {"prop", heldOf<vnbase::Prop>},
         {"mesh", heldOf<Mesh>},
+        {"geom", heldOf<Geom>},
     };
     return kinds.at(kind)(env, handle);
 }
@@ -122,11 +126,17 @@ FIXTURE_NATIVE(jstring, token)(JNIEnv* env, jclass, jobject handle, jstring kind
     });
 }
 
-FIXTURE_NATIVE(jstring, pointerToken)(JNIEnv* env, jclass, jobject handle)
+FIXTURE_NATIVE(jstring, pointerToken)(JNIEnv* env, jclass, jobject handle, jstring kind)
 {
     return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
-        return toJavaNew(env, tqstub::detail::pointerToken(&vnbase::getWorkspace<vnbase::Prop>(env, handle)));
+        return toJavaNew(env, tqstub::detail::pointerToken(held(env, handle, narrow(env, kind)).pointer));
     });
+}
+
+FIXTURE_NATIVE(void, putGeom)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::storeNewWorkspace<Geom>(env, handle, std::make_shared<Geom0>(0, 1, 0.0)); });
 }
 
 FIXTURE_NATIVE(void, putMesh)(JNIEnv* env, jclass, jobject handle, jint sdim)
@@ -247,6 +257,26 @@ FIXTURE_NATIVE(jlongArray, callModelEntry)(JNIEnv* env, jclass receiver, jstring
     const jlong pending = env->ExceptionCheck() ? 1 : 0;
     env->ExceptionClear();
     return toJavaNew(env, std::vector<long long>{result, pending});
+}
+
+// {result, 1 if a Java exception was pending after it} of the export of an Xmesh method taking a
+// model and an int, the exception cleared; result types "double" and "array" as above.
+FIXTURE_NATIVE(jdoubleArray, callNumberedEntry)(JNIEnv* env, jclass receiver, jstring method, jstring resultType,
+                                                jobject model, jint number)
+{
+    void* entry = bridgeEntry(narrow(env, method));
+    if (!entry) return nullptr;
+    double result = 0;
+    if (narrow(env, resultType) == "double") {
+        result = reinterpret_cast<jdouble (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
+    } else {
+        const jobject array = reinterpret_cast<jobject (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
+        result = array ? 1 : 0;
+        if (array) env->DeleteLocalRef(array);
+    }
+    const double pending = env->ExceptionCheck() ? 1 : 0;
+    env->ExceptionClear();
+    return toJavaNew(env, std::vector<double>{result, pending});
 }
 
 // Runs a call in the bridge's frame with the run of the run handle (or a fresh one) under the

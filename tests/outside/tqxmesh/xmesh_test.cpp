@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -98,7 +99,8 @@ TEST_F(XmeshStandIn, CannedResultsReplaceTheDefaults)
     tqstub::setResult("Xmesh::init", "3");
     tqstub::setResult("Xmesh::getSizeInMemory", "not a number");
     EXPECT_EQ(model->init(), 3);
-    EXPECT_EQ(model->getSizeInMemory(), static_cast<std::int64_t>(sizeof(Xmesh)));
+    // A canned result that is no number fails the call rather than passing unnoticed.
+    EXPECT_THROW(model->getSizeInMemory(), std::invalid_argument);
 }
 
 }  // namespace

@@ -2,16 +2,20 @@
 
 #include "tqxmesh/export.h"
 #include "tqxmesh/fwd.h"
+#include "tqxmesh/nativeobjecttag.h"
 
 #include "serializable.h"
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
+class Geom;
 class Mesh;
 
 namespace vnbase {
@@ -66,6 +70,69 @@ public:
     // The variable errors in the order they came; empty at first.
     std::vector<std::string> getVarErrors();
 
+    // Geometries and meshes. A geometry registered under its number keeps its geometry, scale
+    // and mesh; the meshes of a number are the registered one, then those set, in order, each
+    // with its tag. Geometry tags are kept in the order they came (addGeometry, addUndefGeomTag)
+    // with the number they were given for. Handed geometry and mesh pointers are recorded as the
+    // pointer's address, the tags as their number and text, the other model as its address. The
+    // lists returned by reference stay until the model dies; the caller keeps registrations away
+    // while it reads them.
+    using TagPairList = std::vector<std::pair<std::int64_t, std::string>>;
+    // The kinds of degree of freedom.
+    enum Dof_t : int { fieldDof, meshDof, geometryDof, extraDof, particlePositionDof };
+
+    void addGeometry(int geomNum, std::shared_ptr<Geom>& geom, double scale, std::shared_ptr<Mesh>& mesh,
+                     bool meshed, const std::vector<std::vector<std::string>>& nested,
+                     const std::vector<std::string>& names, const NativeObjectTag<Geom>& geomTag,
+                     const std::string& text, const NativeObjectTag<Mesh>& meshTag);
+    void addUndefGeomTag(int geomNum, const NativeObjectTag<Geom>& tag);
+    TagPairList getGeomTagPairs() const;
+    // The registered numbers in the order they came.
+    const std::vector<int>& getGeomNums() const;
+    const TagPairList& getGeomTags() const;
+    // The number the tag text was given for; -1 for an unknown text.
+    int getGeomNum(const std::string& tag) const;
+    void setGeomMap(const std::vector<int>& map);
+    // What was set, empty at first.
+    const std::vector<int>& getGeomMap();
+    // The mesh tags of the number, empty for an unknown one.
+    std::shared_ptr<TagPairList> getUsedMeshes(int geomNum) const;
+    void setUseInteriorBnd(const bool& use);
+    void setMesh(int geomNum, std::shared_ptr<Mesh> mesh, const NativeObjectTag<Mesh>& tag,
+                 const std::vector<int>& entities);
+    // Mesh index of the number into out; out unchanged past the meshes.
+    void getMesh(int geomNum, int index, std::shared_ptr<vnmesh::MeshBase>& out) const;
+    bool existGeom(int geomNum) const;
+    // The registered geometry into out; an empty one for an unknown number.
+    void getGeom(int geomNum, std::shared_ptr<Geom>& out) const;
+    // The registered scale, 1 for an unknown number.
+    double getGeometryScale(int geomNum) const;
+    // The mesh registered with the geometry into out; out unchanged for an unknown number.
+    void getMeshGeom(int geomNum, std::shared_ptr<vnmesh::MeshBase>& out) const;
+    // Canned, default false.
+    bool checkSameGeometries(const Xmesh& other) const;
+    bool checkSameGeometry(int geomNum, const Xmesh& other, int otherGeomNum) const;
+    // Canned, default the model's space dimension.
+    int getSdim(int geomNum) const;
+    // The first sdim of "x", "y", "z", each behind the frame name and a "." unless it is empty;
+    // one list per frame name, kept by the model.
+    const std::vector<std::string>& getGeomSDimNames(int geomNum, std::string frame) const;
+    // Canned, default "spatial" and "material".
+    std::string getSpatialFrame(int geomNum) const;
+    std::string getReferenceFrame(int geomNum) const;
+    // For particle positions the first sdim of "px", "py", "pz"; empty for the other kinds.
+    std::vector<std::string> xFindDofNames(Dof_t kind) const;
+    // Canned, default 0 and false.
+    int getNParticles(int geomNum) const;
+    bool isParticleGeometry(int geomNum) const;
+    void addXDAttachment(int first, int second, const std::vector<int>& from, const std::vector<int>& to);
+    void setPointsToAttach(int geomNum, const std::vector<int>& points);
+    void setExtraDimension(int geomNum, bool on);
+    // The first sdim of "x", "y", "z".
+    std::vector<std::string> getDimNames(vnbase::Prop& props);
+    // Canned list, default empty.
+    std::vector<double> getHorder();
+
     // Mesh adaptation. Runs are recorded as "fresh" when never started, else "started"; a
     // property set handed as the caller's own pointer is recorded as the pointer's address, one
     // handed as the set as the set's address, a mesh as its address.
@@ -107,6 +174,19 @@ private:
     std::atomic<int> sdim_{3};
     std::vector<std::vector<std::string>> undefNames_;
     std::vector<std::string> undefMeshList_;
+    struct Geometry {
+        std::shared_ptr<Geom> geom;
+        double scale;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::map<int, Geometry> geometries_;
+    std::vector<int> geomNums_;
+    TagPairList geomTags_;
+    std::map<std::string, int> geomNumOfTag_;
+    std::map<int, std::vector<std::shared_ptr<Mesh>>> meshes_;
+    std::map<int, TagPairList> meshTags_;
+    std::vector<int> geomMap_;
+    mutable std::map<std::string, std::vector<std::string>> sdimNames_;
     // The model lock and its depth.
     mutable std::recursive_mutex lock_;
     mutable std::atomic<int> lockDepth_{0};

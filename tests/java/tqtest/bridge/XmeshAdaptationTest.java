@@ -42,7 +42,7 @@ class XmeshAdaptationTest extends NativeLayerTest {
 
     // The handle's own pointer, and its set.
     private static String own(CPointer props) {
-        return XmeshFixture.pointerToken(props);
+        return XmeshFixture.pointerToken(props, "prop");
     }
 
     private static String set(CPointer props) {

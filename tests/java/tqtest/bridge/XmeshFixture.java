@@ -5,7 +5,7 @@ import com.tolvex.nativejni.CPointer;
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
  * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
- * "mesh".
+ * "mesh", "geom".
  */
 final class XmeshFixture {
     static {
@@ -28,9 +28,11 @@ final class XmeshFixture {
     /** The recorder's token of the handle's object. */
     static native String token(CPointer handle, String kind);
 
-    /** A number under which alive tells whether the handle's object still lives. */
-    /** The recorder's token of the property handle's own shared pointer. */
-    static native String pointerToken(CPointer props);
+    /** The recorder's token of the handle's own shared pointer. */
+    static native String pointerToken(CPointer handle, String kind);
+
+    /** Gives the empty handle a workspace holding a new point geometry. */
+    static native void putGeom(CPointer handle);
 
     /** Gives the empty handle a workspace holding a new mesh of the space dimension; below 0 an empty pointer. */
     static native void putMesh(CPointer handle, int sdim);
@@ -40,6 +42,7 @@ final class XmeshFixture {
 
     static native int meshSDim(CPointer handle);
 
+    /** A number under which alive tells whether the handle's object still lives. */
     static native int watch(CPointer handle, String kind);
 
     static native boolean alive(int watched);
@@ -80,6 +83,12 @@ final class XmeshFixture {
      * "boolean", "array".
      */
     static native long[] callModelEntry(String method, String resultType, CPointer model);
+
+    /**
+     * Calls the bridge's export of the Xmesh method with a model handle and an int directly, as
+     * callModelEntry does. Result types "double", "array".
+     */
+    static native double[] callNumberedEntry(String method, String resultType, CPointer model, int number);
 
     /**
      * Runs a call in the bridge's frame with the run of the run handle, or a fresh one, under the

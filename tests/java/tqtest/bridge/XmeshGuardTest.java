@@ -28,6 +28,7 @@ import java.util.function.Supplier;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -118,12 +119,16 @@ class XmeshGuardTest extends NativeLayerTest {
         return provider;
     }
 
-    // The model's next setDofVersion calls back into Java, which runs callback.
-    private static void callBackDuringSetDofVersion(CPointer model, Runnable callback) {
+    // The model's next call of the operation op calls back into Java, which runs callback.
+    private static void callBackDuring(CPointer model, String op, Runnable callback) {
         CPointer provider = providerOf(callback);
         Xmesh.setNativeModelEntityProvider(model, provider);
         NativeModelEntityProvider.cleanupWS(provider);
-        XmeshFixture.callBackOnNext("Xmesh::setDofVersion");
+        XmeshFixture.callBackOnNext(op);
+    }
+
+    private static void callBackDuringSetDofVersion(CPointer model, Runnable callback) {
+        callBackDuring(model, "Xmesh::setDofVersion", callback);
     }
 
     private static void await(CountDownLatch latch) {
@@ -134,27 +139,40 @@ class XmeshGuardTest extends NativeLayerTest {
         }
     }
 
-    @Test
-    void anExclusiveEntryIsRefusedWhileAnotherThreadHoldsTheMark() throws Exception {
-        CPointer model = newModel();
-        long id = Xmesh.getNativeInstanceId(model);
-        CountDownLatch inside = new CountDownLatch(1);
+    // Runs holding on another thread, whose call of the operation op calls back into Java and waits
+    // there while inside runs on this thread; holding must end without failure.
+    static void whileAnotherThreadIsInside(CPointer model, String op, Runnable holding, Executable inside)
+            throws Throwable {
+        CountDownLatch entered = new CountDownLatch(1);
         CountDownLatch release = new CountDownLatch(1);
-        callBackDuringSetDofVersion(model, () -> {
-            inside.countDown();
+        callBackDuring(model, op, () -> {
+            entered.countDown();
             await(release);
         });
         AtomicReference<Throwable> holderFailure = new AtomicReference<>();
         Thread holder = new Thread(() -> {
             try {
-                Xmesh.setDofVersion(model, 5);
+                holding.run();
             } catch (Throwable t) {
                 holderFailure.set(t);
             }
         });
         holder.start();
         try {
-            await(inside);
+            await(entered);
+            inside.execute();
+        } finally {
+            release.countDown();
+            holder.join();
+        }
+        assertNull(holderFailure.get());
+    }
+
+    @Test
+    void anExclusiveEntryIsRefusedWhileAnotherThreadHoldsTheMark() throws Throwable {
+        CPointer model = newModel();
+        long id = Xmesh.getNativeInstanceId(model);
+        whileAnotherThreadIsInside(model, "Xmesh::setDofVersion", () -> Xmesh.setDofVersion(model, 5), () -> {
             StubLog.clear();
             VnNativeException.Level level = failure(() -> Xmesh.getDofVersion(model));
             assertAll(() -> assertEquals("Only_one_thread_allowed", level.message),
@@ -168,11 +186,7 @@ class XmeshGuardTest extends NativeLayerTest {
             assertEquals(id, Xmesh.getNativeInstanceId(model));
             assertArrayEquals(new String[] {"Xmesh::getInstanceId(" + XmeshFixture.token(model, "xmesh") + ")"},
                               StubLog.calls());
-        } finally {
-            release.countDown();
-            holder.join();
-        }
-        assertNull(holderFailure.get());
+        });
         assertEquals(5, Xmesh.getDofVersion(model));
     }
 

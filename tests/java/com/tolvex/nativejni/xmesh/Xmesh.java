@@ -46,6 +46,73 @@ public final class Xmesh {
 
     public static native String[] getVarErrors(CPointer model);
 
+
+    public static native void addGeometry(CPointer model, int geomNumber, CPointer geom, double scale, CPointer mesh,
+                                          boolean meshed, String[][] nested, String[] names, String geomTag,
+                                          long geomTagNumber, String text, String meshTag, long meshTagNumber);
+
+    public static native void addUndefGeomTag(CPointer model, int geomNumber, String tag, long tagNumber);
+
+    /** The tags and their numbers: tag i at 2i, its number as a Long at 2i + 1. */
+    public static native Object[] getGeomTagPairs(CPointer model);
+
+    public static native int[] getGeomNums(CPointer model);
+
+    public static native String[] getGeomTags(CPointer model);
+
+    public static native int getGeomNum(CPointer model, String tag);
+
+    public static native void setGeomMap(CPointer model, int[] map);
+
+    public static native int[] getGeomMap(CPointer model);
+
+    /** The mesh tags of the geometry, laid out as by getGeomTagPairs. */
+    public static native Object[] getUsedMeshes(CPointer model, int geomNumber);
+
+    public static native void setUseInteriorBnd(CPointer model, boolean use);
+
+    public static native void setMesh(CPointer model, int geomNumber, CPointer mesh, String meshTag, long meshTagNumber,
+                                      int[] entities);
+
+    public static native void getMesh(CPointer model, int geomNumber, int index, CPointer mesh);
+
+    public static native boolean existGeom(CPointer model, int geomNumber);
+
+    public static native void getGeom(CPointer model, int geomNumber, CPointer geom);
+
+    public static native double getGeometryScale(CPointer model, int geomNumber);
+
+    public static native void getMeshGeom(CPointer model, int geomNumber, CPointer mesh);
+
+    public static native boolean checkSameGeometries(CPointer model, CPointer other);
+
+    public static native boolean checkSameGeometry(CPointer model, int geomNumber, CPointer other, int otherGeomNumber);
+
+    public static native int getSdim(CPointer model, int geomNumber);
+
+    public static native String[] getGeomSDimNames(CPointer model, int geomNumber);
+
+    public static native String[] getGeomSDimNamesFrame(CPointer model, int geomNumber, String frame);
+
+    public static native String getSpatialFrame(CPointer model, int geomNumber);
+
+    public static native String getReferenceFrame(CPointer model, int geomNumber);
+
+    public static native String[] getParticlePosNames(CPointer model);
+
+    public static native int getNParticles(CPointer model, int geomNumber);
+
+    public static native boolean isParticleGeometry(CPointer model, int geomNumber);
+
+    public static native void addXDAttachment(CPointer model, int first, int second, int[] from, int[] to);
+
+    public static native void setPointsToAttach(CPointer model, int geomNumber, int[] points);
+
+    public static native void setExtraDimension(CPointer model, int geomNumber, boolean on);
+
+    public static native String[] getDimNames(CPointer model, CPointer props);
+
+    public static native double[] getHorder(CPointer model);
     public static native void getDeformedMesh(CPointer model, CPointer props, CPointer mesh);
 
     public static native void getMeshSizeField(CPointer model, CPointer field, CPointer props);

@@ -1,7 +1,8 @@
 #pragma once
 
-// Canned results of the recording stand-in (tqstub::setResult), read as the mesh library's values:
-// numbers in decimal, "true" or "false", lists comma-separated.
+// Canned results of the recording stand-ins (setResult), read as their libraries' values: numbers
+// in decimal, "true" or "false", lists comma-separated. Text of another form throws
+// std::invalid_argument, so that a mistyped canned result fails the test that set it.
 #include "stubkit/recorder.h"
 
 #include <charconv>
@@ -10,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tqmesh {
+namespace tqstub {
 
 template <typename T>
 T parseNumber(std::string_view text, const std::string& op)
@@ -25,42 +26,44 @@ T parseNumber(std::string_view text, const std::string& op)
 template <typename T>
 T cannedNumber(const std::string& op, T fallback)
 {
-    const auto text = tqstub::result(op);
+    const auto text = result(op);
     return text ? parseNumber<T>(*text, op) : fallback;
 }
 
 inline bool cannedBool(const std::string& op, bool fallback)
 {
-    const auto text = tqstub::result(op);
+    const auto text = result(op);
     if (!text) return fallback;
     if (*text != "true" && *text != "false") throw std::invalid_argument("canned result of " + op + " is not a boolean");
     return *text == "true";
 }
 
 // A comma-separated list; empty text is an empty list.
-inline std::vector<int> parseList(std::string_view text, const std::string& op)
+template <typename T = int>
+std::vector<T> parseList(std::string_view text, const std::string& op)
 {
-    std::vector<int> values;
+    std::vector<T> values;
     if (text.empty()) return values;
     while (true) {
         const std::size_t comma = text.find(',');
-        values.push_back(parseNumber<int>(text.substr(0, comma), op));
+        values.push_back(parseNumber<T>(text.substr(0, comma), op));
         if (comma == std::string_view::npos) return values;
         text.remove_prefix(comma + 1);
     }
 }
 
-inline std::vector<int> cannedList(const std::string& op)
+template <typename T = int>
+std::vector<T> cannedList(const std::string& op)
 {
-    const auto text = tqstub::result(op);
-    return text ? parseList(*text, op) : std::vector<int>();
+    const auto text = result(op);
+    return text ? parseList<T>(*text, op) : std::vector<T>();
 }
 
 // Lists separated by ";"; no text, or empty text, is no list.
 inline std::vector<std::vector<int>> cannedRows(const std::string& op)
 {
     std::vector<std::vector<int>> rows;
-    const auto text = tqstub::result(op);
+    const auto text = result(op);
     if (!text || text->empty()) return rows;
     std::string_view rest = *text;
     while (true) {
@@ -71,4 +74,4 @@ inline std::vector<std::vector<int>> cannedRows(const std::string& op)
     }
 }
 
-}  // namespace tqmesh
+}  // namespace tqstub
