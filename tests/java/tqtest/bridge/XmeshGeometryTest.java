@@ -129,6 +129,10 @@ class XmeshGeometryTest extends NativeLayerTest {
         assertFails("Internal_error_JNI", "vnjutil", null, "",
                     () -> Xmesh.addGeometry(m, 1, newGeom(), 1, new CPointer(), true, new String[][] {{"a"}},
                                             new String[] {"b"}, "g", 1, "t", "m", 2));
+        // A text list that cannot be read fails first: the texts are converted before the handle.
+        VnNativeException.Level level = failure(() -> Xmesh.addGeometry(m, 1, newGeom(), 1, new CPointer(), true,
+                                                                         null, new String[] {null}, "g", 1, "t", "m", 2));
+        assertEquals("JNI_exception", level.message);
         assertCalls();
     }
 
