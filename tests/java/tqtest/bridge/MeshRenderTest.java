@@ -81,6 +81,22 @@ class MeshRenderTest extends MeshTest {
         }
     }
 
+    /** Thousands of rows stay within the local references the entry asks the VM for. */
+    @Test
+    void fullFormReadsThousandsOfRows() {
+        int[][] rows = new int[5000][];
+        StringBuilder shown = new StringBuilder("[5000:");
+        for (int i = 0; i < rows.length; ++i) {
+            rows[i] = new int[] {i, -i};
+            if (i < 8) {
+                shown.append(" [2: ").append(i).append(' ').append(-i).append(']');
+            }
+        }
+        CPointer renderDraw = kept(MeshFixture.renderDraw(true));
+        Mesh.generateRenderDrawGeom(mesh, geometry, 5, 6, 7, renderDraw, rows, "Label", runnable, run);
+        assertEquals(renderLine(geometryToken(geometry), shown + "]", "null", runToken), last());
+    }
+
     @Test
     void fullFormFillsAHeldCarrierInPlace() {
         CPointer renderDraw = kept(MeshFixture.renderDraw(false));
