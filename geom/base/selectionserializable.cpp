@@ -77,8 +77,14 @@ void SelectionSerializable::deserializeRaw(ISerialStream& s)
     s >> n;
     if (n < 0)
         throw vnbase::Exception("selectionserializable", __LINE__, "Internal_geometry_error");
-    s.checkAvailable(static_cast<std::uint64_t>(n), sizeof(int));
-    entities.resize(static_cast<std::size_t>(n));
-    for (int& e : entities)
+    // Room only for a count the stream vouches for; otherwise the entities grow as they arrive.
+    const bool vouched = s.checkAvailable(static_cast<std::uint64_t>(n), sizeof(int));
+    entities.clear();
+    if (vouched)
+        entities.reserve(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        int e;
         s >> e;
+        entities.push_back(e);
+    }
 }

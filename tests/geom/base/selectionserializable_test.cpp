@@ -84,6 +84,12 @@ TEST(SelectionSerializable, DamagedRecordsAreRefused)
     ISerialBinaryMemoryStream in(beyondTheData);
     SelectionSerializable s;
     EXPECT_EQ(thrownBy([&] { s.deserializeRaw(in); }).getMessage(0), "End_of_file_reached");
+
+    // A text stream cannot tell what follows: the entities grow only with the values read.
+    std::istringstream text("0 # Version\n0  # Label\n0  # Tag\n1 # Dimension\n10000000 # Number\n5 \n");
+    ISerialTextStream fromText(text);
+    EXPECT_EQ(thrownBy([&] { s.deserializeRaw(fromText); }).getMessage(0), "Error_reading_file");
+    EXPECT_LT(s.getEntities().capacity(), 1000u);
 }
 
 TEST(SelectionSerializable, EntityListChanges)
