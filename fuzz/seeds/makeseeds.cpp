@@ -12,6 +12,7 @@
 #include "freedemupdatedata.h"
 #include "freedraweditgenericrep.h"
 #include "geom0.h"
+#include "geom1part.h"
 #include "geomassoc.h"
 #include "image.h"
 #include "imagewriter.h"
@@ -283,6 +284,8 @@ void seedGeometry()
     seedEncoded("geom_objects", "rectangle", object(*rectangle));
     seedEncoded("geom_objects", "block", object(*block));
     seedEncoded("geom_objects", "point", object(*point));
+    const double ends[] = {0.0, 2.0, 0.5};
+    seedEncoded("geom_objects", "interval", object(Geom1Part(1, ends, 3, 1e-10)));
     seedEncoded("geom_objects", "arc", object(arc));
     seedEncoded("geom_objects", "plane", object(plane));
 

@@ -1,6 +1,7 @@
 #include "geomserialfactory.h"
 
 #include "geom0.h"
+#include "geom1part.h"
 #include "geomattrib.h"
 #include "selectionserializable.h"
 #include "utilserialfactory.h"
@@ -37,12 +38,13 @@ struct Row {
 };
 
 // The rows in their fixed order of matching; the other geometry objects and the geometry
-// manager ("Geom1" ... "GeomManager") take their places as their classes come.
+// manager ("Geom1Assembly" ... "GeomManager") take their places as their classes come.
 const Row rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
     {"AssocHistoryAttrib", make<AssocHistoryAttrib, AssocHistory>},
     {"Geom0", copy<Geom0>},
+    {"Geom1", copy<Geom1Part>},
     {"Selection", copy<SelectionSerializable>},
 };
 

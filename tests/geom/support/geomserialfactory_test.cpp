@@ -1,6 +1,8 @@
 #include "geomserialfactory.h"
 
 #include "geom0.h"
+#include "geom1part.h"
+#include "geom1vtx.h"
 #include "geomattrib.h"
 #include "onlyfactory.h"
 #include "selectionserializable.h"
@@ -118,6 +120,22 @@ TEST(GeomSerialFactory, PointGeometryAndSelectionsEmptyOrCopied)
 
     EXPECT_THROW(create("Geom0", std::shared_ptr<Geom>(point)), vnboost::bad_any_cast);
     EXPECT_THROW(create("Selection", point), vnboost::bad_any_cast);
+}
+
+TEST(GeomSerialFactory, OneDimensionalPartsEmptyOrCopiedWithSharedVertices)
+{
+    const double coords[] = {0.0, 1.0};
+    const auto part = std::make_shared<Geom1Part>(1, coords, 2, 1e-6);
+    const auto empty = std::dynamic_pointer_cast<Geom1Part>(create("Geom1"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->getNumVtx(), 0);
+    const auto copy = std::dynamic_pointer_cast<Geom1Part>(create("Geom1", part));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, part);
+    EXPECT_EQ(copy->getGTol(), 1e-6);
+    ASSERT_EQ(copy->getNumVtx(), 2);
+    EXPECT_EQ(copy->getVtx(1), part->getVtx(1));
+    EXPECT_THROW(create("Geom1", std::shared_ptr<Geom>(part)), vnboost::bad_any_cast);
 }
 
 using GeomFactoryRegistered = OnlyFactoryTest<GeomSerialFactory>;
