@@ -31,6 +31,26 @@ Instance& instance()
     return *value;
 }
 
+// What a hostile file may make the library take; the library checks a size it read against these
+// before it allocates for it. One image: at most 65536 pixels wide or high and 2^28 pixels
+// (16384 x 16384, 1 GiB as an RGBA image). All images together: at most 4 GiB of heap, pixel
+// caches beyond it in files of at most 16 GiB. A tighter limit set for the library's environment
+// (MAGICK_LIMIT_*) stays.
+void boundResources(const MagickCoreFunctions& f)
+{
+    constexpr magick_int64_t GiB = magick_int64_t{1} << 30;
+    const struct {
+        ResourceType type;
+        magick_int64_t bound;
+    } bounds[] = {
+        {WidthResource, 65536},   {HeightResource, 65536}, {PixelsResource, magick_int64_t{1} << 28},
+        {MemoryResource, 4 * GiB}, {DiskResource, 16 * GiB},
+    };
+    for (const auto& b : bounds)
+        if (f.GetMagickResourceLimit(b.type) > b.bound)
+            f.SetMagickResourceLimit(b.type, b.bound);
+}
+
 }  // namespace
 
 MagickCoreLoader::MagickCoreLoader(const std::string& path)
@@ -61,7 +81,10 @@ MagickCoreLoader::MagickCoreLoader(const std::string& path)
     lib.resolve(f.ImageToBlob, "ImageToBlob");
     lib.resolve(f.BlobToImage, "BlobToImage");
     lib.resolve(f.MagickFree, "MagickFree");
+    lib.resolve(f.GetMagickResourceLimit, "GetMagickResourceLimit");
+    lib.resolve(f.SetMagickResourceLimit, "SetMagickResourceLimit");
     f.InitializeMagick(path.c_str());
+    boundResources(f);
 }
 
 std::shared_ptr<MagickCoreLoader> MagickCoreLoader::getInstance()

@@ -39,6 +39,8 @@ struct MagickCoreFunctions {
     decltype(&::ImageToBlob) ImageToBlob = nullptr;
     decltype(&::BlobToImage) BlobToImage = nullptr;
     decltype(&::MagickFree) MagickFree = nullptr;
+    decltype(&::GetMagickResourceLimit) GetMagickResourceLimit = nullptr;
+    decltype(&::SetMagickResourceLimit) SetMagickResourceLimit = nullptr;
 };
 
 // A copy of the function table that holds the library lock for as long as it lives.
@@ -81,7 +83,8 @@ std::string magickFormatOfPath(const std::string& path);
 
 class MagickCoreLoader {
 public:
-    // Opens and initialises the library; throws the loader's errors. The process-wide loader
+    // Opens and initialises the library and bounds what one file may make it take (see
+    // magickcore.cpp); throws the loader's errors. The process-wide loader
     // lives until the process ends, so the library is never shut down or closed.
     explicit MagickCoreLoader(const std::string& path);
     MagickCoreLoader(const MagickCoreLoader&) = delete;

@@ -1,6 +1,7 @@
 // Image files read through the image library: the first byte chooses the file's extension
 // (its value modulo 5: png, gif, tif, bmp, jpg), the rest is the file. The file is read by the
-// reader and as a new image.
+// reader and as a new image. The library's own limits are set tighter than the system's bounds,
+// so that the largest image it accepts stays within the fuzzers' allocation limit.
 #include "fuzztarget.h"
 #include "image.h"
 #include "imagereader.h"
@@ -8,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -15,7 +17,13 @@
 TQ_FUZZ_TARGET(image_files)
 {
     if (size == 0) return 0;
-    static const bool loaded = vnbase::loadGraphicsMagick("tqfuzz");
+    static const bool loaded = [] {
+        // 2^22 pixels: 32 MiB of pixel cache and 16 MiB as an image.
+        setenv("MAGICK_LIMIT_PIXELS", "4194304", 1);
+        setenv("MAGICK_LIMIT_MEMORY", "128MB", 1);
+        setenv("MAGICK_LIMIT_DISK", "128MB", 1);
+        return vnbase::loadGraphicsMagick("tqfuzz");
+    }();
     if (!loaded) return 0;
     static const char* const extensions[] = {".png", ".gif", ".tif", ".bmp", ".jpg"};
     const std::filesystem::path file =

@@ -474,6 +474,72 @@ TEST_F(ImageLibrary, TwoThreadsWritingAtOnceRunOneAfterTheOther)
     EXPECT_EQ(counts[1], writesPerThread);
 }
 
+namespace {
+
+void appendLittleEndian(std::vector<char>& bytes, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+}
+
+// A complete run-length coded 8-bit BMP of width x height pixels of its first colour: a few
+// bytes per row, whatever the area.
+std::vector<char> runLengthBmp(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<char> row;
+    for (std::uint32_t left = width; left > 0;) {
+        const std::uint32_t run = std::min<std::uint32_t>(left, 255);
+        row.push_back(static_cast<char>(run));
+        row.push_back(0);
+        left -= run;
+    }
+    row.insert(row.end(), {0, 0});
+    std::vector<char> runs;
+    for (std::uint32_t y = 0; y < height; ++y)
+        runs.insert(runs.end(), row.begin(), row.end());
+    runs.insert(runs.end(), {0, 1});
+    const std::uint32_t offset = 14 + 40 + 8;
+    std::vector<char> bmp = {'B', 'M'};
+    appendLittleEndian(bmp, offset + static_cast<std::uint32_t>(runs.size()), 4);
+    appendLittleEndian(bmp, 0, 4);
+    appendLittleEndian(bmp, offset, 4);
+    for (const auto& [value, size] : std::initializer_list<std::pair<std::uint32_t, int>>{
+             {40, 4}, {width, 4}, {height, 4}, {1, 2}, {8, 2}, {1, 4},
+             {static_cast<std::uint32_t>(runs.size()), 4}, {2835, 4}, {2835, 4}, {2, 4}, {0, 4},
+             {0xFF0000u, 4}, {0xFFFFFFu, 4}})
+        appendLittleEndian(bmp, value, size);
+    bmp.insert(bmp.end(), runs.begin(), runs.end());
+    return bmp;
+}
+
+}  // namespace
+
+// The library refuses a width, height or area beyond the system's bounds before it allocates for
+// it, however little data the file holds; images of realistic sizes read.
+TEST_F(ImageLibrary, SizesBeyondTheBoundsAreNotDecoded)
+{
+    const struct {
+        std::uint32_t width, height;
+        bool read;
+    } cases[] = {
+        {65536, 1, true}, {65537, 1, false}, {1, 65537, false}, {16385, 16385, false},
+    };
+    for (const auto& c : cases) {
+        const std::string file = saved(runLengthBmp(c.width, c.height), "sized.bmp");
+        const std::shared_ptr<ImageReader> reader = ImageReader::create(file);
+        ASSERT_EQ(static_cast<bool>(reader), c.read) << c.width << " x " << c.height;
+        if (reader) {
+            EXPECT_EQ(reader->getWidth(), static_cast<int>(c.width));
+            EXPECT_EQ(reader->getHeight(), static_cast<int>(c.height));
+        }
+    }
+    const std::shared_ptr<Image> photo = vnutil::createImage(saved(runLengthBmp(6000, 4000), "photo.bmp"));
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->getWidth(), 6000);
+    EXPECT_EQ(photo->getHeight(), 4000);
+    EXPECT_EQ(photo->getPixel(5999, 3999, Image::RGBA), 0xFF0000FFu);
+}
+
 TEST_F(ImageLibrary, UnreadableFiles)
 {
     write("empty.png", "");
