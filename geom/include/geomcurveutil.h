@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 class GeomCurve2;
@@ -79,6 +80,22 @@ inline void setParComponent(vnvec::DVec2& p, int d, double value) { p[d] = value
 // The number of parameters in Param.
 template <typename Param>
 inline constexpr int PAR_DIM = std::is_same_v<Param, double> ? 1 : 2;
+
+// functor->iterate(lo, hi, residualScale, maxIter, x, resNorm), with the operations of a
+// functor of exactly the class Functor called directly.
+template <typename Functor>
+void iterateFunctor(Functor& functor, const NLSQFunctor::Vec& lo, const NLSQFunctor::Vec& hi, double residualScale,
+                    int maxIter, NLSQFunctor::Vec& x, double& resNorm)
+{
+    if constexpr (!std::is_same_v<Functor, NLSQFunctor>) {
+        if (typeid(functor) == typeid(Functor)) {
+            DirectCalls<Functor> direct{functor};
+            functor.iterateAs(direct, lo, hi, residualScale, maxIter, x, resNorm);
+            return;
+        }
+    }
+    functor.iterate(lo, hi, residualScale, maxIter, x, resNorm);
+}
 
 // The functor of the point pt: the first one made, later ones retargeted; a surface functor of
 // another kind than NewtSurfProject is made afresh for each point.
@@ -166,7 +183,7 @@ void projectImpl(const Mfd& mfd, ProjectionData<Mfd>& data, typename ProjectionD
                 Vec x1 = x;
                 double r1 = -1;
                 try {
-                    functor->iterate(freeLo, freeHi, data.farDist, 10, x1, r1);
+                    iterateFunctor(*functor, freeLo, freeHi, data.farDist, 10, x1, r1);
                 } catch (const vnbase::Exception&) {
                     r1 = INF;
                 }
@@ -182,7 +199,7 @@ void projectImpl(const Mfd& mfd, ProjectionData<Mfd>& data, typename ProjectionD
             }
             Vec x2 = x;
             double r2 = -1;
-            functor->iterate(lo, hi, data.farDist, 10, x2, r2);
+            iterateFunctor(*functor, lo, hi, data.farDist, 10, x2, r2);
             if (r2 < best) {
                 best = r2;
                 result = x2;

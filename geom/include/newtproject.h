@@ -4,6 +4,8 @@
 #include "tqgeom_export.h"
 #include "vnvec.h"
 
+#include <cmath>
+
 class GeomCurve2;
 class GeomCurve3;
 class GeomSurf;
@@ -16,6 +18,46 @@ class GeomSurf;
 
 // Curves (one parameter t) of D coordinates: the Newton step -g/h when h * maxStep > |g|,
 // otherwise a full step of maxStep downhill (0 when g is 0).
+namespace newt_detail {
+
+// The Newton step -g/h when it lies strictly inside the radius, else a full step downhill.
+inline double oneParameterStep(double h, double g, double maxStep)
+{
+    if (h * maxStep > std::fabs(g)) return -g / h;
+    if (g > 0) return -maxStep;
+    if (g < 0) return maxStep;
+    return 0;
+}
+
+// The residual, |r|^2, g = P' r and h = P' P' + r P'' of a curve of D coordinates at x[0].
+template <int D, typename Curve, typename Point>
+bool evalCurve(const Curve& curve, const Point& q, const NLSQFunctor::Vec& x, NLSQFunctor::Vec& r, double& r2,
+               double& g, double& h)
+{
+    for (int i = 0; i < static_cast<int>(x.numel()); ++i)
+        if (!std::isfinite(x[i])) return false;
+    double p[D] = {};
+    double d1[D] = {};
+    double d2[D] = {};
+    curve.evalDeriv(2, p, d1, d2, nullptr, x[0]);
+    r2 = g = 0;
+    double speed2 = 0;
+    double rd2 = 0;
+    for (int i = 0; i < D; ++i) {
+        r[i] = p[i] - q[i];
+        r2 += r[i] * r[i];
+        g += d1[i] * r[i];
+        speed2 += d1[i] * d1[i];
+        rd2 += r[i] * d2[i];
+    }
+    h = speed2 + rd2;
+    return std::isfinite(h);
+}
+
+}  // namespace newt_detail
+
+// Curves (one parameter t) of D coordinates: the Newton step -g/h when h * maxStep > |g|,
+// otherwise a full step of maxStep downhill (0 when g is 0).
 template <typename Curve, typename Point, int D>
 class TQGEOM_API NewtCurveProject : public NLSQFunctor {
 public:
@@ -24,14 +66,18 @@ public:
     // The parameter range, 1 when it is not finite, never negative.
     double getInitialMaxStep() override;
     // False, changing nothing, for a non-finite x; false for a non-finite curvature term.
-    bool eval(const Vec& x) override;
-    void getResidual(Vec& f) override;
+    bool eval(const Vec& x) override { return newt_detail::evalCurve<D>(curve_, point, x, r_, r2_, g_, h_); }
+    void getResidual(Vec& f) override { f = r_; }
     // 0.001 times the distance tolerance.
-    double getTolerance() override;
-    bool getStep(Vec& step, double maxStep) override;
+    double getTolerance() override { return resTol_; }
+    bool getStep(Vec& step, double maxStep) override
+    {
+        step[0] = newt_detail::oneParameterStep(h_, g_, maxStep);
+        return true;
+    }
     bool getStepLocked(Vec& step, double maxStep, const Vec& locked) override;
-    double getObjValue() override;
-    void getObjGrad(Vec& grad) override;
+    double getObjValue() override { return 0.5 * r2_; }
+    void getObjGrad(Vec& grad) override { grad[0] = g_; }
 
 private:
     const Curve& curve_;
@@ -45,6 +91,23 @@ private:
     double g_ = 0;
     double h_ = 0;
     double resTol_;
+};
+
+// The operations of the functor class F itself, called without virtual dispatch: for
+// NLSQFunctor::iterateAs on an object whose class is F exactly.
+template <class F>
+struct DirectCalls {
+    using Vec = NLSQFunctor::Vec;
+    F& f;
+
+    double getInitialMaxStep() { return f.F::getInitialMaxStep(); }
+    bool eval(const Vec& x) { return f.F::eval(x); }
+    void getResidual(Vec& r) { f.F::getResidual(r); }
+    double getTolerance() { return f.F::getTolerance(); }
+    bool getStep(Vec& step, double maxStep) { return f.F::getStep(step, maxStep); }
+    bool getStepLocked(Vec& step, double maxStep, const Vec& locked) { return f.F::getStepLocked(step, maxStep, locked); }
+    double getObjValue() { return f.F::getObjValue(); }
+    void getObjGrad(Vec& grad) { f.F::getObjGrad(grad); }
 };
 
 extern template class TQGEOM_API NewtCurveProject<GeomCurve2, vnvec::DVec2, 2>;

@@ -7,6 +7,7 @@
 #include "geomsurf.h"
 #include "nanutil.h"
 #include "tqarray/numerics.h"
+#include "vnvec/smallset.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>
@@ -60,7 +61,9 @@ template <int D, typename Curve, typename Point>
 void sortGrid(const Curve& curve, const Point& pt, const std::vector<GridPoint>& grid, std::vector<GridPoint>& out,
               int maxCount)
 {
-    std::vector<std::pair<double, std::size_t>> order(grid.size());
+    // The default grids have 2 and 4 samples: no allocation per point for them.
+    vnvec::SmallSet<std::pair<double, std::size_t>, 8> order;
+    order.reserve(static_cast<int>(grid.size()));
     const bool allInside = curve.isParBoxDomain();
     for (std::size_t j = 0; j < grid.size(); ++j) {
         double d = INF;
@@ -70,7 +73,7 @@ void sortGrid(const Curve& curve, const Point& pt, const std::vector<GridPoint>&
             // A sample that is not a number sorts last.
             if (vnIsNaN(d)) d = INF;
         }
-        order[j] = {d, j};
+        order.push_back({d, j});
     }
     const std::size_t e = std::min(grid.size(), static_cast<std::size_t>(std::max(maxCount, 0)));
     std::partial_sort(order.begin(), order.begin() + e, order.end());

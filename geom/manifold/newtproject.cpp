@@ -12,43 +12,11 @@ namespace {
 
 using Vec = NLSQFunctor::Vec;
 
-// The Newton step -g/h when it lies strictly inside the radius, else a full step downhill.
-double oneParameterStep(double h, double g, double maxStep)
-{
-    if (h * maxStep > std::fabs(g)) return -g / h;
-    if (g > 0) return -maxStep;
-    if (g < 0) return maxStep;
-    return 0;
-}
-
 // The range of direction dir: 1 when not finite, never negative.
 double parameterRange(const GeomMfd& mfd, int dir)
 {
     const double d = mfd.getParMax(dir) - mfd.getParMin(dir);
     return vnIsNaNorInf(d) ? 1.0 : std::max(d, 0.0);
-}
-
-// The residual, |r|^2, g = P' r and h = P' P' + r P'' of a curve of D coordinates at x[0].
-template <int D, typename Curve, typename Point>
-bool evalCurve(const Curve& curve, const Point& q, const Vec& x, Vec& r, double& r2, double& g, double& h)
-{
-    if (anyNaNorInf(x.data(), x.numel())) return false;
-    double p[D] = {};
-    double d1[D] = {};
-    double d2[D] = {};
-    curve.evalDeriv(2, p, d1, d2, nullptr, x[0]);
-    r2 = g = 0;
-    double speed2 = 0;
-    double rd2 = 0;
-    for (int i = 0; i < D; ++i) {
-        r[i] = p[i] - q[i];
-        r2 += r[i] * r[i];
-        g += d1[i] * r[i];
-        speed2 += d1[i] * d1[i];
-        rd2 += r[i] * d2[i];
-    }
-    h = speed2 + rd2;
-    return !vnIsNaNorInf(h);
 }
 
 }  // namespace
@@ -68,48 +36,11 @@ double NewtCurveProject<Curve, Point, D>::getInitialMaxStep()
 }
 
 template <typename Curve, typename Point, int D>
-bool NewtCurveProject<Curve, Point, D>::eval(const Vec& x)
-{
-    return evalCurve<D>(curve_, point, x, r_, r2_, g_, h_);
-}
-
-template <typename Curve, typename Point, int D>
-void NewtCurveProject<Curve, Point, D>::getResidual(Vec& f)
-{
-    f = r_;
-}
-
-template <typename Curve, typename Point, int D>
-double NewtCurveProject<Curve, Point, D>::getTolerance()
-{
-    return resTol_;
-}
-
-template <typename Curve, typename Point, int D>
-bool NewtCurveProject<Curve, Point, D>::getStep(Vec& step, double maxStep)
-{
-    step[0] = oneParameterStep(h_, g_, maxStep);
-    return true;
-}
-
-template <typename Curve, typename Point, int D>
 bool NewtCurveProject<Curve, Point, D>::getStepLocked(Vec& step, double maxStep, const Vec& locked)
 {
     if (locked[0] == 0) return getStep(step, maxStep);
     step[0] = 0;
     return true;
-}
-
-template <typename Curve, typename Point, int D>
-double NewtCurveProject<Curve, Point, D>::getObjValue()
-{
-    return 0.5 * r2_;
-}
-
-template <typename Curve, typename Point, int D>
-void NewtCurveProject<Curve, Point, D>::getObjGrad(Vec& grad)
-{
-    grad[0] = g_;
 }
 
 template class NewtCurveProject<GeomCurve2, vnvec::DVec2, 2>;
@@ -208,8 +139,8 @@ bool NewtSurfProject::getStepLocked(Vec& step, double maxStep, const Vec& locked
         getStep(step, maxStep);
         return true;
     }
-    step[0] = uFree ? oneParameterStep(huu_, gu_, maxStep) : 0.0;
-    step[1] = vFree ? oneParameterStep(hvv_, gv_, maxStep) : 0.0;
+    step[0] = uFree ? newt_detail::oneParameterStep(huu_, gu_, maxStep) : 0.0;
+    step[1] = vFree ? newt_detail::oneParameterStep(hvv_, gv_, maxStep) : 0.0;
     return true;
 }
 
