@@ -106,6 +106,8 @@ public:
         vnvec::SmallSet<int, 32> tris;
         std::vector<int> segs;
         std::vector<int> pts;
+        // The local points of the items of pts, in the same order, as they were when entered.
+        std::vector<vnvec::DVec3> ptLocal;
         // Empty for a leaf, else 8 cells; bit 0, 1, 2 of the child number set for +x, +y, +z.
         std::vector<SubOct> children;
 
@@ -125,6 +127,8 @@ public:
         // its first holding subtree.
         bool findTriIx(int slot, std::vector<SubOct*>& cells) const;
         void calculate(int& nCells, int& nEmptyLeaves) const;
+        // ptLocal anew from the tree's local points, in this cell and below.
+        void refreshPointCopies(const OctTree& tree);
 
         // Traversals of the queries; each examines an item once per mark set. rho is the search
         // radius in local units; dist, best and the distances found are in the caller's units.

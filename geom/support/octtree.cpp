@@ -189,6 +189,7 @@ void OctTree::init(double xmin, double xmax, double ymin, double ymax, double zm
 
     localPoints.resize(points.size());
     std::transform(points.begin(), points.end(), localPoints.begin(), [this](const DVec3& p) { return toLocal(p); });
+    root.refreshPointCopies(*this);
     pointsInCube = std::all_of(localPoints.begin(), localPoints.end(), [](const DVec3& p) {
         return std::abs(p[0]) <= 1 + CUBE_SLACK && std::abs(p[1]) <= 1 + CUBE_SLACK && std::abs(p[2]) <= 1 + CUBE_SLACK;
     });
@@ -336,6 +337,7 @@ void OctTree::SubOct::addPoint(const OctTree& tree, int number)
 {
     if (isLeaf()) {
         pts.push_back(number);
+        ptLocal.push_back(tree.localPoints[tree.pointItems[number].point]);
         splitIfFull(tree, pts, pointShape);
         return;
     }
@@ -381,6 +383,7 @@ void OctTree::SubOct::rehash(const OctTree& tree)
     segs.clear();
     for (int number : pts) addPoint(tree, number);
     pts.clear();
+    ptLocal.clear();
 }
 
 bool OctTree::SubOct::removeTriangle(const OctTree& tree, int slot)
@@ -415,6 +418,12 @@ bool OctTree::SubOct::findTriIx(int slot, std::vector<SubOct*>& cells) const
         }
     }
     return found;
+}
+
+void OctTree::SubOct::refreshPointCopies(const OctTree& tree)
+{
+    for (std::size_t k = 0; k < pts.size(); ++k) ptLocal[k] = tree.localPoints[tree.pointItems[pts[k]].point];
+    for (SubOct& child : children) child.refreshPointCopies(tree);
 }
 
 void OctTree::SubOct::calculate(int& nCells, int& nEmptyLeaves) const

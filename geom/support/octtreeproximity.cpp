@@ -50,8 +50,9 @@ void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, 
 }
 
 // Hands each item of the leaves near the point that lies within the search radius in local
-// units (local gives its squared local distance from the point) and is not yet marked to visit,
-// marking it, with the squared search distance dist^2 in the caller's units. An item closer than
+// units (local gives the squared local distance of the item at an index of the leaf's list from
+// the point) and is not yet marked to visit, marking it, with the squared search distance dist^2
+// in the caller's units. An item closer than
 // dist is closer than the radius in local units, up to rounding, so every item that visit reports
 // passes; the others need no mark.
 template <class Items, class Local, class Visit>
@@ -68,7 +69,8 @@ void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTr
         double d2[BATCH];
         for (auto from = list.begin(); from != list.end();) {
             const int n = static_cast<int>(std::min<std::ptrdiff_t>(BATCH, list.end() - from));
-            for (int k = 0; k < n; ++k) d2[k] = local(from[k], p);
+            const int first = static_cast<int>(from - list.begin());
+            for (int k = 0; k < n; ++k) d2[k] = local(leaf, first + k, p);
             for (int k = 0; k < n; ++k) {
                 const int item = from[k];
                 if (!(d2[k] < localLimit2) || marks.test(item)) continue;
@@ -88,8 +90,8 @@ void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, O
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, cell, point, marks, dist, [](const OctTree::SubOct& leaf) -> const auto& { return leaf.segs; },
-        [&](int number, const DVec3& p) {
-            const OctTree::Segment& s = tree.segments[number];
+        [&](const OctTree::SubOct& leaf, int index, const DVec3& p) {
+            const OctTree::Segment& s = tree.segments[leaf.segs[index]];
             return OctTree::pointSegmentDistance2(p, {tree.localPoints[s.p0], tree.localPoints[s.p1]});
         },
         [&](int number, double limit2) {
@@ -130,9 +132,9 @@ void OctTree::SubOct::findTriangleNearPoint(const OctTree& tree, int point, Mark
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.tris; },
-        [&](int slot, const DVec3& p) {
+        [&](const SubOct& leaf, int index, const DVec3& p) {
             DVec2 st;
-            return trianglePointDistance2(tree.localPoints, tree.triangles[slot], p, st);
+            return trianglePointDistance2(tree.localPoints, tree.triangles[leaf.tris[index]], p, st);
         },
         [&](int slot, double limit2) {
             DVec2 st;
@@ -147,7 +149,7 @@ void OctTree::SubOct::findPointNearVertex(const OctTree& tree, int point, MarkSe
     const std::vector<DVec3>& pts = *tree.origPoints;
     scanNear(
         tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.pts; },
-        [&](int number, const DVec3& p) { return (tree.localPoints[tree.pointItems[number].point] - p).norm2(); },
+        [&](const SubOct& leaf, int index, const DVec3& p) { return (leaf.ptLocal[index] - p).norm2(); },
         [&](int number, double limit2) {
             if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
         });

@@ -354,6 +354,29 @@ TEST(OctTreeTest, SegmentsAndPointItemsSplitLeavesToo)
     cellCounts(points, 9, 8);
 }
 
+// Every leaf keeps the current local point of each of its point items.
+void checkPointCopies(const OctTree& tree, const OctTree::SubOct& cell)
+{
+    ASSERT_EQ(cell.ptLocal.size(), cell.pts.size());
+    for (std::size_t k = 0; k < cell.pts.size(); ++k)
+        EXPECT_EQ(cell.ptLocal[k], tree.localPoints[tree.pointItems[cell.pts[k]].point]);
+    for (const OctTree::SubOct& child : cell.children) checkPointCopies(tree, child);
+}
+
+TEST(OctTreeTest, LeavesFollowTheLocalPointsOfTheirPointItems)
+{
+    std::mt19937 random(3);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    Soup soup;
+    for (int i = 0; i < 500; ++i) soup.point({unit(random), unit(random), unit(random)});
+    OctTree tree = unitTree(soup);
+    for (int i = 0; i < 500; ++i) tree.addPoint(i, i);
+    ASSERT_FALSE(tree.root.isLeaf());
+    checkPointCopies(tree, tree.root);
+    tree.init(-2, 3, -1, 1, 0, 4, soup.pts);
+    checkPointCopies(tree, tree.root);
+}
+
 TEST(OctTreeTest, NormalsOfDegenerateTriangles)
 {
     Soup soup;
