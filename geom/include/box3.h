@@ -36,7 +36,15 @@ public:
     int contains(const Array<double, 2>& points, vnvec::TqBoolVector& inside) const;
     int contains(const Array<double, 3>& points, vnvec::TqBoolVector& inside) const;
     double getDistanceTo(vnvec::DVec3 p) const;
-    bool intersects(const Box3& other) const;
+    bool intersects(const Box3& other) const
+    {
+        if (isEmpty() || other.isEmpty()) return false;
+        for (int i = 0; i < 3; ++i) {
+            const double l = other.minCoord_[i], u = other.maxCoord_[i];
+            if (!((l <= maxCoord_[i] && l >= minCoord_[i]) || (u >= minCoord_[i] && l <= minCoord_[i]))) return false;
+        }
+        return true;
+    }
 
     Box3& extend(const Box3& other);
     Box3& extend(double margin);

@@ -103,16 +103,6 @@ double Box3::getDistanceTo(vnvec::DVec3 p) const
     return std::sqrt(sum);
 }
 
-bool Box3::intersects(const Box3& other) const
-{
-    if (isEmpty() || other.isEmpty()) return false;
-    for (int i = 0; i < 3; ++i) {
-        const double l = other.minCoord_[i], u = other.maxCoord_[i];
-        if (!((l <= maxCoord_[i] && l >= minCoord_[i]) || (u >= minCoord_[i] && l <= minCoord_[i]))) return false;
-    }
-    return true;
-}
-
 Box3& Box3::extend(const Box3& other)
 {
     if (other.isEmpty()) return *this;
