@@ -93,7 +93,7 @@ bool Geom::hasCadRep() const { return false; }
 
 double Geom::getAbsTol() const { return getGScale(FirstBox) * gtol; }
 
-bool Geom::isEdgeCircular() const { unsupported(__LINE__); }
+std::vector<int> Geom::isEdgeCircular() const { unsupported(__LINE__); }
 
 int Geom::getNumFreeIsolEnt(int) const { unsupported(__LINE__); }
 

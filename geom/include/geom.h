@@ -87,7 +87,7 @@ public:
     virtual double getAbsTol() const;
     // A byte estimate from the entity counts.
     virtual std::uint64_t getSizeInMemory() const;
-    virtual bool isEdgeCircular() const;
+    virtual std::vector<int> isEdgeCircular() const;
     virtual bool isSolid() const = 0;
     virtual int getNumFreeIsolEnt(int dim) const;
     virtual int getNumVtx() const = 0;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+class Geom3Part;
+
 // A single body of real 2D geometry.
 class TQGEOM_API Geom2Part : public Geom2Real, public GeomPart {
 public:
@@ -15,6 +17,15 @@ public:
 
     Geom& geomPart() override { return *this; }
     const Geom& geomPart() const override { return *this; }
+    // The kernel's operations of its concrete parts.
+    virtual void createFromPlanarFaces(const Geom3Part& source, vnbase::Prop& opts) = 0;
+    virtual void applyTolerance() = 0;
+    virtual void splitInto(const std::shared_ptr<Geom>& g2, const std::shared_ptr<Geom>& g1,
+                           const std::shared_ptr<Geom>& g0) = 0;
+    virtual int getNumSecondaryEnt() const = 0;
+    virtual void geom2PartReserved5() const = 0;
+    virtual void prepareEntityRecords() const = 0;
+    virtual void geom2PartReserved7() const = 0;
     bool isAssembly() const override { return false; }
     int getNumParts() const override { return 1; }
     // partitionEdgesPart.

@@ -14,24 +14,35 @@ namespace checkedcasts {
     throw vnbase::Exception(source, line, "Internal_geometry_error", expected);
 }
 
-// A non-virtual object of space dimension sdim that is a T.
-template <typename T>
-const T& realCast(const Geom& geom, int sdim, const char* source, int line, const char* expected)
+// A non-virtual object of space dimension sdim that is a T; T const for a const object.
+template <typename T, typename G>
+T& realCast(G& geom, int sdim, const char* source, int line, const char* expected)
 {
-    const T* real = geom.getSDim() == sdim && !geom.isVirtualGeom() ? dynamic_cast<const T*>(&geom) : nullptr;
+    T* real = geom.getSDim() == sdim && !geom.isVirtualGeom() ? dynamic_cast<T*>(&geom) : nullptr;
     if (!real)
         refuse(source, line, expected);
     return *real;
 }
 
-template <typename T>
-std::shared_ptr<T> realCast(const std::shared_ptr<Geom>& geom, int sdim, const char* source, int line,
+template <typename T, typename G>
+std::shared_ptr<T> realCast(const std::shared_ptr<G>& geom, int sdim, const char* source, int line,
                             const char* expected)
 {
     if (!geom)
         refuse(source, line, expected);
     realCast<T>(*geom, sdim, source, line, expected);
     return std::dynamic_pointer_cast<T>(geom);
+}
+
+// An object of space dimension sdim that is a T; T const for a const object.
+template <typename T, typename G>
+std::shared_ptr<T> dimCast(const std::shared_ptr<G>& geom, int sdim, const char* source, int line,
+                           const char* expected)
+{
+    auto cast = geom && geom->getSDim() == sdim ? std::dynamic_pointer_cast<T>(geom) : nullptr;
+    if (!cast)
+        refuse(source, line, expected);
+    return cast;
 }
 
 // Any T, by its run-time type.

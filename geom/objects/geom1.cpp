@@ -228,12 +228,12 @@ std::shared_ptr<Geom1> geom1_cast(const std::shared_ptr<Geom>& geom)
     return checkedcasts::realCast<Geom1>(geom, 1, source, __LINE__, expected);
 }
 
-const Geom1& geom1_cast(const Geom& geom) { return checkedcasts::realCast<Geom1>(geom, 1, source, __LINE__, expected); }
+const Geom1& geom1_cast(const Geom& geom)
+{
+    return checkedcasts::realCast<const Geom1>(geom, 1, source, __LINE__, expected);
+}
 
 std::shared_ptr<const Geom1> geom1_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
 {
-    if (!geom)
-        checkedcasts::refuse(source, __LINE__, expected);
-    checkedcasts::realCast<Geom1>(*geom, 1, source, __LINE__, expected);
-    return std::dynamic_pointer_cast<const Geom1>(geom);
+    return checkedcasts::realCast<const Geom1>(geom, 1, source, __LINE__, expected);
 }

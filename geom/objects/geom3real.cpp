@@ -28,7 +28,7 @@ void Geom3Real::setTransformFromParentGeom(const vngeom::Transform& t) const
 
 const Geom3Real& geom3real_cast(const Geom& geom)
 {
-    return checkedcasts::realCast<Geom3Real>(geom, 3, "geom3real", __LINE__, expected);
+    return checkedcasts::realCast<const Geom3Real>(geom, 3, "geom3real", __LINE__, expected);
 }
 
 std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom>& geom)

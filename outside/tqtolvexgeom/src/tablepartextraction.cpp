@@ -70,7 +70,7 @@ std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntities(int dim, const std:
         throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object");
     const int first = dim == SDIM ? 1 : 0;
     for (int e : ents)
-        if (e < first || e >= getNumEnt(dim) + first)
+        if (e < first || e >= this->getNumEnt(dim) + first)
             throw vnbase::Exception(SOURCE, __LINE__, "Invalid_entity_number");
 
     std::vector<std::vector<int>> kept = keptEntities(tables_, dim, ents);

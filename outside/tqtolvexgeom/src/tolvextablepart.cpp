@@ -1,18 +1,14 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
-#include "tablepartadjacency.h"
 #include "tablepartrecord.h"
 
 #include "box.h"
 #include "csgparam.h"
-#include "dom2adj.h"
-#include "dom3adj.h"
+#include "edgepolygon.h"
 #include "exception.h"
-#include "istraight.h"
 #include "serialstream.h"
 #include "tqtolvexgeom/arclengthapprox.h"
 #include "tqarray/array.h"
-#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,11 +85,14 @@ double vertexScale(const PartTables& t)
     return scale == 0 ? 1.0 : scale;
 }
 
+// The vertices some edge ends at; indices outside the tables (not yet checked) are skipped.
 std::vector<bool> onEdge(const PartTables& t)
 {
     std::vector<bool> used(t.vertices.size(), false);
     for (const auto& e : t.edges)
-        used[e.start] = used[e.end] = true;
+        for (const int v : {e.start, e.end})
+            if (v >= 0 && v < static_cast<int>(used.size()))
+                used[v] = true;
     return used;
 }
 
@@ -247,13 +246,13 @@ TolvexTablePart<Base>::TolvexTablePart() : TolvexTablePart(emptyTables(SDIM))
 }
 
 template <class Base>
-TolvexTablePart<Base>::TolvexTablePart(PartTables tables) : tables_(std::move(tables)), polygons_(getNumEdg())
+TolvexTablePart<Base>::TolvexTablePart(PartTables tables) : tables_(std::move(tables))
 {
 }
 
 template <class Base>
 TolvexTablePart<Base>::TolvexTablePart(const TolvexTablePart& other)
-    : Base(other), tables_(other.tables_), polygons_(getNumEdg())
+    : Base(other), tables_(other.tables_)
 {
 }
 
@@ -296,7 +295,6 @@ void TolvexTablePart<Base>::deserializeRaw(ISerialStream& in)
         throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Invalid geometry object type:", type);
     PartTables tables = tqtolvexgeom::readTables(in, SDIM);
     checkPartTables<SDIM>(tables);
-    tqtolvexgeom::EdgePolygonCache polygons(static_cast<int>(tables.edges.size()));
     std::vector<std::shared_ptr<vnbase::Attribute>> kept;
     kept.swap(this->attributes);
     try {
@@ -306,8 +304,7 @@ void TolvexTablePart<Base>::deserializeRaw(ISerialStream& in)
         throw;
     }
     tables_ = std::move(tables);
-    polygons_ = std::move(polygons);
-    resetAdjCache();
+    resetDerived();
     this->init(type, gtol, resTol);
     this->voidsLabeled = voidsLabeled;
 }
@@ -329,132 +326,11 @@ const PartTables::Face& TolvexTablePart<Base>::faceAt(int face) const
 }
 
 template <class Base>
-bool TolvexTablePart<Base>::isEntityLinear(int edim, int ent) const
-{
-    if (edim == 1)
-        return dynamic_cast<const IStraight*>(curveOf<SDIM>(edgeAt(ent))) != nullptr;
-    return SDIM == 3 && edim == 2 && dynamic_cast<const TolvexPlane*>(faceAt(ent).surface.get()) != nullptr;
-}
-
-template <class Base>
-void TolvexTablePart<Base>::getLinearEntityData(int edim, int ent, LinearEntityData& out) const
-{
-    if (!isEntityLinear(edim, ent))
-        badTable(__LINE__, (edim == 1 ? "edge " : "face ") + std::to_string(ent) + ": not linear");
-    if (edim == 2) {
-        const auto& face = tables_.faces[ent];
-        vnvec::DVec3 xu, xv;
-        face.surface->evalDeriv(1, &out.point, &xu, &xv, nullptr, nullptr, nullptr, face.umin, face.vmin);
-        const vnvec::DVec3 normal = vnvec::cross(xu, xv);
-        out.direction = normal * (face.sense / normal.norm());
-        return;
-    }
-    const auto& edge = tables_.edges[ent];
-    double x[3] = {0, 0, 0}, dx[3] = {0, 0, 0};
-    curveOf<SDIM>(edge)->evalDeriv(1, x, dx, nullptr, nullptr, edge.t0);
-    const vnvec::DVec3 tangent(dx[0], dx[1], dx[2]);
-    out.point = {x[0], x[1], x[2]};
-    out.direction = tangent * (getEdgCrvSense(ent) / tangent.norm());
-}
-
-template <class Base>
-const std::shared_ptr<EdgePolygon>& TolvexTablePart<Base>::getEdgePolygon(int edge, bool) const
-{
-    const auto& e = edgeAt(edge);
-    return polygons_.get(edge, [&] {
-        return tqtolvexgeom::arcLengthPolygon<SDIM>(*curveOf<SDIM>(e), e.t0, e.t1, this->getResTol(),
-                                                    this->getGScale(GeomMesh::FirstBox), this->getAbsTol());
-    });
-}
-
-template <class Base>
-void TolvexTablePart<Base>::computeEdgePolygons() const
-{
-    this->getGScale(GeomMesh::FirstBox);
-    Geom::computeEdgePolygons();
-}
-
-template <class Base>
-void TolvexTablePart<Base>::computeEdgePolygon(int edge) const
-{
-    getEdgePolygon(edge, true);
-}
-
-template <class Base>
-void TolvexTablePart<Base>::getVtxCoord(Array<double, 2>& coords) const
-{
-    coords.resize(SDIM, getNumVtx());
-    for (int v = 0; v < getNumVtx(); ++v)
-        for (int k = 0; k < SDIM; ++k)
-            coords(k, v) = tables_.vertices[v].coord[k];
-}
-
-template <class Base>
-int TolvexTablePart<Base>::getNumEnt(int edim) const
-{
-    if (edim == 0)
-        return getNumVtx();
-    if (edim == 1)
-        return getNumEdg();
-    if (edim == SDIM)
-        return getNumDom();
-    return edim == 2 && SDIM == 3 ? static_cast<int>(tables_.faces.size()) : 0;
-}
-
-template <class Base>
-std::shared_ptr<vngeom::DomAdj> TolvexTablePart<Base>::buildAdj(const std::vector<std::vector<int>>& dimPairs) const
-{
-    std::vector<int> counts;
-    this->getNEnt(counts);
-    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
-    adj(dimPairs, graphs, true);
-    if constexpr (SDIM == 2)
-        return std::make_shared<vngeom::Dom2Adj>(SDIM, counts, dimPairs, graphs, getNumFiniteVoids());
-    else
-        return std::make_shared<vngeom::Dom3Adj>(SDIM, counts, dimPairs, graphs, getNumFiniteVoids());
-}
-
-template <class Base>
-std::shared_ptr<vngeom::DomAdj> TolvexTablePart<Base>::getDomAdj() const
-{
-    std::lock_guard<std::mutex> hold(adjMutex_);
-    if (!adjCache_)
-        adjCache_ = buildAdj(tqtolvexgeom::completeDimPairs(SDIM));
-    return adjCache_;
-}
-
-template <class Base>
-void TolvexTablePart<Base>::resetAdjCache()
-{
-    std::lock_guard<std::mutex> hold(adjMutex_);
-    adjCache_.reset();
-}
-
-template <class Base>
 void TolvexTablePart<Base>::resetDerived()
 {
-    polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg());
+    resetEntityData();
     this->resetBoxes();
-    resetAdjCache();
-}
-
-template <class Base>
-std::shared_ptr<vngeom::DomAdj>
-TolvexTablePart<Base>::getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const
-{
-    {
-        std::lock_guard<std::mutex> hold(adjMutex_);
-        if (adjCache_)
-            return adjCache_;
-    }
-    return buildAdj(dimPairs);
-}
-
-template <class Base>
-void TolvexTablePart<Base>::adj(const std::vector<std::vector<int>>& dimPairs,
-                                std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, bool ext) const
-{
-    tqtolvexgeom::tableAdjacency(tables_, dimPairs, ext, graphs);
+    this->resetAdjCache();
 }
 
 template <class Base>
@@ -518,22 +394,6 @@ void TolvexTablePart<Base>::getUpDownExt(Array<int, 2>& out) const
 }
 
 template <class Base>
-int TolvexTablePart<Base>::getEdgCrvSense(int edge) const
-{
-    const auto& e = edgeAt(edge);
-    return e.t1 < e.t0 ? -1 : 1;
-}
-
-template <class Base>
-int TolvexTablePart<Base>::getBndMfdSense(int ent) const
-{
-    if constexpr (SDIM == 2)
-        return getEdgCrvSense(ent);
-    else
-        return faceAt(ent).sense;
-}
-
-template <class Base>
 std::shared_ptr<vngeom::Box> TolvexTablePart<Base>::makeBox(GeomMesh::BoxType) const
 {
     auto box = std::make_shared<vngeom::Box>();
@@ -568,16 +428,6 @@ void TolvexTablePart<Base>::getSubMinMaxCoord(int dom, Array<double, 2>& minCoor
 }
 
 template <class Base>
-void TolvexTablePart<Base>::getEdgParam(Array<double, 2>& out) const
-{
-    out.resize(2, getNumEdg());
-    for (int e = 0; e < getNumEdg(); ++e) {
-        out(0, e) = tables_.edges[e].t0;
-        out(1, e) = tables_.edges[e].t1;
-    }
-}
-
-template <class Base>
 std::vector<std::shared_ptr<GeomMfd>> TolvexTablePart<Base>::getManifolds() const
 {
     std::vector<std::shared_ptr<GeomMfd>> manifolds;
@@ -598,19 +448,6 @@ void TolvexTablePart<Base>::checkValidityImpl(double tol) const
     for (const auto& e : tables_.edges)
         if (endpointMiss<SDIM>(tables_, e) > limit)
             throw vnbase::Exception(SOURCE, __LINE__, "The_checked_geometry_is_invalid");
-}
-
-template <class Base>
-void TolvexTablePart<Base>::checkType(int type) const
-{
-    bool allowed = type == -1;
-    if (type >= 0 && type <= SDIM) {
-        allowed = true;
-        for (int d = 0; d <= SDIM; ++d)
-            allowed = allowed && (d == type || getNumFreeIsolEnt(d) == 0) && (d <= type || getNumEnt(d) == 0);
-    }
-    if (!allowed)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Invalid geometry object type:", type);
 }
 
 template <class Base>
@@ -639,7 +476,7 @@ std::vector<double> TolvexTablePart<Base>::footPositions(int edge, const std::ve
     for (std::size_t k = 0; k < n; ++k)
         for (int c = 0; c < SDIM; ++c)
             points[k][c] = coords[k * SDIM + c];
-    const EdgePolygon& polygon = *getEdgePolygon(edge, false);
+    const EdgePolygon& polygon = *this->getEdgePolygon(edge, false);
     std::vector<double> s(n), dist(n);
     polygon.edgeProject(static_cast<int>(n), points.data(), s.data(), dist.data(), this->getAbsTol());
     const double length = polygon.getArcLength();

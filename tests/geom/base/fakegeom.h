@@ -3,6 +3,7 @@
 #include "adjacencygraph.h"
 #include "box.h"
 #include "exception.h"
+#include "edgewrapper.h"
 #include "geom2part.h"
 #include "geom3part.h"
 #include "geomvirtual.h"
@@ -158,13 +159,71 @@ public:
     }
 };
 
+// The 2D slots left to parts, assemblies and virtual geometry: no sub-representation, nothing
+// to regenerate.
+template <typename Base>
+class Fake2 : public Base {
+public:
+    using Base::Base;
+    void getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, std::vector<int>&,
+                    std::vector<int>&) const override
+    {
+    }
+    void regenerateMfds() override {}
+};
+
+// Real 2D geometry without records.
+template <typename Base>
+class FakeRecords2 : public Fake2<Base> {
+public:
+    using Fake2<Base>::Fake2;
+    std::shared_ptr<Geom2Vtx> getVtx(int) const override { return nullptr; }
+    std::shared_ptr<Geom2Edg> getEdg(int) const override { return nullptr; }
+};
+
+// 2D geometry outside the real classes: the edge queries fail.
+template <typename Base>
+class FakeEdges2 : public Fake2<Base> {
+public:
+    using Fake2<Base>::Fake2;
+    [[noreturn]] static void refuse() { throw vnbase::Exception("fakegeom", __LINE__, "Internal_geometry_error"); }
+    void getVertexCoord(int, vnvec::DVec2&) const override { refuse(); }
+    void getAltEdgParam(Array<double, 2>&) const override { refuse(); }
+    std::shared_ptr<GeomCurve2> getEdgMfd(int) const override { refuse(); }
+    void getEdgeCurve(int, std::shared_ptr<GeomCurve2>&, double&, double&) const override { refuse(); }
+    std::shared_ptr<EdgeWrapper> getEdgeWrapper(int) const override { refuse(); }
+    std::shared_ptr<EdgeWrapper> getEdgeWrapper(int, const std::shared_ptr<EdgePolygon>&) const override
+    {
+        refuse();
+    }
+    int getEdgNumMeshResPoints(int) const override { refuse(); }
+    std::shared_ptr<CircularEdgeData> getCircularData(int, vngeom::Direction&, double) const override { refuse(); }
+    void edgeEval(int, double, int, vnvec::DVec2*, vnvec::DVec2*, vnvec::DVec2*, vnvec::DVec2*) const override
+    {
+        refuse();
+    }
+    void edgeProject(int, int, const vnvec::DVec2*, double*, double*) const override { refuse(); }
+    void edgeChainProject(int, int, const vnvec::DVec2*, double, double*, double*) const override { refuse(); }
+    void swapEdgOrient(int) override { refuse(); }
+};
+
 // Any dimension, not a 2D or 3D class.
 using FakeGeom = FakeKind<Geom>;
 
-class Fake2Part : public FakeReal<Fake<Geom2Part>> {
+class Fake2Part : public FakeReal<Fake<FakeRecords2<Geom2Part>>> {
 public:
     Fake2Part() { setDim(); }
     Fake2Part(int type, double gtol) : FakeReal(type, gtol) { setDim(); }
+
+    void createFromPlanarFaces(const Geom3Part&, vnbase::Prop&) override {}
+    void applyTolerance() override {}
+    void splitInto(const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&) override
+    {
+    }
+    int getNumSecondaryEnt() const override { return 0; }
+    void geom2PartReserved5() const override {}
+    void prepareEntityRecords() const override {}
+    void geom2PartReserved7() const override {}
 
 private:
     void setDim()
@@ -175,7 +234,7 @@ private:
 };
 
 // Real 2D geometry that is not a part (as an assembly is).
-class Fake2Assembly : public FakeReal<FakeKind<Geom2Real>> {
+class Fake2Assembly : public FakeReal<FakeKind<FakeRecords2<Geom2Real>>> {
 public:
     Fake2Assembly()
     {
@@ -185,7 +244,7 @@ public:
     }
 };
 
-class FakeVirtual2 : public FakeKind<Geom2>, public GeomVirtual {
+class FakeVirtual2 : public FakeKind<FakeEdges2<Geom2>>, public GeomVirtual {
 public:
     FakeVirtual2()
     {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,9 +40,27 @@ TEST(ShellCasts, AcceptTheirClassAndRefuseOthers)
         const char* detail;
         std::vector<std::shared_ptr<Geom>> accepted, refused;
     } casts[] = {
+        {"geom2_cast(shared)", [](const auto& g) -> const void* { return geom2_cast(g).get(); }, "geom2",
+         "Geom2 object expected", {o.part2, o.assembly2, o.virtual2}, {o.part3, o.virtual3, o.curve, o.none}},
+        {"geom2_const_ptr_cast", [](const auto& g) -> const void* { return geom2_const_ptr_cast(g).get(); }, "geom2",
+         "Geom2 object expected", {o.part2, o.assembly2, o.virtual2}, {o.part3, o.curve, o.none}},
+        {"geom2_cast(const Geom&)", [](const auto& g) -> const void* { return &geom2_cast(std::as_const(*g)); },
+         "geom2", "Geom2 object expected", {o.part2, o.assembly2, o.virtual2}, {o.part3, o.virtual3, o.curve}},
+        {"geom2real_const_ptr_cast",
+         [](const auto& g) -> const void* { return geom2real_const_ptr_cast(g).get(); }, "geom2real",
+         "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.curve, o.none}},
+        {"geom2real_cast(Geom&)", [](const auto& g) -> const void* { return &geom2real_cast(*g); }, "geom2real",
+         "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.curve}},
+        {"geom2real_cast(shared Geom2)",
+         [](const auto& g) -> const void* { return geom2real_cast(std::dynamic_pointer_cast<Geom2>(g)).get(); },
+         "geom2real", "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.none}},
+        {"geom2real_cast(shared GeomReal)",
+         [](const auto& g) -> const void* { return geom2real_cast(std::dynamic_pointer_cast<GeomReal>(g)).get(); },
+         "geom2real", "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.none}},
         {"geom2real_cast(shared)", [](const auto& g) -> const void* { return geom2real_cast(g).get(); }, "geom2real",
          "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.curve, o.none}},
-        {"geom2real_cast(const Geom&)", [](const auto& g) -> const void* { return &geom2real_cast(*g); }, "geom2real",
+        {"geom2real_cast(const Geom&)",
+         [](const auto& g) -> const void* { return &geom2real_cast(std::as_const(*g)); }, "geom2real",
          "Geom2Real object expected", {o.part2, o.assembly2}, {o.virtual2, o.part3, o.curve}},
         {"geom2part_cast(shared)", [](const auto& g) -> const void* { return geom2part_cast(g).get(); }, "geom2part",
          "Geom2Part object expected", {o.part2}, {o.assembly2, o.virtual2, o.part3, o.none}},
@@ -71,6 +90,11 @@ TEST(ShellCasts, AcceptTheirClassAndRefuseOthers)
             EXPECT_EQ(e.getFile(0), c.source) << c.cast;
         }
     }
+
+    // The mixin's form gives the object that carries it.
+    const std::shared_ptr<GeomReal> mixin = std::dynamic_pointer_cast<GeomReal>(o.part2);
+    EXPECT_EQ(static_cast<Geom*>(geom2real_cast(mixin).get()), o.part2.get());
+    EXPECT_NE(static_cast<const void*>(mixin.get()), static_cast<const void*>(o.part2.get()));
 
     // The shared forms share ownership with their argument.
     const long before = o.part3.use_count();

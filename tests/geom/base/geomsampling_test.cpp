@@ -95,7 +95,7 @@ TEST(GeomSampling, OnlyEdgesOfTwoAndThreeDimensionalObjects)
         EXPECT_EQ(e.getFile(0), "geom");
     }
     EXPECT_EQ(thrownBy([&] { segment->sampleBoundaryEntity(1, 1, 3, points, tangents); }).getMessage(0),
-              "Internal_geometry_error");
+              "TOLVEX_assertion_failure") << "no record of that edge";
     EXPECT_EQ(thrownBy([&] { segment->sampleBoundaryEntity(1, 0, -1, points, tangents); }).getMessage(0),
               "Internal_geometry_error");
 }

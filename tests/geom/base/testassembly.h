@@ -21,7 +21,10 @@
 // The other slots are those of Fake. A duplicate is a new assembly of duplicated parts with
 // copied maps and the base state of this one.
 template <class Shell>
-class AssemblyOfParts : public FakeReal<Fake<Shell>> {
+using AssemblyBase = std::conditional_t<std::is_base_of_v<Geom2, Shell>, Fake<FakeRecords2<Shell>>, Fake<Shell>>;
+
+template <class Shell>
+class AssemblyOfParts : public FakeReal<AssemblyBase<Shell>> {
 public:
     static constexpr int SDIM = std::is_base_of_v<Geom3, Shell> ? 3 : 2;
     using typename GeomAssembly::Ass2PartIx;

@@ -55,8 +55,10 @@ inline std::vector<std::vector<int>> edgeTables(const Geom& g)
 }
 
 // checkType accepts exactly the listed codes of -2 .. sdim + 1 and refuses the others with
-// "Internal_geometry_error" and the parameter "Invalid geometry object type:".
-inline void expectAcceptedTypes(const Geom& part, const std::vector<int>& accepted, const std::string& label)
+// "Internal_geometry_error" and the parameter refusal(code) names (the code its value when the
+// name says the type is invalid), or the detail when the refusal carries no parameter.
+inline void expectAcceptedTypes(const Geom& part, const std::vector<int>& accepted,
+                                const std::function<std::string(int)>& refusal, const std::string& label)
 {
     for (int t = -2; t <= part.getSDim() + 1; ++t) {
         if (std::find(accepted.begin(), accepted.end(), t) != accepted.end()) {
@@ -65,8 +67,10 @@ inline void expectAcceptedTypes(const Geom& part, const std::vector<int>& accept
         }
         const vnbase::Exception e = thrownBy([&] { part.checkType(t); });
         EXPECT_EQ(e.getMessage(0), "Internal_geometry_error") << label << " type " << t;
-        EXPECT_EQ(e.getParamFirst(0, 0), "Invalid geometry object type:");
-        EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(t));
+        EXPECT_EQ(e.nParams(0) ? e.getParamFirst(0, 0) : e.getDetail(0), refusal(t)) << label << " type " << t;
+        if (refusal(t).starts_with("Invalid geometry object type")) {
+            EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(t)) << label;
+        }
     }
 }
 

@@ -193,22 +193,30 @@ TEST(Tolvex2Part, TypesAndFreeIsolatedEntities)
 {
     PartTables withPoint = tqtolvexgeom::rectangleTables(0, 0, 1, 1);
     withPoint.vertices.push_back({{5, 5, 0}, 0});
+    const std::string edges = "Point objects must not contain edges";
+    const std::string domainEdge = "Curve objects must not contain domains: Edge";
     const struct {
         const char* label;
         PartTables tables;
         std::vector<int> freeIsol;
         std::vector<int> accepted;
+        std::map<int, std::string> refusals;  // of the codes 0 .. 2
     } cases[] = {
-        {"solid", tqtolvexgeom::rectangleTables(0, 0, 1, 1), {0, 0, 1}, {-1, 2}},
-        {"curve", tqtolvexgeom::segmentTables(DVec2(0, 0), DVec2(1, 0)), {0, 1, 0}, {-1, 1}},
-        {"solid with a free point", withPoint, {1, 0, 1}, {-1}},
-        {"nothing", PartTables{}, {0, 0, 0}, {-1, 0, 1, 2}},
+        {"solid", tqtolvexgeom::rectangleTables(0, 0, 1, 1), {0, 0, 1}, {-1, 2}, {{0, edges}, {1, domainEdge}}},
+        {"curve", tqtolvexgeom::segmentTables(DVec2(0, 0), DVec2(1, 0)), {0, 1, 0}, {-1, 1},
+         {{0, edges}, {2, "Solid objects must not contain isolated edges: Edge"}}},
+        {"solid with a free point", withPoint, {1, 0, 1}, {-1},
+         {{0, edges}, {1, domainEdge}, {2, "Solid objects must not contain isolated vertices: Vertex"}}},
+        {"nothing", PartTables{}, {0, 0, 0}, {-1, 0, 1, 2}, {}},
     };
     for (const auto& c : cases) {
         const auto part = Tolvex2Part::fromTables(c.tables);
         for (int d = 0; d < 3; ++d)
             EXPECT_EQ(part->getNumFreeIsolEnt(d), c.freeIsol[d]) << c.label << " dim " << d;
-        expectAcceptedTypes(*part, c.accepted, c.label);
+        const auto refusal = [&c](int t) -> std::string {
+            return c.refusals.contains(t) ? c.refusals.at(t) : "Invalid geometry object type";
+        };
+        expectAcceptedTypes(*part, c.accepted, refusal, c.label);
     }
 }
 
@@ -379,7 +387,7 @@ TEST(Tolvex2Part, EdgePolygonsByArcLength)
     EXPECT_EQ(e.getMessage(0), "Failed_to_generate_edge_polygon");
     EXPECT_EQ(e.getMessage(1), "Internal_geometry_error");
     EXPECT_NO_THROW(coarse->getEdgePolygon(0, false)->checkError());
-    EXPECT_EQ(thrownBy([&] { coarse->getEdgePolygon(3, false); }).getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(thrownBy([&] { coarse->getEdgePolygon(3, false); }).getMessage(0), "TOLVEX_assertion_failure");
 }
 
 }  // namespace

@@ -285,7 +285,7 @@ TEST(Tolvex3Part, Types)
     };
     for (const auto& c : cases) {
         const auto part = Tolvex3Part::fromTables(c.tables);
-        expectAcceptedTypes(*part, c.accepted, c.label);
+        expectAcceptedTypes(*part, c.accepted, [](int) { return "Invalid geometry object type:"; }, c.label);
     }
 }
 

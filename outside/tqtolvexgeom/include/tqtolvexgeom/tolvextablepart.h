@@ -2,11 +2,9 @@
 
 #include "geom2part.h"
 #include "geom3part.h"
-#include "tqtolvexgeom/edgepolygoncache.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>
-#include <mutex>
 #include <type_traits>
 #include <vector>
 
@@ -36,30 +34,6 @@ public:
     // failure the object is unchanged.
     void deserializeRaw(ISerialStream& in) override;
     int getSDim() const override { return SDIM; }
-    // Straight edges (edim 1) and, in 3D, planar faces (edim 2).
-    bool isEntityLinear(int edim, int ent) const override;
-    // A straight edge: its start point and unit tangent in its own direction; a planar face: the
-    // point of its parameter box's lower corner and the unit normal pointing to its up side.
-    void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
-    // The arc-length polygon of the edge from its t0 to its t1, built once per edge (lines, arcs
-    // and polylines exactly, other curves within resTol x the geometric scale); a failure to
-    // build it is kept in the polygon.
-    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
-    // The geometric scale, then every edge's polygon through Geom.
-    void computeEdgePolygons() const override;
-    // getEdgePolygon: a polygon once built is kept.
-    void computeEdgePolygon(int edge) const override;
-    void getVtxCoord(Array<double, 2>& coords) const override;
-    int getNumEnt(int edim) const override;
-    // The graphs of every dimension pair, built once, also under concurrent first use.
-    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
-    void resetAdjCache() override;
-    // The built complete adjacency when there is one, else the graphs of the pairs.
-    std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const override;
-    // The graphs of the tables: +1 entries sorted and unique, then -1 entries, then 2; a pair
-    // (d1 > d2) as the transpose of (d2, d1). Without ext finite voids become 0.
-    void adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
-             bool ext) const override;
 
     // At least one domain and no free isolated entity below the space dimension.
     bool isSolid() const override;
@@ -74,23 +48,19 @@ public:
     void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
     void getEdgVtx(Array<int, 2>& out) const override;
     void getUpDownExt(Array<int, 2>& out) const override;
-    int getEdgCrvSense(int edge) const override;
-    // 2D: the edge's curve sense; 3D: the face's sense.
-    int getBndMfdSense(int ent) const override;
     // Both types: the tight box of the vertices, of the edge curves over their intervals and of
     // the face surfaces over their parameter boxes.
     std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override;
     // The box of the boundary entities of the domain and of the entities isolated in it.
     void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
                            GeomMesh::BoxType type) const override;
-    void getEdgParam(Array<double, 2>& out) const override;
     // The edge curves in edge order, then the face surfaces in face order.
     std::vector<std::shared_ptr<GeomMfd>> getManifolds() const override;
     using Base::transform;
     // In place, the numbering kept: the vertices moved, every curve and surface replaced by its
     // transformed copy (shared ones stay shared), or by a mapped wrapper where the copy's
     // parameters do not follow the old ones, the up and down sides of the boundary entities
-    // swapped when t reverses orientation; boxes, polygons and the adjacency cache dropped.
+    // swapped when t reverses orientation; boxes, entity data and the adjacency cache dropped.
     // "TOLVEX_assertion_failure" for a map of another dimension; on a failure nothing changes.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
     using Base::extractEntities;
@@ -103,10 +73,6 @@ public:
     // "The_checked_geometry_is_invalid" when an edge's curve misses an end vertex by more than
     // tol times the scale.
     void checkValidityImpl(double tol) const override;
-    // -1 always; t in 0 .. sdim only without free isolated entities of another dimension, and
-    // below sdim without domains nor entities of the dimensions between t and sdim;
-    // "Internal_geometry_error" with the parameter "Invalid geometry object type:" otherwise.
-    void checkType(int type) const override;
 
     // Splits the edge in place at increasing relative arc-length positions strictly between 0
     // and 1: the new vertices are appended in position order, the edge keeps the piece at its
@@ -115,7 +81,7 @@ public:
     // on its curve over the sub-intervals. newEdges lists the edge, then the new ones. A
     // position outside (0, 1) or within the absolute tolerance of an end or of its neighbour is
     // refused with "Internal_geometry_error" before anything changes. The flag is not used.
-    // Polygons, boxes and the adjacency are rebuilt on demand afterwards.
+    // Entity data, boxes and the adjacency are rebuilt on demand afterwards.
     void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool flag, std::vector<int>& newVertices,
                                 std::vector<int>& newEdges) override;
     // The same at the foot points on the edge's polygon of points of sdim coordinates each,
@@ -139,10 +105,14 @@ public:
     // exterior below the space dimension, and sets the type to the target.
     void coerce(int target, vnbase::Prop& opts, vnbase::Prop& out) override;
     // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
-    // cached adjacency dropped, the history the one-parent history of map.
+    // cached adjacency and the entity data dropped, the history the one-parent history of map.
     void replaceTables(tqtolvexgeom::PartTables tables, const std::shared_ptr<vngeom::GeomAssoc>& map);
 
 protected:
+    // Drops what the concrete part derives from the tables, after every change of them.
+    virtual void resetEntityData() = 0;
+    // For the entity records of the concrete part, which change entries in place.
+    tqtolvexgeom::PartTables& editTables() { return tables_; }
     // Checks every index, region number, code and sense, that vertex coordinates are finite and
     // that each edge's curve meets its end vertices within the absolute tolerance; "Internal_geometry_error" with a detail naming
     // the table and the index otherwise.
@@ -160,18 +130,14 @@ protected:
     }
 
 private:
-    std::shared_ptr<vngeom::DomAdj> buildAdj(const std::vector<std::vector<int>>& dimPairs) const;
     // The relative arc-length positions of the foot points of the points on the edge, sorted.
     std::vector<double> footPositions(int edge, const std::vector<double>& coords) const;
     void splitEdge(int edge, const std::vector<double>& positions, std::vector<int>& newVertices,
                    std::vector<int>& newEdges);
-    // Drops what is derived from the tables: edge polygons, boxes and the adjacency cache.
+    // Drops what is derived from the tables: boxes, the adjacency cache and the entity data.
     void resetDerived();
 
     tqtolvexgeom::PartTables tables_;
-    mutable std::mutex adjMutex_;
-    mutable std::shared_ptr<vngeom::DomAdj> adjCache_;
-    tqtolvexgeom::EdgePolygonCache polygons_;
 };
 
 extern template class TolvexTablePart<Geom2Part>;

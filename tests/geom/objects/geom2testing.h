@@ -1,0 +1,75 @@
+#pragma once
+
+#include "adjacencygraph.h"
+#include "tqarray/array.h"
+#include "geom.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "vnvec.h"
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using Entries = std::vector<std::array<int, 3>>;
+
+// One straight edge: from start to end vertex, with its regions; against reverses the line so
+// that the edge runs against its curve.
+struct Line {
+    int start, end, up, down;
+    bool against = false;
+};
+
+// A 2D part's tables of straight edges between the points.
+inline tqtolvexgeom::PartTables lineTables(const std::vector<vnvec::DVec2>& points, const std::vector<Line>& lines,
+                                           int numDomains)
+{
+    tqtolvexgeom::PartTables t;
+    for (const auto& p : points)
+        t.vertices.push_back({{p.x(), p.y(), 0.0}});
+    for (const auto& l : lines) {
+        const vnvec::DVec2 &a = points[l.start], &b = points[l.end];
+        const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+        t.edges.push_back(l.against
+                              ? tqtolvexgeom::edge2(l.start, l.end, std::make_shared<TolvexLine2>(b, a), length, 0.0,
+                                                    l.up, l.down)
+                              : tqtolvexgeom::edge2(l.start, l.end, std::make_shared<TolvexLine2>(a, b), 0.0, length,
+                                                    l.up, l.down));
+    }
+    t.numDomains = numDomains;
+    return t;
+}
+
+// The graph of one dimension pair, and whether it came sorted.
+inline Entries graphOf(const Geom& g, int d1, int d2, bool raw = false, bool* sorted = nullptr)
+{
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    g.adj({{d1}, {d2}}, graphs, raw);
+    if (sorted)
+        *sorted = graphs.at(0)->sorted;
+    return graphs.at(0)->entries;
+}
+
+inline Entries transposed(Entries e)
+{
+    for (auto& x : e)
+        std::swap(x[0], x[1]);
+    return e;
+}
+
+// Start, end, up and down of every edge of a 2D object.
+inline std::vector<std::vector<int>> edgeTables(const Geom& g)
+{
+    Array<int, 2> ev, ud;
+    g.getEdgVtx(ev);
+    g.getUpDownExt(ud);
+    std::vector<std::vector<int>> rows(4);
+    for (std::size_t e = 0; e < ev.dim(1); ++e) {
+        rows[0].push_back(ev(0, e));
+        rows[1].push_back(ev(1, e));
+        rows[2].push_back(ud(0, e));
+        rows[3].push_back(ud(1, e));
+    }
+    return rows;
+}
