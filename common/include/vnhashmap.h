@@ -3,8 +3,11 @@
 #include "exception.h"
 #include "hashutil.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -250,6 +253,9 @@ private:
     static constexpr std::uint8_t freeSlot = 0;
     static std::uint8_t usedMark(std::uint32_t a) { return static_cast<std::uint8_t>(0x80u | ((a >> 16) & 0x7fu)); }
 
+    // The odd step of the probe sequence of a = homeHash(key).
+    static std::uint32_t probeStep(std::uint32_t a) { return static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1); }
+
     std::uint32_t homeHash(const Key& key) const { return VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key))); }
 
     // Walks the probe sequence to the key or the first free slot; every slot is visited once,
@@ -259,7 +265,7 @@ private:
     Probe probe(const Key& key, std::uint32_t a) const
     {
         const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
-        const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
+        const std::uint32_t step = probeStep(a);
         const std::uint8_t mark = usedMark(a);
         const std::uint8_t* used = used_.data();
         const TableEntry* entries = table_.data();
@@ -275,10 +281,13 @@ private:
         return {hashSize_, false, static_cast<int>(hashSize_), mark};
     }
 
+    // Out of line: the insertion paths stay small where they are inlined.
+    [[gnu::noinline]] void grow() { resize(nInserted_ == 0 ? 2 : 2 * nInserted_); }
+
     template <class K>
     std::pair<unsigned int, bool> insertKey(K&& key)
     {
-        if (growable_ && nInserted_ >= growLimit_) resize(nInserted_ == 0 ? 2 : 2 * nInserted_);
+        if (growable_ && nInserted_ >= growLimit_) [[unlikely]] grow();
         return insertHashed(std::forward<K>(key), homeHash(key));
     }
 
@@ -297,30 +306,53 @@ private:
         return {p.slot, true};
     }
 
-    // Moves every entry, in slot order, into target, which takes them all without growing: in
-    // batches whose home slots in target are fetched before the first of them is placed.
+    // Moves every entry, in slot order, into target, an empty table that takes them all without
+    // growing. The keys are distinct, so each takes the first free slot of its probe sequence,
+    // as insertion would give it. The used slots are found from their bytes, a group at a time.
     void moveInto(VnHashMap& target)
     {
-        constexpr int batch = 32;
-        std::size_t slots[batch];
-        std::uint32_t hashes[batch];
-        for (std::size_t old = 0; old < table_.size();) {
-            int n = 0;
-            for (; n < batch && old < table_.size(); ++old) {
-                if (used_[old] == freeSlot) continue;
-                slots[n] = old;
-                hashes[n] = homeHash(table_[old].key);
-                const std::uint32_t home = hashes[n] & static_cast<std::uint32_t>(target.hashMask_);
-                __builtin_prefetch(target.used_.data() + home, 1);
-                __builtin_prefetch(target.table_.data() + home, 1);
-                ++n;
-            }
-            for (int k = 0; k < n; ++k) {
-                TableEntry& entry = table_[slots[k]];
-                const auto [slot, inserted] = target.insertHashed(std::move(entry.key), hashes[k]);
-                if (inserted) target.table_[slot].value = std::move(entry.value);
+        for (std::size_t first = 0; first < table_.size(); first += usedGroup) {
+            for (std::uint64_t bits = usedBits(first); bits != 0; bits &= bits - 1) {
+                TableEntry& entry = table_[first + static_cast<std::size_t>(std::countr_zero(bits))];
+                const std::uint32_t a = homeHash(entry.key);
+                target.placeNew(std::move(entry.key), std::move(entry.value), a);
             }
         }
+    }
+
+    static constexpr std::size_t usedGroup = 64;
+
+    // One bit per used slot of the usedGroup slots from first (fewer at the end of the table).
+    std::uint64_t usedBits(std::size_t first) const
+    {
+        const std::size_t count = std::min(usedGroup, used_.size() - first);
+        const std::uint8_t* used = used_.data() + first;
+        std::uint64_t bits = 0;
+        std::size_t i = 0;
+        // The high bits of eight bytes (loaded little-endian) gathered into one byte, in slot order.
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, used + i, 8);
+            bits |= (((word & 0x8080808080808080ull) * 0x0002040810204081ull) >> 56) << i;
+        }
+        for (; i < count; ++i) bits |= static_cast<std::uint64_t>(used[i] != freeSlot) << i;
+        return bits;
+    }
+
+    // Places a key that the table does not hold in the first free slot of its probe sequence;
+    // a = homeHash(key). The table must have a free slot.
+    void placeNew(Key&& key, Value&& value, std::uint32_t a)
+    {
+        const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
+        const std::uint32_t step = probeStep(a);
+        std::uint32_t slot = a & mask;
+        int steps = 0;
+        for (; used_[slot] != freeSlot; ++steps) slot = (slot + step) & mask;
+        nCollisions_ += steps;
+        used_[slot] = usedMark(a);
+        table_[slot].key = std::move(key);
+        table_[slot].value = std::move(value);
+        ++nInserted_;
     }
 
     void swap(VnHashMap& other)

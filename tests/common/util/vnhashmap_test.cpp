@@ -195,7 +195,7 @@ public:
         const std::uint32_t mask = static_cast<std::uint32_t>(slots_.size() - 1);
         const std::uint32_t step = static_cast<std::uint32_t>((static_cast<std::int32_t>(a) >> 5) | 1);
         std::uint32_t slot = a & mask;
-        while (slots_[slot] && *slots_[slot] != key) slot = (slot + step) & mask;
+        for (; slots_[slot] && *slots_[slot] != key; ++steps_) slot = (slot + step) & mask;
         slots_[slot] = key;
         return slot;
     }
@@ -203,18 +203,22 @@ public:
     LiteralTable grown(unsigned int size) const
     {
         LiteralTable table(size);
+        table.steps_ = steps_;
         for (const auto& key : slots_)
             if (key) table.place(*key);
         return table;
     }
     const std::vector<std::optional<int>>& slots() const { return slots_; }
+    // Probe steps past the first slot, over every placement so far.
+    int steps() const { return steps_; }
 
 private:
     std::vector<std::optional<int>> slots_;
+    int steps_ = 0;
 };
 
-// Slots, growth, sums and iteration of 60 000 random keys (a third repeated) against the
-// literal table and std::map.
+// Slots, collisions, growth, sums and iteration of 60 000 random keys (a third repeated)
+// against the literal table and std::map.
 TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
 {
     std::mt19937 rng(3);
@@ -232,6 +236,7 @@ TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
         ++counts[key];
     }
     EXPECT_EQ(map.getNInserted(), counts.size());
+    EXPECT_EQ(map.getNCollisions(), literal.steps());
     std::size_t visited = 0;
     for (auto it = map.begin(); it != map.end(); ++it, ++visited) {
         ASSERT_EQ(literal.slots()[it.index()], it->first);
