@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "hashutil.h"
+#include "largetable.h"
 
 #include <algorithm>
 #include <bit>
@@ -367,9 +368,9 @@ private:
         std::swap(nCollisions_, other.nCollisions_);
     }
 
-    std::vector<TableEntry> table_;
+    std::vector<TableEntry, largetable::Allocator<TableEntry>> table_;
     // One occupancy byte per entry of table_.
-    std::vector<std::uint8_t> used_;
+    std::vector<std::uint8_t, largetable::Allocator<std::uint8_t>> used_;
     bool growable_;
     unsigned int hashSize_ = 0;
     int hashMask_ = -1;

@@ -1,6 +1,7 @@
 #include "xmlparser.h"
 
 #include "exception.h"
+#include "largetable.h"
 #include "linereading.h"
 #include "stringutil.h"
 #include "utfconvert.h"
@@ -298,14 +299,14 @@ private:
 
     void grow()
     {
-        std::vector<Slot> old(2 * slots_.size());
+        std::vector<Slot, largetable::Allocator<Slot>> old(2 * slots_.size());
         old.swap(slots_);
         for (const Slot& s : old)
             if (s.index != 0) slots_[find(s.hash, [](std::uint32_t) { return false; })] = s;
     }
 
     Slot recent_[recentSize] = {};
-    std::vector<Slot> slots_;
+    std::vector<Slot, largetable::Allocator<Slot>> slots_;
     std::vector<Entry> entries_;
     Texts texts_;
     std::vector<Pending> pending_;
@@ -1230,7 +1231,7 @@ inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::
     // The names most likely those of the map this tag used last.
     AttributeSet* guess = nullptr;
     for (const std::unique_ptr<AttributeSet>& set : sets_) {
-        if (set->tag == name_) {
+        if (sameText(set->tag, name_)) {
             guess = set.get();
             break;
         }
@@ -1241,7 +1242,7 @@ inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::
         const char quote = reader_.readAttributeName(c, attributeName_);
         std::string* value = &attributeValue_;
         if (matches) {
-            if (count < guess->names.size() && guess->names[count] == attributeName_) {
+            if (count < guess->names.size() && sameText(guess->names[count], attributeName_)) {
                 if (guess->values[count]) value = guess->values[count];
             } else {
                 matches = false;

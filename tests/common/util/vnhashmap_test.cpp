@@ -217,7 +217,7 @@ private:
     int steps_ = 0;
 };
 
-// Slots, collisions, growth, sums and iteration of 60 000 random keys (a third repeated)
+// Slots, collisions, growth, sums and iteration of 150 000 random keys (a third repeated)
 // against the literal table and std::map.
 TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
 {
@@ -226,7 +226,7 @@ TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
     LiteralTable literal(2);
     std::map<int, int> counts;
     std::vector<int> keys;
-    for (int k = 0; k < 60000; ++k) {
+    for (int k = 0; k < 150000; ++k) {
         const int key = k % 3 == 2 ? keys[rng() % keys.size()] : static_cast<int>(rng());
         keys.push_back(key);
         const auto [slot, inserted] = map.insert(key, 1);
