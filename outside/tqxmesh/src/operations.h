@@ -14,13 +14,20 @@ void noteGuard();
 // Calls back into Java when a callback is armed for op.
 void callBackIfArmed(const std::string& op, const Xmesh& model);
 
+// Notes the guard and records "op(args...)", which throws when a failure is armed.
+template <typename... Args>
+void note(const std::string& op, const Args&... args)
+{
+    noteGuard();
+    tqstub::record(op, args...);
+}
+
 // Notes the guard, records "op(model, args...)" (which throws when a failure is armed) and
 // makes an armed callback.
 template <typename... Args>
 void begin(const std::string& op, const Xmesh* model, const Args&... args)
 {
-    noteGuard();
-    tqstub::record(op, model, args...);
+    note(op, model, args...);
     callBackIfArmed(op, *model);
 }
 

@@ -3,6 +3,7 @@
 #include "javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
+#include "numericchecks.h"
 #include "prop.h"
 #include "geom0.h"
 #include "serializable.h"
@@ -70,10 +71,10 @@ std::vector<std::weak_ptr<const void>> watches;
 
 Xmesh& modelOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<Xmesh>(env, handle); }
 
-// The bridge's export of an Xmesh method.
-void* bridgeEntry(const std::string& method)
+// The bridge's export of a method of the class in the package xmesh.
+void* bridgeEntry(const std::string& method, const std::string& javaClass = "Xmesh")
 {
-    const std::string name = "Java_com_tolvex_nativejni_xmesh_Xmesh_" + method;
+    const std::string name = "Java_com_tolvex_nativejni_xmesh_" + javaClass + "_" + method;
     void* bridge = dlopen("libtqjni.so", RTLD_NOW | RTLD_NOLOAD);
     void* entry = bridge ? dlsym(bridge, name.c_str()) : nullptr;
     if (bridge) dlclose(bridge);
@@ -242,7 +243,9 @@ FIXTURE_NATIVE(void, resetExclusiveCount)(JNIEnv*, jclass) { tqxmesh::resetExclu
 // counts 1 when it is not null.
 FIXTURE_NATIVE(jlongArray, callModelEntry)(JNIEnv* env, jclass receiver, jstring method, jstring resultType, jobject model)
 {
-    void* entry = bridgeEntry(narrow(env, method));
+    const std::string name = narrow(env, method);
+    const std::size_t dot = name.find('.');
+    void* entry = dot == std::string::npos ? bridgeEntry(name) : bridgeEntry(name.substr(dot + 1), name.substr(0, dot));
     if (!entry) return nullptr;
     const std::string type = narrow(env, resultType);
     jlong result = 0;
@@ -267,8 +270,11 @@ FIXTURE_NATIVE(jdoubleArray, callNumberedEntry)(JNIEnv* env, jclass receiver, js
     void* entry = bridgeEntry(narrow(env, method));
     if (!entry) return nullptr;
     double result = 0;
-    if (narrow(env, resultType) == "double") {
+    const std::string type = narrow(env, resultType);
+    if (type == "double") {
         result = reinterpret_cast<jdouble (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
+    } else if (type == "int") {
+        result = reinterpret_cast<jint (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
     } else {
         const jobject array = reinterpret_cast<jobject (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
         result = array ? 1 : 0;
@@ -294,4 +300,31 @@ FIXTURE_NATIVE(jlongArray, runInFrame)(JNIEnv* env, jclass, jobject runHandle, j
                                                          xmesh.isLocked()});
         });
     });
+}
+
+FIXTURE_NATIVE(jstring, runToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return toJavaNew(env, tqstub::detail::pointerToken(&vnbase::workspaceOf<vnutil::RunInfo>(env, handle)));
+    });
+}
+
+FIXTURE_NATIVE(void, registerIntCheck)(JNIEnv* env, jclass, jstring name, jint fallback)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::Prop::setCheckGlobal(narrow(env, name), new vnbase::ChkInt(fallback)); });
+}
+
+FIXTURE_NATIVE(void, removeCheck)(JNIEnv* env, jclass, jstring name)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::Prop::setNoCheckGlobal(narrow(env, name)); });
+}
+
+// Calls the bridge's export of the Xmesh method taking a model and a boolean with the raw value.
+FIXTURE_NATIVE(void, callFlagEntry)(JNIEnv* env, jclass receiver, jstring method, jobject model, jint flag)
+{
+    void* entry = bridgeEntry(narrow(env, method));
+    if (entry)
+        reinterpret_cast<void (*)(JNIEnv*, jclass, jobject, jboolean)>(entry)(env, receiver, model,
+                                                                            static_cast<jboolean>(flag));
 }

@@ -4,7 +4,8 @@
 
 namespace vnsolver {
 
-// Start-up hook of the solver library; the bridge calls it once per process.
+// Start-up hook of the solver library; the bridge calls it once per process. Registers the
+// process-wide check of "blocksize": an int, default 1000.
 __attribute__((visibility("default"))) void initializeSolver();
 
 }  // namespace vnsolver

@@ -153,6 +153,55 @@ public:
     std::vector<std::vector<std::string>> getUndefValuesNames() const;
     std::vector<std::string> getUndefValuesMeshList() const;
 
+    // Element specifications and fields. The three lists of specifications (plain, initial and
+    // re-initialisation) grow at their ends; an add returns the positions its specifications take.
+    // The getters return the model's own lists, which stay until the model dies; the caller keeps
+    // setters away while it reads them. A property set handed as the caller's own pointer is
+    // recorded as the pointer's address, one handed as the set as the set's address.
+    std::vector<int> addElems(const std::vector<std::string>& specs);
+    std::vector<int> addElemInit(std::vector<std::string>& specs);
+    std::vector<int> addElemReinit(const std::vector<std::string>& specs, const std::vector<int>& indices, int kind);
+    // Specification i replaces the one at indices[i]; an index outside the list, or lists of
+    // different lengths, fail with "Internal_error_xmesh_processing" and change nothing.
+    void replaceElems(const std::vector<std::string>& specs, const std::vector<int>& indices);
+    void replaceElemInit(std::vector<std::string>& specs, const std::vector<int>& indices);
+    const std::vector<std::string>& getElemSpecs() const;
+    const std::vector<std::string>& getElemInitSpecs() const;
+    void setTimeNames(const std::string& name, const std::vector<std::string>& names);
+    void setMCaseTags(const std::vector<std::string>& tags);
+    const std::vector<std::string>& getMCaseTags() const;
+    void setResidMCase(int number, int mcase);
+    // What was set for the number, 0 otherwise.
+    int getResidMCase(int number) const;
+    // The first element of the set's checked "mcase" when it holds a vector of int, else 0.
+    int getSolverMCase(const vnbase::Prop& props) const;
+    void setFieldNames(const std::vector<std::string>& names);
+    const std::vector<std::string>& getFieldNames() const;
+    // The public and the internal component names are two separate lists.
+    void setFieldCompNames(const std::vector<std::vector<std::string>>& names);
+    const std::vector<std::vector<std::string>>& getFieldCompNames() const;
+    void setFieldCompNamesInternal(const std::vector<std::vector<std::string>>& names);
+    const std::vector<std::vector<std::string>>& getFieldCompNamesInternal() const;
+    void setSplitComplex(bool split);
+    void setXmeshScopeDot(int number, const std::string& scope);
+    void setReconstructions(const std::string& reconstructions);
+    // True for a name among the field names.
+    bool isVar(int number, const std::string& name) const;
+    // Canned, default 1.
+    int varExtend();
+    // Records the run's address, the set and what the set holds under "blocksize" and "mcase",
+    // then reports the operation as the run's progress message.
+    void meshExtend(vnutil::RunInfo& run, vnbase::Prop& props);
+    // True after meshExtend.
+    bool getMeshExtendOK() const;
+    // The canned result k (1 or 2, default none) puts a new set holding "replaced" = k into the
+    // k-th pointer.
+    void parseLSQFile(std::shared_ptr<vnbase::Prop>& first, std::shared_ptr<vnbase::Prop>& second,
+                      std::vector<std::string>& names);
+    void getLSQtListsAndParams(std::shared_ptr<vnbase::Prop>& first, std::shared_ptr<vnbase::Prop>& second);
+    // The canned result 1 puts a new set holding "replaced" = 1 into the pointer.
+    void setGlobalPnamesAndValues(std::shared_ptr<vnbase::Prop>& values);
+
     // For tests: what the model keeps, filled and read without recording.
     void addWarning(const std::string& warning);
     void addVarError(const std::string& error);
@@ -187,6 +236,15 @@ private:
     std::map<int, TagPairList> meshTags_;
     std::vector<int> geomMap_;
     mutable std::map<std::string, std::vector<std::string>> sdimNames_;
+    std::vector<std::string> elemSpecs_;
+    std::vector<std::string> elemInitSpecs_;
+    std::vector<std::string> elemReinitSpecs_;
+    std::vector<std::string> mcaseTags_;
+    std::map<int, int> residMCase_;
+    std::vector<std::string> fieldNames_;
+    std::vector<std::vector<std::string>> fieldCompNames_;
+    std::vector<std::vector<std::string>> fieldCompNamesInternal_;
+    std::atomic<bool> meshExtended_{false};
     // The model lock and its depth.
     mutable std::recursive_mutex lock_;
     mutable std::atomic<int> lockDepth_{0};

@@ -78,7 +78,8 @@ final class XmeshFixture {
     static native void resetExclusiveCount();
 
     /**
-     * Calls the bridge's export of the Xmesh method with one model handle directly: {its result (1
+     * Calls the bridge's export of the Xmesh method (or "Class.method" of another class of the
+     * package) with one handle directly: {its result (1
      * for a non-null array), 1 if it left a Java exception pending}. Result types "int", "long",
      * "boolean", "array".
      */
@@ -86,7 +87,7 @@ final class XmeshFixture {
 
     /**
      * Calls the bridge's export of the Xmesh method with a model handle and an int directly, as
-     * callModelEntry does. Result types "double", "array".
+     * callModelEntry does. Result types "double", "int", "array".
      */
     static native double[] callNumberedEntry(String method, String resultType, CPointer model, int number);
 
@@ -96,4 +97,16 @@ final class XmeshFixture {
      * locked during the call}.
      */
     static native long[] runInFrame(CPointer runHandle, Object runnable, boolean required, CPointer model);
+
+    /** The recorder's token of the run of the run handle. */
+    static native String runToken(CPointer run);
+
+    /** Registers the process-wide check of the name: an int with the default. */
+    static native void registerIntCheck(String name, int fallback);
+
+    /** Removes the process-wide checks of the name. */
+    static native void removeCheck(String name);
+
+    /** Calls the bridge's export of the Xmesh method taking a model and a boolean with the raw value flag. */
+    static native void callFlagEntry(String method, CPointer model, int flag);
 }

@@ -133,4 +133,62 @@ public final class Xmesh {
     public static native String[][] getUndefValuesNames(CPointer model);
 
     public static native String[] getUndefValuesMeshList(CPointer model);
+
+    public static native void addElems(CPointer model, String[] specs, int[] result);
+
+    public static native void replaceElems(CPointer model, String[] specs, int[] indices);
+
+    public static native String[] getElems(CPointer model);
+
+    public static native void addElemInit(CPointer model, String[] specs, int[] result);
+
+    public static native void replaceElemInit(CPointer model, String[] specs, int[] indices);
+
+    public static native String[] getElemInit(CPointer model);
+
+    public static native void addElemReinit(CPointer model, String[] specs, int[] result, int[] indices, int kind);
+
+    public static native void setTimeNames(CPointer model, String name, String[] names);
+
+    public static native void setMCaseTags(CPointer model, String[] tags);
+
+    public static native String[] getMCaseTags(CPointer model);
+
+    public static native void setResidMCase(CPointer model, int number, int mcase);
+
+    public static native int getResidMCase(CPointer model, int number);
+
+    public static native int getSolverMCase(CPointer model, CPointer props);
+
+    public static native void setFieldNames(CPointer model, String[] names);
+
+    public static native String[] getFieldNames(CPointer model);
+
+    public static native void setFieldCompNames(CPointer model, String[][] names);
+
+    public static native String[][] getFieldCompNames(CPointer model);
+
+    public static native void setFieldCompNamesInternal(CPointer model, String[][] names);
+
+    public static native String[][] getFieldCompNamesInternal(CPointer model);
+
+    public static native void setSplitComplex(CPointer model, boolean split);
+
+    public static native void setXmeshScopeDot(CPointer model, int number, String scope);
+
+    public static native void setReconstructions(CPointer model, String reconstructions);
+
+    public static native boolean isVar(CPointer model, int number, String name);
+
+    public static native int varExtend(CPointer model);
+
+    public static native void meshExtend(CPointer model, CPointer props, Object runnable, CPointer run);
+
+    public static native boolean meshExtendOK(CPointer model);
+
+    public static native void parseLSQFile(CPointer model, CPointer first, CPointer second, String[] names);
+
+    public static native void getLSQtListsAndParams(CPointer model, CPointer first, CPointer second);
+
+    public static native void setGlobalPnamesAndValues(CPointer model, CPointer values);
 }
