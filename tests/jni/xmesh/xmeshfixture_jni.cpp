@@ -15,6 +15,7 @@
 #include "tqsolver/solution.h"
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/stubcontrol.h"
+#include "tqxmesh/xevalconst.h"
 #include "tqxmesh/xmesh.h"
 #include "xmeshentry.h"
 
@@ -62,6 +63,7 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"prop", heldOf<vnbase::Prop>},
         {"mesh", heldOf<Mesh>},
         {"geom", heldOf<Geom>},
+        {"xevalconst", heldOf<XEvalConst>},
     };
     return kinds.at(kind)(env, handle);
 }
@@ -300,6 +302,34 @@ FIXTURE_NATIVE(jlongArray, runInFrame)(JNIEnv* env, jclass, jobject runHandle, j
                                                          xmesh.isLocked()});
         });
     });
+}
+
+// {result, 1 if a Java exception was pending after it} of the export of an XEvalConstNative method
+// taking an evaluator and two objects, the exception cleared; result types "int" and "array".
+FIXTURE_NATIVE(jlongArray, callEvaluatorPair)(JNIEnv* env, jclass receiver, jstring method, jstring resultType,
+                                              jobject evaluator, jobject first, jobject second)
+{
+    void* entry = bridgeEntry(narrow(env, method), "XEvalConstNative");
+    if (!entry) return nullptr;
+    jlong result = 0;
+    if (narrow(env, resultType) == "int") {
+        result = reinterpret_cast<jint (*)(JNIEnv*, jclass, jobject, jobject, jobject)>(entry)(env, receiver, evaluator,
+                                                                                            first, second);
+    } else {
+        const jobject array = reinterpret_cast<jobject (*)(JNIEnv*, jclass, jobject, jobject, jobject)>(entry)(
+            env, receiver, evaluator, first, second);
+        result = array ? 1 : 0;
+        if (array) env->DeleteLocalRef(array);
+    }
+    const jlong pending = env->ExceptionCheck() ? 1 : 0;
+    env->ExceptionClear();
+    return toJavaNew(env, std::vector<long long>{result, pending});
+}
+
+FIXTURE_NATIVE(void, emptyEvaluator)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::storeNewWorkspace(env, handle, std::shared_ptr<XEvalConst>()); });
 }
 
 FIXTURE_NATIVE(jstring, runToken)(JNIEnv* env, jclass, jobject handle)

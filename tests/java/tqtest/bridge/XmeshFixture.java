@@ -5,7 +5,7 @@ import com.tolvex.nativejni.CPointer;
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
  * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
- * "mesh", "geom".
+ * "mesh", "geom", "xevalconst".
  */
 final class XmeshFixture {
     static {
@@ -97,6 +97,16 @@ final class XmeshFixture {
      * locked during the call}.
      */
     static native long[] runInFrame(CPointer runHandle, Object runnable, boolean required, CPointer model);
+
+    /**
+     * Calls the bridge's export of the XEvalConstNative method with an evaluator and two objects
+     * directly, as callModelEntry does. Result types "int", "array".
+     */
+    static native long[] callEvaluatorPair(String method, String resultType, CPointer evaluator, Object first,
+                                           Object second);
+
+    /** Gives the handle a workspace holding an empty evaluator pointer. */
+    static native void emptyEvaluator(CPointer handle);
 
     /** The recorder's token of the run of the run handle. */
     static native String runToken(CPointer run);
