@@ -364,9 +364,14 @@ class XmeshElementsTest extends NativeLayerTest {
         CPointer run = new CPointer();
         VnRunnable.createRunInfo(run);
         // Started on another thread: only a rebound run reports through this thread's environment.
-        Thread starter = new Thread(() -> VnRunnable.initRun(run, false, false));
+        // The recorder's lock, taken on both threads, orders the start before the call natively too.
+        Thread starter = new Thread(() -> {
+            VnRunnable.initRun(run, false, false);
+            StubLog.clear();
+        });
         starter.start();
         starter.join();
+        StubLog.clear();
         String runToken = XmeshFixture.runToken(run);
         try {
             Xmesh.meshExtend(m, newProp(), new Object(), run);
