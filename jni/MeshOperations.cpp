@@ -15,11 +15,10 @@
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 using tqjni::mesh::objectOf;
+using tqjni::mesh::propsOf;
 using tqjni::mesh::runOf;
 
 namespace {
-
-vnbase::Prop& propsOf(JNIEnv* env, jobject handle) { return objectOf<vnbase::Prop>(env, handle); }
 
 // The guard of the entries whose operation may call back into Java; it refuses no call.
 struct CallbackGuard : vnbase::VnJCall {

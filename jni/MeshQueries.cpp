@@ -16,6 +16,7 @@
 using tqjni::fromJava;
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
+using tqjni::mesh::requireRoom;
 
 namespace {
 
@@ -24,13 +25,6 @@ template <typename Result, typename Query>
 Result ask(JNIEnv* env, int line, jobject handle, Query&& query)
 {
     return entry<Result>(env, line, [&]() -> Result { return static_cast<Result>(query(std::as_const(meshOf(env, handle)))); });
-}
-
-// A caller's array (length available, 0 for null) must take needed values.
-void requireRoom(std::int64_t available, std::size_t needed, int line)
-{
-    if (needed > 0 && (available < 0 || needed > static_cast<std::uint64_t>(available)))
-        throw vnbase::Exception(tqjni::mesh::source, line, vnbase::jniarray::targetTooSmall);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "tqdatacarrier/renderdrawgeom.h"
 #include "tqdatacarrier/rendermeshcollection.h"
 
-#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +18,7 @@ using tqjni::mesh::meshOf;
 using tqjni::mesh::objectOf;
 using tqjni::mesh::runOf;
 using tqjni::mesh::source;
+using tqjni::mesh::zeroBased;
 
 namespace {
 
@@ -54,13 +54,6 @@ auto withElement(JNIEnv* env, jobjectArray handles, jsize i, Fn&& fn)
 {
     const vnbase::LocalRefGuard element(env, env->GetObjectArrayElement(handles, i));
     return fn(element.ref);
-}
-
-// A 1-based Java index as 0-based; the smallest int has no 0-based form and is refused.
-int zeroBased(jint oneBased)
-{
-    if (oneBased == INT_MIN) throw vnbase::Exception(source, __LINE__, "Invalid_function_argument");
-    return oneBased - 1;
 }
 
 // Fills the collection from the mesh's render data: one entity row per dimension 0 to the mesh's

@@ -7,12 +7,16 @@
 #include "javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
+#include "prop.h"
 #include "vnjutil.h"
 
 #include "tqmesh/mesh.h"
 
 #include <jni.h>
 
+#include <climits>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,12 +48,30 @@ T& objectOf(JNIEnv* env, jobject handle)
 
 inline Mesh& meshOf(JNIEnv* env, jobject handle) { return objectOf<Mesh>(env, handle); }
 
+inline vnbase::Prop& propsOf(JNIEnv* env, jobject handle) { return objectOf<vnbase::Prop>(env, handle); }
+
 // The object behind an optional handle: null for a null handle, a handle without workspace or
 // an empty workspace.
 template <typename T>
 T* optionalObjectOf(JNIEnv* env, jobject handle)
 {
     return vnbase::getWsPtrOrNull(env, handle) ? vnbase::getWorkspace<T>(env, handle).get() : nullptr;
+}
+
+// A caller's array of available elements (0 for a null one) must take needed values, else
+// "Incorrect_size_of_input_argument" at line.
+inline void requireRoom(std::int64_t available, std::size_t needed, int line)
+{
+    if (needed > 0 && (available < 0 || needed > static_cast<std::uint64_t>(available)))
+        throw vnbase::Exception(source, line, vnbase::jniarray::targetTooSmall);
+}
+
+// A 1-based Java number as 0-based; the smallest int has no 0-based form and is refused with
+// "Invalid_function_argument".
+inline int zeroBased(jint oneBased)
+{
+    if (oneBased == INT_MIN) throw vnbase::Exception(source, __LINE__, "Invalid_function_argument");
+    return oneBased - 1;
 }
 
 // The run of an entry that takes a runnable and a run handle: the handle's run bound to the

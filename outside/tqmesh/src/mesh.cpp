@@ -2,6 +2,7 @@
 
 #include "checksumfold.h"
 #include "rowrecord.h"
+#include "runrecord.h"
 
 #include "tqmesh/bmtype.h"
 
@@ -12,12 +13,15 @@
 #include "tqarray/array.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace {
+
+using tqmesh::writeThenRecord;
 
 constexpr const char* source = "mesh";
 
@@ -64,20 +68,6 @@ std::size_t firstIndex(int first)
 {
     if (first < 0) meshError(__LINE__, "Negative first index " + std::to_string(first));
     return static_cast<std::size_t>(first);
-}
-
-// Runs write, then records the line, also when write fails, so that a failure armed on the
-// operation leaves the values written.
-template <typename Write, typename... Args>
-void writeThenRecord(const std::string& op, Write&& write, const Args&... args)
-{
-    try {
-        write();
-    } catch (...) {
-        tqstub::record(op, args...);
-        throw;
-    }
-    tqstub::record(op, args...);
 }
 
 int recordedDimension(const Mesh* mesh, int sdim)
@@ -188,7 +178,11 @@ void Mesh::getBounds(double* out, bool second) const
     bounds(out);
 }
 
-bool Mesh::isEntityLinear(int, int) const { unsupported(__LINE__); }
+bool Mesh::isEntityLinear(int edim, int ent) const
+{
+    tqstub::record("Mesh::isEntityLinear", this, edim, ent);
+    return false;
+}
 
 void Mesh::getLinearEntityData(int, int, LinearEntityData&) const { unsupported(__LINE__); }
 
@@ -229,9 +223,15 @@ std::shared_ptr<vndatacarrier::RenderDrawGeom> Mesh::generateRenderDraw(const st
     unsupported(__LINE__);
 }
 
-void Mesh::getCurvaturePropertiesStartGuess(int, int, double, bool, Array<double, 2>&, Array<double, 1>&) const
+void Mesh::getCurvaturePropertiesStartGuess(int dim, int entity, double, bool withAxis, Array<double, 2>& points,
+                                            Array<double, 1>& guess) const
 {
-    unsupported(__LINE__);
+    tqstub::record("Mesh::getCurvaturePropertiesStartGuess", this, dim, entity, withAxis);
+    const auto sdim = static_cast<std::size_t>(sdim_);
+    points.resize(sdim, std::size_t{0});
+    guess.resize(sdim + (withAxis ? 4 : 2));
+    guess.fill(0.0);
+    guess[guess.numel() - 2] = std::numeric_limits<double>::infinity();
 }
 
 int Mesh::getNumMeshVtx() const

@@ -1,6 +1,7 @@
 #pragma once
 
-// How the operations given a run record: the line, then the run reports the operation.
+// How the operations record beyond one line: those given a run record the line, then the run
+// reports the operation; those that write into the caller's memory write first.
 #include "runinfo.h"
 #include "stubkit/recorder.h"
 
@@ -15,6 +16,20 @@ void recordRun(const std::string& op, vnutil::RunInfo& run, const Args&... args)
 {
     tqstub::record(op, args..., &run);
     run.setProgressMessage(op);
+}
+
+// Runs write, then records the line, also when write fails, so that a failure armed on the
+// operation leaves the values written.
+template <typename Write, typename... Args>
+void writeThenRecord(const std::string& op, Write&& write, const Args&... args)
+{
+    try {
+        write();
+    } catch (...) {
+        tqstub::record(op, args...);
+        throw;
+    }
+    tqstub::record(op, args...);
 }
 
 }  // namespace tqmesh

@@ -1,11 +1,12 @@
 // Natives of tqtest.bridge.MeshFixture: meshes with known tables, their tables as the mesh
-// library holds them, geometry, render-carrier and collection handles, the recorder's tokens of
+// library holds them, geometry, selection, render-carrier and collection handles, the recorder's tokens of
 // handles, the life of a mesh or geometry, and calls of the bridge's mesh entries from native code.
 #include "geom0.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "prop.h"
 #include "runinfo.h"
+#include "selectionserializable.h"
 #include "stubkit/recorder.h"
 #include "vnjutil.h"
 
@@ -15,6 +16,8 @@
 #include "tqdatacarrier/rendermeshcollection.h"
 #include "tqmesh/interpolationmatrix.h"
 #include "tqmesh/mesh.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
 
 #include <jni.h>
 
@@ -27,6 +30,9 @@ extern "C" {
 jint Java_com_tolvex_nativejni_mesh_Mesh_getNumTypes(JNIEnv*, jclass, jobject);
 jdouble Java_com_tolvex_nativejni_mesh_Mesh_getGScale(JNIEnv*, jclass, jobject);
 jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_getTypes(JNIEnv*, jclass, jobject);
+jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_adj(JNIEnv*, jclass, jobject, jobjectArray);
+jdouble Java_com_tolvex_nativejni_mesh_Mesh_getMeanElemSize(JNIEnv*, jclass, jobject, jobjectArray);
+jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_getControlEntitiesToKeep(JNIEnv*, jclass, jobject, jobject);
 }
 
 namespace {
@@ -103,6 +109,32 @@ FIXTURE_NATIVE(void, newGeometry)(JNIEnv* env, jclass, jobject handle, jboolean 
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] {
         vnbase::storeNewWorkspace(env, handle, empty ? std::shared_ptr<Geom>() : std::make_shared<Geom0>());
+    });
+}
+
+// A geometry handle holding the unit square as a 2D part: entities in dimensions 0 to 2.
+FIXTURE_NATIVE(void, newRectangle)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        std::shared_ptr<Geom> part = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+        vnbase::storeNewWorkspace(env, handle, std::move(part));
+    });
+}
+
+FIXTURE_NATIVE(void, newSelection)(JNIEnv* env, jclass, jobject handle, jstring label)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        std::string text;
+        vnbase::jStr2CppStr(env, label, text);
+        vnbase::storeNewWorkspace(env, handle, std::make_shared<SelectionSerializable>(text, "tag", 1, std::vector<int>{0}));
+    });
+}
+
+FIXTURE_NATIVE(jstring, selectionToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const auto& selection = vnbase::getWorkspace<SelectionSerializable>(env, handle);
+        return env->NewStringUTF(tqstub::detail::pointerToken(selection.get()).c_str());
     });
 }
 
@@ -244,6 +276,29 @@ FIXTURE_NATIVE(jdoubleArray, callEntries)(JNIEnv* env, jclass cls, jobject mesh)
     results.push_back(types == nullptr);
     results.push_back(clearPending(env));
     if (types) env->DeleteLocalRef(types);
+    return toJavaNew(env, results);
+}
+
+namespace {
+
+// Appends whether result is null and whether a Java exception was pending, which is cleared.
+void addResult(JNIEnv* env, std::vector<double>& results, jobject result)
+{
+    results.push_back(result == nullptr);
+    results.push_back(clearPending(env));
+    if (result) env->DeleteLocalRef(result);
+}
+
+}  // namespace
+
+// What adj, getMeanElemSize and getControlEntitiesToKeep return when called from native code.
+FIXTURE_NATIVE(jdoubleArray, callResultEntries)(JNIEnv* env, jclass cls, jobject mesh, jobject geometry)
+{
+    std::vector<double> results;
+    addResult(env, results, Java_com_tolvex_nativejni_mesh_Mesh_adj(env, cls, mesh, nullptr));
+    results.push_back(Java_com_tolvex_nativejni_mesh_Mesh_getMeanElemSize(env, cls, mesh, nullptr));
+    results.push_back(clearPending(env));
+    addResult(env, results, Java_com_tolvex_nativejni_mesh_Mesh_getControlEntitiesToKeep(env, cls, mesh, geometry));
     return toJavaNew(env, results);
 }
 

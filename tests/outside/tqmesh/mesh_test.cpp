@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -119,19 +120,36 @@ TEST(Mesh, SlotsOfLaterSlicesRefuse)
 {
     const auto mesh = quad();
     LinearEntityData data;
-    Array<double, 2> points;
-    Array<double, 1> guess;
     const std::vector<std::function<void()>> calls{
-        [&] { mesh->isEntityLinear(1, 0); },
         [&] { mesh->getLinearEntityData(1, 0, data); },
         [&] { mesh->getEdgePolygon(0, false); },
         [&] { mesh->computeEdgePolygons(); },
         [&] { mesh->getDomAdj(); },
         [&] { mesh->generateRenderDraw(mesh, 0); },
-        [&] { mesh->getCurvaturePropertiesStartGuess(1, 0, 1e-4, false, points, guess); },
     };
     for (std::size_t k = 0; k < calls.size(); ++k)
         EXPECT_EQ(thrownBy(calls[k]).getMessage(0), "Unsupported_operation_on_this_type_of_object") << k;
+}
+
+// No entity is straight, and the start guess is that of a straight entity: sdim x 0 points, zeros
+// but an infinite radius, two more values with the axis.
+TEST(Mesh, EntitiesAreNotLinearAndTheStartGuessHasAnInfiniteRadius)
+{
+    for (int sdim : {2, 3}) {
+        for (bool withAxis : {false, true}) {
+            const Mesh mesh(sdim);
+            EXPECT_FALSE(mesh.isEntityLinear(1, 0));
+            Array<double, 2> points(1, 4);
+            Array<double, 1> guess(1);
+            guess.fill(7);
+            mesh.getCurvaturePropertiesStartGuess(1, 0, 1e-4, withAxis, points, guess);
+            EXPECT_EQ(points.dim(0), static_cast<std::size_t>(sdim));
+            EXPECT_EQ(points.dim(1), 0u);
+            std::vector<double> expected(static_cast<std::size_t>(sdim + (withAxis ? 4 : 2)), 0.0);
+            expected[expected.size() - 2] = std::numeric_limits<double>::infinity();
+            EXPECT_EQ(std::vector<double>(guess.data(), guess.data() + guess.numel()), expected) << sdim << withAxis;
+        }
+    }
 }
 
 // An empty carrier gets the render carrier of the mesh's space dimension; a given one is filled.

@@ -60,15 +60,16 @@ std::vector<T> cannedList(const std::string& op)
 }
 
 // Lists separated by ";"; no text, or empty text, is no list.
-inline std::vector<std::vector<int>> cannedRows(const std::string& op)
+template <typename T = int>
+std::vector<std::vector<T>> cannedRows(const std::string& op)
 {
-    std::vector<std::vector<int>> rows;
+    std::vector<std::vector<T>> rows;
     const auto text = result(op);
     if (!text || text->empty()) return rows;
     std::string_view rest = *text;
     while (true) {
         const std::size_t semicolon = rest.find(';');
-        rows.push_back(parseList(rest.substr(0, semicolon), op));
+        rows.push_back(parseList<T>(rest.substr(0, semicolon), op));
         if (semicolon == std::string_view::npos) return rows;
         rest.remove_prefix(semicolon + 1);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "adjacencygraph.h"
 #include "geommesh.h"
 #include "jniarrayutil.h"
 #include "tqmesh/export.h"
@@ -29,6 +30,7 @@
 // those that write into the caller's views or memory write first and record afterwards.
 // Failures of the tables and arguments are "Internal_mesh_error".
 class Geom;
+class SelectionSerializable;
 namespace vnutil {
 class RunInfo;
 }
@@ -62,6 +64,7 @@ public:
     int getSDim() const override;
     // The box of the vertices (the second flag selects the same box); zeros without vertices.
     void getBounds(double* out, bool second) const override;
+    // No entity is straight or planar: false.
     bool isEntityLinear(int edim, int ent) const override;
     void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
@@ -75,6 +78,8 @@ public:
     double getGScale(BoxType type) const override;
     std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>& mesh,
                                                                       int option) const override;
+    // The guess of a straight entity: sdim x 0 points, all zeros but an infinite radius (the
+    // tolerance is not recorded).
     void getCurvaturePropertiesStartGuess(int dim, int entity, double tol, bool withAxis, Array<double, 2>& points,
                                           Array<double, 1>& guess) const override;
 
@@ -88,6 +93,10 @@ public:
     virtual int getNumTypes() const;
     // The elements of type t, incomplete ones included.
     virtual int getNumAllElem(int t) const;
+    // Appends one graph per dimension pair (column j of the two rows); the graph of (p, q) holds
+    // the records (p + q + 1, 1, -4), (0, 2, 3), (0, 1, 2) and (p + 1, q + 3, 1), unsorted.
+    virtual void getAdjGraphs(const std::vector<std::vector<int>>& pairs,
+                              std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs) const;
 
     int getNumIncompleteElem(int t) const;
     // The elements of type t whose entity is listed.
@@ -196,6 +205,46 @@ public:
                                 vndatacarrier::RenderMeshCollection& collection) const;
     void createFromRenderDrawGeom(const vndatacarrier::RenderDrawGeom& carrier);
     void updateTriMeshCollEdg(int index, const std::vector<int>& edges);
+
+    // Adjacency. Dimension pairs are two rows of one length, else "Internal_mesh_error".
+    // Stores a new set in an empty pointer, then sets "adjsparse.npairs" to the pair count.
+    void adjSparse(const std::vector<std::vector<int>>& pairs, std::shared_ptr<vnbase::Prop>& set) const;
+    // 2 x c: the canned "Mesh::getBndUpDown" two rows (up sides; down sides), default c = 0.
+    void getBndUpDown(Array<int, 2>& sides) const;
+
+    // Measures and checks; lists and canned results as stated, the checks record only.
+    // out[k] = k + 0.5, k from 0 to n - 1.
+    void getVolume(double* out, int n) const;
+    // out[k] = 1 / (k + 1), k from 0 to n - 1.
+    void calcQual(double* out, int n, vnbase::Prop& props) const;
+    // {a, the list's length}.
+    void getStatistics(int a, const std::vector<int>& entities, std::vector<double>& values, vnbase::Prop& props) const;
+    // b counts (none for b <= 0): the list's length, then zeros.
+    void getQualityDistribution(int a, const std::vector<int>& entities, int b, std::vector<int>& counts,
+                                vnbase::Prop& props) const;
+    // {a}.
+    void getHGradMax(const std::shared_ptr<const Geom>& geometry, int a, const std::vector<int>& entities,
+                     std::vector<double>& values) const;
+    // Canned "Mesh::getMeanElemSize", default 1.5.
+    double getMeanElemSize(const std::vector<std::vector<int>>& lists) const;
+    // Canned "Mesh::edgeMaxFaceAngle" list, default empty.
+    void edgeMaxFaceAngle(const std::vector<int>& first, const std::vector<int>& second, const std::vector<int>& third,
+                          std::vector<double>& values, bool flag) const;
+    // One tangent per element i of first: (first[i], second[i] or 0 past its end, k).
+    void getEdgTangentAtVtx(const std::vector<int>& first, const std::vector<int>& second, int k,
+                            std::vector<vnvec::DVec3>& tangents) const;
+    // Canned "Mesh::getEdgParam" rows of doubles, default none.
+    void getEdgParam(std::vector<std::vector<double>>& lists) const;
+    // Canned "Mesh::getControlEntitiesToKeep" rows, default none.
+    void getControlEntitiesToKeep(const Geom& geometry, std::vector<std::vector<int>>& lists) const;
+    void checkValidMesh() const;
+    void checkAgainstGeom(const Geom& geometry, bool flag) const;
+    void checkInvertedElem(vnbase::Prop& first, vnbase::Prop& second) const;
+    void checkValid() const;
+    void checkValid(const std::shared_ptr<const Geom>& geometry) const;
+    // {the list's length, 1 or 0 for the flag}.
+    void checkSelections(const std::vector<std::shared_ptr<SelectionSerializable>>& selections, std::vector<int>& result,
+                         bool flag) const;
 
     // The element renumbering version the library follows; 0 at start.
     static int renumberElemVersion;

@@ -55,6 +55,15 @@ final class MeshFixture {
 
     static native void cleanupGeometry(CPointer handle);
 
+    /** Gives the handle a new 2D rectangle part, a geometry with entities. */
+    static native void newRectangle(CPointer handle);
+
+    /** Gives the handle a new selection of the label. */
+    static native void newSelection(CPointer handle, String label);
+
+    /** The recorder's token of the handle's selection. */
+    static native String selectionToken(CPointer handle);
+
     /** The recorder's token of the handle's geometry. */
     static native String geometryToken(CPointer handle);
 
@@ -75,6 +84,13 @@ final class MeshFixture {
 
     /** {getNumTypes, pending, getGScale, pending, getTypes is null, pending}, called from native code. */
     static native double[] callEntries(CPointer mesh);
+
+    /**
+     * What adj, getMeanElemSize and getControlEntitiesToKeep (with the geometry) return when called from native
+     * code: {adj is null (1) or not (0), getMeanElemSize, getControlEntitiesToKeep is null}, each followed by 1 when
+     * it left a Java exception pending.
+     */
+    static native double[] callResultEntries(CPointer mesh, CPointer geometry);
 
     /** Mesh::copy of the geometry with props twice and a fresh run, called without a guard. */
     static native void copyUnguarded(CPointer mesh, CPointer geometry, CPointer props);
@@ -100,6 +116,14 @@ final class MeshFixture {
 
     static CPointer collection(int sdim) {
         return made(handle -> newCollection(handle, sdim));
+    }
+
+    static CPointer rectangle() {
+        return made(MeshFixture::newRectangle);
+    }
+
+    static CPointer selection(String label) {
+        return made(handle -> newSelection(handle, label));
     }
 
     static CPointer fixtureMesh() {

@@ -12,7 +12,6 @@ import com.tolvex.nativejni.mesh.Mesh;
 import com.tolvex.nativejni.server.VnRunnable;
 import com.tolvex.nativejni.teststub.StubLog;
 import java.lang.reflect.Constructor;
-import java.util.ArrayList;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
@@ -21,7 +20,6 @@ import org.junit.jupiter.api.function.Executable;
 
 /** Render data of a mesh, of a list of geometries and of a collection, and a mesh from render data. */
 class MeshRenderTest extends MeshTest {
-    final List<CPointer> handles = new ArrayList<>();
     VnRunnable runnable;
     CPointer mesh;
     CPointer geometry;
@@ -47,15 +45,6 @@ class MeshRenderTest extends MeshTest {
     void freeHandles() {
         Mesh.cleanupWS(mesh);
         VnRunnable.cleanupWS(run);
-        for (CPointer handle : handles) {
-            MeshFixture.cleanup(handle);
-        }
-    }
-
-    /** The handle, freed after the test. */
-    CPointer kept(CPointer handle) {
-        handles.add(handle);
-        return handle;
     }
 
     /** The line of the full form with the carrier recorded as what it held and the given run token. */

@@ -3,6 +3,7 @@ package tqtest.bridge;
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.mesh.Mesh;
 import com.tolvex.nativejni.teststub.StubLog;
+import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import org.junit.jupiter.api.AfterEach;
@@ -10,10 +11,25 @@ import org.junit.jupiter.api.BeforeEach;
 
 /** Base of the mesh entries' tests: an empty call log per test and handles made by the entries. */
 abstract class MeshTest extends NativeLayerTest {
+    private final List<CPointer> keptHandles = new ArrayList<>();
+
     @BeforeEach
     @AfterEach
     void clearLog() {
         StubLog.clear();
+    }
+
+    @AfterEach
+    void freeKeptHandles() {
+        for (CPointer handle : keptHandles) {
+            MeshFixture.cleanup(handle);
+        }
+    }
+
+    /** The handle, whose workspace is freed after the test. */
+    CPointer kept(CPointer handle) {
+        keptHandles.add(handle);
+        return handle;
     }
 
     static CPointer newMesh(int sdim) {

@@ -157,4 +157,47 @@ public final class Mesh {
     public static native void createFromRenderDrawGeom(CPointer mesh, CPointer renderDraw);
 
     public static native void updateTriMeshCollEdg(CPointer mesh, int index, int[] edges);
+
+    // Adjacency.
+    public static native int[][] adj(CPointer mesh, int[][] pairs);
+
+    public static native void adjSparse(CPointer mesh, int[][] pairs, CPointer props);
+
+    public static native void getBndUpDown(CPointer mesh, int[][] sides);
+
+    // Quality, measures and checks.
+    public static native void checkValidMesh(CPointer mesh);
+
+    public static native void checkAgainstGeom(CPointer mesh, CPointer geometry, boolean flag);
+
+    public static native void checkInvertedElem(CPointer mesh, CPointer props1, CPointer props2);
+
+    public static native int[][] getControlEntitiesToKeep(CPointer mesh, CPointer geometry);
+
+    public static native double[][] getEdgParam(CPointer mesh);
+
+    public static native double[] edgeMaxFaceAngle(CPointer mesh, int[] first, int[] second, int[] third, boolean flag);
+
+    public static native double getMeanElemSize(CPointer mesh, int[][] lists);
+
+    public static native void getVolume(CPointer mesh, double[] values, int n);
+
+    public static native void calcQual(CPointer mesh, double[] values, int n, CPointer props);
+
+    public static native void checkValid(CPointer mesh, CPointer geometry);
+
+    public static native double[] getStatistics(CPointer mesh, int a, int[] entities, CPointer props);
+
+    public static native int[] getQualDistribution(CPointer mesh, int a, int[] entities, int b, CPointer props);
+
+    public static native double[] getHGradMax(CPointer mesh, CPointer geometry, int a, int[] entities);
+
+    public static native double[][] getEdgTangentAtVtx(CPointer mesh, int[] first, int[] second, int k);
+
+    public static native void classifyLinearEntities(CPointer mesh, int edim, int[] entities, CPointer props);
+
+    public static native void getCurvatureProperties(CPointer mesh, int edim, int entity, boolean cylinder,
+            CPointer props);
+
+    public static native int[] checkSelections(CPointer mesh, CPointer[] selections, boolean flag);
 }
