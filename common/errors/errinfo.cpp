@@ -11,7 +11,7 @@ namespace {
 using Items = std::vector<std::string>;
 
 constexpr char internalError[] = "Internal_error_in_error_handling";
-constexpr char assertionFailure[] = "TOLVEX_assertion_failure";
+constexpr char errinfoAssertionFailure[] = "TOLVEX_assertion_failure";
 constexpr char unknownErrorMessage[] = "Unknown_error_message";
 constexpr std::size_t maxListedDomains = 10;
 
@@ -54,7 +54,7 @@ Items valueList(std::string_view text)
 std::vector<Items> groupList(std::string_view text)
 {
     if (text.empty()) return {};
-    if (!enclosedInBraces(text)) throw Exception(__FILE__, __LINE__, assertionFailure);
+    if (!enclosedInBraces(text)) throw Exception(__FILE__, __LINE__, errinfoAssertionFailure);
     std::vector<Items> groups;
     for (const std::string& piece : split(text.substr(1, text.size() - 2), {"}, {", "},{", "} {"}))
         groups.push_back(valueList(piece));
@@ -72,7 +72,7 @@ std::string join(const Items& items)
 }
 
 // Keeps the first ten domain numbers; " ..." stands for the rest.
-Items truncated(Items items)
+Items errinfoTruncated(Items items)
 {
     if (items.size() > maxListedDomains) {
         items.resize(maxListedDomains);
@@ -84,7 +84,7 @@ Items truncated(Items items)
 void appendDomainList(ErrInfo::Params& params, const std::string& sdim, const std::string& edim, Items domains,
                       bool meshint)
 {
-    const Items items = truncated(std::move(domains));
+    const Items items = errinfoTruncated(std::move(domains));
     params.emplace_back(ErrInfo::getDomTypeName(sdim[0], edim[0], ErrInfo::plural(items), meshint), join(items));
 }
 
@@ -168,7 +168,7 @@ struct ResolvedLine {
             key = custom->second;
             params.erase(custom);
         }
-        if (key == ErrInfo::ERRINFO_USE_CUSTOM_ERROR_MESSAGE) throw Exception(__FILE__, __LINE__, assertionFailure);
+        if (key == ErrInfo::ERRINFO_USE_CUSTOM_ERROR_MESSAGE) throw Exception(__FILE__, __LINE__, errinfoAssertionFailure);
     }
 
     std::string signature() const

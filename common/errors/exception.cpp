@@ -22,7 +22,7 @@ std::string sourceBaseName(const std::string& file)
     return file;
 }
 
-std::string doubleText(double value)
+std::string exceptionDoubleText(double value)
 {
     std::ostringstream os;
     os << value;
@@ -46,7 +46,7 @@ detail::ExceptionImpl::Params paramsText(const std::vector<std::pair<std::string
     out.reserve(params.size());
     for (const auto& [name, value] : params) {
         if constexpr (std::is_same_v<V, double>)
-            out.emplace_back(name, doubleText(value));
+            out.emplace_back(name, exceptionDoubleText(value));
         else
             out.emplace_back(name, vnutil::toString(value));
     }
@@ -88,7 +88,7 @@ void ExceptionImpl::add(const std::string& file, int line, const std::string& ke
 void ExceptionImpl::add(const std::string& file, int line, const std::string& key, const std::string& name,
                         double value)
 {
-    push(file, line, key, {{name, doubleText(value)}}, {});
+    push(file, line, key, {{name, exceptionDoubleText(value)}}, {});
 }
 void ExceptionImpl::add(const std::string& file, int line, const std::string& key, const std::string& name,
                         int value)
@@ -113,7 +113,7 @@ void ExceptionImpl::add(const std::string& file, int line, const std::string& ke
 void ExceptionImpl::add(const std::string& file, int line, const std::string& key, const std::string& name,
                         double value, const std::string& detail)
 {
-    push(file, line, key, {{name, doubleText(value)}}, detail);
+    push(file, line, key, {{name, exceptionDoubleText(value)}}, detail);
 }
 void ExceptionImpl::add(const std::string& file, int line, const std::string& key, const std::string& name,
                         int value, const std::string& detail)

@@ -140,7 +140,8 @@ public:
 TQUTIL_API double crossNorm(const DVec3& u, const DVec3& v);
 TQUTIL_API double triangleArea(const DVec3& a, const DVec3& b, const DVec3& c);
 
-// "[x y z]" with the stream's formatting, no line end.
+// "[x y]", "[x y z]" with the stream's formatting, no line end.
+TQUTIL_API std::ostream& operator<<(std::ostream& os, const DVec2& v);
 TQUTIL_API std::ostream& operator<<(std::ostream& os, const DVec3& v);
 TQUTIL_API std::ostream& operator<<(std::ostream& os, const DVec4& v);
 
@@ -149,6 +150,3 @@ TQUTIL_API std::ostream& operator<<(std::ostream& os, const DVec4& v);
 // As the member of the same name, without the point.
 TQUTIL_API bool segmentIntersect(const vnvec::DVec2& a, const vnvec::DVec2& b, const vnvec::DVec2& c,
                                  const vnvec::DVec2& d, double& t);
-
-// "[x y]" with the stream's formatting, no line end.
-TQUTIL_API std::ostream& operator<<(std::ostream& os, const vnvec::DVec2& v);

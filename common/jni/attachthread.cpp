@@ -9,7 +9,7 @@ namespace vnutil {
 
 namespace {
 
-constexpr const char* source = "attachthread";
+constexpr const char* attachthreadSource = "attachthread";
 
 std::atomic<unsigned int> attachCounter{0};
 
@@ -31,7 +31,7 @@ std::shared_ptr<AttachThreadImpl> attachCallingThread(const VMData& vm)
     void* env = nullptr;
     if (record->vm->AttachCurrentThread(&env, &args) != 0) {
         record->vm = nullptr;
-        throw vnbase::Exception(source, 61, "Internal_thread_attach_error");
+        throw vnbase::Exception(attachthreadSource, 61, "Internal_thread_attach_error");
     }
     return record;
 }
@@ -47,10 +47,10 @@ AttachThreadImpl::~AttachThreadImpl()
 
 AttachThread::AttachThread(std::shared_ptr<VMData> vm) : lock_(std::make_shared<vnbase::LockHandler>(nestedLock))
 {
-    if (!vm) throw vnbase::Exception(source, __LINE__, "Internal_virtual_machine_error");
+    if (!vm) throw vnbase::Exception(attachthreadSource, __LINE__, "Internal_virtual_machine_error");
     if (vm->isAttached()) return;
     // A record of a thread that is no longer attached: someone else detached it.
-    if (attachment) throw vnbase::Exception(source, 83, "Internal_thread_attach_error");
+    if (attachment) throw vnbase::Exception(attachthreadSource, 83, "Internal_thread_attach_error");
     attachment = attachCallingThread(*vm);
 }
 

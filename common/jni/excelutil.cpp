@@ -9,7 +9,7 @@ namespace ExcelUtil {
 
 namespace {
 
-std::wstring copied(const wchar_t* text, const char* entry)
+std::wstring excelutilCopied(const wchar_t* text, const char* entry)
 {
     if (text == nullptr)
         throw std::logic_error(std::string("The spreadsheet library answered ") + entry + " with a null text.");
@@ -55,14 +55,14 @@ int getNumCols() { return getExcelLib()->getnumcols(); }
 
 int getNumRows() { return getExcelLib()->getnumrows(); }
 
-std::wstring getRow(int row) { return copied(getExcelLib()->getrow(row), "getrow"); }
+std::wstring getRow(int row) { return excelutilCopied(getExcelLib()->getrow(row), "getrow"); }
 
 std::wstring queryFeatureType(const std::wstring& feature)
 {
-    return copied(getExcelLib()->queryFeatureType(feature.c_str()), "queryFeatureType");
+    return excelutilCopied(getExcelLib()->queryFeatureType(feature.c_str()), "queryFeatureType");
 }
 
-std::wstring getLastError() { return copied(getExcelLib()->getLastError(), "getLastError"); }
+std::wstring getLastError() { return excelutilCopied(getExcelLib()->getLastError(), "getLastError"); }
 
 int openRead(const std::wstring& path) { return getExcelLib()->openread(path.c_str()); }
 

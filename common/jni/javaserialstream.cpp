@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* source = "javaserialstream";
+constexpr const char* javaserialstreamSource = "javaserialstream";
 constexpr const char* loaderClass = "com/tolvex/nativejni/VnLoad";
 constexpr const char* callbackError = "Internal_error_callback";
 
@@ -28,7 +28,7 @@ public:
         id = env->GetMethodID(loader, name_, signature_);
         if (!id) {
             env->ExceptionClear();
-            throw vnbase::Exception(source, __LINE__, callbackError);
+            throw vnbase::Exception(javaserialstreamSource, __LINE__, callbackError);
         }
         id_.store(id, std::memory_order_release);
         return id;
@@ -51,7 +51,7 @@ struct LoaderClass {
     {
         if (!guard.ref) {
             env->ExceptionClear();
-            throw vnbase::Exception(source, __LINE__, callbackError);
+            throw vnbase::Exception(javaserialstreamSource, __LINE__, callbackError);
         }
     }
     jclass get() const { return static_cast<jclass>(guard.ref); }
@@ -61,7 +61,7 @@ struct LoaderClass {
 // A Java exception thrown by the loader stays pending; the entry frame raises it.
 void requireNoJavaException(JNIEnv* env)
 {
-    if (env->ExceptionCheck()) throw vnbase::Exception(source, __LINE__, callbackError);
+    if (env->ExceptionCheck()) throw vnbase::Exception(javaserialstreamSource, __LINE__, callbackError);
 }
 
 // After the loader reported a failure: its error text as the key.
@@ -70,10 +70,10 @@ void requireNoJavaException(JNIEnv* env)
     jmethodID getError = errorMethod.get(env, loader);
     vnbase::LocalRefGuard text(env, env->CallObjectMethod(object, getError));
     requireNoJavaException(env);
-    if (!text.ref) throw vnbase::Exception(source, __LINE__, callbackError);
+    if (!text.ref) throw vnbase::Exception(javaserialstreamSource, __LINE__, callbackError);
     std::string key;
     vnbase::jStr2CppStr(env, static_cast<jstring>(text.ref), key);
-    throw vnbase::Exception(source, __LINE__, key);
+    throw vnbase::Exception(javaserialstreamSource, __LINE__, key);
 }
 
 }  // namespace
@@ -110,7 +110,7 @@ void OSerialBinaryJavaStream::flushBuffer()
     jmethodID write = writeMethod.get(env_, loader.get());
     const auto length = static_cast<jsize>(count_);
     vnbase::LocalRefGuard bytes(env_, env_->NewByteArray(length));
-    if (!bytes.ref) throw vnbase::Exception(source, __LINE__, vnbase::JNI_exception);
+    if (!bytes.ref) throw vnbase::Exception(javaserialstreamSource, __LINE__, vnbase::JNI_exception);
     env_->SetByteArrayRegion(static_cast<jbyteArray>(bytes.ref), 0, length,
                              reinterpret_cast<const jbyte*>(buffer_.data()));
     const jint taken = env_->CallIntMethod(loader_, write, bytes.ref);
@@ -143,13 +143,13 @@ void ISerialBinaryJavaStream::fillBuffer()
     jmethodID read = readMethod.get(env_, loader.get());
     const jint n = env_->CallIntMethod(loader_, read);
     requireNoJavaException(env_);
-    if (n == -1) throw vnbase::Exception(source, __LINE__, "End_of_file_reached");
+    if (n == -1) throw vnbase::Exception(javaserialstreamSource, __LINE__, "End_of_file_reached");
     if (n <= 0) throwLoaderError(env_, loader.get(), loader_);
     jmethodID getBuffer = bufferMethod.get(env_, loader.get());
     vnbase::LocalRefGuard piece(env_, env_->CallObjectMethod(loader_, getBuffer));
     requireNoJavaException(env_);
     if (!piece.ref || env_->GetArrayLength(static_cast<jbyteArray>(piece.ref)) < n)
-        throw vnbase::Exception(source, __LINE__, callbackError);
+        throw vnbase::Exception(javaserialstreamSource, __LINE__, callbackError);
     buffer_.resize(static_cast<std::size_t>(n));
     env_->GetByteArrayRegion(static_cast<jbyteArray>(piece.ref), 0, n, reinterpret_cast<jbyte*>(buffer_.data()));
     position_ = 0;

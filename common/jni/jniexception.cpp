@@ -71,7 +71,7 @@ private:
 
 // Sends every level and throws; false when a setter or string was missing (its error pending) and
 // the staging area may hold part of the stack.
-bool convert(JNIEnv* env, jclass cls, const Exception& e)
+bool jniexceptionConvert(JNIEnv* env, jclass cls, const Exception& e)
 {
     const detail::ExceptionImpl& levels = e.getImpl();
     jmethodID setNMessages = env->GetStaticMethodID(cls, "setNMessages", "(I)V");
@@ -135,7 +135,7 @@ void throwException(JNIEnv* env, Exception e)
         return;
     }
     try {
-        if (!convert(env, cls, e)) recoverFailedConversion(env, cls);
+        if (!jniexceptionConvert(env, cls, e)) recoverFailedConversion(env, cls);
     } catch (const Exception&) {
         recoverFailedConversion(env, cls);
     } catch (const std::exception&) {

@@ -9,7 +9,7 @@ using vnbase::LocalRefGuard;
 
 namespace {
 
-constexpr const char* source = "vnjarray";
+constexpr const char* vnjarraySource = "vnjarray";
 
 // Where a reader reports a wrong row count, a null row and a row of another length.
 struct ReaderLines {
@@ -28,7 +28,7 @@ struct CommonLength {
         if (i == 0)
             nCols = length;
         else if (length != nCols)
-            throw Exception(source, line, "Irregular_number_of_columns");
+            throw Exception(vnjarraySource, line, "Irregular_number_of_columns");
     }
 };
 
@@ -40,7 +40,7 @@ void pinRows(JNIEnv* env, jobjectArray m, jsize n, std::vector<std::shared_ptr<H
 {
     for (jsize i = 0; i < n; ++i) {
         LocalRefGuard row(env, env->GetObjectArrayElement(m, i));
-        if (!row.ref) throw Exception(source, nullRowLine, JNI_exception);
+        if (!row.ref) throw Exception(vnjarraySource, nullRowLine, JNI_exception);
         judgeRow(env, i, static_cast<jarray>(row.ref));
         auto holder = std::make_shared<Holder>(env, static_cast<typename Holder::JArray>(row.ref), nullptr, mode);
         row.take();
@@ -64,7 +64,7 @@ void readGivenRows(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shar
     nCols = 0;
     if (!m) return;
     resizeSlots(holders, rows, nRows);
-    if (env->GetArrayLength(m) != nRows) throw Exception(source, lines.rowCount, "Illegal_number_of_rows");
+    if (env->GetArrayLength(m) != nRows) throw Exception(vnjarraySource, lines.rowCount, "Illegal_number_of_rows");
     pinRows(env, m, nRows, holders, mode, rows, lines.nullRow, CommonLength{nCols, lines.rowLength});
 }
 
@@ -113,19 +113,19 @@ void jdA32vvdAH(JNIEnv* env, jobjectArray m, int nSlices, int nRows,
     const std::size_t slots = std::max(nSlices, 0);
     holders.resize(slots);
     rows.resize(slots);
-    if (env->GetArrayLength(m) != nSlices) throw Exception(source, 274, "Illegal_number_of_rows");
+    if (env->GetArrayLength(m) != nSlices) throw Exception(vnjarraySource, 274, "Illegal_number_of_rows");
     int firstCols = 0;
     for (jsize i = 0; i < nSlices; ++i) {
         LocalRefGuard slice(env, env->GetObjectArrayElement(m, i));
-        if (!slice.ref) throw Exception(source, 280, JNI_exception);
+        if (!slice.ref) throw Exception(vnjarraySource, 280, JNI_exception);
         if (env->GetArrayLength(static_cast<jarray>(slice.ref)) != nRows)
-            throw Exception(source, 284, "Illegal_number_of_columns");
+            throw Exception(vnjarraySource, 284, "Illegal_number_of_columns");
         readGivenRows(env, static_cast<jobjectArray>(slice.ref), nRows, holders[i], mode, rows[i], nCols,
                       doubleGivenRows);
         if (i == 0)
             firstCols = nCols;
         else if (nCols != firstCols)
-            throw Exception(source, 288, "Irregular_number_of_columns");
+            throw Exception(vnjarraySource, 288, "Irregular_number_of_columns");
     }
 }
 
@@ -153,7 +153,7 @@ void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_pt
     if (!m) return;
     resizeSlots(holders, rows, nRows);
     rowLengths.resize(std::max(nRows, 0));
-    if (env->GetArrayLength(m) != nRows) throw Exception(source, 398, "Illegal_number_of_rows");
+    if (env->GetArrayLength(m) != nRows) throw Exception(vnjarraySource, 398, "Illegal_number_of_rows");
     pinRows(env, m, nRows, holders, mode, rows, 404,
             [&](JNIEnv*, jsize i, jarray row) { rowLengths[i] = env->GetArrayLength(row); });
 }
@@ -161,12 +161,12 @@ void jiM2viAH(JNIEnv* env, jobjectArray m, int nRows, std::vector<std::shared_pt
 void checkSizeMatrix(JNIEnv* env, jobjectArray m, int nRows)
 {
     const jsize n = m ? env->GetArrayLength(m) : 0;
-    if (n != nRows) throw Exception(source, 553, "Illegal_number_of_rows");
+    if (n != nRows) throw Exception(vnjarraySource, 553, "Illegal_number_of_rows");
     int nCols = 0;
     const CommonLength sameLength{nCols, 562};
     for (jsize i = 0; i < n; ++i) {
         LocalRefGuard row(env, env->GetObjectArrayElement(m, i));
-        if (!row.ref) throw Exception(source, 558, JNI_exception);
+        if (!row.ref) throw Exception(vnjarraySource, 558, JNI_exception);
         sameLength(env, i, static_cast<jarray>(row.ref));
     }
 }
@@ -199,19 +199,19 @@ auto useHeld(vnboost::any& value, int line, const Use& use)
 {
     if (auto* held = vnboost::any_cast<std::shared_ptr<Holds<N>>>(&value)) {
         const std::shared_ptr<Holds<N>> share = *held;
-        if (!share) throw Exception(source, line, notAnArrayValue);
+        if (!share) throw Exception(vnjarraySource, line, notAnArrayValue);
         return use(*share);
     }
     if constexpr (N < 3)
         return useHeld<Holds, N + 1>(value, line, use);
     else
-        throw Exception(source, line, notAnArrayValue);
+        throw Exception(vnjarraySource, line, notAnArrayValue);
 }
 
 template <typename Arrays>
 const typename Arrays::value_type& arrayAt(const Arrays& arrays, int index, int line)
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= arrays.size()) throw Exception(source, line, notAnArrayValue);
+    if (index < 0 || static_cast<std::size_t>(index) >= arrays.size()) throw Exception(vnjarraySource, line, notAnArrayValue);
     return arrays[index];
 }
 

@@ -14,7 +14,7 @@ namespace vnbase {
 
 namespace {
 
-constexpr const char* source = "vnjcall";
+constexpr const char* vnjcallSource = "vnjcall";
 
 // The exclusive mark and who took it last; the holder stays recorded after release.
 struct ExclusiveMark {
@@ -45,7 +45,7 @@ VnJCall::VnJCall(JNIEnv* env, bool exclusive, const char* file, int line)
         ExclusiveMark& mark = exclusiveMark();
         std::lock_guard lock(mark.mutex);
         if (mark.held) {
-            throw Exception(source, 56, "Only_one_thread_allowed",
+            throw Exception(vnjcallSource, 56, "Only_one_thread_allowed",
                             Exception::Params{{"Filename", mark.holderFile},
                                               {"Line", vnutil::toString(mark.holderLine)},
                                               {"Filename", file},
@@ -71,9 +71,9 @@ VnJCall::~VnJCall()
 
 JNIEnv* VnJCall::getEnv()
 {
-    if (omp_in_parallel()) throw Exception(source, 70, "Internal_callback_error");
-    if (environmentStack.empty()) throw Exception(source, 73, "Internal_callback_error");
-    if (!environmentStack.back()) throw Exception(source, 78, "Internal_callback_error");
+    if (omp_in_parallel()) throw Exception(vnjcallSource, 70, "Internal_callback_error");
+    if (environmentStack.empty()) throw Exception(vnjcallSource, 73, "Internal_callback_error");
+    if (!environmentStack.back()) throw Exception(vnjcallSource, 78, "Internal_callback_error");
     return environmentStack.back();
 }
 

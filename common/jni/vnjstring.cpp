@@ -8,14 +8,14 @@ namespace vnbase {
 
 namespace {
 
-constexpr const char* source = "vnjstring";
+constexpr const char* vnjstringSource = "vnjstring";
 
 // Holds the UTF-16 units of a non-null Java string until the scope ends.
 class StringUnits {
 public:
     StringUnits(JNIEnv* env, jstring s, int failLine) : env_(env), s_(s), units_(env->GetStringChars(s, nullptr))
     {
-        if (!units_) throw Exception(source, failLine, JNI_exception);
+        if (!units_) throw Exception(vnjstringSource, failLine, JNI_exception);
     }
     StringUnits(const StringUnits&) = delete;
     StringUnits& operator=(const StringUnits&) = delete;
@@ -59,7 +59,7 @@ jstring writeUnits(JNIEnv* env, const Text& text, int failLine)
     std::vector<jchar> units(text.size() + 1, 0);
     for (std::size_t i = 0; i < text.size(); ++i) units[i] = unitOf(text[i]);
     jstring s = env->NewString(units.data(), static_cast<jsize>(text.size()));
-    if (!s) throw Exception(source, failLine, JNI_exception);
+    if (!s) throw Exception(vnjstringSource, failLine, JNI_exception);
     return s;
 }
 
@@ -75,7 +75,7 @@ void appendElements(JNIEnv* env, jobjectArray a, std::vector<Element>& out, int 
     const jsize n = env->GetArrayLength(a);
     for (jsize i = 0; i < n; ++i) {
         LocalRefGuard element(env, env->GetObjectArrayElement(a, i));
-        if (!element.ref && nullLine != 0) throw Exception(source, nullLine, JNI_exception);
+        if (!element.ref && nullLine != 0) throw Exception(vnjstringSource, nullLine, JNI_exception);
         Element value;
         read(env, element.ref, value);
         out.push_back(std::move(value));
@@ -97,7 +97,7 @@ void writeStringArray(JNIEnv* env, const std::vector<Text>& v, jobjectArray& out
 {
     out = nullptr;
     out = newObjectArray(env, findClass(env, "java/lang/String"), static_cast<jsize>(v.size()),
-                         {source, classLine, arrayLine, JNI_exception.c_str()},
+                         {vnjstringSource, classLine, arrayLine, JNI_exception.c_str()},
                          [&](jsize i) { return write(env, v[i]); });
 }
 
@@ -117,7 +117,7 @@ void jStr2CppUTF8Str(JNIEnv* env, jstring s, std::string& out)
         return;
     }
     const char* bytes = env->GetStringUTFChars(s, nullptr);
-    if (!bytes) throw Exception(source, 52, JNI_exception);
+    if (!bytes) throw Exception(vnjstringSource, 52, JNI_exception);
     try {
         out.assign(bytes, env->GetStringUTFLength(s));
     } catch (...) {
@@ -172,12 +172,12 @@ void jVStr2CppVPStr(JNIEnv* env, jobjectArray a, std::vector<std::pair<std::stri
         return;
     }
     const jsize n = env->GetArrayLength(a);
-    if (n % 2 != 0) throw Exception(source, 227, "Odd_number_of_property_value_strings");
+    if (n % 2 != 0) throw Exception(vnjstringSource, 227, "Odd_number_of_property_value_strings");
     for (jsize i = 0; i < n; i += 2) {
         LocalRefGuard name(env, env->GetObjectArrayElement(a, i));
-        if (!name.ref) throw Exception(source, 233, JNI_exception);
+        if (!name.ref) throw Exception(vnjstringSource, 233, JNI_exception);
         LocalRefGuard value(env, env->GetObjectArrayElement(a, i + 1));
-        if (!value.ref) throw Exception(source, 238, JNI_exception);
+        if (!value.ref) throw Exception(vnjstringSource, 238, JNI_exception);
         std::pair<std::string, std::string> pair;
         jStr2CppStr(env, static_cast<jstring>(name.ref), pair.first);
         jStr2CppStr(env, static_cast<jstring>(value.ref), pair.second);
@@ -202,7 +202,7 @@ void cppVStrStr2jVStrStr(JNIEnv* env, const std::vector<std::vector<std::string>
 {
     out = nullptr;
     out = newObjectArray(env, env->FindClass("[Ljava/lang/String;"), static_cast<jsize>(v.size()),
-                         {source, 336, 339, JNI_exception.c_str()}, [&](jsize i) {
+                         {vnjstringSource, 336, 339, JNI_exception.c_str()}, [&](jsize i) {
                              jobjectArray row = nullptr;
                              cppVStr2jVStr(env, v[i], row);
                              return row;
@@ -244,13 +244,13 @@ jstring toJavaNew(JNIEnv* env, const std::wstring& s) { return vnbase::writeUnit
 jstring toJavaNew(JNIEnv* env, const vnbase::UString& s)
 {
     jstring out = env->NewString(s.getCodeUnits(), static_cast<jsize>(s.getCodeUnitCount()));
-    if (!out) throw vnbase::Exception(vnbase::source, 282, vnbase::JNI_exception);
+    if (!out) throw vnbase::Exception(vnbase::vnjstringSource, 282, vnbase::JNI_exception);
     return out;
 }
 
 jstring toJavaNewUTF(JNIEnv* env, const std::string& s)
 {
     jstring out = env->NewStringUTF(s.c_str());
-    if (!out) throw vnbase::Exception(vnbase::source, 289, vnbase::JNI_exception);
+    if (!out) throw vnbase::Exception(vnbase::vnjstringSource, 289, vnbase::JNI_exception);
     return out;
 }

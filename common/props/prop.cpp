@@ -14,7 +14,7 @@ using detail::ValInfo;
 namespace {
 
 // The source file these failures name.
-constexpr const char* source = "prop";
+constexpr const char* propSource = "prop";
 
 // The text of the low 16 bits of each element, up to the first that is zero.
 UString toUString(const std::vector<int>& codes)
@@ -34,7 +34,7 @@ Prop::Prop() : impl_(std::make_shared<PropImpl>()) {}
 Prop::Prop(const std::vector<std::string>& namesAndValues) : Prop()
 {
     if (namesAndValues.size() % 2 != 0)
-        throw Exception(source, __LINE__, "Properties_and_values_must_come_in_pairs");
+        throw Exception(propSource, __LINE__, "Properties_and_values_must_come_in_pairs");
     for (std::size_t i = 0; i < namesAndValues.size(); i += 2)
         initany(namesAndValues[i], vnboost::any(namesAndValues[i + 1]));
 }
@@ -84,7 +84,7 @@ const vnboost::any& Prop::getAny(const std::string& name) const
 {
     const ValInfo* entry = impl_->find(name);
     if (entry == nullptr || entry->state != detail::Valid)
-        throw Exception(source, __LINE__, "Property_not_given", "Property", name);
+        throw Exception(propSource, __LINE__, "Property_not_given", "Property", name);
     return entry->value;
 }
 
@@ -92,13 +92,13 @@ const vnboost::any& Prop::getAnyUnchecked(const std::string& name) const
 {
     const ValInfo* entry = impl_->find(name);
     if (entry == nullptr)
-        throw Exception(source, __LINE__, "Property_not_given", "Property", name);
+        throw Exception(propSource, __LINE__, "Property_not_given", "Property", name);
     return entry->value;
 }
 
 void Prop::failWrongType(const std::string& name, const std::string& typeName)
 {
-    throw Exception(source, __LINE__, "Internal_error_property_processing",
+    throw Exception(propSource, __LINE__, "Internal_error_property_processing",
                     "get<>: Property \"" + name + "\" does not have type " + typeName);
 }
 

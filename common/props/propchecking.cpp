@@ -18,7 +18,7 @@ using Checks = std::vector<std::shared_ptr<Check>>;
 using CheckSpan = std::span<const std::shared_ptr<Check>>;
 using Registry = std::map<std::string, Checks>;
 
-Registry& registry()
+Registry& propcheckingRegistry()
 {
     static Registry checks;
     return checks;
@@ -32,8 +32,8 @@ Registry& registry()
 // The registered checks of the name; fails when the name is not registered.
 const Checks& globalChecks(const std::string& name)
 {
-    const auto found = registry().find(name);
-    if (found == registry().end())
+    const auto found = propcheckingRegistry().find(name);
+    if (found == propcheckingRegistry().end())
         failUnknown(name);
     return found->second;
 }
@@ -106,21 +106,21 @@ bool valueText(const vnboost::any& value, std::string& text)
 void Prop::setCheckGlobal(const std::string& name, Check* check)
 {
     Checks adopted{std::shared_ptr<Check>(check)};
-    registry()[name].swap(adopted);
+    propcheckingRegistry()[name].swap(adopted);
 }
 
 void Prop::appendCheckGlobal(const std::string& name, Check* check)
 {
     std::shared_ptr<Check> adopted(check);
-    registry()[name].push_back(std::move(adopted));
+    propcheckingRegistry()[name].push_back(std::move(adopted));
 }
 
-void Prop::setNoCheckGlobal(const std::string& name) { registry()[name].clear(); }
+void Prop::setNoCheckGlobal(const std::string& name) { propcheckingRegistry()[name].clear(); }
 
 void Prop::getAllPropNames(std::vector<std::string>& names)
 {
     names.clear();
-    for (const auto& entry : registry())
+    for (const auto& entry : propcheckingRegistry())
         names.push_back(entry.first);
 }
 
@@ -148,7 +148,7 @@ std::string Prop::getCanName(const std::string& name) const
 {
     std::string key = name;
     vnbase::tolower(key);
-    const Registry& names = registry();
+    const Registry& names = propcheckingRegistry();
     const auto found = names.lower_bound(key);
     const auto nameOf = [](const Registry::value_type& entry) -> const std::string& { return entry.first; };
     switch (detail::matchPrefix(found, names.end(), key, nameOf)) {

@@ -14,7 +14,7 @@ namespace vnthread {
 
 namespace {
 
-const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
+const vnutil::ModuleErrorLogger condvarLogger(vnutil::getUtilModuleId(), 0);
 
 constexpr long nanosPerSecond = 1000000000L;
 constexpr long nanosPerMilli = 1000000L;
@@ -71,12 +71,12 @@ unsigned int AbsoluteTime::timeLeft() const
 
 CondVar::CondVar(Mutex& mutex) : m_internal(std::make_shared<details::CondVarInternal>(mutex.m_handle))
 {
-    VN_LOG(info, logger, "Creating CondVar (0x%016llX)", address());
+    VN_LOG(info, condvarLogger, "Creating CondVar (0x%016llX)", address());
 }
 
 CondVar::~CondVar()
 {
-    VN_LOG(info, logger, "Destroying CondVar (0x%016llX)", address());
+    VN_LOG(info, condvarLogger, "Destroying CondVar (0x%016llX)", address());
 }
 
 void CondVar::wait(LockGuard& guard)
@@ -103,7 +103,7 @@ int CondVar::waitInternal(LockGuard& guard, const AbsoluteTime* deadline)
         record->setState(Thread::Waiting);
         record->setWaitCondition(m_internal, true);
     }
-    VN_LOG(info, logger, "CondVar (0x%016llX), waiting for notification.", address());
+    VN_LOG(info, condvarLogger, "CondVar (0x%016llX), waiting for notification.", address());
     Mutex& mutex = guard.getMutex();
     int rc;
     {
@@ -115,7 +115,7 @@ int CondVar::waitInternal(LockGuard& guard, const AbsoluteTime* deadline)
             rc = pthread_cond_wait(m_internal->get(), posixMutex);
         }
     }
-    VN_LOG(info, logger, "CondVar (0x%016llX), notified.", address());
+    VN_LOG(info, condvarLogger, "CondVar (0x%016llX), notified.", address());
     if (record != nullptr) {
         LockGuard recordGuard(record->getMutex());
         record->setWaitCondition(m_internal, false);
@@ -127,13 +127,13 @@ int CondVar::waitInternal(LockGuard& guard, const AbsoluteTime* deadline)
 
 void CondVar::notify(LockGuard&)
 {
-    VN_LOG(info, logger, "CondVar (0x%016llX), notify", address());
+    VN_LOG(info, condvarLogger, "CondVar (0x%016llX), notify", address());
     pthread_cond_signal(m_internal->get());
 }
 
 void CondVar::notifyAll(LockGuard&)
 {
-    VN_LOG(info, logger, "CondVar (0x%016llX), notifyAll", address());
+    VN_LOG(info, condvarLogger, "CondVar (0x%016llX), notifyAll", address());
     pthread_cond_broadcast(m_internal->get());
 }
 

@@ -8,7 +8,7 @@ namespace vnthread::details {
 
 namespace {
 
-const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
+const vnutil::ModuleErrorLogger condvar_internalLogger(vnutil::getUtilModuleId(), 0);
 
 }  // namespace
 
@@ -21,7 +21,7 @@ CondVarInternal::CondVarInternal(const std::shared_ptr<MutexHandle>& mutex) : m_
 CondVarInternal::~CondVarInternal()
 {
     const int rc = pthread_cond_destroy(&m_cond);
-    if (rc != 0) VN_LOG(error, logger, "Error destroying condition variable with error code %d", rc);
+    if (rc != 0) VN_LOG(error, condvar_internalLogger, "Error destroying condition variable with error code %d", rc);
 }
 
 void CondVarInternal::wakeAll()

@@ -7,7 +7,7 @@ namespace vnthread::details {
 
 namespace {
 
-const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
+const vnutil::ModuleErrorLogger mutexhandleLogger(vnutil::getUtilModuleId(), 0);
 
 }  // namespace
 
@@ -26,7 +26,7 @@ MutexHandle::MutexHandle()
 MutexHandle::~MutexHandle()
 {
     const int rc = pthread_mutex_destroy(&m_mutex);
-    if (rc != 0) VN_LOG(error, logger, "Error destroying mutex with error code %d", rc);
+    if (rc != 0) VN_LOG(error, mutexhandleLogger, "Error destroying mutex with error code %d", rc);
 }
 
 }  // namespace vnthread::details

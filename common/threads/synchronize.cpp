@@ -7,7 +7,7 @@ namespace vnutil {
 
 namespace {
 
-constexpr const char* source = "synchronize";
+constexpr const char* synchronizeSource = "synchronize";
 
 // A Java monitor synchronises inside the JVM, where ThreadSanitizer does not look; in such a build
 // the guards tell it so, taking all monitors for one.
@@ -30,7 +30,7 @@ void monitorLeaving() {}
 
 void enterMonitor(JNIEnv* env, jobject obj)
 {
-    if (env->MonitorEnter(obj) != JNI_OK) throw vnbase::Exception(source, __LINE__, "Internal_synchronization_error");
+    if (env->MonitorEnter(obj) != JNI_OK) throw vnbase::Exception(synchronizeSource, __LINE__, "Internal_synchronization_error");
     monitorEntered();
 }
 
@@ -44,7 +44,7 @@ void exitMonitor(JNIEnv* env, jobject obj)
 std::shared_ptr<VMData> recordedVM()
 {
     auto vm = vnbase::VnJCall::getVM();
-    if (!vm) throw vnbase::Exception(source, __LINE__, "Internal_virtual_machine_error");
+    if (!vm) throw vnbase::Exception(synchronizeSource, __LINE__, "Internal_virtual_machine_error");
     return vm;
 }
 
@@ -65,7 +65,7 @@ PSynchronize::PSynchronize(const VMObj& obj) : vm_(recordedVM()), attached_(reco
     JNIEnv* env = vm_->getJNIEnv();
     local_ = obj.getJObj();
     // A held null reference has no monitor to enter.
-    if (!local_ || !local_->ref) throw vnbase::Exception(source, __LINE__, "Internal_synchronization_error");
+    if (!local_ || !local_->ref) throw vnbase::Exception(synchronizeSource, __LINE__, "Internal_synchronization_error");
     enterMonitor(env, local_->ref);
 }
 

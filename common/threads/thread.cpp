@@ -14,7 +14,7 @@ namespace vnthread {
 
 namespace {
 
-const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
+const vnutil::ModuleErrorLogger threadLogger(vnutil::getUtilModuleId(), 0);
 
 // A sleep that no interrupt reaches.
 void plainSleep(unsigned int ms)
@@ -29,12 +29,12 @@ void plainSleep(unsigned int ms)
 Thread::Thread(const std::string& name, const std::shared_ptr<IRunnable>& runnable)
     : m_attachable(false), m_impl(std::make_shared<details::ThreadImpl>(name)), m_runnable(runnable)
 {
-    VN_LOG(info, logger, "Creating thread %s with runnable.", name.c_str());
+    VN_LOG(info, threadLogger, "Creating thread %s with runnable.", name.c_str());
 }
 
 Thread::Thread(const std::string& name) : m_attachable(false), m_impl(std::make_shared<details::ThreadImpl>(name))
 {
-    VN_LOG(info, logger, "Creating thread %s from subclass.", name.c_str());
+    VN_LOG(info, threadLogger, "Creating thread %s from subclass.", name.c_str());
 }
 
 Thread::Thread(const std::string& name, bool attachable)
@@ -47,30 +47,30 @@ Thread::~Thread() = default;
 void Thread::run()
 {
     if (m_attachable || !m_runnable) return;
-    VN_LOG(info, logger, "Entering Thread %s IRunnable::run()", getName().c_str());
+    VN_LOG(info, threadLogger, "Entering Thread %s IRunnable::run()", getName().c_str());
     m_runnable->run();
-    VN_LOG(info, logger, "Thread %s IRunnable::run() returned", getName().c_str());
+    VN_LOG(info, threadLogger, "Thread %s IRunnable::run() returned", getName().c_str());
 }
 
 void Thread::onThreadExit() {}
 
 void Thread::start()
 {
-    VN_LOG(info, logger, "Starting thread \"%s\"", getName().c_str());
+    VN_LOG(info, threadLogger, "Starting thread \"%s\"", getName().c_str());
     if (isRunning() || m_attachable) return;
-    if (m_impl->start(shared_from_this())) VN_LOG(info, logger, "Thread \"%s\" started.", getName().c_str());
+    if (m_impl->start(shared_from_this())) VN_LOG(info, threadLogger, "Thread \"%s\" started.", getName().c_str());
 }
 
 void Thread::stop()
 {
-    VN_LOG(info, logger, "Stopping thread %s", getName().c_str());
+    VN_LOG(info, threadLogger, "Stopping thread %s", getName().c_str());
     if (!isRunning() || m_attachable) return;
     // A pending interrupt, or a thread that ended just now, still leaves our own thread to join.
     m_impl->interrupt();
     // A thread bound by doAttachThread() is not ours to join or cancel: it only gets the interrupt.
     if (!m_impl->hasOwnThread()) return;
     m_impl->join();
-    VN_LOG(info, logger, "Thread %s stopped", getName().c_str());
+    VN_LOG(info, threadLogger, "Thread %s stopped", getName().c_str());
 }
 
 bool Thread::isRunning() const
@@ -97,7 +97,7 @@ vnbase::Exception Thread::getException() const
 void Thread::interrupt()
 {
     if (!m_attachable) return;
-    VN_LOG(info, logger, "Interrupt thread %s", getName().c_str());
+    VN_LOG(info, threadLogger, "Interrupt thread %s", getName().c_str());
     if (isRunning()) m_impl->interrupt();
 }
 
@@ -109,26 +109,26 @@ bool Thread::isInterrupted() const
 
 void Thread::doAttachThread()
 {
-    VN_LOG(info, logger, "Attaching thread \"%s\"", getName().c_str());
+    VN_LOG(info, threadLogger, "Attaching thread \"%s\"", getName().c_str());
     m_impl->attach(shared_from_this());
 }
 
 void Thread::doDetachThread()
 {
-    VN_LOG(info, logger, "Detaching thread \"%s\"", getName().c_str());
+    VN_LOG(info, threadLogger, "Detaching thread \"%s\"", getName().c_str());
     m_impl->detach(this);
 }
 
 void Thread::sleep(unsigned int ms)
 {
-    VN_LOG(info, logger, "Sleeping %d ms.", static_cast<int>(ms));
+    VN_LOG(info, threadLogger, "Sleeping %d ms.", static_cast<int>(ms));
     if (const std::shared_ptr<Thread> current = currentThread()) {
         current->m_impl->sleep(ms);
     } else {
-        VN_LOG(warning, logger, "Unattached sleep");
+        VN_LOG(warning, threadLogger, "Unattached sleep");
         plainSleep(ms);
     }
-    VN_LOG(info, logger, "Sleep finished");
+    VN_LOG(info, threadLogger, "Sleep finished");
 }
 
 void Thread::checkCurrentInterrupted()

@@ -18,7 +18,7 @@ namespace vnthread::details {
 
 namespace {
 
-const vnutil::ModuleErrorLogger logger(vnutil::getUtilModuleId(), 0);
+const vnutil::ModuleErrorLogger threadimplLogger(vnutil::getUtilModuleId(), 0);
 
 constexpr unsigned int joinTimeoutMs = 2000;
 
@@ -82,7 +82,7 @@ private:
 };
 
 // Never destroyed: threads still end and remove themselves while the process exits.
-ThreadRegistry& registry()
+ThreadRegistry& threadimplRegistry()
 {
     static ThreadRegistry* const threads = new ThreadRegistry;
     return *threads;
@@ -105,20 +105,20 @@ public:
         NoCancellation noCancellation;
         const char* name = m_record->getName().c_str();
         if (m_status == Thread::Terminated) {
-            VN_LOG(warning, logger, "Thread %s was terminated", name);
+            VN_LOG(warning, threadimplLogger, "Thread %s was terminated", name);
             LockGuard guard(m_record->getMutex());
             m_record->setState(Thread::Terminated);
             return;
         }
         if (m_status == Thread::FinishedWithException || m_status == Thread::FinishedWithUnknownException) {
-            VN_LOG(error, logger, "Thread %s exited with status %d", name, m_status);
+            VN_LOG(error, threadimplLogger, "Thread %s exited with status %d", name, m_status);
         } else {
-            VN_LOG(info, logger, "Thread %s exited with status %d", name, m_status);
+            VN_LOG(info, threadimplLogger, "Thread %s exited with status %d", name, m_status);
         }
         LockGuard guard(m_record->getMutex());
         m_record->setState(m_status);
         if (m_thread) m_thread->onThreadExit();
-        registry().remove(m_thread.get());
+        threadimplRegistry().remove(m_thread.get());
     }
 
     void setStatus(int status) { m_status = status; }
@@ -157,7 +157,7 @@ void* threadRoutine(void* arg)
     ThreadExitGuard exitGuard(thread, record, Thread::FinishedWithUnknownException);
     prctl(PR_SET_NAME, record->getName().c_str(), 0, 0, 0);
     // A new thread has no entry of its own yet: one under its identifier is stale and replaced.
-    registry().add(thread);
+    threadimplRegistry().add(thread);
     exitGuard.setStatus(runToEnd(*thread, *record));
     return nullptr;
 }
@@ -176,7 +176,7 @@ bool isRunningState(int state)
 
 std::shared_ptr<Thread> findRegisteredThread(pthread_t id)
 {
-    return registry().find(id);
+    return threadimplRegistry().find(id);
 }
 
 ThreadImpl::ThreadImpl(const std::string& name)
@@ -200,11 +200,11 @@ ThreadImpl::~ThreadImpl()
 void ThreadImpl::checkInterrupted()
 {
     if (m_state != Thread::Running) {
-        VN_LOG(error, logger, "Illegal state (%d) of thread %s when checking interrupted.", m_state, m_name.c_str());
+        VN_LOG(error, threadimplLogger, "Illegal state (%d) of thread %s when checking interrupted.", m_state, m_name.c_str());
     }
     if (!m_interrupted) return;
     m_interrupted = false;
-    VN_LOG(info, logger, "Thread %s interrupted, throw ThreadInterruptedException", m_name.c_str());
+    VN_LOG(info, threadimplLogger, "Thread %s interrupted, throw ThreadInterruptedException", m_name.c_str());
     throw ThreadInterruptedException(ThreadInterruptedException::interrupted);
 }
 
@@ -231,7 +231,7 @@ bool ThreadImpl::interrupt()
         if (m_interrupted) return false;
         switch (m_state) {
         case Thread::Running:
-            VN_LOG(info, logger, "Interrupting thread %s", m_name.c_str());
+            VN_LOG(info, threadimplLogger, "Interrupting thread %s", m_name.c_str());
             m_interrupted = true;
             return true;
         case Thread::Waiting:
@@ -244,10 +244,10 @@ bool ThreadImpl::interrupt()
         case Thread::Finished:
         case Thread::FinishedWithException:
         case Thread::FinishedWithUnknownException:
-            VN_LOG(info, logger, "Thread stopped (status %d) when interrupting.", m_state);
+            VN_LOG(info, threadimplLogger, "Thread stopped (status %d) when interrupting.", m_state);
             return false;
         default:
-            VN_LOG(error, logger, "Illegal thread state (status %d) when trying to interrupt.", m_state);
+            VN_LOG(error, threadimplLogger, "Illegal thread state (status %d) when trying to interrupt.", m_state);
             return false;
         }
     }
@@ -260,17 +260,17 @@ bool ThreadImpl::start(const std::shared_ptr<Thread>& thread)
 {
     LockGuard guard(m_mutex);
     if (m_state != Thread::NotStarted) {
-        VN_LOG(error, logger, "Illegal thread state (%d) when starting.", m_state);
+        VN_LOG(error, threadimplLogger, "Illegal thread state (%d) when starting.", m_state);
         return false;
     }
-    VN_LOG(info, logger, "Starting thread %s", m_name.c_str());
+    VN_LOG(info, threadimplLogger, "Starting thread %s", m_name.c_str());
     auto* started = new std::shared_ptr<Thread>(thread);
     // Running from now on, so that a stop() right after start() finds the thread to stop.
     m_state = Thread::Running;
     if (pthread_create(&m_handle, nullptr, threadRoutine, started) != 0) {
         delete started;
         m_handle = 0;
-        VN_LOG(error, logger, "Failed to start thread %s", m_name.c_str());
+        VN_LOG(error, threadimplLogger, "Failed to start thread %s", m_name.c_str());
         m_state = Thread::StartFailed;
         return false;
     }
@@ -282,15 +282,15 @@ TQ_LETS_CANCELLATION_THROUGH void ThreadImpl::join()
     const std::shared_ptr<Thread> caller = Thread::currentThread();
     ThreadImpl* callerRecord = caller ? caller->getImpl().get() : nullptr;
     if (callerRecord == this) {
-        VN_LOG(error, logger, "Tried to join thread from itself, thread \"%s\"", m_name.c_str());
+        VN_LOG(error, threadimplLogger, "Tried to join thread from itself, thread \"%s\"", m_name.c_str());
         return;
     }
     if (callerRecord != nullptr) {
-        VN_LOG(info, logger, "Joining thread %s from thread %s", m_name.c_str(), callerRecord->m_name.c_str());
+        VN_LOG(info, threadimplLogger, "Joining thread %s from thread %s", m_name.c_str(), callerRecord->m_name.c_str());
         LockGuard guard(callerRecord->m_mutex);
         callerRecord->m_state = Thread::Joining;
     } else {
-        VN_LOG(info, logger, "Joining thread %s", m_name.c_str());
+        VN_LOG(info, threadimplLogger, "Joining thread %s", m_name.c_str());
     }
     try {
         if (claimJoin()) joinOrCancel();
@@ -334,11 +334,11 @@ void ThreadImpl::attach(const std::shared_ptr<Thread>& thread)
 {
     LockGuard guard(m_mutex);
     if (m_state != Thread::NotStarted && m_state != Thread::Detached) {
-        VN_LOG(error, logger, "Illegal thread state (%d) when attaching.", m_state);
+        VN_LOG(error, threadimplLogger, "Illegal thread state (%d) when attaching.", m_state);
         return;
     }
-    if (!registry().add(thread)) {
-        VN_LOG(error, logger, "Trying to attach thread \"%s\" twice", m_name.c_str());
+    if (!threadimplRegistry().add(thread)) {
+        VN_LOG(error, threadimplLogger, "Trying to attach thread \"%s\" twice", m_name.c_str());
         m_state = Thread::StartFailed;
         throw ThreadInterruptedException(ThreadInterruptedException::attachRefused);
     }
@@ -349,10 +349,10 @@ void ThreadImpl::detach(const Thread* thread)
 {
     LockGuard guard(m_mutex);
     if (m_state != Thread::Running) {
-        VN_LOG(error, logger, "Illegal thread state (%d) when detaching.", m_state);
+        VN_LOG(error, threadimplLogger, "Illegal thread state (%d) when detaching.", m_state);
         return;
     }
-    registry().remove(thread);
+    threadimplRegistry().remove(thread);
     m_state = Thread::Detached;
 }
 
@@ -361,7 +361,7 @@ void ThreadImpl::sleep(unsigned int ms)
     LockGuard guard(m_mutex);
     checkInterrupted();
     if (m_state != Thread::Running) {
-        VN_LOG(error, logger, "Illegal thread state (%d) when trying to sleep.", m_state);
+        VN_LOG(error, threadimplLogger, "Illegal thread state (%d) when trying to sleep.", m_state);
         return;
     }
     CondVar condVar(m_mutex);

@@ -7,7 +7,7 @@
 
 namespace {
 
-[[noreturn]] void assertionFailure(int line)
+[[noreturn]] void commongeomutilAssertionFailure(int line)
 {
     throw vnbase::Exception(__FILE__, line, "TOLVEX_assertion_failure");
 }
@@ -51,8 +51,8 @@ int BSplineEvaluator::findKnotSpan(int p, const std::vector<double>& knots, doub
 int BSplineEvaluator::evalBasis(int p, const std::vector<double>& knots, int span, double u, int nDer)
 {
     if (span < 0) span = findKnotSpan(p, knots, u);
-    if (p > 3 || nDer > p) assertionFailure(__LINE__);
-    if (p < 0 || span < p || span > static_cast<int>(knots.size()) - p - 2) assertionFailure(__LINE__);
+    if (p > 3 || nDer > p) commongeomutilAssertionFailure(__LINE__);
+    if (p < 0 || span < p || span > static_cast<int>(knots.size()) - p - 2) commongeomutilAssertionFailure(__LINE__);
 
     ndu_[0][0] = 1;
     for (int j = 1; j <= p; ++j) {
@@ -107,7 +107,7 @@ int BSplineEvaluator::evalBasis(int p, const std::vector<double>& knots, int spa
 
 void BSplineEvaluator::checkControls(int first, int p, std::size_t count)
 {
-    if (static_cast<std::size_t>(first + p) >= count) assertionFailure(__LINE__);
+    if (static_cast<std::size_t>(first + p) >= count) commongeomutilAssertionFailure(__LINE__);
 }
 
 void BSplineEvaluator::evalCurvePol2(int p, const std::vector<double>& knots, const std::vector<vnvec::DVec2>& ctrl,
@@ -162,8 +162,8 @@ void BSplineInterpolator::interpolate(int dim, int nPts, const double* pts, int 
                                       const double* endTangent, int& degree, std::vector<double>& params,
                                       std::vector<double>& knots, double* controls)
 {
-    if (dim != 2 && dim != 3) assertionFailure(__LINE__);
-    if (nPts < 2) assertionFailure(__LINE__);
+    if (dim != 2 && dim != 3) commongeomutilAssertionFailure(__LINE__);
+    if (nPts < 2) commongeomutilAssertionFailure(__LINE__);
     const int nCtrl = getNumControls(nPts, start, end);
     const int p = std::min(nCtrl - 1, 3);
     degree = p;

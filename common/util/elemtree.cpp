@@ -155,7 +155,7 @@ std::shared_ptr<ElemTreeBase> nodeForTag(const std::string& tag)
     throw vnbase::Exception(__FILE__, __LINE__, "ElemTree_parse_error", "Tag", tag);
 }
 
-std::string doubleText(double value)
+std::string elemtreeDoubleText(double value)
 {
     if (vnIsNaN(value)) return "NaN";
     if (vnIsInf(value)) return value < 0 ? "-Inf" : "Inf";
@@ -178,7 +178,7 @@ ElemTree& ElemTree::operator=(const std::string& text)
 
 ElemTree& ElemTree::operator=(const int& value) { return *this = vnutil::toString(value); }
 
-ElemTree& ElemTree::operator=(const double& value) { return *this = doubleText(value); }
+ElemTree& ElemTree::operator=(const double& value) { return *this = elemtreeDoubleText(value); }
 
 ElemTree& ElemTree::operator[](int index)
 {

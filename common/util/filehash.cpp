@@ -11,7 +11,7 @@ namespace vnutil {
 
 namespace {
 
-constexpr int blockSize = 1024;
+constexpr int filehashBlockSize = 1024;
 
 std::uint32_t wordAt(const char* data, int index)
 {
@@ -46,18 +46,18 @@ unsigned long long getFileHash(const std::wstring& path)
     in.seekg(0, std::ios_base::beg);
     if (size < 0 || !in) throwCannotOpen(path);
 
-    char block[blockSize] = {};
+    char block[filehashBlockSize] = {};
     unsigned long long hash = 0;
-    for (std::streamoff offset = 0; offset < size; offset += blockSize) {
-        const int n = static_cast<int>(std::min<std::streamoff>(size - offset, blockSize));
+    for (std::streamoff offset = 0; offset < size; offset += filehashBlockSize) {
+        const int n = static_cast<int>(std::min<std::streamoff>(size - offset, filehashBlockSize));
         if (!in.read(block, n)) {
             // Nothing readable (a directory, a read error) has no hash; a file that shrank
             // since it was sized ends here.
             if (offset == 0) throwCannotOpen(path);
             break;
         }
-        for (int k = n; k < blockSize; ++k) block[k] = static_cast<char>(k & 16);
-        hash = processHash(hash, block, blockSize);
+        for (int k = n; k < filehashBlockSize; ++k) block[k] = static_cast<char>(k & 16);
+        hash = processHash(hash, block, filehashBlockSize);
     }
     return hash;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr vnbase::detail::ProfilerShim shim{"libtqiadvisor.so", "Failed_loading_IAdvisor_test_library",
+constexpr vnbase::detail::ProfilerShim tqiadvisorShim{"libtqiadvisor.so", "Failed_loading_IAdvisor_test_library",
                                             "Cannot_resume_IAdvisor_library_not_loaded"};
 
 }  // namespace
@@ -12,8 +12,8 @@ constexpr vnbase::detail::ProfilerShim shim{"libtqiadvisor.so", "Failed_loading_
 std::shared_ptr<vnbase::VnLib> TqIAdvisor::lib;
 bool TqIAdvisor::libraryLoaded = false;
 
-TqIAdvisor::TqIAdvisor() { vnbase::detail::resolveProfilerShim(shim, lib, libraryLoaded, resumeFn, pauseFn); }
+TqIAdvisor::TqIAdvisor() { vnbase::detail::resolveProfilerShim(tqiadvisorShim, lib, libraryLoaded, resumeFn, pauseFn); }
 
-void TqIAdvisor::iadvisorResume() { vnbase::detail::callProfilerShim(shim, libraryLoaded, resumeFn); }
+void TqIAdvisor::iadvisorResume() { vnbase::detail::callProfilerShim(tqiadvisorShim, libraryLoaded, resumeFn); }
 
-void TqIAdvisor::iadvisorPause() { vnbase::detail::callProfilerShim(shim, libraryLoaded, pauseFn); }
+void TqIAdvisor::iadvisorPause() { vnbase::detail::callProfilerShim(tqiadvisorShim, libraryLoaded, pauseFn); }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* source = "tqskutil";
+constexpr const char* tqskutilSource = "tqskutil";
 constexpr const char* translationFailure = "Internal_error_translating_CAD_model";
 
 // A base-10 64-bit number after optional white space and sign, up to the first non-digit;
@@ -114,13 +114,13 @@ private:
         if (m_allowDuplicates)
             return;
         if (!seen.insert(id).second)
-            throw vnbase::Exception(source, __LINE__, translationFailure, "Duplicated ID: " + std::to_string(id));
+            throw vnbase::Exception(tqskutilSource, __LINE__, translationFailure, "Duplicated ID: " + std::to_string(id));
     }
 
     bool bodyLine(std::string_view line, std::size_t keyLength, bool& kind, bool other)
     {
         if (other)
-            throw vnbase::Exception(source, __LINE__, translationFailure,
+            throw vnbase::Exception(tqskutilSource, __LINE__, translationFailure,
                                     std::string("BodyName and KeyPrefix cannot be combined."));
         kind = true;
         m_record.bodyIndex[std::string(line.substr(keyLength))] = ++m_bodyCounter;
@@ -191,7 +191,7 @@ private:
     {
         flag = true;
         if (value != "color" && value != "truecolor")
-            throw vnbase::Exception(source, __LINE__, translationFailure, std::string(unknown));
+            throw vnbase::Exception(tqskutilSource, __LINE__, translationFailure, std::string(unknown));
         m_record.trueColor = value == "truecolor";
         return true;
     }
@@ -252,7 +252,7 @@ void SkarboTextFileData::parseFile(const std::wstring& path, bool allowDuplicate
     std::ifstream in;
     vn::openstream(in, path, std::ios_base::in);
     if (!in.good())
-        throw vnbase::Exception(source, __LINE__, "Cannot_open_file", path);
+        throw vnbase::Exception(tqskutilSource, __LINE__, "Cannot_open_file", path);
     Parser parser(*this, allowDuplicateIds);
     // Every line is interpreted, a last one without a line feed included.
     for (std::string line; std::getline(in, line);) {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr vnbase::detail::ProfilerShim shim{"libtqvtune.so", "Failed_loading_VTune_test_library",
+constexpr vnbase::detail::ProfilerShim tqvtuneShim{"libtqvtune.so", "Failed_loading_VTune_test_library",
                                             "Cannot_resume_VTune_library_not_loaded"};
 
 }  // namespace
@@ -12,8 +12,8 @@ constexpr vnbase::detail::ProfilerShim shim{"libtqvtune.so", "Failed_loading_VTu
 std::shared_ptr<vnbase::VnLib> TqVTune::lib;
 bool TqVTune::libraryLoaded = false;
 
-TqVTune::TqVTune() { vnbase::detail::resolveProfilerShim(shim, lib, libraryLoaded, resumeFn, pauseFn); }
+TqVTune::TqVTune() { vnbase::detail::resolveProfilerShim(tqvtuneShim, lib, libraryLoaded, resumeFn, pauseFn); }
 
-void TqVTune::vtuneResume() { vnbase::detail::callProfilerShim(shim, libraryLoaded, resumeFn); }
+void TqVTune::vtuneResume() { vnbase::detail::callProfilerShim(tqvtuneShim, libraryLoaded, resumeFn); }
 
-void TqVTune::vtunePause() { vnbase::detail::callProfilerShim(shim, libraryLoaded, pauseFn); }
+void TqVTune::vtunePause() { vnbase::detail::callProfilerShim(tqvtuneShim, libraryLoaded, pauseFn); }

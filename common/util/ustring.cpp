@@ -7,11 +7,11 @@ namespace vnbase {
 
 namespace {
 
-constexpr unsigned short replacementChar = 0xFFFD;
+constexpr unsigned short ustringReplacementChar = 0xFFFD;
 
-bool isHighSurrogate(unsigned long u) { return u >= 0xD800 && u <= 0xDBFF; }
-bool isLowSurrogate(unsigned long u) { return u >= 0xDC00 && u <= 0xDFFF; }
-bool isSurrogate(unsigned long u) { return u >= 0xD800 && u <= 0xDFFF; }
+bool ustringIsHighSurrogate(unsigned long u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool ustringIsLowSurrogate(unsigned long u) { return u >= 0xDC00 && u <= 0xDFFF; }
+bool ustringIsSurrogate(unsigned long u) { return u >= 0xD800 && u <= 0xDFFF; }
 bool isContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
 
 unsigned long zeroTerminatedLength(const unsigned long* codePoints)
@@ -38,14 +38,14 @@ bool decodeUtf8(const unsigned char* in, Emit&& emit)
             emit(b0);
             in += 1;
         } else if (b0 == 0xC0 || b0 == 0xC1 || (b0 >= 0xF5 && b0 <= 0xF7)) {
-            emit(replacementChar);
+            emit(ustringReplacementChar);
             in += 1;
         } else if (b0 >= 0xC2 && b0 <= 0xDF) {
             if (continuations(1) == 1) {
                 emit(static_cast<unsigned short>(((b0 & 0x1F) << 6) | (in[1] & 0x3F)));
                 in += 2;
             } else {
-                emit(replacementChar);
+                emit(ustringReplacementChar);
                 ok = false;
                 in += 1;
             }
@@ -55,7 +55,7 @@ bool decodeUtf8(const unsigned char* in, Emit&& emit)
                 emit(static_cast<unsigned short>(((b0 & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F)));
                 in += 3;
             } else {
-                emit(replacementChar);
+                emit(ustringReplacementChar);
                 ok = false;
                 in += n + 1;
             }
@@ -70,12 +70,12 @@ bool decodeUtf8(const unsigned char* in, Emit&& emit)
                 emit(low);
                 in += 4;
             } else {
-                emit(replacementChar);
+                emit(ustringReplacementChar);
                 ok = false;
                 in += n + 1;
             }
         } else {
-            emit(replacementChar);
+            emit(ustringReplacementChar);
             ok = false;
             in += 1;
         }
@@ -124,14 +124,14 @@ UString::UString(const unsigned short* units) : UString(calcCodeUnits(units) + 1
 {
     unsigned long n = 0;
     for (const unsigned short* in = units; *in != 0; ++in) {
-        if (!isHighSurrogate(*in)) {
+        if (!ustringIsHighSurrogate(*in)) {
             units_[n++] = *in;
-        } else if (isLowSurrogate(in[1])) {
+        } else if (ustringIsLowSurrogate(in[1])) {
             units_[n++] = in[0];
             units_[n++] = in[1];
             ++in;
         } else {
-            units_[n++] = replacementChar;
+            units_[n++] = ustringReplacementChar;
             if (in[1] == 0) break;
             ++in;
         }
@@ -152,7 +152,7 @@ UString::UString(const unsigned long* codePoints) : UString(1ul)
     reserve(units);
     for (unsigned long i = 0; i < n; ++i) {
         const unsigned long c = codePoints[i];
-        append(isSurrogate(c) ? replacementChar : c);
+        append(ustringIsSurrogate(c) ? ustringReplacementChar : c);
     }
 }
 
@@ -166,7 +166,7 @@ void UString::initBytes(const char* bytes, unsigned long n)
 {
     std::transform(bytes, bytes + n, units_.data(), [](char c) {
         const auto b = static_cast<unsigned char>(c);
-        return b < 0x80 ? static_cast<unsigned short>(b) : replacementChar;
+        return b < 0x80 ? static_cast<unsigned short>(b) : ustringReplacementChar;
     });
     setCount(n);
 }
@@ -225,7 +225,7 @@ int UString::length() const
 {
     int n = 0;
     for (const unsigned short* u = units_.data(); *u != 0; ++u)
-        if (!isLowSurrogate(*u)) ++n;
+        if (!ustringIsLowSurrogate(*u)) ++n;
     return n;
 }
 
@@ -240,7 +240,7 @@ bool UString::operator==(const UString& other) const
 
 unsigned long UString::unitsOfCharAt(unsigned long unitIdx) const
 {
-    return isHighSurrogate(units_[unitIdx]) && isLowSurrogate(units_[unitIdx + 1]) ? 2 : 1;
+    return ustringIsHighSurrogate(units_[unitIdx]) && ustringIsLowSurrogate(units_[unitIdx + 1]) ? 2 : 1;
 }
 
 unsigned long UString::getCodeUnitIdxFor(unsigned long charPos) const
@@ -285,9 +285,9 @@ bool UString::getUtf8Str(std::string& out) const
             out.push_back(static_cast<char>(u));
         } else if (u < 0x800) {
             appendUtf8(out, u, 2);
-        } else if (isHighSurrogate(u)) {
+        } else if (ustringIsHighSurrogate(u)) {
             // The terminator follows the last unit, so units_[i + 1] always exists.
-            if (!isLowSurrogate(units_[i + 1])) {
+            if (!ustringIsLowSurrogate(units_[i + 1])) {
                 out.push_back('\0');
                 return false;
             }
@@ -346,7 +346,7 @@ unsigned long UString::calcUtf8CodeUnits(const unsigned short* units)
 {
     unsigned long n = 0;
     for (const unsigned short* u = units; *u != 0; ++u) {
-        if (*u <= 0x7F || isLowSurrogate(*u))
+        if (*u <= 0x7F || ustringIsLowSurrogate(*u))
             n += 1;
         else if (*u <= 0x7FF)
             n += 2;
@@ -359,8 +359,8 @@ unsigned long UString::calcUtf8CodeUnits(const unsigned short* units)
 bool UString::check(const unsigned short* units)
 {
     for (const unsigned short* u = units; *u != 0; ++u) {
-        if (!isHighSurrogate(*u)) continue;
-        if (!isLowSurrogate(u[1])) return false;
+        if (!ustringIsHighSurrogate(*u)) continue;
+        if (!ustringIsLowSurrogate(u[1])) return false;
         ++u;
     }
     return true;
@@ -369,8 +369,8 @@ bool UString::check(const unsigned short* units)
 bool UString::check(const unsigned short* units, unsigned long n)
 {
     for (unsigned long i = 0; i < n; ++i) {
-        if (!isHighSurrogate(units[i])) continue;
-        if (i + 1 == n || !isLowSurrogate(units[i + 1])) return false;
+        if (!ustringIsHighSurrogate(units[i])) continue;
+        if (i + 1 == n || !ustringIsLowSurrogate(units[i + 1])) return false;
         ++i;
     }
     return true;
@@ -396,13 +396,13 @@ UString::const_iterator::const_iterator(const UString& text, unsigned long unitI
     if (count == 0) return;
     const unsigned long idx = std::min(unitIdx, count - 1);
     const unsigned short u = text.units_[idx];
-    if (isHighSurrogate(u)) {
-        if (idx + 1 < count && isLowSurrogate(text.units_[idx + 1])) {
+    if (ustringIsHighSurrogate(u)) {
+        if (idx + 1 < count && ustringIsLowSurrogate(text.units_[idx + 1])) {
             current_ = utf16ToUtf32(u, text.units_[idx + 1]);
             position_ = idx + 2;
         }
-    } else if (isLowSurrogate(u)) {
-        if (idx > 0 && isHighSurrogate(text.units_[idx - 1])) {
+    } else if (ustringIsLowSurrogate(u)) {
+        if (idx > 0 && ustringIsHighSurrogate(text.units_[idx - 1])) {
             current_ = utf16ToUtf32(text.units_[idx - 1], u);
             position_ = idx + 1;
         }
@@ -444,7 +444,7 @@ bool UString::const_iterator::prev()
     }
     --position_;
     const unsigned short u = text_.units_[position_];
-    if (isLowSurrogate(u) && position_ > 0) {
+    if (ustringIsLowSurrogate(u) && position_ > 0) {
         --position_;
         current_ = utf16ToUtf32(text_.units_[position_], u);
     } else {

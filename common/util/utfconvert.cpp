@@ -6,12 +6,12 @@
 
 namespace {
 
-constexpr unsigned long replacementChar = 0xFFFD;
+constexpr unsigned long utfconvertReplacementChar = 0xFFFD;
 constexpr unsigned long maxLegalCodePoint = 0x10FFFF;
 
-bool isHighSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool isLowSurrogate(unsigned long c) { return c >= 0xDC00 && c <= 0xDFFF; }
-bool isSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool utfconvertIsHighSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool utfconvertIsLowSurrogate(unsigned long c) { return c >= 0xDC00 && c <= 0xDFFF; }
+bool utfconvertIsSurrogate(unsigned long c) { return c >= 0xD800 && c <= 0xDFFF; }
 
 // Continuation bytes after a lead byte.
 constexpr unsigned char trailingBytes[256] = {
@@ -78,18 +78,18 @@ Step readUtf16(const unsigned short*& in, const unsigned short* end, int mode, u
                UtfConversionResult& result)
 {
     const unsigned long u = *in;
-    if (isHighSurrogate(u)) {
+    if (utfconvertIsHighSurrogate(u)) {
         if (in + 1 == end) {
             result = UTF_SOURCE_EXHAUSTED;
             return Step::Stop;
         }
-        if (isLowSurrogate(in[1])) {
+        if (utfconvertIsLowSurrogate(in[1])) {
             c = ((u - 0xD800) << 10) + (in[1] - 0xDC00) + 0x10000;
             in += 2;
             return Step::Go;
         }
     }
-    if (isSurrogate(u) && mode == UTF_STRICT) {
+    if (utfconvertIsSurrogate(u) && mode == UTF_STRICT) {
         result = UTF_SOURCE_ILLEGAL;
         return Step::Stop;
     }
@@ -139,12 +139,12 @@ Step writeUtf16(unsigned long c, unsigned short*& out, unsigned short* end, int 
         return Step::Stop;
     }
     if (c <= 0xFFFF) {
-        if (isSurrogate(c)) {
+        if (utfconvertIsSurrogate(c)) {
             if (mode == UTF_STRICT) {
                 result = UTF_SOURCE_ILLEGAL;
                 return Step::Stop;
             }
-            c = replacementChar;
+            c = utfconvertReplacementChar;
         }
         *out++ = static_cast<unsigned short>(c);
         return Step::Go;
@@ -153,7 +153,7 @@ Step writeUtf16(unsigned long c, unsigned short*& out, unsigned short* end, int 
         if (mode == UTF_STRICT)
             result = UTF_SOURCE_ILLEGAL;
         else
-            *out++ = replacementChar;
+            *out++ = utfconvertReplacementChar;
         return Step::Go;
     }
     if (out + 1 >= end) {
@@ -168,7 +168,7 @@ Step writeUtf16(unsigned long c, unsigned short*& out, unsigned short* end, int 
 
 Step writeUtf8(unsigned long c, unsigned char*& out, unsigned char* end, int mode, UtfConversionResult& result)
 {
-    if (mode == UTF_STRICT && isSurrogate(c)) {
+    if (mode == UTF_STRICT && utfconvertIsSurrogate(c)) {
         result = UTF_SOURCE_ILLEGAL;
         return Step::Stop;
     }
@@ -183,7 +183,7 @@ Step writeUtf8(unsigned long c, unsigned char*& out, unsigned char* end, int mod
         bytes = 4;
     } else {
         bytes = 3;
-        c = replacementChar;
+        c = utfconvertReplacementChar;
         result = UTF_SOURCE_ILLEGAL;
     }
     if (bytes > end - out) {
@@ -201,7 +201,7 @@ Step writeUtf8(unsigned long c, unsigned char*& out, unsigned char* end, int mod
 
 // One loop for every pair of encodings; a stop leaves the source cursor before the character.
 template <typename From, typename To, typename Read, typename Write>
-UtfConversionResult convert(const From** source, const From* sourceEnd, To** target, To* targetEnd, int mode,
+UtfConversionResult utfconvertConvert(const From** source, const From* sourceEnd, To** target, To* targetEnd, int mode,
                             Read read, Write write)
 {
     UtfConversionResult result = UTF_OK;
@@ -226,19 +226,19 @@ UtfConversionResult convert(const From** source, const From* sourceEnd, To** tar
 UtfConversionResult convertUtf32ToUtf16(const unsigned long** source, const unsigned long* sourceEnd,
                                         unsigned short** target, unsigned short* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf32, writeUtf16);
+    return utfconvertConvert(source, sourceEnd, target, targetEnd, mode, readUtf32, writeUtf16);
 }
 
 UtfConversionResult convertUtf16ToUtf32(const unsigned short** source, const unsigned short* sourceEnd,
                                         unsigned long** target, unsigned long* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf16, writeUtf32);
+    return utfconvertConvert(source, sourceEnd, target, targetEnd, mode, readUtf16, writeUtf32);
 }
 
 UtfConversionResult convertUtf16ToUtf8(const unsigned short** source, const unsigned short* sourceEnd,
                                        unsigned char** target, unsigned char* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf16, writeUtf8);
+    return utfconvertConvert(source, sourceEnd, target, targetEnd, mode, readUtf16, writeUtf8);
 }
 
 // The generic loop with fast paths for what most text is made of: ASCII, sixteen bytes at a
@@ -298,13 +298,13 @@ UtfConversionResult convertUtf8ToUtf16(const unsigned char** source, const unsig
 UtfConversionResult convertUtf32ToUtf8(const unsigned long** source, const unsigned long* sourceEnd,
                                        unsigned char** target, unsigned char* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf32, writeUtf8);
+    return utfconvertConvert(source, sourceEnd, target, targetEnd, mode, readUtf32, writeUtf8);
 }
 
 UtfConversionResult convertUtf8ToUtf32(const unsigned char** source, const unsigned char* sourceEnd,
                                        unsigned long** target, unsigned long* targetEnd, int mode)
 {
-    return convert(source, sourceEnd, target, targetEnd, mode, readUtf8, writeUtf32);
+    return utfconvertConvert(source, sourceEnd, target, targetEnd, mode, readUtf8, writeUtf32);
 }
 
 bool isValidUtf8Sequence(const unsigned char* source, const unsigned char* sourceEnd)

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr const char* source = "vncadconnection";
+constexpr const char* vncadconnectionSource = "vncadconnection";
 
 [[noreturn]] void unsupported(const char* operation, int line)
 {
-    throw vnbase::Exception(source, line, "Unsupported_operation",
+    throw vnbase::Exception(vncadconnectionSource, line, "Unsupported_operation",
                             std::string(operation) + " not supported by this implementation of the CAD interface.");
 }
 
@@ -26,7 +26,7 @@ template <typename F>
 void require(F entry, int line)
 {
     if (entry == nullptr)
-        throw vnbase::Exception(source, line, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(vncadconnectionSource, line, "TOLVEX_assertion_failure");
 }
 
 void appendPacked(const wchar_t* packed, std::vector<std::wstring>& list)
@@ -53,7 +53,7 @@ private:
     std::vector<const wchar_t*> m_texts;
 };
 
-std::wstring copied(const wchar_t* text, const char* entry)
+std::wstring vncadconnectionCopied(const wchar_t* text, const char* entry)
 {
     if (text == nullptr)
         throw std::logic_error(std::string("The CAD interface answered ") + entry + " with a null text.");
@@ -138,7 +138,7 @@ std::wstring VnCadConnection::getInterfaceName()
     if (!hasExport())
         return {};
     if (queryFeatureType(L"tolvexVersion") != L"TOLVEX55")
-        throw vnbase::Exception(source, __LINE__, "Unsupported_operation", std::string("Incorrect version"));
+        throw vnbase::Exception(vncadconnectionSource, __LINE__, "Unsupported_operation", std::string("Incorrect version"));
     return name;
 }
 
@@ -173,7 +173,7 @@ std::wstring VnCadConnection::queryFeatureType(const std::wstring& feature)
 {
     if (m_queryFeatureType == nullptr)
         return {};
-    return copied(m_queryFeatureType(feature.c_str()), "queryFeatureType");
+    return vncadconnectionCopied(m_queryFeatureType(feature.c_str()), "queryFeatureType");
 }
 
 void VnCadConnection::getConfigurationProperties(std::vector<std::wstring>& list)
@@ -199,7 +199,7 @@ bool VnCadConnection::setEquations(const std::vector<std::wstring>& names, const
 {
     require(m_setEquations, __LINE__);
     if (values.size() < names.size())
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure",
+        throw vnbase::Exception(vncadconnectionSource, __LINE__, "TOLVEX_assertion_failure",
                                 "setEquations: values are missing, " + std::to_string(values.size()) +
                                     " values for " + std::to_string(names.size()) + " names.");
     const TextArray nameArray(names, names.size());
@@ -213,7 +213,7 @@ std::wstring VnCadConnection::getGeomUnit(int kind)
         unsupported("getGeomUnit", __LINE__);
     if (kind == 2 && m_geomUnitVersion < 2)
         return L"deg";
-    return copied(m_getGeomUnit(kind), "getGeomUnit");
+    return vncadconnectionCopied(m_getGeomUnit(kind), "getGeomUnit");
 }
 
 void VnCadConnection::setCompat(int value) { setOption(m_setCompat, "setCompat", value, __LINE__); }
@@ -232,7 +232,7 @@ bool VnCadConnection::usesCadIdsFile() const { return m_exportModel2 != nullptr 
 void VnCadConnection::exportModel(std::vector<std::wstring>& list, const std::wstring& target, bool flag)
 {
     if (!hasExport())
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(vncadconnectionSource, __LINE__, "TOLVEX_assertion_failure");
     const wchar_t* exported = nullptr;
     if (m_exportModel3 != nullptr)
         exported = m_exportModel3(target.c_str(), flag ? 1 : 0);

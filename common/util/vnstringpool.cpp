@@ -7,7 +7,7 @@
 namespace {
 
 // 32-bit FNV-1a over sign-extended bytes, folded to the low byte.
-std::int64_t hashText(std::string_view text)
+std::int64_t vnstringpoolHashText(std::string_view text)
 {
     std::uint32_t h = 0x811C9DC5u;
     for (const char c : text)
@@ -47,7 +47,7 @@ VnStringPool::VnStringPool() : table_(8, Slot{emptyMarker, 0}) {}
 
 int VnStringPool::getHandle(const std::string& text)
 {
-    return findOrAdd(text, hashText(text));
+    return findOrAdd(text, vnstringpoolHashText(text));
 }
 
 int VnStringPool::getHandle(const std::vector<char>& bytes)

@@ -109,6 +109,7 @@ std::ostream& printComponents(std::ostream& os, const V& v)
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& os, const DVec2& v) { return printComponents(os, v); }
 std::ostream& operator<<(std::ostream& os, const DVec3& v) { return printComponents(os, v); }
 std::ostream& operator<<(std::ostream& os, const DVec4& v) { return printComponents(os, v); }
 
@@ -120,5 +121,3 @@ bool segmentIntersect(const vnvec::DVec2& a, const vnvec::DVec2& b, const vnvec:
     vnvec::DVec2 ignored;
     return ignored.segmentIntersect(a, b, c, d, t);
 }
-
-std::ostream& operator<<(std::ostream& os, const vnvec::DVec2& v) { return vnvec::printComponents(os, v); }

@@ -57,7 +57,7 @@ bool isSpace(char c) { return (classOf(c) & space) != 0; }
 
 bool endsName(char c) { return (classOf(c) & (space | slash | greaterThan)) != 0; }
 
-constexpr std::size_t blockSize = 1 << 16;
+constexpr std::size_t xmlparserBlockSize = 1 << 16;
 // Room after a block's bytes for the sixteen-byte loads of the scans.
 constexpr std::size_t blockPadding = 16;
 
@@ -116,7 +116,7 @@ int utf8Bytes(int codePoint, char (&out)[4])
     return (byte(0) << 16) | (byte(n >> 1) << 8) | byte(n - 1);
 }
 
-[[gnu::always_inline]] inline std::uint32_t hashText(std::string_view text)
+[[gnu::always_inline]] inline std::uint32_t xmlparserHashText(std::string_view text)
 {
     std::uint64_t h = 0x9E3779B97F4A7C15ull ^ text.size();
     const char* p = text.data();
@@ -154,7 +154,7 @@ public:
     TextPool() : slots_(1024) {}
 
     // The entry of text, valid until the next call.
-    const Entry& intern(std::string_view text) { return intern(hashText(text), text); }
+    const Entry& intern(std::string_view text) { return intern(xmlparserHashText(text), text); }
     // As intern(text), with hash = hashText(text).
     const Entry& intern(std::uint32_t hash, std::string_view text)
     {
@@ -177,7 +177,7 @@ public:
     bool later(std::string_view text)
     {
         if (text.empty()) return false;
-        const std::uint32_t hash = hashText(text);
+        const std::uint32_t hash = xmlparserHashText(text);
         if (text.size() > stagingSize || !batching()) {
             internHashed(hash, text);
             return false;
@@ -192,7 +192,7 @@ public:
 
     // As later, for a text of at most stagingSize characters whose entry the caller wants:
     // flush hands it to assign with target.
-    bool later(std::string_view text, std::uint32_t target) { return stage(hashText(text), text, target); }
+    bool later(std::string_view text, std::uint32_t target) { return stage(xmlparserHashText(text), text, target); }
 
     void flush()
     {
@@ -395,7 +395,7 @@ public:
     {
         const std::size_t bytes = sizeof(std::uint32_t) + text.size();
         if (bytes > left_) {
-            const std::size_t size = std::max(bytes, blockSize);
+            const std::size_t size = std::max(bytes, xmlparserBlockSize);
             blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
             next_ = blocks_.back().get();
             left_ = size;
@@ -723,8 +723,8 @@ bool XMLReader::fill()
     }
     // Only what the stream has buffered, so that giveBack can put it back.
     const std::streamsize available = std::max<std::streamsize>(source->in_avail(), 1);
-    block_.resize(blockSize + blockPadding);
-    const std::streamsize taken = source->sgetn(block_.data(), std::min<std::streamsize>(available, blockSize));
+    block_.resize(xmlparserBlockSize + blockPadding);
+    const std::streamsize taken = source->sgetn(block_.data(), std::min<std::streamsize>(available, xmlparserBlockSize));
     next_ = block_.data();
     end_ = next_ + std::max<std::streamsize>(taken, 0);
     return next_ < end_;

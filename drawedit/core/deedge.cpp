@@ -20,7 +20,7 @@ private:
 };
 
 // The left normal (-v.y, v.x).
-DVec2 leftNormal(const DVec2& v) { return {-v.y(), v.x()}; }
+DVec2 deedgeLeftNormal(const DVec2& v) { return {-v.y(), v.x()}; }
 
 // The squared distance from p to the segment S + t d, t in [0, 1]; d is not zero.
 double squaredSegmentDistance(const DVec2& p, const DVec2& start, const DVec2& d)
@@ -49,16 +49,16 @@ Line lineOf(const DEEdge& edge)
     return line;
 }
 
-struct Arc {
+struct DeedgeArc {
     DVec2 centre;
     double radius = 0.0;
     double a0 = 0.0;
     double a1 = 0.0;
 };
 
-Arc arcOf(const DEEdge& edge)
+DeedgeArc deedgeArcOf(const DEEdge& edge)
 {
-    Arc arc;
+    DeedgeArc arc;
     edge.getCircleData(arc.centre, arc.radius);
     edge.getCircleAngles(arc.a0, arc.a1);
     return arc;
@@ -112,7 +112,7 @@ bool DEEdge::snapPoint(const DVec2& p, double tol, DVec2& dir, double& dist2) co
         return true;
     }
     if (isCircular()) {
-        const auto [m, r, a0, a1] = arcOf(*this);
+        const auto [m, r, a0, a1] = deedgeArcOf(*this);
         const double distance = (p - m).norm();
         const double e = std::fabs(distance - r);
         if (!(tol > e) || distance == 0.0) return false;
@@ -141,7 +141,7 @@ bool DEEdge::snapParallelLineSegment(const DVec2& a, const DVec2& b, double tol,
 bool DEEdge::snapTangentLineSegment(const DVec2& a, const DVec2& b, double tol, DVec2& result) const
 {
     if (!isCircular()) return false;
-    const auto [m, r, a0, a1] = arcOf(*this);
+    const auto [m, r, a0, a1] = deedgeArcOf(*this);
     const double lu = (b - a).norm();
     if (lu == 0.0) return false;
     const DVec2 u = (b - a) / lu;
@@ -172,7 +172,7 @@ bool DEEdge::snapTangentAxisSegment(int acrossAxis, double along0, double along1
                                     double tol) const
 {
     if (!isCircular()) return false;
-    const auto [m, r, a0, a1] = arcOf(*this);
+    const auto [m, r, a0, a1] = deedgeArcOf(*this);
     const int alongAxis = 1 - acrossAxis;
     double side = 0.0;
     if (tol > std::fabs(m[acrossAxis] + r - across))
@@ -217,7 +217,7 @@ bool DEEdge::snapTangentCircle(const DVec2& c, double& r, DVec2& touch, double t
         return true;
     }
     if (isCircular()) {
-        const auto [m, radius, a0, a1] = arcOf(*this);
+        const auto [m, radius, a0, a1] = deedgeArcOf(*this);
         const DVec2 v = m - c;
         const double distance = v.norm();
         if (distance == 0.0) return false;
@@ -246,7 +246,7 @@ void DEEdge::projectPoint(DVec2& p) const
         const double l2 = d.norm2();
         if (l2 > 0.0) p = s + (dot(p - s, d) / l2) * d;
     } else if (isCircular()) {
-        const auto [m, r, a0, a1] = arcOf(*this);
+        const auto [m, r, a0, a1] = deedgeArcOf(*this);
         const double distance = (p - m).norm();
         if (distance > 0.0) p = m + r * (p - m) / distance;
     }
@@ -266,7 +266,7 @@ bool DEEdge::intersectLine(const DVec2& p, const DVec2& direction, DVec2& q) con
         return true;
     }
     if (isCircular()) {
-        const auto [m, r, a0, a1] = arcOf(*this);
+        const auto [m, r, a0, a1] = deedgeArcOf(*this);
         const double b = dot(dir, m - p);
         const double disc = b * b + r * r - (m - p).norm2();
         if (disc < 0.0) return false;
@@ -294,14 +294,14 @@ bool DEEdge::intersectCircle(const DVec2& c, double rho, DVec2& q) const
         return true;
     }
     if (isCircular()) {
-        const auto [m, r, a0, a1] = arcOf(*this);
+        const auto [m, r, a0, a1] = deedgeArcOf(*this);
         const DVec2 v = m - c;
         const double v2 = v.norm2();
         if (!(v2 > 0.0)) return false;
         const double k = (rho * rho - r * r) * 0.5 / v2 - 0.5;
         const double rest = r * r / v2 - k * k;
         if (rest < 0.0) return false;
-        q = m + k * v + std::sqrt(rest) * leftNormal(v);
+        q = m + k * v + std::sqrt(rest) * deedgeLeftNormal(v);
         return true;
     }
     return false;
@@ -324,7 +324,7 @@ bool DEEdge::intersectsBox(double xmin, double xmax, double ymin, double ymax) c
     if (isCircular()) {
         const DVec2 s = lineOf(*this).start;
         if (s.x() >= xmin && s.x() <= xmax && s.y() >= ymin && s.y() <= ymax) return true;
-        const auto [m, r, a0, a1] = arcOf(*this);
+        const auto [m, r, a0, a1] = deedgeArcOf(*this);
         if (m.x() - r > xmax || m.x() + r < xmin || m.y() - r > ymax || m.y() + r < ymin) return false;
         const DVec2 lowerLeft(xmin, ymin);
         const DVec2 upperRight(xmax, ymax);

@@ -7,10 +7,10 @@
 
 namespace {
 
-constexpr const char* SOURCE = "deselectionstate";
+constexpr const char* DESELECTIONSTATE_SOURCE = "deselectionstate";
 constexpr int LINE_UNSENT_LOCAL_CHANGES = 145;
 
-bool isSketchPart(const RDEntity& e) { return e.type == DEEntityType::VertexPart || e.type == DEEntityType::EdgePart; }
+bool deselectionstateIsSketchPart(const RDEntity& e) { return e.type == DEEntityType::VertexPart || e.type == DEEntityType::EdgePart; }
 
 int dimensionOf(const RDEntity& e) { return e.type == DEEntityType::EdgePart ? 1 : 0; }
 
@@ -63,7 +63,7 @@ void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, D
     } else if (diff.revision == DESketchAccess::of(manager).getRevision()) {
         if (diff.sequenceNumber > lastDiffNumber) {
             if (!localChanges.empty())
-                throw vnbase::Exception(SOURCE, LINE_UNSENT_LOCAL_CHANGES, "TOLVEX_assertion_failure");
+                throw vnbase::Exception(DESELECTIONSTATE_SOURCE, LINE_UNSENT_LOCAL_CHANGES, "TOLVEX_assertion_failure");
             applyWithoutRecording(diff, manager);
             lastDiffNumber = diff.sequenceNumber;
         } else {
@@ -92,7 +92,7 @@ DESelectionState::getSelectionDiffData(int revision)
     SelectionDEMUpdateData* current = nullptr;
     for (auto change = localChanges.rbegin(); change != localChanges.rend(); ++change) {
         const RDEntity& e = change->first;
-        if (!isSketchPart(e) || !seen.insert(e).second) continue;
+        if (!deselectionstateIsSketchPart(e) || !seen.insert(e).second) continue;
         if (!current || current->eDim != dimensionOf(e) || current->objectId != e.objectId) {
             auto record = std::make_shared<SelectionDEMUpdateData>();
             record->revision = revision;

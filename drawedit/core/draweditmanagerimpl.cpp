@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "draweditmanagerimpl";
+constexpr const char* DRAWEDITMANAGERIMPL_SOURCE = "draweditmanagerimpl";
 constexpr int LINE_UNKNOWN_CHANGE = 136;
 
 }  // namespace
@@ -83,7 +83,7 @@ void DrawEditManagerImpl::fireChange(DEEntityChangeType type, const DEEntity* en
             listener->onAllChanged(data);
             break;
         default:
-            throw vnbase::Exception(SOURCE, LINE_UNKNOWN_CHANGE, "Unknown entity change type!");
+            throw vnbase::Exception(DRAWEDITMANAGERIMPL_SOURCE, LINE_UNKNOWN_CHANGE, "Unknown entity change type!");
         }
     }
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "snapmanager";
+constexpr const char* SNAPMANAGER_SOURCE = "snapmanager";
 constexpr int LINE_NEGATIVE_DIRECTION_INDEX = 62;
 constexpr int LINE_DRAGGED_VERTEX = 84;
 constexpr int LINE_DRAGGED_EDGE = 93;
@@ -20,7 +20,7 @@ constexpr int LINE_TOO_MANY_RESULTS = 1091;
 // An alignment with a vertex wins over an edge at the same distance.
 constexpr double ALIGNMENT_WEIGHT = 0.999;
 
-[[noreturn]] void fail(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void snapmanagerFail(int line) { throw vnbase::Exception(SNAPMANAGER_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 double weightOf(const SnapCandidate& c) { return c.source == SnapSource::Edge ? c.distance : c.distance * ALIGNMENT_WEIGHT; }
 
@@ -83,20 +83,20 @@ void SnapManager::setPreviousNewVertex(const vnvec::DVec2& position, const vnvec
 {
     previousPoint = position;
     previousDirections.clear();
-    if (index < 0) fail(LINE_NEGATIVE_DIRECTION_INDEX);
+    if (index < 0) snapmanagerFail(LINE_NEGATIVE_DIRECTION_INDEX);
     previousDirections.push_back({direction, SnapSource::NewVertexDirection, featureId, index, nullptr});
 }
 
 const DERenderObject& SnapManager::draggable(int objectId) const
 {
-    if (!manager) fail(LINE_DRAGGED_VERTEX);
+    if (!manager) snapmanagerFail(LINE_DRAGGED_VERTEX);
     return DESketchAccess::of(*manager).getObject(objectId);
 }
 
 void SnapManager::setDraggedVertex(int objectId, int vertexIndex)
 {
     const DERenderObject& object = draggable(objectId);
-    if (vertexIndex < 0 || static_cast<std::size_t>(vertexIndex) >= object.vertices.size()) fail(LINE_DRAGGED_VERTEX);
+    if (vertexIndex < 0 || static_cast<std::size_t>(vertexIndex) >= object.vertices.size()) snapmanagerFail(LINE_DRAGGED_VERTEX);
     draggedObject = &object;
     draggedVertex = &object.vertices[vertexIndex];
 }
@@ -104,7 +104,7 @@ void SnapManager::setDraggedVertex(int objectId, int vertexIndex)
 void SnapManager::setDraggedEdge(int objectId, int edgeIndex)
 {
     const DERenderObject& object = draggable(objectId);
-    if (edgeIndex < 0 || static_cast<std::size_t>(edgeIndex) >= object.edges.size()) fail(LINE_DRAGGED_EDGE);
+    if (edgeIndex < 0 || static_cast<std::size_t>(edgeIndex) >= object.edges.size()) snapmanagerFail(LINE_DRAGGED_EDGE);
     draggedObject = &object;
     draggedEdge = object.edges[edgeIndex].get();
 }
@@ -394,7 +394,7 @@ void SnapManager::solveLine(vnvec::DVec2 a, const vnvec::DVec2& d)
         snappedPos = a + dot(snappedPos - a, d) * d;
         return;
     }
-    if (results.size() > 2) fail(LINE_TOO_MANY_RESULTS);
+    if (results.size() > 2) snapmanagerFail(LINE_TOO_MANY_RESULTS);
     const SnapResult& first = results[0];
     if (const int axis = fixedAxisOf(first.source); axis >= 0) {
         const int other = 1 - axis;

@@ -10,7 +10,7 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedebeziercurve";
+constexpr const char* FREEDEBEZIERCURVE_SOURCE = "freedebeziercurve";
 constexpr int LINE_NO_OBJECT_IDS = 66;
 constexpr int LINE_NEGATIVE_SIZE = 70;
 constexpr int LINE_WEIGHTS = 79;
@@ -19,10 +19,10 @@ constexpr int LINE_UPDATE_DEGREE = 107;
 constexpr int LINE_LIST_SIZES = 109;
 constexpr int LINE_DRAG_DEGREE = 156;
 constexpr int LINE_START_DEGREE = 207;
-constexpr int LINE_NO_OBJECT = 212;
+constexpr int FREEDEBEZIERCURVE_LINE_NO_OBJECT = 212;
 constexpr int LINE_END_DEGREE = 224;
 
-[[noreturn]] void fail(int line, const char* key) { throw vnbase::Exception(SOURCE, line, key); }
+[[noreturn]] void freedebeziercurveFail(int line, const char* key) { throw vnbase::Exception(FREEDEBEZIERCURVE_SOURCE, line, key); }
 
 bool supported(int degree) { return degree >= 1 && degree <= 3; }
 
@@ -88,12 +88,12 @@ void FreeDEBezierCurve::setProperties(ISerialBinaryByteStream& in)
     in >> newDegree;
     degree = newDegree;
     const std::int64_t count = static_cast<std::int64_t>(newDegree) + 1;
-    if (count < 0) fail(LINE_NEGATIVE_SIZE, "TOLVEX_assertion_failure");
+    if (count < 0) freedebeziercurveFail(LINE_NEGATIVE_SIZE, "TOLVEX_assertion_failure");
     in.requireRemaining(24 * static_cast<std::uint64_t>(count));
     std::vector<DVec2> newPoints(count);
     std::vector<double> newWeights(count, 0.0);
     for (std::int64_t i = 0; i < count; ++i) in >> newPoints[i].x() >> newPoints[i].y() >> newWeights[i];
-    if (count > 0 && !usableWeights(newWeights)) fail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
+    if (count > 0 && !usableWeights(newWeights)) freedebeziercurveFail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
     controlPoints = std::move(newPoints);
     weights = std::move(newWeights);
 }
@@ -104,11 +104,11 @@ void FreeDEBezierCurve::restorePropertiesPreTransformation() { controlPoints = s
 
 void FreeDEBezierCurve::createObjects(const std::vector<int>& objectIds)
 {
-    if (objectIds.empty()) fail(LINE_NO_OBJECT_IDS, "TOLVEX_assertion_failure");
+    if (objectIds.empty()) freedebeziercurveFail(LINE_NO_OBJECT_IDS, "TOLVEX_assertion_failure");
     if (keepSingleSlotWithout(objectIds)) return;
     auto object = std::make_unique<FreeDERenderObject>(*this, objectIds[0], true);
     FreeDERenderObject::createDrawEdge(*object, 0, false, true, true);
-    if (!supported(degree)) fail(LINE_CREATE_DEGREE, "Curve degree not supported");
+    if (!supported(degree)) freedebeziercurveFail(LINE_CREATE_DEGREE, "Curve degree not supported");
     FreeDERenderObject::createDrawVertex(*object, 0, false, true, true);
     FreeDERenderObject::createDrawVertex(*object, 1, false, true, true);
     for (int i = 2; i <= degree; ++i) FreeDERenderObject::createDrawVertex(*object, i, true, true, true);
@@ -119,9 +119,9 @@ void FreeDEBezierCurve::updateObjects()
 {
     FreeDERenderObject* object = firstObject();
     if (!object) return;
-    if (!supported(degree)) fail(LINE_UPDATE_DEGREE, "Curve degree not supported");
+    if (!supported(degree)) freedebeziercurveFail(LINE_UPDATE_DEGREE, "Curve degree not supported");
     if (controlPoints.size() != static_cast<std::size_t>(degree) + 1 || weights.size() != controlPoints.size())
-        fail(LINE_LIST_SIZES, "TOLVEX_assertion_failure");
+        freedebeziercurveFail(LINE_LIST_SIZES, "TOLVEX_assertion_failure");
     object->setVertexData(0, controlPoints[0]);
     for (int i = 1; i < degree; ++i) object->setVertexData(i + 1, controlPoints[i]);
     object->setVertexData(1, controlPoints[degree]);
@@ -147,7 +147,7 @@ void FreeDEBezierCurve::dragEntity(int, const DEEntity* part, const DVec2& posit
 {
     if (!part) return;
     if (part->type == DEEntityType::VertexPart) {
-        if (!supported(degree)) fail(LINE_DRAG_DEGREE, "Curve degree not supported");
+        if (!supported(degree)) freedebeziercurveFail(LINE_DRAG_DEGREE, "Curve degree not supported");
         const int point = controlPointOfVertex(part->id);
         if (point >= 0 && static_cast<std::size_t>(point) < controlPoints.size()) controlPoints[point] = position;
         updateObjects();
@@ -182,9 +182,9 @@ bool FreeDEBezierCurve::allowSnapping(const DEEntity* part, bool, bool)
 
 const DEVertex* FreeDEBezierCurve::endVertex(int vertex, int degreeLine) const
 {
-    if (!supported(degree)) fail(degreeLine, "Curve degree not supported");
+    if (!supported(degree)) freedebeziercurveFail(degreeLine, "Curve degree not supported");
     const FreeDERenderObject* object = firstObject();
-    if (!object) fail(LINE_NO_OBJECT, "TOLVEX_assertion_failure");
+    if (!object) freedebeziercurveFail(FREEDEBEZIERCURVE_LINE_NO_OBJECT, "TOLVEX_assertion_failure");
     return &object->vertices[vertex];
 }
 

@@ -8,9 +8,9 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedebezierpolygon";
+constexpr const char* FREEDEBEZIERPOLYGON_SOURCE = "freedebezierpolygon";
 constexpr int LINE_INCONSISTENT = 58;
-constexpr int LINE_MOVE = 126;
+constexpr int FREEDEBEZIERPOLYGON_LINE_MOVE = 126;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void FreeDEBezierPolygon::setProperties(ISerialBinaryByteStream& in)
     int newEndPointsCoincide = 0;
     int segments = 0;
     in >> newClosed >> newEndPointsCoincide >> segments;
-    if (segments < 0) throw vnbase::Exception(SOURCE, LINE_INCONSISTENT, "TOLVEX_assertion_failure");
+    if (segments < 0) throw vnbase::Exception(FREEDEBEZIERPOLYGON_SOURCE, LINE_INCONSISTENT, "TOLVEX_assertion_failure");
     in.requireRemaining(4 * static_cast<std::uint64_t>(segments));
     std::vector<int> degrees(segments);
     for (int& degree : degrees) in >> degree;
@@ -81,7 +81,7 @@ void FreeDEBezierPolygon::setProperties(ISerialBinaryByteStream& in)
         expected += static_cast<std::int64_t>(degree) + 1;
     }
     if (!consistent || count != expected || (newClosed && !newEndPointsCoincide && count < 1))
-        throw vnbase::Exception(SOURCE, LINE_INCONSISTENT, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(FREEDEBEZIERPOLYGON_SOURCE, LINE_INCONSISTENT, "TOLVEX_assertion_failure");
     in.requireRemaining(24 * static_cast<std::uint64_t>(count));
     closed = newClosed;
     endPointsCoincide = newEndPointsCoincide;
@@ -148,7 +148,7 @@ void FreeDEBezierPolygon::dragEntity(int objectIndex, const DEEntity* part, cons
 
 void FreeDEBezierPolygon::addEntitiesToMove(int, const std::vector<int>&, const std::vector<int>&, MoveState&) {}
 
-void FreeDEBezierPolygon::moveObject(int, const DVec2&) { throw vnbase::Exception(SOURCE, LINE_MOVE, "Internal_error"); }
+void FreeDEBezierPolygon::moveObject(int, const DVec2&) { throw vnbase::Exception(FREEDEBEZIERPOLYGON_SOURCE, FREEDEBEZIERPOLYGON_LINE_MOVE, "Internal_error"); }
 
 bool FreeDEBezierPolygon::allowSnapping(const DEEntity* part, bool flag1, bool flag2)
 {

@@ -10,11 +10,11 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr int SECTOR_VERTICES = 3;
-constexpr int CENTER_OF_SECTOR = 2;
+constexpr int FREEDECIRCLE_SECTOR_VERTICES = 3;
+constexpr int FREEDECIRCLE_CENTER_OF_SECTOR = 2;
 constexpr int CENTER_OF_CIRCLE = 4;
 
-DVec2 onCircle(const DVec2& centre, double r, double angle) { return centre + r * DVec2(std::cos(angle), std::sin(angle)); }
+DVec2 freedecircleOnCircle(const DVec2& centre, double r, double angle) { return centre + r * DVec2(std::cos(angle), std::sin(angle)); }
 
 }  // namespace
 
@@ -72,7 +72,7 @@ bool FreeDECircle::isFullCircle() const { return sweepAngle >= DEUtil::TWO_PI; }
 bool FreeDECircle::drawnAsFullCircle() const
 {
     const FreeDERenderObject* object = firstObject();
-    return object ? object->vertices.size() != SECTOR_VERTICES : isFullCircle();
+    return object ? object->vertices.size() != FREEDECIRCLE_SECTOR_VERTICES : isFullCircle();
 }
 
 DVec2 FreeDECircle::vertexDirFromCenter(int vertex) const
@@ -109,11 +109,11 @@ void FreeDECircle::updateObjects()
     FreeDERenderObject* object = firstObject();
     if (!object) return;
     if (!drawnAsFullCircle()) {
-        object->setVertexData(CENTER_OF_SECTOR, center);
-        object->setVertexData(0, onCircle(center, radius, startAngle));
-        object->setVertexData(1, onCircle(center, radius, startAngle + sweepAngle));
-        object->setDataForStraightEdge(2, CENTER_OF_SECTOR, 0);
-        object->setDataForStraightEdge(1, CENTER_OF_SECTOR, 1);
+        object->setVertexData(FREEDECIRCLE_CENTER_OF_SECTOR, center);
+        object->setVertexData(0, freedecircleOnCircle(center, radius, startAngle));
+        object->setVertexData(1, freedecircleOnCircle(center, radius, startAngle + sweepAngle));
+        object->setDataForStraightEdge(2, FREEDECIRCLE_CENTER_OF_SECTOR, 0);
+        object->setDataForStraightEdge(1, FREEDECIRCLE_CENTER_OF_SECTOR, 1);
         object->setDataForCircularEdge(0, 0, 1, center, radius, true);
         return;
     }
@@ -133,7 +133,7 @@ void FreeDECircle::dragEntity(int, const DEEntity* part, const DVec2& position, 
     if (drawnAsFullCircle())
         dragFullCircle(*part, position, object->vertices[CENTER_OF_CIRCLE].pos);
     else
-        dragSector(*part, position, object->vertices[CENTER_OF_SECTOR].pos);
+        dragSector(*part, position, object->vertices[FREEDECIRCLE_CENTER_OF_SECTOR].pos);
 }
 
 void FreeDECircle::moveSectorStart(double pointerAngle)

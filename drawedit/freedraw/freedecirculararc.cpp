@@ -10,10 +10,10 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr int CENTER_VERTEX = 2;
+constexpr int FREEDECIRCULARARC_CENTER_VERTEX = 2;
 constexpr double NEGATIVE_PI = -3.141592653589793;
 
-DVec2 onCircle(const DVec2& centre, double r, double angle) { return centre + r * DVec2(std::cos(angle), std::sin(angle)); }
+DVec2 freedecirculararcOnCircle(const DVec2& centre, double r, double angle) { return centre + r * DVec2(std::cos(angle), std::sin(angle)); }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void FreeDECircularArc::createObjects(const std::vector<int>& objectIds)
     auto object = std::make_unique<FreeDERenderObject>(*this, objectIds[0], true);
     FreeDERenderObject::createDrawVertex(*object, 0, false, true, true);
     FreeDERenderObject::createDrawVertex(*object, 1, false, true, true);
-    FreeDERenderObject::createDrawVertex(*object, CENTER_VERTEX, true, true, true);
+    FreeDERenderObject::createDrawVertex(*object, FREEDECIRCULARARC_CENTER_VERTEX, true, true, true);
     FreeDERenderObject::createDrawEdge(*object, 0, false, true, true);
     FreeDERenderObject::createDrawEdge(*object, 1, true, true, true);
     FreeDERenderObject::createDrawEdge(*object, 2, true, true, true);
@@ -88,8 +88,8 @@ void FreeDECircularArc::createObjects(const std::vector<int>& objectIds)
 
 void FreeDECircularArc::bindEdges(FreeDERenderObject& object)
 {
-    object.setDataForStraightEdge(1, CENTER_VERTEX, 0);
-    object.setDataForStraightEdge(2, CENTER_VERTEX, 1);
+    object.setDataForStraightEdge(1, FREEDECIRCULARARC_CENTER_VERTEX, 0);
+    object.setDataForStraightEdge(2, FREEDECIRCULARARC_CENTER_VERTEX, 1);
     object.setDataForCircularEdge(0, 0, 1, center, radius, clockwise == 0);
 }
 
@@ -97,9 +97,9 @@ void FreeDECircularArc::updateObjects()
 {
     FreeDERenderObject* object = firstObject();
     if (!object) return;
-    object->setVertexData(CENTER_VERTEX, center);
-    object->setVertexData(0, onCircle(center, radius, startAngle));
-    object->setVertexData(1, onCircle(center, radius, endAngle));
+    object->setVertexData(FREEDECIRCULARARC_CENTER_VERTEX, center);
+    object->setVertexData(0, freedecirculararcOnCircle(center, radius, startAngle));
+    object->setVertexData(1, freedecirculararcOnCircle(center, radius, endAngle));
     bindEdges(*object);
 }
 
@@ -126,7 +126,7 @@ void FreeDECircularArc::dragEntity(int, const DEEntity* part, const DVec2& posit
         if (dragFixedEnds(*object, *part, position)) bindEdges(*object);
         return;
     }
-    dragFree(*part, position, object->vertices[CENTER_VERTEX].pos);
+    dragFree(*part, position, object->vertices[FREEDECIRCULARARC_CENTER_VERTEX].pos);
     updateObjects();
 }
 
@@ -163,7 +163,7 @@ bool FreeDECircularArc::dragFixedEnds(FreeDERenderObject& object, const DEEntity
     const DVec2 p0 = object.vertices[0].pos;
     const DVec2 p1 = object.vertices[1].pos;
     const bool vertex = part.type == DEEntityType::VertexPart;
-    if (vertex && part.id != CENTER_VERTEX) {
+    if (vertex && part.id != FREEDECIRCULARARC_CENTER_VERTEX) {
         // One end follows the pointer; the other keeps its place and its tangent.
         const bool start = part.id == 0;
         const DVec2 kept = start ? p1 : p0;
@@ -196,7 +196,7 @@ bool FreeDECircularArc::dragFixedEnds(FreeDERenderObject& object, const DEEntity
         updateClockwise(position);
     } else {
         // The centre slides from one end towards the pointer onto the chord's bisector.
-        const bool fromStart = part.id == CENTER_VERTEX || part.id == 1;
+        const bool fromStart = part.id == FREEDECIRCULARARC_CENTER_VERTEX || part.id == 1;
         const DVec2 from = fromStart ? p0 : p1;
         const DVec2 to = fromStart ? p1 : p0;
         const DVec2 toPointer = position - from;
@@ -215,7 +215,7 @@ bool FreeDECircularArc::dragFixedEnds(FreeDERenderObject& object, const DEEntity
             endAngle = angleOf(p1 - center);
         }
     }
-    object.setVertexData(CENTER_VERTEX, center);
+    object.setVertexData(FREEDECIRCULARARC_CENTER_VERTEX, center);
     return true;
 }
 
@@ -229,7 +229,7 @@ void FreeDECircularArc::addEntitiesToMove(int, const std::vector<int>& edgeIds, 
         return;
     }
     entry.vertexIndices.insert(vertexIds.begin(), vertexIds.end());
-    if (entry.vertexIndices.size() >= 2 || (entry.vertexIndices.size() == 1 && *entry.vertexIndices.begin() == CENTER_VERTEX))
+    if (entry.vertexIndices.size() >= 2 || (entry.vertexIndices.size() == 1 && *entry.vertexIndices.begin() == FREEDECIRCULARARC_CENTER_VERTEX))
         moveWhole(moveState);
 }
 
@@ -238,7 +238,7 @@ void FreeDECircularArc::moveObject(int, const DVec2& delta) { center = origCente
 bool FreeDECircularArc::allowSnapping(const DEEntity* part, bool fixedEnds, bool)
 {
     if (!part || part->type != DEEntityType::VertexPart) return false;
-    return !(fixedEnds && part->id == CENTER_VERTEX);
+    return !(fixedEnds && part->id == FREEDECIRCULARARC_CENTER_VERTEX);
 }
 
 const DEVertex* FreeDECircularArc::getStartVertex() const
@@ -253,8 +253,8 @@ const DEVertex* FreeDECircularArc::getEndVertex() const
     return object ? &object->vertices[1] : nullptr;
 }
 
-DVec2 FreeDECircularArc::getOrigStartVertexCoord() const { return onCircle(origCenter, origRadius, origStartAngle); }
+DVec2 FreeDECircularArc::getOrigStartVertexCoord() const { return freedecirculararcOnCircle(origCenter, origRadius, origStartAngle); }
 
-DVec2 FreeDECircularArc::getOrigEndVertexCoord() const { return onCircle(origCenter, origRadius, origEndAngle); }
+DVec2 FreeDECircularArc::getOrigEndVertexCoord() const { return freedecirculararcOnCircle(origCenter, origRadius, origEndAngle); }
 
 bool FreeDECircularArc::requiresEndpointPreservingDrag() const { return true; }

@@ -17,15 +17,15 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedecompositecurve";
-constexpr int LINE_NEGATIVE_COUNT = 330;
-constexpr int LINE_MOVE = 323;
+constexpr const char* FREEDECOMPOSITECURVE_SOURCE = "freedecompositecurve";
+constexpr int FREEDECOMPOSITECURVE_LINE_NEGATIVE_COUNT = 330;
+constexpr int FREEDECOMPOSITECURVE_LINE_MOVE = 323;
 constexpr int LINE_COMPONENT_TYPE = 351;
 constexpr double POINT_TOLERANCE = 1e-10;
 // The object id of every component's own render object.
 const std::vector<int> COMPONENT_OBJECT_IDS{1};
 
-bool isIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+bool freedecompositecurveIsIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
 // A component without points has no end vertices.
 int idOf(const DEVertex* vertex) { return vertex ? vertex->id : -1; }
@@ -86,7 +86,7 @@ std::unique_ptr<FreeDECurveComponent> FreeDECompositeCurve::createNewChild(int i
     case FreeDrawEditFeatureType::InterpolationCurve:
         return std::make_unique<FreeDEInterpolationCurve>(manager, index);
     default:
-        throw vnbase::Exception(SOURCE, LINE_COMPONENT_TYPE, "Feature type cannot be part of a Composite Curve");
+        throw vnbase::Exception(FREEDECOMPOSITECURVE_SOURCE, LINE_COMPONENT_TYPE, "Feature type cannot be part of a Composite Curve");
     }
 }
 
@@ -94,7 +94,7 @@ void FreeDECompositeCurve::setProperties(ISerialBinaryByteStream& in)
 {
     int count = 0;
     in >> closable >> count;
-    if (count < 0) throw vnbase::Exception(SOURCE, LINE_NEGATIVE_COUNT, "TOLVEX_assertion_failure");
+    if (count < 0) throw vnbase::Exception(FREEDECOMPOSITECURVE_SOURCE, FREEDECOMPOSITECURVE_LINE_NEGATIVE_COUNT, "TOLVEX_assertion_failure");
     // Every component starts with its type.
     in.requireRemaining(4 * static_cast<std::uint64_t>(count));
     components.resize(count);
@@ -240,7 +240,7 @@ FreeDECurveComponent* FreeDECompositeCurve::getChildFeatureOwningThePart(const R
     const std::vector<int>* owners = part.type == DEEntityType::EdgePart     ? &edgeComponent
                                      : part.type == DEEntityType::VertexPart ? &vertexComponent
                                                                              : nullptr;
-    if (!owners || !isIndexOf(part.partId, owners->size())) return nullptr;
+    if (!owners || !freedecompositecurveIsIndexOf(part.partId, owners->size())) return nullptr;
     return components[(*owners)[part.partId]].get();
 }
 
@@ -304,13 +304,13 @@ void FreeDECompositeCurve::addEntitiesToMove(int, const std::vector<int>& edgeId
 {
     std::set<int> touched;
     for (const int e : edgeIds) {
-        if (!isIndexOf(e, edgeComponent.size())) continue;
+        if (!freedecompositecurveIsIndexOf(e, edgeComponent.size())) continue;
         const int k = edgeComponent[e];
         components[k]->addEntitiesToMove(0, {componentEdges[e]->id}, {}, moveState);
         touched.insert(k);
     }
     for (const int v : vertexIds) {
-        if (!isIndexOf(v, vertexComponent.size())) continue;
+        if (!freedecompositecurveIsIndexOf(v, vertexComponent.size())) continue;
         const int k = vertexComponent[v];
         components[k]->addEntitiesToMove(0, {}, {componentVertices[v]->id}, moveState);
         touched.insert(k);
@@ -330,7 +330,7 @@ void FreeDECompositeCurve::addEntitiesToMove(int, const std::vector<int>& edgeId
     }
 }
 
-void FreeDECompositeCurve::moveObject(int, const DVec2&) { throw vnbase::Exception(SOURCE, LINE_MOVE, "Internal_error"); }
+void FreeDECompositeCurve::moveObject(int, const DVec2&) { throw vnbase::Exception(FREEDECOMPOSITECURVE_SOURCE, FREEDECOMPOSITECURVE_LINE_MOVE, "Internal_error"); }
 
 bool FreeDECompositeCurve::allowSnapping(const DEEntity* part, bool flag1, bool flag2)
 {

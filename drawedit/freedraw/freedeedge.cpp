@@ -12,7 +12,7 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedeedge";
+constexpr const char* FREEDEEDGE_SOURCE = "freedeedge";
 constexpr int LINE_RENDER_CURVE_TYPE = 166;
 constexpr int LINE_CIRCLE_DATA = 197;
 constexpr int LINE_CIRCLE_ANGLES = 203;
@@ -24,7 +24,7 @@ constexpr int CIRCULAR = 1;
 constexpr int SPLINE = 2;
 constexpr int ARC_SEGMENTS = 99;
 
-[[noreturn]] void fail(int line, const char* key) { throw vnbase::Exception(SOURCE, line, key); }
+[[noreturn]] void freedeedgeFail(int line, const char* key) { throw vnbase::Exception(FREEDEEDGE_SOURCE, line, key); }
 
 void addPoint(DERenderVerticesCollector& collector, const DVec2& p)
 {
@@ -206,7 +206,7 @@ void FreeDEEdge::fillRenderVertices(DERenderVerticesCollector& collector) const
         return;
     }
     default:
-        fail(LINE_RENDER_CURVE_TYPE, "Unknown curve type");
+        freedeedgeFail(LINE_RENDER_CURVE_TYPE, "Unknown curve type");
     }
 }
 
@@ -224,14 +224,14 @@ void FreeDEEdge::getStartEnd(DVec2& start, DVec2& end) const
 
 void FreeDEEdge::getCircleData(DVec2& centre, double& r) const
 {
-    if (!isCircular()) fail(LINE_CIRCLE_DATA, "TOLVEX_assertion_failure");
+    if (!isCircular()) freedeedgeFail(LINE_CIRCLE_DATA, "TOLVEX_assertion_failure");
     centre = center;
     r = radius;
 }
 
 void FreeDEEdge::getCircleAngles(double& low, double& high) const
 {
-    if (!isCircular()) fail(LINE_CIRCLE_ANGLES, "TOLVEX_assertion_failure");
+    if (!isCircular()) freedeedgeFail(LINE_CIRCLE_ANGLES, "TOLVEX_assertion_failure");
     low = std::min(startParam, endParam);
     high = std::max(startParam, endParam);
 }
@@ -262,7 +262,7 @@ void FreeDEEdge::evalPosDir(double t, DVec2& pos, DVec2& dir) const
         break;
     }
     default:
-        fail(LINE_EVAL_CURVE_TYPE, "Unknown curve type");
+        freedeedgeFail(LINE_EVAL_CURVE_TYPE, "Unknown curve type");
     }
     const double length2 = dir.norm2();
     if (length2 > 0.0) dir /= std::sqrt(length2);
@@ -301,6 +301,6 @@ void FreeDEEdge::evalEdge2(double t, DVec2& pos, DVec2& d1, DVec2& d2) const
         return;
     }
     default:
-        fail(LINE_EVAL2_CURVE_TYPE, "Unknown curve type");
+        freedeedgeFail(LINE_EVAL2_CURVE_TYPE, "Unknown curve type");
     }
 }

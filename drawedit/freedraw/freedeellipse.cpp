@@ -12,10 +12,10 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedeellipse";
+constexpr const char* FREEDEELLIPSE_SOURCE = "freedeellipse";
 constexpr int LINE_Q_NOT_FOUND = 378;
-constexpr int SECTOR_VERTICES = 3;
-constexpr int CENTER_OF_SECTOR = 2;
+constexpr int FREEDEELLIPSE_SECTOR_VERTICES = 3;
+constexpr int FREEDEELLIPSE_CENTER_OF_SECTOR = 2;
 constexpr int CENTER_OF_ELLIPSE = 4;
 
 }  // namespace
@@ -78,7 +78,7 @@ bool FreeDEEllipse::isFullEllipse() const { return sweepAngle >= DEUtil::TWO_PI;
 bool FreeDEEllipse::drawnAsFullEllipse() const
 {
     const FreeDERenderObject* object = firstObject();
-    return object ? object->vertices.size() != SECTOR_VERTICES : isFullEllipse();
+    return object ? object->vertices.size() != FREEDEELLIPSE_SECTOR_VERTICES : isFullEllipse();
 }
 
 DVec2 FreeDEEllipse::rotatePoint(const DVec2& p) const
@@ -183,11 +183,11 @@ void FreeDEEllipse::updateSector(FreeDERenderObject& object)
     // Everything is computed before the render object is touched.
     const auto [q, w] = calcSectorArcInnerCtrlPoint(p0, p1, t0, t1, a, b, u0, u1);
     const std::vector<DVec2> controls{rotatePoint(p0), rotatePoint(q), rotatePoint(p1)};
-    object.setVertexData(CENTER_OF_SECTOR, center);
+    object.setVertexData(FREEDEELLIPSE_CENTER_OF_SECTOR, center);
     object.setVertexData(0, controls[0]);
     object.setVertexData(1, controls[2]);
-    object.setDataForStraightEdge(2, CENTER_OF_SECTOR, 0);
-    object.setDataForStraightEdge(1, CENTER_OF_SECTOR, 1);
+    object.setDataForStraightEdge(2, FREEDEELLIPSE_CENTER_OF_SECTOR, 0);
+    object.setDataForStraightEdge(1, FREEDEELLIPSE_CENTER_OF_SECTOR, 1);
     object.setDataForSplineEdge(0, 0, 1, 0.0, 1.0, splineDegree, knots, controls, {1.0, w, 1.0});
 }
 
@@ -200,7 +200,7 @@ std::pair<DVec2, double> FreeDEEllipse::calcSectorArcInnerCtrlPoint(const DVec2&
     const double um = (u0 + u1) / 2;
     const DVec2 m = center + DVec2(a * std::cos(um), b * std::sin(um));
     DVec2 y;
-    if (!DEUtil::lineIntersect(p0, p1, x, m, y)) throw vnbase::Exception(SOURCE, LINE_Q_NOT_FOUND, "Q not found");
+    if (!DEUtil::lineIntersect(p0, p1, x, m, y)) throw vnbase::Exception(FREEDEELLIPSE_SOURCE, LINE_Q_NOT_FOUND, "Q not found");
     const double r = std::sqrt((p0 - y).norm() / (y - p1).norm());
     const double u = r / (1 + r);
     return {x, calcInnerCtrlPointWeight(u, p0, x, p1, m)};
@@ -264,7 +264,7 @@ bool FreeDEEllipse::dragSector(const DEEntity& part, const DVec2& position, cons
 {
     const bool vertex = part.type == DEEntityType::VertexPart;
     const DVec2 r = position - center;
-    if (vertex && part.id == CENTER_OF_SECTOR) {
+    if (vertex && part.id == FREEDEELLIPSE_CENTER_OF_SECTOR) {
         center = position;
         return true;
     }
@@ -316,7 +316,7 @@ bool FreeDEEllipse::allowSnapping(const DEEntity* part, bool, bool)
 {
     const bool vertex = part && part->type == DEEntityType::VertexPart;
     if (!isFullEllipse()) {
-        if (vertex && part->id == CENTER_OF_SECTOR) return true;
+        if (vertex && part->id == FREEDEELLIPSE_CENTER_OF_SECTOR) return true;
         return DEUtil::isAxisAligned(rotation) && DEUtil::isAxisAligned(sweepAngle);
     }
     if (vertex && part->id == CENTER_OF_ELLIPSE) return true;

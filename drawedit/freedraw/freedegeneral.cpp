@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* SOURCE = "freedegeneral";
-constexpr int LINE_MOVE = 98;
+constexpr const char* FREEDEGENERAL_SOURCE = "freedegeneral";
+constexpr int FREEDEGENERAL_LINE_MOVE = 98;
 constexpr int LINE_INCONSISTENT_REP = 40;
 
 bool isVertexOf(int vertex, int vertexCount) { return vertex >= 0 && vertex < vertexCount; }
@@ -20,7 +20,7 @@ void checkRepresentation(const vnutil::FreeDrawEditGenericRep& rep)
     for (int j = 0; consistent && j < rep.numEdges; ++j)
         consistent = isVertexOf(rep.edges[j].startVertex, rep.numVertices) &&
                      isVertexOf(rep.edges[j].endVertex, rep.numVertices);
-    if (!consistent) throw vnbase::Exception(SOURCE, LINE_INCONSISTENT_REP, "TOLVEX_assertion_failure");
+    if (!consistent) throw vnbase::Exception(FREEDEGENERAL_SOURCE, LINE_INCONSISTENT_REP, "TOLVEX_assertion_failure");
 }
 
 void placeEdge(FreeDERenderObject& object, int index, const vnutil::FreeDrawEditGenericRep::EdgeData& edge)
@@ -88,6 +88,6 @@ void FreeDEGeneral::dragEntity(int, const DEEntity*, const vnvec::DVec2&, const 
 
 void FreeDEGeneral::addEntitiesToMove(int, const std::vector<int>&, const std::vector<int>&, MoveState&) {}
 
-void FreeDEGeneral::moveObject(int, const vnvec::DVec2&) { throw vnbase::Exception(SOURCE, LINE_MOVE, "Internal_error"); }
+void FreeDEGeneral::moveObject(int, const vnvec::DVec2&) { throw vnbase::Exception(FREEDEGENERAL_SOURCE, FREEDEGENERAL_LINE_MOVE, "Internal_error"); }
 
 bool FreeDEGeneral::allowSnapping(const DEEntity*, bool, bool) { return false; }

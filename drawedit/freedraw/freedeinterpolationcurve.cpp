@@ -11,15 +11,15 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedeinterpolationcurve";
+constexpr const char* FREEDEINTERPOLATIONCURVE_SOURCE = "freedeinterpolationcurve";
 constexpr int LINE_NO_POINTS = 95;
 constexpr int LINE_CONDITION = 104;
 constexpr int LINE_TOO_FEW_CLOSED = 198;
-constexpr int LINE_NO_OBJECT = 276;
+constexpr int FREEDEINTERPOLATIONCURVE_LINE_NO_OBJECT = 276;
 constexpr int LINE_CLOSED_END = 284;
-constexpr double CLOSING_TOLERANCE = 1e-10;
+constexpr double FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE = 1e-10;
 
-[[noreturn]] void fail(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void freedeinterpolationcurveFail(int line) { throw vnbase::Exception(FREEDEINTERPOLATIONCURVE_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 bool isCondition(int value) { return value >= 0 && value <= 2; }
 
@@ -54,13 +54,13 @@ void FreeDEInterpolationCurve::setProperties(ISerialBinaryByteStream& in)
 {
     int count = 0;
     in >> closed >> count;
-    if (count <= 0) fail(LINE_NO_POINTS);
+    if (count <= 0) freedeinterpolationcurveFail(LINE_NO_POINTS);
     in.requireRemaining(16 * static_cast<std::uint64_t>(count));
     points.resize(count);
     for (DVec2& p : points) in >> p.x() >> p.y();
     in >> interiorPointsFixed >> startCondition >> startDerivative[0] >> startDerivative[1] >> endCondition >>
         endDerivative[0] >> endDerivative[1];
-    if (!isCondition(startCondition) || !isCondition(endCondition)) fail(LINE_CONDITION);
+    if (!isCondition(startCondition) || !isCondition(endCondition)) freedeinterpolationcurveFail(LINE_CONDITION);
 }
 
 void FreeDEInterpolationCurve::setPropertiesPreTransformation() { savedPoints = points; }
@@ -72,9 +72,9 @@ double FreeDEInterpolationCurve::closingTolerance() const
     if (renderObjects.size() == 1 && renderObjects[0]) {
         const DEBoundingBox box = renderObjects[0]->getBoundingBox();
         if (box.isValid())
-            return CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
+            return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
     }
-    return CLOSING_TOLERANCE;
+    return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE;
 }
 
 bool FreeDEInterpolationCurve::endPointsCoincide(const std::vector<DVec2>& pts) const
@@ -161,7 +161,7 @@ void FreeDEInterpolationCurve::setClosedSpline(FreeDERenderObject& object, const
 {
     const int n = static_cast<int>(chain.size());
     // The periodic spline needs two segments.
-    if (n < 3) fail(LINE_TOO_FEW_CLOSED);
+    if (n < 3) freedeinterpolationcurveFail(LINE_TOO_FEW_CLOSED);
     const int columns = 3 * n - 2;
     // Column c holds x at 2c and y at 2c + 1; point i is column 3i, its segment's inner chain 3i + 1 and 3i + 2.
     std::vector<double> table(2 * static_cast<std::size_t>(columns), 0.0);
@@ -236,7 +236,7 @@ bool FreeDEInterpolationCurve::allowSnapping(const DEEntity* part, bool, bool)
 FreeDERenderObject& FreeDEInterpolationCurve::requireObject() const
 {
     FreeDERenderObject* object = firstObject();
-    if (!object) fail(LINE_NO_OBJECT);
+    if (!object) freedeinterpolationcurveFail(FREEDEINTERPOLATIONCURVE_LINE_NO_OBJECT);
     return *object;
 }
 
@@ -244,7 +244,7 @@ const DEVertex* FreeDEInterpolationCurve::getStartVertex() const { return &requi
 
 const DEVertex* FreeDEInterpolationCurve::getEndVertex() const
 {
-    if (closed) fail(LINE_CLOSED_END);
+    if (closed) freedeinterpolationcurveFail(LINE_CLOSED_END);
     return &requireObject().vertices[1];
 }
 

@@ -13,12 +13,12 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "freedepolygon";
-constexpr int LINE_NEGATIVE_COUNT = 88;
-constexpr double CLOSING_TOLERANCE = 1e-10;
-constexpr double PARALLEL_TOLERANCE = 1e-12;
+constexpr const char* FREEDEPOLYGON_SOURCE = "freedepolygon";
+constexpr int FREEDEPOLYGON_LINE_NEGATIVE_COUNT = 88;
+constexpr double FREEDEPOLYGON_CLOSING_TOLERANCE = 1e-10;
+constexpr double FREEDEPOLYGON_PARALLEL_TOLERANCE = 1e-12;
 
-bool isIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+bool freedepolygonIsIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
 }  // namespace
 
@@ -48,7 +48,7 @@ void FreeDEPolygon::setProperties(ISerialBinaryByteStream& in)
 {
     int count = 0;
     in >> closed >> count;
-    if (count < 0) throw vnbase::Exception(SOURCE, LINE_NEGATIVE_COUNT, "TOLVEX_assertion_failure");
+    if (count < 0) throw vnbase::Exception(FREEDEPOLYGON_SOURCE, FREEDEPOLYGON_LINE_NEGATIVE_COUNT, "TOLVEX_assertion_failure");
     in.requireRemaining(16 * static_cast<std::uint64_t>(count));
     points.resize(count);
     for (DVec2& p : points) in >> p.x() >> p.y();
@@ -61,11 +61,11 @@ void FreeDEPolygon::restorePropertiesPreTransformation() { points = origPoints; 
 bool FreeDEPolygon::endPointsCoincide(const std::vector<DVec2>& list) const
 {
     if (list.empty()) return false;
-    double tol = CLOSING_TOLERANCE;
+    double tol = FREEDEPOLYGON_CLOSING_TOLERANCE;
     if (renderObjects.size() == 1 && renderObjects[0]) {
         const DEBoundingBox box = renderObjects[0]->getBoundingBox();
         if (box.isValid())
-            tol = CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
+            tol = FREEDEPOLYGON_CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
     }
     const DVec2& first = list.front();
     const DVec2& last = list.back();
@@ -116,10 +116,10 @@ int FreeDEPolygon::getEndVertexIdForEdge(int edge) const
 
 void FreeDEPolygon::placeVertex(int k, const DVec2& position)
 {
-    if (!isIndexOf(k, points.size())) return;
+    if (!freedepolygonIsIndexOf(k, points.size())) return;
     points[k] = position;
     FreeDERenderObject* object = firstObject();
-    if (object && isIndexOf(k, object->vertices.size())) object->setVertexData(k, position);
+    if (object && freedepolygonIsIndexOf(k, object->vertices.size())) object->setVertexData(k, position);
 }
 
 void FreeDEPolygon::applyClosingPointRule()
@@ -131,7 +131,7 @@ bool FreeDEPolygon::savedDirection(int edge, DVec2& direction) const
 {
     const int s = getStartVertexIdForEdge(edge);
     const int e = getEndVertexIdForEdge(edge);
-    if (!isIndexOf(s, origPoints.size()) || !isIndexOf(e, origPoints.size())) return false;
+    if (!freedepolygonIsIndexOf(s, origPoints.size()) || !freedepolygonIsIndexOf(e, origPoints.size())) return false;
     direction = origPoints[e] - origPoints[s];
     const double length = direction.norm();
     if (!(length > 0.0) || !std::isfinite(length)) return false;
@@ -142,7 +142,7 @@ bool FreeDEPolygon::savedDirection(int edge, DVec2& direction) const
 void FreeDEPolygon::fixedLengthDragEdge(int edge, int k, const DVec2& position)
 {
     DVec2 u;
-    if (!savedDirection(edge, u) || !isIndexOf(k, origPoints.size())) return;
+    if (!savedDirection(edge, u) || !freedepolygonIsIndexOf(k, origPoints.size())) return;
     const DVec2 n(-u.y(), u.x());
     const double d = dot(position - origPoints[getStartVertexIdForEdge(edge)], n);
     placeVertex(k, origPoints[k] + d * n);
@@ -153,7 +153,7 @@ void FreeDEPolygon::fixedAngleDragEdge(int edge, int k, int neighbour, const DVe
     DVec2 u;
     const int s = getStartVertexIdForEdge(neighbour);
     const int e = getEndVertexIdForEdge(neighbour);
-    if (!savedDirection(edge, u) || !isIndexOf(s, points.size()) || !isIndexOf(e, points.size())) return;
+    if (!savedDirection(edge, u) || !freedepolygonIsIndexOf(s, points.size()) || !freedepolygonIsIndexOf(e, points.size())) return;
     DVec2 result = position + u;
     double t = 0.0;
     if (result.lineIntersect(position, position + u, points[s], points[e], t))
@@ -165,14 +165,14 @@ void FreeDEPolygon::fixedAngleDragEdge(int edge, int k, int neighbour, const DVe
 void FreeDEPolygon::dragEdge(int c, const DVec2& position, const DVec2& startPosition)
 {
     const int edges = edgeCount();
-    if (!isIndexOf(c, static_cast<std::size_t>(edges)) || origPoints.size() < 2) return;
+    if (!freedepolygonIsIndexOf(c, static_cast<std::size_t>(edges)) || origPoints.size() < 2) return;
     DVec2 u;
     if (!savedDirection(c, u)) {
         // No direction to keep: both ends follow the pointer's travel.
         const DVec2 travel = position - startPosition;
         const int ends[2] = {getStartVertexIdForEdge(c), getEndVertexIdForEdge(c)};
         for (const int k : ends)
-            if (isIndexOf(k, origPoints.size())) placeVertex(k, origPoints[k] + travel);
+            if (freedepolygonIsIndexOf(k, origPoints.size())) placeVertex(k, origPoints[k] + travel);
         if (edges >= 2) applyClosingPointRule();
         return;
     }
@@ -190,7 +190,7 @@ void FreeDEPolygon::dragEdge(int c, const DVec2& position, const DVec2& startPos
             DEUtil::linesAreParallel(origPoints[getStartVertexIdForEdge(neighbour)],
                                      origPoints[getEndVertexIdForEdge(neighbour)],
                                      origPoints[getStartVertexIdForEdge(c)], origPoints[getEndVertexIdForEdge(c)],
-                                     PARALLEL_TOLERANCE))
+                                     FREEDEPOLYGON_PARALLEL_TOLERANCE))
             fixedLengthDragEdge(c, k, position);
         else
             fixedAngleDragEdge(c, k, neighbour, position);
@@ -223,7 +223,7 @@ void FreeDEPolygon::addEntitiesToMove(int, const std::vector<int>& edgeIds, cons
     const FreeDERenderObject* object = firstObject();
     if (!object) return;
     for (const int e : edgeIds) {
-        if (!isIndexOf(e, object->edges.size())) continue;
+        if (!freedepolygonIsIndexOf(e, object->edges.size())) continue;
         const FreeDEEdge& edge = object->edge(e);
         entry.vertexIndices.insert(edge.startVertexIndex);
         entry.vertexIndices.insert(edge.endVertexIndex);

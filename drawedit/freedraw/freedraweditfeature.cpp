@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "freedraweditfeature";
+constexpr const char* FREEDRAWEDITFEATURE_SOURCE = "freedraweditfeature";
 constexpr int LINE_OBJECT_INDEX = 74;
 
 }  // namespace
@@ -55,7 +55,7 @@ std::vector<int> FreeDrawEditFeature::getObjectIds() const
 FreeDERenderObject* FreeDrawEditFeature::getObjectByIndex(int index) const
 {
     if (index < 0 || index >= static_cast<int>(renderObjects.size()))
-        throw vnbase::Exception(SOURCE, LINE_OBJECT_INDEX, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(FREEDRAWEDITFEATURE_SOURCE, LINE_OBJECT_INDEX, "TOLVEX_assertion_failure");
     return renderObjects[index].get();
 }
 

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "freedraweditmanager";
+constexpr const char* FREEDRAWEDITMANAGER_SOURCE = "freedraweditmanager";
 constexpr int LINE_NEGATIVE_REVISION = 40;
 constexpr int LINE_OBJECT_ID_NOT_ODD = 91;
 constexpr int LINE_NO_DRAG_FEATURE = 120;
@@ -32,7 +32,7 @@ constexpr int LINE_CONST_NO_FEATURE = 171;
 constexpr int LINE_CONST_NO_OBJECT = 173;
 constexpr int LINE_OBJECT_ID = 178;
 constexpr int LINE_NO_FEATURE = 180;
-constexpr int LINE_NO_OBJECT = 182;
+constexpr int FREEDRAWEDITMANAGER_LINE_NO_OBJECT = 182;
 constexpr int LINE_SYMBOL_DATA = 201;
 constexpr int LINE_FEATURE_FOR_SYMBOL = 209;
 constexpr int LINE_DRAG_VERTEX_START = 221;
@@ -45,7 +45,7 @@ constexpr int LINE_SYMBOL_PROPERTIES = 381;
 constexpr int LINE_SYMBOL_SELECTIONS = 385;
 constexpr int LINE_UNKNOWN_FEATURE_TYPE = 458;
 
-[[noreturn]] void refuse(int line, const char* key) { throw vnbase::Exception(SOURCE, line, key); }
+[[noreturn]] void refuse(int line, const char* key) { throw vnbase::Exception(FREEDRAWEDITMANAGER_SOURCE, line, key); }
 
 // The render object of a table entry; the three failures as lines.
 FreeDERenderObject& objectOf(const FreeDrawEditManager::ObjectTable& table, int objectId, int lineId, int lineFeature,
@@ -60,11 +60,11 @@ FreeDERenderObject& objectOf(const FreeDrawEditManager::ObjectTable& table, int 
     return *object;
 }
 
-bool isIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
+bool freedraweditmanagerIsIndexOf(int index, std::size_t size) { return index >= 0 && static_cast<std::size_t>(index) < size; }
 
 bool allIndicesOf(const std::vector<int>& indices, std::size_t size)
 {
-    return std::all_of(indices.begin(), indices.end(), [size](int i) { return isIndexOf(i, size); });
+    return std::all_of(indices.begin(), indices.end(), [size](int i) { return freedraweditmanagerIsIndexOf(i, size); });
 }
 
 // The bytes a feature writes, sized by its own count.
@@ -243,7 +243,7 @@ const DERenderObject& FreeDrawEditManager::getObject(int objectId) const
 
 DERenderObject& FreeDrawEditManager::getObject(int objectId)
 {
-    return objectOf(objectIdToFeatAndIndex, objectId, LINE_OBJECT_ID, LINE_NO_FEATURE, LINE_NO_OBJECT);
+    return objectOf(objectIdToFeatAndIndex, objectId, LINE_OBJECT_ID, LINE_NO_FEATURE, FREEDRAWEDITMANAGER_LINE_NO_OBJECT);
 }
 
 FreeDERenderObject* FreeDrawEditManager::findObject(int objectId) const
@@ -296,7 +296,7 @@ FreeDERenderObject& FreeDrawEditManager::interactionObject(int objectId, int lin
 void FreeDrawEditManager::dragDrawVertexStart(int objectId, int vertexIndex)
 {
     FreeDERenderObject& object = interactionObject(objectId, LINE_DRAG_VERTEX_START);
-    if (!isIndexOf(vertexIndex, object.vertices.size())) refuse(LINE_DRAG_VERTEX_START, "TOLVEX_assertion_failure");
+    if (!freedraweditmanagerIsIndexOf(vertexIndex, object.vertices.size())) refuse(LINE_DRAG_VERTEX_START, "TOLVEX_assertion_failure");
     DEVertex& vertex = object.vertices[vertexIndex];
     startDrag(object, vertex, vertex.pos);
 }
@@ -304,7 +304,7 @@ void FreeDrawEditManager::dragDrawVertexStart(int objectId, int vertexIndex)
 void FreeDrawEditManager::dragDrawEdgeStart(int objectId, int edgeIndex, const vnvec::DVec2& position)
 {
     FreeDERenderObject& object = interactionObject(objectId, LINE_DRAG_EDGE_START);
-    if (!isIndexOf(edgeIndex, object.edges.size())) refuse(LINE_DRAG_EDGE_START, "TOLVEX_assertion_failure");
+    if (!freedraweditmanagerIsIndexOf(edgeIndex, object.edges.size())) refuse(LINE_DRAG_EDGE_START, "TOLVEX_assertion_failure");
     startDrag(object, *object.edges[edgeIndex], position);
 }
 
@@ -376,7 +376,7 @@ void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>& objects, 
 {
     if (interactionMode != 0) refuse(LINE_MOVE_NOT_IDLE, "TOLVEX_assertion_failure");
     const FreeDERenderObject& pointed = interactionObject(objectId, LINE_MOVE_OBJECTS);
-    if (!isIndexOf(partIndex, isEdge ? pointed.edges.size() : pointed.vertices.size()))
+    if (!freedraweditmanagerIsIndexOf(partIndex, isEdge ? pointed.edges.size() : pointed.vertices.size()))
         refuse(LINE_MOVE_OBJECTS, "TOLVEX_assertion_failure");
     for (const ObjectEntities& chosen : objects) {
         const FreeDERenderObject& object = interactionObject(chosen.objectId, LINE_MOVE_OBJECTS);
@@ -396,7 +396,7 @@ void FreeDrawEditManager::moveStart(const std::vector<ObjectEntities>& objects, 
         feature->setPropertiesPreTransformation();
         // Only vertices object 0 has are moved on their own.
         const FreeDERenderObject* first = feature->getObjectByIndex(0);
-        std::erase_if(entry.vertexIndices, [&](int v) { return !first || !isIndexOf(v, first->vertices.size()); });
+        std::erase_if(entry.vertexIndices, [&](int v) { return !first || !freedraweditmanagerIsIndexOf(v, first->vertices.size()); });
         for (const int v : entry.vertexIndices) entry.origVertexPositions.push_back(first->vertices[v].pos);
     }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "serialstream";
+constexpr const char* SERIALBINARYBYTESTREAM_SOURCE = "serialstream";
 constexpr int LINE_WRITE_PAST_END = 1371;
 constexpr int LINE_READ_PAST_END = 1454;
 
@@ -18,7 +18,7 @@ OSerialBinaryByteStream::OSerialBinaryByteStream(unsigned char* begin, std::uint
 
 void OSerialBinaryByteStream::writeBytes(const unsigned char* data, unsigned long n)
 {
-    if (n > remaining_) throw vnbase::Exception(SOURCE, LINE_WRITE_PAST_END, "TOLVEX_assertion_failure");
+    if (n > remaining_) throw vnbase::Exception(SERIALBINARYBYTESTREAM_SOURCE, LINE_WRITE_PAST_END, "TOLVEX_assertion_failure");
     if (n == 0) return;
     std::memcpy(cursor_, data, n);
     cursor_ += n;
@@ -33,7 +33,7 @@ ISerialBinaryByteStream::ISerialBinaryByteStream(const unsigned char* begin, std
 
 void ISerialBinaryByteStream::requireRemaining(std::uint64_t n) const
 {
-    if (n > remaining_) throw vnbase::Exception(SOURCE, LINE_READ_PAST_END, "Error_reading_file");
+    if (n > remaining_) throw vnbase::Exception(SERIALBINARYBYTESTREAM_SOURCE, LINE_READ_PAST_END, "Error_reading_file");
 }
 
 void ISerialBinaryByteStream::readBytes(char* data, unsigned long n)

@@ -22,3 +22,7 @@ private:
     template <typename Symbol, typename Visitor>
     static void visitRecord(Symbol& symbol, const Visitor& visit);
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataCoincident, DESymbolDataSimpleConstraint,
+                                 DESymbolDataUtil::DESymbolType::Coincident>;

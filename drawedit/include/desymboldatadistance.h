@@ -45,3 +45,6 @@ private:
     template <typename Symbol, typename Visitor>
     static void visitRecord(Symbol& symbol, const Visitor& visit);
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataDistance, DESymbolData, DESymbolDataUtil::DESymbolType::Distance>;

@@ -48,3 +48,7 @@ private:
     template <typename Symbol, typename Visitor>
     static void visitPrint(Symbol& symbol, const Visitor& visit);
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataEqualDistance, DESymbolData,
+                                 DESymbolDataUtil::DESymbolType::EqualDistance>;

@@ -15,3 +15,7 @@ private:
     friend DESymbolDataClass;
     static constexpr const char* className = "DESymbolDataPerpendicular";
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataPerpendicular, DESymbolDataSimpleConstraint,
+                                 DESymbolDataUtil::DESymbolType::Perpendicular>;

@@ -34,3 +34,6 @@ private:
     template <typename Symbol, typename Visitor>
     static void visitPrint(Symbol& symbol, const Visitor& visit);
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataRectangle, DESymbolData, DESymbolDataUtil::DESymbolType::Rectangle>;

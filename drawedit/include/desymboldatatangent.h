@@ -14,3 +14,7 @@ private:
     friend DESymbolDataClass;
     static constexpr const char* className = "DESymbolDataTangent";
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataTangent, DESymbolDataSimpleConstraint,
+                                 DESymbolDataUtil::DESymbolType::Tangent>;

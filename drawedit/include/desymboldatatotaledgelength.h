@@ -38,3 +38,7 @@ private:
     template <typename Symbol, typename Visitor>
     static void visitRecord(Symbol& symbol, const Visitor& visit);
 };
+
+// The shared members are instantiated once, in the library.
+extern template class DESymbolDataClass<DESymbolDataTotalEdgeLength, DESymbolData,
+                                 DESymbolDataUtil::DESymbolType::TotalEdgeLength>;

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "draweditmanager";
+constexpr const char* DRAWEDITMANAGER_SOURCE = "draweditmanager";
 constexpr int LINE_MISSING_FACTORY = 127;
 constexpr int LINE_UNKNOWN_ACTION = 636;
 constexpr int LINE_ALREADY_ACTIVE = 642;
@@ -38,7 +38,7 @@ void logError(int line, const char* text)
 {
     vnutil::ErrorLog* log = vnutil::ErrorLog::getInstance();
     if (logger.moduleIndex >= 0 && log->isReporting(vnutil::ErrorLog::error, logger))
-        log->log(vnutil::ErrorLog::error, logger, SOURCE, line, "%s", text);
+        log->log(vnutil::ErrorLog::error, logger, DRAWEDITMANAGER_SOURCE, line, "%s", text);
 }
 
 // The process-wide tie to the handler library: its name, the opened library, its factory.
@@ -154,7 +154,7 @@ void DrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data
     }
     if (data.kind == vnutil::DrawEditManagerUpdateData::SelectionDiff) {
         const auto* diff = dynamic_cast<const SelectionDEMUpdateData*>(&data);
-        if (!diff) throw vnbase::Exception(SOURCE, LINE_NOT_A_SELECTION_RECORD, "TOLVEX_assertion_failure");
+        if (!diff) throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_NOT_A_SELECTION_RECORD, "TOLVEX_assertion_failure");
         if (diff->reactivateOperation) reactivateCurrentOperation(false);
         selectionState.applyDiffFromServer(*diff, *this);
         if (diff->reactivateOperation) reactivateCurrentOperation(true);
@@ -172,7 +172,7 @@ void DrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data
                 factory = state.factory.lock();
             }
             if (!factory)
-                throw vnbase::Exception(SOURCE, LINE_MISSING_FACTORY, "Internal_geometry_error", "missing CG factory");
+                throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_MISSING_FACTORY, "Internal_geometry_error", "missing CG factory");
             installImplementation(factory->createDrawEditManagerImpl(*this), map);
         } else {
             installImplementation(std::make_unique<FreeDrawEditManager>(*this), map);
@@ -340,7 +340,7 @@ DEOperation* DrawEditManager::createOperation(DEOperationMode mode, const DEOper
     case 3:
         return new DEOperationFillet(*this, selectionState, input);
     default:
-        throw vnbase::Exception(SOURCE, LINE_UNKNOWN_OPERATION, "Internal_geometry_error",
+        throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_UNKNOWN_OPERATION, "Internal_geometry_error",
                                 "Unknown DEOperation to activate.");
     }
 }
@@ -383,7 +383,7 @@ void DrawEditManager::boxSelect(const DEMouseState& state, const std::vector<int
 void DrawEditManager::runSketchAction(DEDrawSketchAction action, int argument)
 {
     if (action != 2 && action != 3 && action != 6 && action != 7)
-        throw vnbase::Exception(SOURCE, LINE_UNKNOWN_ACTION, "Unknown DEDrawSketchAction ID");
+        throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_UNKNOWN_ACTION, "Unknown DEDrawSketchAction ID");
     if (operation_) operation_->runSketchAction(action, argument);
 }
 

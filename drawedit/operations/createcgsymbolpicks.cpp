@@ -15,13 +15,13 @@ namespace {
 
 using C = DEConstraintType;
 
-constexpr const char* SOURCE = "deoperationcreatecgsymbol";
-constexpr int LINE_UNKNOWN_TYPE = 402;
-constexpr double PARALLEL_TOLERANCE = 1e-10;
+constexpr const char* CREATECGSYMBOLPICKS_SOURCE = "deoperationcreatecgsymbol";
+constexpr int CREATECGSYMBOLPICKS_LINE_UNKNOWN_TYPE = 402;
+constexpr double CREATECGSYMBOLPICKS_PARALLEL_TOLERANCE = 1e-10;
 constexpr double HALF_SQRT2 = 0.7071067811865475;
 constexpr double POINT_PAIR_TOLERANCE = 1e-12;
 
-constexpr int type(C c) { return static_cast<int>(c); }
+constexpr int createcgsymbolpicksType(C c) { return static_cast<int>(c); }
 
 int typeBits(DEEntityType t) { return static_cast<int>(t); }
 
@@ -44,7 +44,7 @@ DVec2 direction(const DEEdge& edge)
     return end - start;
 }
 
-struct Arc {
+struct CreatecgsymbolpicksArc {
     DVec2 centre;
     double radius = 0.0;
     double startAngle = 0.0;
@@ -53,9 +53,9 @@ struct Arc {
     DVec2 end;
 };
 
-Arc arcOf(const DEEdge& edge)
+CreatecgsymbolpicksArc createcgsymbolpicksArcOf(const DEEdge& edge)
 {
-    Arc arc;
+    CreatecgsymbolpicksArc arc;
     edge.getCircleData(arc.centre, arc.radius);
     edge.getCircleAngles(arc.startAngle, arc.endAngle);
     edge.getStartEnd(arc.start, arc.end);
@@ -88,27 +88,27 @@ int DEOperationCreateCGSymbol::allowedEntityTypes() const
 {
     if (automatic()) return typeBits(DESketchPartTypes) | (previewSymbolId == -1 ? typeBits(DESymbolPartTypes) : 0);
     switch (constraintType) {
-    case type(C::Position):
+    case createcgsymbolpicksType(C::Position):
         return typeBits(DEEntityType::VertexPart);
-    case type(C::TotalEdgeLength):
-    case type(C::Parallel):
-    case type(C::EqualRadius):
-    case type(C::Radius):
+    case createcgsymbolpicksType(C::TotalEdgeLength):
+    case createcgsymbolpicksType(C::Parallel):
+    case createcgsymbolpicksType(C::EqualRadius):
+    case createcgsymbolpicksType(C::Radius):
         return typeBits(DEEntityType::EdgePart);
-    case type(C::NoType):
-    case type(C::Distance):
-    case type(C::HorizontalDistance):
-    case type(C::VerticalDistance):
-    case type(C::DistanceOrAngle):
-    case type(C::Angle):
-    case type(C::Coincident):
-    case type(C::Perpendicular):
-    case type(C::Tangent):
-    case type(C::EqualDistance):
-    case type(C::Concentric):
+    case createcgsymbolpicksType(C::NoType):
+    case createcgsymbolpicksType(C::Distance):
+    case createcgsymbolpicksType(C::HorizontalDistance):
+    case createcgsymbolpicksType(C::VerticalDistance):
+    case createcgsymbolpicksType(C::DistanceOrAngle):
+    case createcgsymbolpicksType(C::Angle):
+    case createcgsymbolpicksType(C::Coincident):
+    case createcgsymbolpicksType(C::Perpendicular):
+    case createcgsymbolpicksType(C::Tangent):
+    case createcgsymbolpicksType(C::EqualDistance):
+    case createcgsymbolpicksType(C::Concentric):
         return typeBits(DESketchPartTypes);
     default:
-        throw vnbase::Exception(SOURCE, LINE_UNKNOWN_TYPE, "Unknown cgId");
+        throw vnbase::Exception(CREATECGSYMBOLPICKS_SOURCE, CREATECGSYMBOLPICKS_LINE_UNKNOWN_TYPE, "Unknown cgId");
     }
 }
 
@@ -122,17 +122,17 @@ bool DEOperationCreateCGSymbol::allowsMarking(const DEEntity& entity) const
     const auto* edge = entity.type == DEEntityType::EdgePart ? dynamic_cast<const DEEdge*>(&entity) : nullptr;
     const bool vertex = entity.type == DEEntityType::VertexPart;
     switch (constraintType) {
-    case type(C::Parallel):
+    case createcgsymbolpicksType(C::Parallel):
         return edge && edge->isStraight();
-    case type(C::Perpendicular):
+    case createcgsymbolpicksType(C::Perpendicular):
         return vertex || (edge && edge->isStraight());
-    case type(C::Concentric):
+    case createcgsymbolpicksType(C::Concentric):
         return vertex || (edge && edge->isCircular());
-    case type(C::EqualRadius):
-    case type(C::Radius):
+    case createcgsymbolpicksType(C::EqualRadius):
+    case createcgsymbolpicksType(C::Radius):
         return edge && edge->isCircular();
-    case type(C::HorizontalDistance):
-    case type(C::VerticalDistance):
+    case createcgsymbolpicksType(C::HorizontalDistance):
+    case createcgsymbolpicksType(C::VerticalDistance):
         return entity.type != DEEntityType::EdgePart || (edge && !edge->isStraight());
     default:
         return true;
@@ -159,32 +159,32 @@ bool DEOperationCreateCGSymbol::isCompleteForGivenKind(int vertices, int edges) 
 {
     const int count = vertices + edges;
     switch (constraintType) {
-    case type(C::Position):
+    case createcgsymbolpicksType(C::Position):
         return vertices == 1 && edges == 0;
-    case type(C::Distance):
+    case createcgsymbolpicksType(C::Distance):
         return count == 2 || (edges == 1 && vertices == 0);
-    case type(C::HorizontalDistance):
-    case type(C::VerticalDistance):
-    case type(C::Coincident):
+    case createcgsymbolpicksType(C::HorizontalDistance):
+    case createcgsymbolpicksType(C::VerticalDistance):
+    case createcgsymbolpicksType(C::Coincident):
         return count == 2;
-    case type(C::DistanceOrAngle):
+    case createcgsymbolpicksType(C::DistanceOrAngle):
         return count == 2 || (count == 3 && edges >= 1);
-    case type(C::Angle):
-    case type(C::Perpendicular):
+    case createcgsymbolpicksType(C::Angle):
+    case createcgsymbolpicksType(C::Perpendicular):
         return (edges == 2 && vertices == 0) || (vertices == 1 && edges == 0);
-    case type(C::Tangent):
+    case createcgsymbolpicksType(C::Tangent):
         return (edges == 2 && vertices <= 2) || (vertices == 1 && edges == 0);
-    case type(C::EqualDistance):
+    case createcgsymbolpicksType(C::EqualDistance):
         return count == 4;
-    case type(C::TotalEdgeLength):
+    case createcgsymbolpicksType(C::TotalEdgeLength):
         return edges >= 1 && vertices == 0;
-    case type(C::Concentric):
+    case createcgsymbolpicksType(C::Concentric):
         return count >= 2;
-    case type(C::Parallel):
+    case createcgsymbolpicksType(C::Parallel):
         return edges >= 2 && vertices == 0;
-    case type(C::EqualRadius):
+    case createcgsymbolpicksType(C::EqualRadius):
         return count == 2;
-    case type(C::Radius):
+    case createcgsymbolpicksType(C::Radius):
         return edges == 1 && vertices == 0;
     default:
         return false;
@@ -194,8 +194,8 @@ bool DEOperationCreateCGSymbol::isCompleteForGivenKind(int vertices, int edges) 
 bool DEOperationCreateCGSymbol::isFirstStageComplete() const
 {
     const std::size_t count = picks().size();
-    return (constraintType == type(C::EqualDistance) && count == 2) ||
-           (constraintType == type(C::EqualRadius) && count == 1);
+    return (constraintType == createcgsymbolpicksType(C::EqualDistance) && count == 2) ||
+           (constraintType == createcgsymbolpicksType(C::EqualRadius) && count == 1);
 }
 
 bool DEOperationCreateCGSymbol::chooseDimensionType(int vertices, int edges, const DVec2& position)
@@ -208,7 +208,7 @@ bool DEOperationCreateCGSymbol::chooseDimensionType(int vertices, int edges, con
         if (edges == 1) {
             if (!allEdges) return false;
             const DEEdge& edge = *edgeList[0];
-            constraintType = type(edge.isCircular() ? C::Radius : edge.isStraight() ? C::Distance : C::TotalEdgeLength);
+            constraintType = createcgsymbolpicksType(edge.isCircular() ? C::Radius : edge.isStraight() ? C::Distance : C::TotalEdgeLength);
         } else if (edges == 2) {
             if (!allEdges) return false;
             constraintType = twoEdgeDimensionType(*edgeList[0], *edgeList[1], picked[0].entity, picked[1].entity);
@@ -216,14 +216,14 @@ bool DEOperationCreateCGSymbol::chooseDimensionType(int vertices, int edges, con
             if (!allEdges) return false;
             const auto straight =
                 std::count_if(edgeList.begin(), edgeList.end(), [](const DEEdge* e) { return e->isStraight(); });
-            constraintType = type(straight == 1 ? C::DistanceOrAngle : C::TotalEdgeLength);
+            constraintType = createcgsymbolpicksType(straight == 1 ? C::DistanceOrAngle : C::TotalEdgeLength);
         } else {
-            constraintType = type(C::TotalEdgeLength);
+            constraintType = createcgsymbolpicksType(C::TotalEdgeLength);
         }
         return true;
     }
     if (vertices == 1 && edges <= 1) {
-        constraintType = type(edges == 0 ? C::Position : C::Distance);
+        constraintType = createcgsymbolpicksType(edges == 0 ? C::Position : C::Distance);
         return true;
     }
     if (vertices == 2 && edges == 0) {
@@ -247,18 +247,18 @@ int DEOperationCreateCGSymbol::twoEdgeDimensionType(const DEEdge& a, const DEEdg
         DVec2 endB;
         a.getStartEnd(startA, endA);
         b.getStartEnd(startB, endB);
-        meet = !DEUtil::linesAreParallel(startA, endA, startB, endB, PARALLEL_TOLERANCE);
+        meet = !DEUtil::linesAreParallel(startA, endA, startB, endB, CREATECGSYMBOLPICKS_PARALLEL_TOLERANCE);
     } else if ((a.isStraight() && b.isCircular()) || (a.isCircular() && b.isStraight())) {
         const DEEdge& line = a.isStraight() ? a : b;
-        const Arc arc = arcOf(a.isStraight() ? b : a);
+        const CreatecgsymbolpicksArc arc = createcgsymbolpicksArcOf(a.isStraight() ? b : a);
         DVec2 start;
         DVec2 end;
         line.getStartEnd(start, end);
         meet = DEUtil::circularEdgeIntersectsLineSegment(arc.centre, arc.radius, arc.startAngle, arc.endAngle, start,
                                                          end - start);
     } else if (a.isCircular() && b.isCircular()) {
-        const Arc p = arcOf(a);
-        const Arc q = arcOf(b);
+        const CreatecgsymbolpicksArc p = createcgsymbolpicksArcOf(a);
+        const CreatecgsymbolpicksArc q = createcgsymbolpicksArcOf(b);
         meet = DEUtil::circularEdgeIntersectsCircularEdge(p.centre, p.radius, p.startAngle, p.endAngle, p.start, p.end,
                                                           q.centre, q.radius, q.startAngle, q.endAngle, q.start, q.end);
     } else {
@@ -268,7 +268,7 @@ int DEOperationCreateCGSymbol::twoEdgeDimensionType(const DEEdge& a, const DEEdg
         for (int i = 0; i < 2; ++i)
             for (int j = 2; j < 4; ++j) meet = meet || sameEntity(ends[i], ends[j]);
     }
-    return type(meet ? C::Angle : C::Distance);
+    return createcgsymbolpicksType(meet ? C::Angle : C::Distance);
 }
 
 void DEOperationCreateCGSymbol::choosePointPairDistance(const DVec2& a, const DVec2& b, const DVec2& p)
@@ -277,23 +277,23 @@ void DEOperationCreateCGSymbol::choosePointPairDistance(const DVec2& a, const DV
     const double lengthSquared = d.norm2();
     const double tolerance = std::sqrt(lengthSquared) * POINT_PAIR_TOLERANCE;
     if (tolerance > std::abs(d.x()) || tolerance > std::abs(d.y())) {
-        constraintType = type(C::Distance);
+        constraintType = createcgsymbolpicksType(C::Distance);
         return;
     }
     const auto within = [](double value, double low, double high) { return low <= value && value <= high; };
     if (within(dot(d, p - a) / lengthSquared, -0.1, 1.1))
-        constraintType = type(C::Distance);
+        constraintType = createcgsymbolpicksType(C::Distance);
     else if (within((p.x() - a.x()) / d.x(), -0.5, 1.5))
-        constraintType = type(C::HorizontalDistance);
+        constraintType = createcgsymbolpicksType(C::HorizontalDistance);
     else if (within((p.y() - a.y()) / d.y(), -0.5, 1.5))
-        constraintType = type(C::VerticalDistance);
+        constraintType = createcgsymbolpicksType(C::VerticalDistance);
 }
 
 bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
 {
     const std::vector<Pick> picked = picks();
     if (vertices == 0 && edges == 0) {
-        constraintType = type(C::Parallel);
+        constraintType = createcgsymbolpicksType(C::Parallel);
         return true;
     }
     if (vertices == 0 && edges == 2) {
@@ -301,7 +301,7 @@ bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
         const DEEdge* b = edgeOf(picked[1]);
         if (!a || !b) return false;
         if (a->isStraight() && b->isStraight()) {
-            constraintType = type(nearlyParallel(direction(*a), direction(*b)) ? C::Parallel : C::Perpendicular);
+            constraintType = createcgsymbolpicksType(nearlyParallel(direction(*a), direction(*b)) ? C::Parallel : C::Perpendicular);
         } else if (a->isCircular() && b->isCircular()) {
             DVec2 centreA;
             DVec2 centreB;
@@ -311,11 +311,11 @@ bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
             b->getCircleData(centreB, radiusB);
             const double halfLarger = std::max(radiusA, radiusB) * 0.5;
             if (halfLarger * halfLarger > (centreA - centreB).norm2())
-                constraintType = type(C::Concentric);
+                constraintType = createcgsymbolpicksType(C::Concentric);
             else
-                constraintType = type(std::abs(radiusA / radiusB - 1.0) < 0.1 ? C::EqualRadius : C::Tangent);
+                constraintType = createcgsymbolpicksType(std::abs(radiusA / radiusB - 1.0) < 0.1 ? C::EqualRadius : C::Tangent);
         } else {
-            constraintType = type(C::Tangent);
+            constraintType = createcgsymbolpicksType(C::Tangent);
         }
         return true;
     }
@@ -329,7 +329,7 @@ bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
             allCircular = allCircular && edge->isCircular();
         }
         if (!allStraight && !allCircular) return false;
-        constraintType = type(allStraight ? C::Parallel : C::Concentric);
+        constraintType = createcgsymbolpicksType(allStraight ? C::Parallel : C::Concentric);
         return true;
     }
     if (vertices == 1 && edges == 0) return chooseCornerConstraintType(picked[0]);
@@ -340,15 +340,15 @@ bool DEOperationCreateCGSymbol::chooseConstraintType(int vertices, int edges)
         if (!edge) return false;
         std::vector<EntitySelection> adjacent;
         if (edge->isCircular()) host().findAdjacentEdges(selectionOf(vertexPick), adjacent);
-        constraintType = type(edge->isCircular() && adjacent.empty() ? C::Concentric : C::Coincident);
+        constraintType = createcgsymbolpicksType(edge->isCircular() && adjacent.empty() ? C::Concentric : C::Coincident);
         return true;
     }
     if ((vertices == 1 || vertices == 2) && edges == 2) {
-        constraintType = type(C::Tangent);
+        constraintType = createcgsymbolpicksType(C::Tangent);
         return true;
     }
     if (vertices == 2 && edges == 0) {
-        constraintType = type(C::Coincident);
+        constraintType = createcgsymbolpicksType(C::Coincident);
         return true;
     }
     return false;
@@ -360,14 +360,14 @@ bool DEOperationCreateCGSymbol::chooseCornerConstraintType(const Pick& vertex)
     std::vector<EntitySelection> adjacent;
     host().findAdjacentEdges(picked, adjacent);
     if (adjacent.size() != 2) {
-        constraintType = type(C::NoType);
+        constraintType = createcgsymbolpicksType(C::NoType);
         return false;
     }
     const auto* first = dynamic_cast<const DEEdge*>(host().getEntity(adjacent[0]));
     const auto* second = dynamic_cast<const DEEdge*>(host().getEntity(adjacent[1]));
     if (!first || !second) return false;
     constraintType = !first->isStraight() && !second->isStraight()
-                         ? type(C::Tangent)
+                         ? createcgsymbolpicksType(C::Tangent)
                          : cornerConstraintType(picked, adjacent, *first, *second);
     return true;
 }
@@ -387,7 +387,7 @@ int DEOperationCreateCGSymbol::cornerConstraintType(const EntitySelection& verte
     };
     const DVec2 d1 = directionAt(edgeSelections[0], first);
     const DVec2 d2 = directionAt(edgeSelections[1], second);
-    return type(nearlyParallel(d1, d2) ? C::Tangent : C::Perpendicular);
+    return createcgsymbolpicksType(nearlyParallel(d1, d2) ? C::Tangent : C::Perpendicular);
 }
 
 std::vector<DEEntitySelection> DEOperationCreateCGSymbol::symbolSelections() const
@@ -395,13 +395,13 @@ std::vector<DEEntitySelection> DEOperationCreateCGSymbol::symbolSelections() con
     std::vector<EntitySelection> list;
     for (const Pick& pick : picks()) list.push_back(selectionOf(pick));
     if (list.size() != 1) return list;
-    if (constraintType == type(C::Distance) && list[0].type == 1) {
+    if (constraintType == createcgsymbolpicksType(C::Distance) && list[0].type == 1) {
         EntitySelection start;
         EntitySelection end;
         host().findAdjacentVertices(list[0], start, end);
         return {start, end};
     }
-    if (constraintType == type(C::Perpendicular) && list[0].type == 0) {
+    if (constraintType == createcgsymbolpicksType(C::Perpendicular) && list[0].type == 0) {
         std::vector<EntitySelection> adjacent;
         host().findAdjacentEdges(list[0], adjacent);
         if (adjacent.size() == 2) return adjacent;

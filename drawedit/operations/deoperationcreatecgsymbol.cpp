@@ -13,15 +13,15 @@ using M = DEEntityMarking;
 using C = DEConstraintType;
 using SymbolType = DESymbolDataUtil::DESymbolType;
 
-constexpr const char* SOURCE = "deoperationcreatecgsymbol";
+constexpr const char* DEOPERATIONCREATECGSYMBOL_SOURCE = "deoperationcreatecgsymbol";
 constexpr int LINE_UNKNOWN_CGID = 57;
 constexpr DEOperationMode CREATE_SYMBOL_MODE = 1;
-constexpr int FEEDBACK_NONE = 2;
+constexpr int DEOPERATIONCREATECGSYMBOL_FEEDBACK_NONE = 2;
 constexpr int REQUEST_SYMBOL_FEATURES = 2;
 constexpr int PRESSED = 1;
 constexpr int DRAGGING = 4;
 
-constexpr int type(C c) { return static_cast<int>(c); }
+constexpr int deoperationcreatecgsymbolType(C c) { return static_cast<int>(c); }
 
 // The part a preview of the symbol type places at the pointer.
 int cgIdForSymbolType(SymbolType symbolType)
@@ -41,7 +41,7 @@ int cgIdForSymbolType(SymbolType symbolType)
     case SymbolType::Concentric:
         return 0;
     default:
-        throw vnbase::Exception(SOURCE, LINE_UNKNOWN_CGID, "Unknown cgId");
+        throw vnbase::Exception(DEOPERATIONCREATECGSYMBOL_SOURCE, LINE_UNKNOWN_CGID, "Unknown cgId");
     }
 }
 
@@ -79,7 +79,7 @@ void DEOperationCreateCGSymbol::activate()
         callback->setPressActive(previewSymbolId != -1);
         callback->refresh(false);
     } else if (previewSymbolId != -1) {
-        const bool twoStage = constraintType == type(C::EqualDistance) || constraintType == type(C::EqualRadius);
+        const bool twoStage = constraintType == deoperationcreatecgsymbolType(C::EqualDistance) || constraintType == deoperationcreatecgsymbolType(C::EqualRadius);
         if (twoStage && isFirstStageComplete()) {
             callback->setPressActive(true);
             callback->refresh(false);
@@ -158,17 +158,17 @@ void DEOperationCreateCGSymbol::updatePreview(const DVec2& position, bool accept
     if (previewSymbolId != -1 && constraintType == previousType) return;
     std::vector<EntitySelection> list = symbolSelections();
     bool withFirstStage = false;
-    if (constraintType == type(C::EqualDistance) || (constraintType == type(C::EqualRadius) && symbolChoice != 2)) {
-        const std::size_t pairSize = constraintType == type(C::EqualDistance) ? 2 : 1;
+    if (constraintType == deoperationcreatecgsymbolType(C::EqualDistance) || (constraintType == deoperationcreatecgsymbolType(C::EqualRadius) && symbolChoice != 2)) {
+        const std::size_t pairSize = constraintType == deoperationcreatecgsymbolType(C::EqualDistance) ? 2 : 1;
         if (!twoStageSelections(list, pairSize, acceptComplete, withFirstStage)) return;
-    } else if (constraintType == type(C::EqualRadius) && list.size() != 2) {
+    } else if (constraintType == deoperationcreatecgsymbolType(C::EqualRadius) && list.size() != 2) {
         return;
     }
     deletePreview();
     previewSymbolId = host().createTempSymbol(static_cast<C>(constraintType), list);
     if (previewSymbolId == -1) return;
     if (withFirstStage) placeSymbol(previewSymbolId, 0, firstStagePosition);
-    if (constraintType != type(C::Angle))
+    if (constraintType != deoperationcreatecgsymbolType(C::Angle))
         placePreview(previewSymbolId, position);
     else if (list.size() == 2)
         placePreview(previewSymbolId, 0.5 * (list[0].clickCoord + list[1].clickCoord));
@@ -271,7 +271,7 @@ void DEOperationCreateCGSymbol::handleSelect(const DEEntityEvent& event)
 
 void DEOperationCreateCGSymbol::handleClickOnEmptySpace(const DVec2& position)
 {
-    const bool twoStage = constraintType == type(C::EqualDistance) || constraintType == type(C::EqualRadius);
+    const bool twoStage = constraintType == deoperationcreatecgsymbolType(C::EqualDistance) || constraintType == deoperationcreatecgsymbolType(C::EqualRadius);
     if (symbolChoice == 2 || !twoStage) {
         if (previewSymbolId == -1) return;
     } else if (!firstStageConfirmed() && isFirstStageComplete()) {
@@ -312,7 +312,7 @@ void DEOperationCreateCGSymbol::handlePress(const DEEntityEvent& event)
         callback->setPressActive(true);
     } else {
         dragState = 0;
-        callback->setPointerFeedback(FEEDBACK_NONE);
+        callback->setPointerFeedback(DEOPERATIONCREATECGSYMBOL_FEEDBACK_NONE);
     }
 }
 

@@ -15,11 +15,11 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "deoperationfillet";
+constexpr const char* DEOPERATIONFILLET_SOURCE = "deoperationfillet";
 constexpr int LINE_SELECTED_EDGE = 674;
 constexpr DEOperationMode FILLET_MODE = 3;
-constexpr int FEEDBACK_NONE = 2;
-constexpr int FEEDBACK_DRAG = 10;
+constexpr int DEOPERATIONFILLET_FEEDBACK_NONE = 2;
+constexpr int DEOPERATIONFILLET_FEEDBACK_DRAG = 10;
 constexpr int REQUEST_FILLET = 3;
 constexpr double START_POINT_TOLERANCE = 1e-12;
 constexpr double STRAIGHT_CORNER = 1e-10;
@@ -68,7 +68,7 @@ void DEOperationFillet::activate()
     }
     for (const RDEntity& e : refused) host().markEntity(e, M::Selected, false, true);
     callback->selectionChanged(manager);
-    callback->setPointerFeedback(FEEDBACK_NONE);
+    callback->setPointerFeedback(DEOPERATIONFILLET_FEEDBACK_NONE);
 }
 
 void DEOperationFillet::deactivate() { state = 0; }
@@ -99,7 +99,7 @@ bool DEOperationFillet::handleEntityEvent(const DEEntityEvent& event)
         break;
     }
     if (state != 0 && host().getSketchStatus() == 1)
-        callback->setPointerFeedback(state == 2 || (state == 1 && dragCheck()) ? FEEDBACK_DRAG : FEEDBACK_NONE);
+        callback->setPointerFeedback(state == 2 || (state == 1 && dragCheck()) ? DEOPERATIONFILLET_FEEDBACK_DRAG : DEOPERATIONFILLET_FEEDBACK_NONE);
     return moved;
 }
 
@@ -141,7 +141,7 @@ void DEOperationFillet::handlePress(const DEEntityEvent& event)
         return;
     }
     state = 0;
-    callback->setPointerFeedback(FEEDBACK_NONE);
+    callback->setPointerFeedback(DEOPERATIONFILLET_FEEDBACK_NONE);
 }
 
 bool DEOperationFillet::handleMove(const DEEntityEvent& event)
@@ -366,7 +366,7 @@ void DEOperationFillet::sendFilletRequest()
     for (const auto& [e, click] : selectionState.selectedEntities) {
         if (!isOfType(e.type, DESketchPartTypes) || !host().getEntity(e)) continue;
         if (e.type == DEEntityType::EdgePart)
-            throw vnbase::Exception(SOURCE, LINE_SELECTED_EDGE, "Should not happen!");
+            throw vnbase::Exception(DEOPERATIONFILLET_SOURCE, LINE_SELECTED_EDGE, "Should not happen!");
         request.cornersByObject[e.objectId].push_back(e.partId);
     }
     request.radius = radius;

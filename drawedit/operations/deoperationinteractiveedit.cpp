@@ -14,21 +14,21 @@ namespace {
 
 using M = DEEntityMarking;
 
-constexpr const char* SOURCE = "deoperationinteractiveedit";
+constexpr const char* DEOPERATIONINTERACTIVEEDIT_SOURCE = "deoperationinteractiveedit";
 constexpr int LINE_TOO_MANY_SNAPS = 462;
 constexpr int LINE_UNKNOWN_CONSTRAINT = 469;
 constexpr DEOperationMode EDIT_MODE = 0;
 constexpr std::size_t SNAP_RECORDS = 2;
-constexpr int FEEDBACK_NONE = 2;
+constexpr int DEOPERATIONINTERACTIVEEDIT_FEEDBACK_NONE = 2;
 constexpr int FEEDBACK_MOVE = 6;
-constexpr int FEEDBACK_DRAG = 10;
+constexpr int DEOPERATIONINTERACTIVEEDIT_FEEDBACK_DRAG = 10;
 constexpr int REQUEST_HAND_OVER = 2;
 constexpr int TOGGLE_MODIFIER = 2;
 constexpr int COINCIDENT = static_cast<int>(DEConstraintType::Coincident);
 constexpr int TANGENT = static_cast<int>(DEConstraintType::Tangent);
 constexpr double SYMBOL_OFFSET = 0.05;
 
-bool isSketchPart(const RDEntity& e) { return isOfType(e.type, DESketchPartTypes); }
+bool deoperationinteractiveeditIsSketchPart(const RDEntity& e) { return isOfType(e.type, DESketchPartTypes); }
 
 DEEntitySelection selectionOf(const RDEntity& e, const DVec2& at)
 {
@@ -116,7 +116,7 @@ void DEOperationInteractiveEdit::pointerFeedback()
 {
     if (dragState == Idle || host().getSketchStatus() != 1) return;
     const int mode = dragState == Pressed ? dragMode(pressedEntity) : dragState;
-    callback->setPointerFeedback(mode == SelectionMove ? FEEDBACK_MOVE : FEEDBACK_DRAG);
+    callback->setPointerFeedback(mode == SelectionMove ? FEEDBACK_MOVE : DEOPERATIONINTERACTIVEEDIT_FEEDBACK_DRAG);
 }
 
 bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
@@ -129,7 +129,7 @@ bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
     }
     const bool draggablePart =
         isOfType(entity->type, DESymbolPartTypes) ||
-        (isSketchPart(event.entity) && (!hasAnyBit(entity->marking, M::Selected) || selectionDraggable()));
+        (deoperationinteractiveeditIsSketchPart(event.entity) && (!hasAnyBit(entity->marking, M::Selected) || selectionDraggable()));
     if (entity->isDraggable() && draggablePart) {
         pressedEntity = event.entity;
         pressPosition = event.position;
@@ -137,7 +137,7 @@ bool DEOperationInteractiveEdit::handlePress(const DEEntityEvent& event)
         callback->setPressActive(true);
     } else {
         dragState = Idle;
-        callback->setPointerFeedback(FEEDBACK_NONE);
+        callback->setPointerFeedback(DEOPERATIONINTERACTIVEEDIT_FEEDBACK_NONE);
     }
     return true;
 }
@@ -146,7 +146,7 @@ int DEOperationInteractiveEdit::dragMode(const RDEntity& e) const
 {
     const DEEntity* entity = host().getEntity(e);
     if (!entity || !entity->isDraggable()) return Idle;
-    if (isSketchPart(e)) {
+    if (deoperationinteractiveeditIsSketchPart(e)) {
         if (!hasAnyBit(entity->marking, M::Selected)) return e.type == DEEntityType::VertexPart ? VertexDrag : EdgeDrag;
         return selectionDraggable() ? SelectionMove : Idle;
     }
@@ -157,7 +157,7 @@ bool DEOperationInteractiveEdit::selectionDraggable() const
 {
     for (const auto& [e, click] : selectionState.selectedEntities) {
         const DEEntity* entity = host().getEntity(e);
-        if (!entity || (isSketchPart(e) && !entity->isDraggable())) return false;
+        if (!entity || (deoperationinteractiveeditIsSketchPart(e) && !entity->isDraggable())) return false;
     }
     return true;
 }
@@ -262,13 +262,13 @@ void DEOperationInteractiveEdit::updateSnappingSymbols(const RDEntity& dragged)
 {
     const SnapManager* snap = callback->getSnapManager();
     const std::size_t count = snap ? snap->results.size() : 0;
-    if (count > SNAP_RECORDS) throw vnbase::Exception(SOURCE, LINE_TOO_MANY_SNAPS, "TOLVEX_assertion_failure");
+    if (count > SNAP_RECORDS) throw vnbase::Exception(DEOPERATIONINTERACTIVEEDIT_SOURCE, LINE_TOO_MANY_SNAPS, "TOLVEX_assertion_failure");
     for (std::size_t i = 0; i < count; ++i) {
         const SnapResult& result = snap->results[i];
         SnappingSymbolData& record = snappingSymbols[i];
         if (result.constraint != SnapConstraint::Coincident && result.constraint != SnapConstraint::OnCurve &&
             result.constraint != SnapConstraint::Tangent)
-            throw vnbase::Exception(SOURCE, LINE_UNKNOWN_CONSTRAINT, "TOLVEX_assertion_failure");
+            throw vnbase::Exception(DEOPERATIONINTERACTIVEEDIT_SOURCE, LINE_UNKNOWN_CONSTRAINT, "TOLVEX_assertion_failure");
         SnappingSymbolData candidate;
         candidate.dragged = dragged;
         DVec2 targetPoint;

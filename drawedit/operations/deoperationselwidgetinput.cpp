@@ -6,7 +6,7 @@
 namespace {
 
 constexpr DEOperationMode SELECTION_WIDGET_MODE = 2;
-constexpr int FEEDBACK_NONE = 2;
+constexpr int DEOPERATIONSELWIDGETINPUT_FEEDBACK_NONE = 2;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ DEOperationSelWidgetInput::DEOperationSelWidgetInput(DrawEditManager& manager, D
 {
 }
 
-void DEOperationSelWidgetInput::activate() { callback->setPointerFeedback(FEEDBACK_NONE); }
+void DEOperationSelWidgetInput::activate() { callback->setPointerFeedback(DEOPERATIONSELWIDGETINPUT_FEEDBACK_NONE); }
 
 void DEOperationSelWidgetInput::deactivate() {}
 

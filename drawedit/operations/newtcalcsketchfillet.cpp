@@ -10,7 +10,7 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "newtcalcsketchfillet";
+constexpr const char* NEWTCALCSKETCHFILLET_SOURCE = "newtcalcsketchfillet";
 constexpr int LINE_NO_TANGENT = 134;
 constexpr double INITIAL_MAX_STEP = 0.1;
 
@@ -134,7 +134,7 @@ bool NewtCalcSketchFillet::getStep(Vec& step, double maxStep)
     step[0] = alpha * u.x() - beta * u.y();
     step[1] = alpha * u.y() + beta * u.x();
     if (!std::isfinite(step[0]) || !std::isfinite(step[1]))
-        throw vnbase::Exception(SOURCE, LINE_NO_TANGENT, "No_tangent_found");
+        throw vnbase::Exception(NEWTCALCSKETCHFILLET_SOURCE, LINE_NO_TANGENT, "No_tangent_found");
     return true;
 }
 

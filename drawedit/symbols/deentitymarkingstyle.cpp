@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr const char* SOURCE = "deentitymarkingstyle";
+constexpr const char* DEENTITYMARKINGSTYLE_SOURCE = "deentitymarkingstyle";
 constexpr int LINE_OBJECT_STYLE = 389;
-constexpr int LINE_UNKNOWN_TYPE = 397;
+constexpr int DEENTITYMARKINGSTYLE_LINE_UNKNOWN_TYPE = 397;
 
 using M = DEEntityMarking;
 
@@ -177,7 +177,7 @@ const DEEntityMarkingStyle& symbolPartDefault(const DEEntity& part)
 const DEEntityMarkingStyle& getEntityGlobalMarkingStyle(const DEEntity& entity)
 {
     if (isOfType(entity.type, DEObjectTypes))
-        throw vnbase::Exception(SOURCE, LINE_OBJECT_STYLE,
+        throw vnbase::Exception(DEENTITYMARKINGSTYLE_SOURCE, LINE_OBJECT_STYLE,
                                 "Fetch the DEObject's marking style is not used and supported.");
     if (isOfType(entity.type, DESymbolPartTypes)) {
         const DEEntityMarkingStyle* row = findRow(symbolTable, entity.marking);
@@ -187,5 +187,5 @@ const DEEntityMarkingStyle& getEntityGlobalMarkingStyle(const DEEntity& entity)
         const DEEntityMarkingStyle* row = findRow(sketchTable, entity.marking);
         return row ? *row : sketchDefault;
     }
-    throw vnbase::Exception(SOURCE, LINE_UNKNOWN_TYPE, "Unknown entity type to get the marking style");
+    throw vnbase::Exception(DEENTITYMARKINGSTYLE_SOURCE, DEENTITYMARKINGSTYLE_LINE_UNKNOWN_TYPE, "Unknown entity type to get the marking style");
 }

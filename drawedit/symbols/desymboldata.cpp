@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldata";
+constexpr const char* DESYMBOLDATA_SOURCE = "desymboldata";
 constexpr int LINE_CLASS_MISMATCH = 152;
 
 using M = DEEntityMarking;
@@ -80,7 +80,7 @@ ISerialStream& operator>>(ISerialStream& in, DESymbolData& symbol)
 {
     std::string className;
     in.readByteString(className);
-    if (className != symbol.getClassID()) throw vnbase::Exception(SOURCE, LINE_CLASS_MISMATCH, "Incompatible_version");
+    if (className != symbol.getClassID()) throw vnbase::Exception(DESYMBOLDATA_SOURCE, LINE_CLASS_MISMATCH, "Incompatible_version");
     symbol.deserializeRaw(in);
     return in;
 }

@@ -13,11 +13,11 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldataangle";
-constexpr int LINE_NOT_DRAGGABLE = 71;
-constexpr int PART_COUNT = 3;
+constexpr const char* DESYMBOLDATAANGLE_SOURCE = "desymboldataangle";
+constexpr int DESYMBOLDATAANGLE_LINE_NOT_DRAGGABLE = 71;
+constexpr int DESYMBOLDATAANGLE_PART_COUNT = 3;
 constexpr int ARC = 0;
-constexpr int LABEL = 2;
+constexpr int DESYMBOLDATAANGLE_LABEL = 2;
 
 double angleOf(const DVec2& v) { return std::atan2(v.y(), v.x()); }
 
@@ -53,7 +53,7 @@ template class DESymbolDataClass<DESymbolDataAngle, DESymbolData, DESymbolDataUt
 
 void DESymbolDataAngle::createParts(const DrawEditManager&)
 {
-    parts.resize(PART_COUNT);
+    parts.resize(DESYMBOLDATAANGLE_PART_COUNT);
     double r = aRad;
     if (std::isnan(aRad)) {
         const double longer = std::max((segEnd[0] - segStart[0]).norm(), (segEnd[1] - segStart[1]).norm());
@@ -77,7 +77,7 @@ void DESymbolDataAngle::createParts(const DrawEditManager&)
     placeLeaderLines(*this, 1, bases, ends, dir);
 
     const double t = a0 + lPos * (a1 - a0);
-    placeTextLabel(*this, LABEL, text, c + r * DVec2(std::cos(t), std::sin(t)), true, false);
+    placeTextLabel(*this, DESYMBOLDATAANGLE_LABEL, text, c + r * DVec2(std::cos(t), std::sin(t)), true, false);
     syncPickable();
 }
 
@@ -91,17 +91,17 @@ void DESymbolDataAngle::computeSymbolProperties(int partIndex, double x, double 
     DEUtil::moveToCircleInterval(a0, a1, a);
     if (projectSecondEnd) {
         storeIfChanged(lPos, 0.0, modified);
-        if (partIndex == LABEL) return;
+        if (partIndex == DESYMBOLDATAANGLE_LABEL) return;
     }
     if (partIndex == ARC) {
         storeIfChanged(aRad, d.norm(), modified);
         storeIfChanged(interior, a0 <= a && a <= a1, modified);
-    } else if (partIndex == LABEL) {
+    } else if (partIndex == DESYMBOLDATAANGLE_LABEL) {
         storeIfChanged(aRad, d.norm(), modified);
         const double u = a0 == a1 ? 0.0 : std::clamp((a - a0) / (a1 - a0), 0.0, 1.0);
         storeIfChanged(lPos, u, modified);
     } else {
-        throw vnbase::Exception(SOURCE, LINE_NOT_DRAGGABLE, "Internal_geometry_error");
+        throw vnbase::Exception(DESYMBOLDATAANGLE_SOURCE, DESYMBOLDATAANGLE_LINE_NOT_DRAGGABLE, "Internal_geometry_error");
     }
 }
 
@@ -117,5 +117,5 @@ DESymbolPartLeaderLines* DESymbolDataAngle::getLeaderLines() const
 
 DESymbolPartTextLabel* DESymbolDataAngle::getTextLabel() const
 {
-    return symbolPartAt<DESymbolPartTextLabel>(*this, LABEL);
+    return symbolPartAt<DESymbolPartTextLabel>(*this, DESYMBOLDATAANGLE_LABEL);
 }

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldatacircle";
-constexpr int LINE_NO_PARTS = 29;
+constexpr const char* DESYMBOLDATACIRCLE_SOURCE = "desymboldatacircle";
+constexpr int DESYMBOLDATACIRCLE_LINE_NO_PARTS = 29;
 
 }  // namespace
 
@@ -20,5 +20,5 @@ template class DESymbolDataClass<DESymbolDataCircle, DESymbolData, DESymbolDataU
 
 void DESymbolDataCircle::createParts(const DrawEditManager&)
 {
-    throw vnbase::Exception(SOURCE, LINE_NO_PARTS, "Internal_geometry_error");
+    throw vnbase::Exception(DESYMBOLDATACIRCLE_SOURCE, DESYMBOLDATACIRCLE_LINE_NO_PARTS, "Internal_geometry_error");
 }

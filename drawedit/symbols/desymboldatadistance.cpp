@@ -11,12 +11,12 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldatadistance";
-constexpr int LINE_NOT_DRAGGABLE = 74;
+constexpr const char* DESYMBOLDATADISTANCE_SOURCE = "desymboldatadistance";
+constexpr int DESYMBOLDATADISTANCE_LINE_NOT_DRAGGABLE = 74;
 constexpr double MIN_LENGTH_FACTOR = 1e-20;
-constexpr int PART_COUNT = 3;
-constexpr int ARROW = 0;
-constexpr int LABEL = 2;
+constexpr int DESYMBOLDATADISTANCE_PART_COUNT = 3;
+constexpr int DESYMBOLDATADISTANCE_ARROW = 0;
+constexpr int DESYMBOLDATADISTANCE_LABEL = 2;
 
 // m, or the direction scaled to the minimum length when m is shorter than that.
 DVec2 atLeastMinimumLength(const DVec2& m, const DVec2& direction, const DVec2& p0, const DVec2& p1)
@@ -43,7 +43,7 @@ template class DESymbolDataClass<DESymbolDataDistance, DESymbolData, DESymbolDat
 void DESymbolDataDistance::createParts(const DrawEditManager& manager)
 {
     const DESketchAccess& sketch = DESketchAccess::of(manager);
-    parts.resize(PART_COUNT);
+    parts.resize(DESYMBOLDATADISTANCE_PART_COUNT);
     const DVec2 d = pos[1] - pos[0];
     const bool noDir = !(dir.norm2() > 0.0);
     const double disp = std::isnan(aDispl) ? 0.1 * d.norm() : aDispl;
@@ -66,13 +66,13 @@ void DESymbolDataDistance::createParts(const DrawEditManager& manager)
 
 void DESymbolDataDistance::computeSymbolProperties(int partIndex, double x, double y)
 {
-    if (partIndex != ARROW && partIndex != LABEL)
-        throw vnbase::Exception(SOURCE, LINE_NOT_DRAGGABLE, "Internal_geometry_error");
+    if (partIndex != DESYMBOLDATADISTANCE_ARROW && partIndex != DESYMBOLDATADISTANCE_LABEL)
+        throw vnbase::Exception(DESYMBOLDATADISTANCE_SOURCE, DESYMBOLDATADISTANCE_LINE_NOT_DRAGGABLE, "Internal_geometry_error");
     const DVec2 p0 = pos[0];
     const DVec2 p1 = dir.norm2() > 0.0 ? p0 + dir * dot(pos[1] - p0, dir) : pos[1];
     const DVec2 m = atLeastMinimumLength(p1 - p0, dir, p0, p1);
     if (!(m.norm2() > 0.0)) return;
-    dragDistance(p0, m, {x, y}, partIndex == LABEL, aDispl, lPos, interior, modified);
+    dragDistance(p0, m, {x, y}, partIndex == DESYMBOLDATADISTANCE_LABEL, aDispl, lPos, interior, modified);
 }
 
 DESymbolPartArrow* DESymbolDataDistance::getArrow() const { return symbolPartAt<DESymbolPartArrow>(*this, 0); }

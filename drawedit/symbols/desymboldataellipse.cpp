@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldataellipse";
-constexpr int LINE_NO_PARTS = 29;
+constexpr const char* DESYMBOLDATAELLIPSE_SOURCE = "desymboldataellipse";
+constexpr int DESYMBOLDATAELLIPSE_LINE_NO_PARTS = 29;
 
 }  // namespace
 
@@ -23,5 +23,5 @@ template class DESymbolDataClass<DESymbolDataEllipse, DESymbolData, DESymbolData
 
 void DESymbolDataEllipse::createParts(const DrawEditManager&)
 {
-    throw vnbase::Exception(SOURCE, LINE_NO_PARTS, "Internal_geometry_error");
+    throw vnbase::Exception(DESYMBOLDATAELLIPSE_SOURCE, DESYMBOLDATAELLIPSE_LINE_NO_PARTS, "Internal_geometry_error");
 }

@@ -11,12 +11,12 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldataequaldistance";
-constexpr int LINE_NO_SUCH_PART = 29;
-constexpr int PART_COUNT = 6;
+constexpr const char* DESYMBOLDATAEQUALDISTANCE_SOURCE = "desymboldataequaldistance";
+constexpr int DESYMBOLDATAEQUALDISTANCE_LINE_NO_SUCH_PART = 29;
+constexpr int DESYMBOLDATAEQUALDISTANCE_PART_COUNT = 6;
 constexpr int PARTS_PER_DISTANCE = 3;
 constexpr int LEADER_LINES = 1;
-constexpr int LABEL = 2;
+constexpr int DESYMBOLDATAEQUALDISTANCE_LABEL = 2;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ template class DESymbolDataClass<DESymbolDataEqualDistance, DESymbolData,
 void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
 {
     const DESketchAccess& sketch = DESketchAccess::of(manager);
-    parts.resize(PART_COUNT);
+    parts.resize(DESYMBOLDATAEQUALDISTANCE_PART_COUNT);
     for (int k = 0; k < 2; ++k) {
         const DVec2 d = end[k] - start[k];
         const DVec2 u = d / d.norm();
@@ -76,13 +76,13 @@ void DESymbolDataEqualDistance::createParts(const DrawEditManager& manager)
 
 void DESymbolDataEqualDistance::computeSymbolProperties(int partIndex, double x, double y)
 {
-    if (partIndex < 0 || partIndex >= PART_COUNT)
-        throw vnbase::Exception(SOURCE, LINE_NO_SUCH_PART, "Internal_geometry_error");
+    if (partIndex < 0 || partIndex >= DESYMBOLDATAEQUALDISTANCE_PART_COUNT)
+        throw vnbase::Exception(DESYMBOLDATAEQUALDISTANCE_SOURCE, DESYMBOLDATAEQUALDISTANCE_LINE_NO_SUCH_PART, "Internal_geometry_error");
     const int k = partIndex / PARTS_PER_DISTANCE;
     const int role = partIndex % PARTS_PER_DISTANCE;
     const DVec2 d = end[k] - start[k];
     if (role == LEADER_LINES || !(d.norm2() > 0.0)) return;
-    dragDistance(start[k], d, {x, y}, role == LABEL, aDispl[k], lPos[k], interior[k], modified);
+    dragDistance(start[k], d, {x, y}, role == DESYMBOLDATAEQUALDISTANCE_LABEL, aDispl[k], lPos[k], interior[k], modified);
 }
 
 std::vector<DESymbolPartArrow*> DESymbolDataEqualDistance::getArrows() const

@@ -7,9 +7,9 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldataequalradius";
-constexpr int LINE_NO_SUCH_PART = 23;
-constexpr int PART_COUNT = 4;
+constexpr const char* DESYMBOLDATAEQUALRADIUS_SOURCE = "desymboldataequalradius";
+constexpr int DESYMBOLDATAEQUALRADIUS_LINE_NO_SUCH_PART = 23;
+constexpr int DESYMBOLDATAEQUALRADIUS_PART_COUNT = 4;
 
 }  // namespace
 
@@ -26,15 +26,15 @@ template class DESymbolDataClass<DESymbolDataEqualRadius, DESymbolData, DESymbol
 
 void DESymbolDataEqualRadius::createParts(const DrawEditManager&)
 {
-    parts.resize(PART_COUNT);
+    parts.resize(DESYMBOLDATAEQUALRADIUS_PART_COUNT);
     for (int k = 0; k < 2; ++k) placeRadiusParts(*this, 2 * k, posData[k], lr[k], aDispl[k], label, false, true);
     syncPickable();
 }
 
 void DESymbolDataEqualRadius::computeSymbolProperties(int partIndex, double x, double y)
 {
-    if (partIndex < 0 || partIndex >= PART_COUNT)
-        throw vnbase::Exception(SOURCE, LINE_NO_SUCH_PART, "Internal_geometry_error");
+    if (partIndex < 0 || partIndex >= DESYMBOLDATAEQUALRADIUS_PART_COUNT)
+        throw vnbase::Exception(DESYMBOLDATAEQUALRADIUS_SOURCE, DESYMBOLDATAEQUALRADIUS_LINE_NO_SUCH_PART, "Internal_geometry_error");
     const int k = partIndex / 2;
     if (partIndex % 2 == 0)
         dragRadiusArrow(posData[k], {x, y}, aDispl[k], modified);

@@ -7,11 +7,11 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldataradius";
-constexpr int LINE_NO_SUCH_PART = 38;
-constexpr int PART_COUNT = 2;
-constexpr int ARROW = 0;
-constexpr int LABEL = 1;
+constexpr const char* DESYMBOLDATARADIUS_SOURCE = "desymboldataradius";
+constexpr int DESYMBOLDATARADIUS_LINE_NO_SUCH_PART = 38;
+constexpr int DESYMBOLDATARADIUS_PART_COUNT = 2;
+constexpr int DESYMBOLDATARADIUS_ARROW = 0;
+constexpr int DESYMBOLDATARADIUS_LABEL = 1;
 
 }  // namespace
 
@@ -25,26 +25,26 @@ template class DESymbolDataClass<DESymbolDataRadius, DESymbolData, DESymbolDataU
 
 void DESymbolDataRadius::createParts(const DrawEditManager&)
 {
-    parts.resize(PART_COUNT);
-    placeRadiusParts(*this, ARROW, arc, lr, aDispl, text, true, false);
+    parts.resize(DESYMBOLDATARADIUS_PART_COUNT);
+    placeRadiusParts(*this, DESYMBOLDATARADIUS_ARROW, arc, lr, aDispl, text, true, false);
     syncPickable();
 }
 
 void DESymbolDataRadius::computeSymbolProperties(int partIndex, double x, double y)
 {
-    if (partIndex == ARROW)
+    if (partIndex == DESYMBOLDATARADIUS_ARROW)
         dragRadiusArrow(arc, {x, y}, aDispl, modified);
-    else if (partIndex == LABEL)
+    else if (partIndex == DESYMBOLDATARADIUS_LABEL)
         dragRadiusLabel(arc, {x, y}, lr, aDispl, modified);
     else
-        throw vnbase::Exception(SOURCE, LINE_NO_SUCH_PART, "Internal_geometry_error");
+        throw vnbase::Exception(DESYMBOLDATARADIUS_SOURCE, DESYMBOLDATARADIUS_LINE_NO_SUCH_PART, "Internal_geometry_error");
 }
 
-DESymbolPartArrow* DESymbolDataRadius::getArrow() const { return symbolPartAt<DESymbolPartArrow>(*this, ARROW); }
+DESymbolPartArrow* DESymbolDataRadius::getArrow() const { return symbolPartAt<DESymbolPartArrow>(*this, DESYMBOLDATARADIUS_ARROW); }
 
 DESymbolPartTextLabel* DESymbolDataRadius::getTextLabel() const
 {
-    return symbolPartAt<DESymbolPartTextLabel>(*this, LABEL);
+    return symbolPartAt<DESymbolPartTextLabel>(*this, DESYMBOLDATARADIUS_LABEL);
 }
 
 vnbase::UString DESymbolDataRadius::getPrefixForWhenArrowIsOutside() const { return vnbase::UString("R"); }

@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldatarectangle";
-constexpr int LINE_NO_PARTS = 33;
+constexpr const char* DESYMBOLDATARECTANGLE_SOURCE = "desymboldatarectangle";
+constexpr int DESYMBOLDATARECTANGLE_LINE_NO_PARTS = 33;
 
 }  // namespace
 
@@ -41,5 +41,5 @@ template class DESymbolDataClass<DESymbolDataRectangle, DESymbolData, DESymbolDa
 
 void DESymbolDataRectangle::createParts(const DrawEditManager&)
 {
-    throw vnbase::Exception(SOURCE, LINE_NO_PARTS, "Internal_geometry_error");
+    throw vnbase::Exception(DESYMBOLDATARECTANGLE_SOURCE, DESYMBOLDATARECTANGLE_LINE_NO_PARTS, "Internal_geometry_error");
 }

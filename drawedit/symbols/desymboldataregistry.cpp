@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldata";
+constexpr const char* DESYMBOLDATAREGISTRY_SOURCE = "desymboldata";
 constexpr int LINE_UNKNOWN_CLASS = 78;
 
 using Creator = std::shared_ptr<DESymbolData> (*)();
@@ -59,7 +59,7 @@ std::shared_ptr<DESymbolData> DESymbolData::create(const std::string& className)
     const auto& registry = symbolClassRegistry();
     const auto found = registry.find(className);
     if (found == registry.end())
-        throw vnbase::Exception(SOURCE, LINE_UNKNOWN_CLASS, "Incompatible_native_file_version");
+        throw vnbase::Exception(DESYMBOLDATAREGISTRY_SOURCE, LINE_UNKNOWN_CLASS, "Incompatible_native_file_version");
     return found->second();
 }
 

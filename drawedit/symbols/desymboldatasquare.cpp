@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr const char* SOURCE = "desymboldatasquare";
-constexpr int LINE_NO_PARTS = 28;
+constexpr const char* DESYMBOLDATASQUARE_SOURCE = "desymboldatasquare";
+constexpr int DESYMBOLDATASQUARE_LINE_NO_PARTS = 28;
 
 }  // namespace
 
@@ -25,5 +25,5 @@ template class DESymbolDataClass<DESymbolDataSquare, DESymbolData, DESymbolDataU
 
 void DESymbolDataSquare::createParts(const DrawEditManager&)
 {
-    throw vnbase::Exception(SOURCE, LINE_NO_PARTS, "Internal_geometry_error");
+    throw vnbase::Exception(DESYMBOLDATASQUARE_SOURCE, DESYMBOLDATASQUARE_LINE_NO_PARTS, "Internal_geometry_error");
 }

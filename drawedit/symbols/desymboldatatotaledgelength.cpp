@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int PART_COUNT = 2;
+constexpr int DESYMBOLDATATOTALEDGELENGTH_PART_COUNT = 2;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ template class DESymbolDataClass<DESymbolDataTotalEdgeLength, DESymbolData,
 
 void DESymbolDataTotalEdgeLength::createParts(const DrawEditManager&)
 {
-    parts.resize(PART_COUNT);
+    parts.resize(DESYMBOLDATATOTALEDGELENGTH_PART_COUNT);
     placeArrow(*this, 0, labelCrd, pos, true, 0.0f, false, false);
     placeTextLabel(*this, 1, "L" + text, labelCrd, false, false);
     syncPickable();

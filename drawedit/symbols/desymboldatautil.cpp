@@ -35,9 +35,8 @@ ISerialStream& operator>>(ISerialStream& in, CircleArc& arc)
 
 std::ostream& operator<<(std::ostream& os, const CircleArc& arc)
 {
-    // The centre's printer lives in the global namespace, hidden here by this one.
-    ::operator<<(os << "c:", arc.center);
-    return os << " r:" << arc.radius << " sa:" << arc.startAngle << " ea:" << arc.endAngle << " ccw:" << arc.ccw;
+    return os << "c:" << arc.center << " r:" << arc.radius << " sa:" << arc.startAngle << " ea:" << arc.endAngle
+              << " ccw:" << arc.ccw;
 }
 
 }  // namespace DESymbolDataUtil

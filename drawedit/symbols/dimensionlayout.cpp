@@ -15,7 +15,7 @@ namespace {
 constexpr double ON_SEGMENT_TOLERANCE = 1e-10;
 constexpr int EDGE_SELECTION = 1;
 
-DVec2 leftNormal(const DVec2& v) { return DVec2(-v.y(), v.x()) / v.norm(); }
+DVec2 dimensionlayoutLeftNormal(const DVec2& v) { return DVec2(-v.y(), v.x()) / v.norm(); }
 
 // The straight edge a selection names, null for anything else.
 const DEEdge* selectedStraightEdge(const DESketchAccess& sketch, const DEEntitySelection& selection)
@@ -53,7 +53,7 @@ DVec2 footForSelection(const DESketchAccess& sketch, const std::vector<DEEntityS
 
 DimensionLine dimensionLine(const DVec2& start, const DVec2& m, double disp, const DVec2& fallback)
 {
-    const DVec2 normal = m.norm2() > 0.0 ? leftNormal(m) : leftNormal(fallback);
+    const DVec2 normal = m.norm2() > 0.0 ? dimensionlayoutLeftNormal(m) : dimensionlayoutLeftNormal(fallback);
     const DVec2 a0 = start + disp * normal;
     return {a0, a0 + m, normal, static_cast<float>(0.5 * m.norm())};
 }
@@ -73,5 +73,5 @@ void dragDistance(const DVec2& p0, const DVec2& m, const DVec2& p, bool label, d
         storeIfChanged(lPos, std::max(std::isnan(t) ? 1.0 : std::min(t, 1.0), 0.0), modified);
     else
         storeIfChanged(interior, t >= 0.0 && t <= 1.0, modified);
-    storeIfChanged(aDispl, dot(p - p0, leftNormal(m)), modified);
+    storeIfChanged(aDispl, dot(p - p0, dimensionlayoutLeftNormal(m)), modified);
 }

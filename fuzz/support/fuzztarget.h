@@ -55,8 +55,8 @@ void refusing(Read read)
 #ifdef TQ_LIBFUZZER
 #define TQ_FUZZ_TARGET(name) extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 #else
-#define TQ_FUZZ_TARGET(name)                                                              \
-    static int tqFuzzEntry(const std::uint8_t* data, std::size_t size);                   \
-    [[maybe_unused]] static const bool tqFuzzRegistered = tqfuzz::registerTarget(#name, tqFuzzEntry); \
-    static int tqFuzzEntry(const std::uint8_t* data, std::size_t size)
+#define TQ_FUZZ_TARGET(name)                                                                            \
+    static int tqFuzzEntry_##name(const std::uint8_t* data, std::size_t size);                          \
+    [[maybe_unused]] static const bool tqFuzzRegistered_##name = tqfuzz::registerTarget(#name, tqFuzzEntry_##name); \
+    static int tqFuzzEntry_##name(const std::uint8_t* data, std::size_t size)
 #endif

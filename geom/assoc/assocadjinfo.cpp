@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr vngeom::assoc_detail::Failures failures = vngeom::assoc_detail::assocadjinfoFailures;
+using vngeom::assoc_detail::assocadjinfoFailures;
 
 // Space dimensions 0 to 3.
-constexpr int MAX_DIMENSIONS = 4;
+constexpr int ASSOCADJINFO_MAX_DIMENSIONS = 4;
 
 int readCount(ISerialStream& in)
 {
     int n;
     in >> n;
     if (n < 0)
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     return n;
 }
 
@@ -47,7 +47,7 @@ void readTable(ISerialStream& in, Array<int, 2>& table, int columns)
     const int rows = readCount(in);
     const int cols = readCount(in);
     if (rows != 2 || cols != columns || cols > INT_MAX / 2)
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     std::vector<int> entries;
     readEach(in, entries, 2 * cols, 1, [&in](int& v) { in >> v; });
     table.resize(2, static_cast<std::size_t>(cols));
@@ -92,13 +92,13 @@ AssocAdjInfo::AssocAdjInfo(int nVtx, const Array<int, 2>& edgeVertices)
 AssocAdjInfo::AssocAdjInfo(ISerialStream& in, int version)
 {
     const int nDims = readCount(in);
-    if (nDims == 0 || nDims > MAX_DIMENSIONS)
-        failures.fail(__LINE__, "Internal_geometry_error");
+    if (nDims == 0 || nDims > ASSOCADJINFO_MAX_DIMENSIONS)
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     nEnt.resize(static_cast<std::size_t>(nDims));
     for (int& n : nEnt) {
         in >> n;
         if (n < 0)
-            failures.fail(__LINE__, "Internal_geometry_error");
+            assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     }
     if (version >= 5)
         nFiniteVoids = readCount(in);
@@ -109,16 +109,16 @@ AssocAdjInfo::AssocAdjInfo(ISerialStream& in, int version)
     // has at most its one point.
     const std::int64_t regions = static_cast<std::int64_t>(nEnt[sdim]) + nFiniteVoids;
     if (regions > (sdim >= 1 ? 2 * static_cast<std::int64_t>(nBnd) : 1))
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     readTable(in, upDownExt, nBnd);
     for (std::size_t k = 0; k < upDownExt.numel(); ++k)
         if (upDownExt.data()[k] < -nFiniteVoids || upDownExt.data()[k] > nEnt[sdim])
-            failures.fail(__LINE__, "Internal_geometry_error");
+            assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     readTable(in, edgVtx, nEdg);
 
     const int nEdgFac = readCount(in);
     if (nEdgFac != 0 && nEdgFac != nEdg)
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
     readEach(in, edgFac, nEdgFac, 1, [&in](vnvec::SmallSet<std::pair<int, int>, 4>& faces) {
         const int n = readCount(in);
         for (int k = 0; k < n; ++k) {
@@ -130,7 +130,7 @@ AssocAdjInfo::AssocAdjInfo(ISerialStream& in, int version)
 
     readEach(in, bndPartRuns, readCount(in), 2, [&in](std::pair<int, int>& run) { readPair(in, run); });
     if (bndPartRuns.empty() || bndPartRuns.back() != std::pair<int, int>(nBnd, -1))
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
 }
 
 void AssocAdjInfo::serialize(OSerialStream& out) const
@@ -169,7 +169,7 @@ void AssocAdjInfo::getPartIDs(std::vector<int>& domParts, std::vector<int>& bndP
             if (d == 0)
                 continue;
             if (d < -nFiniteVoids || d > nDom)
-                failures.fail(__LINE__, "Internal_geometry_error");
+                assocadjinfoFailures.fail(__LINE__, "Internal_geometry_error");
             domParts[nFiniteVoids + d] = bndParts[j];
         }
     }

@@ -7,7 +7,7 @@
 
 using vngeom::GeomAssoc;
 
-constexpr vngeom::assoc_detail::Failures failures = vngeom::assoc_detail::assochistoryFailures;
+using vngeom::assoc_detail::assochistoryFailures;
 
 AssocEntHist::AssocEntHist() = default;
 AssocEntHist::~AssocEntHist() = default;
@@ -33,7 +33,7 @@ void AssocEntHist::swap()
 
 AssocHistory::AssocHistory(int n, int sdim)
 {
-    failures.require(n >= 0, __LINE__);
+    assochistoryFailures.require(n >= 0, __LINE__);
     for (int k = 0; k < n; ++k)
         parentMaps_.emplace_back(k, std::make_shared<GeomAssoc>(sdim));
 }
@@ -86,37 +86,37 @@ AssocHistory::AssocHistory(int version, const std::vector<int>& data)
     GeomAssoc::iterator it = data.begin();
     const auto next = [&it, &data] {
         if (it == data.end())
-            failures.fail(__LINE__, "Internal_geometry_error");
+            assochistoryFailures.fail(__LINE__, "Internal_geometry_error");
         return *it++;
     };
     if (version >= 2)
         version = next();
     if (version < 0 || version > VERSION)
-        failures.fail(__LINE__, "Incompatible_native_file_version");
+        assochistoryFailures.fail(__LINE__, "Incompatible_native_file_version");
     const int n = next();
     // Every entry holds at least its parent index and one integer of its map.
     if (n < 0 || static_cast<std::int64_t>(n) * 2 > data.end() - it)
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assochistoryFailures.fail(__LINE__, "Internal_geometry_error");
     parentMaps_.reserve(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
         const int parent = next();
         if (it == data.end())
-            failures.fail(__LINE__, "Internal_geometry_error");
+            assochistoryFailures.fail(__LINE__, "Internal_geometry_error");
         parentMaps_.emplace_back(parent, std::make_shared<GeomAssoc>(version + 1, data, it));
     }
     if (it != data.end())
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assochistoryFailures.fail(__LINE__, "Internal_geometry_error");
 }
 
 int AssocHistory::getParentIndex(int k) const
 {
-    failures.require(k >= 0 && k < getNParents(), __LINE__);
+    assochistoryFailures.require(k >= 0 && k < getNParents(), __LINE__);
     return parentMaps_[k].first;
 }
 
 const std::shared_ptr<GeomAssoc>& AssocHistory::getParentMap(int k) const
 {
-    failures.require(k >= 0 && k < getNParents(), __LINE__);
+    assochistoryFailures.require(k >= 0 && k < getNParents(), __LINE__);
     return parentMaps_[k].second;
 }
 
@@ -148,7 +148,7 @@ void AssocHistory::getSerialization(int version, std::vector<int>& out) const
     if (version >= 2)
         out.push_back(version);
     if (version < 0 || version > VERSION)
-        failures.fail(__LINE__, "Internal_geometry_error");
+        assochistoryFailures.fail(__LINE__, "Internal_geometry_error");
     out.push_back(getNParents());
     for (const auto& [parent, map] : parentMaps_) {
         out.push_back(parent);

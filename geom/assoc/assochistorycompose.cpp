@@ -7,12 +7,12 @@
 
 using vngeom::GeomAssoc;
 
-constexpr vngeom::assoc_detail::Failures failures = vngeom::assoc_detail::assochistoryFailures;
+using vngeom::assoc_detail::assochistoryFailures;
 
 namespace {
 
 // A new map: x after y.
-std::shared_ptr<GeomAssoc> after(const GeomAssoc& x, const GeomAssoc& y)
+std::shared_ptr<GeomAssoc> assochistorycomposeAfter(const GeomAssoc& x, const GeomAssoc& y)
 {
     auto result = std::make_shared<GeomAssoc>(-1);
     result->composeAssoc(x, y);
@@ -22,7 +22,7 @@ std::shared_ptr<GeomAssoc> after(const GeomAssoc& x, const GeomAssoc& y)
 // maps[d][d] of a map, refusing a dimension it does not have.
 const Sparse& diagonal(const GeomAssoc& map, int d)
 {
-    failures.require(d >= 0 && static_cast<std::size_t>(d) < map.maps.size() &&
+    assochistoryFailures.require(d >= 0 && static_cast<std::size_t>(d) < map.maps.size() &&
                 static_cast<std::size_t>(d) < map.maps[d].size(),
             __LINE__);
     return map.maps[d][d];
@@ -32,31 +32,31 @@ const Sparse& diagonal(const GeomAssoc& map, int d)
 
 void AssocHistory::preCompose(const AssocHistory& earlier)
 {
-    failures.require(getNParents() == 1, __LINE__);
+    assochistoryFailures.require(getNParents() == 1, __LINE__);
     const std::shared_ptr<GeomAssoc> m = parentMaps_.front().second;
     if (&earlier != this)
         parentMaps_ = earlier.parentMaps_;
     for (Entry& e : parentMaps_)
-        e.second = after(*m, *e.second);
+        e.second = assochistorycomposeAfter(*m, *e.second);
 }
 
 void AssocHistory::preCompose(const std::vector<std::shared_ptr<GeomAssoc>>& earlier)
 {
-    failures.require(earlier.size() == parentMaps_.size(), __LINE__);
-    failures.require(std::all_of(earlier.begin(), earlier.end(), [](const auto& m) { return m != nullptr; }), __LINE__);
+    assochistoryFailures.require(earlier.size() == parentMaps_.size(), __LINE__);
+    assochistoryFailures.require(std::all_of(earlier.begin(), earlier.end(), [](const auto& m) { return m != nullptr; }), __LINE__);
     for (std::size_t k = 0; k < parentMaps_.size(); ++k)
-        parentMaps_[k].second = after(*parentMaps_[k].second, *earlier[k]);
+        parentMaps_[k].second = assochistorycomposeAfter(*parentMaps_[k].second, *earlier[k]);
 }
 
 void AssocHistory::extrudeCompose(const AssocHistory& earlier, int n)
 {
-    failures.require(getNParents() == 2, __LINE__);
-    failures.require(earlier.getNParents() % 2 == 1, __LINE__);
+    assochistoryFailures.require(getNParents() == 2, __LINE__);
+    assochistoryFailures.require(earlier.getNParents() % 2 == 1, __LINE__);
     const std::shared_ptr<GeomAssoc> m0 = parentMaps_[0].second;
     const std::shared_ptr<GeomAssoc> m1 = parentMaps_[1].second;
     parentMaps_ = earlier.parentMaps_;
     for (int k = 0; k < getNParents(); ++k) {
-        std::shared_ptr<GeomAssoc> composed = after(*m1, *parentMaps_[k].second);
+        std::shared_ptr<GeomAssoc> composed = assochistorycomposeAfter(*m1, *parentMaps_[k].second);
         if (k == 2 * n)
             composed->add(*m0);
         parentMaps_[k].second = std::move(composed);
@@ -67,15 +67,15 @@ void AssocHistory::setDomainMap(const std::vector<std::vector<int>>& nEnt, const
                                 const std::vector<Array<int, 2>>& inDomain, int nOutDom)
 {
     const int parents = getNParents();
-    failures.require(static_cast<int>(nEnt.size()) == parents && static_cast<int>(inDomain.size()) >= parents, __LINE__);
-    failures.require(nOutDom >= 0, __LINE__);
+    assochistoryFailures.require(static_cast<int>(nEnt.size()) == parents && static_cast<int>(inDomain.size()) >= parents, __LINE__);
+    assochistoryFailures.require(nOutDom >= 0, __LINE__);
     const std::size_t positions = outDomain.size();
 
     // Splitting count: the positions a parent covers beyond its number of domains.
     std::vector<int> split(parents);
     std::vector<int> domains(parents);
     for (int k = 0; k < parents; ++k) {
-        failures.require(!nEnt[k].empty() && inDomain[k].numel() >= positions, __LINE__);
+        assochistoryFailures.require(!nEnt[k].empty() && inDomain[k].numel() >= positions, __LINE__);
         domains[k] = nEnt[k].back();
         const int* in = inDomain[k].data();
         split[k] = static_cast<int>(std::count_if(in, in + inDomain[k].numel(), [](int q) { return q > 0; })) -
@@ -100,7 +100,7 @@ void AssocHistory::setDomainMap(const std::vector<std::vector<int>>& nEnt, const
             const int q = in[p];
             if (r <= 0 || q <= 0)
                 continue;
-            failures.require(r <= nOutDom && q <= domains[k], __LINE__);
+            assochistoryFailures.require(r <= nOutDom && q <= domains[k], __LINE__);
             Triplets& into = split[k] > claim[r] ? secondary[k] : primary[k];
             if (&into == &primary[k])
                 claim[r] = split[k];
@@ -141,7 +141,7 @@ void AssocHistory::getMapToAllParents(std::vector<int>& out, int d) const
 {
     const std::uint64_t rows = diagonal(*getParentMap(0), d).getM();
     for (const Entry& e : parentMaps_)
-        failures.require(diagonal(*e.second, d).getM() == rows, __LINE__);
+        assochistoryFailures.require(diagonal(*e.second, d).getM() == rows, __LINE__);
     out.assign(rows, -1);
     std::uint64_t offset = 0;
     for (const Entry& e : parentMaps_) {

@@ -8,14 +8,14 @@
 
 namespace vngeom {
 
-constexpr assoc_detail::Failures failures = assoc_detail::geomassocFailures;
+using assoc_detail::geomassocFailures;
 
 using assoc_detail::fromTriplets;
 
 namespace {
 
 // A geometry has at most four dimensions.
-constexpr int MAX_DIMENSIONS = 4;
+constexpr int GEOMASSOC_MAX_DIMENSIONS = 4;
 // Entities of one dimension: more than any geometry object holds, few enough that a matrix of
 // that many rows can be transposed.
 constexpr int MAX_ENTITIES = 1 << 24;
@@ -46,7 +46,7 @@ public:
     int dimensions()
     {
         const int n = next();
-        if (n < 0 || n > MAX_DIMENSIONS)
+        if (n < 0 || n > GEOMASSOC_MAX_DIMENSIONS)
             damaged(__LINE__);
         return n;
     }
@@ -77,7 +77,7 @@ public:
         return fromTriplets(rows_, cols_, values_, m, n);
     }
 
-    [[noreturn]] static void damaged(int line) { failures.fail(line, "Internal_geometry_error"); }
+    [[noreturn]] static void damaged(int line) { geomassocFailures.fail(line, "Internal_geometry_error"); }
 
 private:
 
@@ -158,11 +158,11 @@ GeomAssoc::GeomAssoc(const std::vector<std::vector<std::pair<int, int>>*>& pairs
                      const std::vector<int>& nOut)
     : GeomAssoc(static_cast<int>(pairs.size()) - 1)
 {
-    failures.require(nIn.size() >= pairs.size() && nOut.size() >= pairs.size(), __LINE__);
+    geomassocFailures.require(nIn.size() >= pairs.size() && nOut.size() >= pairs.size(), __LINE__);
     std::vector<unsigned long> rows, cols;
     std::vector<double> values;
     for (std::size_t d = 0; d < pairs.size(); ++d) {
-        failures.require(pairs[d] != nullptr, __LINE__);
+        geomassocFailures.require(pairs[d] != nullptr, __LINE__);
         rows.clear();
         cols.clear();
         values.clear();
@@ -180,7 +180,7 @@ GeomAssoc::GeomAssoc(int version, const std::vector<int>& data) : GeomAssoc(-1)
     iterator it = data.begin();
     fromSerialization(version, data, it);
     if (it != data.end())
-        failures.fail(__LINE__, "Internal_geometry_error");
+        geomassocFailures.fail(__LINE__, "Internal_geometry_error");
 }
 
 GeomAssoc::GeomAssoc(int version, const std::vector<int>& data, iterator& it) : GeomAssoc(-1)
@@ -190,13 +190,13 @@ GeomAssoc::GeomAssoc(int version, const std::vector<int>& data, iterator& it) : 
 
 Sparse& GeomAssoc::at(int o, int i)
 {
-    failures.require(has(o, i), __LINE__);
+    geomassocFailures.require(has(o, i), __LINE__);
     return maps[o][i];
 }
 
 const Sparse& GeomAssoc::at(int o, int i) const
 {
-    failures.require(has(o, i), __LINE__);
+    geomassocFailures.require(has(o, i), __LINE__);
     return maps[o][i];
 }
 
@@ -239,13 +239,13 @@ void GeomAssoc::setAssocMap(int d, const std::vector<int>& image, int nOut)
 void GeomAssoc::setDomainAssocMap(const std::vector<int>& labels, int nOutDom, int offset)
 {
     const int s = numOut() - 1;
-    failures.require(offset >= 0 && static_cast<std::size_t>(offset) <= labels.size(), __LINE__);
+    geomassocFailures.require(offset >= 0 && static_cast<std::size_t>(offset) <= labels.size(), __LINE__);
     const std::size_t n = labels.size() - static_cast<std::size_t>(offset);
     std::vector<unsigned long> rows(n), cols(n);
     for (std::size_t c = 0; c < n; ++c) {
         const int label = labels[offset + c];
         if (label >= nOutDom)
-            failures.fail(__LINE__, "Internal_error_geometry_decomposition");
+            geomassocFailures.fail(__LINE__, "Internal_error_geometry_decomposition");
         rows[c] = label < 0 ? 0 : static_cast<unsigned long>(label);
         cols[c] = c;
     }
@@ -265,7 +265,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createIdentity(const std::vector<int>& nEn
     auto result = std::make_shared<GeomAssoc>(sdim);
     for (int d = 0; d <= sdim; ++d) {
         const int n = nEnt[d] + (d == sdim ? 1 : 0);
-        failures.require(n >= 0, __LINE__);
+        geomassocFailures.require(n >= 0, __LINE__);
         result->maps[d][d].identity(static_cast<std::uint64_t>(n));
     }
     if (reverseBoundary && sdim >= 2)
@@ -276,11 +276,11 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createIdentity(const std::vector<int>& nEn
 std::shared_ptr<GeomAssoc> GeomAssoc::createGenIdentity(const std::vector<int>& nIn, const std::vector<int>& nOut)
 {
     const int sdim = static_cast<int>(nIn.size()) - 1;
-    failures.require(nOut.size() >= nIn.size(), __LINE__);
+    geomassocFailures.require(nOut.size() >= nIn.size(), __LINE__);
     auto result = std::make_shared<GeomAssoc>(sdim);
     for (int d = 0; d <= sdim; ++d) {
         const int t = d == sdim ? 1 : 0;
-        failures.require(nOut[d] + t >= 0 && nIn[d] + t >= 0, __LINE__);
+        geomassocFailures.require(nOut[d] + t >= 0 && nIn[d] + t >= 0, __LINE__);
         result->maps[d][d] = Sparse::eye(static_cast<std::uint64_t>(nOut[d] + t), static_cast<std::uint64_t>(nIn[d] + t));
     }
     return result;
@@ -288,7 +288,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createGenIdentity(const std::vector<int>& 
 
 void GeomAssoc::duplicate(std::shared_ptr<GeomAssoc>& target) const
 {
-    failures.require(target != nullptr, __LINE__);
+    geomassocFailures.require(target != nullptr, __LINE__);
     target->maps = maps;
     target->extraDomainMap = extraDomainMap;
 }
@@ -319,7 +319,7 @@ std::ostream& GeomAssoc::sizeToStream(std::ostream& out) const
 void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
 {
     if (version < 0 || version > VERSION)
-        failures.fail(__LINE__, "Incompatible_native_file_version");
+        geomassocFailures.fail(__LINE__, "Incompatible_native_file_version");
     const bool withValues = version >= 1;
     if (version >= 3) {
         out.push_back(version);
@@ -330,7 +330,7 @@ void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
             for (const Sparse& m : row)
                 writeMatrix(m, withValues, out);
     } else {
-        failures.require(numIn() == numOut(), __LINE__);
+        geomassocFailures.require(numIn() == numOut(), __LINE__);
         out.push_back(numOut());
         for (int d = 0; d < numOut(); ++d)
             writeMatrix(maps[d][d], withValues, out);
@@ -342,12 +342,12 @@ void GeomAssoc::getSerialization(int version, std::vector<int>& out) const
 void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, iterator& it)
 {
     if (version < 0 || version > VERSION)
-        failures.fail(__LINE__, "Incompatible_native_file_version");
+        geomassocFailures.fail(__LINE__, "Incompatible_native_file_version");
     RecordReader in(data, it);
     if (version >= 3) {
         const int stored = in.next();
         if (stored < 3)
-            failures.fail(__LINE__, "TOLVEX_assertion_failure");
+            geomassocFailures.fail(__LINE__, "TOLVEX_assertion_failure");
         version = stored;
     }
     // Every matrix record holds at least its three counts.
@@ -356,7 +356,7 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
         const int nOut = in.dimensions();
         const int nIn = nOut >= 1 ? in.dimensions() : 0;
         if (static_cast<std::int64_t>(nOut) * nIn * matrixInts > static_cast<std::int64_t>(data.end() - it))
-            failures.fail(__LINE__, "Internal_geometry_error");
+            geomassocFailures.fail(__LINE__, "Internal_geometry_error");
         maps.assign(nOut, std::vector<Sparse>(nIn));
         for (std::vector<Sparse>& row : maps)
             for (Sparse& m : row)
@@ -364,7 +364,7 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
     } else {
         const int nOut = in.dimensions();
         if (static_cast<std::int64_t>(nOut) * matrixInts > static_cast<std::int64_t>(data.end() - it))
-            failures.fail(__LINE__, "Internal_geometry_error");
+            geomassocFailures.fail(__LINE__, "Internal_geometry_error");
         maps.assign(nOut, std::vector<Sparse>(nOut));
         for (int d = 0; d < nOut; ++d)
             maps[d][d] = in.matrix(version >= 1);

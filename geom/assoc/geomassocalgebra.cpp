@@ -11,7 +11,7 @@
 
 namespace vngeom {
 
-constexpr assoc_detail::Failures failures = assoc_detail::geomassocFailures;
+using assoc_detail::geomassocFailures;
 
 
 namespace {
@@ -74,7 +74,7 @@ bool GeomAssoc::isPracticallyEmpty(int d) const
 {
     if (numOut() <= 1)
         return true;
-    failures.require(numIn() == numOut(), __LINE__);
+    geomassocFailures.require(numIn() == numOut(), __LINE__);
     const int s = numOut() - 1;
     if (d < s)
         return at(d, d).getNnz() == 0;
@@ -94,13 +94,13 @@ bool GeomAssoc::isDimensionallyDiagonal() const
 
 void GeomAssoc::getNumInputEnt(std::vector<int>& n) const
 {
-    failures.require(numIn() >= 1 && numOut() >= numIn(), __LINE__);
+    geomassocFailures.require(numIn() >= 1 && numOut() >= numIn(), __LINE__);
     diagonalCounts(maps, numIn() - 1, &Sparse::getN, n);
 }
 
 void GeomAssoc::getNumOutputEnt(std::vector<int>& n) const
 {
-    failures.require(numOut() >= 1 && numIn() >= numOut(), __LINE__);
+    geomassocFailures.require(numOut() >= 1 && numIn() >= numOut(), __LINE__);
     diagonalCounts(maps, numOut() - 1, &Sparse::getM, n);
 }
 
@@ -132,7 +132,7 @@ int GeomAssoc::getInputEntity(const Sparse& m, int outEnt)
             return static_cast<int>(after - start) - 1;
         }
     }
-    failures.fail(__LINE__, "TOLVEX_assertion_failure");
+    geomassocFailures.fail(__LINE__, "TOLVEX_assertion_failure");
 }
 
 Sparse GeomAssoc::getAssocMap(int o, int i, bool withExtra) const
@@ -286,7 +286,7 @@ void GeomAssoc::composeMaps(const GeomAssoc& first, const GeomAssoc& second, boo
     const int sA = first.numOut() - 1;
     const int sB = second.numOut() - 1;
     const int tB = second.numIn() - 1;
-    failures.require(first.numIn() >= sB + 1, __LINE__);
+    geomassocFailures.require(first.numIn() >= sB + 1, __LINE__);
     resizeTo(sA + 1, tB + 1);
     Factors factors;
     SignedProductSum signedProductSum;
@@ -333,7 +333,7 @@ void GeomAssoc::composeAssoc(const GeomAssoc& first, const GeomAssoc& second)
     const int sA = first.numOut() - 1;
     const int sB = second.numOut() - 1;
     const int tB = second.numIn() - 1;
-    failures.require(sB == sA && sB == tB && sA >= 0, __LINE__);
+    geomassocFailures.require(sB == sA && sB == tB && sA >= 0, __LINE__);
     composeExtraMaps(first, second);
 }
 
@@ -410,7 +410,7 @@ void GeomAssoc::add(const GeomAssoc& other)
 
 void GeomAssoc::swapOutEntities(int d, const Vector& signs)
 {
-    failures.require(d >= 0 && d < numOut(), __LINE__);
+    geomassocFailures.require(d >= 0 && d < numOut(), __LINE__);
     for (int i = 0; i < numIn(); ++i)
         if (present(d, i))
             maps[d][i].scaleRows(signs);
@@ -427,9 +427,9 @@ void GeomAssoc::appendExtraDomainMap()
 
 std::shared_ptr<GeomAssoc> GeomAssoc::addMany(const std::vector<std::shared_ptr<GeomAssoc>>& list)
 {
-    failures.require(!list.empty(), __LINE__);
+    geomassocFailures.require(!list.empty(), __LINE__);
     for (const auto& g : list)
-        failures.require(g != nullptr && g->numOut() >= list.front()->numOut() && g->numIn() >= list.front()->numIn(),
+        geomassocFailures.require(g != nullptr && g->numOut() >= list.front()->numOut() && g->numIn() >= list.front()->numIn(),
                 __LINE__);
     const GeomAssoc& first = *list.front();
     auto result = std::make_shared<GeomAssoc>(-1);

@@ -18,7 +18,7 @@ namespace vngeom {
 
 namespace {
 
-constexpr assoc_detail::Failures failures = assoc_detail::geomassocFailures;
+using assoc_detail::geomassocFailures;
 
 // Passes start with this depth budget when both snapshots are present.
 constexpr int FULL_LEVEL = 4;
@@ -28,7 +28,7 @@ using Flags = std::vector<bool>;
 // Per output entity the accumulated weight of every input entity voted for.
 using Votes = std::vector<VnHashMap<int, int>>;
 
-[[noreturn]] void unfit(int line) { failures.fail(line, "Internal_geometry_error"); }
+[[noreturn]] void unfit(int line) { geomassocFailures.fail(line, "Internal_geometry_error"); }
 
 int at(const std::vector<int>& v, int k)
 {
@@ -229,7 +229,7 @@ private:
         return {t.rowIndexData() + start[j], t.realData() + start[j], static_cast<int>(start[j + 1] - start[j])};
     }
 
-    void requireSnapshots(int line) const { failures.require(snapshots(), line); }
+    void requireSnapshots(int line) const { geomassocFailures.require(snapshots(), line); }
 
     // Output entity j takes the first candidate with the strictly largest score(k) when that
     // reaches threshold, reversed when its value is negative.
@@ -714,13 +714,13 @@ std::shared_ptr<GeomAssoc> GeomAssoc::getRefinedMapping(const std::shared_ptr<Ge
                                                         const std::shared_ptr<Geom>& in,
                                                         std::shared_ptr<AssocAdjInfo> inAdj) const
 {
-    failures.require(out != nullptr, __LINE__);
+    geomassocFailures.require(out != nullptr, __LINE__);
     std::vector<int> nEntOut;
     out->getNEnt(nEntOut);
     const int nVoidsOut = out->getNumFiniteVoids();
     const auto outAdj = std::make_shared<AssocAdjInfo>(*out);
     if (!inAdj) {
-        failures.require(in != nullptr, __LINE__);
+        geomassocFailures.require(in != nullptr, __LINE__);
         inAdj = std::make_shared<AssocAdjInfo>(*in);
     }
     const int sdim = numOut() - 1;
@@ -752,7 +752,7 @@ void GeomAssoc::getEntityMaps(int sdim, const std::vector<int>& nEntOut, int nVo
     maps.resize(static_cast<std::size_t>(std::max(sdim + 1, 0)));
     const EntityMapContext context(*this, sdim, nEntOut, nVoidsOut, out, outAdj, in, inAdj);
     if (inAdj && !checkCompat(nEntOut, inAdj->nEnt, sdim))
-        failures.fail(__LINE__, "Internal_geometry_error");
+        geomassocFailures.fail(__LINE__, "Internal_geometry_error");
     const int level = context.snapshots() ? FULL_LEVEL : 0;
     for (int d = 0; d <= sdim; ++d)
         context.refineDimMap(d, maps[d], level);
@@ -760,12 +760,12 @@ void GeomAssoc::getEntityMaps(int sdim, const std::vector<int>& nEntOut, int nVo
 
 std::vector<DomAdj::EdgeChain> GeomAssoc::getEdgInToOutPartMerg(const DomAdj& in, const DomAdj& out) const
 {
-    failures.require(in.getSDim() >= 1 && out.getSDim() >= 1, __LINE__);
+    geomassocFailures.require(in.getSDim() >= 1 && out.getSDim() >= 1, __LINE__);
     in.getAdjForDimPair(1, 0, MergeVoidRegions);
     out.getAdjForDimPair(1, 0, MergeVoidRegions);
     out.getAdjForDimPair(0, 1, MergeVoidRegions);
     const Sparse& edgeMap = at(1, 1);
-    failures.require(edgeMap.isReal(), __LINE__);
+    geomassocFailures.require(edgeMap.isReal(), __LINE__);
     const int nIn = in.getNumEnt(1);
     std::vector<std::map<int, Direction>> outEdges(static_cast<std::size_t>(nIn));
     const std::uint64_t* start = edgeMap.colStartData();
@@ -788,9 +788,9 @@ std::vector<DomAdj::EdgeChain> GeomAssoc::getEdgInToOutPartMerg(const DomAdj& in
         for (const auto& [e, dir] : edges)
             edgeSet.insert(e);
         std::vector<int> vertices;
-        failures.require(!out.getConsecutiveEdges(edgeSet, chains[i], vertices), __LINE__);
+        geomassocFailures.require(!out.getConsecutiveEdges(edgeSet, chains[i], vertices), __LINE__);
         const auto first = edges.find(chains[i].front().first);
-        failures.require(first != edges.end(), __LINE__);
+        geomassocFailures.require(first != edges.end(), __LINE__);
         if (first->second != chains[i].front().second)
             DomAdj::reverseOrdering(chains[i], vertices);
     }

@@ -15,7 +15,7 @@
 
 namespace {
 
-[[noreturn]] void unsupported(int line)
+[[noreturn]] void geomUnsupported(int line)
 {
     throw vnbase::Exception("geom", line, "Unsupported_operation_on_this_type_of_object");
 }
@@ -73,10 +73,10 @@ double Geom::getGScale(BoxType type) const
 
 std::shared_ptr<vndatacarrier::RenderDrawGeom> Geom::generateRenderDraw(const std::shared_ptr<GeomMesh>&, int) const
 {
-    unsupported(__LINE__);
+    geomUnsupported(__LINE__);
 }
 
-std::shared_ptr<Geom> Geom::duplicateVirt() const { unsupported(__LINE__); }
+std::shared_ptr<Geom> Geom::duplicateVirt() const { geomUnsupported(__LINE__); }
 
 void Geom::getEntityPartID(int dim, std::vector<int>& out) const
 {
@@ -93,17 +93,17 @@ bool Geom::hasCadRep() const { return false; }
 
 double Geom::getAbsTol() const { return getGScale(FirstBox) * gtol; }
 
-std::vector<int> Geom::isEdgeCircular() const { unsupported(__LINE__); }
+std::vector<int> Geom::isEdgeCircular() const { geomUnsupported(__LINE__); }
 
-int Geom::getNumFreeIsolEnt(int) const { unsupported(__LINE__); }
+int Geom::getNumFreeIsolEnt(int) const { geomUnsupported(__LINE__); }
 
 std::shared_ptr<vngeom::DomAdj> Geom::getDomAdjMeshGeom() const { return getDomAdj(); }
 
 void Geom::setUseSurfaceNormal(bool) {}
 
-void Geom::orientBnd(vnbase::Prop&) { unsupported(__LINE__); }
+void Geom::orientBnd(vnbase::Prop&) { geomUnsupported(__LINE__); }
 
-void Geom::swapBndOrient() { unsupported(__LINE__); }
+void Geom::swapBndOrient() { geomUnsupported(__LINE__); }
 
 std::shared_ptr<vngeom::Box> Geom::getCoordBox(BoxType type) const
 {
@@ -120,7 +120,7 @@ std::shared_ptr<vngeom::Box> Geom::getCoordBox(BoxType type) const
 
 std::shared_ptr<vngeom::Box>& Geom::getBox(BoxType type) const { return boxes_[boxSlot(type)]; }
 
-std::vector<std::shared_ptr<GeomMfd>> Geom::getManifolds() const { unsupported(__LINE__); }
+std::vector<std::shared_ptr<GeomMfd>> Geom::getManifolds() const { geomUnsupported(__LINE__); }
 
 bool Geom::isEdgePolygonSerial(int) const { return false; }
 
@@ -130,7 +130,7 @@ void Geom::del(vnbase::Prop&, vnbase::Prop&) { unsupportedOnAssembly(__LINE__); 
 
 std::shared_ptr<Geom> Geom::extractEntities(int, const std::vector<int>&, std::vector<std::vector<int>>&) const
 {
-    unsupported(__LINE__);
+    geomUnsupported(__LINE__);
 }
 
 const Geom& Geom::getMeshGeometry(const std::vector<std::vector<int>>&, std::shared_ptr<const Geom>&) const
@@ -140,11 +140,11 @@ const Geom& Geom::getMeshGeometry(const std::vector<std::vector<int>>&, std::sha
 
 void Geom::getGeomToMeshGeom(int, std::map<int, std::vector<int>>& map) const { map.clear(); }
 
-void Geom::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnutil::RunInfo&) { unsupported(__LINE__); }
+void Geom::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnutil::RunInfo&) { geomUnsupported(__LINE__); }
 
 std::shared_ptr<AssocHistory> Geom::calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>&, bool) const
 {
-    unsupported(__LINE__);
+    geomUnsupported(__LINE__);
 }
 
 void Geom::init(int type, double gtol, double resTol)

@@ -8,9 +8,9 @@
 namespace {
 
 // The version written; the reader accepts 0 and 1.
-constexpr unsigned int recordVersion = 1;
+constexpr unsigned int geom0RecordVersion = 1;
 
-[[noreturn]] void unsupported(int line)
+[[noreturn]] void geom0Unsupported(int line)
 {
     throw vnbase::Exception("geom0", line, "Unsupported_operation_on_this_type_of_object");
 }
@@ -34,7 +34,7 @@ Geom0::~Geom0() = default;
 
 void Geom0::serializeRaw(OSerialStream& out, vnbase::Prop&) const
 {
-    out << recordVersion << type << gtol << numPoints;
+    out << geom0RecordVersion << type << gtol << numPoints;
     writeAttributeRecord(out, attributes.size(), false);
 }
 
@@ -42,7 +42,7 @@ void Geom0::deserializeRaw(ISerialStream& in)
 {
     int version;
     in >> version;
-    if (static_cast<unsigned int>(version) > recordVersion)
+    if (static_cast<unsigned int>(version) > geom0RecordVersion)
         throw vnbase::Exception("geom0", __LINE__, "Incompatible_native_file_version");
     in >> type;
     checkType(type);
@@ -63,17 +63,17 @@ int Geom0::getSDim() const { return 0; }
 
 bool Geom0::isEntityLinear(int, int) const { return true; }
 
-void Geom0::getLinearEntityData(int, int, LinearEntityData&) const { unsupported(__LINE__); }
+void Geom0::getLinearEntityData(int, int, LinearEntityData&) const { geom0Unsupported(__LINE__); }
 
-const std::shared_ptr<EdgePolygon>& Geom0::getEdgePolygon(int, bool) const { unsupported(__LINE__); }
+const std::shared_ptr<EdgePolygon>& Geom0::getEdgePolygon(int, bool) const { geom0Unsupported(__LINE__); }
 
-void Geom0::computeEdgePolygons() const { unsupported(__LINE__); }
+void Geom0::computeEdgePolygons() const { geom0Unsupported(__LINE__); }
 
 void Geom0::getVtxCoord(Array<double, 2>& coords) const { coords.resize(0, numPoints); }
 
 int Geom0::getNumEnt(int edim) const { return edim == 0 ? getNumDom() : 0; }
 
-std::shared_ptr<vngeom::DomAdj> Geom0::getDomAdj() const { unsupported(__LINE__); }
+std::shared_ptr<vngeom::DomAdj> Geom0::getDomAdj() const { geom0Unsupported(__LINE__); }
 
 std::shared_ptr<Geom> Geom0::duplicate() const
 {
@@ -111,7 +111,7 @@ void Geom0::getUpDownExt(Array<int, 2>& out) const { out.resize(2, 0); }
 
 std::shared_ptr<vngeom::DomAdj> Geom0::getDomAdjPartial(const std::vector<std::vector<int>>&) const
 {
-    unsupported(__LINE__);
+    geom0Unsupported(__LINE__);
 }
 
 void Geom0::adj(const std::vector<std::vector<int>>&, std::vector<std::shared_ptr<AdjacencyGraph<int>>>&, bool) const
@@ -128,7 +128,7 @@ void Geom0::getSubMinMaxCoord(int, Array<double, 2>&, Array<double, 2>&, BoxType
 
 void Geom0::getEdgParam(Array<double, 2>&) const {}
 
-void Geom0::computeEdgePolygon(int) const { unsupported(__LINE__); }
+void Geom0::computeEdgePolygon(int) const { geom0Unsupported(__LINE__); }
 
 void Geom0::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&) {}
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geomassembly";
+constexpr const char* GEOMASSEMBLY_SOURCE = "geomassembly";
 
 [[noreturn]] void notAnAssembly(int line)
 {
-    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", "Assembly object expected.");
+    throw vnbase::Exception(GEOMASSEMBLY_SOURCE, line, "Internal_geometry_error", "Assembly object expected.");
 }
 
-[[noreturn]] void refused(int line) { throw vnbase::Exception(SOURCE, line, "Internal_geometry_error"); }
+[[noreturn]] void refused(int line) { throw vnbase::Exception(GEOMASSEMBLY_SOURCE, line, "Internal_geometry_error"); }
 
 std::size_t toSize(int n) { return static_cast<std::size_t>(n); }
 

@@ -20,16 +20,16 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geomassembly";
+constexpr const char* GEOMASSEMBLYOPS_SOURCE = "geomassembly";
 
 using vngeom::GeomAssoc;
 
 [[noreturn]] void fail(int line, const std::string& key, const std::string& detail = "")
 {
-    throw vnbase::Exception(SOURCE, line, key, detail);
+    throw vnbase::Exception(GEOMASSEMBLYOPS_SOURCE, line, key, detail);
 }
 
-[[noreturn]] void assertionFailure(int line) { fail(line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void geomassemblyopsAssertionFailure(int line) { fail(line, "TOLVEX_assertion_failure"); }
 
 int sizeOf(const auto& list) { return static_cast<int>(list.size()); }
 
@@ -42,11 +42,11 @@ std::vector<std::pair<int, int>> entryList(const Sparse& m)
 }
 
 // The association history an operation must have left on g.
-std::shared_ptr<AssocHistory> carriedHistory(const Geom& g)
+std::shared_ptr<AssocHistory> geomassemblyopsCarriedHistory(const Geom& g)
 {
     std::shared_ptr<AssocHistory> history = g.getAssocHistory();
     if (!history)
-        assertionFailure(__LINE__);
+        geomassemblyopsAssertionFailure(__LINE__);
     return history;
 }
 
@@ -58,7 +58,7 @@ std::vector<int> inAssembly(const std::vector<int>& row, const std::vector<int>&
     for (std::size_t k = 0; k < list.size(); ++k) {
         const int position = list[k] + shift;
         if (position < 0 || position >= sizeOf(row))
-            assertionFailure(__LINE__);
+            geomassemblyopsAssertionFailure(__LINE__);
         out[k] = row[position];
     }
     return out;
@@ -114,8 +114,8 @@ void GeomAssembly::canonizeParts()
         g.canonize(none);
         g.getNEnt(after);
         if (after != before || g.getNumFiniteVoids() != voidsBefore || sizeOf(before) != s + 1)
-            assertionFailure(__LINE__);
-        const vngeom::GeomAssoc& m = *carriedHistory(g)->getParentMap(0);
+            geomassemblyopsAssertionFailure(__LINE__);
+        const vngeom::GeomAssoc& m = *geomassemblyopsCarriedHistory(g)->getParentMap(0);
         renum[i].resize(s + 1);
         for (int d = 0; d <= s; ++d) {
             std::vector<int>& r = renum[i][d];
@@ -124,12 +124,12 @@ void GeomAssembly::canonizeParts()
                 r[0] = 0;
             for (const auto& [c, l] : entryList(m.maps[d][d])) {
                 if (GeomAssoc::decode(l) >= sizeOf(r))
-                    assertionFailure(__LINE__);
+                    geomassemblyopsAssertionFailure(__LINE__);
                 r[GeomAssoc::decode(l)] = c;
             }
             // Every new entity comes from an old one, or the numberings do not correspond.
             if (std::find(r.begin(), r.end(), -1) != r.end())
-                assertionFailure(__LINE__);
+                geomassemblyopsAssertionFailure(__LINE__);
         }
     }
 
@@ -217,10 +217,10 @@ std::shared_ptr<Geom> GeomAssembly::compAssemblyPartReal(const std::shared_ptr<G
                                                          vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run)
 {
     if (!a)
-        assertionFailure(__LINE__);
+        geomassemblyopsAssertionFailure(__LINE__);
     std::shared_ptr<Geom> result = a->geomAssembly().duplicate();
     if (!result)
-        assertionFailure(__LINE__);
+        geomassemblyopsAssertionFailure(__LINE__);
     GeomAssembly& b = geomassembly_cast(*result);
     if (p < 0 || p >= result->getNumParts())
         fail(__LINE__, "Internal_geometry_error");
@@ -237,7 +237,7 @@ std::shared_ptr<Geom> GeomAssembly::compAssemblyPartReal(const std::shared_ptr<G
     inputs.insert(inputs.end(), objects.begin(), objects.end());
     const std::shared_ptr<Geom> newPart = Geom::comp(inputs, s, opts, out, run);
     const int n = sizeOf(objects);
-    const std::shared_ptr<AssocHistory> history = carriedHistory(*newPart);
+    const std::shared_ptr<AssocHistory> history = geomassemblyopsCarriedHistory(*newPart);
     std::vector<std::shared_ptr<vngeom::GeomAssoc>> parent;
     for (int i = 0; i <= n; ++i)
         parent.push_back(history->getParentMap(i));
@@ -319,7 +319,7 @@ void GeomAssembly::partitionEdgesAssembly(const std::vector<int>& edges, vnbase:
     // Every edge is found before any part changes; the maps stay as they are until all are split.
     for (int x : edges)
         locate(*this, 1, x);
-    edgesplit::splitListedEdges(edges, opts, s, SOURCE, [&](int x, const std::vector<double>& values, bool byParam) {
+    edgesplit::splitListedEdges(edges, opts, s, GEOMASSEMBLYOPS_SOURCE, [&](int x, const std::vector<double>& values, bool byParam) {
         const auto [i, k] = locate(*this, 1, x);
         edgesplit::splitEdge(*getPart(i), k, values, byParam, edgeOrigin[i]);
     });
@@ -335,7 +335,7 @@ void GeomAssembly::partitionEdgesAssembly(const std::vector<int>& edges, vnbase:
         std::shared_ptr<vngeom::GeomAssoc> Y;
         if (oldPart[i][0] < g.getNumVtx())
             Y = edgesplit::canonizedAfter(g, *edgesplit::splitMap(g, oldPart[i][0], oldPart[i][1], edgeOrigin[i]),
-                                          SOURCE);
+                                          GEOMASSEMBLYOPS_SOURCE);
         else
             Y = vngeom::GeomAssoc::createIdentity(newPart[i], false);
         for (int d = 0; d <= s; ++d)

@@ -16,7 +16,7 @@
 
 namespace {
 
-[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception("geom", line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void geomcsgAssertionFailure(int line) { throw vnbase::Exception("geom", line, "TOLVEX_assertion_failure"); }
 
 // Handing virtual geometry to its own Boolean belongs to the virtual-geometry classes.
 [[noreturn]] void virtualUnsupported(int line)
@@ -25,11 +25,11 @@ namespace {
 }
 
 // The object's history, which it must carry.
-std::shared_ptr<AssocHistory> carriedHistory(const Geom& geom)
+std::shared_ptr<AssocHistory> geomcsgCarriedHistory(const Geom& geom)
 {
     std::shared_ptr<AssocHistory> history = geom.getAssocHistory();
     if (!history)
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
     return history;
 }
 
@@ -101,12 +101,12 @@ bool deletionAsked(const vnbase::Prop& opts, int sdim)
 // common source's maps summed.
 std::shared_ptr<AssocHistory> groupedHistory(const Geom& result, const std::vector<std::shared_ptr<Geom>>& objects)
 {
-    const std::shared_ptr<AssocHistory> kernel = carriedHistory(result);
+    const std::shared_ptr<AssocHistory> kernel = geomcsgCarriedHistory(result);
     std::vector<std::shared_ptr<vngeom::GeomAssoc>> maps;
     std::shared_ptr<vngeom::GeomAssoc> common;
     for (std::size_t j = 0; j < objects.size(); ++j) {
         AssocHistory h(kernel->getParentMap(static_cast<int>(j)));
-        h.preCompose(*carriedHistory(*objects[j]));
+        h.preCompose(*geomcsgCarriedHistory(*objects[j]));
         maps.push_back(h.getParentMap(0));
         if (j == 0)
             common = h.getParentMap(1);
@@ -121,7 +121,7 @@ std::shared_ptr<AssocHistory> groupedHistory(const Geom& result, const std::vect
 // parent whose domains are not associated with the result's.
 std::shared_ptr<AssocHistory> composedUnionHistory(const Geom& result, const AssocHistory& first, int sdim)
 {
-    const std::shared_ptr<AssocHistory> kernel = carriedHistory(result);
+    const std::shared_ptr<AssocHistory> kernel = geomcsgCarriedHistory(result);
     AssocHistory traced(kernel->getParentMap(0));
     traced.preCompose(first);
     std::vector<std::shared_ptr<vngeom::GeomAssoc>> maps;
@@ -129,7 +129,7 @@ std::shared_ptr<AssocHistory> composedUnionHistory(const Geom& result, const Ass
         maps.push_back(traced.getParentMap(k));
     auto second = std::make_shared<vngeom::GeomAssoc>(*kernel->getParentMap(1));
     if (sdim < 0 || static_cast<std::size_t>(sdim) >= second->maps.size())
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
     Sparse& domains = second->maps[sdim][sdim];
     domains = Sparse().zeros(domains.getM(), domains.getN());
     maps.push_back(second);
@@ -146,7 +146,7 @@ std::shared_ptr<Geom> Geom::csg(std::vector<std::shared_ptr<Geom>>& objects, int
 {
     for (const auto& geom : objects) {
         if (!geom || geom->getSDim() != sdim)
-            assertionFailure(__LINE__);
+            geomcsgAssertionFailure(__LINE__);
         if (geom->isVirtualGeom())
             virtualUnsupported(__LINE__);
     }
@@ -173,8 +173,8 @@ std::shared_ptr<Geom> Geom::comp(std::vector<std::shared_ptr<Geom>>& objects, in
     std::shared_ptr<AssocHistory> first;
     if (objects.size() == 2 && composeAssocAsked(opts)) {
         if (!objects[0])
-            assertionFailure(__LINE__);
-        first = carriedHistory(*objects[0]);
+            geomcsgAssertionFailure(__LINE__);
+        first = geomcsgCarriedHistory(*objects[0]);
     }
     csgPropCheck(opts, sdim);
     std::shared_ptr<Geom> result = csg(objects, sdim, false, opts, out, run);
@@ -201,12 +201,12 @@ std::shared_ptr<Geom> Geom::compAssemblyPart(std::shared_ptr<Geom>& assembly, in
                                              vnbase::Prop& out, vnutil::RunInfo& run)
 {
     if (!assembly)
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
     const int sdim = assembly->getSDim();
     bool isVirtual = assembly->isVirtualGeom();
     for (const auto& geom : objects) {
         if (!geom || geom->getSDim() != sdim)
-            assertionFailure(__LINE__);
+            geomcsgAssertionFailure(__LINE__);
         if (geom->isVirtualGeom()) {
             isVirtual = true;
             break;
@@ -243,10 +243,10 @@ void Geom::csgParamCheck(vnbase::Prop& opts)
 void Geom::selfCsg(vnbase::Prop& opts)
 {
     if (isVirtualGeom() || isAssembly() || hasCadRep())
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
     const auto record = opts.get<std::shared_ptr<vngeom::CsgOpts>>("csgopts");
     if (!record)
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
     record->flag1 = true;
     opts.setany("csgopts", vnboost::any(record));
     std::vector<std::shared_ptr<Geom>> results;
@@ -269,7 +269,7 @@ void Geom::canonize(vnbase::Prop& opts)
     const int before = getType();
     selfCsg(opts);
     if (getType() != before)
-        assertionFailure(__LINE__);
+        geomcsgAssertionFailure(__LINE__);
 }
 
 void Geom::solidify()
@@ -289,10 +289,10 @@ void Geom::postDecompose(vnbase::Prop& opts)
     // Each edit leaves a one-parent history from the object before it; composed onto the
     // history before, the object keeps mapping from its parents.
     auto edited = [this](auto&& edit) {
-        const std::shared_ptr<AssocHistory> before = carriedHistory(*this);
+        const std::shared_ptr<AssocHistory> before = geomcsgCarriedHistory(*this);
         vnbase::Prop dropped;
         edit(dropped);
-        carriedHistory(*this)->preCompose(*before);
+        geomcsgCarriedHistory(*this)->preCompose(*before);
     };
     if (opts.got("coercion") && !checkedString(opts, "coercion", "off")) {
         const int target = coercionTarget(opts.getString("coercion"), sdim);

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int maxFitSteps = 100000;
 
-[[noreturn]] void internalError(int line, const char* detail)
+[[noreturn]] void geommeshcurvatureInternalError(int line, const char* detail)
 {
     throw vnbase::Exception("geommesh", line, "Internal_geometry_error", detail);
 }
@@ -86,9 +86,9 @@ void GeomMesh::getCurvatureProperties(int edim, int ent, bool cylindrical, vnbas
 {
     const int sdim = getSDim();
     if ((sdim != 2 && sdim != 3) || edim < 1 || edim >= sdim)
-        internalError(__LINE__, "Cannot compute curvature properties for entities of this dimension.");
+        geommeshcurvatureInternalError(__LINE__, "Cannot compute curvature properties for entities of this dimension.");
     if (cylindrical && sdim != 3)
-        internalError(__LINE__, "Cannot compute cylindrical curvature properties in 2D.");
+        geommeshcurvatureInternalError(__LINE__, "Cannot compute cylindrical curvature properties in 2D.");
     if (ent < 0 || ent >= getNumEnt(edim))
         throw vnbase::Exception("geommesh", __LINE__, "Invalid_entity_number");
     const double tol = 1e-6 * boxDiagonal(*this, sdim);
@@ -98,7 +98,7 @@ void GeomMesh::getCurvatureProperties(int edim, int ent, bool cylindrical, vnbas
     getCurvaturePropertiesStartGuess(edim, ent, tol, cylindrical, points, x);
     const std::size_t length = x.dim(0);
     if (length != static_cast<std::size_t>(sdim + (cylindrical ? 4 : 2)) || points.dim(0) != static_cast<std::size_t>(sdim))
-        internalError(__LINE__, "Start guess of the wrong size.");
+        geommeshcurvatureInternalError(__LINE__, "Start guess of the wrong size.");
     const bool finite = x(length - 2) != std::numeric_limits<double>::infinity();
     if (finite) {
         double sum[3] = {0, 0, 0};

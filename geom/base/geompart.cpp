@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geompart";
+constexpr const char* GEOMPART_SOURCE = "geompart";
 
 // The part's own split for its space dimension.
 template <typename Split2, typename Split3>
@@ -27,7 +27,7 @@ void splitByDim(Geom& g, Split2 split2, Split3 split3)
     else if (sdim == 3)
         split3(geom3part_cast(g));
     else
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(GEOMPART_SOURCE, __LINE__, "Internal_geometry_error");
 }
 
 // The points of "vtxcoordproj" for each listed edge: all of them for a single edge, else one
@@ -125,16 +125,16 @@ void GeomPart::partitionEdgesPart(const std::vector<int>& edges, vnbase::Prop& o
     Geom& g = geomPart();
     const int sdim = g.getSDim();
     if (sdim != 2 && sdim != 3)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(GEOMPART_SOURCE, __LINE__, "Internal_geometry_error");
     const int nV = g.getNumVtx(), nE = g.getNumEdg();
     std::vector<int> parents(nE);
     std::iota(parents.begin(), parents.end(), 0);
-    edgesplit::splitListedEdges(edges, opts, sdim, SOURCE,
+    edgesplit::splitListedEdges(edges, opts, sdim, GEOMPART_SOURCE,
                                 [&](int edge, const std::vector<double>& values, bool byParam) {
                                     edgesplit::splitEdge(*this, edge, values, byParam, parents);
                                 });
     const auto partition = edgesplit::splitMap(g, nV, nE, parents);
-    g.setAssocHistory(std::make_shared<AssocHistory>(edgesplit::canonizedAfter(g, *partition, SOURCE)));
+    g.setAssocHistory(std::make_shared<AssocHistory>(edgesplit::canonizedAfter(g, *partition, GEOMPART_SOURCE)));
 }
 
 void GeomPart::partitionEdgeFromParamPart(int edge, const std::vector<double>& params, bool flag,

@@ -24,16 +24,16 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geom";
+constexpr const char* GEOMPARTITION_SOURCE = "geom";
 
 using vngeom::GeomAssoc;
 using Objects = std::vector<std::shared_ptr<Geom>>;
 using Maps = std::vector<std::shared_ptr<GeomAssoc>>;
 
-[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void geompartitionAssertionFailure(int line) { throw vnbase::Exception(GEOMPARTITION_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 // A new map: x after y.
-std::shared_ptr<GeomAssoc> after(const GeomAssoc& x, const GeomAssoc& y)
+std::shared_ptr<GeomAssoc> geompartitionAfter(const GeomAssoc& x, const GeomAssoc& y)
 {
     auto result = std::make_shared<GeomAssoc>(-1);
     result->composeAssoc(x, y);
@@ -44,7 +44,7 @@ std::shared_ptr<GeomAssoc> after(const GeomAssoc& x, const GeomAssoc& y)
 std::vector<std::pair<int, int>> entries(const GeomAssoc& map, int d)
 {
     if (d < 0 || static_cast<std::size_t>(d) >= map.maps.size() || static_cast<std::size_t>(d) >= map.maps[d].size())
-        assertionFailure(__LINE__);
+        geompartitionAssertionFailure(__LINE__);
     std::vector<std::pair<int, int>> out;
     map.maps[d][d].getSignedEntries(out);
     return out;
@@ -66,7 +66,7 @@ const AssocHistory& singleParentHistory(const Geom& tool)
 {
     const std::shared_ptr<AssocHistory> history = tool.getAssocHistory();
     if (!history || history->getNParents() != 1)
-        assertionFailure(__LINE__);
+        geompartitionAssertionFailure(__LINE__);
     return *history;
 }
 
@@ -146,7 +146,7 @@ void partitioningObjectOf(const Geom& res, int sdim, int dim, const std::vector<
     partObj = unite(pieces, sdim, opts, run);
     const std::shared_ptr<AssocHistory> united = partObj->getAssocHistory();
     for (std::size_t i = 0; i < pieces.size(); ++i) {
-        std::shared_ptr<GeomAssoc> through = after(*united->getParentMap(static_cast<int>(i)), *pieceMaps[i]);
+        std::shared_ptr<GeomAssoc> through = geompartitionAfter(*united->getParentMap(static_cast<int>(i)), *pieceMaps[i]);
         if (i == 0)
             fromRes = through;
         else
@@ -170,10 +170,10 @@ std::shared_ptr<AssocHistory> partitionHistory(const Geom& result, const std::ve
         for (std::size_t j = 0; j < toolMaps[i].size(); ++j) {
             const int group = byParent ? singleParentHistory(*tools[i][j]).getParentIndex(0) : static_cast<int>(j);
             if (group < 0)
-                assertionFailure(__LINE__);
+                geompartitionAssertionFailure(__LINE__);
             if (maps.size() < static_cast<std::size_t>(group) + 2)
                 maps.resize(static_cast<std::size_t>(group) + 2);
-            std::shared_ptr<GeomAssoc> toResult = after(intoResult, *toolMaps[i][j]);
+            std::shared_ptr<GeomAssoc> toResult = geompartitionAfter(intoResult, *toolMaps[i][j]);
             std::shared_ptr<GeomAssoc>& slot = maps[static_cast<std::size_t>(group) + 1];
             if (slot)
                 slot->add(*toResult);
@@ -201,21 +201,21 @@ void checkVertexPairs(const Geom& result, const std::vector<std::vector<int>>& p
         for (int v : pair) {
             const auto it = image.find(v);
             if (it == image.end())
-                assertionFailure(__LINE__);
+                geompartitionAssertionFailure(__LINE__);
             ++curvesAt[it->second];
         }
     const vngeom::DomAdj::AdjLists& vertexEdges = result.getDomAdj()->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
     for (const auto& [w, curves] : curvesAt) {
         if (w < 0 || static_cast<std::size_t>(w) >= vertexEdges.size())
-            assertionFailure(__LINE__);
+            geompartitionAssertionFailure(__LINE__);
         int fresh = 0;
         for (const auto& entry : vertexEdges[static_cast<std::size_t>(w)])
             if (!oldEdges.count(entry.first))
                 ++fresh;
         if (curves < fresh)
-            assertionFailure(__LINE__);
+            geompartitionAssertionFailure(__LINE__);
         if (fresh < curves)
-            throw vnbase::Exception(SOURCE, __LINE__, "Curve_between_vertices_is_not_inside_face");
+            throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Curve_between_vertices_is_not_inside_face");
     }
 }
 
@@ -223,7 +223,7 @@ void checkVertexPairs(const Geom& result, const std::vector<std::vector<int>>& p
 int commonPart(const Geom& assembly, int dim, const std::vector<int>& ents)
 {
     if (ents.empty())
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "No entity given.");
+        throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Internal_geometry_error", "No entity given.");
     std::vector<int> partOf;
     assembly.getEntityPartID(dim, partOf);
     int part = partOf.at(static_cast<std::size_t>(ents.front()));
@@ -232,7 +232,7 @@ int commonPart(const Geom& assembly, int dim, const std::vector<int>& ents)
         if (part == -1)
             part = p;
         else if (p != part)
-            throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Entities belong to different parts.");
+            throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Internal_geometry_error", "Entities belong to different parts.");
     }
     return part;
 }
@@ -255,9 +255,9 @@ std::shared_ptr<Geom> Geom::partitionEntities(std::shared_ptr<Geom>& geom, int d
 {
     // Hiding the entities that carry no information needs virtual geometry.
     if (opts.getInt("checkignore") != 0)
-        throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object", "checkignore");
+        throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object", "checkignore");
     if (tools.size() != ents.size())
-        assertionFailure(__LINE__);
+        geompartitionAssertionFailure(__LINE__);
     const int sdim = geom->getSDim();
     const std::size_t n = ents.size();
     Objects partObjs(n);
@@ -278,7 +278,7 @@ std::shared_ptr<Geom> Geom::partitionEntities(std::shared_ptr<Geom>& geom, int d
             if (dim != 2)
                 throw;
             vnbase::Exception withFace(e);
-            withFace.add(SOURCE, __LINE__, "Failed_to_partition_face", "Face", ents[i] + 1);
+            withFace.add(GEOMPARTITION_SOURCE, __LINE__, "Failed_to_partition_face", "Face", ents[i] + 1);
             throw withFace;
         }
     }
@@ -345,8 +345,8 @@ void Geom::getPartitioningObjectForEntity(const Geom& geom, int dim, int ent,
     for (int j = 0; j < nTools; ++j) {
         std::shared_ptr<GeomAssoc> toRes = history.getParentMap(j + 1);
         if (byParent)
-            toRes = after(*toRes, *singleParentHistory(*tools[static_cast<std::size_t>(j)]).getParentMap(0));
-        toolAssocs[static_cast<std::size_t>(j)] = after(*fromRes, *toRes);
+            toRes = geompartitionAfter(*toRes, *singleParentHistory(*tools[static_cast<std::size_t>(j)]).getParentMap(0));
+        toolAssocs[static_cast<std::size_t>(j)] = geompartitionAfter(*fromRes, *toRes);
     }
 }
 
@@ -357,7 +357,7 @@ void Geom::findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geom
     const std::size_t ne = edges.numel() == 0 ? 0 : edges.dim(1);
     const auto countFailure = [] {
         throw vnbase::Exception(
-            SOURCE, __LINE__,
+            GEOMPARTITION_SOURCE, __LINE__,
             "For_multiple_edge_and_vertex_selection_the_number_of_selected_edges_and_vertices_must_be_the_same");
     };
     if ((ne == 0 && nv >= 2) || (ne >= 2 && nv >= 2 && nv != ne))

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geom";
+constexpr const char* GEOMPLACEMENT_SOURCE = "geom";
 
-[[noreturn]] void unsupported(int line)
+[[noreturn]] void geomplacementUnsupported(int line)
 {
-    throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(GEOMPLACEMENT_SOURCE, line, "Unsupported_operation_on_this_type_of_object");
 }
 
 // m taken in the local system S of "coordsys" when that is present and checked: S m S^-1.
@@ -29,7 +29,7 @@ void inCoordSys(vngeom::Transform& m, const vnbase::Prop& opts)
         return;
     const auto system = opts.getArray2DDouble("coordsys");
     if (!system)
-        throw vnbase::Exception(SOURCE, __LINE__, "Bad_transformation_inputs");
+        throw vnbase::Exception(GEOMPLACEMENT_SOURCE, __LINE__, "Bad_transformation_inputs");
     const vngeom::Transform s(*system, false);
     m.leftMultiplication(s);
     vngeom::Transform conjugated(s);
@@ -136,7 +136,7 @@ std::shared_ptr<Geom> Geom::extractEntities(int dim, const std::vector<int>& ent
     std::shared_ptr<Geom> extracted = extractEntities(dim, ents, labels);
     extracted->getNEntMesh(nOut);
     if (labels.size() != static_cast<std::size_t>(sdim) + 1)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(GEOMPLACEMENT_SOURCE, __LINE__, "Internal_geometry_error");
 
     auto map = std::make_shared<vngeom::GeomAssoc>(sdim);
     for (int i = 0; i < sdim; ++i)
@@ -146,7 +146,7 @@ std::shared_ptr<Geom> Geom::extractEntities(int dim, const std::vector<int>& ent
     std::vector<int> image(static_cast<std::size_t>(nIn[sdim]) + 1, 0);
     for (std::size_t j = 1; j < domains.size(); ++j) {
         if (domains[j] < 0 || domains[j] > nIn[sdim])
-            throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+            throw vnbase::Exception(GEOMPLACEMENT_SOURCE, __LINE__, "Internal_geometry_error");
         image[domains[j]] = static_cast<int>(j);
     }
     map->setAssocMap(sdim, image, nOut[sdim] + 1);
@@ -158,7 +158,7 @@ void Geom::split(vnbase::Prop&, vnbase::Prop&, std::vector<std::shared_ptr<Geom>
 {
     const int t = type;
     if (t < 0 || t > getSDim())
-        unsupported(__LINE__);
+        geomplacementUnsupported(__LINE__);
     std::vector<int> counts;
     getNEnt(counts);
     parts.resize(static_cast<std::size_t>(counts[t]));
@@ -182,7 +182,7 @@ void Geom::vertexDeriv(const Array<int, 1>& vertices, const Array<double, 2>&, i
     for (std::size_t i = 0; i < count; ++i) {
         const int v = vertices.data()[i];
         if (v < 0 || v >= n)
-            throw vnbase::Exception(SOURCE, __LINE__, "Vertex_index_not_valid", "Vertex", v);
+            throw vnbase::Exception(GEOMPLACEMENT_SOURCE, __LINE__, "Vertex_index_not_valid", "Vertex", v);
         for (int j = 0; j < sdim; ++j)
             result(j, i, 0) = coords(j, v);
     }
@@ -192,7 +192,7 @@ void Geom::getLinearEntityDataForEdge(int edge, LinearEntityData& data) const
 {
     const int sdim = getSDim();
     if (sdim != 2 && sdim != 3)
-        unsupported(__LINE__);
+        geomplacementUnsupported(__LINE__);
     const double start = 0.0;
     vnvec::DVec3 point, tangent;
     getEdgePolygon(edge, false)->edgeChainEval(1, &start, 1, &point, &tangent, nullptr, nullptr);

@@ -11,19 +11,19 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geomreal";
+constexpr const char* GEOMREAL_SOURCE = "geomreal";
 
 using vngeom::Direction;
 using vngeom::DomAdj;
 using Chain = DomAdj::EdgeChain;
 
-[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void geomrealAssertionFailure(int line) { throw vnbase::Exception(GEOMREAL_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 void requireRealKind(const Geom& geom)
 {
     const int sdim = geom.getSDim();
     if ((sdim != 2 && sdim != 3) || geom.isVirtualGeom())
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
+        throw vnbase::Exception(GEOMREAL_SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
 }
 
 // The map of a history entry with one diagonal map per dimension 0 .. sdim.
@@ -31,7 +31,7 @@ const vngeom::GeomAssoc& parentMap(const AssocHistory& history, int parent, int 
 {
     const vngeom::GeomAssoc& map = *history.getParentMap(parent);
     if (static_cast<int>(map.maps.size()) != sdim + 1)
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     return map;
 }
 
@@ -87,7 +87,7 @@ Chain chainOrder(const Chain& list, const DomAdj& resultAdj)
 std::pair<int, int> startEnd(const DomAdj::AdjList& ends)
 {
     if (ends.size() != 2)
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     if (ends[0].second == 1)
         return {ends[0].first, ends[1].first};
     return {ends[1].first, ends[0].first};
@@ -99,7 +99,7 @@ int soleOutput(const Chain& outputs)
     if (outputs.empty())
         return -1;
     if (outputs.size() != 1)
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     return outputs.front().first;
 }
 
@@ -110,7 +110,7 @@ void orientList(Chain& list, int s, int t, const DomAdj::AdjLists& resultEdgeVer
     bool agrees = false, disagrees = false;
     for (const auto& [edge, dir] : list) {
         if (edge < 0 || edge >= static_cast<int>(resultEdgeVertices.size()))
-            assertionFailure(__LINE__);
+            geomrealAssertionFailure(__LINE__);
         auto [first, second] = startEnd(resultEdgeVertices[edge]);
         if (dir == vngeom::DirAgainst)
             std::swap(first, second);
@@ -120,9 +120,9 @@ void orientList(Chain& list, int s, int t, const DomAdj::AdjLists& resultEdgeVer
             disagrees = true;
     }
     if (agrees && disagrees)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(GEOMREAL_SOURCE, __LINE__, "Internal_geometry_error");
     if (!agrees && !disagrees)
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     if (!disagrees)
         return;
     if (list.size() == 1) {
@@ -142,7 +142,7 @@ void orientEdges(std::vector<std::vector<Chain>>& mapping, const DomAdj& parentA
         if (edges[e].empty())
             continue;
         if (e >= edgeVertices.size())
-            assertionFailure(__LINE__);
+            geomrealAssertionFailure(__LINE__);
         const auto [start, end] = startEnd(edgeVertices[e]);
         const int s = soleOutput(mapping[0].at(start));
         const int t = soleOutput(mapping[0].at(end));
@@ -194,11 +194,11 @@ void GeomReal::getRealOpMultipleInputAssoc(const AssocHistory& history,
     if (!orient || sdim < 1)
         return;
     if (static_cast<int>(parentAdj.size()) < nParents)
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     const DomAdj::AdjLists& resultEdgeVertices = resultAdj.getAdjForDimPair(1, 0, vngeom::MergeVoidRegions);
     for (int p = 0; p < nParents; ++p) {
         if (!parentAdj[p])
-            assertionFailure(__LINE__);
+            geomrealAssertionFailure(__LINE__);
         orientEdges(out[p], *parentAdj[p], resultEdgeVertices);
     }
 }
@@ -207,7 +207,7 @@ std::shared_ptr<vngeom::GeomAssoc> GeomReal::geomAssocFromMapping(const std::vec
                                                                  const std::vector<int>& nOut)
 {
     if (image.empty() || nOut.size() != image.size())
-        assertionFailure(__LINE__);
+        geomrealAssertionFailure(__LINE__);
     const int sdim = static_cast<int>(image.size()) - 1;
     auto map = std::make_shared<vngeom::GeomAssoc>(sdim);
     for (int d = 0; d < sdim; ++d)
@@ -230,7 +230,7 @@ const GeomReal& geomreal_cast(const Geom& geom)
 std::shared_ptr<GeomReal> geomreal_cast(const std::shared_ptr<Geom>& geom)
 {
     if (!geom)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
+        throw vnbase::Exception(GEOMREAL_SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
     requireRealKind(*geom);
     if (geom->getSDim() == 2)
         return geom2real_cast(geom);

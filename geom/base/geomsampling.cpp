@@ -18,9 +18,9 @@ using vnvec::DVec3;
 constexpr int guessSamples = 16;
 // Below this sine two directions count as parallel.
 constexpr double parallelSine = 1e-4;
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double geomsamplingInf = std::numeric_limits<double>::infinity();
 
-DVec3 column(const Array<double, 2>& a, std::size_t j)
+DVec3 geomsamplingColumn(const Array<double, 2>& a, std::size_t j)
 {
     DVec3 v;
     for (std::size_t k = 0; k < std::min<std::size_t>(a.dim(0), 3); ++k)
@@ -39,16 +39,16 @@ struct GuessFrame {
 GuessFrame frameOf(const Array<double, 2>& points, const Array<double, 2>& tangents, std::size_t m, bool edge)
 {
     GuessFrame f;
-    f.p0 = column(points, 0);
-    const DVec3 t0 = unit(column(tangents, 0));
+    f.p0 = geomsamplingColumn(points, 0);
+    const DVec3 t0 = unit(geomsamplingColumn(tangents, 0));
     DVec3 t1;
     double best = 0;
     for (std::size_t j = 1; j < m; ++j) {
-        const DVec3 tj = unit(column(tangents, j));
+        const DVec3 tj = unit(geomsamplingColumn(tangents, j));
         const DVec3 c = cross(t0, tj);
         const double turn = c.norm();
         if (j == 1 || turn > best) {
-            f.p1 = column(points, j);
+            f.p1 = geomsamplingColumn(points, j);
             t1 = tj;
             f.axis = turn > 0 ? c / turn : c;
             best = turn;
@@ -65,7 +65,7 @@ GuessFrame frameOf(const Array<double, 2>& points, const Array<double, 2>& tange
 void intersectNormals(const GuessFrame& f, int sdim, bool withAxis, Array<double, 1>& guess)
 {
     const std::size_t length = guess.dim(0);
-    double bestDistance = inf;
+    double bestDistance = geomsamplingInf;
     for (double s0 : {-1.0, 1.0})
         for (double s1 : {-1.0, 1.0}) {
             const DVec3 w = s0 * f.d0 - s1 * f.d1;
@@ -90,7 +90,7 @@ double deviationFrom(const DVec3& p0, const DVec3& d, const Array<double, 2>& po
 {
     double sum = 0;
     for (std::size_t j = 0; j < m; ++j) {
-        const DVec3 v = column(points, j) - p0;
+        const DVec3 v = geomsamplingColumn(points, j) - p0;
         sum += edge ? cross(d, v).norm() : std::abs(dot(d, v));
     }
     return sum;
@@ -138,7 +138,7 @@ void Geom::getCurvaturePropertiesStartGuess(int dim, int entity, double tol, boo
     guess.resize(length);
     std::fill(guess.data(), guess.data() + length, 0.0);
     if (cross(f.d0, f.d1).norm() < parallelSine) {
-        guess(length - 2) = inf;
+        guess(length - 2) = geomsamplingInf;
         const double deviation = deviationFrom(f.p0, unit(f.d0), points, m, edge);
         if (deviation > tol)
             throw vnbase::Exception("geom", __LINE__, "Internal_geometry_error",
@@ -152,6 +152,6 @@ void Geom::getCurvaturePropertiesStartGuess(int dim, int entity, double tol, boo
         guess(sdim) = std::acos(std::clamp(f.axis.z(), -1.0, 1.0));
         guess(sdim + 1) = std::atan2(f.axis.y(), f.axis.x());
     }
-    guess(length - 1) = inf;
+    guess(length - 1) = geomsamplingInf;
     intersectNormals(f, sdim, withAxis, guess);
 }

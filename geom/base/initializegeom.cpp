@@ -35,7 +35,7 @@ constexpr double PI = std::numbers::pi;
 const Choices OFF_ON = {{"off", "Off"}, {"on", "On"}};
 
 // Keys that share a check, each given its own check object, and an appended alternative.
-struct Row {
+struct InitializegeomRow {
     Strings keys;
     Make check;
     Make alternative = nullptr;
@@ -104,9 +104,9 @@ const Make DOUBLES = plain<vnbase::ChkVectorDouble>();
 const Make STRINGS = plain<vnbase::ChkVectorString>();
 
 // The checked option and result keys of the geometry operations.
-const std::vector<Row>& checkedKeys()
+const std::vector<InitializegeomRow>& checkedKeys()
 {
-    static const std::vector<Row> rows = {
+    static const std::vector<InitializegeomRow> rows = {
         // Switches.
         {{"solidify", "splitpairs", "origfaces", "trim", "igesinfo", "metercoord", "keepfree", "removeredundant",
           "detectedgesstraight", "detectedgesplanar", "ignomerged", "createcomposite"},
@@ -214,7 +214,7 @@ const Strings& uncheckedKeys()
 
 void registerGeomOptionChecks()
 {
-    for (const Row& row : checkedKeys())
+    for (const InitializegeomRow& row : checkedKeys())
         for (const std::string& key : row.keys) {
             vnbase::Prop::setCheckGlobal(key, row.check());
             if (row.alternative) vnbase::Prop::appendCheckGlobal(key, row.alternative());

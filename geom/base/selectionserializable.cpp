@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr unsigned int recordVersion = 0;
+constexpr unsigned int selectionserializableRecordVersion = 0;
 
 }  // namespace
 
@@ -49,7 +49,7 @@ bool SelectionSerializable::isStaticClassID(const std::string& id) { return id =
 
 void SelectionSerializable::serializeRaw(OSerialStream& s, vnbase::Prop&) const
 {
-    s << recordVersion;
+    s << selectionserializableRecordVersion;
     s.writeComment("Version");
     s << label;
     s.writeComment("Label");
@@ -70,7 +70,7 @@ void SelectionSerializable::deserializeRaw(ISerialStream& s)
 {
     int version;
     s >> version;
-    if (version != static_cast<int>(recordVersion))
+    if (version != static_cast<int>(selectionserializableRecordVersion))
         throw vnbase::Exception("selectionserializable", __LINE__, "Incompatible_native_file_version");
     s >> label >> tag >> dim;
     int n;

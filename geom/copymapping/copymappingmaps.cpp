@@ -19,7 +19,7 @@ using namespace copymapping_detail;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double copymappingmapsInf = std::numeric_limits<double>::infinity();
 // Samples of a source edge lie this fraction of its length (1/3.14, not 1/pi) from its entry.
 constexpr double sampleDivisor = 3.14;
 // Source edges farther from a destination edge than this many absolute tolerances do not follow it.
@@ -40,14 +40,14 @@ vnvec::DVec3 pointAt(const EdgePolygon& polygon, double s)
     return x;
 }
 
-const DomAdj::AdjList& listAt(const DomAdj::AdjLists& lists, int i)
+const DomAdj::AdjList& copymappingmapsListAt(const DomAdj::AdjLists& lists, int i)
 {
     require(i >= 0 && static_cast<std::size_t>(i) < lists.size(), __LINE__, "Entity outside the adjacency lists");
     return lists[static_cast<std::size_t>(i)];
 }
 
 // Column v of coordinates with at least dim rows.
-const double* column(const Array<double, 2>& coords, int v, int dim)
+const double* copymappingmapsColumn(const Array<double, 2>& coords, int v, int dim)
 {
     require(v >= 0 && static_cast<std::size_t>(v) < coords.dim(1) && coords.dim(0) >= static_cast<std::size_t>(dim),
             __LINE__, "Vertex outside the coordinates");
@@ -67,7 +67,7 @@ std::vector<int> edgeVertices(const DomAdj::AdjLists& edgVtx, const std::vector<
 {
     std::vector<int> out;
     for (int e : edges) {
-        const DomAdj::AdjList& list = listAt(edgVtx, e);
+        const DomAdj::AdjList& list = copymappingmapsListAt(edgVtx, e);
         for (int k = 0; k < std::min(list.size(), 2); ++k)
             out.push_back(list[k].first);
     }
@@ -87,7 +87,7 @@ std::vector<double> CopyMapping::transformedSources(const Array<double, 2>& M, c
             "The homogeneous matrix needs the space dimension's rows and one more column");
     std::vector<double> out(srcVtx.size() * n);
     for (std::size_t k = 0; k < srcVtx.size(); ++k) {
-        const double* x = column(srcVtxCoord, srcVtx[k], sdim);
+        const double* x = copymappingmapsColumn(srcVtxCoord, srcVtx[k], sdim);
         for (std::size_t i = 0; i < n; ++i) {
             double sum = 0;
             for (std::size_t j = 0; j < n; ++j)
@@ -120,8 +120,8 @@ void CopyMapping::mapVertices(const Array<double, 2>& M, const std::vector<int>&
     const copymapping_detail::NearestPoints sources(sdim, transformedSources(M, srcVtx), tol, dstVtx.size());
     const double tol2 = tol * tol;
     for (int d : dstVtx) {
-        double best = inf;
-        const int k = sources.nearest(column(dstVtxCoord, d, sdim), best);
+        double best = copymappingmapsInf;
+        const int k = sources.nearest(copymappingmapsColumn(dstVtxCoord, d, sdim), best);
         if (k >= 0)
             vtxMap[static_cast<std::size_t>(d)] = srcVtx[static_cast<std::size_t>(k)];
         if (best > tol2)
@@ -139,10 +139,10 @@ double CopyMapping::estimateScale() const
             first = static_cast<int>(v);
             continue;
         }
-        const double* b = column(dstVtxCoord, first, sdim);
-        const double* c = column(dstVtxCoord, static_cast<int>(v), sdim);
-        const double* sb = column(srcVtxCoord, vtxMap[static_cast<std::size_t>(first)], sdim);
-        const double* sc = column(srcVtxCoord, vtxMap[v], sdim);
+        const double* b = copymappingmapsColumn(dstVtxCoord, first, sdim);
+        const double* c = copymappingmapsColumn(dstVtxCoord, static_cast<int>(v), sdim);
+        const double* sb = copymappingmapsColumn(srcVtxCoord, vtxMap[static_cast<std::size_t>(first)], sdim);
+        const double* sc = copymappingmapsColumn(srcVtxCoord, vtxMap[v], sdim);
         double dst2 = 0;
         double src2 = 0;
         for (int i = 0; i < sdim; ++i) {
@@ -151,7 +151,7 @@ double CopyMapping::estimateScale() const
         }
         return std::sqrt(dst2 / src2);
     }
-    return inf;
+    return copymappingmapsInf;
 }
 
 double CopyMapping::edgeDeviation(int srcEdge, int dstEdge, int farVtx, int enterDir, double acc,
@@ -169,7 +169,7 @@ double CopyMapping::edgeDeviation(int srcEdge, int dstEdge, int farVtx, int ente
     applyTransformation(point, sample);
     const double inner = distance(sample, pointAt(*destination, std::min(acc + scale * step, ld)));
 
-    applyTransformation(column(srcVtxCoord, farVtx, sdim), sample);
+    applyTransformation(copymappingmapsColumn(srcVtxCoord, farVtx, sdim), sample);
     const double outer = distance(sample, pointAt(*destination, std::min(acc + scale * ls, ld)));
     return std::max(inner, outer);
 }
@@ -196,7 +196,7 @@ void CopyMapping::mapEdges(const std::vector<int>& srcEdges, const std::vector<i
 
     for (int n : dstEdges) {
         require(n >= 0 && static_cast<std::size_t>(n) < edgMap.size(), __LINE__, "Edge number outside the geometry");
-        const DomAdj::AdjList& ends = listAt(dstEdgVtx, n);
+        const DomAdj::AdjList& ends = copymappingmapsListAt(dstEdgVtx, n);
         if (ends.empty())
             failEdge(__LINE__, n);
         const bool reversed = ends.size() > 1 && ends[0].second == -1;
@@ -216,12 +216,12 @@ void CopyMapping::mapEdges(const std::vector<int>& srcEdges, const std::vector<i
             int best = -1;
             int bestFar = -1;
             int bestDir = 0;
-            double bestDeviation = inf;
-            for (const auto& [x, direction] : listAt(srcVtxEdg, v)) {
+            double bestDeviation = copymappingmapsInf;
+            for (const auto& [x, direction] : copymappingmapsListAt(srcVtxEdg, v)) {
                 if (x < 0 || x >= numSrcEdges || !listed[static_cast<std::size_t>(x)] ||
                     used[static_cast<std::size_t>(x)])
                     continue;
-                const DomAdj::AdjList& xEnds = listAt(srcEdgVtx, x);
+                const DomAdj::AdjList& xEnds = copymappingmapsListAt(srcEdgVtx, x);
                 if (xEnds.empty())
                     continue;
                 const int entry = (xEnds[0].first == v || xEnds.size() == 1) ? 0 : 1;
@@ -286,7 +286,7 @@ double CopyMapping::getEdgeTol(const std::vector<int>& srcEdges, const std::vect
 
 double CopyMapping::minEdgeLength(const GeomMesh& g, const std::vector<int>& edges)
 {
-    double shortest = inf;
+    double shortest = copymappingmapsInf;
     for (int e : edges)
         shortest = std::min(shortest, arcLength(g, e));
     return shortest;

@@ -16,10 +16,10 @@ using namespace copymapping_detail;
 
 namespace {
 
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double copymappingrankingInf = std::numeric_limits<double>::infinity();
 
 // A strict order that puts NaN after every number, so that ranking stays well defined.
-bool before(double a, double b) { return std::isnan(a) ? false : (std::isnan(b) || a < b); }
+bool copymappingrankingBefore(double a, double b) { return std::isnan(a) ? false : (std::isnan(b) || a < b); }
 
 // Every value becomes the first earlier representative within strictly less than tol, or
 // becomes a representative itself.
@@ -92,12 +92,12 @@ void CopyMapping::sortCandidates()
     // Fully equal keys keep their collection order.
     std::sort(candKeys.begin(), candKeys.end(),
               [](const MeshCopyTransformationProperties& x, const MeshCopyTransformationProperties& y) {
-                  if (before(x.scale, y.scale) || before(y.scale, x.scale))
-                      return before(x.scale, y.scale);
+                  if (copymappingrankingBefore(x.scale, y.scale) || copymappingrankingBefore(y.scale, x.scale))
+                      return copymappingrankingBefore(x.scale, y.scale);
                   if (x.proper != y.proper)
                       return x.proper > y.proper;
-                  if (before(x.trace, y.trace) || before(y.trace, x.trace))
-                      return before(y.trace, x.trace);
+                  if (copymappingrankingBefore(x.trace, y.trace) || copymappingrankingBefore(y.trace, x.trace))
+                      return copymappingrankingBefore(y.trace, x.trace);
                   if (x.signScore != y.signScore)
                       return x.signScore > y.signScore;
                   return x.index < y.index;
@@ -120,7 +120,7 @@ bool CopyMapping::mapsAllVertices(const Array<double, 2>& M, const std::vector<i
     const double tol2 = tol * tol;
     for (int d : dstVtx) {
         require(d >= 0 && static_cast<std::size_t>(d) < dstVtxCoord.dim(1), __LINE__, "Vertex outside the coordinates");
-        double best = inf;
+        double best = copymappingrankingInf;
         sources.nearest(&dstVtxCoord(0, d), best);
         if (best > tol2)
             return false;

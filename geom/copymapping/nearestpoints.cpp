@@ -14,7 +14,7 @@ constexpr int cellBits = 20;
 constexpr int keyBits = cellBits + 1;
 // Point-query pairs from which the grid pays.
 constexpr std::size_t scanWork = std::size_t{1} << 14;
-constexpr double inf = std::numeric_limits<double>::infinity();
+constexpr double nearestpointsInf = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
@@ -52,7 +52,7 @@ double NearestPoints::squaredDistance(const double* q, std::size_t k) const
 int NearestPoints::scan(const double* q, double& dist2) const
 {
     const std::size_t count = dim_ > 0 ? points_.size() / static_cast<std::size_t>(dim_) : 0;
-    double best = inf;
+    double best = nearestpointsInf;
     int bestK = -1;
     for (std::size_t k = 0; k < count; ++k) {
         const double d = squaredDistance(q, k);
@@ -70,8 +70,8 @@ bool NearestPoints::buildGrid(std::size_t count)
     double upper[3] = {0, 0, 0};
     double maxAbs = 0;
     for (int a = 0; a < dim_; ++a) {
-        lower_[a] = inf;
-        upper[a] = -inf;
+        lower_[a] = nearestpointsInf;
+        upper[a] = -nearestpointsInf;
     }
     for (std::size_t k = 0; k < count; ++k)
         for (int a = 0; a < dim_; ++a) {
@@ -133,7 +133,7 @@ int NearestPoints::searchCells(const double* q, double& dist2) const
         lo[a] = static_cast<std::int64_t>(std::max(first, 0.0));
         hi[a] = static_cast<std::int64_t>(std::min(last, static_cast<double>(maxCell_)));
     }
-    double best = inf;
+    double best = nearestpointsInf;
     int bestK = -1;
     // The cells of one row along axis 0 have consecutive keys.
     std::int64_t cell[3] = {lo[0], lo[1], lo[2]};

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "edgepolygon";
+constexpr const char* EDGEPOLYGON_SOURCE = "edgepolygon";
 constexpr double INF = std::numeric_limits<double>::infinity();
 
 // The (x, y) of 3D points for the curves of a 2D chain.
@@ -72,7 +72,7 @@ void EdgePolygon::checkError() const
 {
     if (!error_) return;
     vnbase::Exception failure = error_->copy();
-    failure.add(SOURCE, __LINE__, "Failed_to_generate_edge_polygon");
+    failure.add(EDGEPOLYGON_SOURCE, __LINE__, "Failed_to_generate_edge_polygon");
     throw failure;
 }
 
@@ -80,7 +80,7 @@ int EdgePolygon::getNEdgPol() const { return sdim_ == 2 ? curves2_.size() : curv
 
 void EdgePolygon::requireSDim(int sdim, int line) const
 {
-    if (sdim_ != sdim) throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure");
+    if (sdim_ != sdim) throw vnbase::Exception(EDGEPOLYGON_SOURCE, line, "TOLVEX_assertion_failure");
 }
 
 double EdgePolygon::toCurveParam(int i, double s) const
@@ -101,9 +101,9 @@ void EdgePolygon::forEachCurveOf(int count, const double* s, Visit visit) const
     const double length = arcLen_.empty() ? 0.0 : arcLen_.back();
     for (int k = 0; k < count; ++k)
         if (!(s[k] >= -resTol_ && s[k] <= length + resTol_))
-            throw vnbase::Exception(SOURCE, __LINE__, "Arc-length_value_not_valid", "Arc-length", s[k]);
+            throw vnbase::Exception(EDGEPOLYGON_SOURCE, __LINE__, "Arc-length_value_not_valid", "Arc-length", s[k]);
     const int n = getNEdgPol();
-    if (n == 0) throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Accessing invalid edge polygon.");
+    if (n == 0) throw vnbase::Exception(EDGEPOLYGON_SOURCE, __LINE__, "Internal_geometry_error", "Accessing invalid edge polygon.");
     int window = 0;
     for (int k = 0; k < count; ++k) {
         int curve = 0;
@@ -111,7 +111,7 @@ void EdgePolygon::forEachCurveOf(int count, const double* s, Visit visit) const
             const double* found = std::lower_bound(arcLen_.begin() + window, arcLen_.end(), s[k]);
             if (found == arcLen_.end()) {
                 if (k + 1 < count)
-                    throw vnbase::Exception(SOURCE, __LINE__, "Arc-length_value_not_valid", "Arc-length", s[k]);
+                    throw vnbase::Exception(EDGEPOLYGON_SOURCE, __LINE__, "Arc-length_value_not_valid", "Arc-length", s[k]);
                 curve = n - 1;
             } else if (found != arcLen_.begin()) {
                 curve = static_cast<int>(found - arcLen_.begin()) - 1;
@@ -128,7 +128,7 @@ namespace {
 void requireEvalOrder(int order, int line)
 {
     if (order < 0 || order > 3)
-        throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", "Derivative order out of range.");
+        throw vnbase::Exception(EDGEPOLYGON_SOURCE, line, "Internal_geometry_error", "Derivative order out of range.");
 }
 
 // Curve i of the chain evaluated at t into the outputs of index k up to order, D coordinates

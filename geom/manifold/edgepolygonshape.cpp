@@ -8,23 +8,23 @@
 
 namespace {
 
-constexpr const char* SOURCE = "edgepolygon";
+constexpr const char* EDGEPOLYGONSHAPE_SOURCE = "edgepolygon";
 
-[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void edgepolygonshapeAssertionFailure(int line) { throw vnbase::Exception(EDGEPOLYGONSHAPE_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 // The checks of a chain curve that joins the single spline, in their order.
 const IBSplineCurve& joinableSpline(const std::shared_ptr<GeomCurve2>& curve)
 {
     const auto* spline = dynamic_cast<const IBSplineCurve*>(curve.get());
-    if (!spline) assertionFailure(__LINE__);
-    if (spline->isRational()) assertionFailure(__LINE__);
-    if (spline->getDegree() != 3) assertionFailure(__LINE__);
+    if (!spline) edgepolygonshapeAssertionFailure(__LINE__);
+    if (spline->isRational()) edgepolygonshapeAssertionFailure(__LINE__);
+    if (spline->getDegree() != 3) edgepolygonshapeAssertionFailure(__LINE__);
     const std::vector<double>& knots = spline->getKnots();
     const std::size_t m = knots.size();
-    if (m < 8) assertionFailure(__LINE__);
-    if (m != static_cast<std::size_t>(spline->getNumCtrlPoints()) + 4) assertionFailure(__LINE__);
-    if (!std::all_of(knots.begin(), knots.begin() + 4, [](double k) { return k == 0; })) assertionFailure(__LINE__);
-    if (!std::all_of(knots.end() - 4, knots.end(), [&](double k) { return k == knots.back(); })) assertionFailure(__LINE__);
+    if (m < 8) edgepolygonshapeAssertionFailure(__LINE__);
+    if (m != static_cast<std::size_t>(spline->getNumCtrlPoints()) + 4) edgepolygonshapeAssertionFailure(__LINE__);
+    if (!std::all_of(knots.begin(), knots.begin() + 4, [](double k) { return k == 0; })) edgepolygonshapeAssertionFailure(__LINE__);
+    if (!std::all_of(knots.end() - 4, knots.end(), [&](double k) { return k == knots.back(); })) edgepolygonshapeAssertionFailure(__LINE__);
     return *spline;
 }
 
@@ -82,7 +82,7 @@ std::shared_ptr<GeomCurve2> EdgePolygon::getSingleSplineApprox2() const
     checkError();
     const int n = getNEdgPol();
     if (n == 1) return curves2_[0];
-    if (n == 0) assertionFailure(__LINE__);
+    if (n == 0) edgepolygonshapeAssertionFailure(__LINE__);
     std::vector<double> knots, ctrl;
     double offset = 0;
     vnvec::DVec2 kept;
@@ -102,6 +102,6 @@ std::shared_ptr<GeomCurve2> EdgePolygon::getSingleSplineApprox2() const
         kept = point(count - 1);
     }
     ctrl.insert(ctrl.end(), {kept.x(), kept.y()});
-    if (knots.size() != ctrl.size() / 2 + 4) assertionFailure(__LINE__);
+    if (knots.size() != ctrl.size() / 2 + 4) edgepolygonshapeAssertionFailure(__LINE__);
     return tolvexGeomUtil()->createBSplineCurve2(3, static_cast<int>(knots.size()), knots.data(), ctrl.data(), false);
 }

@@ -110,7 +110,7 @@ std::shared_ptr<CircularEdgeData> GeomCurve3::getCircularData(double tol) const
 
 namespace {
 
-vnvec::DVec3 pointAt(const GeomCurve3& c, double t)
+vnvec::DVec3 geomcurve3PointAt(const GeomCurve3& c, double t)
 {
     vnvec::DVec3 p;
     c.evalDeriv(0, &p[0], nullptr, nullptr, nullptr, t);
@@ -128,12 +128,12 @@ bool nearlyCollinear(const vnvec::DVec3& u, const vnvec::DVec3& w, const vnvec::
 bool GeomCurve3::getNormal(vnvec::DVec3& n, double t0, double t1, double tol) const
 {
     const double tm = (t0 + t1) / 2;
-    const vnvec::DVec3 p0 = pointAt(*this, t0);
-    const vnvec::DVec3 w = pointAt(*this, t1) - p0;
-    vnvec::DVec3 u = pointAt(*this, tm) - p0;
+    const vnvec::DVec3 p0 = geomcurve3PointAt(*this, t0);
+    const vnvec::DVec3 w = geomcurve3PointAt(*this, t1) - p0;
+    vnvec::DVec3 u = geomcurve3PointAt(*this, tm) - p0;
     vnvec::DVec3 cr = cross(u, w);
     if (nearlyCollinear(u, w, cr, tol)) {
-        u = pointAt(*this, 0.51 * t0 + 0.49 * tm) - p0;
+        u = geomcurve3PointAt(*this, 0.51 * t0 + 0.49 * tm) - p0;
         cr = cross(u, w);
         if (nearlyCollinear(u, w, cr, tol)) return false;
     }

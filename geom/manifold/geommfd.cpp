@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geommfd";
+constexpr const char* GEOMMFD_SOURCE = "geommfd";
 constexpr double EPS = 2.220446049250313e-16;
 
 }  // namespace
@@ -60,10 +60,10 @@ void GeomMfd::sampleParameterSpace(int n, const Array<double, 2>& parBox, Array<
     const int d = getParDim();
     const int e = getSDim();
     if (d < 1 || d >= e || e > 3)
-        throw vnbase::Exception(SOURCE, 221, "Unsupported_operation_on_this_type_of_object");
-    if (!isParBoxDomain()) throw vnbase::Exception(SOURCE, 226, "Unsupported_operation_on_this_type_of_object");
+        throw vnbase::Exception(GEOMMFD_SOURCE, 221, "Unsupported_operation_on_this_type_of_object");
+    if (!isParBoxDomain()) throw vnbase::Exception(GEOMMFD_SOURCE, 226, "Unsupported_operation_on_this_type_of_object");
     if (parBox.dim(0) < 2 || parBox.dim(1) < static_cast<std::size_t>(d))
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of too few directions");
+        throw vnbase::Exception(GEOMMFD_SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of too few directions");
     const int k = n < 1 ? 0 : static_cast<int>(std::ceil(std::pow(static_cast<double>(n), 1.0 / d)));
     par.resize(d, d == 1 ? k : k * k);
     double step[2];
@@ -176,14 +176,14 @@ void GeomMfd::evalNormal(const Array<double, 3>& deriv, Array<double, 2>& normal
     normal.resize(rows, points);
     switch (getSDim()) {
     case 2:
-        if (rows < 2 || slices < 2) throw vnbase::Exception(SOURCE, 123, "Internal_error_geometry_decomposition");
+        if (rows < 2 || slices < 2) throw vnbase::Exception(GEOMMFD_SOURCE, 123, "Internal_error_geometry_decomposition");
         for (std::size_t j = 0; j < points; ++j) {
             normal(0, j) = -deriv(1, j, 1);
             normal(1, j) = deriv(0, j, 1);
         }
         break;
     case 3:
-        if (rows < 3 || slices < 3) throw vnbase::Exception(SOURCE, 130, "Internal_error_geometry_decomposition");
+        if (rows < 3 || slices < 3) throw vnbase::Exception(GEOMMFD_SOURCE, 130, "Internal_error_geometry_decomposition");
         for (std::size_t j = 0; j < points; ++j) {
             const vnvec::DVec3 du(deriv(0, j, 1), deriv(1, j, 1), deriv(2, j, 1));
             const vnvec::DVec3 dv(deriv(0, j, 2), deriv(1, j, 2), deriv(2, j, 2));

@@ -12,9 +12,9 @@ namespace cd = vngeom::curve_detail;
 
 namespace {
 
-constexpr const char* SOURCE = "geomsurf";
+constexpr const char* GEOMSURF_SOURCE = "geomsurf";
 
-vnvec::DVec3 pointAt(const GeomSurf& s, double u, double v)
+vnvec::DVec3 geomsurfPointAt(const GeomSurf& s, double u, double v)
 {
     vnvec::DVec3 x;
     s.evalDeriv(0, &x, nullptr, nullptr, nullptr, nullptr, nullptr, u, v);
@@ -37,7 +37,7 @@ void GeomSurf::getCoordForSpannedDim(Array<double, 2>& coords) const
 
 void GeomSurf::surfProjectImpl(ProjectionData<GeomSurf>& data, vnvec::DVec2* params, double* dists) const
 {
-    cd::projectImpl(*this, data, params, dists, SOURCE, __LINE__);
+    cd::projectImpl(*this, data, params, dists, GEOMSURF_SOURCE, __LINE__);
 }
 
 std::shared_ptr<NLSQFunctor> GeomSurf::getPointProjectFunctor(const vnvec::DVec3& pt, double tol, bool) const
@@ -60,7 +60,7 @@ void GeomSurf::calculateGrid(std::vector<GridPoint>& grid, bool extended) const
         for (int b = 0; b < vAxis.n; ++b) {
             GridPoint p;
             p.param = vnvec::DVec2(uAxis.at(a), vAxis.at(b));
-            const vnvec::DVec3 x = pointAt(*this, p.param[0], p.param[1]);
+            const vnvec::DVec3 x = geomsurfPointAt(*this, p.param[0], p.param[1]);
             for (int i = 0; i < 3; ++i) p.coord[i] = x[i];
             grid.push_back(p);
         }
@@ -68,7 +68,7 @@ void GeomSurf::calculateGrid(std::vector<GridPoint>& grid, bool extended) const
 
 bool GeomSurf::isClosed(int dir, double tol) const
 {
-    if (dir < 0 || dir >= 2) throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error");
+    if (dir < 0 || dir >= 2) throw vnbase::Exception(GEOMSURF_SOURCE, __LINE__, "Internal_geometry_error");
     if (isUnbounded(dir)) return false;
     if (isPeriodic(dir)) return true;
     const int other = 1 - dir;
@@ -128,7 +128,7 @@ bool GeomSurf::pointOverlap(int n, const vnvec::DVec3* pts, double linTol, doubl
 
 double GeomSurf::surfEuclideanDistSquare(const vnvec::DVec2& a, const vnvec::DVec2& b) const
 {
-    return (pointAt(*this, a[0], a[1]) - pointAt(*this, b[0], b[1])).norm2();
+    return (geomsurfPointAt(*this, a[0], a[1]) - geomsurfPointAt(*this, b[0], b[1])).norm2();
 }
 
 bool GeomSurf::isSingular(const vnvec::DVec2& par, double tol) const
@@ -198,9 +198,9 @@ private:
         case vngeom::SingularUMin: at = {{{lo_[0], lo_[1]}, {lo_[0], vMid}, {lo_[0], hi_[1]}}}; break;
         default: at = {{{hi_[0], hi_[1]}, {hi_[0], vMid}, {hi_[0], lo_[1]}}}; break;
         }
-        const vnvec::DVec3 middle = pointAt(surf_, at[1][0], at[1][1]);
-        return (pointAt(surf_, at[0][0], at[0][1]) - middle).norm2() < tol2_ &&
-               (pointAt(surf_, at[2][0], at[2][1]) - middle).norm2() < tol2_;
+        const vnvec::DVec3 middle = geomsurfPointAt(surf_, at[1][0], at[1][1]);
+        return (geomsurfPointAt(surf_, at[0][0], at[0][1]) - middle).norm2() < tol2_ &&
+               (geomsurfPointAt(surf_, at[2][0], at[2][1]) - middle).norm2() < tol2_;
     }
 
     const GeomSurf& surf_;
@@ -252,7 +252,7 @@ void GeomSurf::getSampleCoord(Array<double, 2>& coords, Array<double, 2>& params
     vngeom::manifold_detail::drawParameters(*this, 0, seed, params);
     vngeom::manifold_detail::drawParameters(*this, 1, seed, params);
     for (int j = 0; j < 4; ++j) {
-        const vnvec::DVec3 x = pointAt(*this, params(0, j), params(1, j));
+        const vnvec::DVec3 x = geomsurfPointAt(*this, params(0, j), params(1, j));
         for (int i = 0; i < 3; ++i) coords(i, j) = x[i];
     }
 }

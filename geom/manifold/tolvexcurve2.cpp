@@ -7,7 +7,7 @@
 #include <limits>
 
 namespace {
-constexpr const char* SOURCE = "tolvexcurve2";
+constexpr const char* TOLVEXCURVE2_SOURCE = "tolvexcurve2";
 }
 
 TolvexCurve2::~TolvexCurve2() = default;
@@ -22,19 +22,19 @@ std::shared_ptr<TolvexCurve2> TolvexCurve2::changeDegree(int) const { return {};
 
 void TolvexCurve2::subDivide(const Array<double, 2>&, std::vector<std::shared_ptr<TolvexCurve2>>&) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_error_geometry_decomposition");
+    throw vnbase::Exception(TOLVEXCURVE2_SOURCE, __LINE__, "Internal_error_geometry_decomposition");
 }
 
 void TolvexCurve2::kernelHook4() const {}
 
 std::shared_ptr<TolvexCurve3> TolvexCurve2::embed(const vngeom::Transform&) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Cannot_embed_this_geometry_representation");
+    throw vnbase::Exception(TOLVEXCURVE2_SOURCE, __LINE__, "Cannot_embed_this_geometry_representation");
 }
 
 void TolvexCurve2::exportDxf2D(double, double, std::ostream&, DxfWriter&, int&, const std::string&) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_manifold");
+    throw vnbase::Exception(TOLVEXCURVE2_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_manifold");
 }
 
 int TolvexCurve2::kernelQuery10() const { return 0; }
@@ -45,7 +45,7 @@ int TolvexCurve2::kernelQuery20() const { return INT_MAX; }
 
 std::shared_ptr<vngeom::Box> TolvexCurve2::getEvaluatedBox(const vngeom::Box& parBox) const
 {
-    return vngeom::manifold_detail::curveEvaluatedBox<2>(*this, parBox, SOURCE, __LINE__);
+    return vngeom::manifold_detail::curveEvaluatedBox<2>(*this, parBox, TOLVEXCURVE2_SOURCE, __LINE__);
 }
 
 int TolvexCurve2::kernelQuery22() const { return 1; }

@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace {
-constexpr const char* SOURCE = "tolvexcurve3";
+constexpr const char* TOLVEXCURVE3_SOURCE = "tolvexcurve3";
 }
 
 TolvexCurve3::~TolvexCurve3() = default;
@@ -21,12 +21,12 @@ std::shared_ptr<TolvexCurve3> TolvexCurve3::changeDegree(int) const { return {};
 
 void TolvexCurve3::subDivide(const Array<double, 2>&, std::vector<std::shared_ptr<TolvexCurve3>>&) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_error_geometry_decomposition");
+    throw vnbase::Exception(TOLVEXCURVE3_SOURCE, __LINE__, "Internal_error_geometry_decomposition");
 }
 
 std::shared_ptr<TolvexCurve2> TolvexCurve3::convertTo2D() const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_manifold");
+    throw vnbase::Exception(TOLVEXCURVE3_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_manifold");
 }
 
 void TolvexCurve3::kernelHook8() const {}
@@ -37,7 +37,7 @@ int TolvexCurve3::kernelQuery18() const { return 1; }
 
 std::shared_ptr<vngeom::Box> TolvexCurve3::getEvaluatedBox(const vngeom::Box& parBox) const
 {
-    return vngeom::manifold_detail::curveEvaluatedBox<3>(*this, parBox, SOURCE, __LINE__);
+    return vngeom::manifold_detail::curveEvaluatedBox<3>(*this, parBox, TOLVEXCURVE3_SOURCE, __LINE__);
 }
 
 void TolvexCurve3::kernelHook20() const {}

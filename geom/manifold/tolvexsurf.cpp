@@ -6,7 +6,7 @@
 #include <limits>
 
 namespace {
-constexpr const char* SOURCE = "tolvexsurf";
+constexpr const char* TOLVEXSURF_SOURCE = "tolvexsurf";
 }
 
 TolvexSurf::~TolvexSurf() = default;
@@ -21,13 +21,13 @@ int TolvexSurf::kernelQuery10() const { return 0; }
 int TolvexSurf::kernelQuery11() const { return 1; }
 int TolvexSurf::kernelQuery12() const { return 1; }
 
-void TolvexSurf::setSplitParam(int, double) { throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error"); }
+void TolvexSurf::setSplitParam(int, double) { throw vnbase::Exception(TOLVEXSURF_SOURCE, __LINE__, "Internal_geometry_error"); }
 
 std::shared_ptr<vngeom::Box> TolvexSurf::getEvaluatedBox(const vngeom::Box& parBox) const
 {
     if (parBox.getDim() == 0) return std::make_shared<vngeom::Box>();
     if (parBox.getDim() != 2)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a surface must be 2D");
+        throw vnbase::Exception(TOLVEXSURF_SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a surface must be 2D");
     int n[2];
     double start[2];
     double step[2];
@@ -54,7 +54,7 @@ std::shared_ptr<vngeom::Box> TolvexSurf::getEvaluatedBox(const vngeom::Box& parB
 
 void TolvexSurf::getIsoCurve(int, double, std::shared_ptr<TolvexCurve3>&, double) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_error_geometry_decomposition",
+    throw vnbase::Exception(TOLVEXSURF_SOURCE, __LINE__, "Internal_error_geometry_decomposition",
                             "Isocurves can only be obtained for tensor product surfaces");
 }
 
@@ -86,5 +86,5 @@ vnvec::DVec3 TolvexSurf::getNormal() const
         const vnvec::DVec3 n = cross(xu, xv);
         if (n.norm2() > 0) return n;
     }
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_error_geometry");
+    throw vnbase::Exception(TOLVEXSURF_SOURCE, __LINE__, "Internal_error_geometry");
 }

@@ -12,18 +12,18 @@
 
 namespace {
 
-constexpr const char* source = "geom1";
-constexpr const char* expected = "Geom1 object expected";
+constexpr const char* geom1Source = "geom1";
+constexpr const char* geom1Expected = "Geom1 object expected";
 constexpr double resolution = 1e-10;
 
 using Graph = AdjacencyGraph<int>;
 using Entry = Graph::Entry;
 
-[[noreturn]] void internalError(int line) { throw vnbase::Exception(source, line, "Internal_geometry_error"); }
+[[noreturn]] void internalError(int line) { throw vnbase::Exception(geom1Source, line, "Internal_geometry_error"); }
 
 [[noreturn]] void unsupported(int line)
 {
-    throw vnbase::Exception(source, line, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(geom1Source, line, "Unsupported_operation_on_this_type_of_object");
 }
 
 bool isolated(const Geom1Vtx& v) { return v.up < 1 && v.down < 1; }
@@ -148,7 +148,7 @@ void Geom1::adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::
 {
     graphs.clear();
     if (dimPairs.size() < 2 || dimPairs[0].size() != dimPairs[1].size())
-        throw vnbase::Exception(source, __LINE__, "Input_parameters_has_incompatible_sizes");
+        throw vnbase::Exception(geom1Source, __LINE__, "Input_parameters_has_incompatible_sizes");
     const UpDown table(*this, ext);
     for (std::size_t k = 0; k < dimPairs[0].size(); ++k) {
         const int from = dimPairs[0][k], to = dimPairs[1][k];
@@ -161,7 +161,7 @@ void Geom1::adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::
         else if (from == 1 && to == 0)
             graphs.push_back(vertexDomain(table, true));
         else
-            throw vnbase::Exception(source, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+            throw vnbase::Exception(geom1Source, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
     }
 }
 
@@ -200,15 +200,15 @@ void Geom1::checkType(int type) const
     if (type == 0) {
         for (int i = 0; i < n; ++i)
             if (!isolated(*getVtx(i)))
-                throw vnbase::Exception(source, __LINE__, "Internal_geometry_error",
+                throw vnbase::Exception(geom1Source, __LINE__, "Internal_geometry_error",
                                         "Point objects must not contain domains: Vertex", i);
     } else if (type == 1) {
         for (int i = 0; i < n; ++i)
             if (isolated(*getVtx(i)))
-                throw vnbase::Exception(source, __LINE__, "Internal_geometry_error",
+                throw vnbase::Exception(geom1Source, __LINE__, "Internal_geometry_error",
                                         "Solid objects must not contain isolated vertices: Vertex", i);
     } else if (type != -1) {
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error", "Invalid geometry object type", type);
+        throw vnbase::Exception(geom1Source, __LINE__, "Internal_geometry_error", "Invalid geometry object type", type);
     }
 }
 
@@ -225,15 +225,15 @@ int Geom1::getNumIsolEnt(int d) const
 
 std::shared_ptr<Geom1> geom1_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::realCast<Geom1>(geom, 1, source, __LINE__, expected);
+    return checkedcasts::realCast<Geom1>(geom, 1, geom1Source, __LINE__, geom1Expected);
 }
 
 const Geom1& geom1_cast(const Geom& geom)
 {
-    return checkedcasts::realCast<const Geom1>(geom, 1, source, __LINE__, expected);
+    return checkedcasts::realCast<const Geom1>(geom, 1, geom1Source, __LINE__, geom1Expected);
 }
 
 std::shared_ptr<const Geom1> geom1_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
 {
-    return checkedcasts::realCast<const Geom1>(geom, 1, source, __LINE__, expected);
+    return checkedcasts::realCast<const Geom1>(geom, 1, geom1Source, __LINE__, geom1Expected);
 }

@@ -16,14 +16,14 @@
 
 namespace {
 
-constexpr const char* source = "geom1part";
+constexpr const char* geom1partSource = "geom1part";
 
 [[noreturn]] void incompatibleSizes(int line)
 {
-    throw vnbase::Exception(source, line, "Input_parameters_has_incompatible_sizes");
+    throw vnbase::Exception(geom1partSource, line, "Input_parameters_has_incompatible_sizes");
 }
 
-bool isolated(const Geom1Vtx& v) { return v.up < 1 && v.down < 1; }
+bool geom1partIsolated(const Geom1Vtx& v) { return v.up < 1 && v.down < 1; }
 
 // The span of the coordinates, grown as vngeom::Box::extend grows a box; empty without any.
 template <typename Coordinate>
@@ -40,7 +40,7 @@ vngeom::Box spanOf(std::size_t n, Coordinate coordinate)
 }
 
 // A strict weak order on doubles with every NaN after all numbers.
-bool before(double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); }
+bool geom1partBefore(double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); }
 
 // The positions of coords in increasing order, equal keys in input order; with a positive
 // finite eps the keys are the coordinates snapped to the eps grid and of equal keys only the
@@ -54,7 +54,7 @@ std::vector<int> sortedSnapped(const double* coords, int n, double eps)
             x = std::floor(x / eps + 0.5) * eps;
     std::vector<int> order(static_cast<std::size_t>(n));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return before(keys[a], keys[b]); });
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) { return geom1partBefore(keys[a], keys[b]); });
     if (snapping)
         order.erase(std::unique(order.begin(), order.end(), [&keys](int a, int b) { return keys[a] == keys[b]; }),
                     order.end());
@@ -142,14 +142,14 @@ bool Geom1Part::isSolid() const
         return type == getSDim();
     if (getNumDom() == 0)
         return false;
-    return std::none_of(vertices_.begin(), vertices_.end(), [](const auto& v) { return isolated(*v); });
+    return std::none_of(vertices_.begin(), vertices_.end(), [](const auto& v) { return geom1partIsolated(*v); });
 }
 
 int Geom1Part::getNumFreeIsolEnt(int dim) const
 {
     if (dim == 0)
         return static_cast<int>(
-            std::count_if(vertices_.begin(), vertices_.end(), [](const auto& v) { return isolated(*v); }));
+            std::count_if(vertices_.begin(), vertices_.end(), [](const auto& v) { return geom1partIsolated(*v); }));
     return dim == 1 ? getNumDom() : 0;
 }
 
@@ -194,7 +194,7 @@ void Geom1Part::getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<dou
         if (v->up != v->down && (v->up == dom || v->down == dom))
             bounding.push_back(v->coordinate);
     if (bounding.empty())
-        throw vnbase::Exception(source, __LINE__, "Invalid_domain_number");
+        throw vnbase::Exception(geom1partSource, __LINE__, "Invalid_domain_number");
     const vngeom::Box box = spanOf(bounding.size(), [&bounding](std::size_t i) { return bounding[i]; });
     minCoord = box.getMinCoord();
     maxCoord = box.getMaxCoord();
@@ -222,7 +222,7 @@ void Geom1Part::checkValidityImpl(double) const
         if (!vertices_[i])
             problems.emplace_back("Vertex " + std::to_string(i + 1), "Missing representation");
     if (!problems.empty())
-        throw vnbase::Exception(source, __LINE__, "The_checked_geometry_is_invalid", problems);
+        throw vnbase::Exception(geom1partSource, __LINE__, "The_checked_geometry_is_invalid", problems);
     checkType(type);
 }
 
@@ -261,7 +261,7 @@ void Geom1Part::init(int type, const std::vector<double>& coords, const std::vec
     const auto inRange = [bound](long long number) { return number >= -bound && number <= bound; };
     if (!std::all_of(upDown[0].begin(), upDown[0].end(), inRange) ||
         !std::all_of(upDown[1].begin(), upDown[1].end(), inRange))
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(geom1partSource, __LINE__, "Internal_geometry_error");
     std::vector<std::shared_ptr<Geom1Vtx>> vertices;
     vertices.reserve(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -289,6 +289,6 @@ std::shared_ptr<Geom1Part> geom1part_cast(const std::shared_ptr<Geom>& geom)
 {
     constexpr const char* expected = "Geom1Part object expected";
     if (!geom || geom->getClassID() != "Geom1")
-        checkedcasts::refuse(source, __LINE__, expected);
-    return checkedcasts::partCast<Geom1Part>(geom, source, __LINE__, expected);
+        checkedcasts::refuse(geom1partSource, __LINE__, expected);
+    return checkedcasts::partCast<Geom1Part>(geom, geom1partSource, __LINE__, expected);
 }

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr const char* source = "geom1part";
+constexpr const char* geom1parteditSource = "geom1part";
 
-bool isolated(const Geom1Vtx& v) { return v.up < 1 && v.down < 1; }
+bool geom1parteditIsolated(const Geom1Vtx& v) { return v.up < 1 && v.down < 1; }
 
 using Vertices = std::vector<std::shared_ptr<Geom1Vtx>>;
 
@@ -50,7 +50,7 @@ std::shared_ptr<AssocHistory> Geom1Part::historyFromLabels(const std::vector<int
                                                            const std::vector<int>& domMap, int offset) const
 {
     if (nEntBefore.empty())
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_geometry_error");
     auto map = std::make_shared<vngeom::GeomAssoc>(1);
     std::vector<int> labels;
     labels.reserve(vertices_.size());
@@ -72,7 +72,7 @@ void Geom1Part::coerce(int to, vnbase::Prop& in, vnbase::Prop&)
     in.check("repairtol", false);
     in.assertChecked();
     if (to < -1 || to > 1)
-        throw vnbase::Exception(source, __LINE__, "Internal_error_geometry_decomposition",
+        throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_error_geometry_decomposition",
                                 "Invalid from/to range in coercion");
     std::shared_ptr<AssocHistory> solidifying;
     if (type == 0 && to == 1) {
@@ -91,7 +91,7 @@ void Geom1Part::coerce(int to, vnbase::Prop& in, vnbase::Prop&)
             v->up = v->down = 0;
         voidsLabeled = false;
     } else if (to == 1) {
-        removeVertices(vertices_, [](const Geom1Vtx& v) { return isolated(v); });
+        removeVertices(vertices_, [](const Geom1Vtx& v) { return geom1parteditIsolated(v); });
         for (const auto& v : vertices_) {
             v->up = std::max(v->up, 0);
             v->down = std::max(v->down, 0);
@@ -127,7 +127,7 @@ void Geom1Part::del(vnbase::Prop& in, vnbase::Prop&)
     if (in.isVectorInt("subdomain")) {
         for (const int d : in.getVectorInt("subdomain")) {
             if (d < 1 || d > domains)
-                throw vnbase::Exception(source, __LINE__, "Domain_index_out_of_range");
+                throw vnbase::Exception(geom1parteditSource, __LINE__, "Domain_index_out_of_range");
             deleted[d] = true;
         }
     } else if (selectsAll(in, "subdomain")) {
@@ -139,7 +139,7 @@ void Geom1Part::del(vnbase::Prop& in, vnbase::Prop&)
     if (in.isVectorInt("point")) {
         for (const int i : in.getVectorInt("point")) {
             if (i < 0 || i >= getNumVtx())
-                throw vnbase::Exception(source, __LINE__, "Vertex_index_out_of_range");
+                throw vnbase::Exception(geom1parteditSource, __LINE__, "Vertex_index_out_of_range");
             vertices_[i]->label = removed;
         }
     } else if (selectsAll(in, "point")) {
@@ -163,7 +163,7 @@ void Geom1Part::del(vnbase::Prop& in, vnbase::Prop&)
 
     if (compat42a && type == 1) {
         std::vector<std::pair<int, int>> freed =
-            removeVertices(vertices_, [](const Geom1Vtx& v) { return isolated(v); });
+            removeVertices(vertices_, [](const Geom1Vtx& v) { return geom1parteditIsolated(v); });
         const int voidsNow = std::max(0, -*std::min_element(map.begin(), map.end()));
         const int domainsNow = std::max(0, *std::max_element(map.begin(), map.end()));
         std::vector<int> second;
@@ -188,7 +188,7 @@ std::shared_ptr<Geom> Geom1Part::extractEntity(int dim, int index) const
     part->type = type;
     if (dim == 1) {
         if (index < 1 || index > getNumDom())
-            throw vnbase::Exception(source, __LINE__, "Internal_geometry_error", "Invalid domain number.");
+            throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_geometry_error", "Invalid domain number.");
         for (std::size_t i = 0; i < vertices_.size(); ++i) {
             const Geom1Vtx& v = *vertices_[i];
             if (v.up != index && v.down != index)
@@ -201,13 +201,13 @@ std::shared_ptr<Geom> Geom1Part::extractEntity(int dim, int index) const
         }
     } else if (dim == 0) {
         if (index < 0 || index >= getNumVtx())
-            throw vnbase::Exception(source, __LINE__, "Internal_geometry_error", "Invalid vertex index.");
+            throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_geometry_error", "Invalid vertex index.");
         auto copy = vertices_[index]->duplicate();
         copy->label = index;
         copy->up = copy->down = 0;
         part->vertices_.push_back(std::move(copy));
     } else {
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error", "Invalid dimension of entity to extract.");
+        throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_geometry_error", "Invalid dimension of entity to extract.");
     }
     part->resTol = resTol;
     part->gtol = gtol;
@@ -221,7 +221,7 @@ std::shared_ptr<Geom> Geom1Part::extractEntities(int dim, const std::vector<int>
                                                  std::vector<std::vector<int>>& maps) const
 {
     if (ents.size() != 1)
-        throw vnbase::Exception(source, __LINE__, "Unsupported_operation_on_this_type_of_object");
+        throw vnbase::Exception(geom1parteditSource, __LINE__, "Unsupported_operation_on_this_type_of_object");
     const int e = ents[0];
     std::shared_ptr<Geom> extracted = extractEntity(dim, e);
     const auto& part = static_cast<const Geom1Part&>(*extracted);
@@ -230,7 +230,7 @@ std::shared_ptr<Geom> Geom1Part::extractEntities(int dim, const std::vector<int>
         return extracted;
     }
     if (part.vertices_.size() != 2)
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(geom1parteditSource, __LINE__, "TOLVEX_assertion_failure");
     maps = {{part.vertices_[0]->label, part.vertices_[1]->label}, {0, e}};
     return extracted;
 }
@@ -240,7 +240,7 @@ void Geom1Part::renumberDom(const std::vector<int>& map, int offset)
     const auto renumbered = [&map, offset](int number) {
         const long long at = static_cast<long long>(offset) + number;
         if (at < 0 || at >= static_cast<long long>(map.size()))
-            throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+            throw vnbase::Exception(geom1parteditSource, __LINE__, "Internal_geometry_error");
         return map[static_cast<std::size_t>(at)];
     };
     for (const auto& v : vertices_) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* source = "geom1part";
+constexpr const char* geom1partrecordSource = "geom1part";
 
 // The older layout without voidsLabeled and without void numbers.
 int versionFor(const std::string& compat) { return compat == "3.5a" || compat == "4.0" || compat == "4.0a" ? 1 : 2; }
@@ -63,7 +63,7 @@ void Geom1Part::deserializeRaw(ISerialStream& in)
     int version;
     in >> version;
     if (version < 0 || version > VERSION)
-        throw vnbase::Exception(source, __LINE__, "Incompatible_native_file_version");
+        throw vnbase::Exception(geom1partrecordSource, __LINE__, "Incompatible_native_file_version");
     int storedType;
     in >> storedType;
     bool labeled = false;
@@ -74,7 +74,7 @@ void Geom1Part::deserializeRaw(ISerialStream& in)
     int n;
     in >> n;
     if (n < 0)
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(geom1partrecordSource, __LINE__, "Internal_geometry_error");
 
     std::vector<double> coords;
     std::vector<std::vector<int>> upDown(2);

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* source = "geom2";
-constexpr const char* expected = "Geom2 object expected";
+constexpr const char* geom2Source = "geom2";
+constexpr const char* geom2Expected = "Geom2 object expected";
 
 [[noreturn]] void refuseType(int line, const std::string& name, int value)
 {
-    throw vnbase::Exception(source, line, "Internal_geometry_error", name, value);
+    throw vnbase::Exception(geom2Source, line, "Internal_geometry_error", name, value);
 }
 
 }  // namespace
@@ -42,18 +42,18 @@ int Geom2::getNumEnt(int dim) const
 void Geom2::getLinearEntityData(int dim, int idx, LinearEntityData& data) const
 {
     if (dim != 1)
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(geom2Source, __LINE__, "Internal_geometry_error");
     getLinearEntityDataForEdge(idx, data);
 }
 
 int Geom2::getNumParts() const
 {
-    throw vnbase::Exception(source, __LINE__, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(geom2Source, __LINE__, "Unsupported_operation_on_this_type_of_object");
 }
 
 bool Geom2::isSolid() const
 {
-    throw vnbase::Exception(source, __LINE__, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(geom2Source, __LINE__, "Unsupported_operation_on_this_type_of_object");
 }
 
 std::vector<int> Geom2::isEdgeCircular() const
@@ -71,7 +71,7 @@ void Geom2::getCircularEdgeData(int edg, vnbase::Prop& out) const
     vngeom::Direction dir = vngeom::DirAlong;
     const auto circle = getCircularData(edg, dir, vngeom::getCircularEdgeRelTol());
     if (!circle)
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+        throw vnbase::Exception(geom2Source, __LINE__, "Internal_geometry_error");
     out.set("center", std::vector<double>{circle->center.x(), circle->center.y()});
     out.set("radius", circle->radius);
 }
@@ -83,7 +83,7 @@ void Geom2::checkType(int type) const
     if (type < 0 || type > 2)
         refuseType(__LINE__, "Invalid geometry object type", type);
     if (type == 0 && getNumEdg() > 0)
-        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error", "Point objects must not contain edges");
+        throw vnbase::Exception(geom2Source, __LINE__, "Internal_geometry_error", "Point objects must not contain edges");
     Array<int, 2> upDown;
     getUpDownExt(upDown);
     std::vector<std::pair<bool, int>> isolation;
@@ -116,23 +116,23 @@ void Geom2::canonize(vnbase::Prop& opts)
 
 void Geom2::partitionEdges(const std::vector<int>&, vnbase::Prop&)
 {
-    throw vnbase::Exception(source, __LINE__, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(geom2Source, __LINE__, "Unsupported_operation_on_this_type_of_object");
 }
 
 std::shared_ptr<Geom2> geom2_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::dimCast<Geom2>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::dimCast<Geom2>(geom, 2, geom2Source, __LINE__, geom2Expected);
 }
 
 std::shared_ptr<const Geom2> geom2_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
 {
-    return checkedcasts::dimCast<const Geom2>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::dimCast<const Geom2>(geom, 2, geom2Source, __LINE__, geom2Expected);
 }
 
 const Geom2& geom2_cast(const Geom& geom)
 {
     const Geom2* geom2 = geom.getSDim() == 2 ? dynamic_cast<const Geom2*>(&geom) : nullptr;
     if (!geom2)
-        checkedcasts::refuse(source, __LINE__, expected);
+        checkedcasts::refuse(geom2Source, __LINE__, geom2Expected);
     return *geom2;
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr const char* source = "geom2";
+constexpr const char* geom2adjacencySource = "geom2";
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-void sortUnique(Pairs& p)
+void geom2adjacencySortUnique(Pairs& p)
 {
     std::sort(p.begin(), p.end());
     p.erase(std::unique(p.begin(), p.end()), p.end());
@@ -113,8 +113,8 @@ struct Tables {
                 if (upDown(0, e) != upDown(1, e))
                     l.plus.insert(l.plus.end(), {{upDown(0, e), upDown(1, e)}, {upDown(1, e), upDown(0, e)}});
         }
-        sortUnique(l.plus);
-        sortUnique(l.minus);
+        geom2adjacencySortUnique(l.plus);
+        geom2adjacencySortUnique(l.minus);
         return l;
     }
 };
@@ -130,17 +130,17 @@ void Geom2::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::sha
     if (pairs.empty())
         return;
     if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
-        throw vnbase::Exception(source, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+        throw vnbase::Exception(geom2adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
     Tables t;
     getEdgVtx(t.edgVtx);
     getUpDown(t.upDown, raw);
     getVtxIsolDom(t.isolation, raw);
     if (t.upDown.dim(1) != t.edgVtx.dim(1))
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
     for (std::size_t k = 0; k < pairs[0].size(); ++k) {
         const int d1 = pairs[0][k], d2 = pairs[1][k];
         if (!isDimension(d1) || !isDimension(d2))
-            throw vnbase::Exception(source, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+            throw vnbase::Exception(geom2adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
         graphs.push_back(t.lists(std::min(d1, d2), std::max(d1, d2)).graph(d1 > d2));
     }
 }
@@ -148,7 +148,7 @@ void Geom2::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::sha
 void Geom2::checkCachedCounts(const vngeom::DomAdj& adjacency) const
 {
     if (adjacency.getNumEnt(0) != getNumVtx() || adjacency.getNumEnt(1) != getNumEdg())
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
@@ -186,7 +186,7 @@ void composePairRelations(const std::vector<std::pair<int, int>>& first, const s
         return;
     const int lo = second.front().first, hi = second.back().first;
     if (hi < lo)
-        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
     std::vector<int> runStart(static_cast<std::size_t>(static_cast<std::int64_t>(hi) - lo + 1), 0);
     for (std::size_t i = second.size(); i-- > 0;)
         runStart[static_cast<std::size_t>(static_cast<std::int64_t>(second[i].first) - lo)] = static_cast<int>(i);

@@ -4,7 +4,7 @@
 #include "checkedcasts.h"
 
 namespace {
-constexpr const char* source = "geom2assembly";
+constexpr const char* geom2assemblySource = "geom2assembly";
 }
 
 Geom2Assembly::~Geom2Assembly() = default;
@@ -21,10 +21,10 @@ void Geom2Assembly::getEntityIndicesInPart(int dim, std::vector<int>& out) const
 
 std::shared_ptr<Geom> Geom2Assembly::extractPart(int i, std::vector<std::vector<int>>& maps) const
 {
-    return assemblyparts::extractPart(*this, i, maps, source, __LINE__);
+    return assemblyparts::extractPart(*this, i, maps, geom2assemblySource, __LINE__);
 }
 
 std::shared_ptr<Geom2Assembly> geom2assembly_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::partCast<Geom2Assembly>(geom, source, __LINE__, "Geom2Assembly object expected");
+    return checkedcasts::partCast<Geom2Assembly>(geom, geom2assemblySource, __LINE__, "Geom2Assembly object expected");
 }

@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* source = "geom2real";
-constexpr const char* expected = "Geom2Real object expected";
+constexpr const char* geom2realSource = "geom2real";
+constexpr const char* geom2realExpected = "Geom2Real object expected";
 // The coordinate or parameter of an empty record.
 constexpr double missing = std::numeric_limits<double>::quiet_NaN();
 
-[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(source, line, "TOLVEX_assertion_failure"); }
+[[noreturn]] void assertionFailure(int line) { throw vnbase::Exception(geom2realSource, line, "TOLVEX_assertion_failure"); }
 
 }  // namespace
 
@@ -35,7 +35,7 @@ Geom2Real::~Geom2Real() = default;
 std::shared_ptr<Geom2Edg> Geom2Real::checkedEdg(int edg) const
 {
     if (edg < 0 || edg >= getNumEdg())
-        throw vnbase::Exception(source, __LINE__, "Edge_index_not_valid", "Edge", edg);
+        throw vnbase::Exception(geom2realSource, __LINE__, "Edge_index_not_valid", "Edge", edg);
     return requiredEdg(edg);
 }
 
@@ -104,7 +104,7 @@ void Geom2Real::getAltEdgParam(Array<double, 2>& par) const
     for (int e = 0; e < n; ++e) {
         const auto record = getEdg(e);
         if (!record)
-            throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+            throw vnbase::Exception(geom2realSource, __LINE__, "Internal_geometry_error");
         par(0, e) = record->getAltStartParam();
         par(1, e) = record->getAltEndParam();
     }
@@ -165,7 +165,7 @@ void Geom2Real::edgeEval(int edg, double t, int nDeriv, vnvec::DVec2* x, vnvec::
     try {
         record->eval(t, nDeriv, x, dx, d2x, d3x);
     } catch (vnbase::Exception& failure) {
-        failure.add(source, __LINE__, "Failed_evaluate_derivative_edge", "Edge", edg);
+        failure.add(geom2realSource, __LINE__, "Failed_evaluate_derivative_edge", "Edge", edg);
         throw;
     }
 }
@@ -191,29 +191,29 @@ void Geom2Real::partitionEdgeFromParamReal(int edge, const std::vector<double>& 
 
 const Geom2Real& geom2real_cast(const Geom& geom)
 {
-    return checkedcasts::realCast<const Geom2Real>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::realCast<const Geom2Real>(geom, 2, geom2realSource, __LINE__, geom2realExpected);
 }
 
 Geom2Real& geom2real_cast(Geom& geom)
 {
-    return checkedcasts::realCast<Geom2Real>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::realCast<Geom2Real>(geom, 2, geom2realSource, __LINE__, geom2realExpected);
 }
 
 std::shared_ptr<Geom2Real> geom2real_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::realCast<Geom2Real>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::realCast<Geom2Real>(geom, 2, geom2realSource, __LINE__, geom2realExpected);
 }
 
 std::shared_ptr<const Geom2Real> geom2real_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
 {
-    return checkedcasts::realCast<const Geom2Real>(geom, 2, source, __LINE__, expected);
+    return checkedcasts::realCast<const Geom2Real>(geom, 2, geom2realSource, __LINE__, geom2realExpected);
 }
 
 std::shared_ptr<Geom2Real> geom2real_cast(const std::shared_ptr<Geom2>& geom)
 {
     auto real = geom && !geom->isVirtualGeom() ? std::dynamic_pointer_cast<Geom2Real>(geom) : nullptr;
     if (!real)
-        checkedcasts::refuse(source, __LINE__, expected);
+        checkedcasts::refuse(geom2realSource, __LINE__, geom2realExpected);
     return real;
 }
 
@@ -221,6 +221,6 @@ std::shared_ptr<Geom2Real> geom2real_cast(const std::shared_ptr<GeomReal>& geom)
 {
     auto real = geom && geom->geomReal().getSDim() == 2 ? std::dynamic_pointer_cast<Geom2Real>(geom) : nullptr;
     if (!real)
-        checkedcasts::refuse(source, __LINE__, expected);
+        checkedcasts::refuse(geom2realSource, __LINE__, geom2realExpected);
     return real;
 }

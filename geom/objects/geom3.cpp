@@ -5,7 +5,7 @@
 #include <algorithm>
 
 namespace {
-constexpr const char* expected = "Geom3 object expected";
+constexpr const char* geom3Expected = "Geom3 object expected";
 }
 
 Geom3::~Geom3() = default;
@@ -32,11 +32,11 @@ void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgF
 const Geom3& geom3_cast(const GeomMesh& object)
 {
     if (object.hasClassID("mesh"))
-        checkedcasts::refuse("geom3", __LINE__, expected);
+        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
     const Geom& geom = dynamic_cast<const Geom&>(object);
     const Geom3* geom3 = geom.getSDim() == 3 ? dynamic_cast<const Geom3*>(&geom) : nullptr;
     if (!geom3)
-        checkedcasts::refuse("geom3", __LINE__, expected);
+        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
     return *geom3;
 }
 
@@ -44,6 +44,6 @@ std::shared_ptr<Geom3> geom3_cast(const std::shared_ptr<Geom>& geom)
 {
     auto geom3 = geom && geom->getSDim() == 3 ? std::dynamic_pointer_cast<Geom3>(geom) : nullptr;
     if (!geom3)
-        checkedcasts::refuse("geom3", __LINE__, expected);
+        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
     return geom3;
 }

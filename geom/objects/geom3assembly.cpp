@@ -4,7 +4,7 @@
 #include "checkedcasts.h"
 
 namespace {
-constexpr const char* source = "geom3assembly";
+constexpr const char* geom3assemblySource = "geom3assembly";
 }
 
 Geom3Assembly::~Geom3Assembly() = default;
@@ -21,10 +21,10 @@ void Geom3Assembly::getEntityIndicesInPart(int dim, std::vector<int>& out) const
 
 std::shared_ptr<Geom> Geom3Assembly::extractPart(int i, std::vector<std::vector<int>>& maps) const
 {
-    return assemblyparts::extractPart(*this, i, maps, source, __LINE__);
+    return assemblyparts::extractPart(*this, i, maps, geom3assemblySource, __LINE__);
 }
 
 std::shared_ptr<Geom3Assembly> geom3assembly_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::partCast<Geom3Assembly>(geom, source, __LINE__, "Geom3Assembly object expected");
+    return checkedcasts::partCast<Geom3Assembly>(geom, geom3assemblySource, __LINE__, "Geom3Assembly object expected");
 }

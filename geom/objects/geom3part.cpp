@@ -3,7 +3,7 @@
 #include "checkedcasts.h"
 
 namespace {
-constexpr const char* expected = "Geom3Part object expected";
+constexpr const char* geom3partExpected = "Geom3Part object expected";
 }
 
 Geom3Part::~Geom3Part() = default;
@@ -15,10 +15,10 @@ void Geom3Part::partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts
 
 std::shared_ptr<Geom3Part> geom3part_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::partCast<Geom3Part>(geom, "geom3part", __LINE__, expected);
+    return checkedcasts::partCast<Geom3Part>(geom, "geom3part", __LINE__, geom3partExpected);
 }
 
 Geom3Part& geom3part_cast(Geom& geom)
 {
-    return checkedcasts::partCast<Geom3Part>(geom, 3, "geom3part", __LINE__, expected);
+    return checkedcasts::partCast<Geom3Part>(geom, 3, "geom3part", __LINE__, geom3partExpected);
 }

@@ -4,7 +4,7 @@
 #include "transform.h"
 
 namespace {
-constexpr const char* expected = "Geom3Real object expected";
+constexpr const char* geom3realExpected = "Geom3Real object expected";
 }
 
 Geom3Real::Geom3Real() = default;
@@ -28,10 +28,10 @@ void Geom3Real::setTransformFromParentGeom(const vngeom::Transform& t) const
 
 const Geom3Real& geom3real_cast(const Geom& geom)
 {
-    return checkedcasts::realCast<const Geom3Real>(geom, 3, "geom3real", __LINE__, expected);
+    return checkedcasts::realCast<const Geom3Real>(geom, 3, "geom3real", __LINE__, geom3realExpected);
 }
 
 std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom>& geom)
 {
-    return checkedcasts::realCast<Geom3Real>(geom, 3, "geom3real", __LINE__, expected);
+    return checkedcasts::realCast<Geom3Real>(geom, 3, "geom3real", __LINE__, geom3realExpected);
 }

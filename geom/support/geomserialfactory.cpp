@@ -32,14 +32,14 @@ std::shared_ptr<vnbase::Serializable> copy(vnboost::any& argument)
     return source ? std::make_shared<C>(*source) : std::make_shared<C>();
 }
 
-struct Row {
+struct GeomserialfactoryRow {
     const char* classId;
     Creator create;
 };
 
 // The rows in their fixed order of matching; the other geometry objects and the geometry
 // manager ("Geom1Assembly" ... "GeomManager") take their places as their classes come.
-const Row rows[] = {
+const GeomserialfactoryRow rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
     {"AssocHistoryAttrib", make<AssocHistoryAttrib, AssocHistory>},
@@ -59,7 +59,7 @@ std::shared_ptr<vnbase::Serializable> GeomSerialFactory::create(std::string clas
 
 std::shared_ptr<vnbase::Serializable> GeomSerialFactory::createStatic(std::string classId, vnboost::any& argument)
 {
-    for (const Row& row : rows)
+    for (const GeomserialfactoryRow& row : rows)
         if (classId == row.classId)
             return row.create(argument);
     return vnutil::UtilSerialFactory::createStatic(std::move(classId), argument);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* SOURCE = "geomutil";
+constexpr const char* GEOMUTIL_SOURCE = "geomutil";
 
 std::atomic<unsigned> randSeed{1};
 
@@ -21,9 +21,9 @@ constexpr int binomTable[6][6] = {
     {1, 3, 3, 1, 0, 0},  {1, 4, 6, 4, 1, 0},   {1, 5, 10, 10, 5, 1},
 };
 
-[[noreturn]] void internalError(int line, const std::string& detail)
+[[noreturn]] void geomutilInternalError(int line, const std::string& detail)
 {
-    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", detail);
+    throw vnbase::Exception(GEOMUTIL_SOURCE, line, "Internal_geometry_error", detail);
 }
 
 }  // namespace
@@ -58,7 +58,7 @@ int binom(int n, int k)
     std::int64_t c = 1;
     for (int j = 0; j < kk; ++j) {
         c = c * (n - j) / (j + 1);
-        if (c > INT_MAX) throw vnbase::Exception(SOURCE, __LINE__, "Internal_numerical_error", "Integer overflow");
+        if (c > INT_MAX) throw vnbase::Exception(GEOMUTIL_SOURCE, __LINE__, "Internal_numerical_error", "Integer overflow");
     }
     return static_cast<int>(c);
 }
@@ -149,7 +149,7 @@ void convertBezierRepToBsplineRep(int dim, const std::vector<double>& params, st
     if (N < 2 || dim < 1 || bez.dim(0) != static_cast<std::size_t>(dim) ||
         bez.dim(1) != static_cast<std::size_t>(3 * N - 2) || bspl.dim(0) != static_cast<std::size_t>(N + 2) ||
         bspl.dim(1) != static_cast<std::size_t>(dim))
-        internalError(__LINE__, "Bezier and B-spline arrays do not fit the breakpoints");
+        geomutilInternalError(__LINE__, "Bezier and B-spline arrays do not fit the breakpoints");
     knots.assign(N + 6, 0.0);
     std::copy(params.begin(), params.end(), knots.begin() + 3);
     std::fill(knots.end() - 3, knots.end(), 1.0);
@@ -170,12 +170,12 @@ void initAss2partIx(const std::vector<int>& offsets, int nVoid,
                     const std::vector<std::vector<std::vector<int>>>& part2ass,
                     std::vector<std::vector<std::pair<int, int>>>& ass2part)
 {
-    if (part2ass.empty()) internalError(__LINE__, "No dimensions in the part index tables");
+    if (part2ass.empty()) geomutilInternalError(__LINE__, "No dimensions in the part index tables");
     const std::size_t D = part2ass.size() - 1;
     const std::size_t P = offsets.size();
     ass2part.assign(D + 1, {});
     for (std::size_t d = 0; d <= D; ++d) {
-        if (d == D && part2ass[d].size() > P) internalError(__LINE__, "More parts than offsets");
+        if (d == D && part2ass[d].size() > P) geomutilInternalError(__LINE__, "More parts than offsets");
         std::size_t count = 0;
         for (const std::vector<int>& local : part2ass[d]) count += local.size();
         if (d == D && P > 0) count -= std::min(count, P - 1);
@@ -185,7 +185,7 @@ void initAss2partIx(const std::vector<int>& offsets, int nVoid,
             const int shift = d == D ? offsets[p] : 0;
             for (std::size_t l = 0; l < part2ass[d][p].size(); ++l) {
                 const long at = static_cast<long>(base) + part2ass[d][p][l];
-                if (at < 0 || at >= static_cast<long>(count)) internalError(__LINE__, "Assembly index out of range");
+                if (at < 0 || at >= static_cast<long>(count)) geomutilInternalError(__LINE__, "Assembly index out of range");
                 ass2part[d][at] = {static_cast<int>(p), static_cast<int>(l) - shift};
             }
         }

@@ -20,7 +20,7 @@ using octtree_detail::CUBE_SLACK;
 namespace {
 
 // A leaf splits when one of its lists reaches this length and its r2 exceeds the limit.
-constexpr int SPLIT_COUNT = 32;
+constexpr int OCTTREE_SPLIT_COUNT = 32;
 constexpr double SPLIT_R2 = 1e-6;
 
 // The longer of the two edges, the first when they are equally long.
@@ -349,7 +349,7 @@ template <class List, class Shape>
 void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const Shape& shape)
 {
     const int count = static_cast<int>(list.size());
-    if (count < SPLIT_COUNT || !(r2 > SPLIT_R2)) return;
+    if (count < OCTTREE_SPLIT_COUNT || !(r2 > SPLIT_R2)) return;
     // Copies of one shape meet the same children at every depth, so no split separates them: a
     // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
     // a power of two.
@@ -360,7 +360,7 @@ void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const S
     std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lexLess);
     });
-    if (std::unique(shapes.begin(), shapes.end()) - shapes.begin() >= SPLIT_COUNT) rehash(tree);
+    if (std::unique(shapes.begin(), shapes.end()) - shapes.begin() >= OCTTREE_SPLIT_COUNT) rehash(tree);
 }
 
 void OctTree::SubOct::rehash(const OctTree& tree)

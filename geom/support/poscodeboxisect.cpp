@@ -12,7 +12,7 @@ namespace vngeom {
 namespace {
 
 template <class T>
-void sortUnique(std::vector<T>& v)
+void poscodeboxisectSortUnique(std::vector<T>& v)
 {
     std::sort(v.begin(), v.end());
     v.erase(std::unique(v.begin(), v.end()), v.end());
@@ -62,7 +62,7 @@ void PosCodeBoxIsect::init()
         getPositionCodes(*boxes[k], minPos[k], maxPos[k], codes);
         for (unsigned code : codes) posCodes.emplace_back(code, k);
     }
-    sortUnique(posCodes);
+    poscodeboxisectSortUnique(posCodes);
     for (const auto& entry : posCodes) storedLevels |= 1u << levelOf(entry.first);
 }
 
@@ -237,7 +237,7 @@ void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& p
             if (symmetric) pairs.emplace_back(j, i);
         }
     }
-    sortUnique(pairs);
+    poscodeboxisectSortUnique(pairs);
 }
 
 bool PosCodeBoxIsect::candidates(const Box& query, std::vector<int>& found) const
@@ -253,7 +253,7 @@ bool PosCodeBoxIsect::candidates(const Box& query, std::vector<int>& found) cons
     for (unsigned code : codes) calculateIntersectionsForPosCode(code, found);
     // Boxes whose cell ranges miss the query's cannot meet it: the cells grow with the coordinates.
     std::erase_if(found, [&](int k) { return !cellsMeet(k, lo, hi); });
-    sortUnique(found);
+    poscodeboxisectSortUnique(found);
     return true;
 }
 
@@ -281,7 +281,7 @@ void PosCodeBoxIsect::calculateIntersectionsFor(const std::vector<std::shared_pt
         calculateIntersectionsFor(*queries[q], found);
         for (int k : found) pairs.emplace_back(k, q);
     }
-    sortUnique(pairs);
+    poscodeboxisectSortUnique(pairs);
 }
 
 void PosCodeBoxIsect::extend(double margin)

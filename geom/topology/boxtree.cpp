@@ -9,7 +9,7 @@ namespace vngeom {
 
 namespace {
 
-constexpr std::size_t SPLIT_COUNT = 16;
+constexpr std::size_t BOXTREE_SPLIT_COUNT = 16;
 
 // Child k of cell: the upper half on axis j when bit j of k is set.
 Box3 childCell(const Box3& cell, int k)
@@ -42,7 +42,7 @@ void collect(const Node& node, const std::vector<Box3>& boxes, const Box3& query
 
 }  // namespace
 
-Node::Node(const Box3& cell) : box(cell) { items.reserve(SPLIT_COUNT); }
+Node::Node(const Box3& cell) : box(cell) { items.reserve(BOXTREE_SPLIT_COUNT); }
 
 BoxTree::BoxTree(const std::vector<Box3>& boxes_) : boxes(boxes_)
 {
@@ -70,7 +70,7 @@ void BoxTree::insert(Node& node, int index)
     node.items.push_back(index);
     node.covers.resize(node.covers.size() + 1);
     if (covers) node.covers.set(node.covers.size() - 1);
-    if (node.isLeaf() && node.items.size() >= SPLIT_COUNT && node.box.getMaxLength() > minSize) split(node);
+    if (node.isLeaf() && node.items.size() >= BOXTREE_SPLIT_COUNT && node.box.getMaxLength() > minSize) split(node);
 }
 
 void BoxTree::split(Node& node)

@@ -10,16 +10,16 @@ namespace vngeom {
 
 namespace {
 
-const char* const SOURCE = "dom3adj";
+const char* const DOM3ADJ_SOURCE = "dom3adj";
 
 [[noreturn]] void notDom3Adj(int line)
 {
-    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", "Dom3Adj object expected");
+    throw vnbase::Exception(DOM3ADJ_SOURCE, line, "Internal_geometry_error", "Dom3Adj object expected");
 }
 
-[[noreturn]] void assertionFailure(int line, const std::string& detail)
+[[noreturn]] void dom3adjAssertionFailure(int line, const std::string& detail)
 {
-    throw vnbase::Exception(SOURCE, line, "TOLVEX_assertion_failure", detail);
+    throw vnbase::Exception(DOM3ADJ_SOURCE, line, "TOLVEX_assertion_failure", detail);
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ bool Dom3Adj::checkIsolEdgAfterIgnoEdg(int edge) const
 {
     const AdjList& sides = listAt(getAdjForDimPair(1, 2, MergeVoidRegions), edge);
     if (sides.size() != 2 || sides[0].second == 2 || sides[1].second == 2)
-        assertionFailure(__LINE__, "Edge without two bounding faces");
+        dom3adjAssertionFailure(__LINE__, "Edge without two bounding faces");
     const AdjLists& faceEdges = getAdjForDimPair(2, 1, MergeVoidRegions);
 
     std::set<int> isolated, boundary, shared;
@@ -104,7 +104,7 @@ bool Dom3Adj::checkIsolEdgAfterIgnoEdg(int edge) const
     determineIsolEdgTypeFacAux(isolated, boundary, types);
     for (int x : shared) {
         const auto it = types.find(x);
-        if (it == types.end()) assertionFailure(__LINE__, "Shared edge missing from the classification");
+        if (it == types.end()) dom3adjAssertionFailure(__LINE__, "Shared edge missing from the classification");
         if (it->second == IsolEdgAttached) return true;
     }
     return false;

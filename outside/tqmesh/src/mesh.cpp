@@ -23,24 +23,24 @@ namespace {
 
 using tqmesh::writeThenRecord;
 
-constexpr const char* source = "mesh";
+constexpr const char* meshSource = "mesh";
 
 [[noreturn]] void unsupported(int line)
 {
-    throw vnbase::Exception(source, line, "Unsupported_operation_on_this_type_of_object");
+    throw vnbase::Exception(meshSource, line, "Unsupported_operation_on_this_type_of_object");
 }
 
 int checkedDimension(int sdim)
 {
     if (sdim < 0 || sdim > 3)
-        throw vnbase::Exception(source, __LINE__, "Internal_mesh_error",
+        throw vnbase::Exception(meshSource, __LINE__, "Internal_mesh_error",
                                 "Space dimension " + std::to_string(sdim) + " is not 0 to 3");
     return sdim;
 }
 
-[[noreturn]] void meshError(int line, const std::string& detail)
+[[noreturn]] void meshMeshError(int line, const std::string& detail)
 {
-    throw vnbase::Exception(source, line, "Internal_mesh_error", detail);
+    throw vnbase::Exception(meshSource, line, "Internal_mesh_error", detail);
 }
 
 // The recorder's form of a view of rows: the list of the rows' counts.
@@ -57,16 +57,16 @@ template <typename T>
 std::size_t commonCount(const JArray<JArray<T>>& rows, std::size_t expectedRows)
 {
     if (rows.size < 0 || static_cast<std::size_t>(rows.size) != expectedRows)
-        meshError(__LINE__, std::to_string(expectedRows) + " rows expected, " + std::to_string(rows.size) + " given");
+        meshMeshError(__LINE__, std::to_string(expectedRows) + " rows expected, " + std::to_string(rows.size) + " given");
     const std::int64_t n = expectedRows ? rows.data[0].size : 0;
     for (std::size_t i = 0; i < expectedRows; ++i)
-        if (rows.data[i].size != n || n < 0) meshError(__LINE__, "Rows of unequal length");
+        if (rows.data[i].size != n || n < 0) meshMeshError(__LINE__, "Rows of unequal length");
     return static_cast<std::size_t>(n);
 }
 
 std::size_t firstIndex(int first)
 {
-    if (first < 0) meshError(__LINE__, "Negative first index " + std::to_string(first));
+    if (first < 0) meshMeshError(__LINE__, "Negative first index " + std::to_string(first));
     return static_cast<std::size_t>(first);
 }
 
@@ -80,11 +80,11 @@ int recordedDimension(const Mesh* mesh, int sdim)
 std::size_t vertexCount(const Mesh::VertexTable& vertices, int sdim)
 {
     if (vertices.size() != static_cast<std::size_t>(sdim))
-        throw vnbase::Exception(source, __LINE__, "Internal_mesh_error", "One vertex row per coordinate expected");
+        throw vnbase::Exception(meshSource, __LINE__, "Internal_mesh_error", "One vertex row per coordinate expected");
     if (vertices.empty()) return 0;
     const std::size_t n = vertices.front().size();
     for (const auto& row : vertices)
-        if (row.size() != n) throw vnbase::Exception(source, __LINE__, "Internal_mesh_error", "Vertex rows of unequal length");
+        if (row.size() != n) throw vnbase::Exception(meshSource, __LINE__, "Internal_mesh_error", "Vertex rows of unequal length");
     return n;
 }
 
@@ -114,7 +114,7 @@ void Mesh::serializeRaw(OSerialStream& out, vnbase::Prop&) const
 
 void Mesh::deserializeRaw(ISerialStream& in)
 {
-    tqmesh::readRecordVersion(in, source);
+    tqmesh::readRecordVersion(in, meshSource);
     int sdim = 0;
     in >> sdim;
     checkedDimension(sdim);
@@ -265,14 +265,14 @@ int Mesh::typeAt(int t) const
     int seen = 0;
     for (int position = 0; position < BMType::tableSize; ++position)
         if (elementCount(position) > 0 && seen++ == t) return position;
-    meshError(__LINE__, "No element type " + std::to_string(t));
+    meshMeshError(__LINE__, "No element type " + std::to_string(t));
 }
 
 int Mesh::namedType(const std::string& name) const
 {
     const int position = BMType::find(name);
-    if (position < 0) meshError(__LINE__, "Unknown element type " + name);
-    if (BMType(position).eDim() > sdim_) meshError(__LINE__, "Element type " + name + " above the space dimension");
+    if (position < 0) meshMeshError(__LINE__, "Unknown element type " + name);
+    if (BMType(position).eDim() > sdim_) meshMeshError(__LINE__, "Element type " + name + " above the space dimension");
     return position;
 }
 
@@ -288,7 +288,7 @@ std::size_t Mesh::entityOffset(int position) const
 int Mesh::entityOf(int position, std::size_t element) const
 {
     const int dim = BMType(position).eDim();
-    if (dim > sdim_) meshError(__LINE__, "Element type " + BMType(position).name() + " above the space dimension");
+    if (dim > sdim_) meshMeshError(__LINE__, "Element type " + BMType(position).name() + " above the space dimension");
     if (static_cast<std::size_t>(dim) >= domains_.size()) return -1;
     const auto& row = domains_[static_cast<std::size_t>(dim)];
     const std::size_t at = entityOffset(position) + element;
@@ -459,7 +459,7 @@ const std::vector<int>& Mesh::getGeomDom(int d) const
 {
     tqstub::record("Mesh::getGeomDom", this, d);
     if (d < 0 || d > sdim_ || static_cast<std::size_t>(d) >= domains_.size())
-        meshError(__LINE__, "No domain row " + std::to_string(d));
+        meshMeshError(__LINE__, "No domain row " + std::to_string(d));
     return domains_[static_cast<std::size_t>(d)];
 }
 
@@ -562,7 +562,7 @@ void Mesh::setElemEntityBlk(const std::string& type, int first, const JArray<int
     const int position = namedType(type);
     const std::size_t start = firstIndex(first);
     const auto m = static_cast<std::size_t>(std::max<std::int64_t>(values.size, 0));
-    if (start + m > elementCount(position)) meshError(__LINE__, "No such elements of type " + type);
+    if (start + m > elementCount(position)) meshMeshError(__LINE__, "No such elements of type " + type);
     const auto dim = static_cast<std::size_t>(BMType(position).eDim());
     if (domains_.size() <= dim) domains_.resize(dim + 1);
     auto& row = domains_[dim];
@@ -610,7 +610,7 @@ void Mesh::merge(const Mesh& with)
     tqstub::record("Mesh::merge", this, &with);
     std::optional<Mesh> self;
     const Mesh& other = &with == this ? self.emplace(*this) : with;
-    if (other.sdim_ != sdim_) meshError(__LINE__, "Meshes of different space dimensions");
+    if (other.sdim_ != sdim_) meshMeshError(__LINE__, "Meshes of different space dimensions");
     const std::size_t shift = countVertices();
     other.countVertices();
     std::vector<std::vector<int>> entities(BMType::tableSize);

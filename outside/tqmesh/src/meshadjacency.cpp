@@ -14,7 +14,7 @@
 
 namespace {
 
-[[noreturn]] void meshError(int line, const std::string& detail)
+[[noreturn]] void meshadjacencyMeshError(int line, const std::string& detail)
 {
     throw vnbase::Exception("meshadjacency", line, "Internal_mesh_error", detail);
 }
@@ -24,7 +24,7 @@ std::size_t pairCount(const std::vector<std::vector<int>>& pairs)
 {
     if (pairs.empty()) return 0;
     if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
-        meshError(__LINE__, "Dimension pairs are two rows of one length");
+        meshadjacencyMeshError(__LINE__, "Dimension pairs are two rows of one length");
     return pairs[0].size();
 }
 
@@ -61,7 +61,7 @@ void Mesh::getBndUpDown(Array<int, 2>& sides) const
         return;
     }
     if (rows.size() != 2 || rows[0].size() != rows[1].size())
-        meshError(__LINE__, "Boundary sides are two rows of one length");
+        meshadjacencyMeshError(__LINE__, "Boundary sides are two rows of one length");
     const std::size_t c = rows[0].size();
     sides.resize(std::size_t{2}, c);
     for (std::size_t k = 0; k < c; ++k) {

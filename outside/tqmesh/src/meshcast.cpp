@@ -8,13 +8,13 @@
 
 namespace {
 
-constexpr const char* source = "mesh";
+constexpr const char* meshcastSource = "mesh";
 
 template <typename Base>
 auto& meshOf(Base& base, int line)
 {
     auto* mesh = dynamic_cast<std::conditional_t<std::is_const_v<Base>, const Mesh, Mesh>*>(&base);
-    if (!mesh) throw vnbase::Exception(source, line, "Internal_mesh_error", "The mesh base is no Mesh");
+    if (!mesh) throw vnbase::Exception(meshcastSource, line, "Internal_mesh_error", "The mesh base is no Mesh");
     return *mesh;
 }
 
@@ -33,7 +33,7 @@ std::shared_ptr<Mesh> MeshBase::getMesh() const
 {
     std::shared_ptr<Mesh> owned = std::const_pointer_cast<Mesh>(meshOf(*this, __LINE__).weak_from_this().lock());
     if (!owned)
-        throw vnbase::Exception(source, __LINE__, "Internal_mesh_error", "The mesh is owned by no shared pointer");
+        throw vnbase::Exception(meshcastSource, __LINE__, "Internal_mesh_error", "The mesh is owned by no shared pointer");
     return owned;
 }
 

@@ -11,29 +11,29 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "analyticcurve";
+constexpr const char* ANALYTICCURVE_SOURCE = "analyticcurve";
 
-[[noreturn]] void unsupported() { throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
+[[noreturn]] void analyticcurveUnsupported() { throw vnbase::Exception(ANALYTICCURVE_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
 
 }  // namespace
 
-void RefusingCurve2::kernelOperation6() const { unsupported(); }
-void RefusingCurve2::kernelOperation8() const { unsupported(); }
-void RefusingCurve2::kernelOperation11() const { unsupported(); }
-void RefusingCurve2::kernelOperation12() const { unsupported(); }
-void RefusingCurve2::kernelOperation13() const { unsupported(); }
-void RefusingCurve2::kernelOperation14() const { unsupported(); }
-void RefusingCurve2::kernelOperation15() const { unsupported(); }
-void RefusingCurve2::kernelOperation16() const { unsupported(); }
+void RefusingCurve2::kernelOperation6() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation8() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation11() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation12() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation13() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation14() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation15() const { analyticcurveUnsupported(); }
+void RefusingCurve2::kernelOperation16() const { analyticcurveUnsupported(); }
 
-void RefusingCurve3::kernelOperation5() const { unsupported(); }
-void RefusingCurve3::kernelOperation7() const { unsupported(); }
-void RefusingCurve3::kernelOperation10() const { unsupported(); }
-void RefusingCurve3::kernelOperation11() const { unsupported(); }
-void RefusingCurve3::kernelOperation12() const { unsupported(); }
-void RefusingCurve3::kernelOperation13() const { unsupported(); }
-void RefusingCurve3::kernelOperation14() const { unsupported(); }
-void RefusingCurve3::kernelOperation15() const { unsupported(); }
+void RefusingCurve3::kernelOperation5() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation7() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation10() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation11() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation12() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation13() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation14() const { analyticcurveUnsupported(); }
+void RefusingCurve3::kernelOperation15() const { analyticcurveUnsupported(); }
 
 template <int D>
 double AnalyticCurve<D>::getParMin(int) const
@@ -63,7 +63,7 @@ template <int D>
 std::shared_ptr<vngeom::Box> AnalyticCurve<D>::getCoordBoxForParBox(const vngeom::Box& parBox) const
 {
     if (parBox.getDim() != 1)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a curve must be 1D");
+        throw vnbase::Exception(ANALYTICCURVE_SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a curve must be 1D");
     const double a = parBox.getMinCoord()[0];
     const double b = parBox.getMaxCoord()[0];
     return boxOver(std::min(a, b), std::max(a, b));
@@ -80,7 +80,7 @@ template <int D>
 void AnalyticCurve<D>::transform(const vngeom::Transform& t)
 {
     if (t.getDim() != D)
-        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
+        throw vnbase::Exception(ANALYTICCURVE_SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
     assign(mappedRecord(t));
 }
 
@@ -107,7 +107,7 @@ void AnalyticCurve<D>::assign(const std::vector<double>& record)
 template <int D>
 void AnalyticCurve<D>::refuse(const std::string& reason) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", this->getClassID() + ": " + reason);
+    throw vnbase::Exception(ANALYTICCURVE_SOURCE, __LINE__, "Internal_geometry_error", this->getClassID() + ": " + reason);
 }
 
 template <int D>

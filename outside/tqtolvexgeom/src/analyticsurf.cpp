@@ -13,21 +13,21 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "analyticsurf";
+constexpr const char* ANALYTICSURF_SOURCE = "analyticsurf";
 
-[[noreturn]] void unsupported() { throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
+[[noreturn]] void analyticsurfUnsupported() { throw vnbase::Exception(ANALYTICSURF_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object"); }
 
 }  // namespace
 
-void RefusingSurf::kernelOperation1() const { unsupported(); }
-void RefusingSurf::kernelOperation2() const { unsupported(); }
-void RefusingSurf::kernelOperation3() const { unsupported(); }
-void RefusingSurf::kernelOperation4() const { unsupported(); }
-void RefusingSurf::kernelOperation5() const { unsupported(); }
-void RefusingSurf::kernelOperation6() const { unsupported(); }
-void RefusingSurf::kernelOperation7() const { unsupported(); }
-void RefusingSurf::kernelOperation8() const { unsupported(); }
-void RefusingSurf::kernelOperation9() const { unsupported(); }
+void RefusingSurf::kernelOperation1() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation2() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation3() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation4() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation5() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation6() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation7() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation8() const { analyticsurfUnsupported(); }
+void RefusingSurf::kernelOperation9() const { analyticsurfUnsupported(); }
 
 double AnalyticSurf::getParMin(int dir) const { return lo_[dir]; }
 
@@ -42,7 +42,7 @@ std::uint64_t AnalyticSurf::getCheckSum() const { return records::checkSum(getCl
 std::shared_ptr<vngeom::Box> AnalyticSurf::getCoordBoxForParBox(const vngeom::Box& parBox) const
 {
     if (parBox.getDim() != 2)
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a surface must be 2D");
+        throw vnbase::Exception(ANALYTICSURF_SOURCE, __LINE__, "Internal_geometry_error", "Parameter box of a surface must be 2D");
     vnvec::DVec2 lo, hi;
     for (int d = 0; d < 2; ++d) {
         const double a = parBox.getMinCoord()[d];
@@ -56,7 +56,7 @@ std::shared_ptr<vngeom::Box> AnalyticSurf::getCoordBoxForParBox(const vngeom::Bo
 void AnalyticSurf::transform(const vngeom::Transform& t)
 {
     if (t.getDim() != 3)
-        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
+        throw vnbase::Exception(ANALYTICSURF_SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
     assign(mappedRecord(t));
 }
 
@@ -74,7 +74,7 @@ void AnalyticSurf::assign(const std::vector<double>& record)
 
 void AnalyticSurf::refuse(const std::string& reason) const
 {
-    throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", getClassID() + ": " + reason);
+    throw vnbase::Exception(ANALYTICSURF_SOURCE, __LINE__, "Internal_geometry_error", getClassID() + ": " + reason);
 }
 
 void AnalyticSurf::setRange(int dir, double lo, double hi, bool angular)

@@ -13,13 +13,13 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "arclengthapprox";
+constexpr const char* ARCLENGTHAPPROX_SOURCE = "arclengthapprox";
 constexpr int MAX_SEGMENTS = 4096;
 constexpr int MAX_QUADRATURE_DEPTH = 16;
 
-[[noreturn]] void refuse(int line, const std::string& detail)
+[[noreturn]] void arclengthapproxRefuse(int line, const std::string& detail)
 {
-    throw vnbase::Exception(SOURCE, line, "Internal_geometry_error", detail);
+    throw vnbase::Exception(ARCLENGTHAPPROX_SOURCE, line, "Internal_geometry_error", detail);
 }
 
 // Five-point Gauss-Legendre rule over [a, b].
@@ -169,12 +169,12 @@ private:
 template <int D>
 std::shared_ptr<NativeCurve<D>> splinePiece(const Curve<D>& curve, double t0, double t1, int n, double tol)
 {
-    if (!(tol > 0)) refuse(__LINE__, "Arc-length approximation needs a positive tolerance");
+    if (!(tol > 0)) arclengthapproxRefuse(__LINE__, "Arc-length approximation needs a positive tolerance");
     const double eps = 1e-4 * tol;
     const double dir = t1 >= t0 ? 1 : -1;
     const ArcLength<D> arc(curve, t0, t1, eps);
     const double length = arc.between(t0, t1);
-    if (!(length > 0)) refuse(__LINE__, "Arc-length approximation of a piece of length 0");
+    if (!(length > 0)) arclengthapproxRefuse(__LINE__, "Arc-length approximation of a piece of length 0");
     for (int m = std::clamp(n, 1, MAX_SEGMENTS);; m *= 2) {
         const double h = length / m;
         std::vector<double> params(m + 1, t0);
@@ -197,12 +197,12 @@ std::shared_ptr<NativeCurve<D>> splinePiece(const Curve<D>& curve, double t0, do
             splineLength += spline.length(i, eps / m);
         }
         if (close && std::fabs(splineLength - length) < tol) return spline.curve();
-        if (m > MAX_SEGMENTS / 2) refuse(__LINE__, "No arc-length spline within the tolerance");
+        if (m > MAX_SEGMENTS / 2) arclengthapproxRefuse(__LINE__, "No arc-length spline within the tolerance");
     }
 }
 
 template <int D>
-Point<D> pointAt(const Curve<D>& curve, double t)
+Point<D> arclengthapproxPointAt(const Curve<D>& curve, double t)
 {
     return sampleAt<D>(curve, t).x;
 }
@@ -213,16 +213,16 @@ std::vector<Point<D>> polylinePiece(const Polyline& polyline, double t0, double 
 {
     const std::vector<double>& joints = polyline.getPointParams();
     const double margin = 1e-12 * joints.back();
-    std::vector<Point<D>> points{pointAt<D>(polyline, t0)};
+    std::vector<Point<D>> points{arclengthapproxPointAt<D>(polyline, t0)};
     auto inside = [&](double s) { return s > std::min(t0, t1) + margin && s < std::max(t0, t1) - margin; };
     if (t0 <= t1) {
         for (std::size_t k = 0; k < joints.size(); ++k)
-            if (inside(joints[k])) points.push_back(pointAt<D>(polyline, joints[k]));
+            if (inside(joints[k])) points.push_back(arclengthapproxPointAt<D>(polyline, joints[k]));
     } else {
         for (std::size_t k = joints.size(); k-- > 0;)
-            if (inside(joints[k])) points.push_back(pointAt<D>(polyline, joints[k]));
+            if (inside(joints[k])) points.push_back(arclengthapproxPointAt<D>(polyline, joints[k]));
     }
-    points.push_back(pointAt<D>(polyline, t1));
+    points.push_back(arclengthapproxPointAt<D>(polyline, t1));
     return points;
 }
 
@@ -230,7 +230,7 @@ std::vector<Point<D>> polylinePiece(const Polyline& polyline, double t0, double 
 std::shared_ptr<TolvexCurve2> exactPiece(const GeomCurve2& curve, double t0, double t1)
 {
     if (dynamic_cast<const TolvexLine2*>(&curve))
-        return std::make_shared<TolvexLine2>(pointAt<2>(curve, t0), pointAt<2>(curve, t1));
+        return std::make_shared<TolvexLine2>(arclengthapproxPointAt<2>(curve, t0), arclengthapproxPointAt<2>(curve, t1));
     if (const auto* arc = dynamic_cast<const TolvexArc2*>(&curve)) {
         const std::vector<double>& r = arc->getRecord();
         const double sign = r[4] > 0 ? 1 : -1;
@@ -245,7 +245,7 @@ std::shared_ptr<TolvexCurve2> exactPiece(const GeomCurve2& curve, double t0, dou
 std::shared_ptr<TolvexCurve3> exactPiece(const GeomCurve3& curve, double t0, double t1)
 {
     if (dynamic_cast<const TolvexLine3*>(&curve))
-        return std::make_shared<TolvexLine3>(pointAt<3>(curve, t0), pointAt<3>(curve, t1));
+        return std::make_shared<TolvexLine3>(arclengthapproxPointAt<3>(curve, t0), arclengthapproxPointAt<3>(curve, t1));
     if (const auto* arc = dynamic_cast<const TolvexArc3*>(&curve)) {
         const std::vector<double>& r = arc->getRecord();
         const double sign = r[11] > 0 ? 1 : -1;

@@ -15,8 +15,6 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 template <int D>
 Point<D> pointOf(const double* c)
 {
@@ -174,12 +172,12 @@ std::shared_ptr<vngeom::Box> TrigShape<D>::boxOver(double t0, double t1) const
     for (int i = 0; i < D; ++i) {
         const double amp = std::hypot(f.p[i], f.q[i]);
         const double alpha = std::atan2(f.q[i], f.p[i]);
-        if (phiB - phiA >= 2 * PI) {
+        if (phiB - phiA >= 2 * std::numbers::pi) {
             lo[i] = std::min(lo[i], f.c[i] - amp);
             hi[i] = std::max(hi[i], f.c[i] + amp);
             continue;
         }
-        for (double k = std::ceil((phiA - alpha) / PI); alpha + k * PI <= phiB; ++k) {
+        for (double k = std::ceil((phiA - alpha) / std::numbers::pi); alpha + k * std::numbers::pi <= phiB; ++k) {
             const double v = f.c[i] + (std::fmod(std::fabs(k), 2.0) == 0 ? amp : -amp);
             lo[i] = std::min(lo[i], v);
             hi[i] = std::max(hi[i], v);

@@ -13,16 +13,14 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 }  // namespace
 
 Interval cosOver(double a, double b)
 {
-    if (b - a >= 2 * PI) return {-1, 1};
+    if (b - a >= 2 * std::numbers::pi) return {-1, 1};
     Interval r{std::min(std::cos(a), std::cos(b)), std::max(std::cos(a), std::cos(b))};
     // cos is 1 at even and -1 at odd multiples of pi.
-    for (double k = std::ceil(a / PI); k * PI <= b; ++k) {
+    for (double k = std::ceil(a / std::numbers::pi); k * std::numbers::pi <= b; ++k) {
         if (std::fmod(std::fabs(k), 2.0) == 0)
             r.hi = 1;
         else
@@ -31,7 +29,7 @@ Interval cosOver(double a, double b)
     return r;
 }
 
-Interval sinOver(double a, double b) { return cosOver(a - PI / 2, b - PI / 2); }
+Interval sinOver(double a, double b) { return cosOver(a - std::numbers::pi / 2, b - std::numbers::pi / 2); }
 
 Interval operator*(const Interval& a, const Interval& b)
 {

@@ -12,7 +12,7 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "mappedmanifolds";
+constexpr const char* MAPPEDMANIFOLDS_SOURCE = "mappedmanifolds";
 
 std::vector<double> matrixValues(const vngeom::Transform& t)
 {
@@ -92,7 +92,7 @@ template <typename Base, typename Inner, int D>
 void MappedManifold<Base, Inner, D>::transform(const vngeom::Transform& t)
 {
     if (t.getDim() != D)
-        throw vnbase::Exception(SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
+        throw vnbase::Exception(MAPPEDMANIFOLDS_SOURCE, __LINE__, "TOLVEX_assertion_failure", "Transformation of another dimension");
     vngeom::Transform composed = map_;
     composed.leftMultiplication(t);
     this->assign(matrixValues(composed), this->getInner());
@@ -217,7 +217,7 @@ template <typename Native, typename Mapped, int D>
 std::shared_ptr<Native> transformedOrMapped(const std::shared_ptr<Native>& m, const vngeom::Transform& t)
 {
     if (t.getDim() != D)
-        throw vnbase::Exception(tqtolvexgeom::SOURCE, __LINE__, "TOLVEX_assertion_failure",
+        throw vnbase::Exception(tqtolvexgeom::MAPPEDMANIFOLDS_SOURCE, __LINE__, "TOLVEX_assertion_failure",
                                 "Transformation of another dimension");
     if (const auto* wrapper = dynamic_cast<const Mapped*>(m.get())) {
         vngeom::Transform composed = wrapper->getMap();

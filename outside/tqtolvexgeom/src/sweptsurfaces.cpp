@@ -64,8 +64,6 @@ void SweptSurf::checkSpace(const vngeom::Transform& t)
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-
 DVec3 valuesPoint(const std::vector<double>& v, std::size_t k) { return {v[k], v[k + 1], v[k + 2]}; }
 
 }  // namespace
@@ -137,7 +135,7 @@ void TolvexExtrusionSurf::transform(const vngeom::Transform& t)
 
 TolvexRevolutionSurf::TolvexRevolutionSurf()
     : TolvexRevolutionSurf(std::make_shared<TolvexLine3>(DVec3(1, 0, 0), DVec3(1, 0, 1)), {0, 0, 0}, {0, 0, 1}, 0,
-                           2 * PI)
+                           2 * std::numbers::pi)
 {
 }
 
@@ -158,7 +156,7 @@ void TolvexRevolutionSurf::setUp(const std::vector<double>& values, const Tolvex
     const DVec3 d = valuesPoint(values, 3);
     const double len = d.norm();
     if (!(len > 0)) refuse("zero axis direction");
-    if (!(values[7] - values[6] > 0 && values[7] - values[6] <= 2 * PI)) refuse("angle range out of range");
+    if (!(values[7] - values[6] > 0 && values[7] - values[6] <= 2 * std::numbers::pi)) refuse("angle range out of range");
     const DVec3 a = d / len;
     const std::vector<DVec3> points = profileSamples(profile, false);
     if (std::all_of(points.begin(), points.end(), [&](const DVec3& p) {

@@ -13,11 +13,11 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "tableedit";
+constexpr const char* TABLEEDIT_SOURCE = "tableedit";
 
-[[noreturn]] void refuse(int line, const std::string& detail)
+[[noreturn]] void tableeditRefuse(int line, const std::string& detail)
 {
-    throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object", detail);
+    throw vnbase::Exception(TABLEEDIT_SOURCE, line, "Unsupported_operation_on_this_type_of_object", detail);
 }
 
 // The regions on the up and down side of boundary entity k.
@@ -139,7 +139,7 @@ std::vector<bool> listed(const vnbase::Prop& opts, const std::string& key, int n
     }
     for (int i : opts.getVectorInt(key)) {
         if (i < first || i >= n + first)
-            throw vnbase::Exception(SOURCE, __LINE__, "Invalid_property_value", "Property_name", key);
+            throw vnbase::Exception(TABLEEDIT_SOURCE, __LINE__, "Invalid_property_value", "Property_name", key);
         flags[i] = true;
     }
     return flags;
@@ -309,13 +309,13 @@ Renumbering deletion(const PartTables& t, const vnbase::Prop& opts)
     for (std::size_t k = 0; k < up[s - 1].size(); ++k) {
         const auto [a, b] = sides(t, k);
         if (gone[s - 1][k] && keptDomain(a) && keptDomain(b) && a != b)
-            refuse(__LINE__, "del: " + entityKey(s - 1, s) + " " + std::to_string(k) + " lies between two domains");
+            tableeditRefuse(__LINE__, "del: " + entityKey(s - 1, s) + " " + std::to_string(k) + " lies between two domains");
     }
     for (int d = 0; d < s - 1; ++d)
         for (std::size_t k = 0; k < up[d].size(); ++k)
             for (const Above& a : up[d][k])
                 if (gone[d][k] && a.boundary && !isGone(a))
-                    refuse(__LINE__, "del: " + entityKey(d, s) + " " + std::to_string(k) + " bounds a kept " +
+                    tableeditRefuse(__LINE__, "del: " + entityKey(d, s) + " " + std::to_string(k) + " bounds a kept " +
                                          entityKey(a.dim, s));
     std::vector<std::vector<bool>> kept(gone);
     for (auto& flags : kept)
@@ -327,7 +327,7 @@ Renumbering coercion(const PartTables& t, int target)
 {
     const int s = t.sdim;
     if (target < 0 || target > s)
-        refuse(__LINE__, "coerce: no dimension " + std::to_string(target));
+        tableeditRefuse(__LINE__, "coerce: no dimension " + std::to_string(target));
     const auto up = upperAdjacency(t);
     std::vector<std::vector<bool>> kept(s + 1);
     kept[s].assign(t.numDomains + 1, target == s);

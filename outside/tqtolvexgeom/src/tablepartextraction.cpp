@@ -14,7 +14,7 @@ using tqtolvexgeom::PartTables;
 
 namespace {
 
-constexpr const char* SOURCE = "tolvextablepart";
+constexpr const char* TABLEPARTEXTRACTION_SOURCE = "tolvextablepart";
 
 // Per dimension the old indices of the entities kept, increasing: the listed ones of dim and,
 // below it, every entity of their adjacency.
@@ -67,11 +67,11 @@ std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntities(int dim, const std:
 {
     using Part = std::conditional_t<SDIM == 2, Tolvex2Part, Tolvex3Part>;
     if (dim < 0 || dim > SDIM)
-        throw vnbase::Exception(SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object");
+        throw vnbase::Exception(TABLEPARTEXTRACTION_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object");
     const int first = dim == SDIM ? 1 : 0;
     for (int e : ents)
         if (e < first || e >= this->getNumEnt(dim) + first)
-            throw vnbase::Exception(SOURCE, __LINE__, "Invalid_entity_number");
+            throw vnbase::Exception(TABLEPARTEXTRACTION_SOURCE, __LINE__, "Invalid_entity_number");
 
     std::vector<std::vector<int>> kept = keptEntities(tables_, dim, ents);
     std::shared_ptr<Part> part = checked<Part>(tqtolvexgeom::renumbered(tables_, extraction(tables_, kept)));

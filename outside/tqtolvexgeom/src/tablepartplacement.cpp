@@ -18,21 +18,21 @@ constexpr double FOLLOW_TOL = 1e-10;
 template <std::size_t P>
 using Par = std::array<double, P>;
 
-vnvec::DVec3 pointAt(const GeomCurve2& c, const Par<1>& t)
+vnvec::DVec3 tablepartplacementPointAt(const GeomCurve2& c, const Par<1>& t)
 {
     double x[3] = {0, 0, 0};
     c.evalDeriv(0, x, nullptr, nullptr, nullptr, t[0]);
     return {x[0], x[1], x[2]};
 }
 
-vnvec::DVec3 pointAt(const GeomCurve3& c, const Par<1>& t)
+vnvec::DVec3 tablepartplacementPointAt(const GeomCurve3& c, const Par<1>& t)
 {
     double x[3] = {0, 0, 0};
     c.evalDeriv(0, x, nullptr, nullptr, nullptr, t[0]);
     return {x[0], x[1], x[2]};
 }
 
-vnvec::DVec3 pointAt(const GeomSurf& s, const Par<2>& p)
+vnvec::DVec3 tablepartplacementPointAt(const GeomSurf& s, const Par<2>& p)
 {
     vnvec::DVec3 x;
     s.evalDeriv(0, &x, nullptr, nullptr, nullptr, nullptr, nullptr, p[0], p[1]);
@@ -89,9 +89,9 @@ Image<M, P> imageOf(const std::shared_ptr<M>& m, std::shared_ptr<M> copy, const 
 {
     const ParMap<P> par = ParMap<P>::between(*m, *copy);
     for (const Par<P>& s : samples) {
-        vnvec::DVec3 expected = pointAt(*m, s);
+        vnvec::DVec3 expected = tablepartplacementPointAt(*m, s);
         t.transformPoint(expected);
-        if ((pointAt(*copy, par(s)) - expected).norm() > FOLLOW_TOL * std::max(1.0, expected.norm()))
+        if ((tablepartplacementPointAt(*copy, par(s)) - expected).norm() > FOLLOW_TOL * std::max(1.0, expected.norm()))
             return {std::make_shared<Wrapper>(m, t), ParMap<P>::identity()};
     }
     return {std::move(copy), par};

@@ -8,7 +8,7 @@
 
 namespace {
 
-[[noreturn]] void refuse(int line)
+[[noreturn]] void tolvex2partRefuse(int line)
 {
     throw vnbase::Exception("tolvex2part", line, "Unsupported_operation_on_this_type_of_object");
 }
@@ -65,12 +65,12 @@ std::shared_ptr<Geom2Edg> Tolvex2Part::getEdg(int edg) const { return recordAt(e
 void Tolvex2Part::getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, std::vector<int>&,
                              std::vector<int>&) const
 {
-    refuse(__LINE__);
+    tolvex2partRefuse(__LINE__);
 }
 
-void Tolvex2Part::createFromPlanarFaces(const Geom3Part&, vnbase::Prop&) { refuse(__LINE__); }
+void Tolvex2Part::createFromPlanarFaces(const Geom3Part&, vnbase::Prop&) { tolvex2partRefuse(__LINE__); }
 
 void Tolvex2Part::splitInto(const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&)
 {
-    refuse(__LINE__);
+    tolvex2partRefuse(__LINE__);
 }

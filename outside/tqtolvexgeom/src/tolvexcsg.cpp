@@ -22,11 +22,11 @@ namespace tqtolvexgeom {
 
 namespace {
 
-constexpr const char* SOURCE = "tolvexcsg";
+constexpr const char* TOLVEXCSG_SOURCE = "tolvexcsg";
 
-[[noreturn]] void refuse(int line, const std::string& op, const std::string& why)
+[[noreturn]] void tolvexcsgRefuse(int line, const std::string& op, const std::string& why)
 {
-    throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object", op + ": " + why);
+    throw vnbase::Exception(TOLVEXCSG_SOURCE, line, "Unsupported_operation_on_this_type_of_object", op + ": " + why);
 }
 
 // The scripted result, which must carry one parent per object.
@@ -37,7 +37,7 @@ std::shared_ptr<Geom> scripted(const CsgScript& script, std::vector<std::shared_
     const auto history = result ? result->getAssocHistory() : nullptr;
     const int parents = history ? history->getNParents() : 0;
     if (!result || parents != static_cast<int>(objects.size()))
-        throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error",
+        throw vnbase::Exception(TOLVEXCSG_SOURCE, __LINE__, "Internal_geometry_error",
                                 "scripted csg: " + std::to_string(parents) + " parents for " +
                                     std::to_string(objects.size()) + " objects");
     return result;
@@ -59,7 +59,7 @@ std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& 
     for (const auto& geom : objects) {
         const auto* part = dynamic_cast<const Part*>(geom.get());
         if (!part)
-            refuse(__LINE__, op, "not a stand-in part of this dimension");
+            tolvexcsgRefuse(__LINE__, op, "not a stand-in part of this dimension");
         parts.push_back(part);
     }
     for (std::size_t i = 0; i < parts.size(); ++i)
@@ -67,7 +67,7 @@ std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& 
             vngeom::Box box = *parts[i]->getCoordBox(GeomMesh::FirstBox);
             box.extend(std::max(parts[i]->getAbsTol(), parts[j]->getAbsTol()));
             if (box.intersects(*parts[j]->getCoordBox(GeomMesh::FirstBox)))
-                refuse(__LINE__, op, "objects touch or overlap");
+                tolvexcsgRefuse(__LINE__, op, "objects touch or overlap");
         }
     return parts;
 }
@@ -118,12 +118,12 @@ std::shared_ptr<Geom> unionOf(std::vector<std::shared_ptr<Geom>>& objects, int s
     if (const CsgScript script = csgScript())
         return scripted(script, objects, scriptSdim, group, opts, out);
     if (group)
-        refuse(__LINE__, op, "grouping needs assemblies");
+        tolvexcsgRefuse(__LINE__, op, "grouping needs assemblies");
     if (sdim == 2)
         return disjointUnion<Tolvex2Part>(objects, opts, out, op);
     if (sdim == 3)
         return disjointUnion<Tolvex3Part>(objects, opts, out, op);
-    refuse(__LINE__, op, "no stand-in parts of space dimension " + std::to_string(sdim));
+    tolvexcsgRefuse(__LINE__, op, "no stand-in parts of space dimension " + std::to_string(sdim));
 }
 
 bool solidifyAsked(const vnbase::Prop& opts)
@@ -140,12 +140,12 @@ void selfCsgOf(Part& part, const vnbase::Prop& opts)
 {
     const std::string op = "ITolvexGeomUtil::selfCsg";
     if (!opts.got("csgopts"))
-        refuse(__LINE__, op, "no csgopts");
+        tolvexcsgRefuse(__LINE__, op, "no csgopts");
     const auto record = opts.get<std::shared_ptr<vngeom::CsgOpts>>("csgopts");
     if (!record)
-        refuse(__LINE__, op, "no csgopts");
+        tolvexcsgRefuse(__LINE__, op, "no csgopts");
     if (solidifyAsked(opts))
-        refuse(__LINE__, op, "solidification");
+        tolvexcsgRefuse(__LINE__, op, "solidification");
     if (record->createBoundingBox())
         part.setIdentityAssocHistory(false);
     else
@@ -171,7 +171,7 @@ void TolvexGeomUtil::selfCsg(Geom& geom, std::vector<std::shared_ptr<Geom>>&, vn
         return selfCsgOf(*part, opts);
     if (auto* part = dynamic_cast<Tolvex3Part*>(&geom))
         return selfCsgOf(*part, opts);
-    refuse(__LINE__, "ITolvexGeomUtil::selfCsg", "not a stand-in part");
+    tolvexcsgRefuse(__LINE__, "ITolvexGeomUtil::selfCsg", "not a stand-in part");
 }
 
 std::shared_ptr<GeomPart> TolvexGeomUtil::createEmptyPart(int sdim) const
@@ -183,7 +183,7 @@ std::shared_ptr<GeomPart> TolvexGeomUtil::createEmptyPart(int sdim) const
         return Tolvex2Part::fromTables(empty);
     if (sdim == 3)
         return Tolvex3Part::fromTables(empty);
-    refuse(__LINE__, "ITolvexGeomUtil::createEmptyPart",
+    tolvexcsgRefuse(__LINE__, "ITolvexGeomUtil::createEmptyPart",
            "no stand-in parts of space dimension " + std::to_string(sdim));
 }
 

@@ -12,9 +12,7 @@ namespace {
 
 using tqtolvexgeom::records::flat;
 
-constexpr double PI = std::numbers::pi;
-
-bool angularRange(double lo, double hi) { return hi - lo > 0 && hi - lo <= 2 * PI; }
+bool angularRange(double lo, double hi) { return hi - lo > 0 && hi - lo <= 2 * std::numbers::pi; }
 
 // The record of a surface in a frame: the point, axis, reference direction, handedness +1 and
 // the values.
@@ -74,7 +72,7 @@ std::array<Interval, 3> TolvexPlane::localBox(const vnvec::DVec2& lo, const vnve
 // Cylinder. Record: origin, axis, reference direction, handedness, radius, angle range, height
 // range, height first (0 or 1).
 
-TolvexCylinder::TolvexCylinder() : TolvexCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 2 * PI, 0, 1, false) {}
+TolvexCylinder::TolvexCylinder() : TolvexCylinder({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 2 * std::numbers::pi, 0, 1, false) {}
 
 TolvexCylinder::TolvexCylinder(const DVec3& origin, const DVec3& axis, const DVec3& xRef, double radius,
                                double angleMin, double angleMax, double heightMin, double heightMax, bool heightFirst)
@@ -134,7 +132,7 @@ std::array<Interval, 3> TolvexCylinder::localBox(const vnvec::DVec2& lo, const v
 // Cone. Record: apex, axis, reference direction, handedness, half angle, angle range, distance
 // range.
 
-TolvexCone::TolvexCone() : TolvexCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, PI / 4, 0, 2 * PI, 0, 1) {}
+TolvexCone::TolvexCone() : TolvexCone({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, std::numbers::pi / 4, 0, 2 * std::numbers::pi, 0, 1) {}
 
 TolvexCone::TolvexCone(const DVec3& apex, const DVec3& axis, const DVec3& xRef, double halfAngle, double angleMin,
                        double angleMax, double distMin, double distMax)
@@ -156,7 +154,7 @@ void TolvexCone::setUp(const std::vector<double>& r)
     if (!fitsLayout(r)) refuse("apex, axes, half angle, angle and distance ranges expected");
     std::array<DVec3, 4> frame;
     if (!axisFrame(r, frame)) refuse("zero or parallel axes or a handedness other than +-1");
-    if (!(r[10] > 0 && r[10] < PI / 2)) refuse("half angle out of range");
+    if (!(r[10] > 0 && r[10] < std::numbers::pi / 2)) refuse("half angle out of range");
     if (!angularRange(r[11], r[12])) refuse("angle range out of range");
     if (!(0 <= r[13] && r[13] < r[14])) refuse("distance range empty or crossing the apex");
     setFrame(frame);
@@ -184,7 +182,7 @@ std::array<Interval, 3> TolvexCone::localBox(const vnvec::DVec2& lo, const vnvec
 // Sphere. Record: centre, axis, reference direction, handedness, radius, longitude range,
 // latitude range.
 
-TolvexSphere::TolvexSphere() : TolvexSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 2 * PI, -PI / 2, PI / 2) {}
+TolvexSphere::TolvexSphere() : TolvexSphere({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 1, 0, 2 * std::numbers::pi, -std::numbers::pi / 2, std::numbers::pi / 2) {}
 
 TolvexSphere::TolvexSphere(const DVec3& centre, const DVec3& axis, const DVec3& xRef, double radius, double lonMin,
                            double lonMax, double latMin, double latMax)
@@ -208,7 +206,7 @@ void TolvexSphere::setUp(const std::vector<double>& r)
     if (!axisFrame(r, frame)) refuse("zero or parallel axes or a handedness other than +-1");
     if (!(r[10] > 0)) refuse("radius not positive");
     if (!angularRange(r[11], r[12])) refuse("longitude range out of range");
-    if (!(-PI / 2 <= r[13] && r[13] < r[14] && r[14] <= PI / 2)) refuse("latitude range out of range");
+    if (!(-std::numbers::pi / 2 <= r[13] && r[13] < r[14] && r[14] <= std::numbers::pi / 2)) refuse("latitude range out of range");
     setFrame(frame);
     radius_ = r[10];
     setRange(0, r[11], r[12], true);
@@ -233,7 +231,7 @@ std::array<Interval, 3> TolvexSphere::localBox(const vnvec::DVec2& lo, const vnv
 // Torus. Record: centre, axis, reference direction, handedness, major and minor radius, u
 // range, v range.
 
-TolvexTorus::TolvexTorus() : TolvexTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 1, 0, 2 * PI, 0, 2 * PI) {}
+TolvexTorus::TolvexTorus() : TolvexTorus({0, 0, 0}, {0, 0, 1}, {1, 0, 0}, 2, 1, 0, 2 * std::numbers::pi, 0, 2 * std::numbers::pi) {}
 
 TolvexTorus::TolvexTorus(const DVec3& centre, const DVec3& axis, const DVec3& xRef, double majorRadius,
                          double minorRadius, double uMin, double uMax, double vMin, double vMax)

@@ -16,7 +16,7 @@ using vnutil::Color;
 using vnutil::Image;
 using vnutil::ResizableImage;
 
-std::vector<std::uint32_t> pixels(const Image& image)
+std::vector<std::uint32_t> imagePixels(const Image& image)
 {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < image.getHeight(); ++y)
@@ -35,7 +35,7 @@ void tag(Image& image, std::uint32_t tagValue)
 TEST(Image, OwnedImagesStartZeroedWithAtLeastOneWord)
 {
     const Image image(3, 2, Image::RGBA, 72, false);
-    EXPECT_EQ(pixels(image), std::vector<std::uint32_t>(6, 0));
+    EXPECT_EQ(imagePixels(image), std::vector<std::uint32_t>(6, 0));
     EXPECT_EQ(image.getByteSize(), 24);
     EXPECT_EQ(image.getStride(), 3);
     EXPECT_EQ(image.getCapacity(), 6);
@@ -60,12 +60,12 @@ TEST(Image, ClearStoresTheColourInTheFormatsLayout)
     for (const auto& c : cases) {
         Image image(2, 3, c.format, 72, false);
         image.clear(Color(255, 0, 0, 255));
-        EXPECT_EQ(pixels(image), std::vector<std::uint32_t>(6, c.word)) << c.format;
+        EXPECT_EQ(imagePixels(image), std::vector<std::uint32_t>(6, c.word)) << c.format;
         EXPECT_EQ(image.getPixel(1, 2), Color(255, 0, 0, 255));
     }
     Image masked(1, 1, Image::RGBA, 72, false);
     masked.clear(Color(0x1FF, 0x102, 0x103, 0x104));
-    EXPECT_EQ(pixels(masked)[0], 0xFF020304u);
+    EXPECT_EQ(imagePixels(masked)[0], 0xFF020304u);
 }
 
 TEST(Image, PixelsConvertBetweenLayouts)
@@ -100,7 +100,7 @@ TEST(Image, ViewsUseTheCallersMemory)
     EXPECT_FALSE(view.ownsBuffer());
     EXPECT_EQ(view.getData(), memory);
     EXPECT_EQ(view.getCapacity(), 0);
-    EXPECT_EQ(pixels(view), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(imagePixels(view), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     view.removeAlpha();
     EXPECT_EQ(memory[2], 0u);  // padding stays
     EXPECT_EQ(memory[3], 0xFFu);
@@ -126,9 +126,9 @@ TEST(Image, CopiesAreOwnedAndPacked)
     EXPECT_EQ(copy.getFormat(), Image::ABGR);
     EXPECT_EQ(copy.getResolution(), 150);
     EXPECT_TRUE(copy.isBottomUp());
-    EXPECT_EQ(pixels(copy), (std::vector<std::uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(imagePixels(copy), (std::vector<std::uint32_t>{1, 2, 3, 4}));
     const Image second(copy);
-    EXPECT_EQ(pixels(second), pixels(copy));
+    EXPECT_EQ(imagePixels(second), imagePixels(copy));
     const Image noPixels(Image::RGBA, 72, false);
     const Image empty(noPixels);
     EXPECT_EQ(empty.getByteSize(), 0);
@@ -153,7 +153,7 @@ TEST(Image, FillCopiesTheOverlapFlippingOppositeRowOrders)
 
     Image same(4, 4, Image::RGBA, 72, true);
     same.fill(source);
-    EXPECT_EQ(pixels(same), pixels(source));
+    EXPECT_EQ(imagePixels(same), imagePixels(source));
 }
 
 TEST(Image, FillBetweenPaddedViewsCopiesRows)
@@ -169,12 +169,12 @@ TEST(Image, FillBetweenPaddedViewsCopiesRows)
 TEST(Image, DownsamplingWeighsByAlpha)
 {
     Image transparent(2, 2, Image::RGBA, 100, false);
-    EXPECT_EQ(pixels(*Image::createDownsampled(transparent)), std::vector<std::uint32_t>{0});
+    EXPECT_EQ(imagePixels(*Image::createDownsampled(transparent)), std::vector<std::uint32_t>{0});
 
     Image single(1, 1, Image::ARGB, 100, true);
     single.getData()[0] = 0x80102030u;
     const auto one = Image::createDownsampled(single);
-    EXPECT_EQ(pixels(*one), std::vector<std::uint32_t>{0x80102030u});
+    EXPECT_EQ(imagePixels(*one), std::vector<std::uint32_t>{0x80102030u});
     EXPECT_EQ(one->getResolution(), 50);
     EXPECT_FALSE(one->isBottomUp());
     EXPECT_EQ(one->getFormat(), Image::ARGB);
@@ -183,7 +183,7 @@ TEST(Image, DownsamplingWeighsByAlpha)
     Image column(1, 2, Image::RGBA, 100, false);
     column.setPixel(0, 0, Image::RGBA, static_cast<int>(0xC80000FFu));
     column.setPixel(0, 1, Image::RGBA, 0x00000001);
-    EXPECT_EQ(pixels(*Image::createDownsampled(column)), std::vector<std::uint32_t>{0xC7000080u});
+    EXPECT_EQ(imagePixels(*Image::createDownsampled(column)), std::vector<std::uint32_t>{0xC7000080u});
 
     // A full block: alphas 255, 255, 0, 2 (sum 512), red weighted, alpha 512 / 4.
     Image block(2, 2, Image::RGBA, 100, false);
@@ -192,7 +192,7 @@ TEST(Image, DownsamplingWeighsByAlpha)
     block.setPixel(0, 1, Image::RGBA, static_cast<int>(0xFFFFFF00u));
     block.setPixel(1, 1, Image::RGBA, static_cast<int>(0x00FF0002u));
     // red (100*255 + 200*255) / 512 = 149, green 255*2 / 512 = 0.
-    EXPECT_EQ(pixels(*Image::createDownsampled(block)), std::vector<std::uint32_t>{0x95000080u});
+    EXPECT_EQ(imagePixels(*Image::createDownsampled(block)), std::vector<std::uint32_t>{0x95000080u});
 
     Image odd(3, 3, Image::RGBA, 100, false);
     tag(odd, 0xFF);
@@ -282,7 +282,7 @@ TEST(Image, CapacityHintsBelowTheAreaStillHoldEveryPixel)
         image.allocateBuffer(c.width, c.height, c.hint);
         EXPECT_EQ(image.getCapacity(), c.capacity) << c.width << "x" << c.height << " hint " << c.hint;
         image.clear(Color(1, 2, 3, 4));
-        EXPECT_EQ(pixels(image), std::vector<std::uint32_t>(c.width * c.height, 0x01020304u));
+        EXPECT_EQ(imagePixels(image), std::vector<std::uint32_t>(c.width * c.height, 0x01020304u));
     }
 }
 

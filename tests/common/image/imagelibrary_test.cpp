@@ -73,7 +73,7 @@ Image picture(float resolution)
     return image;
 }
 
-std::vector<std::uint32_t> pixels(const Image& image)
+std::vector<std::uint32_t> imagelibraryPixels(const Image& image)
 {
     std::vector<std::uint32_t> out;
     for (int y = 0; y < image.getHeight(); ++y)
@@ -188,7 +188,7 @@ TEST_F(ImageLibrary, PngWithoutAlphaCarriesSizeResolutionAndLabel)
 
     const std::shared_ptr<Image> back = vnutil::createImage(saved(bytes, "argb.png"));
     ASSERT_TRUE(back);
-    EXPECT_EQ(pixels(*back), pixels(source));
+    EXPECT_EQ(imagelibraryPixels(*back), imagelibraryPixels(source));
 }
 
 TEST_F(ImageLibrary, DefaultLabelAndJpegQuality)
@@ -259,7 +259,7 @@ TEST_F(ImageLibrary, BottomUpImagesAreSavedUpright)
     ASSERT_TRUE(vnutil::saveImage(bottomUp, path("upright.png"), false));
     const std::shared_ptr<Image> back = vnutil::createImage(path("upright.png"));
     ASSERT_TRUE(back);
-    EXPECT_EQ(pixels(*back), (std::vector<std::uint32_t>{0x0000FFFFu, 0xFF0000FFu}));
+    EXPECT_EQ(imagelibraryPixels(*back), (std::vector<std::uint32_t>{0x0000FFFFu, 0xFF0000FFu}));
 }
 
 TEST_F(ImageLibrary, ResizingCopiesOrResamples)
@@ -268,7 +268,7 @@ TEST_F(ImageLibrary, ResizingCopiesOrResamples)
     for (const auto& [w, h] : std::vector<std::pair<int, int>>{{0, 50}, {3, 2}}) {
         const std::shared_ptr<Image> copy = vnutil::resizeImage(source, w, h);
         EXPECT_NE(copy->getData(), source.getData());
-        EXPECT_EQ(pixels(*copy), pixels(source));
+        EXPECT_EQ(imagelibraryPixels(*copy), imagelibraryPixels(source));
     }
     Image bottomUp(4, 4, Image::ARGB, 150, true);
     bottomUp.clear(vnutil::Color(10, 20, 30, 255));
@@ -370,7 +370,7 @@ TEST_F(ImageLibrary, FileNamesAreNeverReadAsFormatPrefixesOrPipes)
         ASSERT_TRUE(back) << name;
         EXPECT_EQ(back->getWidth(), 3) << name;
         if (format == "PNG") {
-            EXPECT_EQ(pixels(*back), pixels(picture(72))) << name;
+            EXPECT_EQ(imagelibraryPixels(*back), imagelibraryPixels(picture(72))) << name;
         }
     }
 
@@ -411,7 +411,7 @@ TEST_F(ImageLibrary, PixelsAndBuffers)
     EXPECT_EQ(buffer, std::vector<std::uint32_t>(6, 7));
     ASSERT_TRUE(vnutil::createImage(file, buffer.data(), 6 * 4));
     EXPECT_EQ(buffer[0], 0xFF0000FFu);
-    EXPECT_EQ(buffer, pixels(picture(72)));
+    EXPECT_EQ(buffer, imagelibraryPixels(picture(72)));
 }
 
 namespace {

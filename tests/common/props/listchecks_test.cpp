@@ -16,7 +16,7 @@ namespace {
 using Strings = std::vector<std::string>;
 using PropList = std::vector<std::shared_ptr<Prop>>;
 
-std::string parsed(const Check& check, const vnboost::any& given)
+std::string listchecksParsed(const Check& check, const vnboost::any& given)
 {
     vnboost::any value = given;
     if (check.parse(value))
@@ -51,7 +51,7 @@ TEST(ListChecks, StringListsAreCompletedElementByElement)
         {"empty", free, vnboost::any(), "refused"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parsed(c.check, c.given), c.result) << c.label;
+        EXPECT_EQ(listchecksParsed(c.check, c.given), c.result) << c.label;
 }
 
 TEST(ListChecks, NumericAndWideListsTakeTheirOwnElementTypeOnly)
@@ -80,21 +80,21 @@ TEST(ListChecks, NumericAndWideListsTakeTheirOwnElementTypeOnly)
         {"empty", wides, vnboost::any(), "refused"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parsed(c.check, c.given), c.result) << c.label;
+        EXPECT_EQ(listchecksParsed(c.check, c.given), c.result) << c.label;
 }
 
 TEST(ListChecks, NestedPropertySets)
 {
     const ChkProp nested;
     const ChkVectorProp nestedList;
-    EXPECT_EQ(parsed(nested, std::make_shared<Prop>()), shown(std::make_shared<Prop>()));
+    EXPECT_EQ(listchecksParsed(nested, std::make_shared<Prop>()), shown(std::make_shared<Prop>()));
     vnboost::any empty = std::shared_ptr<Prop>();
     EXPECT_TRUE(nested.parse(empty));
-    EXPECT_EQ(parsed(nested, Prop()), "refused");
-    EXPECT_EQ(parsed(nested, PropList{}), "refused");
+    EXPECT_EQ(listchecksParsed(nested, Prop()), "refused");
+    EXPECT_EQ(listchecksParsed(nested, PropList{}), "refused");
     vnboost::any list = PropList{std::make_shared<Prop>()};
     EXPECT_TRUE(nestedList.parse(list));
-    EXPECT_EQ(parsed(nestedList, std::make_shared<Prop>()), "refused");
+    EXPECT_EQ(listchecksParsed(nestedList, std::make_shared<Prop>()), "refused");
 
     vnboost::any first;
     vnboost::any second;

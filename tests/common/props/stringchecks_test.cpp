@@ -17,7 +17,7 @@ namespace {
 using Strings = std::vector<std::string>;
 
 // The value after parse, or "refused" when parse answered false and left it unchanged.
-std::string parsed(const Check& check, const vnboost::any& given)
+std::string stringchecksParsed(const Check& check, const vnboost::any& given)
 {
     vnboost::any value = given;
     if (check.parse(value))
@@ -25,7 +25,7 @@ std::string parsed(const Check& check, const vnboost::any& given)
     return shown(value) == shown(given) ? "refused" : "refused but changed: " + shown(value);
 }
 
-std::string parsed(const Check& check, const char* text) { return parsed(check, vnboost::any(std::string(text))); }
+std::string stringchecksParsed(const Check& check, const char* text) { return stringchecksParsed(check, vnboost::any(std::string(text))); }
 
 TEST(StringChecks, OnOffSwitchYieldsIndices)
 {
@@ -37,7 +37,7 @@ TEST(StringChecks, OnOffSwitchYieldsIndices)
         {"on", "int:1"}, {"off", "int:0"}, {"ON", "int:1"}, {"Of", "int:0"}, {"o", "refused"}, {"", "refused"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(parsed(onOff, c.given), c.result) << c.given;
+        EXPECT_EQ(stringchecksParsed(onOff, c.given), c.result) << c.given;
 
     vnboost::any value;
     EXPECT_TRUE(onOff.getDefault(value));
@@ -75,8 +75,8 @@ TEST(StringChecks, MatchingByCaseInsensitiveUniquePrefix)
         {"no valid strings keep empty", {}, "", "string:", "string:"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(parsed(ChkString(c.valid), c.given), c.completed) << c.label;
-        EXPECT_EQ(parsed(ChkStringToIndex(c.valid), c.given), c.index) << c.label;
+        EXPECT_EQ(stringchecksParsed(ChkString(c.valid), c.given), c.completed) << c.label;
+        EXPECT_EQ(stringchecksParsed(ChkStringToIndex(c.valid), c.given), c.index) << c.label;
     }
 }
 
@@ -87,12 +87,12 @@ TEST(StringChecks, OnlyTheirOwnStringTypeIsAccepted)
     const ChkWString wide;
     for (const vnboost::any& given : {vnboost::any(), vnboost::any(1), vnboost::any(std::wstring(L"a")),
                                       vnboost::any(static_cast<const char*>("a"))}) {
-        EXPECT_EQ(parsed(narrow, given), "refused");
-        EXPECT_EQ(parsed(index, given), "refused");
+        EXPECT_EQ(stringchecksParsed(narrow, given), "refused");
+        EXPECT_EQ(stringchecksParsed(index, given), "refused");
     }
-    EXPECT_EQ(parsed(wide, "a"), "refused");
-    EXPECT_EQ(parsed(wide, vnboost::any()), "refused");
-    EXPECT_EQ(parsed(wide, vnboost::any(std::wstring(L"Wide"))), "wstring:Wide");
+    EXPECT_EQ(stringchecksParsed(wide, "a"), "refused");
+    EXPECT_EQ(stringchecksParsed(wide, vnboost::any()), "refused");
+    EXPECT_EQ(stringchecksParsed(wide, vnboost::any(std::wstring(L"Wide"))), "wstring:Wide");
 }
 
 TEST(StringChecks, DefaultsAreSuppliedAsGiven)
@@ -164,7 +164,7 @@ TEST(StringChecks, ListsOfValidStringsAndDescriptions)
     const ChkString pairs("on", 2, "off", "Off", "on", "On");
     pairs.validStrings(out);
     EXPECT_EQ(out, (Strings{"off", "on"}));
-    EXPECT_EQ(parsed(pairs, "OF"), "string:off");
+    EXPECT_EQ(stringchecksParsed(pairs, "OF"), "string:off");
 }
 
 TEST(StringChecks, VariadicConstructionFailsOnBadArguments)

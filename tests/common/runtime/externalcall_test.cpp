@@ -17,7 +17,7 @@ int digits[] = {0, 1, 2, 3, 4, 5, 6};
 
 void* digit(int d) { return &digits[d]; }
 
-ExternalCall userLib() { return ExternalCall(L"libtquserlib.so"); }
+ExternalCall externalcallUserLib() { return ExternalCall(L"libtquserlib.so"); }
 
 }  // namespace
 
@@ -47,7 +47,7 @@ TEST(ExternalCall, CallsEveryArgumentForm)
          {digit(1), nullptr, digit(3), nullptr, nullptr, digit(6)},
          123456},
     };
-    auto call = userLib();
+    auto call = externalcallUserLib();
     for (const auto& c : cases)
         EXPECT_EQ(call.invoke(c.function, c.codes, c.doubles, c.pointers), c.expected) << c.function;
 }
@@ -57,14 +57,14 @@ TEST(ExternalCall, ReadsEachPositionFromItsOwnVector)
     // Position 0 from the doubles, position 1 from the addresses; the other vector may be
     // shorter than the codes.
     double out = 0;
-    auto call = userLib();
+    auto call = externalcallUserLib();
     EXPECT_EQ(call.invoke("tq_store_scaled", {2, 0}, {1.5}, {nullptr, &out}), 1);
     EXPECT_EQ(out, 3.0);
 }
 
 TEST(ExternalCall, ReturnsNarrowAndPointerResults)
 {
-    auto call = userLib();
+    auto call = externalcallUserLib();
     EXPECT_EQ(static_cast<int>(call.invoke("tq_minus_five", {}, {}, {})), -5);
     int target = 0;
     EXPECT_EQ(call.invoke("tq_identity", {0}, {}, {&target}), reinterpret_cast<long>(&target));
@@ -94,7 +94,7 @@ TEST(ExternalCall, RefusedCallsCallNothing)
         {"tq_store_scaled", {2, 0}, {1.0}, {&out}, "Missing_argument_in_function_call", 1},
         {"tq_length", {1}, {1.0}, {}, "Missing_argument_in_function_call", 0},
     };
-    auto call = userLib();
+    auto call = externalcallUserLib();
     for (const auto& c : cases) {
         const auto e = thrownBy([&] { call.invoke(c.function, c.codes, c.doubles, c.pointers); });
         ASSERT_TRUE(e.is(c.key)) << c.function << " " << c.codes.size() << ": " << e;

@@ -15,7 +15,7 @@ using vnbase::VnLib;
 
 namespace {
 
-const char* const userLib = "libtquserlib.so";
+const char* const vnlibUserLib = "libtquserlib.so";
 
 bool isLoaded(const char* name)
 {
@@ -40,7 +40,7 @@ TEST(VnLib, OpensByBareNameAndFindsSymbols)
 
 TEST(VnLib, NarrowNameIsKeptWide)
 {
-    const VnLib lib(std::string(userLib), true);
+    const VnLib lib(std::string(vnlibUserLib), true);
     EXPECT_EQ(lib.getName(), L"libtquserlib.so");
 }
 
@@ -86,7 +86,7 @@ TEST(VnLib, InvalidNarrowNameFailsConversion)
 
 TEST(VnLib, MissingSymbolLeavesHandleUsable)
 {
-    const VnLib lib(std::string(userLib), true);
+    const VnLib lib(std::string(vnlibUserLib), true);
     const auto e = thrownBy([&] { lib.getSymbolAddress("tq_no_such_function"); });
     ASSERT_TRUE(e.is("Symbol_not_found"));
     EXPECT_EQ(e.getFile(0), "vnlib");
@@ -98,33 +98,33 @@ TEST(VnLib, MissingSymbolLeavesHandleUsable)
 TEST(VnLib, LastCopyClosesTheLibraryOnce)
 {
     // An outside reference shows whether the copies together dropped more than their own one.
-    void* outside = dlopen(userLib, RTLD_LAZY);
+    void* outside = dlopen(vnlibUserLib, RTLD_LAZY);
     ASSERT_NE(outside, nullptr);
     {
-        auto original = std::make_unique<VnLib>(std::string(userLib), true);
+        auto original = std::make_unique<VnLib>(std::string(vnlibUserLib), true);
         const VnLib copy = *original;
-        VnLib assigned(std::string(userLib), false);
+        VnLib assigned(std::string(vnlibUserLib), false);
         assigned = copy;
         original.reset();
         EXPECT_NE(copy.getSymbolAddress("tq_answer"), nullptr);
     }
-    EXPECT_TRUE(isLoaded(userLib));
+    EXPECT_TRUE(isLoaded(vnlibUserLib));
     dlclose(outside);
-    EXPECT_FALSE(isLoaded(userLib));
+    EXPECT_FALSE(isLoaded(vnlibUserLib));
 }
 
 TEST(VnLib, SeparateHandlesHoldTheirOwnReference)
 {
-    auto first = std::make_unique<VnLib>(std::string(userLib), true);
-    const VnLib second(std::string(userLib), true);
+    auto first = std::make_unique<VnLib>(std::string(vnlibUserLib), true);
+    const VnLib second(std::string(vnlibUserLib), true);
     first.reset();
-    EXPECT_TRUE(isLoaded(userLib));
+    EXPECT_TRUE(isLoaded(vnlibUserLib));
     EXPECT_NE(second.getSymbolAddress("tq_answer"), nullptr);
 }
 
 TEST(VnLib, ConcurrentLookupsKeepTheirOwnErrors)
 {
-    const VnLib lib(std::string(userLib), true);
+    const VnLib lib(std::string(vnlibUserLib), true);
     std::atomic<int> wrong{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)

@@ -16,7 +16,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-Bytes written(const std::function<void(OSerialStream&)>& write)
+Bytes binarystreamWritten(const std::function<void(OSerialStream&)>& write)
 {
     std::vector<char> target;
     OSerialBinaryMemoryStream out(target);
@@ -68,7 +68,7 @@ TEST(BinaryStream, EveryOperationWritesItsLittleEndianBytes)
         {"byte string", [](OSerialStream& o) { o.writeByteString("ab"); }, {2, 0, 0, 0, 0x61, 0x62}},
         {"empty string", [](OSerialStream& o) { o.writeString(""); }, {0, 0, 0, 0}},
     };
-    for (const auto& c : cases) EXPECT_EQ(written(c.write), c.bytes) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(binarystreamWritten(c.write), c.bytes) << c.name;
 }
 
 TEST(BinaryStream, MemoryTargetKeepsEarlierContent)
@@ -319,9 +319,9 @@ TEST(BinaryFileStream, ValuesKeepTheBufferRule)
 }
 
 // Serves its bytes a few at a time, so values straddle the ends of the get area.
-class TrickleBuffer : public std::streambuf {
+class BinarystreamTrickleBuffer : public std::streambuf {
 public:
-    TrickleBuffer(std::vector<char> bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
+    BinarystreamTrickleBuffer(std::vector<char> bytes, std::size_t step) : bytes_(std::move(bytes)), step_(step) {}
 
 protected:
     int_type underflow() override
@@ -346,7 +346,7 @@ TEST(BinaryFileStream, ValuesSplitAcrossTheStreamBufferReadWhole)
     for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{4096}}) {
         SCOPED_TRACE(step);
         SCOPED_TRACE(named ? "named methods" : "operators");
-        TrickleBuffer buffer(bytes, step);
+        BinarystreamTrickleBuffer buffer(bytes, step);
         std::istream source(&buffer);
         ISerialBinaryFileStream in(source);
         int i = 0;
@@ -393,7 +393,7 @@ TEST(BinaryStream, EndOfDataInsideAValue)
     EXPECT_EQ(std::string(rest, 3), "abc");
 
     for (const bool named : {false, true}) {
-        TrickleBuffer buffer(bytes, 2);
+        BinarystreamTrickleBuffer buffer(bytes, 2);
         std::istream source(&buffer);
         ISerialBinaryFileStream file(source);
         named ? file.readInt(value) : void(file >> value);

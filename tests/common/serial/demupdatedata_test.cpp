@@ -21,7 +21,7 @@ using vnutil::ClearDEMUpdateData;
 using vnutil::DrawEditManagerUpdateData;
 using vnutil::IDrawEditManagerUpdateDataFactory;
 
-std::vector<char> written(const vnbase::Serializable& record)
+std::vector<char> demupdatedataWritten(const vnbase::Serializable& record)
 {
     std::vector<char> bytes;
     OSerialBinaryMemoryStream out(bytes);
@@ -47,13 +47,13 @@ TEST(DEMUpdateRecordLayout, ClearIsClassIdAndHeader)
     ClearDEMUpdateData clear;
     EXPECT_EQ(clear.revision, -1);
     clear.revision = 41;
-    EXPECT_EQ(written(clear), Layout().s("ClearDEMUpdateData").i(0).i(41).i(3).bytes());
+    EXPECT_EQ(demupdatedataWritten(clear), Layout().s("ClearDEMUpdateData").i(0).i(41).i(3).bytes());
 }
 
 TEST(DEMUpdateRecordLayout, SelectionFieldsFollowTheHeader)
 {
     SelectionDEMUpdateData selection;
-    EXPECT_EQ(written(selection), Layout()
+    EXPECT_EQ(demupdatedataWritten(selection), Layout()
                                       .s("SelectionDEMUpdateData")
                                       .i(0).i(-1).i(2)
                                       .i(-1).i(-1).i(-1).i(-1)
@@ -67,7 +67,7 @@ TEST(DEMUpdateRecordLayout, SelectionFieldsFollowTheHeader)
     selection.deselectEnt = {5, 6};
     selection.selectEnt = {9};
     selection.reactivateOperation = true;
-    EXPECT_EQ(written(selection), Layout()
+    EXPECT_EQ(demupdatedataWritten(selection), Layout()
                                       .s("SelectionDEMUpdateData")
                                       .i(0).i(7).i(2)
                                       .i(3).i(12).i(1).i(4)

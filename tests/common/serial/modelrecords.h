@@ -3,6 +3,7 @@
 #include "prop.h"
 #include "serializable.h"
 #include "serialstream.h"
+#include "storedrecord.h"
 #include "utilserialfactory.h"
 #include "vectorint.h"
 
@@ -50,16 +51,6 @@ inline std::vector<int> intsOf(const std::shared_ptr<vnbase::Serializable>& obje
         return {};
     }
     return *record->getVector();
-}
-
-// What serialize writes into a binary memory stream without options.
-inline std::vector<char> payloadOf(const vnbase::Serializable& object)
-{
-    std::vector<char> bytes;
-    OSerialBinaryMemoryStream out(bytes);
-    vnbase::Prop noOptions;
-    object.serialize(out, noOptions);
-    return bytes;
 }
 
 // A record of another class than VectorInt, made by no registered factory.

@@ -23,7 +23,7 @@ using vnutil::Image;
 using vnvec::DVec2;
 using vnvec::DVec3;
 
-std::vector<char> written(const std::function<void(OSerialStream&)>& write)
+std::vector<char> operatorsWritten(const std::function<void(OSerialStream&)>& write)
 {
     std::vector<char> bytes;
     OSerialBinaryMemoryStream out(bytes);
@@ -72,7 +72,7 @@ TEST(SerialOperators, OutputLayouts)
         {"floats", [](OSerialStream& o) { o << std::vector<float>{0.5f, 2}; }, Layout().u(2).f(0.5f).f(2)},
         {"no image", [](OSerialStream& o) { o << std::shared_ptr<Image>(); }, Layout().b(false)},
     };
-    for (const auto& c : cases) EXPECT_EQ(written(c.write), c.layout.bytes()) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(operatorsWritten(c.write), c.layout.bytes()) << c.name;
 }
 
 TEST(SerialOperators, ImageRecordHoldsHeaderAndOneIntPerPixel)
@@ -81,7 +81,7 @@ TEST(SerialOperators, ImageRecordHoldsHeaderAndOneIntPerPixel)
     Layout layout;
     layout.b(true).i(Image::ARGB).f(96.5f).i(3).i(2);
     for (int k = 0; k < 6; ++k) layout.u(image->getData()[k]);
-    EXPECT_EQ(written([&](OSerialStream& o) { o << image; }), layout.bytes());
+    EXPECT_EQ(operatorsWritten([&](OSerialStream& o) { o << image; }), layout.bytes());
 }
 
 TEST(SerialOperators, PaddedImageViewWritesItsPictureOnly)
@@ -90,7 +90,7 @@ TEST(SerialOperators, PaddedImageViewWritesItsPictureOnly)
     auto view = std::make_shared<Image>(2, 2, Image::RGBA, 72.0f, false, pixels, 3);
     Layout layout;
     layout.b(true).i(Image::RGBA).f(72).i(2).i(2).u(1).u(2).u(3).u(4);
-    EXPECT_EQ(written([&](OSerialStream& o) { o << view; }), layout.bytes());
+    EXPECT_EQ(operatorsWritten([&](OSerialStream& o) { o << view; }), layout.bytes());
 }
 
 TEST(SerialOperators, ContainerReadersTakeCountThenElements)

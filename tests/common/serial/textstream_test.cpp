@@ -16,7 +16,7 @@
 
 namespace {
 
-std::string written(const std::function<void(OSerialStream&)>& write)
+std::string textstreamWritten(const std::function<void(OSerialStream&)>& write)
 {
     std::ostringstream os;
     os.precision(17);
@@ -69,7 +69,7 @@ TEST(TextStream, EveryOperationWritesItsToken)
          },
          "3 # count\n4 "},
     };
-    for (const auto& c : cases) EXPECT_EQ(written(c.write), c.text);
+    for (const auto& c : cases) EXPECT_EQ(textstreamWritten(c.write), c.text);
 }
 
 TEST(TextStream, ValuesReadBackExactly)
@@ -260,9 +260,9 @@ TEST(TextStream, ArraysReadElementByElement)
 }
 
 // Serves its text a few characters at a time, so tokens straddle the ends of the get area.
-class TrickleBuffer : public std::streambuf {
+class TextstreamTrickleBuffer : public std::streambuf {
 public:
-    TrickleBuffer(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
+    TextstreamTrickleBuffer(std::string text, std::size_t step) : text_(std::move(text)), step_(step) {}
 
 protected:
     int_type underflow() override
@@ -291,7 +291,7 @@ void expectReadsAsExtraction(const std::vector<std::string>& tokens, void (ISeri
         T expected{};
         reference >> expected;
         for (std::size_t step : {std::size_t{1}, std::size_t{3}, std::size_t{1000}}) {
-            TrickleBuffer buffer(token + " ", step);
+            TextstreamTrickleBuffer buffer(token + " ", step);
             std::istream source(&buffer);
             ISerialTextStream in(source);
             T value{};
@@ -335,7 +335,7 @@ TEST(TextStream, TokensAndStringsReadAcrossBufferEnds)
         out.writeChar('z');
     }
     for (std::size_t step : {std::size_t{1}, std::size_t{2}, std::size_t{5}}) {
-        TrickleBuffer buffer(text.str(), step);
+        TextstreamTrickleBuffer buffer(text.str(), step);
         std::istream source(&buffer);
         ISerialTextStream in(source);
         double d = 0;
@@ -404,7 +404,7 @@ void writeSample(OSerialStream& out)
 
 TEST(TextStream, TokensWrittenAcrossPutAreaEnds)
 {
-    const std::string expected = written(writeSample);
+    const std::string expected = textstreamWritten(writeSample);
     for (std::size_t area : {std::size_t{1}, std::size_t{7}, std::size_t{60}, std::size_t{1000}}) {
         DripSink sink(area, std::string::npos);
         std::ostream os(&sink);
@@ -418,7 +418,7 @@ TEST(TextStream, TokensWrittenAcrossPutAreaEnds)
 
 TEST(TextStream, OutputRefusedByTheBufferMakesTheStreamBad)
 {
-    const std::string expected = written(writeSample);
+    const std::string expected = textstreamWritten(writeSample);
     for (std::size_t area : {std::size_t{1}, std::size_t{60}}) {
         DripSink sink(area, 100);
         std::ostream os(&sink);

@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long millisSince(Clock::time_point start)
+long long condvarMillisSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -46,7 +46,7 @@ TEST(AbsoluteTime, TimeLeft)
     const AbsoluteTime ahead(1500);
     unsigned int previous = ahead.timeLeft();
     EXPECT_LE(previous, 1500u);
-    EXPECT_GE(previous + millisSince(made) + 2, 1500u);
+    EXPECT_GE(previous + condvarMillisSince(made) + 2, 1500u);
     for (int i = 0; i < 5; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
         const unsigned int left = ahead.timeLeft();
@@ -58,7 +58,7 @@ TEST(AbsoluteTime, TimeLeft)
         const auto start = Clock::now();
         const unsigned int left = AbsoluteTime(ms).timeLeft();
         EXPECT_LE(left, ms);
-        EXPECT_GE(left + millisSince(start) + 2, ms);
+        EXPECT_GE(left + condvarMillisSince(start) + 2, ms);
     }
 }
 
@@ -71,7 +71,7 @@ TEST(CondVar, TimedWaitRunsOutAndUntimedWaitGetsNotified)
         EXPECT_FALSE(condVar.wait(guard, AbsoluteTime(0)));
         const auto start = Clock::now();
         EXPECT_FALSE(condVar.wait(guard, AbsoluteTime(30)));
-        EXPECT_GE(millisSince(start), 29);
+        EXPECT_GE(condvarMillisSince(start), 29);
     }
     // Waits without a deadline, in both forms, end by notification; the mutex is held again afterwards.
     bool ready = false;
@@ -156,7 +156,7 @@ TEST(CountDownLatch, ReleasesWaiterOnAnotherThread)
     CountDownLatch timed(1);
     const auto start = Clock::now();
     EXPECT_FALSE(timed.await(20));
-    EXPECT_GE(millisSince(start), 19);
+    EXPECT_GE(condvarMillisSince(start), 19);
 }
 
 // The count reaching zero releases every waiter, not one of them.
@@ -188,7 +188,7 @@ TEST(Semaphore, TakesOnePerWaitAndBlocksAtZero)
     EXPECT_FALSE(semaphore.wait(0));
     const auto start = Clock::now();
     EXPECT_FALSE(semaphore.wait(20));
-    EXPECT_GE(millisSince(start), 19);
+    EXPECT_GE(condvarMillisSince(start), 19);
 
     std::thread waiter([&] { semaphore.wait(); });
     semaphore.post();

@@ -11,7 +11,7 @@
 namespace {
 
 template <typename C>
-std::string report(C& counter)
+std::string counterReport(C& counter)
 {
     std::ostringstream out;
     out << counter;
@@ -23,7 +23,7 @@ std::string report(C& counter)
 TEST(Counter, ChannelsKeepCurrentAndHighestValue)
 {
     Counter counter;
-    EXPECT_EQ(report(counter), "");
+    EXPECT_EQ(counterReport(counter), "");
     ++counter["b"];
     ++counter["b"];
     --counter["b"];
@@ -35,7 +35,7 @@ TEST(Counter, ChannelsKeepCurrentAndHighestValue)
     --counter["Z"];
     EXPECT_EQ(counter["b"].getCount(), 1u);
     EXPECT_EQ(counter["b"].getMax(), 2u);
-    EXPECT_EQ(report(counter), "Current (max) value of Z : 0 (1)\n"
+    EXPECT_EQ(counterReport(counter), "Current (max) value of Z : 0 (1)\n"
                                "Current (max) value of a : 2 (7)\n"
                                "Current (max) value of b : 1 (2)\n");
     std::vector<std::string> names{"old"};
@@ -46,7 +46,7 @@ TEST(Counter, ChannelsKeepCurrentAndHighestValue)
 TEST(EvaluationCounter, AveragePerBlockAndPointsPerOperator)
 {
     EvaluationCounter counter;
-    EXPECT_EQ(report(counter), "");
+    EXPECT_EQ(counterReport(counter), "");
     counter.countEval("sin", "k1", 10, false);
     counter.countEval("sin", "k1", 10, false);
     counter.finishBlock();
@@ -55,19 +55,19 @@ TEST(EvaluationCounter, AveragePerBlockAndPointsPerOperator)
     counter.countEval("cos", "k3", 1, false);
     counter.countEval("renamed", "k3", 1, false);
     counter.finishBlock();
-    EXPECT_EQ(report(counter), "Operator cos was evaluated on average 2 times on identical arguments.\n"
+    EXPECT_EQ(counterReport(counter), "Operator cos was evaluated on average 2 times on identical arguments.\n"
                                "Total number of evaluation points: 2 real and 0 complex.\n"
                                "Operator sin was evaluated on average 1.5 times on identical arguments.\n"
                                "Total number of evaluation points: 20 real and 5 complex.\n");
     counter.countEval("tan", "k4", 3, false);
-    EXPECT_EQ(report(counter).substr(report(counter).find("Operator tan")),
+    EXPECT_EQ(counterReport(counter).substr(counterReport(counter).find("Operator tan")),
               "Operator tan was evaluated on average inf times on identical arguments.\n"
               "Total number of evaluation points: 3 real and 0 complex.\n");
     counter.reset();
-    EXPECT_EQ(report(counter), "");
+    EXPECT_EQ(counterReport(counter), "");
     counter.countEval("exp", "k1", 2, true);
     counter.finishBlock();
-    EXPECT_EQ(report(counter), "Operator exp was evaluated on average 1 times on identical arguments.\n"
+    EXPECT_EQ(counterReport(counter), "Operator exp was evaluated on average 1 times on identical arguments.\n"
                                "Total number of evaluation points: 0 real and 2 complex.\n");
 }
 
@@ -80,14 +80,14 @@ TEST(EvaluationCounter, AddSumsKeysAndTakesOtherName)
     second.countEval("g", "k", 2, false);
     second.finishBlock();
     first.add(second);
-    EXPECT_EQ(report(first), "Operator g was evaluated on average 1.5 times on identical arguments.\n"
+    EXPECT_EQ(counterReport(first), "Operator g was evaluated on average 1.5 times on identical arguments.\n"
                              "Total number of evaluation points: 5 real and 0 complex.\n");
 }
 
 TEST(EvaluationCounter, ParallelMergesThreadsInOrder)
 {
     EvaluationCounterParallel counter;
-    EXPECT_EQ(report(counter), "");
+    EXPECT_EQ(counterReport(counter), "");
     // Made inside the region, so it has a counter for each of its 3 threads.
     std::unique_ptr<EvaluationCounterParallel> perThread;
 #pragma omp parallel num_threads(3)
@@ -102,10 +102,10 @@ TEST(EvaluationCounter, ParallelMergesThreadsInOrder)
             perThread->finishBlock();
         }
     }
-    EXPECT_EQ(report(*perThread), "Operator high was evaluated on average 1 times on identical arguments.\n"
+    EXPECT_EQ(counterReport(*perThread), "Operator high was evaluated on average 1 times on identical arguments.\n"
                                   "Total number of evaluation points: 2 real and 0 complex.\n"
                                   "Operator only was evaluated on average 1 times on identical arguments.\n"
                                   "Total number of evaluation points: 4 real and 4 complex.\n");
     perThread->reset();
-    EXPECT_EQ(report(*perThread), "");
+    EXPECT_EQ(counterReport(*perThread), "");
 }

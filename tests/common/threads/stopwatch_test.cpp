@@ -14,7 +14,7 @@
 
 namespace {
 
-std::string report(StopwatchBase& watch)
+std::string stopwatchReport(StopwatchBase& watch)
 {
     std::ostringstream out;
     out << std::fixed << std::setprecision(1) << watch;
@@ -39,7 +39,7 @@ TEST(Stopwatch, TimersAppearOnFirstUse)
     Stopwatch watch;
     EXPECT_EQ(watch.getTime("missing"), 0.0);
     EXPECT_FALSE(watch.hasRun());
-    EXPECT_EQ(report(watch), "");
+    EXPECT_EQ(stopwatchReport(watch), "");
     watch["idle"];
     EXPECT_TRUE(watch.hasRun());
     EXPECT_FALSE(watch.isRunning());
@@ -48,7 +48,7 @@ TEST(Stopwatch, TimersAppearOnFirstUse)
     std::vector<std::string> names{"old"};
     watch.getTimers(names);
     EXPECT_EQ(names, (std::vector<std::string>{"idle", "io"}));
-    EXPECT_EQ(report(watch), "Time spent in idle : 0 seconds\nTime spent in io : 1.25 seconds\n");
+    EXPECT_EQ(stopwatchReport(watch), "Time spent in idle : 0 seconds\nTime spent in io : 1.25 seconds\n");
     watch.calibrate();
     EXPECT_EQ(watch.getTime("io"), 1.25);
 }
@@ -69,12 +69,12 @@ TEST(Stopwatch, NestedPairsCountStartsAndMeasureOnce)
     const double closed = watch.getTime("solve");
     EXPECT_EQ(watch.getTime("solve"), closed);
     EXPECT_FALSE(watch.isRunning());
-    const std::string text = report(watch);
+    const std::string text = stopwatchReport(watch);
     EXPECT_TRUE(text.starts_with("Time spent in solve : ")) << text;
     EXPECT_TRUE(text.ends_with(" seconds\nTimer solve started 2 times\n")) << text;
     watch.reset();
     watch["again"];
-    EXPECT_EQ(report(watch), "Time spent in again : 0 seconds\nTimer again started 0 times\n");
+    EXPECT_EQ(stopwatchReport(watch), "Time spent in again : 0 seconds\nTimer again started 0 times\n");
 }
 
 TEST(Stopwatch, AddWarnsOnceAndMergesEverything)
@@ -91,7 +91,7 @@ TEST(Stopwatch, AddWarnsOnceAndMergesEverything)
     EXPECT_EQ(names, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(target.getTime("c"), 2.5);
     EXPECT_FALSE(target.isRunning());
-    EXPECT_NE(report(target).find("Timer a started 1 times\n"), std::string::npos);
+    EXPECT_NE(stopwatchReport(target).find("Timer a started 1 times\n"), std::string::npos);
     source["a"].toc();
     source["b"].toc();
 }
@@ -118,7 +118,7 @@ TEST(StopwatchParallel, MergedAndPerThreadReports)
     watch->getTimers(names);
     EXPECT_EQ(names, (std::vector<std::string>{"shared", "started", "t0", "t2"}));
     watch->reportCount(true);
-    const std::string merged = report(*watch);
+    const std::string merged = stopwatchReport(*watch);
     EXPECT_TRUE(merged.starts_with("Time spent in shared : 2 seconds\nTimer shared started 0 times\n"
                                    "Time spent in started : "))
         << merged;
@@ -127,7 +127,7 @@ TEST(StopwatchParallel, MergedAndPerThreadReports)
         << merged;
     watch->reportCount(false);
     watch->reportThreadsSep(true);
-    const std::string separate = report(*watch);
+    const std::string separate = stopwatchReport(*watch);
     EXPECT_TRUE(separate.starts_with("Thread 0:\nTime spent in shared : 1 seconds\n")) << separate;
     EXPECT_NE(separate.find("Time spent in t0 : 0.25 seconds\nThread 2:\nTime spent in shared : 1 seconds\n"),
               std::string::npos)
@@ -137,7 +137,7 @@ TEST(StopwatchParallel, MergedAndPerThreadReports)
     EXPECT_EQ(watch->getTime("t2"), 0.25);
     watch->reset();
     EXPECT_FALSE(watch->hasRun());
-    EXPECT_EQ(report(*watch), "");
+    EXPECT_EQ(stopwatchReport(*watch), "");
 }
 
 TEST(TaskTimer, LinesGiveTimeSinceStartAndSincePreviousTask)

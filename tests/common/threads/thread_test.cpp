@@ -37,7 +37,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-long long millisSince(Clock::time_point start)
+long long threadMillisSince(Clock::time_point start)
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
@@ -49,7 +49,7 @@ long long millisToStop(Thread& thread)
     EXPECT_TRUE(reachesStatus(thread, Thread::Running));
     const auto start = Clock::now();
     thread.stop();
-    return millisSince(start);
+    return threadMillisSince(start);
 }
 
 std::string numberOf(pthread_t id)
@@ -518,7 +518,7 @@ TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
         const auto start = Clock::now();
         bound->interrupt();
         os.join();
-        EXPECT_LT(millisSince(start), 30000) << c.name;  // at once, not at the waits' 60 s deadline
+        EXPECT_LT(threadMillisSince(start), 30000) << c.name;  // at once, not at the waits' 60 s deadline
         EXPECT_EQ(reason, 0) << c.name;
         EXPECT_FALSE(bound->isInterrupted()) << c.name;
         EXPECT_EQ(bound->getStatus(), Thread::Detached) << c.name;
@@ -602,7 +602,7 @@ TEST(Thread, SleepOfUnregisteredThreadIsPlain)
     const LogCapture log;
     const auto start = Clock::now();
     Thread::sleep(20);
-    EXPECT_GE(millisSince(start), 19);
+    EXPECT_GE(threadMillisSince(start), 19);
     EXPECT_EQ(log.levelOf("Unattached sleep"), "warning");
     EXPECT_EQ(log.levelOf("Sleep finished"), "info");
     EXPECT_FALSE(Thread::isCurrentInterrupted());

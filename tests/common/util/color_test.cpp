@@ -13,7 +13,7 @@ using vnutil::ColorTable;
 
 namespace {
 
-std::string written(const Color& color)
+std::string colorWritten(const Color& color)
 {
     std::ostringstream os;
     color.write(os);
@@ -30,7 +30,7 @@ TEST(Color, WriteAndReadBack)
         {Color(1, 2, 3, 4), "0x01020304"}, {Color(0, 0, 0, 1), "0x00000001"},
     };
     for (const auto& [color, text] : cases) {
-        EXPECT_EQ(written(color), text);
+        EXPECT_EQ(colorWritten(color), text);
         Color back(9, 9, 9, 9);
         std::istringstream is(text);
         EXPECT_FALSE(back.read(is).fail()) << text;

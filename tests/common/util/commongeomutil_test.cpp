@@ -14,7 +14,7 @@ using BC = BSplineInterpolator::BndCond;
 namespace {
 
 template <typename F>
-void expectAssertionFailure(F&& call)
+void commongeomutilExpectAssertionFailure(F&& call)
 {
     const vnbase::Exception e = thrownBy(call);
     EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
@@ -58,15 +58,15 @@ TEST(BSplineEvaluator, EvalBasisRefusals)
 {
     BSplineEvaluator ev;
     const std::vector<double> knots5(10, 0.0);
-    expectAssertionFailure([&] { ev.evalBasis(4, knots5, -1, 0.0, 0); });
-    expectAssertionFailure([&] { ev.evalBasis(1, knotVectors[1], -1, 0.5, 2); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalBasis(4, knots5, -1, 0.0, 0); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalBasis(1, knotVectors[1], -1, 0.5, 2); });
     // Spans the knot vector cannot hold.
-    expectAssertionFailure([&] { ev.evalBasis(2, knotVectors[2], 1, 0.5, 0); });
-    expectAssertionFailure([&] { ev.evalBasis(2, knotVectors[2], 4, 0.5, 0); });
-    expectAssertionFailure([&] { ev.evalBasis(3, knotVectors[2], -1, 0.5, 0); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalBasis(2, knotVectors[2], 1, 0.5, 0); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalBasis(2, knotVectors[2], 4, 0.5, 0); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalBasis(3, knotVectors[2], -1, 0.5, 0); });
     const std::vector<DVec2> tooFew = {DVec2(0, 0), DVec2(1, 0)};
     DVec2 c;
-    expectAssertionFailure([&] { ev.evalCurvePol2(2, knotVectors[2], tooFew, -1, 0.7, 0, &c, nullptr, nullptr); });
+    commongeomutilExpectAssertionFailure([&] { ev.evalCurvePol2(2, knotVectors[2], tooFew, -1, 0.7, 0, &c, nullptr, nullptr); });
 
     EXPECT_EQ(ev.evalBasis(2, knotVectors[2], -1, 0.7, 1) + 2, 3);
     EXPECT_EQ(ev.evalBasis(2, knotVectors[2], 2, 0.7, 1) + 2, 2);  // a given span is used as it is
@@ -258,7 +258,7 @@ TEST(BSplineInterpolator, RefusesBeforeWriting)
         int degree = 77;
         std::vector<double> params = {9}, knots = {9};
         double controls[12] = {};
-        expectAssertionFailure([&] {
+        commongeomutilExpectAssertionFailure([&] {
             interp.interpolate(dim, n, pts, 1, dim, BC::None, nullptr, BC::None, nullptr, degree, params, knots,
                                controls);
         });

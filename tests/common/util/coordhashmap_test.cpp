@@ -32,7 +32,7 @@ void store(CoordHashMap& map, const Cell& cell, int value)
     ASSERT_EQ(*stored, value);
 }
 
-std::string text(const Cell& cell)
+std::string coordhashmapText(const Cell& cell)
 {
     std::string out;
     for (int c : cell)
@@ -151,7 +151,7 @@ TEST(CoordHashMap, NeighbourCellsVisitedInOrder)
             CoordHashMap map(dim, 1.0, 64, true, 1.0, 0.1);
             for (std::size_t k = c.order.size(); k-- > first;)
                 store(map, absolute(c.order[k]), static_cast<int>(k));
-            EXPECT_EQ(found(map, point), static_cast<int>(first)) << dim << "D, from " << text(c.order[first]);
+            EXPECT_EQ(found(map, point), static_cast<int>(first)) << dim << "D, from " << coordhashmapText(c.order[first]);
         }
         // No other cell of the neighbourhood is looked into.
         CoordHashMap others(dim, 1.0, 64, true, 1.0, 0.1);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string elemtreeHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 std::string serialized(const ElemTree& t, bool withHeader = false)
 {
@@ -33,14 +33,14 @@ std::vector<std::string> fieldNames(const ElemTree& t)
     return names;
 }
 
-ElemTree text(const std::string& s)
+ElemTree elemtreeText(const std::string& s)
 {
     ElemTree t;
     t = s;
     return t;
 }
 
-XMLElement element(const std::string& tag, const std::string& value = "")
+XMLElement elemtreeElement(const std::string& tag, const std::string& value = "")
 {
     XMLElement e;
     e.setTag(tag);
@@ -64,17 +64,17 @@ TEST(ElemTree, KindsAndEmptiness)
     ElemTree record;
     record["f"] = 1;
     ElemTree emptyList;
-    emptyList.deserialize(element("arr"));
+    emptyList.deserialize(elemtreeElement("arr"));
     ElemTree emptyRecord;
-    emptyRecord.deserialize(element("rec"));
+    emptyRecord.deserialize(elemtreeElement("rec"));
     const struct {
         const char* name;
         ElemTree t;
         bool empty, isRecord, isList, isString;
     } cases[] = {
         {"fresh", ElemTree(), true, false, false, false},
-        {"empty text", text(""), true, false, false, true},
-        {"text", text("x"), false, false, false, true},
+        {"empty text", elemtreeText(""), true, false, false, true},
+        {"text", elemtreeText("x"), false, false, false, true},
         {"list", list, false, false, true, false},
         {"record", record, false, true, false, false},
         {"empty list", emptyList, true, false, true, false},
@@ -106,7 +106,7 @@ TEST(ElemTree, RefusesOperationsOfOtherKinds)
     const Op byIndex = [](ElemTree& t) { t[0]; };
     const Op negative = [](ElemTree& t) { t[-1]; };
     const std::function<ElemTree()> fresh = [] { return ElemTree(); };
-    const std::function<ElemTree()> word = [] { return text("w"); };
+    const std::function<ElemTree()> word = [] { return elemtreeText("w"); };
     const std::function<ElemTree()> list = [] { return ElemTree().toList(); };
     const std::function<ElemTree()> record = [] {
         ElemTree t;
@@ -222,7 +222,7 @@ TEST(ElemTree, FieldsIterateInByteOrder)
 
 TEST(ElemTree, ToListWrapsEverythingButAList)
 {
-    ElemTree word = text("w");
+    ElemTree word = elemtreeText("w");
     ElemTree wrapped = word;
     wrapped.toList();
     EXPECT_EQ(wrapped.size(), 1u);
@@ -269,7 +269,7 @@ TEST(ElemTree, WritesItsXMLForm)
     t["n"] = 1;
     t["l"][0] = "p";
     t["l"][1] = "q";
-    EXPECT_EQ(serialized(t, true), header +
+    EXPECT_EQ(serialized(t, true), elemtreeHeader +
                                        "<rec>\n"
                                        "<str>l</str>\n"
                                        "<arr>\n"
@@ -312,22 +312,22 @@ TEST(ElemTree, ReadsBackWhatItWrites)
 
 TEST(ElemTree, DeserializesElements)
 {
-    XMLElement rec = element("rec", "ignored");
+    XMLElement rec = elemtreeElement("rec", "ignored");
     rec.addAttribute("k", "v");
-    rec.addChild(element("anything", "f"));
-    XMLElement list = element("arr", "own text");
-    list.addChild(element("str", "1"));
-    XMLElement word = element("str", "w");
-    word.addChild(element("str", "child"));
+    rec.addChild(elemtreeElement("anything", "f"));
+    XMLElement list = elemtreeElement("arr", "own text");
+    list.addChild(elemtreeElement("str", "1"));
+    XMLElement word = elemtreeElement("str", "w");
+    word.addChild(elemtreeElement("str", "child"));
     list.addChild(word);
     rec.addChild(list);
-    rec.addChild(element("str", "f"));
-    rec.addChild(element("str", "last"));
+    rec.addChild(elemtreeElement("str", "f"));
+    rec.addChild(elemtreeElement("str", "last"));
 
     ElemTree t;
     t.deserialize(rec);
     EXPECT_EQ(serialized(t), "<rec>\n<str>f</str>\n<str>last</str>\n</rec>\n");
-    rec.addChild(element("str", "g"));
+    rec.addChild(elemtreeElement("str", "g"));
     rec.addChild(list);
     t.deserialize(rec);
     EXPECT_EQ(serialized(t["g"]), "<arr>\n<str>1</str>\n<str>w</str>\n</arr>\n");
@@ -335,15 +335,15 @@ TEST(ElemTree, DeserializesElements)
 
 TEST(ElemTree, RefusesElementsOfOtherForms)
 {
-    ElemTree t = text("kept");
+    ElemTree t = elemtreeText("kept");
     ElemTree shared = t;
-    const vnbase::Exception wrongTag = thrownBy([&] { t.deserialize(element("int", "1")); });
+    const vnbase::Exception wrongTag = thrownBy([&] { t.deserialize(elemtreeElement("int", "1")); });
     EXPECT_TRUE(wrongTag.is("ElemTree_parse_error"));
     EXPECT_EQ(wrongTag.getParams()[0], (vnbase::Exception::Params{{"Tag", "int"}}));
     EXPECT_EQ(t.castToString(), "kept");
 
-    XMLElement odd = element("rec");
-    for (int i = 0; i < 3; ++i) odd.addChild(element("str", "x"));
+    XMLElement odd = elemtreeElement("rec");
+    for (int i = 0; i < 3; ++i) odd.addChild(elemtreeElement("str", "x"));
     const vnbase::Exception oddChildren = thrownBy([&] { t.deserialize(odd); });
     EXPECT_TRUE(oddChildren.is("ElemTree_parse_error"));
     EXPECT_EQ(oddChildren.nParams(0), 0);
@@ -355,8 +355,8 @@ TEST(ElemTree, RefusesElementsOfOtherForms)
         std::string key;
     } documents[] = {
         {"<rec>\n</rec>\n", "XML header error"},
-        {header + "<rec>\n<str>x</rec>\n", "XML_parse_error"},
-        {header + "<rec>\n<str>x</str>\n<bad/>\n</rec>\n", "ElemTree_parse_error"},
+        {elemtreeHeader + "<rec>\n<str>x</rec>\n", "XML_parse_error"},
+        {elemtreeHeader + "<rec>\n<str>x</str>\n<bad/>\n</rec>\n", "ElemTree_parse_error"},
     };
     for (const auto& d : documents) EXPECT_TRUE(thrownBy([&] { fromXML(d.document); }).is(d.key)) << d.document;
 }
@@ -374,9 +374,9 @@ TEST(ElemTree, ReadsNestingUpToTheReadersBoundAndRefusesDeeper)
     }
     EXPECT_EQ(walk.castToString(), "bottom");
 
-    std::string runaway = header;
+    std::string runaway = elemtreeHeader;
     for (int i = 0; i < 200000; ++i) runaway += "<arr>";
-    for (const std::string& document : {header + "<arr>\n" + serialized(deep), runaway}) {
+    for (const std::string& document : {elemtreeHeader + "<arr>\n" + serialized(deep), runaway}) {
         const vnbase::Exception e = thrownBy([&] { fromXML(document); });
         ASSERT_TRUE(e.is("XML_parse_error")) << e;
         EXPECT_EQ(e.getParamSecond(0, 0), "Nesting_too_deep");

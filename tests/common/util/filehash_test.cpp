@@ -13,7 +13,7 @@ using vnutil::processHash;
 
 namespace {
 
-std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
+std::string filehashBytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 
 // The last block of a file: its bytes, then k & 16 at each position k up to 1023.
 std::string filledBlock(const std::string& content)
@@ -33,20 +33,20 @@ TEST(ProcessHash, WorkedValues)
         int len;
         unsigned long long expected;
     } cases[] = {
-        {0, bytes({1, 0, 0, 0, 2, 0, 0, 0}), 8, 83},
-        {0, bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), 8, 4294967255ull},  // 41 w taken mod 2^32
-        {5, bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}), 12, 1927},         // the last word alone
-        {5, bytes({7, 0, 0}), 3, 5},
-        {5, bytes({7, 0, 0, 0}), 0, 5},
-        {5, bytes({7, 0, 0, 0}), -4, 5},
-        {5, bytes({7, 0, 0, 0, 9}), 5, 72},  // the fifth byte is ignored
-        {0, bytes({0x78, 0x56, 0x34, 0x12}), 4, 0x12345678},  // little-endian words
-        {~0ull, bytes({1, 0, 0, 0}), 4, 13 * ~0ull + 1},      // wraps modulo 2^64
+        {0, filehashBytes({1, 0, 0, 0, 2, 0, 0, 0}), 8, 83},
+        {0, filehashBytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF}), 8, 4294967255ull},  // 41 w taken mod 2^32
+        {5, filehashBytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0}), 12, 1927},         // the last word alone
+        {5, filehashBytes({7, 0, 0}), 3, 5},
+        {5, filehashBytes({7, 0, 0, 0}), 0, 5},
+        {5, filehashBytes({7, 0, 0, 0}), -4, 5},
+        {5, filehashBytes({7, 0, 0, 0, 9}), 5, 72},  // the fifth byte is ignored
+        {0, filehashBytes({0x78, 0x56, 0x34, 0x12}), 4, 0x12345678},  // little-endian words
+        {~0ull, filehashBytes({1, 0, 0, 0}), 4, 13 * ~0ull + 1},      // wraps modulo 2^64
     };
     for (const auto& c : cases) EXPECT_EQ(processHash(c.hash, c.data.data(), c.len), c.expected);
 
     // Unaligned words.
-    const std::string shifted = "x" + bytes({1, 0, 0, 0, 2, 0, 0, 0});
+    const std::string shifted = "x" + filehashBytes({1, 0, 0, 0, 2, 0, 0, 0});
     EXPECT_EQ(processHash(0, shifted.data() + 1, 8), 83u);
 }
 

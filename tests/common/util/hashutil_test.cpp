@@ -17,7 +17,7 @@
 namespace {
 
 // The "Key value" lines that display() prints.
-std::string displayed(const VnIntHashSet& set)
+std::string hashutilDisplayed(const VnIntHashSet& set)
 {
     testing::internal::CaptureStdout();
     set.display();
@@ -26,7 +26,7 @@ std::string displayed(const VnIntHashSet& set)
 
 std::string displayLine(const VnIntHashSet& set, const std::string& item)
 {
-    const std::string text = displayed(set);
+    const std::string text = hashutilDisplayed(set);
     const std::size_t at = text.find(item + " ");
     if (at == std::string::npos)
         return "missing";
@@ -280,7 +280,7 @@ TEST(VnIntHashSet, ClearResetAndPlaceholder)
     EXPECT_EQ(set.getNInserted(), 0u);
     int key = 19;
     EXPECT_TRUE(set.lookup(&key).second);
-    EXPECT_EQ(displayed(set), "HashSize 16\nBase 0\nInserted 0\nCollisions 3\n");
+    EXPECT_EQ(hashutilDisplayed(set), "HashSize 16\nBase 0\nInserted 0\nCollisions 3\n");
     set.clear();
     EXPECT_EQ(set.getHashSize(), 2u);
     EXPECT_EQ(displayLine(set, "Collisions"), "3");

@@ -33,7 +33,7 @@ void denseSolve(std::vector<double> a, std::vector<double>& b)
     }
 }
 
-void expectAssertionFailure(PentaDiagonalMatrix& m, int i, int j)
+void pentadiagonalmatrixExpectAssertionFailure(PentaDiagonalMatrix& m, int i, int j)
 {
     const vnbase::Exception e = thrownBy([&] { m.setElementIfNotSmall(i, j, 1.0); });
     EXPECT_TRUE(e.is("TOLVEX_assertion_failure")) << "(" << i << ", " << j << ")";
@@ -140,19 +140,19 @@ TEST(PentaDiagonalMatrix, PositionChecks)
 {
     PentaDiagonalMatrix m(5);
     for (auto [i, j] : {std::pair{0, 3}, {3, 0}, {1, 4}, {4, 1}, {-1, 0}, {0, -1}, {5, 4}, {4, 5}})
-        expectAssertionFailure(m, i, j);
+        pentadiagonalmatrixExpectAssertionFailure(m, i, j);
     m.setElementIfNotSmall(4, 2, 1);
     m.setElementIfNotSmall(0, 2, 1);
 
     for (int n : {0, -3}) {
         PentaDiagonalMatrix empty(n);
         EXPECT_EQ(empty.order(), n);
-        expectAssertionFailure(empty, 0, 0);
+        pentadiagonalmatrixExpectAssertionFailure(empty, 0, 0);
         empty.luFactorize();
         empty.solve(nullptr);
     }
 
     m.setZeroMatrix(1);
-    expectAssertionFailure(m, 0, 1);
+    pentadiagonalmatrixExpectAssertionFailure(m, 0, 1);
     m.setElementIfNotSmall(0, 0, 2);
 }

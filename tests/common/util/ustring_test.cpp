@@ -29,7 +29,7 @@ Units terminated(Units units)
     return units;
 }
 
-std::string bytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
+std::string ustringBytes(std::initializer_list<unsigned char> list) { return std::string(list.begin(), list.end()); }
 
 void expectTerminated(const UString& s)
 {
@@ -103,20 +103,20 @@ TEST(UString, InitUtf8)
         bool ok;
     } cases[] = {
         {"abc", {'a', 'b', 'c'}, true},
-        {bytes({0xF0, 0x9F, 0x98, 0x80}), {0xD83D, 0xDE00}, true},
-        {bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC}), {0xE9, 0x20AC}, true},
-        {bytes({0xC0, 0x80}), {0xFFFD, 0xFFFD}, false},  // C0 alone keeps true, the stray 80 does not
-        {bytes({0xC1, 'a'}), {0xFFFD, 'a'}, true},
-        {bytes({0xF5, 'a'}), {0xFFFD, 'a'}, true},
-        {bytes({0xF8, 'a'}), {0xFFFD, 'a'}, false},
-        {bytes({0xE2, 0x28, 0xA1}), {0xFFFD, 0x28, 0xFFFD}, false},
-        {bytes({0xE2, 0x82, 'x'}), {0xFFFD, 'x'}, false},  // two bytes consumed
-        {bytes({0xC3, 'x'}), {0xFFFD, 'x'}, false},
-        {bytes({0xF0, 0x9F, 0x98, 'x'}), {0xFFFD, 'x'}, false},
-        {bytes({0xF0, 0x9F, 'x'}), {0xFFFD, 'x'}, false},
-        {bytes({0xF0, 0x9F, 0x98}), {0xFFFD}, false},  // cut off by the end
-        {bytes({0x80, 0x80, 0x80}), {0xFFFD, 0xFFFD, 0xFFFD}, false},
-        {bytes({0xED, 0xA0, 0x80}), {0xD800}, true},  // no surrogate check
+        {ustringBytes({0xF0, 0x9F, 0x98, 0x80}), {0xD83D, 0xDE00}, true},
+        {ustringBytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC}), {0xE9, 0x20AC}, true},
+        {ustringBytes({0xC0, 0x80}), {0xFFFD, 0xFFFD}, false},  // C0 alone keeps true, the stray 80 does not
+        {ustringBytes({0xC1, 'a'}), {0xFFFD, 'a'}, true},
+        {ustringBytes({0xF5, 'a'}), {0xFFFD, 'a'}, true},
+        {ustringBytes({0xF8, 'a'}), {0xFFFD, 'a'}, false},
+        {ustringBytes({0xE2, 0x28, 0xA1}), {0xFFFD, 0x28, 0xFFFD}, false},
+        {ustringBytes({0xE2, 0x82, 'x'}), {0xFFFD, 'x'}, false},  // two bytes consumed
+        {ustringBytes({0xC3, 'x'}), {0xFFFD, 'x'}, false},
+        {ustringBytes({0xF0, 0x9F, 0x98, 'x'}), {0xFFFD, 'x'}, false},
+        {ustringBytes({0xF0, 0x9F, 'x'}), {0xFFFD, 'x'}, false},
+        {ustringBytes({0xF0, 0x9F, 0x98}), {0xFFFD}, false},  // cut off by the end
+        {ustringBytes({0x80, 0x80, 0x80}), {0xFFFD, 0xFFFD, 0xFFFD}, false},
+        {ustringBytes({0xED, 0xA0, 0x80}), {0xD800}, true},  // no surrogate check
         {std::string("a\0b", 3), {'a'}, true},
         {"", {}, true},
     };
@@ -139,12 +139,12 @@ TEST(UString, Utf8OutputEndsWithNul)
         bool ok;
     } cases[] = {
         {{'a', 'b', 'c'}, std::string("abc\0", 4), true},
-        {{0xE9, 0x20AC}, bytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0}), true},
-        {{0xD83D, 0xDE00}, bytes({0xF0, 0x9F, 0x98, 0x80, 0}), true},
-        {{0xDC00}, bytes({0xED, 0xB0, 0x80, 0}), true},  // lone low surrogate as three bytes
+        {{0xE9, 0x20AC}, ustringBytes({0xC3, 0xA9, 0xE2, 0x82, 0xAC, 0}), true},
+        {{0xD83D, 0xDE00}, ustringBytes({0xF0, 0x9F, 0x98, 0x80, 0}), true},
+        {{0xDC00}, ustringBytes({0xED, 0xB0, 0x80, 0}), true},  // lone low surrogate as three bytes
         {{'a', 0xD83D}, std::string("a\0", 2), false},
         {{'a', 0xD83D, 'b', 'c'}, std::string("a\0", 2), false},
-        {{0x7FF, 0x800}, bytes({0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0}), true},
+        {{0x7FF, 0x800}, ustringBytes({0xDF, 0xBF, 0xE0, 0xA0, 0x80, 0}), true},
         {{}, std::string("\0", 1), true},
     };
     for (const auto& c : cases) {
@@ -251,7 +251,7 @@ TEST(UString, StaticHelpers)
     const Units pair = terminated({'a', 0xE9, 0x20AC, 0xD83D, 0xDE00});
     EXPECT_EQ(UString::calcCodeUnits(pair.data()), 5u);
     EXPECT_EQ(UString::calcUtf8CodeUnits(pair.data()), 1u + 2 + 4 + 5);
-    const std::string utf8 = bytes({'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80, 0});
+    const std::string utf8 = ustringBytes({'a', 0xC3, 0xA9, 0xF0, 0x9F, 0x98, 0x80, 0});
     EXPECT_EQ(UString::calcCodeUnits(reinterpret_cast<const unsigned char*>(utf8.data())), 4u);
 
     EXPECT_TRUE(UString::check(pair.data()));

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string displayed(const VnStringPool& pool)
+std::string vnstringpoolDisplayed(const VnStringPool& pool)
 {
     testing::internal::CaptureStdout();
     pool.display();
@@ -19,7 +19,7 @@ std::string displayed(const VnStringPool& pool)
 
 std::string hashSizeLine(const VnStringPool& pool)
 {
-    const std::string text = displayed(pool);
+    const std::string text = vnstringpoolDisplayed(pool);
     return text.substr(0, text.find('\n'));
 }
 
@@ -64,7 +64,7 @@ TEST(VnStringPool, Display)
     VnStringPool pool;
     for (const char* text : {"ab", "", "cde", "ab"})
         pool.getHandle(std::string(text));
-    const std::string text = displayed(pool);
+    const std::string text = vnstringpoolDisplayed(pool);
     EXPECT_EQ(text.substr(0, text.find("Collisions")), "HashSize:    8\nInserted:    3\n");
     EXPECT_NE(text.find("\nTotalChars:  5\n"), std::string::npos) << text;
 }

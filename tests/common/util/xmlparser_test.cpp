@@ -12,7 +12,7 @@
 
 namespace {
 
-const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string xmlparserHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 XMLTree parseDocument(const std::string& document)
 {
@@ -39,16 +39,16 @@ std::string dump(const XMLElement& e)
     return out;
 }
 
-std::string parsedBody(const std::string& body) { return dump(parseDocument(header + body).getRoot()); }
+std::string parsedBody(const std::string& body) { return dump(parseDocument(xmlparserHeader + body).getRoot()); }
 
-std::string written(const XMLElement& e)
+std::string xmlparserWritten(const XMLElement& e)
 {
     std::ostringstream os;
     os << e;
     return os.str();
 }
 
-XMLElement element(const std::string& tag, const std::string& value = "")
+XMLElement xmlparserElement(const std::string& tag, const std::string& value = "")
 {
     XMLElement e;
     e.setTag(tag);
@@ -65,7 +65,7 @@ struct ParseError {
 void expectParseError(const std::string& body, const ParseError& expected)
 {
     SCOPED_TRACE(body);
-    const vnbase::Exception e = thrownBy([&] { parseDocument(header + body); });
+    const vnbase::Exception e = thrownBy([&] { parseDocument(xmlparserHeader + body); });
     ASSERT_TRUE(e.is("XML_parse_error")) << e;
     EXPECT_EQ(e.getFile(0), "xmlparser.cpp");
     const vnbase::Exception::Params params{{"Type", expected.type},
@@ -123,11 +123,11 @@ TEST(XMLParser, DecodesNumericReferencesToUtf8)
         {"&#x10FFFF;", "\xF4\x8F\xBF\xBF"},
     };
     for (const auto& c : cases) {
-        const XMLElement root = parseDocument(header + "<a v='" + c.reference + "'>" + c.reference + "</a>").getRoot();
+        const XMLElement root = parseDocument(xmlparserHeader + "<a v='" + c.reference + "'>" + c.reference + "</a>").getRoot();
         EXPECT_EQ(root.getValue(), c.bytes) << c.reference;
         EXPECT_EQ(root.getAttribute(0).second, c.bytes) << c.reference;
     }
-    EXPECT_EQ(parseDocument(header + "<a>x&#0;y</a>").getRoot().getValue(), std::string("x\0y", 3));
+    EXPECT_EQ(parseDocument(xmlparserHeader + "<a>x&#0;y</a>").getRoot().getValue(), std::string("x\0y", 3));
 }
 
 TEST(XMLParser, ChecksTheHeaderLine)
@@ -190,7 +190,7 @@ TEST(XMLParser, ReportsEachErrorWithItsPosition)
 
 TEST(XMLParser, HexadecimalReferenceToZeroFailsInTheNumberParser)
 {
-    const vnbase::Exception e = thrownBy([] { parseDocument(header + "<a>&#x0;</a>"); });
+    const vnbase::Exception e = thrownBy([] { parseDocument(xmlparserHeader + "<a>&#x0;</a>"); });
     EXPECT_TRUE(e.is("Cannot_convert_to_int")) << e;
 }
 
@@ -203,21 +203,21 @@ TEST(XMLParser, CountsLinesFromTheLineAfterTheHeader)
 
 TEST(XMLElement, CopiesShareListsThatExist)
 {
-    XMLElement e1 = element("e1");
+    XMLElement e1 = xmlparserElement("e1");
     XMLElement early = e1;
-    e1.addChild(element("c"));
+    e1.addChild(xmlparserElement("c"));
     e1.addAttribute("k", "v");
     XMLElement e2 = e1;
-    e2.addChild(element("d"));
+    e2.addChild(xmlparserElement("d"));
     e2.addAttribute("k", "w");
     EXPECT_EQ(e1.getNChildren(), 2);
     EXPECT_EQ(e1.getNAttributes(), 2);
     EXPECT_EQ(early.getNChildren(), 0);
     EXPECT_EQ(early.getNAttributes(), 0);
 
-    XMLElement parent = element("p");
+    XMLElement parent = xmlparserElement("p");
     parent.addChild(e1);
-    e1.addChild(element("late"));
+    e1.addChild(xmlparserElement("late"));
     EXPECT_EQ(dump(parent), "p{e1[k=v;k=w]{c,d,late}}");
     e1.setValue("changed");
     EXPECT_EQ(parent.getChild(0).getValue(), "");
@@ -231,7 +231,7 @@ TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
         body += "<c n='name" + std::to_string(i) + "'>value " + std::to_string(i) + "<d/><d k='" + std::to_string(i) + "'/></c>";
     XMLElement kept;
     {
-        const XMLTree tree = parseDocument(header + body + "</r>");
+        const XMLTree tree = parseDocument(xmlparserHeader + body + "</r>");
         ASSERT_EQ(tree.getRoot().getNChildren(), 3000);
         kept = tree.getRoot().getChild(1234);
     }
@@ -239,28 +239,28 @@ TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
     // The lists of a parsed element grow like any other.
     XMLElement copy = kept;
     copy.addAttribute("m", "x");
-    copy.addChild(element("e"));
+    copy.addChild(xmlparserElement("e"));
     EXPECT_EQ(dump(kept), "c[n=name1234;m=x](value 1234){d,d[k=1234],e}");
 }
 
 TEST(XMLElement, WritesOneLinePerChildlessElement)
 {
-    XMLElement attributed = element("e");
+    XMLElement attributed = xmlparserElement("e");
     attributed.addAttribute("n<\"", "v&'>");
     attributed.addAttribute("m", "");
     const struct {
         XMLElement e;
         std::string text;
     } cases[] = {
-        {element("e", "  a&b  "), "<e>a&amp;b</e>\n"},
-        {element("e"), "<e/>\n"},
-        {element("e", "   "), "<e></e>\n"},
-        {element("e<", "\n x \t"), "<e<>x</e<>\n"},
+        {xmlparserElement("e", "  a&b  "), "<e>a&amp;b</e>\n"},
+        {xmlparserElement("e"), "<e/>\n"},
+        {xmlparserElement("e", "   "), "<e></e>\n"},
+        {xmlparserElement("e<", "\n x \t"), "<e<>x</e<>\n"},
         {attributed, "<e n&lt;&quot;=\"v&amp;&apos;&gt;\" m=\"\"/>\n"},
-        {element("e", std::string(15, 'a') + "&<" + std::string(14, 'b') + "\">'c"),
+        {xmlparserElement("e", std::string(15, 'a') + "&<" + std::string(14, 'b') + "\">'c"),
          "<e>" + std::string(15, 'a') + "&amp;&lt;" + std::string(14, 'b') + "&quot;&gt;&apos;c</e>\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(written(c.e), c.text);
+    for (const auto& c : cases) EXPECT_EQ(xmlparserWritten(c.e), c.text);
 }
 
 // The writer collects its output in a buffer of its own: texts longer than it, and elements
@@ -268,11 +268,11 @@ TEST(XMLElement, WritesOneLinePerChildlessElement)
 TEST(XMLElement, WritesTextsAcrossItsBuffer)
 {
     const std::string longValue = std::string(70000, 'v') + "&" + std::string(70000, 'w');
-    XMLElement root = element("r");
+    XMLElement root = xmlparserElement("r");
     std::string expected = "<r>\n";
     for (int i = 0; i < 3000; ++i) {
         const std::string n = std::to_string(i);
-        XMLElement child = element("c" + n, i % 1000 == 500 ? longValue : "x<" + n);
+        XMLElement child = xmlparserElement("c" + n, i % 1000 == 500 ? longValue : "x<" + n);
         child.addAttribute("a", std::string(static_cast<std::size_t>(i % 37), '\''));
         root.addChild(child);
         std::string quotes;
@@ -280,16 +280,16 @@ TEST(XMLElement, WritesTextsAcrossItsBuffer)
         const std::string value = i % 1000 == 500 ? std::string(70000, 'v') + "&amp;" + std::string(70000, 'w') : "x&lt;" + n;
         expected += "  <c" + n + " a=\"" + quotes + "\">" + value + "</c" + n + ">\n";
     }
-    EXPECT_EQ(written(root), expected + "</r>\n");
+    EXPECT_EQ(xmlparserWritten(root), expected + "</r>\n");
 }
 
 TEST(XMLElement, IndentsChildrenByTwoBlanksPerLevel)
 {
-    XMLElement inner = element("i", "deep");
-    XMLElement child = element("c", " text ");
+    XMLElement inner = xmlparserElement("i", "deep");
+    XMLElement child = xmlparserElement("c", " text ");
     child.addChild(inner);
-    child.addChild(element("j"));
-    XMLElement root = element("r");
+    child.addChild(xmlparserElement("j"));
+    XMLElement root = xmlparserElement("r");
     root.addChild(child);
     std::ostringstream os;
     root.write(os, "    ");
@@ -304,27 +304,27 @@ TEST(XMLElement, IndentsChildrenByTwoBlanksPerLevel)
 
 TEST(XMLTree, WritesHeaderRootAndAnEmptyLine)
 {
-    XMLElement child = element("child");
+    XMLElement child = xmlparserElement("child");
     child.addAttribute("k", "v");
-    XMLElement root = element("root");
+    XMLElement root = xmlparserElement("root");
     root.addChild(child);
     std::ostringstream os;
     os << XMLTree(root, "1.0", "UTF-8");
-    EXPECT_EQ(os.str(), header + "<root>\n  <child k=\"v\"/>\n</root>\n\n");
+    EXPECT_EQ(os.str(), xmlparserHeader + "<root>\n  <child k=\"v\"/>\n</root>\n\n");
 }
 
 TEST(XMLTree, RoundTripsThroughWriterAndReader)
 {
-    XMLElement leaf = element("leaf", "  a < b & c  ");
+    XMLElement leaf = xmlparserElement("leaf", "  a < b & c  ");
     leaf.addAttribute("q", " \"quoted\" & 'single' ");
     leaf.addAttribute("q", "<again>");
-    XMLElement middle = element("m", " mid ");
+    XMLElement middle = xmlparserElement("m", " mid ");
     middle.addChild(leaf);
-    middle.addChild(element("empty"));
-    XMLElement root = element("r");
+    middle.addChild(xmlparserElement("empty"));
+    XMLElement root = xmlparserElement("r");
     root.addAttribute("u", "\xC5\x81");
     root.addChild(middle);
-    root.addChild(element("blank", "   "));
+    root.addChild(xmlparserElement("blank", "   "));
 
     std::stringstream io;
     XMLTree(root, "1.0", "UTF-8").write(io);
@@ -336,7 +336,7 @@ TEST(XMLTree, RoundTripsThroughWriterAndReader)
 TEST(XMLTree, OtherVersionIsWrittenButNotRead)
 {
     std::stringstream io;
-    XMLTree(element("r"), "1.1", "latin1").write(io);
+    XMLTree(xmlparserElement("r"), "1.1", "latin1").write(io);
     EXPECT_EQ(io.str(), "<?xml version=\"1.1\" encoding=\"latin1\"?>\n<r/>\n\n");
     EXPECT_TRUE(thrownBy([&] { XMLParser(io).parse(); }).is("XML header error"));
 }
@@ -358,7 +358,7 @@ TEST(XMLParser, BoundsNestingAndReferenceNames)
 {
     const int deepest = XMLParser::maxDepth;
     const std::string nested = repeated("<a>\n", deepest) + repeated("</a>", deepest);
-    XMLElement e = parseDocument(header + nested).getRoot();
+    XMLElement e = parseDocument(xmlparserHeader + nested).getRoot();
     for (int depth = 1; depth < deepest; ++depth) {
         ASSERT_EQ(e.getNChildren(), 1);
         e = XMLElement(e.getChild(0));
@@ -406,13 +406,13 @@ TEST(XMLParser, ReadsAlikeWhateverTheStreamBuffers)
     for (const std::size_t piece : {1u, 2u, 7u, 100000u}) {
         for (const auto& d : documents) {
             SCOPED_TRACE(piece);
-            TricklingBuffer buffer(header + d.body, piece);
+            TricklingBuffer buffer(xmlparserHeader + d.body, piece);
             std::istream in(&buffer);
             EXPECT_EQ(dump(XMLParser(in).parse().getRoot()), d.tree);
             EXPECT_TRUE(in.good());
             EXPECT_EQ(remaining(in), d.rest);
         }
-        TricklingBuffer broken(header + "\n<a>\n<b>&foo;</b>", piece);
+        TricklingBuffer broken(xmlparserHeader + "\n<a>\n<b>&foo;</b>", piece);
         std::istream in(&broken);
         const vnbase::Exception e = thrownBy([&] { XMLParser(in).parse(); });
         EXPECT_EQ(e.getParams()[0], (vnbase::Exception::Params{{"Type", "Bad_entity_reference"}, {"Line", "4"}, {"Column", "8"}}));
@@ -423,12 +423,12 @@ TEST(XMLParser, ReadsAlikeWhateverTheStreamBuffers)
 TEST(XMLTree, WritesAndReadsInTheClassicLocale)
 {
     const GlobalLocale german("de_DE.UTF-8");
-    XMLElement root = element("r", "1234567");
+    XMLElement root = xmlparserElement("r", "1234567");
     root.addAttribute("d", "2.5");
-    root.addChild(element("c", "&#1234;"));
+    root.addChild(xmlparserElement("c", "&#1234;"));
     std::stringstream io;
     io << XMLTree(root, "1.0", "UTF-8");
-    EXPECT_EQ(io.str(), header + "<r d=\"2.5\">1234567\n  <c>&amp;#1234;</c>\n</r>\n\n");
+    EXPECT_EQ(io.str(), xmlparserHeader + "<r d=\"2.5\">1234567\n  <c>&amp;#1234;</c>\n</r>\n\n");
     EXPECT_EQ(dump(XMLParser(io).parse().getRoot()), "r[d=2.5](1234567\n  \n){c(&#1234;)}");
     EXPECT_EQ(parsedBody("<a>&#1234;&#x4D2;</a>"), "a(\xD3\x92\xD3\x92)");
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+const std::string xmlsaxreaderHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
 using Events = std::vector<std::string>;
 
@@ -51,7 +51,7 @@ private:
 
 Events eventsOf(const std::string& body)
 {
-    std::istringstream in(header + body);
+    std::istringstream in(xmlsaxreaderHeader + body);
     Recorder recorder;
     XmlSaxReader(in).parse(recorder);
     return recorder.events;
@@ -65,7 +65,7 @@ struct Failure {
 
 Failure failureOf(const std::string& body)
 {
-    std::istringstream in(header + body);
+    std::istringstream in(xmlsaxreaderHeader + body);
     Recorder recorder;
     XmlSaxReader reader(in);
     const vnbase::Exception error = thrownBy([&] { reader.parse(recorder); });
@@ -143,7 +143,7 @@ TEST(XmlSaxReader, PassesHandlerErrorsOnUnchanged)
             throw vnbase::Exception("handler.cpp", 7, "Refused");
         }
     } refusing;
-    std::istringstream in(header + "<a><b/></a>");
+    std::istringstream in(xmlsaxreaderHeader + "<a><b/></a>");
     const vnbase::Exception e = thrownBy([&] { XmlSaxReader(in).parse(refusing); });
     EXPECT_TRUE(e.is("Refused"));
     EXPECT_EQ(e.getFile(0), "handler.cpp");
@@ -192,7 +192,7 @@ TEST(XmlSaxReader, ReadsAlikeWhateverTheStreamBuffers)
     const Events expected = eventsOf(body);
     ASSERT_EQ(expected.size(), 4u);
     for (const std::size_t piece : {1u, 3u}) {
-        TricklingBuffer buffer(header + body, piece);
+        TricklingBuffer buffer(xmlsaxreaderHeader + body, piece);
         std::istream in(&buffer);
         Recorder recorder;
         XmlSaxReader(in).parse(recorder);

@@ -1,5 +1,6 @@
 #include "deutil.h"
 #include "desymboldatautil.h"
+#include "mathconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,6 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr double PI = M_PI;
 constexpr double TWO_PI = DEUtil::TWO_PI;
 
 double endAfter(double start, double end, bool ccw)

@@ -1,4 +1,5 @@
 #include "sketchtestparts.h"
+#include "mathconstants.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +8,6 @@
 using vnvec::DVec2;
 
 namespace {
-
-constexpr double PI = M_PI;
 
 class SketchParts : public ::testing::Test {
 protected:

@@ -46,7 +46,7 @@ std::vector<unsigned char> arc(DVec2 center, double radius, double start, double
     return PropertyBytes(5, center.x(), center.y(), radius, start, end, clockwise).bytes();
 }
 
-DVec2 pointOn(const FreeDEEdge& edge, double t)
+DVec2 compositePointOn(const FreeDEEdge& edge, double t)
 {
     DVec2 pos;
     DVec2 dir;
@@ -120,7 +120,7 @@ TEST_F(Curves, InterpolationThroughRepeatedPoints)
                     std::isfinite(box.getMaxY()))
             << what;
         for (int k = 0; k <= 10; ++k) {
-            const DVec2 p = pointOn(edge(0), edge(0).startParam + k * (edge(0).endParam - edge(0).startParam) / 10);
+            const DVec2 p = compositePointOn(edge(0), edge(0).startParam + k * (edge(0).endParam - edge(0).startParam) / 10);
             EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << what << " at " << k;
         }
     };
@@ -144,7 +144,7 @@ TEST_F(Curves, InterpolationThroughRepeatedPoints)
         sketchBytes(interpolation(c.closed, c.points));
         expectFinite(c.what);
         EXPECT_EQ(edge(0).isStraight(), c.straight) << c.what;
-        if (c.straight) expectNear(pointOn(edge(0), edge(0).startParam), c.points.front());
+        if (c.straight) expectNear(compositePointOn(edge(0), edge(0).startParam), c.points.front());
         EXPECT_EQ(feature<FreeDEInterpolationCurve>().points, c.points) << c.what;
         EXPECT_EQ(outgoingBytes(feature<FreeDEInterpolationCurve>()).size(), 4 + 16 * c.points.size()) << c.what;
     }
@@ -203,7 +203,7 @@ TEST_F(Curves, OpenSplines)
         EXPECT_EQ(spline.degree, static_cast<int>(points.size()) - 1);
         EXPECT_EQ(spline.weights, std::vector<double>(points.size(), 1.0));
         const std::vector<double> t = chordParameters(points);
-        for (std::size_t i = 0; i < points.size(); ++i) expectNear(pointOn(spline, t[i]), points[i], 1e-12);
+        for (std::size_t i = 0; i < points.size(); ++i) expectNear(compositePointOn(spline, t[i]), points[i], 1e-12);
         if (points.size() == 4) {
             EXPECT_EQ(spline.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
         }
@@ -244,8 +244,8 @@ TEST_F(Curves, ClosedSplines)
     ASSERT_EQ(spline.controlPoints.size(), 6u);
     EXPECT_EQ(spline.controlPoints.front(), points[0]);
     EXPECT_EQ(spline.controlPoints.back(), points[0]);
-    expectNear(pointOn(spline, t[1]), points[1], 1e-12);
-    expectNear(pointOn(spline, t[2]), points[2], 1e-12);
+    expectNear(compositePointOn(spline, t[1]), points[1], 1e-12);
+    expectNear(compositePointOn(spline, t[2]), points[2], 1e-12);
     DVec2 p0;
     DVec2 a1;
     DVec2 a2;
@@ -262,7 +262,7 @@ TEST_F(Curves, ClosedSplines)
     EXPECT_EQ(edge(0).controlPoints.size(), 5u);
     EXPECT_EQ(edge(0).controlPoints.front(), DVec2(0, 0));
     EXPECT_EQ(edge(0).controlPoints.back(), DVec2(0, 0));
-    expectNear(pointOn(edge(0), edge(0).knots[4]), {3, 1}, 1e-12);
+    expectNear(compositePointOn(edge(0), edge(0).knots[4]), {3, 1}, 1e-12);
 }
 
 TEST_F(Curves, CompositeNumbering)

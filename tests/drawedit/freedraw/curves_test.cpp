@@ -4,6 +4,7 @@
 #include "freedeedge.h"
 #include "freedeellipse.h"
 #include "freedraweditmanager.h"
+#include "mathconstants.h"
 #include "onefeaturesketch.h"
 #include "thrown.h"
 
@@ -16,11 +17,9 @@ using vnvec::DVec2;
 
 namespace {
 
-constexpr double PI = M_PI;
-
 using Curves = OneFeatureSketch;
 
-DVec2 pointOn(const FreeDEEdge& edge, double t)
+DVec2 curvesPointOn(const FreeDEEdge& edge, double t)
 {
     DVec2 pos;
     DVec2 dir;
@@ -47,7 +46,7 @@ TEST_F(Curves, FullEllipse)
     EXPECT_EQ(edge(0).endVertexIndex, 0);
     for (int e = 0; e < 4; ++e) {
         for (const double t : {0.0, 0.1, 0.37, 0.5, 0.8, 1.0}) {
-            const DVec2 p = pointOn(edge(e), t);
+            const DVec2 p = curvesPointOn(edge(e), t);
             EXPECT_NEAR(p.x() * p.x() / 4 + p.y() * p.y(), 1, 1e-12) << e << " " << t;
         }
     }
@@ -75,7 +74,7 @@ TEST_F(Curves, EllipticSectors)
     EXPECT_NEAR(edge(0).weights[1], std::cos(3 * PI / 4), 1e-12);
     bool passedLeft = false;
     for (const double t : {0.1, 0.3, 0.5, 0.7, 0.9}) {
-        const DVec2 p = pointOn(edge(0), t) - DVec2(1, 1);
+        const DVec2 p = curvesPointOn(edge(0), t) - DVec2(1, 1);
         EXPECT_NEAR(p.x() * p.x() / 4 + p.y() * p.y(), 1, 1e-9) << t;
         passedLeft = passedLeft || p.x() < -1;
     }
@@ -164,11 +163,11 @@ TEST_F(Curves, ArcRecordAndDirection)
     manager.applyChanges(*FreeRecord(1).feature(2, {3}, bytes));
     EXPECT_EQ(outgoingBytes(feature<FreeDECircularArc>()), withoutType(bytes));
     EXPECT_EQ(feature<FreeDECircularArc>().getPropertiesStreamSize(), 44u);
-    expectNear(pointOn(edge(0), 0.5), {std::sqrt(0.5), std::sqrt(0.5)});
+    expectNear(curvesPointOn(edge(0), 0.5), {std::sqrt(0.5), std::sqrt(0.5)});
     EXPECT_TRUE(hasMarking(object().vertices[2], DEEntityMarking::Auxiliary));
     EXPECT_TRUE(hasMarking(*object().edges[1], DEEntityMarking::Auxiliary));
     sketch(5, 0.0, 0.0, 1.0, 0.0, PI / 2, 1);
-    expectNear(pointOn(edge(0), 0.5), {-std::sqrt(0.5), -std::sqrt(0.5)});
+    expectNear(curvesPointOn(edge(0), 0.5), {-std::sqrt(0.5), -std::sqrt(0.5)});
     expectNear(vertex(1), {0, 1});
     EXPECT_TRUE(feature<FreeDECircularArc>().requiresEndpointPreservingDrag());
 }
@@ -334,10 +333,10 @@ TEST_F(Curves, BezierMovesAndCurveShape)
     EXPECT_EQ(state.entitiesToMove[&bezier].objectIndices, std::vector<int>{0});
 
     // The rational quadratic through its ends, pulled towards the heavy middle point.
-    const DVec2 middle = pointOn(edge(0), 0.5);
+    const DVec2 middle = curvesPointOn(edge(0), 0.5);
     EXPECT_NEAR(middle.x(), 1, 1e-12);
     EXPECT_NEAR(middle.y(), 4.0 / 3, 1e-12);
-    expectNear(pointOn(edge(0), 1), {2, 0});
+    expectNear(curvesPointOn(edge(0), 1), {2, 0});
 }
 
 TEST_F(Curves, BezierRefusals)
@@ -398,5 +397,5 @@ TEST_F(Curves, BezierWeightsMustPlaceTheCurve)
         EXPECT_EQ(curve.controlPoints, (std::vector<DVec2>{{0, 0}, {1, 1}, {2, 0}}));
     }
     sketch(7, 2, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 2.0, 0.0, 1.0);
-    expectNear(pointOn(edge(0), 0.5), {1, 0});
+    expectNear(curvesPointOn(edge(0), 0.5), {1, 0});
 }

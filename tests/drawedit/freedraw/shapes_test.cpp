@@ -5,6 +5,7 @@
 #include "freederectangle.h"
 #include "freedesquare.h"
 #include "freedraweditmanager.h"
+#include "mathconstants.h"
 #include "onefeaturesketch.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,6 @@
 using vnvec::DVec2;
 
 namespace {
-
-constexpr double PI = M_PI;
 
 using Shapes = OneFeatureSketch;
 

@@ -1,6 +1,7 @@
 #include "deentityevent.h"
 #include "deoperationfillet.h"
 #include "desymboldatacoincident.h"
+#include "operationsketch.h"
 #include "stubsketches.h"
 #include "thrown.h"
 
@@ -13,13 +14,6 @@ namespace {
 using vnvec::DVec2;
 using M = DEEntityMarking;
 using T = DEEntityEventType;
-
-RDEntity vertexOf(int objectId, int index) { return {objectId, index, DEEntityType::VertexPart}; }
-
-DEEntityEvent event(T type, RDEntity entity, DVec2 position = {}, int modifiers = 0)
-{
-    return {type, entity, position, modifiers};
-}
 
 void expectNear(const DVec2& actual, const DVec2& expected)
 {

@@ -1,6 +1,7 @@
 #include "deentityevent.h"
-#include "derenderobject.h"
 #include "deoperation.h"
+#include "derenderobject.h"
+#include "operationsketch.h"
 #include "stubsketches.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,6 @@ public:
     using DEOperation::sendRightClickRequest;
     using DEOperation::sendSelectedPartsRequest;
 };
-
-RDEntity vertexOf(int objectId, int index) { return {objectId, index, DEEntityType::VertexPart}; }
-RDEntity edgeOf(int objectId, int index) { return {objectId, index, DEEntityType::EdgePart}; }
 
 class OperationBase : public StubSketchTest {
 protected:

@@ -1,5 +1,6 @@
 #include "desymboldatautil.h"
 #include "deutil.h"
+#include "mathconstants.h"
 #include "serialstream.h"
 
 #include <gtest/gtest.h>
@@ -12,9 +13,7 @@ namespace {
 using DESymbolDataUtil::CircleArc;
 using vnvec::DVec2;
 
-constexpr double PI = 3.141592653589793;
-
-DVec2 atAngle(double a) { return {std::cos(a), std::sin(a)}; }
+DVec2 circlearcAtAngle(double a) { return {std::cos(a), std::sin(a)}; }
 
 }  // namespace
 
@@ -39,13 +38,13 @@ TEST(CircleArc, RelativeAngleOnNormalisedCopies)
         double expected;
     };
     const AngleCase cases[] = {
-        {"ccw quarter, middle", 0, PI / 2, true, atAngle(PI / 4), 0.5},
-        {"ccw quarter, before the start", 0, PI / 2, true, atAngle(-PI / 4), -0.5},
-        {"ccw quarter, past the end", 0, PI / 2, true, atAngle(3 * PI / 4), 1.5},
-        {"cw quarter, middle", PI / 2, 0, false, atAngle(PI / 4), 0.5},
-        {"ccw stored from 3pi/2 to pi/2", 3 * PI / 2, PI / 2, true, atAngle(0), 0.5},
-        {"no sweep", 0, 0, true, atAngle(1), 0.0},
-        {"one turn", 0, 2 * PI, true, atAngle(1), 0.0},
+        {"ccw quarter, middle", 0, PI / 2, true, circlearcAtAngle(PI / 4), 0.5},
+        {"ccw quarter, before the start", 0, PI / 2, true, circlearcAtAngle(-PI / 4), -0.5},
+        {"ccw quarter, past the end", 0, PI / 2, true, circlearcAtAngle(3 * PI / 4), 1.5},
+        {"cw quarter, middle", PI / 2, 0, false, circlearcAtAngle(PI / 4), 0.5},
+        {"ccw stored from 3pi/2 to pi/2", 3 * PI / 2, PI / 2, true, circlearcAtAngle(0), 0.5},
+        {"no sweep", 0, 0, true, circlearcAtAngle(1), 0.0},
+        {"one turn", 0, 2 * PI, true, circlearcAtAngle(1), 0.0},
         {"the centre is at angle 0", 0, PI / 2, true, {0, 0}, 0.0},
     };
     for (const AngleCase& c : cases) {

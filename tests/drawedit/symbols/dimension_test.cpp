@@ -4,6 +4,7 @@
 #include "desymboldataequalradius.h"
 #include "desymboldataradius.h"
 #include "desymboldatatotaledgelength.h"
+#include "mathconstants.h"
 #include "stubsketches.h"
 #include "symbolrecords.h"
 #include "thrown.h"
@@ -19,7 +20,6 @@ namespace {
 using vnvec::DVec2;
 using Selection = DrawEditManager::EntitySelection;
 
-constexpr double PI = 3.141592653589793;
 const double NaN = std::numeric_limits<double>::quiet_NaN();
 
 void expectNear(const DVec2& actual, const DVec2& expected)
@@ -36,7 +36,7 @@ void expectFailure(const std::function<void()>& f, const char* file, const char*
     EXPECT_EQ(e.getLine(0), line);
 }
 
-DVec2 atAngle(double a, double r = 1.0) { return {r * std::cos(a), r * std::sin(a)}; }
+DVec2 dimensionAtAngle(double a, double r = 1.0) { return {r * std::cos(a), r * std::sin(a)}; }
 
 // Object 3 holds the points (0, 0) and (4, 0); object 7 the edges (-1, 0.4)-(1, 0.4) and
 // (1, 1)-(1, 3), then a quarter arc.
@@ -286,7 +286,7 @@ TEST(AngleSymbol, LayoutOfArcLeaderLinesAndLabel)
     EXPECT_EQ(angle.getCircArrow(), nullptr);
     angle.aRad = NaN;
     angle.isect = {1, 1};
-    angle.dir = {atAngle(3 * PI / 4, 2), atAngle(-3 * PI / 4)};
+    angle.dir = {dimensionAtAngle(3 * PI / 4, 2), dimensionAtAngle(-3 * PI / 4)};
     angle.segStart = {DVec2(0, 0), DVec2(0, 0)};
     angle.segEnd = {DVec2(10, 0), DVec2(0, 4)};
     angle.createParts(manager);
@@ -298,7 +298,7 @@ TEST(AngleSymbol, LayoutOfArcLeaderLinesAndLabel)
     EXPECT_DOUBLE_EQ(arc.styleAngle, PI / 8);
     expectNear(angle.getTextLabel()->position, {-2, 1});
     expectNear(angle.getLeaderLines()->startPoints[0], {1, 1});
-    expectNear(angle.getLeaderLines()->endPoints[1], DVec2(1, 1) + atAngle(-3 * PI / 4, 3));
+    expectNear(angle.getLeaderLines()->endPoints[1], DVec2(1, 1) + dimensionAtAngle(-3 * PI / 4, 3));
 
     angle.segEnd = {DVec2(0, 0), DVec2(0, 0)};
     angle.createParts(manager);
@@ -383,7 +383,7 @@ TEST(RadiusSymbol, LayoutOnTheArc)
     expectNear(radius.getTextLabel()->position, {1, 2});
     radius.aDispl = 0.25;
     radius.createParts(manager);
-    expectNear(radius.getArrow()->end, DVec2(1, 1) + atAngle(3 * PI / 4, 2));
+    expectNear(radius.getArrow()->end, DVec2(1, 1) + dimensionAtAngle(3 * PI / 4, 2));
     EXPECT_TRUE(radius.getPrefixForWhenArrowIsOutside() == vnbase::UString("R"));
     EXPECT_TRUE(DESymbolDataEqualRadius(1).getPrefixForWhenArrowIsOutside() == vnbase::UString(""));
 }
@@ -398,10 +398,10 @@ TEST(RadiusSymbol, Drags)
     };
     const DVec2 c(1, 1);
     const DragCase cases[] = {
-        {0, c + atAngle(PI / 4), 0.5, -0.25},
-        {0, c + atAngle(-PI / 4), 0.5, -0.5},
-        {1, c + atAngle(PI / 2), 0.5, 0},
-        {1, c + atAngle(PI / 2, 5), 1, 0},
+        {0, c + dimensionAtAngle(PI / 4), 0.5, -0.25},
+        {0, c + dimensionAtAngle(-PI / 4), 0.5, -0.5},
+        {1, c + dimensionAtAngle(PI / 2), 0.5, 0},
+        {1, c + dimensionAtAngle(PI / 2, 5), 1, 0},
     };
     for (const DragCase& d : cases) {
         DESymbolDataRadius radius(6);
@@ -418,7 +418,7 @@ TEST(RadiusSymbol, Drags)
     EXPECT_EQ(still.aDispl, -0.5);
     DrawEditManager manager;
     still.createParts(manager);
-    expectNear(still.getArrow()->end, c + atAngle(1, 2));
+    expectNear(still.getArrow()->end, c + dimensionAtAngle(1, 2));
     expectFailure([&] { still.computeSymbolProperties(2, 0, 0); }, "desymboldataradius", "38");
 }
 

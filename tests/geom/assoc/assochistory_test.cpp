@@ -14,7 +14,7 @@ namespace {
 using vngeom::GeomAssoc;
 using Ints = std::vector<int>;
 
-Ints record(const AssocHistory& h, int version)
+Ints assochistoryRecord(const AssocHistory& h, int version)
 {
     Ints out{99};
     h.getSerialization(version, out);
@@ -37,8 +37,8 @@ TEST(AssocHistoryRecord, LayoutAndFailures)
     v2.insert(v2.end(), emptyLine.begin(), emptyLine.end());
     v2.push_back(1);
     v2.insert(v2.end(), emptyLine.begin(), emptyLine.end());
-    EXPECT_EQ(record(h, 2), v2);
-    EXPECT_EQ(record(h, 0), (Ints{2, 0, 2, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(assochistoryRecord(h, 2), v2);
+    EXPECT_EQ(assochistoryRecord(h, 0), (Ints{2, 0, 2, 0, 0, 0, 0, 0, 0, 1, 2, 0, 0, 0, 0, 0, 0}));
 
     Ints failed;
     EXPECT_EQ(key(thrownBy([&] { h.getSerialization(3, failed); }), "assochistory"), "Internal_geometry_error");
@@ -47,8 +47,8 @@ TEST(AssocHistoryRecord, LayoutAndFailures)
     const AssocHistory back(2, v2);
     ASSERT_EQ(back.getNParents(), 2);
     EXPECT_EQ(back.getParentIndex(1), 1);
-    EXPECT_EQ(record(back, 2), v2);
-    EXPECT_EQ(record(AssocHistory(0, record(h, 0)), 0), record(h, 0));
+    EXPECT_EQ(assochistoryRecord(back, 2), v2);
+    EXPECT_EQ(assochistoryRecord(AssocHistory(0, assochistoryRecord(h, 0)), 0), assochistoryRecord(h, 0));
     EXPECT_NE(back.getParentMap(0), h.getParentMap(0));
 
     Ints surplus = v2;

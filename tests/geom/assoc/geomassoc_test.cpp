@@ -14,7 +14,7 @@ namespace {
 using vngeom::GeomAssoc;
 using Ints = std::vector<int>;
 
-Ints record(const GeomAssoc& g, int version)
+Ints geomassocRecord(const GeomAssoc& g, int version)
 {
     Ints out;
     g.getSerialization(version, out);
@@ -35,8 +35,8 @@ GeomAssoc sample()
 
 TEST(GeomAssocRecord, LayoutOfEachVersion)
 {
-    EXPECT_EQ(record(GeomAssoc(0), 3), (Ints{3, 1, 1, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(record(GeomAssoc(-1), 3), (Ints{3, 0, 0, 0, 0}));
+    EXPECT_EQ(geomassocRecord(GeomAssoc(0), 3), (Ints{3, 1, 1, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(geomassocRecord(GeomAssoc(-1), 3), (Ints{3, 0, 0, 0, 0}));
     std::ostringstream sizes;
     GeomAssoc(-1).sizeToStream(sizes);
     EXPECT_EQ(sizes.str(), "");
@@ -52,11 +52,11 @@ TEST(GeomAssocRecord, LayoutOfEachVersion)
     Ints v1{3};
     for (const Ints* part : {&vertices1, &edges1, &domains1})
         v1.insert(v1.end(), part->begin(), part->end());
-    EXPECT_EQ(record(g, 1), v1);
+    EXPECT_EQ(geomassocRecord(g, 1), v1);
     Ints v2 = v1;
     v2.insert(v2.end(), extra.begin(), extra.end());
-    EXPECT_EQ(record(g, 2), v2);
-    EXPECT_EQ(record(g, 0), (Ints{3, 2, 2, 2, 1, 1, 1, 0, 1, 3, 1, 0, 0, 1, 0, 2, 2, 2, 1, 0, 1, 1}));
+    EXPECT_EQ(geomassocRecord(g, 2), v2);
+    EXPECT_EQ(geomassocRecord(g, 0), (Ints{3, 2, 2, 2, 1, 1, 1, 0, 1, 3, 1, 0, 0, 1, 0, 2, 2, 2, 1, 0, 1, 1}));
 
     const GeomAssoc read1(1, v1);
     EXPECT_EQ(show(read1.maps[0][0]), "2x2 (0,1)=1 (1,0)=-1");
@@ -64,10 +64,10 @@ TEST(GeomAssocRecord, LayoutOfEachVersion)
     EXPECT_EQ(show(read1.extraDomainMap), "0x0");
     const GeomAssoc read2(2, v2);
     EXPECT_EQ(show(read2.extraDomainMap), "2x2 (1,0)=1");
-    const GeomAssoc read0(0, record(g, 0));
+    const GeomAssoc read0(0, geomassocRecord(g, 0));
     EXPECT_EQ(show(read0.maps[0][0]), "2x2 (0,1)=1 (1,0)=1");
 
-    const GeomAssoc read3(3, record(g, 3));
+    const GeomAssoc read3(3, geomassocRecord(g, 3));
     for (int o = 0; o < 3; ++o)
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(show(read3.maps[o][i]), show(g.maps[o][i])) << o << "," << i;
@@ -78,10 +78,10 @@ TEST(GeomAssocRecord, ValuesAreTruncatedAndRecordsChain)
 {
     GeomAssoc g(0);
     g.setAssocMapFromTriplet(0, 0, {0, 1}, {0, 0}, {2.7, -1.5}, 2, 1);
-    EXPECT_EQ(record(g, 3), (Ints{3, 1, 1, 2, 1, 2, 2, 0, 2, 1, -1, 0, 0, 0}));
+    EXPECT_EQ(geomassocRecord(g, 3), (Ints{3, 1, 1, 2, 1, 2, 2, 0, 2, 1, -1, 0, 0, 0}));
 
     // Two records back to back, read through one iterator.
-    Ints data = record(g, 3);
+    Ints data = geomassocRecord(g, 3);
     GeomAssoc(1).getSerialization(3, data);
     GeomAssoc::iterator it = data.begin();
     const GeomAssoc first(3, data, it);
@@ -90,14 +90,14 @@ TEST(GeomAssocRecord, ValuesAreTruncatedAndRecordsChain)
     EXPECT_EQ(show(first.maps[0][0]), "2x1 (0,0)=2 (1,0)=-1");
     EXPECT_EQ(second.maps.size(), 2u);
     // A stored version above 3 is read with the newest layout.
-    data = record(g, 3);
+    data = geomassocRecord(g, 3);
     data[0] = 4;
     EXPECT_EQ(show(GeomAssoc(3, data).maps[0][0]), "2x1 (0,0)=2 (1,0)=-1");
 }
 
 TEST(GeomAssocRecord, BadRecordsAreRefused)
 {
-    const Ints good = record(sample(), 3);
+    const Ints good = geomassocRecord(sample(), 3);
     Ints leftOver = good;
     leftOver.push_back(0);
     const struct {
@@ -137,7 +137,7 @@ TEST(GeomAssocRecord, BadRecordsAreRefused)
         const vnbase::Exception e = thrownBy([&] { GeomAssoc g(c.version, c.data); });
         EXPECT_EQ(key(e), c.key) << c.label;
     }
-    EXPECT_EQ(key(thrownBy([] { record(GeomAssoc(1), 4); })), "Incompatible_native_file_version");
+    EXPECT_EQ(key(thrownBy([] { geomassocRecord(GeomAssoc(1), 4); })), "Incompatible_native_file_version");
 }
 
 TEST(GeomAssocSetters, LabelsImagesDomainsAndTriplets)

@@ -19,7 +19,7 @@
 namespace {
 
 // Point geometry with its protected state in reach.
-class Point : public Geom0 {
+class Geom0Point : public Geom0 {
 public:
     using Geom0::Geom0;
     using Geom0::attributes;
@@ -141,7 +141,7 @@ TEST(Geom0, CastsAcceptPointGeometryOnly)
 
 TEST_F(Geom0Record, VersionOneInBothEncodingsAndBack)
 {
-    Point p(0, 1, 1e-6);
+    Geom0Point p(0, 1, 1e-6);
     p.attributes = twoAttributes();
     const vnbase::Attribute &a = *p.attributes[0], &b = *p.attributes[1];
     vnbase::Prop off;
@@ -161,7 +161,7 @@ TEST_F(Geom0Record, VersionOneInBothEncodingsAndBack)
     ISerialTextStream fromText(text);
     ISerialBinaryMemoryStream fromBytes(bytes);
     for (ISerialStream* in : {static_cast<ISerialStream*>(&fromText), static_cast<ISerialStream*>(&fromBytes)}) {
-        Point back(-1, 0, 0.5);
+        Geom0Point back(-1, 0, 0.5);
         back.voidsLabeled = false;
         back.deserializeRaw(*in);
         EXPECT_EQ(back.getType(), 0);
@@ -179,7 +179,7 @@ TEST_F(Geom0Record, OlderNewerAndDamagedRecords)
 {
     const std::vector<char> versionZero = bytesOf([](OSerialStream& s) { s << 0u << -1 << 1e-3 << 1 << 77; });
     ISerialBinaryMemoryStream in(versionZero);
-    Point old;
+    Geom0Point old;
     old.deserializeRaw(in);
     EXPECT_EQ(old.getGTol(), 1e-3);
     EXPECT_EQ(old.getNumConComp(), 1);
@@ -201,7 +201,7 @@ TEST_F(Geom0Record, OlderNewerAndDamagedRecords)
     for (const auto& r : refused) {
         const std::vector<char> bytes = bytesOf([&](OSerialStream& s) { s << r.version << 0 << 1e-3 << r.points; });
         ISerialBinaryMemoryStream damaged(bytes);
-        Point p(-1, 0, 0.5);
+        Geom0Point p(-1, 0, 0.5);
         const auto e = thrownBy([&] { p.deserializeRaw(damaged); });
         EXPECT_EQ(e.getFile(0), "geom0");
         EXPECT_EQ(e.getMessage(0), r.key) << r.version << " " << r.points;
@@ -214,7 +214,7 @@ TEST_F(Geom0Record, OlderNewerAndDamagedRecords)
     // Only -1 and 0 are types of a point object: the save would refuse any other.
     const std::vector<char> solidType = bytesOf([](OSerialStream& s) { s << 1u << 5 << 1e-3 << 1; });
     ISerialBinaryMemoryStream typed(solidType);
-    Point p;
+    Geom0Point p;
     const auto e = thrownBy([&] { p.deserializeRaw(typed); });
     EXPECT_EQ(e.getFile(0), "geom0");
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
@@ -222,7 +222,7 @@ TEST_F(Geom0Record, OlderNewerAndDamagedRecords)
 
 TEST_F(Geom0Record, DuplicateCopiesPointAndAttributes)
 {
-    Point p(0, 1, 1e-6);
+    Geom0Point p(0, 1, 1e-6);
     p.attributes = twoAttributes();
     const auto dup = std::dynamic_pointer_cast<Geom0>(p.duplicate());
     ASSERT_NE(dup, nullptr);

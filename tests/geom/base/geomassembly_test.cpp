@@ -21,7 +21,7 @@ namespace {
 
 using Pairs = std::vector<std::pair<int, int>>;
 using Ints = std::vector<int>;
-using Lists = std::vector<Ints>;
+using GeomassemblyLists = std::vector<Ints>;
 
 // One level, "Internal_geometry_error", under the source and with the detail (empty: none).
 void expectInternalError(const std::function<void()>& f, const std::string& source, const std::string& detail,
@@ -49,12 +49,12 @@ TYPED_TEST(TwoParts, NumberVoidsExteriorAndDomainsPartAfterPart)
     constexpr int s = TypeParam::SDIM;
     std::vector<std::vector<int>> counts;
     a->getNEntPart(counts);
-    const Lists expectedCounts = s == 2 ? Lists{{12, 12, 2}, {4, 4, 1}} : Lists{{24, 36, 18, 2}, {8, 12, 6, 1}};
+    const GeomassemblyLists expectedCounts = s == 2 ? GeomassemblyLists{{12, 12, 2}, {4, 4, 1}} : GeomassemblyLists{{24, 36, 18, 2}, {8, 12, 6, 1}};
     EXPECT_EQ(counts, expectedCounts);
     EXPECT_EQ(a->getNumFiniteVoids(), 1);
     EXPECT_EQ(a->getNumDom(), 3);
     EXPECT_EQ(a->nFiniteVoidsPart, (Ints{1, 0}));
-    EXPECT_EQ(a->part2assIx[s], (Lists{{-1, 0, 1, 2}, {0, 3}}));
+    EXPECT_EQ(a->part2assIx[s], (GeomassemblyLists{{-1, 0, 1, 2}, {0, 3}}));
     EXPECT_EQ(a->ass2partIx[s], (Pairs{{0, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
 
     Ints out;
@@ -76,7 +76,7 @@ TYPED_TEST(TwoParts, NumberVoidsExteriorAndDomainsPartAfterPart)
         EXPECT_EQ(a->ass2partIx[d][n0 + n1 - 1], std::make_pair(1, n1 - 1)) << d;
     }
 
-    Lists maps;
+    GeomassemblyLists maps;
     a->extractAss2PartIxMapping(0, maps);
     ASSERT_EQ(maps.size(), static_cast<std::size_t>(s + 1));
     EXPECT_EQ(maps[s], (Ints{1, 2, -1}));
@@ -97,7 +97,7 @@ TYPED_TEST(TwoParts, ExteriorFirstWithoutVoidsAndVoidCountFromTheDomainsOnly)
     const auto plain = assemblyOf<TypeParam>(
         {testassembly::part(testassembly::unitBox(s)), testassembly::part(testassembly::unitBox(s))});
     EXPECT_EQ(plain->ass2partIx[s], (Pairs{{1, 0}, {0, 1}, {1, 1}}));
-    EXPECT_EQ(plain->part2assIx[s], (Lists{{0, 1}, {0, 2}}));
+    EXPECT_EQ(plain->part2assIx[s], (GeomassemblyLists{{0, 1}, {0, 2}}));
     Ints out;
     plain->getEntityPartID(s, out);
     EXPECT_EQ(out, (Ints{1, 0, 1}));
@@ -137,7 +137,7 @@ TEST(AssemblyIndexMaps, AppendAPartsNewEntitiesBehindAllOthers)
     const auto before = a->ass2partIx;
     expectInternalError([&] { a->updateAssemIndexMapsAux(2, 0, 0); }, "geomassembly", "", "domains");
     EXPECT_EQ(a->ass2partIx, before);
-    EXPECT_EQ(a->part2assIx[2], (Lists{{0, 1}, {0, 2}}));
+    EXPECT_EQ(a->part2assIx[2], (GeomassemblyLists{{0, 1}, {0, 2}}));
 }
 
 // extractPart: a new copy of the part with its extraction mapping; an index outside the part
@@ -146,7 +146,7 @@ TYPED_TEST(TwoParts, ExtractPartCopiesOnePart)
 {
     constexpr int s = TypeParam::SDIM;
     const auto a = testassembly::twoParts<TypeParam>();
-    Lists maps;
+    GeomassemblyLists maps;
     const auto copy = a->extractPart(1, maps);
     ASSERT_TRUE(copy);
     EXPECT_NE(copy.get(), a->parts[1].get());

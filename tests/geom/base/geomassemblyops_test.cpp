@@ -27,9 +27,9 @@ namespace {
 
 using tqtolvexgeom::PartTables;
 using vngeom::GeomAssoc;
-using Objects = std::vector<std::shared_ptr<Geom>>;
-using Lists = std::vector<std::vector<int>>;
-using Point = std::array<double, 3>;
+using GeomassemblyopsObjects = std::vector<std::shared_ptr<Geom>>;
+using GeomassemblyopsLists = std::vector<std::vector<int>>;
+using GeomassemblyopsPoint = std::array<double, 3>;
 
 template <class Assembly>
 class AssemblyOps : public StandInKernelTest {};
@@ -37,7 +37,7 @@ class AssemblyOpsFailures : public StandInKernelTest {};
 using Assemblies = ::testing::Types<TestAssembly2, TestAssembly3>;
 TYPED_TEST_SUITE(AssemblyOps, Assemblies);
 
-const PartTables& tablesOf(const Geom& g)
+const PartTables& geomassemblyopsTablesOf(const Geom& g)
 {
     if (const auto* part = dynamic_cast<const Tolvex2Part*>(&g))
         return part->getTables();
@@ -46,11 +46,11 @@ const PartTables& tablesOf(const Geom& g)
 
 // The coordinates of every vertex of the assembly, through its parts.
 template <class Assembly>
-std::vector<Point> vertexCoords(const Assembly& a)
+std::vector<GeomassemblyopsPoint> vertexCoords(const Assembly& a)
 {
-    std::vector<Point> out;
+    std::vector<GeomassemblyopsPoint> out;
     for (const auto& [i, k] : a.ass2partIx[0]) {
-        const auto& c = tablesOf(*a.parts.at(i)).vertices.at(k).coord;
+        const auto& c = geomassemblyopsTablesOf(*a.parts.at(i)).vertices.at(k).coord;
         out.push_back({c.x(), c.y(), c.z()});
     }
     return out;
@@ -99,7 +99,7 @@ void expectFailure(const vnbase::Exception& e, const std::string& source, const 
 TYPED_TEST(AssemblyOps, CanonizingCanonicalPartsGivesIdentityMaps)
 {
     constexpr int s = TypeParam::SDIM;
-    Objects parts{testassembly::part(testassembly::voidAndTwoDomains(s)),
+    GeomassemblyopsObjects parts{testassembly::part(testassembly::voidAndTwoDomains(s)),
                   testassembly::part(testassembly::unitBox(s))};
     for (const auto& part : parts) {
         vnbase::Prop none;
@@ -119,9 +119,9 @@ TYPED_TEST(AssemblyOps, CanonizingMapsEveryOldEntityOntoItsNewNumber)
 {
     constexpr int s = TypeParam::SDIM;
     const auto a = testassembly::twoParts<TypeParam>();
-    const std::vector<Point> before = vertexCoords(*a);
+    const std::vector<GeomassemblyopsPoint> before = vertexCoords(*a);
     a->canonizeParts();
-    const std::vector<Point> after = vertexCoords(*a);
+    const std::vector<GeomassemblyopsPoint> after = vertexCoords(*a);
     ASSERT_NE(before, after);
 
     const GeomAssoc& m = onlyParent(*a);
@@ -177,14 +177,14 @@ TYPED_TEST(AssemblyOps, ExtractsEntitiesOfOnePartInAssemblyNumbers)
         {1, {nE0 + 1}, 1, {nE0 + 1}, {0}},
     };
     for (const auto& c : cases) {
-        Lists maps;
+        GeomassemblyopsLists maps;
         const auto result = a->extractEntitiesAssembly(c.dim, c.ents, maps);
         ASSERT_TRUE(result);
         ASSERT_EQ(maps.size(), static_cast<std::size_t>(s + 1));
         EXPECT_EQ(maps[c.listDim], c.list) << "dimension " << c.dim << ", first " << c.ents[0];
         EXPECT_EQ(maps[s], c.domains) << "dimension " << c.dim << ", first " << c.ents[0];
     }
-    Lists maps;
+    GeomassemblyopsLists maps;
     expectFailure(thrownBy([&] { a->extractEntitiesAssembly(s, {1, 3}, maps); }), "geomassembly",
                   "Entities_belong_to_different_parts");
     expectFailure(thrownBy([&] { a->extractEntitiesAssembly(s, {}, maps); }), "geomassembly",
@@ -198,11 +198,11 @@ template <class Part>
 class Explicit : public Part {
 public:
     using Part::Part;
-    mutable Lists asked;
+    mutable GeomassemblyopsLists asked;
     mutable int calls = 0;
-    Lists entities, domains;
+    GeomassemblyopsLists entities, domains;
 
-    std::shared_ptr<Geom> extractEntitiesExplicit(const Lists& ents, Lists& maps, Lists& domMaps) const override
+    std::shared_ptr<Geom> extractEntitiesExplicit(const GeomassemblyopsLists& ents, GeomassemblyopsLists& maps, GeomassemblyopsLists& domMaps) const override
     {
         asked = ents;
         ++calls;
@@ -229,28 +229,28 @@ TYPED_TEST(AssemblyOps, ExplicitExtractionTakesThePartOfTheFirstEntity)
 
     part1->entities = {{0, 3}};
     part1->domains = {{1}};
-    Lists ents(s + 1), maps, domMaps;
+    GeomassemblyopsLists ents(s + 1), maps, domMaps;
     ents[s - 1] = {nB0 + 2};
     a->extractEntitiesExplicitAssembly(ents, maps, domMaps);
-    Lists local(s + 1);
+    GeomassemblyopsLists local(s + 1);
     local[s - 1] = {2};
     EXPECT_EQ(part1->asked, local);
     EXPECT_EQ(part0->calls, 0);
-    Lists expected(s);
+    GeomassemblyopsLists expected(s);
     expected[0] = {nV0, nV0 + 3};
     EXPECT_EQ(maps, expected);
-    EXPECT_EQ(domMaps, (Lists{{3}}));
+    EXPECT_EQ(domMaps, (GeomassemblyopsLists{{3}}));
 
     part0->domains = {{0, 2}};
-    ents = Lists(s + 1);
+    ents = GeomassemblyopsLists(s + 1);
     ents[s] = {2};
     a->extractEntitiesExplicitAssembly(ents, maps, domMaps);
     EXPECT_EQ(part0->asked[s], std::vector<int>{2});
-    EXPECT_EQ(domMaps, (Lists{{0, 2}}));
+    EXPECT_EQ(domMaps, (GeomassemblyopsLists{{0, 2}}));
 
     expectFailure(thrownBy([&] { a->extractEntitiesExplicitAssembly({{0}, {nE0}}, maps, domMaps); }),
                   "geomassembly", "Entities_belong_to_different_parts");
-    for (const Lists& none : {Lists{}, Lists(s + 1)})
+    for (const GeomassemblyopsLists& none : {GeomassemblyopsLists{}, GeomassemblyopsLists(s + 1)})
         expectFailure(thrownBy([&] { a->extractEntitiesExplicitAssembly(none, maps, domMaps); }), "geomassembly",
                       "Internal_geometry_error", "No entity given.");
 }
@@ -306,11 +306,11 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     const int nV0 = oldPart0->getNumVtx(), nE0 = oldPart0->getNumEdg();
     const int nVo = object->getNumVtx(), nEo = object->getNumEdg(), nV1 = a->parts[1]->getNumVtx();
 
-    Objects seen;
+    GeomassemblyopsObjects seen;
     std::shared_ptr<Geom> united;
-    tqtolvexgeom::scriptCsg([&](Objects& objects, int, bool, vnbase::Prop&, vnbase::Prop&) {
+    tqtolvexgeom::scriptCsg([&](GeomassemblyopsObjects& objects, int, bool, vnbase::Prop&, vnbase::Prop&) {
         seen = objects;
-        PartTables t = testassembly::withInner(tablesOf(*objects[0]), tablesOf(*objects[1]), 3);
+        PartTables t = testassembly::withInner(geomassemblyopsTablesOf(*objects[0]), geomassemblyopsTablesOf(*objects[1]), 3);
         for (auto& e : t.edges)
             if (s == 2 && e.down == 3)
                 e.up = 0;
@@ -325,7 +325,7 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
             placement(*objects[1], *united, {nV0, nE0, s == 3 ? oldPart0->getNumEnt(2) : 0}, 2, false)}));
         return united;
     });
-    Objects objects{object};
+    GeomassemblyopsObjects objects{object};
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
     std::shared_ptr<Geom> assembly = a;
@@ -336,7 +336,7 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NE(seen[0], oldPart0);
     EXPECT_EQ(seen[1], object);
-    EXPECT_EQ(objects, Objects{object});
+    EXPECT_EQ(objects, GeomassemblyopsObjects{object});
     EXPECT_EQ(a->parts[0], oldPart0);
     EXPECT_EQ(a->part2assIx, oldMaps);
     EXPECT_EQ(result->parts[0], united);
@@ -363,13 +363,13 @@ TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAnd
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
     std::shared_ptr<Geom> assembly = testassembly::twoParts<TestAssembly2>();
-    Objects solid{testassembly::part(testassembly::unitBox(3))};
+    GeomassemblyopsObjects solid{testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, solid, opts, out, run); }), "geom",
                   "TOLVEX_assertion_failure");
-    Objects virtualFirst{std::make_shared<FakeVirtual2>(), testassembly::part(testassembly::unitBox(3))};
+    GeomassemblyopsObjects virtualFirst{std::make_shared<FakeVirtual2>(), testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, virtualFirst, opts, out, run); }), "geom",
                   "Unsupported_operation_on_this_type_of_object");
-    Objects planar{testassembly::part(farBox(2))};
+    GeomassemblyopsObjects planar{testassembly::part(farBox(2))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 2, planar, opts, out, run); }), "geomassembly",
                   "Internal_geometry_error");
     std::shared_ptr<Geom> part = testassembly::part(testassembly::unitBox(2));
@@ -377,7 +377,7 @@ TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAnd
                   "Internal_geometry_error", "Assembly object expected.");
 }
 
-vnbase::Prop options(const std::vector<std::pair<std::string, std::vector<double>>>& values)
+vnbase::Prop geomassemblyopsOptions(const std::vector<std::pair<std::string, std::vector<double>>>& values)
 {
     vnbase::Prop opts;
     for (const auto& [name, list] : values)
@@ -393,15 +393,15 @@ TYPED_TEST(AssemblyOps, SplittingAnEdgeOfOnePartMapsTheOthersOntoThemselves)
     constexpr int s = TypeParam::SDIM;
     std::vector<double> midpoint{5.5, 0, 0};
     midpoint.resize(s);
-    for (const auto& opts : {options({{"arclenparam", {0.5}}}), options({{"vtxcoordproj", midpoint}})}) {
+    for (const auto& opts : {geomassemblyopsOptions({{"arclenparam", {0.5}}}), geomassemblyopsOptions({{"vtxcoordproj", midpoint}})}) {
         const auto a = testassembly::twoParts<TypeParam>();
         const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx(), nE = a->getNumEdg();
-        const std::vector<Point> before = vertexCoords(*a);
+        const std::vector<GeomassemblyopsPoint> before = vertexCoords(*a);
         vnbase::Prop given = opts;
         a->partitionEdgesAssembly({nE0}, given);
         ASSERT_EQ(a->getNumVtx(), nV + 1);
         ASSERT_EQ(a->getNumEdg(), nE + 1);
-        const std::vector<Point> after = vertexCoords(*a);
+        const std::vector<GeomassemblyopsPoint> after = vertexCoords(*a);
 
         const GeomAssoc& m = onlyParent(*a);
         for (int c = 0; c < nV; ++c) {
@@ -415,7 +415,7 @@ TYPED_TEST(AssemblyOps, SplittingAnEdgeOfOnePartMapsTheOthersOntoThemselves)
         EXPECT_EQ(column(m.maps[1][1], nE0).size(), 2u);
         EXPECT_EQ(m.maps[1][1].getNnz(), static_cast<std::uint64_t>(nE + 1));
         EXPECT_EQ(show(m.maps[s][s]), identity(4));
-        EXPECT_NE(std::find(after.begin(), after.end(), Point{5.5, 0, 0}), after.end());
+        EXPECT_NE(std::find(after.begin(), after.end(), GeomassemblyopsPoint{5.5, 0, 0}), after.end());
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnless
     const auto a = testassembly::twoParts<TestAssembly3>();
     const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx();
     const std::vector<int> edges{nE0, nE0 + 1, nE0 + 2};
-    vnbase::Prop twoPoints = options({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}});
+    vnbase::Prop twoPoints = geomassemblyopsOptions({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}});
     const vnbase::Exception e = thrownBy([&] { a->partitionEdgesAssembly(edges, twoPoints); });
     expectFailure(e, "geomassembly", "Invalid_property_value");
     EXPECT_EQ(e.getParamFirst(0, 0), "Property_name");
@@ -435,7 +435,7 @@ TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnless
     EXPECT_EQ(a->parts[1]->getNumVtx(), 8);
     EXPECT_FALSE(a->getAssocHistory());
 
-    vnbase::Prop both = options({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}, {"arclenparam", {0.5}}});
+    vnbase::Prop both = geomassemblyopsOptions({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}, {"arclenparam", {0.5}}});
     a->partitionEdgesAssembly(edges, both);
     EXPECT_EQ(a->getNumVtx(), nV + 3);
     EXPECT_EQ(onlyParent(*a).maps[0][0].getNnz(), static_cast<std::uint64_t>(nV));

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Objects {
+struct GeomcastsObjects {
     std::shared_ptr<Geom> part2 = std::make_shared<Fake2Part>();
     std::shared_ptr<Geom> assembly2 = std::make_shared<Fake2Assembly>();
     std::shared_ptr<Geom> virtual2 = std::make_shared<FakeVirtual2>();
@@ -31,7 +31,7 @@ struct Objects {
 // the same object, refused ones raise "Internal_geometry_error" with the cast's detail.
 TEST(ShellCasts, AcceptTheirClassAndRefuseOthers)
 {
-    Objects o;
+    GeomcastsObjects o;
     using Cast = std::function<const void*(const std::shared_ptr<Geom>&)>;
     const struct {
         const char* cast;

@@ -27,7 +27,7 @@
 namespace {
 
 using tqtolvexgeom::PartTables;
-using Objects = std::vector<std::shared_ptr<Geom>>;
+using GeomcsgObjects = std::vector<std::shared_ptr<Geom>>;
 
 std::string token(const std::shared_ptr<Geom>& g) { return tqstub::detail::pointerToken(g.get()); }
 
@@ -63,7 +63,7 @@ std::shared_ptr<Geom> part(PartTables tables, int type)
     return g;
 }
 
-std::shared_ptr<Geom> rectangle(double x0, double x1) { return part(tqtolvexgeom::rectangleTables(x0, 0, x1, 1), 2); }
+std::shared_ptr<Geom> geomcsgRectangle(double x0, double x1) { return part(tqtolvexgeom::rectangleTables(x0, 0, x1, 1), 2); }
 
 // A 2D part of one free vertex.
 std::shared_ptr<Geom> point(double x)
@@ -76,7 +76,7 @@ std::shared_ptr<Geom> point(double x)
 class GeomCsgTest : public StandInKernelTest {
 protected:
     // The stand-in's own union of the objects.
-    std::shared_ptr<Geom> nativeUnion(Objects objects)
+    std::shared_ptr<Geom> nativeUnion(GeomcsgObjects objects)
     {
         vnbase::Prop o, x;
         vnutil::RunInfo r;
@@ -87,7 +87,7 @@ protected:
     // every call, and keeps the options it saw.
     void answerWith(const std::shared_ptr<Geom>& result)
     {
-        tqtolvexgeom::scriptCsg([this, result](Objects&, int, bool, vnbase::Prop& o, vnbase::Prop&) {
+        tqtolvexgeom::scriptCsg([this, result](GeomcsgObjects&, int, bool, vnbase::Prop& o, vnbase::Prop&) {
             seen = o;
             answer = std::make_shared<CountingPart>(dynamic_cast<const Tolvex2Part&>(*result).getTables());
             answer->setType(result->getType());
@@ -143,7 +143,7 @@ TEST_F(GeomCsgTest, PropCheckRefusesKeysOutsideTheBoolean)
 
 TEST_F(GeomCsgTest, CsgRefusesAnInputOfAnotherSpaceDimension)
 {
-    Objects objects{rectangle(0, 1), part(tqtolvexgeom::blockTables({5, 5, 5}, {6, 6, 6}), 3)};
+    GeomcsgObjects objects{geomcsgRectangle(0, 1), part(tqtolvexgeom::blockTables({5, 5, 5}, {6, 6, 6}), 3)};
     EXPECT_EQ(thrownBy([&] { Geom::csg(objects, 2, false, opts, out, run); }).getMessage(0),
               "TOLVEX_assertion_failure");
     EXPECT_TRUE(tqstub::calls().empty());
@@ -151,12 +151,12 @@ TEST_F(GeomCsgTest, CsgRefusesAnInputOfAnotherSpaceDimension)
 
 TEST_F(GeomCsgTest, PathChoice)
 {
-    answerWith(nativeUnion({rectangle(0, 1), rectangle(3, 4)}));
-    const auto a = point(0), b = point(5), r = rectangle(0, 1), s = rectangle(3, 4);
+    answerWith(nativeUnion({geomcsgRectangle(0, 1), geomcsgRectangle(3, 4)}));
+    const auto a = point(0), b = point(5), r = geomcsgRectangle(0, 1), s = geomcsgRectangle(3, 4);
     const auto freeVertex = point(7);
     freeVertex->setType(-1);
     const struct {
-        Objects objects;
+        GeomcsgObjects objects;
         bool sf;
         bool cad;
     } cases[] = {
@@ -177,11 +177,11 @@ TEST_F(GeomCsgTest, PathChoice)
             << tqstub::calls()[0];
     }
     // "geomrep" given but not checked takes the native path.
-    answerWith(nativeUnion({rectangle(0, 1), rectangle(3, 4)}));
+    answerWith(nativeUnion({geomcsgRectangle(0, 1), geomcsgRectangle(3, 4)}));
     tqstub::clear();
     vnbase::Prop unchecked;
     unchecked.initString("geomrep", "nurbs");
-    Objects objects{r, s};
+    GeomcsgObjects objects{r, s};
     Geom::csg(objects, 2, true, unchecked, out, run);
     EXPECT_EQ(tqstub::calls(),
               std::vector<std::string>{"ITolvexGeomUtil::csg([2: " + token(r) + " " + token(s) + "], 2, true)"});
@@ -209,7 +209,7 @@ std::shared_ptr<Geom> withSourceHistory(const std::shared_ptr<Geom>& g, bool sec
 
 TEST_F(GeomCsgTest, GroupChecksThePairKeysAndComposesTheHistories)
 {
-    Objects objects{withSourceHistory(rectangle(0, 1), false), withSourceHistory(rectangle(3, 4), true)};
+    GeomcsgObjects objects{withSourceHistory(geomcsgRectangle(0, 1), false), withSourceHistory(geomcsgRectangle(3, 4), true)};
     answerWith(nativeUnion(objects));
     const auto plain = Geom::group(objects, 2, opts, out, run);
     EXPECT_EQ(seen.getString("paircand"), "all");
@@ -237,7 +237,7 @@ TEST_F(GeomCsgTest, GroupChecksThePairKeysAndComposesTheHistories)
 
 TEST_F(GeomCsgTest, CompComposesTheFirstInputsHistoryForTwoInputsOnly)
 {
-    Objects two{withSourceHistory(rectangle(0, 1), false), rectangle(3, 4)};
+    GeomcsgObjects two{withSourceHistory(geomcsgRectangle(0, 1), false), geomcsgRectangle(3, 4)};
     answerWith(nativeUnion(two));
     opts.setInt("composeassoc", 1);
     const auto h = Geom::comp(two, 2, opts, out, run)->getAssocHistory();
@@ -249,7 +249,7 @@ TEST_F(GeomCsgTest, CompComposesTheFirstInputsHistoryForTwoInputsOnly)
     EXPECT_EQ(h->getParentMap(2)->maps[2][2].getM(), 3u);
     EXPECT_EQ(h->getParentMap(2)->maps[2][2].getN(), 2u);
 
-    Objects three{rectangle(0, 1), rectangle(3, 4), rectangle(6, 7)};
+    GeomcsgObjects three{geomcsgRectangle(0, 1), geomcsgRectangle(3, 4), geomcsgRectangle(6, 7)};
     tqtolvexgeom::clearScripts();
     vnbase::Prop o;
     o.setInt("composeassoc", 1);
@@ -258,7 +258,7 @@ TEST_F(GeomCsgTest, CompComposesTheFirstInputsHistoryForTwoInputsOnly)
 
 TEST_F(GeomCsgTest, CompCoercesAndDeletesAsAsked)
 {
-    Objects objects{rectangle(0, 1), rectangle(3, 4)};
+    GeomcsgObjects objects{geomcsgRectangle(0, 1), geomcsgRectangle(3, 4)};
     answerWith(nativeUnion(objects));
     const struct {
         std::function<void(vnbase::Prop&)> keys;
@@ -290,7 +290,7 @@ TEST_F(GeomCsgTest, CompCoercesAndDeletesAsAsked)
     EXPECT_EQ(entries(*answer->getAssocHistory()->getParentMap(0), 1), (Pairs{{1, 0}, {2, 1}, {3, 2}}));
     EXPECT_EQ(answer->getType(), 1);
 
-    tqtolvexgeom::scriptCsg([&](Objects&, int, bool, vnbase::Prop&, vnbase::Prop&) {
+    tqtolvexgeom::scriptCsg([&](GeomcsgObjects&, int, bool, vnbase::Prop&, vnbase::Prop&) {
         auto broken = std::make_shared<CountingPart>(answer->getTables());
         broken->setAssocHistory(std::make_shared<AssocHistory>(*answer->getAssocHistory()));
         broken->twoParentHistory = true;
@@ -303,11 +303,11 @@ TEST_F(GeomCsgTest, CompCoercesAndDeletesAsAsked)
 
 TEST_F(GeomCsgTest, CompDeletesOnceOnA3DResult)
 {
-    Objects blocks{part(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}), 3),
+    GeomcsgObjects blocks{part(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}), 3),
                    part(tqtolvexgeom::blockTables({3, 0, 0}, {4, 1, 1}), 3)};
     const auto united = nativeUnion(blocks);
     std::shared_ptr<Counting<Tolvex3Part>> result;
-    tqtolvexgeom::scriptCsg([&](Objects&, int, bool, vnbase::Prop&, vnbase::Prop&) {
+    tqtolvexgeom::scriptCsg([&](GeomcsgObjects&, int, bool, vnbase::Prop&, vnbase::Prop&) {
         result = std::make_shared<Counting<Tolvex3Part>>(dynamic_cast<const Tolvex3Part&>(*united).getTables());
         result->setAssocHistory(std::make_shared<AssocHistory>(*united->getAssocHistory()));
         return std::shared_ptr<Geom>(result);
@@ -321,7 +321,7 @@ TEST_F(GeomCsgTest, CompDeletesOnceOnA3DResult)
 
 TEST_F(GeomCsgTest, ConvertUnionSetsTheCoercion)
 {
-    Objects objects{rectangle(0, 1), rectangle(3, 4)};
+    GeomcsgObjects objects{geomcsgRectangle(0, 1), geomcsgRectangle(3, 4)};
     answerWith(nativeUnion(objects));
     const struct {
         int target;
@@ -362,7 +362,7 @@ TEST_F(GeomCsgTest, SelfCsgRefusesAndSetsTheFirstFlagOnTheCallersRecord)
     std::shared_ptr<vngeom::CsgOpts> reached;
     tqtolvexgeom::scriptSelfCsg(
         [&](Geom&, vnbase::Prop& o) { reached = o.get<std::shared_ptr<vngeom::CsgOpts>>("csgopts"); });
-    const auto g = rectangle(0, 1);
+    const auto g = geomcsgRectangle(0, 1);
     g->selfCsg(opts);
     EXPECT_TRUE(record->flag1);
     EXPECT_EQ(reached, record);
@@ -372,7 +372,7 @@ TEST_F(GeomCsgTest, SelfCsgRefusesAndSetsTheFirstFlagOnTheCallersRecord)
 
 TEST_F(GeomCsgTest, CanonizeReplacesTheRecordAndKeepsTheType)
 {
-    const auto g = rectangle(0, 1);
+    const auto g = geomcsgRectangle(0, 1);
     const std::shared_ptr<vngeom::CsgOpts> given = std::make_shared<vngeom::BooleanOpts>();
     opts.setany("csgopts", vnboost::any(given));
     g->canonize(opts);
@@ -400,7 +400,7 @@ TEST_F(GeomCsgTest, SolidifyAndSelfUnionSendTheirRecords)
 {
     vnbase::Prop reached;
     tqtolvexgeom::scriptSelfCsg([&](Geom&, vnbase::Prop& o) { reached = vnbase::Prop(o); });
-    const auto g = rectangle(0, 1);
+    const auto g = geomcsgRectangle(0, 1);
     g->solidify();
     EXPECT_EQ(reached.getInt("solidify"), 1);
     EXPECT_FALSE(reached.get<std::shared_ptr<vngeom::CsgOpts>>("csgopts")->createBoundingBox());

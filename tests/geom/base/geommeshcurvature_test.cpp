@@ -1,5 +1,6 @@
 #include "geommesh.h"
 
+#include "mathconstants.h"
 #include "prop.h"
 #include "thrown.h"
 #include "tqarray/array.h"
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 // n points of the circle of radius r about (cx, cy) at height z = k for the k-th point.
 Array<double, 2> circlePoints(int rows, int n, double cx, double cy, double r, double dz)
@@ -47,7 +46,7 @@ TEST(FitCurvatureStep, SettlesOnTheCircleAndKeepsTheAxis)
     double sum[3];
     sumOf(circle, sum);
     Array<double, 1> x(4);
-    x(0) = 1.5, x(1) = -1.0, x(2) = 1.0, x(3) = inf;
+    x(0) = 1.5, x(1) = -1.0, x(2) = 1.0, x(3) = INF;
     for (int step = 0; step < 200 && x(3) > 1e-12; ++step)
         ASSERT_TRUE(GeomMesh::fitCurvatureStep(2, circle, sum, false, x));
     EXPECT_NEAR(x(0), 1.0, 1e-9);
@@ -58,7 +57,7 @@ TEST(FitCurvatureStep, SettlesOnTheCircleAndKeepsTheAxis)
     const Array<double, 2> cylinder = circlePoints(3, 12, 0.0, 0.0, 2.0, 0.5);
     sumOf(cylinder, sum);
     Array<double, 1> y(7);
-    y(0) = 0.2, y(1) = 0.1, y(2) = 0.0, y(3) = 0.0, y(4) = 0.3, y(5) = 1.0, y(6) = inf;
+    y(0) = 0.2, y(1) = 0.1, y(2) = 0.0, y(3) = 0.0, y(4) = 0.3, y(5) = 1.0, y(6) = INF;
     for (int step = 0; step < 200 && y(6) > 1e-12; ++step)
         ASSERT_TRUE(GeomMesh::fitCurvatureStep(3, cylinder, sum, true, y));
     EXPECT_NEAR(std::hypot(y(0), y(1)), 0.0, 1e-9);
@@ -74,11 +73,11 @@ TEST(FitCurvatureStep, RefusesASampleOnTheCentre)
     double sum[3];
     sumOf(p, sum);
     Array<double, 1> x(4);
-    x(0) = 0.5, x(1) = 0.5, x(2) = 1.0, x(3) = inf;
+    x(0) = 0.5, x(1) = 0.5, x(2) = 1.0, x(3) = INF;
     EXPECT_FALSE(GeomMesh::fitCurvatureStep(2, p, sum, false, x));
     EXPECT_EQ(x(0), 0.5);
     EXPECT_EQ(x(2), 1.0);
-    EXPECT_EQ(x(3), inf);
+    EXPECT_EQ(x(3), INF);
 
     Array<double, 2> none(2, 0);
     EXPECT_FALSE(GeomMesh::fitCurvatureStep(2, none, sum, false, x)) << "no samples";
@@ -112,7 +111,7 @@ TEST(CurvatureProperties, OfTheEdgesOfTableParts)
     const auto segment = Tolvex2Part::fromTables(tqtolvexgeom::segmentTables({0, 0}, {2, 1}));
     vnbase::Prop straight;
     segment->getCurvatureProperties(1, 0, false, straight);
-    EXPECT_EQ(straight.getDouble("curvProp.radius"), inf);
+    EXPECT_EQ(straight.getDouble("curvProp.radius"), INF);
     EXPECT_TRUE(straight.getVectorDouble("curvProp.center").empty());
     EXPECT_TRUE(straight.getVectorDouble("curvProp.axis").empty());
 }

@@ -52,9 +52,9 @@ public:
 using Part2 = Canonizing<Tolvex2Part>;
 
 // The rectangle [0, 4] x [0, 2]: edge 0 the bottom running +x, edge 2 the top running -x.
-std::shared_ptr<Part2> rectangle() { return std::make_shared<Part2>(tqtolvexgeom::rectangleTables(0, 0, 4, 2)); }
+std::shared_ptr<Part2> geompartRectangle() { return std::make_shared<Part2>(tqtolvexgeom::rectangleTables(0, 0, 4, 2)); }
 
-vnbase::Prop options(const std::vector<std::pair<std::string, std::vector<double>>>& values)
+vnbase::Prop geompartOptions(const std::vector<std::pair<std::string, std::vector<double>>>& values)
 {
     vnbase::Prop opts;
     for (const auto& [name, list] : values)
@@ -74,8 +74,8 @@ void expectVertex(const Geom& g, int v, double x, double y)
 // followed by the canonization map.
 TEST(PartitionEdges, SplitsEveryListedEdgeAtTheParameters)
 {
-    auto part = rectangle();
-    auto opts = options({{"arclenparam", {0.25, 0.5}}});
+    auto part = geompartRectangle();
+    auto opts = geompartOptions({{"arclenparam", {0.25, 0.5}}});
     static_cast<Geom2&>(*part).partitionEdges({0, 2}, opts);
     EXPECT_EQ(part->getNumVtx(), 8);
     EXPECT_EQ(part->getNumEdg(), 8);
@@ -104,13 +104,13 @@ TEST(PartitionEdges, SplitsAtProjectedPoints)
         vnbase::Prop opts;
         std::vector<std::pair<double, double>> newVertices;
     } cases[] = {
-        {"one edge, three points", {0}, options({{"vtxcoordproj", {3, 0.1, 1, -0.1, 2, 0}}}), {{1, 0}, {2, 0}, {3, 0}}},
-        {"two edges, one point", {0, 2}, options({{"vtxcoordproj", {1, 1}}}), {{1, 0}, {1, 2}}},
-        {"two edges, a point each", {2, 0}, options({{"vtxcoordproj", {1, 2, 3, 0}}}), {{1, 2}, {3, 0}}},
-        {"parameters first", {0}, options({{"arclenparam", {0.5}}, {"vtxcoordproj", {1, 0, 3, 0}}}), {{2, 0}}},
+        {"one edge, three points", {0}, geompartOptions({{"vtxcoordproj", {3, 0.1, 1, -0.1, 2, 0}}}), {{1, 0}, {2, 0}, {3, 0}}},
+        {"two edges, one point", {0, 2}, geompartOptions({{"vtxcoordproj", {1, 1}}}), {{1, 0}, {1, 2}}},
+        {"two edges, a point each", {2, 0}, geompartOptions({{"vtxcoordproj", {1, 2, 3, 0}}}), {{1, 2}, {3, 0}}},
+        {"parameters first", {0}, geompartOptions({{"arclenparam", {0.5}}, {"vtxcoordproj", {1, 0, 3, 0}}}), {{2, 0}}},
     };
     for (auto c : cases) {
-        auto part = rectangle();
+        auto part = geompartRectangle();
         part->partitionEdgesPart(c.edges, c.opts);
         const int n = static_cast<int>(c.newVertices.size());
         ASSERT_EQ(part->getNumVtx(), 4 + n) << c.name;
@@ -124,8 +124,8 @@ TEST(PartitionEdges, SplitsAtProjectedPoints)
 // No edge: nothing split, yet canonized and given the history of the canonization alone.
 TEST(PartitionEdges, EmptyEdgeListOnlyCanonizes)
 {
-    auto part = rectangle();
-    auto opts = options({{"arclenparam", {0.5}}});
+    auto part = geompartRectangle();
+    auto opts = geompartOptions({{"arclenparam", {0.5}}});
     part->partitionEdgesPart({}, opts);
     EXPECT_EQ(part->getNumEdg(), 4);
     EXPECT_EQ(part->canonized, 1);
@@ -136,8 +136,8 @@ TEST(PartitionEdges, EmptyEdgeListOnlyCanonizes)
 // changes.
 TEST(PartitionEdges, RefusesBeforeChanging)
 {
-    auto part = rectangle();
-    auto twoPoints = options({{"vtxcoordproj", {1, 0, 3, 0}}});
+    auto part = geompartRectangle();
+    auto twoPoints = geompartOptions({{"vtxcoordproj", {1, 0, 3, 0}}});
     const vnbase::Exception mismatch = thrownBy([&] { part->partitionEdgesPart({0, 1, 2}, twoPoints); });
     EXPECT_EQ(mismatch.getMessage(0), "Invalid_property_value");
     EXPECT_EQ(mismatch.getFile(0), "geompart");
@@ -162,7 +162,7 @@ TEST(PartitionEdges, RefusesBeforeChanging)
 TEST(PartitionEdges, SplitsAn3DPartThroughItsSlot)
 {
     auto part = std::make_shared<Canonizing<Tolvex3Part>>(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
-    auto opts = options({{"arclenparam", {0.5}}});
+    auto opts = geompartOptions({{"arclenparam", {0.5}}});
     static_cast<Geom3&>(*part).partitionEdges({8}, opts);
     EXPECT_EQ(part->getNumVtx(), 9);
     EXPECT_EQ(part->getNumEdg(), 13);

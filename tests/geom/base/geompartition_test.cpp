@@ -28,9 +28,9 @@ namespace {
 using tqtolvexgeom::PartTables;
 using vnvec::DVec2;
 using vnvec::DVec3;
-using Objects = std::vector<std::shared_ptr<Geom>>;
+using GeompartitionObjects = std::vector<std::shared_ptr<Geom>>;
 
-const PartTables& tablesOf(const Geom& g)
+const PartTables& geompartitionTablesOf(const Geom& g)
 {
     if (const auto* part = dynamic_cast<const Tolvex2Part*>(&g))
         return part->getTables();
@@ -69,14 +69,14 @@ std::shared_ptr<Geom> curves3(const std::vector<DVec3>& points, const std::vecto
 // vertices 0 .. 2, top vertices 3 .. 5; edges 0, 1 bottom, 2, 3 top, 4 .. 6 the verticals.
 std::shared_ptr<Geom> twoSquares() { return fromTables(row(2), 2); }
 
-std::shared_ptr<Geom> block() { return fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}), 3); }
+std::shared_ptr<Geom> geompartitionBlock() { return fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}), 3); }
 
 // The unit square in z = 0 as a surface object: vertices 0 .. 3 counter-clockwise from the
 // origin, edges 0 .. 3 from vertex k to k + 1, one face.
 std::shared_ptr<Geom> squareFace()
 {
     std::vector<std::vector<int>> labels;
-    std::shared_ptr<Geom> face = block()->extractEntities(2, {0}, labels);
+    std::shared_ptr<Geom> face = geompartitionBlock()->extractEntities(2, {0}, labels);
     face->setType(2);
     return face;
 }
@@ -147,13 +147,13 @@ int regionAt(const PartTables& t, const DVec3& p)
 // The kernel's 2D union of objects[0] with objects without domains inside it: the first
 // object's tables followed by the vertices and edges of the others, each edge in the domain
 // around its midpoint and each vertex on no edge in the domain around it.
-std::shared_ptr<Geom> imprint2(const Objects& objects)
+std::shared_ptr<Geom> imprint2(const GeompartitionObjects& objects)
 {
-    PartTables t = tablesOf(*objects[0]);
+    PartTables t = geompartitionTablesOf(*objects[0]);
     const PartTables base = t;
     bool outside = false;
     for (std::size_t i = 1; i < objects.size(); ++i) {
-        const PartTables& s = tablesOf(*objects[i]);
+        const PartTables& s = geompartitionTablesOf(*objects[i]);
         const int offset = static_cast<int>(t.vertices.size());
         std::vector<bool> onEdge(s.vertices.size(), false);
         for (auto e : s.edges) {
@@ -188,9 +188,9 @@ std::shared_ptr<Geom> imprint2(const Objects& objects)
 // The kernel's 3D union of the square face with curves from vertex 0 to vertex 2 and, when the
 // curves have two edges, on to (0.75, 0.25): the diagonal edge 4 splits the face into face 0
 // (below the diagonal, holding the spur edge 5 to the new vertex 4) and face 1.
-std::shared_ptr<Geom> splitSquare(const Objects& objects)
+std::shared_ptr<Geom> splitSquare(const GeompartitionObjects& objects)
 {
-    PartTables t = tablesOf(*objects[0]);
+    PartTables t = geompartitionTablesOf(*objects[0]);
     const bool spur = objects.at(1)->getNumEdg() == 2;
     const auto line = [&t](int a, int b) {
         PartTables::Edge e;
@@ -237,9 +237,9 @@ protected:
 
     // Every union answered by the kernel f, which reports the number of objects united as its
     // repair tolerance and ten times that as the absolute one.
-    void kernel(std::function<std::shared_ptr<Geom>(const Objects&)> f)
+    void kernel(std::function<std::shared_ptr<Geom>(const GeompartitionObjects&)> f)
     {
-        tqtolvexgeom::scriptCsg([f](Objects& objects, int, bool, vnbase::Prop&, vnbase::Prop& o) {
+        tqtolvexgeom::scriptCsg([f](GeompartitionObjects& objects, int, bool, vnbase::Prop&, vnbase::Prop& o) {
             o.setDouble("usedrepairtol", static_cast<double>(objects.size()));
             o.setDouble("usedabsrepairtol", 10.0 * static_cast<double>(objects.size()));
             return f(objects);
@@ -247,7 +247,7 @@ protected:
     }
 
     std::shared_ptr<Geom> partition(std::shared_ptr<Geom> geom, int dim, const std::vector<int>& ents,
-                                    const std::vector<Objects>& tools, bool collect = false)
+                                    const std::vector<GeompartitionObjects>& tools, bool collect = false)
     {
         failed.clear();
         return Geom::partitionEntities(geom, dim, ents, tools, collect, failed, opts, out, run);
@@ -321,7 +321,7 @@ TEST_F(GeomPartitionTest, ToolMapsGroupedByPositionOrByTheToolsParents)
     const auto geom = twoSquares();
     const auto a0 = segment({0.25, 0.5}, {0.75, 0.5}), a1 = segment({0.25, 0.25}, {0.75, 0.25});
     const auto b0 = segment({1.25, 0.5}, {1.75, 0.5});
-    const std::vector<Objects> tools{{a0, a1}, {b0}};
+    const std::vector<GeompartitionObjects> tools{{a0, a1}, {b0}};
 
     const auto plain = partition(geom, 2, {1, 2}, tools);
     EXPECT_EQ(plain->getAssocHistory()->getNParents(), 1);
@@ -390,7 +390,7 @@ TEST_F(GeomPartitionTest, FailuresCollectedOrThrown)
     EXPECT_FALSE(out.got("usedrepairtol"));
 
     // A cancel is no failure of one entity: it ends the partition.
-    tqtolvexgeom::scriptCsg([](Objects&, int, bool, vnbase::Prop&, vnbase::Prop&) -> std::shared_ptr<Geom> {
+    tqtolvexgeom::scriptCsg([](GeompartitionObjects&, int, bool, vnbase::Prop&, vnbase::Prop&) -> std::shared_ptr<Geom> {
         throw vnbase::CancelException("test", __LINE__, "Cancelled");
     });
     EXPECT_THROW(partition(geom, 2, {1, 2}, {{orphan}, {good}}, true), vnbase::CancelException);
@@ -406,7 +406,7 @@ TEST_F(GeomPartitionTest, FailuresCollectedOrThrown)
     EXPECT_EQ(face.getParamSecond(0, 0), "1");
     EXPECT_EQ(face.getMessage(1), "Unsupported_operation_on_this_type_of_object");
     const auto farCurve = curves3({{5, 5, 5}, {6, 5, 5}}, {{0, 1}});
-    const vnbase::Exception domain = thrownBy([&] { partition(block(), 3, {1}, {{farCurve}}); });
+    const vnbase::Exception domain = thrownBy([&] { partition(geompartitionBlock(), 3, {1}, {{farCurve}}); });
     ASSERT_EQ(domain.getDepth(), 1);
     EXPECT_EQ(domain.getMessage(0), "TOLVEX_assertion_failure");
     EXPECT_TRUE(failed.empty());

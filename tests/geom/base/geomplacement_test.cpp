@@ -80,15 +80,15 @@ std::string mapOf(const Geom& g, int d)
     return show(h->getParentMap(0)->maps[d][d]);
 }
 
-std::shared_ptr<Tolvex2Part> rectangle() { return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 2, 1)); }
+std::shared_ptr<Tolvex2Part> geomplacementRectangle() { return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 2, 1)); }
 
-std::shared_ptr<Tolvex3Part> block() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1))); }
+std::shared_ptr<Tolvex3Part> geomplacementBlock() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1))); }
 
 const std::vector<double> blockCoords = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 1, 1, 0, 1, 1, 1, 1, 0, 1, 1};
 
 TEST(GeomPlacement, MoveTranslatesAndLeavesAnIdentityHistory)
 {
-    const auto part = rectangle();
+    const auto part = geomplacementRectangle();
     Geom& g = *part;
     vnbase::Prop opts, out;
     auto displacement = col({2, 3});
@@ -112,37 +112,37 @@ TEST(GeomPlacement, OrientationReversingPlacementsFlipTheBoundaryMaps)
         std::string expected;
         std::vector<double> coords;
     } cases[] = {
-        {"mirror 2D", rectangle(),
+        {"mirror 2D", geomplacementRectangle(),
          [](Geom& g, vnbase::Prop& p) {
              auto point = col({1, 0}), normal = col({1, 0});
              g.mirror(point, normal, p, p);
          },
          1, flippedEdges2, {2, 0, 0, 0, 0, 1, 2, 1}},
-        {"mirror 3D", block(),
+        {"mirror 3D", geomplacementBlock(),
          [](Geom& g, vnbase::Prop& p) {
              auto point = col({0, 0, 0}), normal = col({0, 0, 1});
              g.mirror(point, normal, p, p);
          },
          2, flippedFaces, {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, -1, 1, 0, -1, 1, 1, -1, 0, 1, -1}},
-        {"scale (-1, 1, 1)", block(),
+        {"scale (-1, 1, 1)", geomplacementBlock(),
          [](Geom& g, vnbase::Prop& p) {
              auto factor = col({-1, 1, 1}), center = col({0, 0, 0});
              g.scale(factor, center, p, p);
          },
          2, flippedFaces, {0, 0, 0, -1, 0, 0, -1, 1, 0, 0, 1, 0, 0, 0, 1, -1, 0, 1, -1, 1, 1, 0, 1, 1}},
-        {"scale (-1, -1, 1)", block(),
+        {"scale (-1, -1, 1)", geomplacementBlock(),
          [](Geom& g, vnbase::Prop& p) {
              auto factor = col({-1, -1, 1}), center = col({0, 0, 0});
              g.scale(factor, center, p, p);
          },
          2, keptFaces, {0, 0, 0, -1, 0, 0, -1, -1, 0, 0, -1, 0, 0, 0, 1, -1, 0, 1, -1, -1, 1, 0, -1, 1}},
-        {"scale (2, 2) about (1, 1)", rectangle(),
+        {"scale (2, 2) about (1, 1)", geomplacementRectangle(),
          [](Geom& g, vnbase::Prop& p) {
              auto factor = col({2, 2}), center = col({1, 1});
              g.scale(factor, center, p, p);
          },
          1, keptEdges2, {-1, -1, 3, -1, 3, 1, -1, 1}},
-        {"rotate 2D by pi / 2 about (1, 0)", rectangle(),
+        {"rotate 2D by pi / 2 about (1, 0)", geomplacementRectangle(),
          [](Geom& g, vnbase::Prop& p) {
              auto center = col({1, 0}), axis = col({0, 0, 1});
              g.rotate(std::numbers::pi / 2, center, axis, p, p);
@@ -171,7 +171,7 @@ TEST(GeomPlacement, OrientationReversingPlacementsFlipTheBoundaryMaps)
 
 TEST(GeomPlacement, KeepassocKeepsTheHistoryOfScale)
 {
-    const auto part = block();
+    const auto part = geomplacementBlock();
     part->setIdentityAssocHistory(true);
     const auto before = part->getAssocHistory();
     vnbase::Prop opts, out;
@@ -191,7 +191,7 @@ TEST(GeomPlacement, KeepassocKeepsTheHistoryOfScale)
 TEST(GeomPlacement, CoordsysTakesTheArgumentsInALocalSystem)
 {
     // The identity system changes nothing.
-    const auto plain = block(), local = block();
+    const auto plain = geomplacementBlock(), local = geomplacementBlock();
     vnbase::Prop none, out, identity;
     identity.setany("coordsys", std::make_shared<Array<double, 2>>(
                                     matrix({{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}})));
@@ -204,11 +204,11 @@ TEST(GeomPlacement, CoordsysTakesTheArgumentsInALocalSystem)
     // (0, 1), a local rotation about its origin a rotation about (1, 1).
     vnbase::Prop turned;
     turned.setany("coordsys", std::make_shared<Array<double, 2>>(matrix({{0, -1, 1}, {1, 0, 1}, {0, 0, 1}})));
-    const auto moved = rectangle();
+    const auto moved = geomplacementRectangle();
     auto displacement = col({1, 0});
     static_cast<Geom&>(*moved).move(displacement, turned, out);
     expectNear(coords(*moved), {0, 1, 2, 1, 2, 2, 0, 2});
-    const auto rotated = rectangle();
+    const auto rotated = geomplacementRectangle();
     auto origin = col({0, 0}), unused = col({0, 0, 1});
     static_cast<Geom&>(*rotated).rotate(std::numbers::pi, origin, unused, turned, out);
     expectNear(coords(*rotated), {2, 2, 0, 2, 0, 1, 2, 1});
@@ -216,7 +216,7 @@ TEST(GeomPlacement, CoordsysTakesTheArgumentsInALocalSystem)
 
 TEST(GeomPlacement, BadTransformationsAreRefusedBeforeTheObjectChanges)
 {
-    const auto part = rectangle();
+    const auto part = geomplacementRectangle();
     Geom& g = *part;
     part->setIdentityAssocHistory(true);
     const auto history = part->getAssocHistory();
@@ -239,7 +239,7 @@ TEST(GeomPlacement, BadTransformationsAreRefusedBeforeTheObjectChanges)
 
 TEST(GeomPlacement, TransformKeepsTheHistory)
 {
-    const auto part = block();
+    const auto part = geomplacementBlock();
     Geom& g = *part;
     part->setIdentityAssocHistory(true);
     const auto history = part->getAssocHistory();
@@ -250,7 +250,7 @@ TEST(GeomPlacement, TransformKeepsTheHistory)
     EXPECT_EQ(part->getTables().faces[0].up, 1);
 
     // from: the system at (1, 0, 0); to: the system at (0, 2, 0) turned by pi / 2 about z.
-    const auto carried = block();
+    const auto carried = geomplacementBlock();
     carried->setIdentityAssocHistory(false);
     const auto kept = carried->getAssocHistory();
     static_cast<Geom&>(*carried)
@@ -267,7 +267,7 @@ TEST(GeomPlacement, SaveTransformRecordsTheMapOnReal3DGeometry)
 {
     vnbase::Prop save, out;
     save.setInt("saveTransform", 0);
-    const auto part = block();
+    const auto part = geomplacementBlock();
     auto displacement = col({1, 2, 3});
     static_cast<Geom&>(*part).move(displacement, save, out);
     ASSERT_NE(part->transformFromParent, nullptr);
@@ -277,12 +277,12 @@ TEST(GeomPlacement, SaveTransformRecordsTheMapOnReal3DGeometry)
                                    part->transformFromParent->getMatrix().data() + 16),
                std::vector<double>(expected.getMatrix().data(), expected.getMatrix().data() + 16));
 
-    const auto unsaved = block();
+    const auto unsaved = geomplacementBlock();
     vnbase::Prop none;
     static_cast<Geom&>(*unsaved).move(displacement, none, out);
     EXPECT_EQ(unsaved->transformFromParent, nullptr);
 
-    const auto flat = rectangle();
+    const auto flat = geomplacementRectangle();
     auto shift = col({1, 2});
     static_cast<Geom&>(*flat).move(shift, save, out);
     expectNear(coords(*flat), {1, 2, 3, 2, 3, 3, 1, 3});
@@ -309,7 +309,7 @@ public:
 
 TEST(GeomPlacement, ScaledCopies)
 {
-    const auto original = block();
+    const auto original = geomplacementBlock();
     auto factor = col({2, 2, 2}), center = col({1, 1, 1});
     const auto copy = original->scale(factor, center);
     expectNear(coords(*copy), {-1, -1, -1, 1, -1, -1, 1, 1, -1, -1, 1, -1, -1, -1, 1, 1, -1, 1, 1, 1, 1, -1, 1, 1});
@@ -429,7 +429,7 @@ TEST(GeomPlacement, SplitGivesOnePartPerTopEntity)
 
 TEST(GeomPlacement, VertexDerivativesAreTheCoordinates)
 {
-    const auto part = rectangle();
+    const auto part = geomplacementRectangle();
     Array<int, 1> vertices(2);
     vertices(0) = 2;
     vertices(1) = 0;
@@ -455,10 +455,10 @@ TEST(GeomPlacement, VertexDerivativesAreTheCoordinates)
 TEST(GeomPlacement, LinearDataOfAnEdgeAtItsStart)
 {
     LinearEntityData data;
-    rectangle()->getLinearEntityDataForEdge(1, data);
+    geomplacementRectangle()->getLinearEntityDataForEdge(1, data);
     expectNear({data.point.x(), data.point.y(), data.point.z()}, {2, 0, 0});
     expectNear({data.direction.x(), data.direction.y(), data.direction.z()}, {0, 1, 0});
-    block()->getLinearEntityDataForEdge(8, data);
+    geomplacementBlock()->getLinearEntityDataForEdge(8, data);
     expectNear({data.point.x(), data.point.y(), data.point.z()}, {0, 0, 0});
     expectNear({data.direction.x(), data.direction.y(), data.direction.z()}, {0, 0, 1});
 

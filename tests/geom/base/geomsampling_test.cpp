@@ -1,5 +1,6 @@
 #include "fakegeom.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
@@ -19,8 +20,6 @@ namespace {
 
 using tqtolvexgeom::PartTables;
 using vnvec::DVec2;
-
-constexpr double inf = std::numeric_limits<double>::infinity();
 
 // One edge along the polyline, the exterior on both sides.
 PartTables polylineTables(const std::vector<DVec2>& points)
@@ -111,7 +110,7 @@ TEST(GeomSampling, StartGuessOfAnArcIsItsCentreAndRadius)
         EXPECT_NEAR(guess(0), 1.0, 1e-9) << edge;
         EXPECT_NEAR(guess(1), -2.0, 1e-9) << edge;
         EXPECT_NEAR(guess(2), 3.0, 1e-9) << edge;
-        EXPECT_EQ(guess(3), inf) << edge;
+        EXPECT_EQ(guess(3), INF) << edge;
         ASSERT_EQ(points.dim(0), 2u);
         ASSERT_EQ(points.dim(1), 16u);
     }
@@ -121,7 +120,7 @@ TEST(GeomSampling, StartGuessOfAnArcIsItsCentreAndRadius)
     EXPECT_EQ(guess(2), 0.0);
     EXPECT_EQ(guess(3), 0.0);
     EXPECT_NEAR(guess(4), 3.0, 1e-9);
-    EXPECT_EQ(guess(5), inf);
+    EXPECT_EQ(guess(5), INF);
 }
 
 TEST(GeomSampling, StartGuessOfAStraightEdgeIsItsFirstSample)
@@ -133,7 +132,7 @@ TEST(GeomSampling, StartGuessOfAStraightEdgeIsItsFirstSample)
     ASSERT_EQ(guess.dim(0), 4u);
     EXPECT_NEAR(guess(0), 1.0, 1e-12);
     EXPECT_NEAR(guess(1), 1.0, 1e-12);
-    EXPECT_EQ(guess(2), inf);
+    EXPECT_EQ(guess(2), INF);
     EXPECT_NEAR(guess(3), 0.0, 1e-9);
 
     // In 3D with the axis: both angles 0.
@@ -143,7 +142,7 @@ TEST(GeomSampling, StartGuessOfAStraightEdgeIsItsFirstSample)
     const std::vector<double> expected{1, 0, 1, 0, 0};
     for (int k = 0; k < 5; ++k)
         EXPECT_NEAR(guess(k), expected[k], 1e-12) << k;
-    EXPECT_EQ(guess(5), inf);
+    EXPECT_EQ(guess(5), INF);
     EXPECT_NEAR(guess(6), 0.0, 1e-9);
 
     // Tangents all along x, but the second half of the samples lies 0.1 off the line.
@@ -152,7 +151,7 @@ TEST(GeomSampling, StartGuessOfAStraightEdgeIsItsFirstSample)
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
     EXPECT_EQ(e.getDetail(0), "Sample points are not co-planar, although normals are parallel.");
     step->getCurvaturePropertiesStartGuess(1, 0, 1.0, false, points, guess);
-    EXPECT_EQ(guess(2), inf);
+    EXPECT_EQ(guess(2), INF);
     EXPECT_NEAR(guess(3), 0.8, 1e-9);
 }
 

@@ -1,5 +1,6 @@
 #include "testmanifolds.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@ namespace {
 
 using vnvec::DVec2;
 using vnvec::DVec3;
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 // A functor that tells how many iterations were started on it.
 class CountingFunctor : public NewtCurve2Project {

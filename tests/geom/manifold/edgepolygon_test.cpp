@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,6 @@ using vnvec::DVec3;
 using Curves2 = EdgePolygon::Curves2;
 using Curves3 = EdgePolygon::Curves3;
 using Directions = EdgePolygon::Directions;
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 template <typename T>
 vnvec::SmallSet<T, 1> setOf(std::initializer_list<T> values)

@@ -1,6 +1,7 @@
 #include "geomutil.h"
 #include "testmanifolds.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 std::shared_ptr<vngeom::Box> cube(double side)
 {

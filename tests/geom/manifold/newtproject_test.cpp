@@ -1,4 +1,5 @@
 #include "newtproject.h"
+#include "mathconstants.h"
 #include "testmanifolds.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,6 @@
 namespace {
 
 using Vec = NLSQFunctor::Vec;
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 Vec vec(std::initializer_list<double> values)
 {

@@ -1,5 +1,6 @@
 #include "testmanifolds.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,6 @@ namespace {
 
 using vnvec::DVec2;
 using vnvec::DVec3;
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 // r (cos u, sin u, 0) + (0, 0, v), u in [0, 2 pi] periodic, v in [0, height]; counts its
 // evaluations and grids.

@@ -4,6 +4,7 @@
 #include "geomcurve2.h"
 #include "geomcurve3.h"
 #include "geomsurf.h"
+#include "mathconstants.h"
 
 #include <array>
 #include <cmath>
@@ -11,8 +12,6 @@
 #include <limits>
 #include <memory>
 #include <numbers>
-
-inline constexpr double PI = std::numbers::pi;
 
 // Small analytic manifolds for the tests: bounds, period, domain flag and coordinate box are
 // public settings; getCoordBoxForParBox counts its calls.

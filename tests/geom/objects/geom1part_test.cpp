@@ -19,7 +19,7 @@
 namespace {
 
 // Part state out of reach of the interface.
-class Part : public Geom1Part {
+class Geom1partPart : public Geom1Part {
 public:
     using Geom1Part::Geom1Part;
     using Geom1Part::voidsLabeled;
@@ -47,7 +47,7 @@ TEST(Geom1Part, CreationFromCoordinates)
         {"nothing", 1, {}, {}, {}},
     };
     for (const auto& c : cases) {
-        const Part part(c.type, c.in.data(), static_cast<int>(c.in.size()), 1e-10);
+        const Geom1partPart part(c.type, c.in.data(), static_cast<int>(c.in.size()), 1e-10);
         EXPECT_EQ(coordsOf(part), c.coords) << c.what;
         EXPECT_EQ(sidesOf(part), c.sides) << c.what;
         EXPECT_EQ(part.getType(), c.type) << c.what;
@@ -55,7 +55,7 @@ TEST(Geom1Part, CreationFromCoordinates)
         EXPECT_TRUE(part.voidsLabeled) << c.what;
     }
 
-    const Part voids(0, std::vector<double>{0.0, 1.0, 0.5}.data(), 3, 1e-10);
+    const Geom1partPart voids(0, std::vector<double>{0.0, 1.0, 0.5}.data(), 3, 1e-10);
     EXPECT_EQ(voids.getNumDom(), 0);
     EXPECT_EQ(voids.getNumFiniteVoids(), 2);
     Array<int, 2> table;
@@ -156,7 +156,7 @@ TEST(Geom1Part, FromMeshAndFromEntities)
 
     std::vector<std::shared_ptr<Geom1Vtx>> records{std::make_shared<Geom1Vtx>(0.0, 1, 0),
                                                    std::make_shared<Geom1Vtx>(1.0, 0, 1)};
-    Part shared;
+    Geom1partPart shared;
     shared.initFromEntities(0, false, 1e-6, records);
     EXPECT_EQ(shared.getType(), 0) << "stored unchecked";
     EXPECT_FALSE(shared.voidsLabeled);

@@ -19,7 +19,7 @@
 namespace {
 
 // Part state out of reach of the interface.
-class Part : public Geom1Part {
+class Geom1partrecordPart : public Geom1Part {
 public:
     using Geom1Part::Geom1Part;
     using Geom1Part::voidsLabeled;
@@ -118,14 +118,14 @@ TEST_F(Geom1Record, OlderRecordHasNoVoidsAndNoFlag)
 
     std::istringstream text(textRecord(*twoDomains(), "4.0"));
     ISerialTextStream in(text);
-    Part back;
+    Geom1partrecordPart back;
     back.deserializeRaw(in);
     EXPECT_FALSE(back.voidsLabeled);
     EXPECT_EQ(sidesOf(back), (Sides{{1, 0}, {2, 1}, {0, 2}}));
 
     const std::vector<char> current = binaryRecord(*voids, "4.2a");
     ISerialBinaryMemoryStream bytes(current);
-    Part withVoids;
+    Geom1partrecordPart withVoids;
     withVoids.deserializeRaw(bytes);
     EXPECT_TRUE(withVoids.voidsLabeled);
     EXPECT_EQ(withVoids.getNumFiniteVoids(), 2);
@@ -170,7 +170,7 @@ TEST_F(Geom1Record, VersionsAndDamagedRecords)
     const std::vector<char> versionZero =
         bytesOf([](OSerialStream& s) { s << 0 << 1 << 1e-3 << 2 << 0.0 << 1.0 << 1 << 0 << 0 << 1 << 77; });
     ISerialBinaryMemoryStream old(versionZero);
-    Part zero;
+    Geom1partrecordPart zero;
     zero.deserializeRaw(old);
     EXPECT_EQ(sidesOf(zero), (Sides{{1, 0}, {0, 1}}));
     EXPECT_EQ(zero.getGTol(), 1e-3);

@@ -18,7 +18,7 @@ std::string text(const E& e)
     return os.str();
 }
 
-void expectNear(const DVec3& a, const DVec3& b)
+void meshelemExpectNear(const DVec3& a, const DVec3& b)
 {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-14) << "component " << i;
 }
@@ -102,7 +102,7 @@ TEST(MeshElemTest, SolveAndInverse)
     const DVec3 b(4 * 1 + 1 * -2 + 2 * 3, 1 * 1 + 5 * -2 + 3 * 3, 2 * 1 + 3 * -2 + 6 * 3);
     DVec3 solved;
     a.solve(b, solved);
-    expectNear(solved, x);
+    meshelemExpectNear(solved, x);
 
     LocalMetric inverse;
     LocalMetric(2, 1, 3).getInverse(inverse);
@@ -114,11 +114,11 @@ TEST(MeshElemTest, SolveAndInverse)
 TEST(MeshElemTest, ProjectionFrames)
 {
     const MeshProjection z(DVec3(0, 0, 1));
-    expectNear(z.t1, DVec3(-1, 0, 0));
-    expectNear(z.t2, DVec3(0, -1, 0));
+    meshelemExpectNear(z.t1, DVec3(-1, 0, 0));
+    meshelemExpectNear(z.t2, DVec3(0, -1, 0));
     const MeshProjection x(DVec3(1, 0, 0));
-    expectNear(x.t1, DVec3(0, 0, 1));
-    expectNear(x.t2, DVec3(0, -1, 0));
+    meshelemExpectNear(x.t1, DVec3(0, 0, 1));
+    meshelemExpectNear(x.t2, DVec3(0, -1, 0));
     const DVec3 n(0.3, -2, 0.7);
     const MeshProjection p(n);
     EXPECT_NEAR(p.t1.norm(), 1, 1e-14);

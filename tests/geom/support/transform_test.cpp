@@ -63,7 +63,7 @@ struct Record {
     }
 };
 
-void expectNear(const DVec3& a, const DVec3& b)
+void transformExpectNear(const DVec3& a, const DVec3& b)
 {
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-14) << i;
 }
@@ -293,14 +293,14 @@ TEST(TransformTest, CompositionAppliesTheAddedMapAfterwards)
     t.addTranslation(column({1, 0})).addRotation(std::numbers::pi / 2, column({9, 9, 9}));
     DVec3 origin(0, 0, 0);
     t.transformPoint(origin);
-    expectNear(origin, DVec3(0, 1, 0));
+    transformExpectNear(origin, DVec3(0, 1, 0));
 
     for (const auto& axis : {column({0, 0, 5}), column({0, 0})}) {
         Transform r(3);
         r.addRotation(std::numbers::pi / 2, axis);
         DVec3 x(1, 0, 0);
         r.transformPoint(x);
-        expectNear(x, DVec3(0, 1, 0));
+        transformExpectNear(x, DVec3(0, 1, 0));
     }
     Transform r(3);
     expectBadInputs([&] { r.addRotation(1.0, column({0, 0, 0})); });
@@ -322,7 +322,7 @@ TEST(TransformTest, RotationAboutAPointFollowsRodrigues)
     const DVec3 n = axis / axis.norm();
     const DVec3 r = q - p;
     const DVec3 expected = p + r * std::cos(angle) + cross(n, r) * std::sin(angle) + n * dot(n, r) * (1 - std::cos(angle));
-    expectNear(image, expected);
+    transformExpectNear(image, expected);
     EXPECT_TRUE(t.isOrientationPreserving());
     EXPECT_TRUE(t.isConformal());
 }

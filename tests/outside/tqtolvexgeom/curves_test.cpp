@@ -6,6 +6,8 @@
 #include "transform.h"
 
 #include "curvetesting.h"
+#include "mathconstants.h"
+#include "storedrecord.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 using vnvec::DVec2;
 using vnvec::DVec3;
 
@@ -142,15 +143,6 @@ TEST(StandInCurvesTest, BoxOfAPieceHoldsThePiece)
     }
 }
 
-std::vector<char> stored(const vnbase::Serializable& s)
-{
-    std::vector<char> bytes;
-    OSerialBinaryMemoryStream out(bytes);
-    vnbase::Prop options;
-    s.serialize(out, options);
-    return bytes;
-}
-
 TEST(StandInCurvesTest, FactoryCreatesEveryClassAndRecordsRoundTrip)
 {
     tqtolvexgeom::TolvexSerialFactory factory;
@@ -161,7 +153,7 @@ TEST(StandInCurvesTest, FactoryCreatesEveryClassAndRecordsRoundTrip)
         const std::shared_ptr<vnbase::Serializable> empty = factory.create(id, none);
         ASSERT_TRUE(empty) << id;
         EXPECT_EQ(empty->getClassID(), id);
-        const std::vector<char> bytes = stored(original);
+        const std::vector<char> bytes = payloadOf(original);
         ISerialBinaryMemoryStream in(bytes);
         empty->deserialize(in);
         const auto& copy = dynamic_cast<const GeomMfd&>(*empty);

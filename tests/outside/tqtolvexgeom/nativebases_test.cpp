@@ -4,6 +4,7 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "transform.h"
 
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double PI = std::numbers::pi;
-constexpr double INF = std::numeric_limits<double>::infinity();
 
 // A line that records the parameters it is evaluated at and answers a chosen mesh count.
 class CountingLine : public TolvexLine2 {

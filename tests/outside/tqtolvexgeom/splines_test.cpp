@@ -3,6 +3,7 @@
 #include "transform.h"
 
 #include "curvetesting.h"
+#include "mathconstants.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 using vnvec::DVec2;
 using vnvec::DVec3;
 

@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "transform.h"
 
+#include "mathconstants.h"
 #include "surftesting.h"
 #include "thrown.h"
 
@@ -20,8 +21,6 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
-constexpr double INF = std::numeric_limits<double>::infinity();
 using vnvec::DVec2;
 using vnvec::DVec3;
 
@@ -74,7 +73,6 @@ std::vector<SurfCase> surfCases()
          {0.5, -PI}, {2, PI}, {20, 80}},
     };
 }
-
 
 TEST(StandInSurfacesTest, PositionsDerivativesBoundsAndMeshPoints)
 {
@@ -187,7 +185,6 @@ TEST(StandInSurfacesTest, PlaneNormalAndCollapsedSides)
     EXPECT_FALSE(cylinder.isClosed(1, 1e-9));
 }
 
-
 TEST(StandInSurfacesTest, FactoryCreatesEveryClassAndRecordsRoundTrip)
 {
     tqtolvexgeom::TolvexSerialFactory factory;
@@ -198,7 +195,7 @@ TEST(StandInSurfacesTest, FactoryCreatesEveryClassAndRecordsRoundTrip)
         ASSERT_TRUE(empty) << id;
         EXPECT_EQ(empty->getClassID(), id);
         EXPECT_NE(dynamic_cast<const GeomSurf&>(*empty).getCheckSum(), c.surf->getCheckSum()) << id;
-        const std::vector<char> bytes = stored(*c.surf);
+        const std::vector<char> bytes = payloadOf(*c.surf);
         ISerialBinaryMemoryStream in(bytes);
         empty->deserialize(in);
         const auto& copy = dynamic_cast<const GeomSurf&>(*empty);
@@ -265,7 +262,7 @@ TEST(StandInSurfacesTest, ConformalMapsCarryEveryPointToItsImage)
         for (const SurfCase& c : surfCases()) {
             vnboost::any none;
             auto mapped = std::dynamic_pointer_cast<TolvexSurf>(tqtolvexgeom::TolvexSerialFactory().create(c.surf->getClassID(), none));
-            const std::vector<char> bytes = stored(*c.surf);
+            const std::vector<char> bytes = payloadOf(*c.surf);
             ISerialBinaryMemoryStream in(bytes);
             mapped->deserialize(in);
             mapped->transform(t);

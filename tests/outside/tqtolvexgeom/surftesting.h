@@ -1,9 +1,7 @@
 #pragma once
 
 #include "geomsurf.h"
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
+#include "storedrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -28,12 +26,3 @@ inline void expectNear(const vnvec::DVec3& a, const vnvec::DVec3& b, double tol,
     EXPECT_LE((a - b).norm(), tol) << what << ": " << a << " against " << b;
 }
 
-// The record of s with its class id.
-inline std::vector<char> stored(const vnbase::Serializable& s)
-{
-    std::vector<char> bytes;
-    OSerialBinaryMemoryStream out(bytes);
-    vnbase::Prop options;
-    s.serialize(out, options);
-    return bytes;
-}

@@ -9,6 +9,7 @@
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "transform.h"
 
+#include "mathconstants.h"
 #include "surftesting.h"
 #include "thrown.h"
 
@@ -23,10 +24,8 @@
 
 namespace {
 
-constexpr double PI = std::numbers::pi;
 using vnvec::DVec2;
 using vnvec::DVec3;
-
 
 // The jets of a at (u, v) and of b at map(u, v), with the derivatives of b carried by the
 // chain rule of map(u, v) = (su u, sv v) or, swapped, (sv v, su u).
@@ -162,9 +161,8 @@ std::vector<std::shared_ptr<vnbase::Serializable>> newManifolds()
     };
 }
 
-
 // Position at the fractions (fu, fv) of the parameter box, three coordinates (z = 0 in 2D).
-DVec3 pointAt(const GeomMfd& m, double fu, double fv)
+DVec3 sweptmappedPointAt(const GeomMfd& m, double fu, double fv)
 {
     auto at = [&](int d, double f) { return m.getParMin(d) + f * (m.getParMax(d) - m.getParMin(d)); };
     DVec3 x;
@@ -186,18 +184,18 @@ TEST(SweptAndMappedTest, FactoryRoundTripsAndBoxes)
         const auto& m = dynamic_cast<const GeomMfd&>(*original);
         const std::shared_ptr<vnbase::Serializable> empty = factory.create(id, none);
         ASSERT_TRUE(empty) << id;
-        const std::vector<char> bytes = stored(*original);
+        const std::vector<char> bytes = payloadOf(*original);
         ISerialBinaryMemoryStream in(bytes);
         empty->deserialize(in);
         const auto& copy = dynamic_cast<const GeomMfd&>(*empty);
         EXPECT_EQ(copy.getCheckSum(), m.getCheckSum()) << id;
-        for (double fu : {0.2, 0.9}) expectNear(pointAt(copy, fu, 0.4), pointAt(m, fu, 0.4), 1e-15, id);
+        for (double fu : {0.2, 0.9}) expectNear(sweptmappedPointAt(copy, fu, 0.4), sweptmappedPointAt(m, fu, 0.4), 1e-15, id);
 
         const std::shared_ptr<vngeom::Box> box = m.getFullCoordBox();
         ASSERT_EQ(box->getDim(), m.getSDim()) << id;
         for (int a = 0; a <= 30; ++a)
             for (int b = 0; b <= (m.getParDim() == 2 ? 30 : 0); ++b) {
-                const DVec3 p = pointAt(m, a / 30.0, b / 30.0);
+                const DVec3 p = sweptmappedPointAt(m, a / 30.0, b / 30.0);
                 for (int i = 0; i < m.getSDim(); ++i) {
                     EXPECT_GE(p[i], box->getMinCoord()[i] - 1e-12) << id;
                     EXPECT_LE(p[i], box->getMaxCoord()[i] + 1e-12) << id;
@@ -225,7 +223,7 @@ TEST(SweptAndMappedTest, DamagedRecordsAndDegenerateInputsAreRefused)
     };
     std::shared_ptr<TolvexCurve2> deep = std::make_shared<TolvexLine2>();
     for (int k = 0; k < 40; ++k) deep = std::make_shared<TolvexMappedCurve2>(deep, vngeom::Transform(2));
-    records.push_back(stored(dynamic_cast<const vnbase::Serializable&>(*deep)));
+    records.push_back(payloadOf(dynamic_cast<const vnbase::Serializable&>(*deep)));
     for (const std::vector<char>& bytes : records) {
         TolvexMappedCurve2 target;
         const std::uint64_t before = target.getCheckSum();
@@ -264,20 +262,20 @@ TEST(SweptAndMappedTest, TransformationsMapThePoints)
             const std::string id = original->getClassID();
             auto* m = dynamic_cast<GeomMfd*>(original.get());
             if (m->getSDim() != 3) continue;
-            const DVec3 before = pointAt(*m, 0.3, 0.6);
+            const DVec3 before = sweptmappedPointAt(*m, 0.3, 0.6);
             auto apply = [&, &t = t] {
                 if (auto* s = dynamic_cast<TolvexSurf*>(m)) s->transform(t);
                 else dynamic_cast<TolvexCurve3&>(*m).transform(t);
             };
             if (id == refusedBy) {
                 EXPECT_EQ(thrownBy(apply).getMessage(0), "Unsupported_operation_on_this_type_of_object");
-                expectNear(pointAt(*m, 0.3, 0.6), before, 0, "unchanged");
+                expectNear(sweptmappedPointAt(*m, 0.3, 0.6), before, 0, "unchanged");
                 continue;
             }
             apply();
             DVec3 image = before;
             t.transformPoint(image);
-            expectNear(pointAt(*m, 0.3, 0.6), image, 1e-12, id);
+            expectNear(sweptmappedPointAt(*m, 0.3, 0.6), image, 1e-12, id);
         }
 }
 

@@ -20,7 +20,7 @@ namespace {
 using tqtolvexgeom::PartTables;
 using Pairs = std::vector<std::pair<int, int>>;
 
-Pairs entries(const Geom& g, int d)
+Pairs tableparteditEntries(const Geom& g, int d)
 {
     Pairs out;
     g.getAssocHistory()->getParentMap(0)->maps[d][d].getSignedEntries(out);
@@ -130,9 +130,9 @@ TEST(TablePartEditTest, DeletedDomainBecomesTheExterior)
     g->getUpDownExt(upDown);
     EXPECT_EQ(tableRow(upDown, 0), (std::vector<int>{0, 0, 0, 1}));
     EXPECT_EQ(tableRow(upDown, 1), (std::vector<int>{1, 1, 1, 0}));
-    EXPECT_EQ(entries(*g, 0), (Pairs{{1, 0}, {2, 1}, {3, 2}, {4, 3}}));
-    EXPECT_EQ(entries(*g, 1), (Pairs{{1, 0}, {2, 1}, {3, 2}, {6, 3}}));
-    EXPECT_EQ(entries(*g, 2), (Pairs{{0, 0}, {2, 1}}));
+    EXPECT_EQ(tableparteditEntries(*g, 0), (Pairs{{1, 0}, {2, 1}, {3, 2}, {4, 3}}));
+    EXPECT_EQ(tableparteditEntries(*g, 1), (Pairs{{1, 0}, {2, 1}, {3, 2}, {6, 3}}));
+    EXPECT_EQ(tableparteditEntries(*g, 2), (Pairs{{0, 0}, {2, 1}}));
 }
 
 TEST(TablePartEditTest, DeletionRefusals)
@@ -190,8 +190,8 @@ TEST(TablePartEditTest, CoercionKeepsTheTargetDimensionAndItsClosure)
     auto g = part(twoSquares(), 2);
     vnbase::Prop opts, out;
     g->coerce(1, opts, out);
-    EXPECT_EQ(entries(*g, 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
-    EXPECT_EQ(entries(*g, 2), (Pairs{{0, 0}}));
+    EXPECT_EQ(tableparteditEntries(*g, 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}}));
+    EXPECT_EQ(tableparteditEntries(*g, 2), (Pairs{{0, 0}}));
     EXPECT_EQ(thrownBy([&] { g->coerce(3, opts, out); }).getMessage(0), "Unsupported_operation_on_this_type_of_object");
 }
 

@@ -30,7 +30,7 @@ std::vector<double> coords(const Geom& g)
     return std::vector<double>(c.data(), c.data() + c.numel());
 }
 
-void expectNear(const std::vector<double>& actual, const std::vector<double>& expected)
+void expectValuesNear(const std::vector<double>& actual, const std::vector<double>& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t k = 0; k < actual.size(); ++k)
@@ -56,7 +56,7 @@ TEST(TolvexTablePartPlacement, MirrorKeepsNumberingAndSwapsSides2D)
     mirror.addMirror(DVec2(1, 0));
     apply(*part, mirror);
 
-    expectNear(coords(*part), {0, 0, -2, 0, -2, 1, 0, 1});
+    expectValuesNear(coords(*part), {0, 0, -2, 0, -2, 1, 0, 1});
     EXPECT_EQ(edgeTables(*part), (std::vector<std::vector<int>>{{0, 1, 2, 3}, {1, 2, 3, 0}, {1, 1, 1, 1}, {0, 0, 0, 0}}));
     EXPECT_NE(part->getTables().edges[1].curve2, oldCurve);
     EXPECT_NO_THROW(part->checkValidityImpl(1e-10));
@@ -76,7 +76,7 @@ TEST(TolvexTablePartPlacement, MirrorKeepsNumberingAndSwapsSides2D)
     move.addTranslation(DVec2(5, 0));
     apply(*part, move);
     EXPECT_EQ(part->getTables().edges[0].up, 1);
-    expectNear(coords(*part), {5, 0, 3, 0, 3, 1, 5, 1});
+    expectValuesNear(coords(*part), {5, 0, 3, 0, 3, 1, 5, 1});
 }
 
 TEST(TolvexTablePartPlacement, ParametersFollowTheCopies)
@@ -91,7 +91,7 @@ TEST(TolvexTablePartPlacement, ParametersFollowTheCopies)
     EXPECT_NEAR(edges[0].t1, 2 * std::numbers::pi, 1e-12);
     EXPECT_NEAR(edges[1].t1, 4 * std::numbers::pi, 1e-12);
     EXPECT_NO_THROW(disk->checkValidityImpl(1e-10));
-    expectNear(coords(*disk), {2, 0, -2, 0});
+    expectValuesNear(coords(*disk), {2, 0, -2, 0});
 
     // A polyline stretched unevenly, with an edge ending at a joint: the copy's parameters do
     // not follow, so the edges keep theirs on a mapped wrapper.
@@ -112,7 +112,7 @@ TEST(TolvexTablePartPlacement, ParametersFollowTheCopies)
     EXPECT_EQ(stretched[0].curve2, stretched[1].curve2);
     EXPECT_EQ(stretched[1].t0, 1);
     EXPECT_NO_THROW(part->checkValidityImpl(1e-10));
-    expectNear(coords(*part), {0, 0, 2, 0, 2, 1});
+    expectValuesNear(coords(*part), {0, 0, 2, 0, 2, 1});
 
     // A scaled block: the plane parameter boxes scale with the planes.
     const auto block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 2, 3)));
@@ -143,7 +143,7 @@ TEST(TolvexTablePartPlacement, MirrorSwapsFaceSides3D)
     LinearEntityData data;
     block->getLinearEntityData(2, 0, data);
     EXPECT_NEAR(data.direction.z(), -1, 1e-12);
-    expectNear(coords(*block), {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, -1, 1, 0, -1, 1, 1, -1, 0, 1, -1});
+    expectValuesNear(coords(*block), {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, -1, 1, 0, -1, 1, 1, -1, 0, 1, -1});
     EXPECT_NO_THROW(block->checkValidityImpl(1e-10));
 }
 
@@ -154,7 +154,7 @@ TEST(TolvexTablePartPlacement, MapOfAnotherDimensionChangesNothing)
     const vnbase::Exception e = thrownBy([&] { apply(*part, vngeom::Transform(3)); });
     EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
     EXPECT_EQ(part->getTables().edges[0].curve2, curve);
-    expectNear(coords(*part), {0, 0, 1, 0, 1, 1, 0, 1});
+    expectValuesNear(coords(*part), {0, 0, 1, 0, 1, 1, 0, 1});
 }
 
 }  // namespace

@@ -333,7 +333,7 @@ PartTables lineArcSpline()
     return t;
 }
 
-DVec2 pointAt(const EdgePolygon& polygon, double s)
+DVec2 tolvex2partPointAt(const EdgePolygon& polygon, double s)
 {
     DVec2 x;
     polygon.edgeChainEval(1, &s, 0, &x, nullptr, nullptr, nullptr);
@@ -361,9 +361,9 @@ TEST(Tolvex2Part, EdgePolygonsByArcLength)
         const EdgePolygon& polygon = *part->getEdgePolygon(e, false);
         ASSERT_EQ(polygon.getNEdgPol(), 1) << c.label;
         EXPECT_NEAR(polygon.getArcLength(), c.length, c.exact ? 1e-12 : tol) << c.label;
-        EXPECT_LT((pointAt(polygon, c.s) - c.at).norm(), 1e-12) << c.label;
+        EXPECT_LT((tolvex2partPointAt(polygon, c.s) - c.at).norm(), 1e-12) << c.label;
         const auto& end = part->getTables().vertices[part->getTables().edges[e].end].coord;
-        EXPECT_LT((pointAt(polygon, polygon.getArcLength()) - DVec2(end.x(), end.y())).norm(), 1e-12) << c.label;
+        EXPECT_LT((tolvex2partPointAt(polygon, polygon.getArcLength()) - DVec2(end.x(), end.y())).norm(), 1e-12) << c.label;
         EXPECT_EQ(dynamic_cast<const IBSplineCurve*>(polygon.getCurves2()[0].get()) == nullptr, c.exact) << c.label;
     }
 

@@ -24,7 +24,7 @@ using tqtolvexgeom::PartTables;
 using Pairs = std::vector<std::pair<int, int>>;
 
 // (column, signed row) of every entry of the map's block d to d.
-Pairs entries(const vngeom::GeomAssoc& map, int d)
+Pairs tolvexcsgEntries(const vngeom::GeomAssoc& map, int d)
 {
     Pairs out;
     map.maps[d][d].getSignedEntries(out);
@@ -94,10 +94,10 @@ TEST_F(TolvexCsgTest, DisjointRectanglesUniteWithOneParentEach)
 
     const auto h = u->getAssocHistory();
     ASSERT_EQ(h->getNParents(), 2);
-    EXPECT_EQ(entries(*h->getParentMap(0), 0), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
-    EXPECT_EQ(entries(*h->getParentMap(1), 1), (Pairs{{0, 4}, {1, 5}, {2, 6}, {3, 7}}));
-    EXPECT_EQ(entries(*h->getParentMap(0), 2), (Pairs{{0, 0}, {1, 1}}));
-    EXPECT_EQ(entries(*h->getParentMap(1), 2), (Pairs{{0, 0}, {1, 2}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(0), 0), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(1), 1), (Pairs{{0, 4}, {1, 5}, {2, 6}, {3, 7}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(0), 2), (Pairs{{0, 0}, {1, 1}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(1), 2), (Pairs{{0, 0}, {1, 2}}));
     EXPECT_EQ(h->getParentMap(1)->maps[2][2].getM(), 3u);
 }
 
@@ -220,13 +220,13 @@ TEST_F(TolvexCsgTest, CanonizationRenumbersIntoOneOrder)
     const auto h = part->getAssocHistory();
     ASSERT_EQ(h->getNParents(), 1);
     // Old vertex 0 is (2, 1), old edge 0 the left one.
-    EXPECT_EQ(entries(*h->getParentMap(0), 0), (Pairs{{0, 3}, {1, 1}, {2, 0}, {3, 2}}));
-    EXPECT_EQ(entries(*h->getParentMap(0), 1), (Pairs{{0, 0}, {1, 2}, {2, 3}, {3, 1}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(0), 0), (Pairs{{0, 3}, {1, 1}, {2, 0}, {3, 2}}));
+    EXPECT_EQ(tolvexcsgEntries(*h->getParentMap(0), 1), (Pairs{{0, 0}, {1, 2}, {2, 3}, {3, 1}}));
 
     // A second canonization changes nothing.
     selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>());
     EXPECT_EQ(coordRow(*part, 1), (std::vector<int>{0, 1, 0, 1}));
-    EXPECT_EQ(entries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(tolvexcsgEntries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
 }
 
 TEST_F(TolvexCsgTest, SelfUnionKeepsThePartAndSolidificationIsRefused)
@@ -234,7 +234,7 @@ TEST_F(TolvexCsgTest, SelfUnionKeepsThePartAndSolidificationIsRefused)
     auto part = Tolvex2Part::fromTables(shuffledRectangle());
     selfCsg(*part, std::make_shared<vngeom::BooleanOpts>());
     EXPECT_EQ(coordRow(*part, 0), (std::vector<int>{2, 0, 0, 2}));
-    EXPECT_EQ(entries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(tolvexcsgEntries(*part->getAssocHistory()->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
     EXPECT_EQ(thrownBy([&] { selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>(), 1); }).getMessage(0),
               "Unsupported_operation_on_this_type_of_object");
     EXPECT_EQ(tqstub::calls().back(), "ITolvexGeomUtil::selfCsg(" + tqstub::detail::pointerToken(part.get()) + ")");

@@ -2,11 +2,12 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
+#include "curvetesting.h"
 #include "geomserialfactory.h"
+#include "mathconstants.h"
 #include "prop.h"
 #include "serializable.h"
 #include "stubkit/recorder.h"
-#include "curvetesting.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,6 @@
 #include <vector>
 
 namespace {
-
-constexpr double PI = std::numbers::pi;
 
 TEST(TolvexGeomStartUpTest, InstallsTheUtilitiesOnceAndRecordsEveryCall)
 {

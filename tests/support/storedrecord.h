@@ -1,0 +1,17 @@
+#pragma once
+
+#include "prop.h"
+#include "serializable.h"
+#include "serialstream.h"
+
+#include <vector>
+
+// What serialize writes into a binary memory stream without options.
+inline std::vector<char> payloadOf(const vnbase::Serializable& object)
+{
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    vnbase::Prop noOptions;
+    object.serialize(out, noOptions);
+    return bytes;
+}
