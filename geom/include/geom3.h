@@ -1,32 +1,183 @@
 #pragma once
 
+#include "domadj.h"
 #include "geom.h"
+#include "geomsurf.h"
+#include "param2d.h"
 #include "tqgeom_export.h"
+#include "vnvec.h"
 #include "vnvec/smallset.h"
 
+#include <map>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
-// The base of 3D geometry objects.
+class EdgePolygon;
+class GeomSurf;
+struct CircularEdgeData;
+struct FaceShapeData;
+class VirtualFacTopo;
+class VirtualFacFac;
+namespace vngeom {
+class Box;
+}
+
+enum FaceShape : int;
+
+// The base of 3D geometry objects: vertices, edges, faces (parametric surfaces, each with a domain
+// on its up and on its down side) and domains. Direction codes in adjacency pairs are +1 (with the
+// edge or face), -1 (against it) or 2 (both ways).
 class TQGEOM_API Geom3 : public Geom {
 public:
-    using Geom::Geom;
+    Geom3();
+    // Geom(type, 1e-10).
+    explicit Geom3(int type);
+    Geom3(int type, double tol);
     ~Geom3() override = 0;
 
+    int getSDim() const override { return 3; }
+    // Vertices, edges, faces, domains; 0 for another dimension.
+    int getNumEnt(int dim) const override;
+    // "Unsupported_operation_on_this_type_of_object".
+    int getNumParts() const override;
+    bool isSolid() const override;
+    void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                           BoxType type) const override;
     // The adjacency cache reset first.
     void canonize(vnbase::Prop& opts) override;
+    // Type codes: -1 anything; 0 point, 1 curve, 2 surface, 3 solid. "Internal_geometry_error"
+    // naming the first offending entity (0-based) or the offence; the code itself for another.
+    void checkType(int type) const override;
+
+    // One graph per pair (pairs[0][k], pairs[1][k]), appended after emptying graphs: the +1
+    // entries sorted and unique, then the -1 entries, then the entries of value 2; a pair with
+    // d1 > d2 is the transpose of (d2, d1). Without ext finite voids become 0. A dimension
+    // outside 0 .. 3 raises "Illegal_domain_type_in_adjacency_algorithm", the graphs of the
+    // pairs before it kept.
+    void adj(const std::vector<std::vector<int>>& pairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
+             bool ext) const override;
+    // The cached adjacency when there is one, whatever the pairs; else a new one of the pairs,
+    // not cached.
+    std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const override;
+    // The adjacency of every pair, built on first use outside any lock; the first of concurrent
+    // builders publishes it, the others return the published one. A cached adjacency whose vertex
+    // or edge count no longer fits the object raises "TOLVEX_assertion_failure".
+    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
+    // Empties the cache; an adjacency handed out stays valid.
+    void resetAdjCache() override;
+    // Reverses every face (unless the object has a CAD representation) and every edge, then
+    // postSwapOrient(false), flags the reversed dimensions in the history and empties the
+    // adjacency cache.
+    void swapBndOrient() override;
+
+    using Geom::getVtxCoord;
 
     virtual int getNumFac() const = 0;
-    // The (face, side) pairs of the faces adjacent to the edge.
-    virtual void getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>& out) const = 0;
+    // Per vertex, the faces inside which it lies isolated.
+    virtual void getIsolVtxFac(std::vector<std::vector<int>>& out) const = 0;
+    // The (face, direction code) pairs of the faces adjacent to the edge.
+    virtual void getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>& out) const = 0;
+    // Per edge: isolated inside a domain, and that domain (from 1, 0 outside, negative voids).
+    virtual void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const = 0;
+    virtual void faceEval(int fac, double u, double v, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* xu,
+                          vnvec::DVec3* xv, vnvec::DVec3* xuu, vnvec::DVec3* xuv, vnvec::DVec3* xvv) const = 0;
+    virtual void faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,
+                           Array<double, 3>& out) const = 0;
+    virtual void evalCoordFac(const vngeom::Param2d& p, vnvec::DVec3& x) const = 0;
+    // The unit normal of a face at a parameter point.
+    virtual void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n, bool flag) const = 0;
+    virtual void faceNormal(int fac, const std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& n) const = 0;
+    // vnbase::Exception when the normal cannot be computed.
+    virtual void getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const = 0;
+    virtual void evalNormal(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 2>& n) const = 0;
+    // Second fundamental forms.
+    virtual void faceFF2(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 3>& ff2,
+                         Array<double, 2>& out) const = 0;
+    // The distance of the projection.
+    virtual double pointProjectFac(int fac, const vngeom::Param2d& guess, const vnvec::DVec3& x,
+                                   vngeom::Param2d& p) const = 0;
+    virtual void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, std::vector<vngeom::Param2d>& p) const = 0;
+    // A NaN end parameter means that end is not given.
+    virtual void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, bool startSingular, bool endSingular,
+                               const vnvec::DVec2& startPar, const vnvec::DVec2& endPar,
+                               std::vector<vnvec::DVec2>& par) const = 0;
+    virtual void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts,
+                                 const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p,
+                                 std::vector<vnvec::DVec3>& x) const = 0;
+    virtual void getVtxCoord(Array<double, 1>& x, int vtx) const = 0;
+    virtual void getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const = 0;
+    virtual int getEdgNumMeshResPoints(int edg) const = 0;
+    virtual std::shared_ptr<GeomSurf> getFacMfd(int fac) const = 0;
+    virtual bool isSingularFac(int fac) const = 0;
+    virtual bool isSingularFac(const vngeom::Param2d& p) const = 0;
+    virtual vngeom::SingularVertexType singularParamFac(const vngeom::Param2d& p) const = 0;
+    virtual std::shared_ptr<vngeom::Box> getFacBox(int fac) const = 0;
+    // 2 x 2, one column per parameter holding (minimum, maximum).
+    virtual void getFacParBox(Array<double, 2>& box, int fac) const = 0;
+    // Per position the largest angle between the two faces along the edge.
+    virtual void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1,
+                                  const std::vector<int>& fac2, std::vector<double>& angle, bool flag) const = 0;
+    // Empty unless the face has the shape.
+    virtual std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const = 0;
+    virtual std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const = 0;
+    virtual Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const = 0;
+    // Per edge the dimension it spans.
+    virtual std::vector<int> getEdgeSpannedDimension() const = 0;
+    virtual Array<double, 2> planarEdgeWorkPlane(int edg, bool flag) const = 0;
+    // A 3 x 3 plane; false when the edge is not circular.
+    virtual bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const = 0;
+    virtual Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const = 0;
+    // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
+    virtual void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts);
+    // "Unsupported_operation_on_this_type_of_object" here.
+    virtual void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const;
+    virtual void getRealToVirtualMap(const std::vector<std::vector<int>>& real,
+                                     std::vector<std::vector<int>>& virt) const = 0;
     // A native-kernel object equivalent to this one.
     virtual std::shared_ptr<Geom> convertToTolvex() const = 0;
-    // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
-    virtual void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts);
+    // Called once before a series of swapEdgOrient / swapFacOrient calls.
+    virtual void preSwapOrient() = 0;
+    // Called once after the series: true after orientBndAux, false after swapBndOrient.
+    virtual void postSwapOrient(bool oriented) = 0;
+    virtual void swapEdgOrient(int edg) = 0;
+    virtual void swapFacOrient(int fac) = 0;
+    virtual void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const = 0;
+    // "Unsupported_operation_on_this_type_of_object" here.
+    virtual void fillParRepData(VirtualFacFac& rec, const std::vector<int>& vtx) const;
 
+    // faceNormal with false.
+    void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n) const { faceNormal(fac, p, n, false); }
     // One getEdgAdjFac entry per edge.
     void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
+    // getEdgIsolDomExt; without ext an isolated edge in a finite void gets domain 0.
+    void getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;
+    // +1 when the two faces pass the edge in opposite directions, else -1 (also for a face not at
+    // the edge).
+    int getFacAdjFacSense(int fac1, int fac2, int edg) const;
+    // Components of faces linked across edges (no seam, code 2, on either side) whose largest
+    // face angle (radians, edgeMaxFaceAngle) is at most maxAngle; the count, and comp per face as
+    // DomAdj::getAdjConCompResult gives them.
+    int getContinuousNormalFaceCC(const std::set<int>& faces, const vngeom::DomAdj& adjacency,
+                                  std::map<int, int>& comp, double maxAngle) const;
+    // Reverses faces so that a face bounding one domain has it below, floods the orientation of
+    // the others across manifold edges, reverses edges against their single oriented face and
+    // floods the others through vertices of two edges. The reversed faces and edges are negated
+    // in the history. The adjacency cache is left as it is.
+    void orientBndAux(vnbase::Prop& opts);
+    // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
+    void dumpToFile() const;
+
+private:
+    // "TOLVEX_assertion_failure" unless the adjacency's vertex and edge counts are the object's.
+    void checkCachedCounts(const vngeom::DomAdj& adjacency) const;
+
+protected:
+    // One entry per face once setupVirtFacTopo ran.
+    mutable std::vector<std::shared_ptr<const VirtualFacTopo>> virtFacTopo;
+    mutable std::shared_ptr<vngeom::DomAdj> adjCache;
 };
 
 // A geometry (not a mesh) of space dimension 3 as Geom3; "Internal_geometry_error" with "Geom3
@@ -34,3 +185,6 @@ public:
 TQGEOM_API const Geom3& geom3_cast(const GeomMesh& object);
 // Tests the space dimension only; the result shares ownership.
 TQGEOM_API std::shared_ptr<Geom3> geom3_cast(const std::shared_ptr<Geom>& geom);
+// The same for a constant object; "Internal_geometry_error" with "Geom3 object expected" also
+// for an empty pointer.
+TQGEOM_API std::shared_ptr<const Geom3> geom3_const_ptr_cast(const std::shared_ptr<const Geom>& geom);

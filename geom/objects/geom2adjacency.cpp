@@ -1,6 +1,7 @@
 #include "geom2.h"
 
 #include "adjcache.h"
+#include "adjpairs.h"
 #include "dom2adj.h"
 #include "exception.h"
 #include "tqarray/array.h"
@@ -14,37 +15,9 @@ namespace {
 
 constexpr const char* geom2adjacencySource = "geom2";
 
-using Pairs = std::vector<std::pair<int, int>>;
-
-void geom2adjacencySortUnique(Pairs& p)
-{
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
-}
-
-Pairs composed(const Pairs& first, Pairs second)
-{
-    std::sort(second.begin(), second.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    Pairs out;
-    vngeom::composePairRelations(first, second, out);
-    return out;
-}
-
-// The entries of one graph by value: +1, -1 and 2.
-struct Lists {
-    Pairs plus, minus, both;
-
-    std::shared_ptr<AdjacencyGraph<int>> graph(bool transpose) const
-    {
-        auto g = std::make_shared<AdjacencyGraph<int>>();
-        g->entries.reserve(plus.size() + minus.size() + both.size());
-        for (const auto& [list, value] : {std::pair(&plus, 1), std::pair(&minus, -1), std::pair(&both, 2)})
-            for (const auto& [a, b] : *list)
-                g->entries.push_back(transpose ? AdjacencyGraph<int>::Entry{b, a, value}
-                                               : AdjacencyGraph<int>::Entry{a, b, value});
-        return g;
-    }
-};
+using adjpairs::Lists;
+using adjpairs::Pairs;
+using adjpairs::composed;
 
 // The tables of one object, read once for all pairs.
 struct Tables {
@@ -95,26 +68,20 @@ struct Tables {
                     vertexEdge.insert(vertexEdge.end(), {{start(e), e}, {end(e), e}});
                 }
             l.plus = composed(edgeVertex, std::move(vertexEdge));
-            l.plus.erase(std::remove_if(l.plus.begin(), l.plus.end(), [](const auto& p) { return p.first == p.second; }),
-                         l.plus.end());
+            adjpairs::dropDiagonal(l.plus);
         } else if (d1 == 1 && d2 == 2) {
             Pairs up, down;
             for (int e = 0; e < n; ++e) {
                 up.emplace_back(e, upDown(0, e));
                 down.emplace_back(e, upDown(1, e));
             }
-            std::sort(up.begin(), up.end());
-            std::sort(down.begin(), down.end());
-            std::set_intersection(up.begin(), up.end(), down.begin(), down.end(), std::back_inserter(l.both));
-            std::set_difference(up.begin(), up.end(), l.both.begin(), l.both.end(), std::back_inserter(l.plus));
-            std::set_difference(down.begin(), down.end(), l.both.begin(), l.both.end(), std::back_inserter(l.minus));
+            l.split(std::move(up), std::move(down));
         } else {
             for (int e = 0; e < n; ++e)
                 if (upDown(0, e) != upDown(1, e))
                     l.plus.insert(l.plus.end(), {{upDown(0, e), upDown(1, e)}, {upDown(1, e), upDown(0, e)}});
         }
-        geom2adjacencySortUnique(l.plus);
-        geom2adjacencySortUnique(l.minus);
+        l.normalize();
         return l;
     }
 };

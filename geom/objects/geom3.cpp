@@ -1,14 +1,90 @@
 #include "geom3.h"
 
 #include "checkedcasts.h"
+#include "domadj.h"
+#include "exception.h"
+#include "tqarray/array.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
+
+constexpr const char* geom3Source = "geom3";
 constexpr const char* geom3Expected = "Geom3 object expected";
+
+[[noreturn]] void geom3RefuseUnsupported(int line)
+{
+    throw vnbase::Exception(geom3Source, line, "Unsupported_operation_on_this_type_of_object");
 }
 
+[[noreturn]] void geom3RefuseText(int line, const char* text)
+{
+    throw vnbase::Exception(geom3Source, line, "Internal_geometry_error", text);
+}
+
+[[noreturn]] void geom3RefuseIndex(int line, const std::string& name, int value)
+{
+    throw vnbase::Exception(geom3Source, line, "Internal_geometry_error", name, value);
+}
+
+// The first isolated entry, with its domain below 1 when outsideOnly; -1 when there is none.
+int geom3FirstIsolated(const std::vector<std::pair<bool, int>>& isolation, bool outsideOnly)
+{
+    for (int k = 0; k < static_cast<int>(isolation.size()); ++k)
+        if (isolation[k].first && (!outsideOnly || isolation[k].second < 1))
+            return k;
+    return -1;
+}
+
+int geom3FirstInDomain(const std::vector<std::pair<bool, int>>& isolation)
+{
+    for (int k = 0; k < static_cast<int>(isolation.size()); ++k)
+        if (isolation[k].second >= 1)
+            return k;
+    return -1;
+}
+
+}  // namespace
+
+Geom3::Geom3() = default;
+
+Geom3::Geom3(int type) : Geom(type, 1e-10) {}
+
+Geom3::Geom3(int type, double tol) : Geom(type, tol) {}
+
 Geom3::~Geom3() = default;
+
+int Geom3::getNumEnt(int dim) const
+{
+    switch (dim) {
+    case 0:
+        return getNumVtx();
+    case 1:
+        return getNumEdg();
+    case 2:
+        return getNumFac();
+    case 3:
+        return getNumDom();
+    default:
+        return 0;
+    }
+}
+
+int Geom3::getNumParts() const
+{
+    geom3RefuseUnsupported(__LINE__);
+}
+
+bool Geom3::isSolid() const
+{
+    geom3RefuseUnsupported(__LINE__);
+}
+
+void Geom3::getSubMinMaxCoord(int, Array<double, 2>&, Array<double, 2>&, BoxType) const
+{
+    geom3RefuseUnsupported(__LINE__);
+}
 
 void Geom3::canonize(vnbase::Prop& opts)
 {
@@ -16,9 +92,70 @@ void Geom3::canonize(vnbase::Prop& opts)
     Geom::canonize(opts);
 }
 
+void Geom3::checkType(int type) const
+{
+    if (type == -1)
+        return;
+    if (type < 0 || type > 3)
+        geom3RefuseIndex(__LINE__, "Invalid geometry object type", type);
+    std::vector<std::pair<bool, int>> vtxIsol;
+    getVtxIsolDomExt(vtxIsol);
+    if (type == 0) {
+        if (getNumFac() >= 1)
+            geom3RefuseText(__LINE__, "Point objects must not contain faces");
+        if (getNumEdg() >= 1)
+            geom3RefuseText(__LINE__, "Point objects must not contain edges");
+        if (const int v = geom3FirstInDomain(vtxIsol); v >= 0)
+            geom3RefuseIndex(__LINE__, "Point objects must not contain domains: Vertex", v);
+        return;
+    }
+    std::vector<std::pair<bool, int>> edgIsol;
+    if (type == 1) {
+        if (getNumFac() >= 1)
+            geom3RefuseText(__LINE__, "Curve objects must not contain faces");
+        getEdgIsolDomExt(edgIsol);
+        if (const int e = geom3FirstInDomain(edgIsol); e >= 0)
+            geom3RefuseIndex(__LINE__, "Curve objects must not contain domains: Edge", e);
+        if (const int v = geom3FirstIsolated(vtxIsol, false); v >= 0)
+            geom3RefuseIndex(__LINE__, "Curve objects must not contain isolated vertices: Vertex", v);
+        return;
+    }
+    Array<int, 2> upDown;
+    getUpDownExt(upDown);
+    getEdgIsolDomExt(edgIsol);
+    const int faces = static_cast<int>(upDown.dim(1));
+    if (type == 2) {
+        for (int f = 0; f < faces; ++f)
+            if (upDown(0, f) >= 1 || upDown(1, f) >= 1)
+                geom3RefuseIndex(__LINE__, "Surface objects must not contain domains: Face", f);
+        if (const int e = geom3FirstIsolated(edgIsol, false); e >= 0)
+            geom3RefuseIndex(__LINE__, "Surface objects must not contain isolated edges: Edge", e);
+        if (const int v = geom3FirstIsolated(vtxIsol, false); v >= 0)
+            geom3RefuseIndex(__LINE__, "Surface objects must not contain isolated vertices: Vertex", v);
+        return;
+    }
+    for (int f = 0; f < faces; ++f)
+        if (upDown(0, f) < 1 && upDown(1, f) < 1)
+            geom3RefuseIndex(__LINE__, "Solid objects must not contain isolated faces: Face", f);
+    if (const int e = geom3FirstIsolated(edgIsol, true); e >= 0)
+        geom3RefuseIndex(__LINE__, "Solid objects must not contain isolated edges: Edge", e);
+    if (const int v = geom3FirstIsolated(vtxIsol, true); v >= 0)
+        geom3RefuseIndex(__LINE__, "Solid objects must not contain isolated vertices: Vertex", v);
+}
+
 void Geom3::partitionEdges(const std::vector<int>&, vnbase::Prop&)
 {
-    throw vnbase::Exception("geom3", __LINE__, "Unsupported_operation_on_this_type_of_object");
+    geom3RefuseUnsupported(__LINE__);
+}
+
+void Geom3::setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>&) const
+{
+    geom3RefuseUnsupported(__LINE__);
+}
+
+void Geom3::fillParRepData(VirtualFacFac&, const std::vector<int>&) const
+{
+    geom3RefuseUnsupported(__LINE__);
 }
 
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
@@ -29,14 +166,20 @@ void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgF
         getEdgAdjFac(e, edgFac[e]);
 }
 
+void Geom3::dumpToFile() const
+{
+    std::vector<std::shared_ptr<Geom>> geoms{duplicate()};
+    Geom::saveTextFile(geoms, L"geomdebug.vna");
+}
+
 const Geom3& geom3_cast(const GeomMesh& object)
 {
     if (object.hasClassID("mesh"))
-        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
+        checkedcasts::refuse(geom3Source, __LINE__, geom3Expected);
     const Geom& geom = dynamic_cast<const Geom&>(object);
     const Geom3* geom3 = geom.getSDim() == 3 ? dynamic_cast<const Geom3*>(&geom) : nullptr;
     if (!geom3)
-        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
+        checkedcasts::refuse(geom3Source, __LINE__, geom3Expected);
     return *geom3;
 }
 
@@ -44,6 +187,11 @@ std::shared_ptr<Geom3> geom3_cast(const std::shared_ptr<Geom>& geom)
 {
     auto geom3 = geom && geom->getSDim() == 3 ? std::dynamic_pointer_cast<Geom3>(geom) : nullptr;
     if (!geom3)
-        checkedcasts::refuse("geom3", __LINE__, geom3Expected);
+        checkedcasts::refuse(geom3Source, __LINE__, geom3Expected);
     return geom3;
+}
+
+std::shared_ptr<const Geom3> geom3_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
+{
+    return checkedcasts::dimCast<const Geom3>(geom, 3, geom3Source, __LINE__, geom3Expected);
 }

@@ -202,17 +202,6 @@ private:
 
 }  // namespace
 
-std::vector<std::vector<int>> completeDimPairs(int sdim)
-{
-    std::vector<std::vector<int>> pairs(2);
-    for (int d1 = 0; d1 <= sdim; ++d1)
-        for (int d2 = d1; d2 <= sdim; ++d2) {
-            pairs[0].push_back(d1);
-            pairs[1].push_back(d2);
-        }
-    return pairs;
-}
-
 void tableAdjacency(const PartTables& tables, const std::vector<std::vector<int>>& dimPairs, bool ext,
                     std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs)
 {

@@ -8,9 +8,6 @@
 
 namespace tqtolvexgeom {
 
-// Every pair (d1, d2) with d1 <= d2 of the space dimension, in the two-row form.
-std::vector<std::vector<int>> completeDimPairs(int sdim);
-
 // One graph per column of dimPairs from the tables, appended to graphs after emptying it: +1
 // entries sorted and unique, then -1 entries, then entries of value 2; a pair (d1 > d2) as the
 // transpose of (d2, d1). Without ext finite voids become the exterior 0. A dimension outside

@@ -1,14 +1,15 @@
 #include "tqtolvexgeom/tolvex3part.h"
 
-#include "tablepartadjacency.h"
 
-#include "dom3adj.h"
 #include "edgepolygon.h"
 #include "exception.h"
 #include "istraight.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 std::shared_ptr<Tolvex3Part> Tolvex3Part::fromTables(tqtolvexgeom::PartTables tables)
@@ -114,61 +115,6 @@ void Tolvex3Part::getVtxCoord(Array<double, 2>& coords) const
             coords(k, v) = getTables().vertices[v].coord[k];
 }
 
-int Tolvex3Part::getNumEnt(int edim) const
-{
-    switch (edim) {
-    case 0:
-        return getNumVtx();
-    case 1:
-        return getNumEdg();
-    case 2:
-        return getNumFac();
-    case 3:
-        return getNumDom();
-    default:
-        return 0;
-    }
-}
-
-std::shared_ptr<vngeom::DomAdj> Tolvex3Part::buildAdj(const std::vector<std::vector<int>>& dimPairs) const
-{
-    std::vector<int> counts;
-    getNEnt(counts);
-    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
-    adj(dimPairs, graphs, true);
-    return std::make_shared<vngeom::Dom3Adj>(3, counts, dimPairs, graphs, getNumFiniteVoids());
-}
-
-std::shared_ptr<vngeom::DomAdj> Tolvex3Part::getDomAdj() const
-{
-    std::lock_guard<std::mutex> hold(adjMutex_);
-    if (!adjCache_)
-        adjCache_ = buildAdj(tqtolvexgeom::completeDimPairs(3));
-    return adjCache_;
-}
-
-void Tolvex3Part::resetAdjCache()
-{
-    std::lock_guard<std::mutex> hold(adjMutex_);
-    adjCache_.reset();
-}
-
-std::shared_ptr<vngeom::DomAdj> Tolvex3Part::getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const
-{
-    {
-        std::lock_guard<std::mutex> hold(adjMutex_);
-        if (adjCache_)
-            return adjCache_;
-    }
-    return buildAdj(dimPairs);
-}
-
-void Tolvex3Part::adj(const std::vector<std::vector<int>>& dimPairs,
-                      std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, bool ext) const
-{
-    tqtolvexgeom::tableAdjacency(getTables(), dimPairs, ext, graphs);
-}
-
 int Tolvex3Part::getEdgCrvSense(int edge) const
 {
     const auto& e = edgeAt(edge);
@@ -186,15 +132,119 @@ void Tolvex3Part::getEdgParam(Array<double, 2>& out) const
     }
 }
 
-void Tolvex3Part::checkType(int type) const
+void Tolvex3Part::getIsolVtxFac(std::vector<std::vector<int>>& out) const
 {
-    bool allowed = type == -1;
-    if (type >= 0 && type <= 3) {
-        allowed = true;
-        for (int d = 0; d <= 3; ++d)
-            allowed = allowed && (d == type || getNumFreeIsolEnt(d) == 0) && (d <= type || getNumEnt(d) == 0);
+    const auto& vertices = getTables().vertices;
+    out.assign(vertices.size(), {});
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+        if (vertices[v].face >= 0)
+            out[v].push_back(vertices[v].face);
+}
+
+void Tolvex3Part::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const
+{
+    const auto& tables = getTables();
+    std::vector<bool> onFace(tables.edges.size(), false);
+    for (const auto& face : tables.faces)
+        for (const auto& [edge, code] : face.edges)
+            if (edge >= 0 && edge < static_cast<int>(onFace.size()))
+                onFace[edge] = true;
+    out.resize(tables.edges.size());
+    for (std::size_t e = 0; e < tables.edges.size(); ++e)
+        out[e] = onFace[e] ? std::pair(false, 0) : std::pair(true, tables.edges[e].region);
+}
+
+namespace {
+
+int tolvex3partNegatedCode(int code) { return code == 2 ? 2 : -code; }
+
+}  // namespace
+
+void Tolvex3Part::swapEdgOrient(int edg)
+{
+    auto& tables = editTables();
+    if (edg < 0 || edg >= static_cast<int>(tables.edges.size()))
+        throw vnbase::Exception("tolvex3part", __LINE__, "Edge_index_not_valid", "Edge", edg);
+    auto& edge = tables.edges[edg];
+    std::swap(edge.start, edge.end);
+    std::swap(edge.t0, edge.t1);
+    for (auto& face : tables.faces)
+        for (auto& [e, code] : face.edges)
+            if (e == edg)
+                code = tolvex3partNegatedCode(code);
+    resetEntityData();
+}
+
+void Tolvex3Part::swapFacOrient(int fac)
+{
+    auto& tables = editTables();
+    if (fac < 0 || fac >= static_cast<int>(tables.faces.size()))
+        throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Face", fac);
+    auto& face = tables.faces[fac];
+    std::swap(face.up, face.down);
+    face.sense = -face.sense;
+    for (auto& entry : face.edges)
+        entry.second = tolvex3partNegatedCode(entry.second);
+}
+
+void Tolvex3Part::getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const
+{
+    const auto& vertices = getTables().vertices;
+    if (vtx < 0 || vtx >= static_cast<int>(vertices.size()))
+        throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Vertex", vtx);
+    double dist = 0;
+    faceAt(fac).surface->surfProjectMany(1, &vertices[vtx].coord, &par, &dist, getAbsTol(),
+                                         std::numeric_limits<double>::infinity(), true, false);
+}
+
+namespace {
+
+int tolvex3partEdgeCode(const tqtolvexgeom::PartTables::Face& face, int edge)
+{
+    for (const auto& [e, code] : face.edges)
+        if (e == edge)
+            return code;
+    return 0;
+}
+
+}  // namespace
+
+vnvec::DVec3 Tolvex3Part::orientedNormalAt(int fac, const vnvec::DVec3& x) const
+{
+    const auto& face = faceAt(fac);
+    vnvec::DVec2 par;
+    double dist = 0;
+    face.surface->surfProjectMany(1, &x, &par, &dist, getAbsTol(), std::numeric_limits<double>::infinity(), true,
+                                  false);
+    vnvec::DVec3 point, xu, xv;
+    face.surface->evalDeriv(1, &point, &xu, &xv, nullptr, nullptr, nullptr, par[0], par[1]);
+    const vnvec::DVec3 normal = vnvec::cross(xu, xv);
+    return normal * (face.sense / normal.norm());
+}
+
+void Tolvex3Part::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1,
+                                   const std::vector<int>& fac2, std::vector<double>& angle, bool) const
+{
+    if (fac1.size() != edg.size() || fac2.size() != edg.size())
+        throw vnbase::Exception("tolvex3part", __LINE__, "Input_vectors_must_have_the_same_length");
+    angle.assign(edg.size(), 0.0);
+    for (std::size_t i = 0; i < edg.size(); ++i) {
+        if (edg[i] < 0 || edg[i] >= getNumEdg())
+            throw vnbase::Exception("tolvex3part", __LINE__, "Edge_index_not_valid", "Edge", edg[i] + 1);
+        for (int f : {fac1[i], fac2[i]})
+            if (f < 0 || f >= getNumFac())
+                throw vnbase::Exception("tolvex3part", __LINE__, "Face_index_not_valid", "Face", f + 1);
     }
-    if (!allowed)
-        throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Invalid geometry object type:",
-                                type);
+    for (std::size_t i = 0; i < edg.size(); ++i) {
+        const auto& edge = edgeAt(edg[i]);
+        const bool sameWay = tolvex3partEdgeCode(faceAt(fac1[i]), edg[i]) == tolvex3partEdgeCode(faceAt(fac2[i]), edg[i]);
+        for (double t : {edge.t0, 0.5 * (edge.t0 + edge.t1), edge.t1}) {
+            double p[3] = {0, 0, 0};
+            edge.curve3->evalDeriv(0, p, nullptr, nullptr, nullptr, t);
+            const vnvec::DVec3 x(p[0], p[1], p[2]);
+            const vnvec::DVec3 n1 = orientedNormalAt(fac1[i], x);
+            const vnvec::DVec3 n2 = orientedNormalAt(fac2[i], x) * (sameWay ? -1.0 : 1.0);
+            angle[i] = std::max(angle[i], std::acos(std::clamp(dot(n1, n2), -1.0, 1.0)));
+        }
+    }
 }

@@ -132,6 +132,20 @@ public:
         out = edgeFaces.at(edge);
     }
     std::shared_ptr<Geom> convertToTolvex() const override { return nullptr; }
+    void getIsolVtxFac(std::vector<std::vector<int>>& out) const override { out.assign(this->numEnt.at(0), {}); }
+    void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override
+    {
+        out.assign(this->numEnt.at(1), {false, 0});
+    }
+    void getVtxParFac(int, int, vnvec::DVec2&) const override {}
+    void edgeMaxFaceAngle(const std::vector<int>&, const std::vector<int>&, const std::vector<int>&,
+                          std::vector<double>&, bool) const override
+    {
+    }
+    void preSwapOrient() override {}
+    void postSwapOrient(bool) override {}
+    void swapEdgOrient(int) override {}
+    void swapFacOrient(int) override {}
 };
 
 // Real geometry; records the last edge partition it was asked for.
@@ -264,4 +278,34 @@ public:
 class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public GeomVirtual {
 public:
     FakeVirtual3() { virtualGeom = true; }
+    [[noreturn]] static void refuse() { throw vnbase::Exception("fakegeom", __LINE__, "Internal_geometry_error"); }
+    void faceEval(int, double, double, int, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*) const override { refuse(); }
+    void faceDeriv(const Array<int, 1>&, const Array<double, 2>&, int, Array<double, 3>&) const override { refuse(); }
+    void evalCoordFac(const vngeom::Param2d&, vnvec::DVec3&) const override { refuse(); }
+    void faceNormal(int, const vngeom::Param2d&, vnvec::DVec3&, bool) const override { refuse(); }
+    void faceNormal(int, const std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const override { refuse(); }
+    void getFacNormalInVtx(int, int, vnvec::DVec3&) const override { refuse(); }
+    void evalNormal(const Array<int, 1>&, const Array<double, 2>&, Array<double, 2>&) const override { refuse(); }
+    void faceFF2(const Array<int, 1>&, const Array<double, 2>&, Array<double, 3>&, Array<double, 2>&) const override { refuse(); }
+    double pointProjectFac(int, const vngeom::Param2d&, const vnvec::DVec3&, vngeom::Param2d&) const override { refuse(); }
+    void edgProjectFac(int, const std::vector<vnvec::DVec3>&, std::vector<vngeom::Param2d>&) const override { refuse(); }
+    void edgProjectFac(int, const std::vector<vnvec::DVec3>&, bool, bool, const vnvec::DVec2&, const vnvec::DVec2&, std::vector<vnvec::DVec2>&) const override { refuse(); }
+    void graphProjectFac(int, const std::vector<vnvec::DVec3>&, const std::vector<vnvec::SmallSet<int, 8>>&, std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const override { refuse(); }
+    void getVtxCoord(Array<double, 1>&, int) const override { refuse(); }
+    int getEdgNumMeshResPoints(int) const override { refuse(); }
+    std::shared_ptr<GeomSurf> getFacMfd(int) const override { refuse(); }
+    bool isSingularFac(int) const override { refuse(); }
+    bool isSingularFac(const vngeom::Param2d&) const override { refuse(); }
+    vngeom::SingularVertexType singularParamFac(const vngeom::Param2d&) const override { refuse(); }
+    std::shared_ptr<vngeom::Box> getFacBox(int) const override { refuse(); }
+    void getFacParBox(Array<double, 2>&, int) const override { refuse(); }
+    std::shared_ptr<FaceShapeData> getFaceShapeData(int, vngeom::Direction&, FaceShape) const override { refuse(); }
+    std::shared_ptr<CircularEdgeData> getCircularData(int, double) const override { refuse(); }
+    Array<double, 2> faceParallelWorkPlane(int, const std::string&, bool) const override { refuse(); }
+    std::vector<int> getEdgeSpannedDimension() const override { refuse(); }
+    Array<double, 2> planarEdgeWorkPlane(int, bool) const override { refuse(); }
+    bool getWorkPlaneFromCircularEdge(int, Array<double, 2>&, bool) const override { refuse(); }
+    Array<double, 2> edgeFaceWorkPlane(int, int, double, bool) const override { refuse(); }
+    void getRealToVirtualMap(const std::vector<std::vector<int>>&, std::vector<std::vector<int>>&) const override { refuse(); }
+    void getSurfacesForFace(int, std::vector<std::shared_ptr<GeomSurf>>&) const override { refuse(); }
 };

@@ -68,6 +68,8 @@ TEST(ShellCasts, AcceptTheirClassAndRefuseOthers)
          "Geom2Part object expected", {o.part2}, {o.assembly2, o.virtual2, o.part3, o.curve}},
         {"geom3_cast(shared)", [](const auto& g) -> const void* { return geom3_cast(g).get(); }, "geom3",
          "Geom3 object expected", {o.part3, o.virtual3}, {o.part2, o.curve, o.none}},
+        {"geom3_const_ptr_cast", [](const auto& g) -> const void* { return geom3_const_ptr_cast(g).get(); }, "geom3",
+         "Geom3 object expected", {o.part3, o.virtual3}, {o.part2, o.curve, o.none}},
         {"geom3_cast(const GeomMesh&)", [](const auto& g) -> const void* { return &geom3_cast(*g); }, "geom3",
          "Geom3 object expected", {o.part3, o.virtual3}, {o.part2, o.curve}},
         {"geom3real_cast(shared)", [](const auto& g) -> const void* { return geom3real_cast(g).get(); }, "geom3real",

@@ -275,17 +275,43 @@ TEST(Tolvex3Part, Types)
     blockAndPoint.vertices.push_back({{5, 5, 5}});
     PartTables empty;
     empty.sdim = 3;
+    const std::string invalid = "Invalid geometry object type";
+    const std::string pointFaces = "Point objects must not contain faces", curveFaces = "Curve objects must not contain faces";
+    const std::string surfaceDomain = "Surface objects must not contain domains: Face";
+    // The refusal of each type -2 .. 4, empty where it is accepted.
     const struct {
         const char* label;
         PartTables tables;
         std::vector<int> accepted;
+        std::vector<std::string> refusals;
     } cases[] = {
-        {"block", unitBlock(), {-1, 3}}, {"sheet", sheet(), {-1, 2}},       {"free edge", freeEdge(), {-1, 1}},
-        {"point", point, {-1, 0}},       {"block and point", blockAndPoint, {-1}}, {"nothing", empty, {-1, 0, 1, 2, 3}},
+        {"block", unitBlock(), {-1, 3}, {invalid, "", pointFaces, curveFaces, surfaceDomain, "", invalid}},
+        {"sheet",
+         sheet(),
+         {-1, 2},
+         {invalid, "", pointFaces, curveFaces, "", "Solid objects must not contain isolated faces: Face", invalid}},
+        {"free edge",
+         freeEdge(),
+         {-1, 1},
+         {invalid, "", "Point objects must not contain edges", "",
+          "Surface objects must not contain isolated edges: Edge", "Solid objects must not contain isolated edges: Edge",
+          invalid}},
+        {"point",
+         point,
+         {-1, 0},
+         {invalid, "", "", "Curve objects must not contain isolated vertices: Vertex",
+          "Surface objects must not contain isolated vertices: Vertex",
+          "Solid objects must not contain isolated vertices: Vertex", invalid}},
+        {"block and point",
+         blockAndPoint,
+         {-1},
+         {invalid, "", pointFaces, curveFaces, surfaceDomain, "Solid objects must not contain isolated vertices: Vertex",
+          invalid}},
+        {"nothing", empty, {-1, 0, 1, 2, 3}, {invalid, "", "", "", "", "", invalid}},
     };
     for (const auto& c : cases) {
         const auto part = Tolvex3Part::fromTables(c.tables);
-        expectAcceptedTypes(*part, c.accepted, [](int) { return "Invalid geometry object type:"; }, c.label);
+        expectAcceptedTypes(*part, c.accepted, [&](int t) { return c.refusals.at(t + 2); }, c.label);
     }
 }
 

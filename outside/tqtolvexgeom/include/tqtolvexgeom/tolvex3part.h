@@ -4,7 +4,6 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
 #include <memory>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,24 +46,30 @@ public:
     // getEdgePolygon: a polygon once built is kept.
     void computeEdgePolygon(int edge) const override;
     void getVtxCoord(Array<double, 2>& coords) const override;
-    int getNumEnt(int edim) const override;
-    // The graphs of every dimension pair, built once, also under concurrent first use.
-    std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
-    void resetAdjCache() override;
-    // The built complete adjacency when there is one, else the graphs of the pairs.
-    std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& dimPairs) const override;
-    // The graphs of the tables: +1 entries sorted and unique, then -1 entries, then 2; a pair
-    // (d1 > d2) as the transpose of (d2, d1). Without ext finite voids become 0.
-    void adj(const std::vector<std::vector<int>>& dimPairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
-             bool ext) const override;
     int getEdgCrvSense(int edge) const override;
     // The face's sense.
     int getBndMfdSense(int ent) const override;
     void getEdgParam(Array<double, 2>& out) const override;
-    // -1 always; t in 0 .. 3 only without free isolated entities of another dimension, and below
-    // 3 without domains nor entities of the dimensions between t and 3; "Internal_geometry_error"
-    // with the parameter "Invalid geometry object type:" otherwise.
-    void checkType(int type) const override;
+    // Per vertex the face its table names, or none.
+    void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
+    // Per edge on no face (true, its region), otherwise (false, 0).
+    void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    // Nothing to do.
+    void preSwapOrient() override {}
+    void postSwapOrient(bool) override {}
+    // Start and end vertex, t0 and t1 swapped; the edge's code negated in every face's list (2
+    // stays 2); the edge polygons dropped. The adjacency cache is left as it is.
+    void swapEdgOrient(int edg) override;
+    // Up and down swapped, sense negated, the codes of its edges negated (2 stays 2).
+    void swapFacOrient(int fac) override;
+    // The vertex projected onto the face's surface.
+    void getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const override;
+    // "Input_vectors_must_have_the_same_length", then angle resized and "Edge_index_not_valid" /
+    // "Face_index_not_valid" (1-based); per triple the largest angle (radians) between the faces'
+    // oriented unit normals at the edge's start, middle and end, the second negated when both
+    // faces pass the edge in the same direction.
+    void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
+                          std::vector<double>& angle, bool flag) const override;
 
 protected:
     // A new polygon cache.
@@ -72,9 +77,8 @@ protected:
 
 private:
     std::shared_ptr<Tolvex3Part> copyWithCad(bool cad) const;
-    std::shared_ptr<vngeom::DomAdj> buildAdj(const std::vector<std::vector<int>>& dimPairs) const;
+    // The unit normal towards the up side at the projection of x onto the face's surface.
+    vnvec::DVec3 orientedNormalAt(int fac, const vnvec::DVec3& x) const;
 
-    mutable std::mutex adjMutex_;
-    mutable std::shared_ptr<vngeom::DomAdj> adjCache_;
     tqtolvexgeom::EdgePolygonCache polygons_;
 };

@@ -1,0 +1,286 @@
+#include "geom3.h"
+
+#include "adjcache.h"
+#include "adjpairs.h"
+#include "dom3adj.h"
+#include "exception.h"
+#include "tqarray/array.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+constexpr const char* geom3adjacencySource = "geom3";
+
+using adjpairs::composed;
+using adjpairs::Lists;
+using adjpairs::Pairs;
+
+// The tables of one object, read once for all pairs.
+struct Geom3AdjTables {
+    Array<int, 2> edgVtx, upDown;
+    std::vector<std::pair<bool, int>> vtxIsol, edgIsol;
+    std::vector<std::vector<int>> isolVtxFac;
+    std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
+
+    int numEdg() const { return static_cast<int>(edgVtx.dim(1)); }
+    int numFac() const { return static_cast<int>(upDown.dim(1)); }
+    int start(int e) const { return edgVtx(0, e); }
+    int end(int e) const { return edgVtx(1, e); }
+    bool hasEnds(int e) const { return start(e) >= 0 && end(e) >= 0; }
+
+    // (vertex, edge) of the edges with both vertices.
+    Pairs vertexEdge() const
+    {
+        Pairs p;
+        for (int e = 0; e < numEdg(); ++e)
+            if (hasEnds(e))
+                p.insert(p.end(), {{start(e), e}, {end(e), e}});
+        return p;
+    }
+    // (edge, face) of every entry of the edge's faces.
+    Pairs edgeFace() const
+    {
+        Pairs p;
+        for (int e = 0; e < numEdg(); ++e)
+            for (const auto& [f, code] : edgFac[e])
+                p.emplace_back(e, f);
+        return p;
+    }
+    // (face, up domain) and (face, down domain).
+    Pairs faceDomain() const
+    {
+        Pairs p;
+        for (int f = 0; f < numFac(); ++f)
+            p.insert(p.end(), {{f, upDown(0, f)}, {f, upDown(1, f)}});
+        return p;
+    }
+    Pairs vertexFace() const
+    {
+        Pairs p = composed(vertexEdge(), edgeFace());
+        for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
+            for (int f : isolVtxFac[v])
+                p.emplace_back(v, f);
+        return p;
+    }
+
+    // The lists of a pair with d1 <= d2.
+    Lists lists(int d1, int d2) const
+    {
+        Lists l;
+        const int n = numEdg();
+        switch (d1 * 4 + d2) {
+        case 0:  // (0, 0)
+            for (int e = 0; e < n; ++e)
+                if (hasEnds(e) && start(e) != end(e))
+                    l.plus.insert(l.plus.end(), {{start(e), end(e)}, {end(e), start(e)}});
+            break;
+        case 1:  // (0, 1)
+            for (int e = 0; e < n; ++e) {
+                if (!hasEnds(e))
+                    continue;
+                if (start(e) == end(e)) {
+                    l.both.emplace_back(start(e), e);
+                } else {
+                    l.plus.emplace_back(start(e), e);
+                    l.minus.emplace_back(end(e), e);
+                }
+            }
+            break;
+        case 2:  // (0, 2)
+            l.plus = vertexFace();
+            break;
+        case 3:  // (0, 3)
+            l.plus = composed(vertexFace(), faceDomain());
+            for (int v = 0; v < static_cast<int>(vtxIsol.size()); ++v)
+                if (vtxIsol[v].first)
+                    l.plus.emplace_back(v, vtxIsol[v].second);
+            for (int e = 0; e < static_cast<int>(edgIsol.size()) && e < n; ++e)
+                if (edgIsol[e].first)
+                    for (int v : {start(e), end(e)})
+                        if (v >= 0)
+                            l.plus.emplace_back(v, edgIsol[e].second);
+            break;
+        case 5: {  // (1, 1)
+            Pairs edgeVertex, vertexEdge;
+            for (int e = 0; e < n; ++e)
+                for (int v : {start(e), end(e)})
+                    if (v >= 0) {
+                        edgeVertex.emplace_back(e, v);
+                        vertexEdge.emplace_back(v, e);
+                    }
+            l.plus = composed(edgeVertex, std::move(vertexEdge));
+            adjpairs::dropDiagonal(l.plus);
+            break;
+        }
+        case 6: {  // (1, 2)
+            Pairs forward, backward;
+            for (int e = 0; e < n; ++e)
+                for (const auto& [f, code] : edgFac[e]) {
+                    if (code == 1 || code == 2)
+                        forward.emplace_back(e, f);
+                    if (code != 1)
+                        backward.emplace_back(e, f);
+                }
+            l.split(std::move(forward), std::move(backward));
+            break;
+        }
+        case 7: {  // (1, 3)
+            Pairs edgeFaces = edgeFace();
+            adjpairs::sortUnique(edgeFaces);
+            l.plus = composed(edgeFaces, faceDomain());
+            for (int e = 0; e < static_cast<int>(edgIsol.size()); ++e)
+                if (edgIsol[e].first)
+                    l.plus.emplace_back(e, edgIsol[e].second);
+            break;
+        }
+        case 10: {  // (2, 2)
+            Pairs faceEdge;
+            for (const auto& [e, f] : edgeFace())
+                faceEdge.emplace_back(f, e);
+            l.plus = composed(faceEdge, edgeFace());
+            adjpairs::dropDiagonal(l.plus);
+            break;
+        }
+        case 11: {  // (2, 3)
+            Pairs up, down;
+            for (int f = 0; f < numFac(); ++f) {
+                up.emplace_back(f, upDown(0, f));
+                down.emplace_back(f, upDown(1, f));
+            }
+            l.split(std::move(up), std::move(down));
+            break;
+        }
+        default:  // (3, 3)
+            for (int f = 0; f < numFac(); ++f)
+                if (upDown(0, f) != upDown(1, f))
+                    l.plus.insert(l.plus.end(), {{upDown(0, f), upDown(1, f)}, {upDown(1, f), upDown(0, f)}});
+            break;
+        }
+        l.normalize();
+        return l;
+    }
+};
+
+bool geom3adjacencyIsDimension(int d) { return d >= 0 && d <= 3; }
+
+}  // namespace
+
+void Geom3::getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const
+{
+    getEdgIsolDomExt(out);
+    if (!ext)
+        for (auto& [isolated, dom] : out)
+            if (isolated && dom < 0)
+                dom = 0;
+}
+
+void Geom3::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
+                bool ext) const
+{
+    graphs.clear();
+    if (pairs.empty())
+        return;
+    if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
+        throw vnbase::Exception(geom3adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+    Geom3AdjTables t;
+    getEdgVtx(t.edgVtx);
+    getUpDown(t.upDown, ext);
+    getVtxIsolDom(t.vtxIsol, ext);
+    getEdgIsolDom(t.edgIsol, ext);
+    getIsolVtxFac(t.isolVtxFac);
+    getEdgFac(t.edgFac);
+    if (static_cast<int>(t.edgFac.size()) != t.numEdg())
+        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
+    for (std::size_t k = 0; k < pairs[0].size(); ++k) {
+        const int d1 = pairs[0][k], d2 = pairs[1][k];
+        if (!geom3adjacencyIsDimension(d1) || !geom3adjacencyIsDimension(d2))
+            throw vnbase::Exception(geom3adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
+        graphs.push_back(t.lists(std::min(d1, d2), std::max(d1, d2)).graph(d1 > d2));
+    }
+}
+
+void Geom3::checkCachedCounts(const vngeom::DomAdj& adjacency) const
+{
+    if (adjacency.getNumEnt(0) != getNumVtx() || adjacency.getNumEnt(1) != getNumEdg())
+        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
+}
+
+std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
+{
+    if (auto cached = adjcache::read(adjCache)) {
+        checkCachedCounts(*cached);
+        return cached;
+    }
+    std::vector<int> counts;
+    for (int d = 0; d <= 3; ++d)
+        counts.push_back(getNumEnt(d));
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    adj(pairs, graphs, true);
+    return std::make_shared<vngeom::Dom3Adj>(getSDim(), counts, pairs, graphs, getNumFiniteVoids());
+}
+
+std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdj() const
+{
+    if (auto cached = adjcache::read(adjCache)) {
+        checkCachedCounts(*cached);
+        return cached;
+    }
+    static const std::vector<std::vector<int>> everyPair{{0, 0, 0, 0, 1, 1, 1, 2, 2, 3},
+                                                         {0, 1, 2, 3, 1, 2, 3, 2, 3, 3}};
+    return adjcache::publish(adjCache, getDomAdjPartial(everyPair));
+}
+
+void Geom3::resetAdjCache() { adjcache::reset(adjCache); }
+
+int Geom3::getFacAdjFacSense(int fac1, int fac2, int edg) const
+{
+    vnvec::SmallSet<std::pair<int, int>, 4> faces;
+    getEdgAdjFac(edg, faces);
+    int d1 = 0, d2 = 0;
+    for (const auto& [f, code] : faces) {
+        if (f == fac1)
+            d1 = code;
+        else if (f == fac2)
+            d2 = code;
+    }
+    return d1 * d2 == -1 ? 1 : -1;
+}
+
+int Geom3::getContinuousNormalFaceCC(const std::set<int>& faces, const vngeom::DomAdj& adjacency,
+                                     std::map<int, int>& comp, double maxAngle) const
+{
+    const auto& faceEdges = adjacency.getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
+    const auto& edgeFaces = adjacency.getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+    std::vector<int> edges, faces1, faces2;
+    for (int f : faces)
+        for (const auto& [e, codeF] : faceEdges[f]) {
+            if (codeF == 2)
+                continue;
+            for (const auto& [g, codeG] : edgeFaces[e])
+                if (codeG != 2 && g > f && faces.count(g)) {
+                    edges.push_back(e);
+                    faces1.push_back(f);
+                    faces2.push_back(g);
+                }
+        }
+    std::vector<double> angles;
+    edgeMaxFaceAngle(edges, faces1, faces2, angles, true);
+    if (angles.size() != edges.size())
+        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
+    std::map<std::pair<int, int>, double> largest;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const auto [it, added] = largest.try_emplace({faces1[k], faces2[k]}, angles[k]);
+        if (!added)
+            it->second = std::max(it->second, angles[k]);
+    }
+    std::vector<std::pair<int, int>> kept;
+    for (const auto& [pair, angle] : largest)
+        if (angle <= maxAngle)
+            kept.push_back(pair);
+    return adjacency.getAdjConCompResult(2, faces, kept, comp);
+}
