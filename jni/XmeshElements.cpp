@@ -1,6 +1,6 @@
-// Natives of com.tolvex.nativejni.xmesh.Xmesh: the element specifications, time names, multi-case
+// Natives of com.tolvex.nativejni.xmesh.Xmesh: the element definitions, time names, multi-case
 // tags, field and component names, settings, the variable and mesh extension steps, least-squares
-// data and global parameters of the model. Added specifications give their indices into an int[]
+// data and global parameters of the model. Added definitions give their indices into an int[]
 // that the caller supplies; the getters build their Java arrays straight from the model's lists.
 #include "javaconvert.h"
 #include "jniarrayutil.h"

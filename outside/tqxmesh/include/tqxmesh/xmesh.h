@@ -153,15 +153,15 @@ public:
     std::vector<std::vector<std::string>> getUndefValuesNames() const;
     std::vector<std::string> getUndefValuesMeshList() const;
 
-    // Element specifications and fields. The three lists of specifications (plain, initial and
-    // re-initialisation) grow at their ends; an add returns the positions its specifications take.
+    // Element definitions and fields. The three lists of definitions (plain, initial and
+    // re-initialisation) grow at their ends; an add returns the positions its definitions take.
     // The getters return the model's own lists, which stay until the model dies; the caller keeps
     // setters away while it reads them. A property set handed as the caller's own pointer is
     // recorded as the pointer's address, one handed as the set as the set's address.
     std::vector<int> addElems(const std::vector<std::string>& specs);
     std::vector<int> addElemInit(std::vector<std::string>& specs);
     std::vector<int> addElemReinit(const std::vector<std::string>& specs, const std::vector<int>& indices, int kind);
-    // Specification i replaces the one at indices[i]; an index outside the list, or lists of
+    // Definition i replaces the one at indices[i]; an index outside the list, or lists of
     // different lengths, fail with "Internal_error_xmesh_processing" and change nothing.
     void replaceElems(const std::vector<std::string>& specs, const std::vector<int>& indices);
     void replaceElemInit(std::vector<std::string>& specs, const std::vector<int>& indices);

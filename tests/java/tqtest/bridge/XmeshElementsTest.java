@@ -29,7 +29,7 @@ import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
 import org.junit.jupiter.params.provider.ValueSource;
 
-/** Element specifications, fields, settings, the extension steps and least-squares data of the model. */
+/** Element definitions, fields, settings, the extension steps and least-squares data of the model. */
 class XmeshElementsTest extends NativeLayerTest {
     private static final String[] THREE = {"a", "b", "c"};
     private static final String OWN_MCASE_CHECK = "An int or a vector of ints.";
@@ -121,7 +121,7 @@ class XmeshElementsTest extends NativeLayerTest {
     }
 
     @Test
-    void replacedSpecificationsAreReadBackAndAnIndexOutsideTheListFails() {
+    void replacedDefinitionsAreReadBackAndAnIndexOutsideTheListFails() {
         CPointer m = newModel();
         Xmesh.addElems(m, THREE, new int[3]);
         Xmesh.replaceElems(m, new String[] {"B", "A"}, new int[] {1, 0});
