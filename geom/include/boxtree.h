@@ -5,6 +5,7 @@
 #include "vnvec.h"
 #include "vnvec/tqboolvector.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -27,7 +28,9 @@ struct TQGEOM_API Node {
 };
 
 // Octree over a fixed list of boxes, identified by their index in the list. A leaf splits at 16
-// boxes unless its greatest side is at most 0.009 of the root's.
+// boxes unless its greatest side is at most 0.009 of the root's. The intersection queries read a
+// flat copy of the nodes and their boxes made by the constructor and kept in step by scale:
+// changes made to boxes or to the nodes by other means do not reach them.
 class TQGEOM_API BoxTree {
 public:
     // A list without non-empty boxes gives a root leaf that finds nothing.
@@ -47,8 +50,30 @@ public:
     std::shared_ptr<Node> root;
 
 private:
+    // A node: its cell, its eight children next to one another from firstChild (-1 for a leaf),
+    // and its stored boxes, copied, from firstItem.
+    struct FlatCell {
+        Box3 box;
+        int firstChild = -1;
+        int firstItem = 0;
+        int itemCount = 0;
+
+        // Holds items or has children.
+        bool inUse() const { return itemCount > 0 || firstChild >= 0; }
+    };
+    struct FlatItem {
+        Box3 box;
+        int index = 0;
+    };
+
     void insert(Node& node, int index);
     void split(Node& node);
+    // The flat copy of node and its subtree at flatCells[at].
+    void flatten(const Node& node, std::size_t at);
+    void collect(const FlatCell& cell, const Box3& query, std::vector<int>& result) const;
+
+    std::vector<FlatCell> flatCells;
+    std::vector<FlatItem> flatItems;
 };
 
 }  // namespace vngeom

@@ -4,7 +4,9 @@
 #include "tqgeom_export.h"
 #include "vnvec/ivec.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -15,7 +17,9 @@ namespace vngeom {
 // Intersecting boxes among a fixed list of 2D or 3D boxes by dyadic position codes: each box
 // gets one to 2^dim codes of the aligned grid cells that cover it (interleaved cell coordinates
 // and a size flag), sorted once so that only boxes of nested cells are compared. Boxes are
-// identified by their index in the list, which is shared with the caller.
+// identified by their index in the list, which is shared with the caller. The box tests read
+// copies of the bounds taken by init: a caller who changes the boxes otherwise than by extend
+// calls init again.
 class TQGEOM_API PosCodeBoxIsect {
 public:
     // "TOLVEX_assertion_failure" unless the boxes are 2D or 3D. A list without a box of non-zero
@@ -69,19 +73,36 @@ public:
     int maxCell[3] = {0, 0, 0};
 
 private:
+    using Entry = std::pair<unsigned, int>;
+    // A box's cell range: minPos on the axes, then maxPos.
+    using CellRange = std::array<std::uint16_t, 6>;
+    // A box's bounds: lower on the axes, then upper; NaN for a box without code.
+    using Bounds = std::array<double, 6>;
+
     static bool coded(const std::shared_ptr<Box>& box) { return box && box->getDim() != 0; }
     void setCellRanges();
+    // bounds, bucketStarts and entryCells from the boxes, posCodes and the cell ranges.
+    void indexEntries();
     void coarsen();
-    // The cell range of box k meets the cells lo to hi.
-    bool cellsMeet(int k, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi) const;
     int levelOf(unsigned code) const;
     // The code of the cell of level (at least 1) that contains the cell of code.
     unsigned ancestorCode(unsigned code, int level) const;
-    // The candidates of query, ascending without repeats; false when it lies outside the grid.
-    bool candidates(const Box& query, std::vector<int>& found) const;
+    // The codes of the aligned cells covering lo to hi; returns their number.
+    int cellCodes(const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi, unsigned* codes) const;
+    // The first entry of posCodes whose code is not below code.
+    const Entry* firstNotBelow(unsigned code) const;
+    // Hands the entries of calculateIntersectionsForPosCode to visit, by position, in its order.
+    template <class Visit>
+    void walkCode(unsigned code, const Visit& visit) const;
 
     // Bit l set when posCodes holds a code of level l.
     unsigned storedLevels = 0;
+    // Per entry of posCodes, the cell range of its box.
+    std::vector<CellRange> entryCells;
+    std::vector<Bounds> bounds;
+    // Where the codes of each value of their bits from bucketShift up begin in posCodes, and the end.
+    std::vector<std::uint32_t> bucketStarts;
+    int bucketShift = 31;
 };
 
 }  // namespace vngeom

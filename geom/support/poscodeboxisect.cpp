@@ -6,6 +6,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace vngeom {
 
@@ -20,6 +21,24 @@ void poscodeboxisectSortUnique(std::vector<T>& v)
 
 bool agree(unsigned a, unsigned b, unsigned mask) { return ((a ^ b) & mask) == 0; }
 
+// The cell ranges a and b meet on the first dim axes; without branches, as most do not.
+bool rangesMeet(const std::array<std::uint16_t, 6>& a, const std::array<std::uint16_t, 6>& b, int dim)
+{
+    bool meet = (a[3] >= b[0]) & (b[3] >= a[0]) & (a[4] >= b[1]) & (b[4] >= a[1]);
+    if (dim == 3) meet = meet & (a[5] >= b[2]) & (b[5] >= a[2]);
+    return meet;
+}
+
+// Box::intersects of a with b on bounds copied as lower on the axes, then upper.
+bool boundsMeet(const std::array<double, 6>& a, const std::array<double, 6>& b, int dim)
+{
+    for (int i = 0; i < dim; ++i) {
+        const double l = b[i], u = b[3 + i];
+        if (!((l <= a[3 + i] && l >= a[i]) || (u >= a[i] && l <= a[i]))) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 PosCodeBoxIsect::PosCodeBoxIsect(const std::vector<std::shared_ptr<Box>>& boxes_) : boxes(boxes_) { init(); }
@@ -33,7 +52,10 @@ void PosCodeBoxIsect::init()
     dim = 0;
     const auto first = std::find_if(boxes.begin(), boxes.end(), coded);
     // No box of non-zero dimension: nothing to code, nothing found.
-    if (first == boxes.end()) return;
+    if (first == boxes.end()) {
+        indexEntries();
+        return;
+    }
     const int d = (*first)->getDim();
     if (d != 2 && d != 3) throw vnbase::Exception("poscodeboxisect", __LINE__, "TOLVEX_assertion_failure");
     for (const auto& b : boxes)
@@ -64,6 +86,39 @@ void PosCodeBoxIsect::init()
     }
     poscodeboxisectSortUnique(posCodes);
     for (const auto& entry : posCodes) storedLevels |= 1u << levelOf(entry.first);
+
+    indexEntries();
+}
+
+void PosCodeBoxIsect::indexEntries()
+{
+    bounds.assign(boxes.size(), Bounds());
+    for (std::size_t k = 0; k < boxes.size(); ++k) {
+        bounds[k].fill(std::numeric_limits<double>::quiet_NaN());
+        if (!coded(boxes[k])) continue;
+        for (int i = 0; i < dim; ++i) {
+            bounds[k][i] = boxes[k]->getMinCoord()[i];
+            bounds[k][3 + i] = boxes[k]->getMaxCoord()[i];
+        }
+    }
+    // About four entries per bucket.
+    const int bits = std::clamp(static_cast<int>(std::bit_width(posCodes.size() / 4)), 1, 20);
+    bucketShift = 32 - bits;
+    bucketStarts.assign((std::size_t{1} << bits) + 1, 0);
+    std::size_t at = 0;
+    for (std::size_t b = 0; b + 1 < bucketStarts.size(); ++b) {
+        while (at < posCodes.size() && (posCodes[at].first >> bucketShift) < b) ++at;
+        bucketStarts[b] = static_cast<std::uint32_t>(at);
+    }
+    bucketStarts.back() = static_cast<std::uint32_t>(posCodes.size());
+    entryCells.resize(posCodes.size());
+    for (std::size_t e = 0; e < posCodes.size(); ++e) {
+        const int k = posCodes[e].second;
+        for (int i = 0; i < dim; ++i) {
+            entryCells[e][i] = static_cast<std::uint16_t>(minPos[k][i]);
+            entryCells[e][3 + i] = static_cast<std::uint16_t>(maxPos[k][i]);
+        }
+    }
 }
 
 void PosCodeBoxIsect::setCellRanges()
@@ -150,11 +205,17 @@ unsigned PosCodeBoxIsect::getPosCode(int level, const vnvec::IVec<3>& cell) cons
 void PosCodeBoxIsect::getPositionCodes(const Box&, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi,
                                        std::vector<unsigned>& codes) const
 {
+    unsigned found[8];
+    codes.insert(codes.end(), found, found + cellCodes(lo, hi, found));
+}
+
+int PosCodeBoxIsect::cellCodes(const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi, unsigned* codes) const
+{
     int e = 0;
     for (int i = 0; i < dim; ++i) e = std::max(e, hi[i] - lo[i]);
     if (e == 0) {
-        codes.push_back(getPosCode(0, lo));
-        return;
+        codes[0] = getPosCode(0, lo);
+        return 1;
     }
     int f = 1, level = 0;
     while (f <= e && level < levels) f *= 2, ++level;
@@ -170,7 +231,8 @@ void PosCodeBoxIsect::getPositionCodes(const Box&, const vnvec::IVec<3>& lo, con
         }
         n *= 2;
     }
-    for (int c = 0; c < n; ++c) codes.push_back(getPosCode(level, cells[c]));
+    for (int c = 0; c < n; ++c) codes[c] = getPosCode(level, cells[c]);
+    return n;
 }
 
 unsigned PosCodeBoxIsect::getMaskForIntersection(unsigned code) const
@@ -180,25 +242,48 @@ unsigned PosCodeBoxIsect::getMaskForIntersection(unsigned code) const
     return (0u - 2u * t) & ~levelMask;
 }
 
-void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const
+const PosCodeBoxIsect::Entry* PosCodeBoxIsect::firstNotBelow(unsigned code) const
 {
-    const auto byCode = [](const std::pair<unsigned, int>& entry, unsigned c) { return entry.first < c; };
+    const std::size_t bucket = code >> bucketShift;
+    return std::lower_bound(posCodes.data() + bucketStarts[bucket], posCodes.data() + bucketStarts[bucket + 1], code,
+                            [](const Entry& entry, unsigned c) { return entry.first < c; });
+}
+
+template <class Visit>
+void PosCodeBoxIsect::walkCode(unsigned code, const Visit& visit) const
+{
+    const Entry* begin = posCodes.data();
+    const Entry* end = begin + posCodes.size();
+    const Entry* own = firstNotBelow(code);
     // Stored cells that contain the code's cell or equal it, by descending code: its ancestors
     // from the top level down to its own, one code each.
+    struct Run {
+        const Entry *first, *last;
+    };
+    Run runs[sizeof(unsigned) * 8 + 1];
+    int count = 0;
     const int level = levelOf(code);
-    for (int l = levels; l >= level; --l) {
+    for (int l = level; l <= levels; ++l) {
         if ((storedLevels & (1u << l)) == 0) continue;
-        const unsigned ancestor = l == level ? code : ancestorCode(code, l);
-        const auto first = std::lower_bound(posCodes.begin(), posCodes.end(), ancestor, byCode);
-        auto entry = first;
-        while (entry != posCodes.end() && entry->first == ancestor) ++entry;
-        while (entry != first) found.push_back((--entry)->second);
+        const unsigned key = l == level ? code : ancestorCode(code, l);
+        const Entry* first = l == level ? own : firstNotBelow(key);
+        const Entry* last = first;
+        while (last != end && last->first == key) ++last;
+        runs[count++] = {first, last};
+    }
+    while (count > 0) {
+        const Run& run = runs[--count];
+        for (const Entry* entry = run.last; entry != run.first;) visit(static_cast<std::size_t>(--entry - begin));
     }
     // Stored cells inside it, directly below it in the order.
     const unsigned mask = getMaskForIntersection(code);
-    for (auto entry = std::lower_bound(posCodes.begin(), posCodes.end(), code, byCode);
-         entry != posCodes.begin() && agree((entry - 1)->first, code, mask);)
-        found.push_back((--entry)->second);
+    for (const Entry* entry = own; entry != begin && agree((entry - 1)->first, code, mask);)
+        visit(static_cast<std::size_t>(--entry - begin));
+}
+
+void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const
+{
+    walkCode(code, [&](std::size_t entry) { found.push_back(posCodes[entry].second); });
 }
 
 int PosCodeBoxIsect::levelOf(unsigned code) const
@@ -213,16 +298,12 @@ unsigned PosCodeBoxIsect::ancestorCode(unsigned code, int level) const
     return (code & ~levelMask & ~static_cast<unsigned>(below)) | 1u << (dim + (level - 1) * (dim + 1));
 }
 
-bool PosCodeBoxIsect::cellsMeet(int k, const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi) const
-{
-    for (int a = 0; a < dim; ++a)
-        if (maxPos[k][a] < lo[a] || hi[a] < minPos[k][a]) return false;
-    return true;
-}
-
 bool PosCodeBoxIsect::intersect(int i, int j) const
 {
-    return cellsMeet(i, minPos[j], maxPos[j]) && boxes[i]->intersects(*boxes[j]);
+    if (dim == 0) return false;
+    for (int a = 0; a < dim; ++a)
+        if (maxPos[i][a] < minPos[j][a] || maxPos[j][a] < minPos[i][a]) return false;
+    return boundsMeet(bounds[i], bounds[j], dim);
 }
 
 void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& pairs, bool symmetric) const
@@ -232,7 +313,7 @@ void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& p
         const unsigned mask = getMaskForIntersection(code);
         for (std::size_t f = e; f-- > 0 && agree(posCodes[f].first, code, mask);) {
             const int j = posCodes[f].second;
-            if (!intersect(i, j)) continue;
+            if (!rangesMeet(entryCells[e], entryCells[f], dim) || !boundsMeet(bounds[i], bounds[j], dim)) continue;
             pairs.emplace_back(i, j);
             if (symmetric) pairs.emplace_back(j, i);
         }
@@ -240,36 +321,41 @@ void PosCodeBoxIsect::calculateIntersections(std::vector<std::pair<int, int>>& p
     poscodeboxisectSortUnique(pairs);
 }
 
-bool PosCodeBoxIsect::candidates(const Box& query, std::vector<int>& found) const
+// The candidates of the query's codes, kept when their cell ranges meet the query's (the cells
+// grow with the coordinates) and their boxes meet it.
+void PosCodeBoxIsect::calculateIntersectionsFor(const Box& query, std::vector<int>& found) const
 {
-    if (query.getDim() == 0 || posCodes.empty()) return false;
+    if (query.getDim() == 0 || posCodes.empty()) return;
     if (query.getDim() != dim) throw vnbase::Exception("poscodeboxisect", __LINE__, "Internal_error_geometry_decomposition");
     bool outside = false;
     const vnvec::IVec<3> lo = getPos(query, true, outside);
     const vnvec::IVec<3> hi = getPos(query, false, outside);
-    if (outside) return false;
-    std::vector<unsigned> codes;
-    getPositionCodes(query, lo, hi, codes);
-    for (unsigned code : codes) calculateIntersectionsForPosCode(code, found);
-    // Boxes whose cell ranges miss the query's cannot meet it: the cells grow with the coordinates.
-    std::erase_if(found, [&](int k) { return !cellsMeet(k, lo, hi); });
-    poscodeboxisectSortUnique(found);
-    return true;
-}
-
-void PosCodeBoxIsect::calculateIntersectionsFor(const Box& query, std::vector<int>& found) const
-{
-    std::vector<int> scratch;
-    if (!candidates(query, scratch)) return;
-    for (int k : scratch)
-        if (query.intersects(*boxes[k])) found.push_back(k);
+    if (outside) return;
+    CellRange cells{};
+    Bounds box{};
+    for (int i = 0; i < dim; ++i) {
+        cells[i] = static_cast<std::uint16_t>(lo[i]);
+        cells[3 + i] = static_cast<std::uint16_t>(hi[i]);
+        box[i] = query.getMinCoord()[i];
+        box[3 + i] = query.getMaxCoord()[i];
+    }
+    unsigned codes[8];
+    const int n = cellCodes(lo, hi, codes);
+    const std::size_t start = found.size();
+    for (int c = 0; c < n; ++c)
+        walkCode(codes[c], [&](std::size_t entry) {
+            const int k = posCodes[entry].second;
+            if (rangesMeet(entryCells[entry], cells, dim) && boundsMeet(box, bounds[k], dim)) found.push_back(k);
+        });
+    std::sort(found.begin() + static_cast<std::ptrdiff_t>(start), found.end());
+    found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(start), found.end()), found.end());
 }
 
 bool PosCodeBoxIsect::intersects(const Box& query) const
 {
-    std::vector<int> scratch;
-    if (!candidates(query, scratch)) return false;
-    return std::any_of(scratch.begin(), scratch.end(), [&](int k) { return query.intersects(*boxes[k]); });
+    std::vector<int> met;
+    calculateIntersectionsFor(query, met);
+    return !met.empty();
 }
 
 void PosCodeBoxIsect::calculateIntersectionsFor(const std::vector<std::shared_ptr<Box>>& queries,

@@ -31,15 +31,6 @@ void forEachNode(Node& node, const Visit& visit)
         for (const auto& child : node.children) forEachNode(*child, visit);
 }
 
-void collect(const Node& node, const std::vector<Box3>& boxes, const Box3& query, std::vector<int>& result)
-{
-    if (!node.inUse() || !node.box.intersects(query)) return;
-    for (int i : node.items)
-        if (boxes[i].intersects(query)) result.push_back(i);
-    if (!node.isLeaf())
-        for (const auto& child : node.children) collect(*child, boxes, query, result);
-}
-
 }  // namespace
 
 Node::Node(const Box3& cell) : box(cell) { items.reserve(BOXTREE_SPLIT_COUNT); }
@@ -54,6 +45,8 @@ BoxTree::BoxTree(const std::vector<Box3>& boxes_) : boxes(boxes_)
     minSize = 0.009 * cell.getMaxLength();
     root = std::make_shared<Node>(cell);
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) insert(*root, i);
+    flatCells.resize(1);
+    flatten(*root, 0);
 }
 
 BoxTree::~BoxTree() = default;
@@ -89,9 +82,41 @@ void BoxTree::split(Node& node)
     node.covers.setAll();
 }
 
+void BoxTree::flatten(const Node& node, std::size_t at)
+{
+    FlatCell cell{node.box, -1, static_cast<int>(flatItems.size()), static_cast<int>(node.items.size())};
+    for (int i : node.items) flatItems.push_back({boxes[i], i});
+    if (!node.isLeaf()) {
+        cell.firstChild = static_cast<int>(flatCells.size());
+        flatCells.resize(flatCells.size() + 8);
+        for (int k = 0; k < 8; ++k) flatten(*node.children[k], static_cast<std::size_t>(cell.firstChild + k));
+    }
+    flatCells[at] = cell;
+}
+
+// The cells in use that meet the query; the stored boxes of the children that pass are fetched
+// ahead, before the first of them is read.
+void BoxTree::collect(const FlatCell& cell, const Box3& query, std::vector<int>& result) const
+{
+    const FlatItem* item = flatItems.data() + cell.firstItem;
+    for (const FlatItem* end = item + cell.itemCount; item != end; ++item)
+        if (item->box.intersects(query)) result.push_back(item->index);
+    if (cell.firstChild < 0) return;
+    const FlatCell* met[8];
+    int n = 0;
+    const FlatCell* children = &flatCells[static_cast<std::size_t>(cell.firstChild)];
+    for (const FlatCell* child = children; child != children + 8; ++child) {
+        if (!child->inUse() || !child->box.intersects(query)) continue;
+        __builtin_prefetch(flatItems.data() + child->firstItem);
+        met[n++] = child;
+    }
+    for (int k = 0; k < n; ++k) collect(*met[k], query, result);
+}
+
 void BoxTree::calculateIntersectionsFor(const Box3& query, std::vector<int>& result) const
 {
-    collect(*root, boxes, query, result);
+    const FlatCell& top = flatCells[0];
+    if (top.inUse() && top.box.intersects(query)) collect(top, query, result);
     std::sort(result.begin(), result.end());
     result.erase(std::unique(result.begin(), result.end()), result.end());
 }
@@ -129,6 +154,8 @@ void BoxTree::scale(double factor)
 {
     for (Box3& b : boxes) b.scale(factor);
     forEachNode(*root, [factor](Node& node) { node.box.scale(factor); });
+    for (FlatCell& cell : flatCells) cell.box.scale(factor);
+    for (FlatItem& item : flatItems) item.box.scale(factor);
 }
 
 }  // namespace vngeom

@@ -154,8 +154,10 @@ TEST(PosCodeBoxIsectTest, QueriesMatchBruteForce)
         bool stretched;
     };
     for (const Case c : {Case{60, 2, false}, Case{60, 3, false}, Case{250, 2, true}, Case{250, 3, true},
-                         Case{250, 3, false}}) {
-        const Boxes boxes = randomBoxes(random, c.n, c.d, c.stretched);
+                         Case{250, 3, false}, Case{3000, 3, false}, Case{3000, 2, true}}) {
+        Boxes boxes = randomBoxes(random, c.n, c.d, c.stretched);
+        // A box without dimension among them is never met.
+        if (c.n > 100) boxes[5] = std::make_shared<Box>();
         const PosCodeBoxIsect codes(boxes);
         if (c.stretched) {
             EXPECT_LT(codes.maxCell[0], (1 << codes.levels) - 1) << "coarsened";

@@ -96,27 +96,36 @@ TEST(BoxTreeTest, PointBoxesSplitDownToTheSmallestCell)
     EXPECT_EQ(tree.root->items, std::vector<int>{40});
 }
 
-TEST(BoxTreeTest, QueriesMatchBruteForce)
+TEST(BoxTreeTest, QueriesMatchBruteForceBeforeAndAfterScaling)
 {
     std::mt19937 random(21);
     std::uniform_real_distribution<double> corner(0, 10), small(0, 0.5), large(0, 6);
     std::vector<Box3> boxes;
-    for (int i = 0; i < 400; ++i) {
+    for (int i = 0; i < 4000; ++i) {
         const DVec3 lo(corner(random), corner(random), corner(random));
         auto& size = i % 10 == 0 ? large : small;
         boxes.push_back(box(lo, lo + DVec3(size(random), size(random), size(random))));
     }
     boxes[7] = Box3();
-    const BoxTree tree(boxes);
-    int found = 0;
-    for (int k = 0; k < 60; ++k) {
+    BoxTree tree(boxes);
+    std::vector<Box3> queries;
+    for (int k = 0; k < 200; ++k) {
         const DVec3 lo(corner(random), corner(random), corner(random));
-        const Box3 q = box(lo, lo + DVec3(small(random), small(random), small(random)) * 3);
+        queries.push_back(box(lo, lo + DVec3(small(random), small(random), small(random)) * 3));
+    }
+    int found = 0;
+    for (const Box3& q : queries) {
         const std::vector<int> expected = bruteForce(boxes, q);
         EXPECT_EQ(query(tree, q), expected);
         found += static_cast<int>(expected.size());
     }
-    EXPECT_GT(found, 60);
+    EXPECT_GT(found, 2000);
+    tree.scale(0.5);
+    for (Box3& b : boxes) b.scale(0.5);
+    for (Box3 q : queries) {
+        q.scale(0.5);
+        EXPECT_EQ(query(tree, q), bruteForce(boxes, q));
+    }
 }
 
 TEST(BoxTreeTest, ResultsMergeWithEarlierContents)
