@@ -1,0 +1,69 @@
+#pragma once
+
+#include "copymapping.h"
+#include "dom2adj.h"
+#include "tqarray/array.h"
+#include "tqgeom_export.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GeomMesh;
+
+namespace vngeom {
+
+// The 2D copy mapping: carries a mesh from source domains (or, in an edge copy, source edges)
+// onto destination domains (or one destination edge). Domain numbers are 0-based; domain d's
+// lists stand at cache position d + 1. The setters take the user's guidance: anchor vertex
+// pairs, an edge pair with its midpoints, the adjacency of both geometries. Failures are
+// vnbase::Exceptions of the source "copymapping2"; entity numbers that do not fit the caches are
+// refused with "Internal_error_accessing_mesh_fields".
+class TQGEOM_API CopyMapping2 : public CopyMapping {
+public:
+    // The base pair form; no guidance, no samples, all flags false.
+    CopyMapping2(const GeomMesh& src, const GeomMesh& dst, bool sameGeomAllowed, const std::vector<int>& srcEnts,
+                 const std::vector<int>& dstEnts, const std::vector<std::vector<int>>& edgMap);
+
+    // The rotation with uniform scale and the translation carrying the first two source points
+    // onto the first two destination points (x, y of three doubles each); mirror is not read,
+    // transfKey stays. False, with nothing changed, when the two source points coincide.
+    bool computeTransformation(const double* srcPts, const double* dstPts, bool mirror) override;
+    ~CopyMapping2() override;
+    // computeTransformation from the two lowest mapped destination vertices and their sources;
+    // 0, with nothing changed, when fewer than two are mapped.
+    int deduceTransformation() override;
+
+    // Anchor pairs from the ends of a source edge of a source domain and a destination edge of
+    // the first destination domain: "opposite" pairs start with end, "auto" takes both
+    // orientations (the "same" pairs first) and records the edge pair; any other word is
+    // "same". Also the two edges' midpoints. Refuses before anything changes.
+    void setEdgePair(int srcEdge, int dstEdge, std::string direction);
+    // The anchor pairs (srcVtx[i], dstVtx[i]), vertices of the source domains and of the first
+    // destination domain; the edge pair and midpoints stay. Refuses before anything changes.
+    void setVertexPairs(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
+    // An edge copy's request: one destination edge, source edges given, at most one edge-map
+    // entry, the source edges one connected chain in which no vertex ends more than two edges.
+    void checkSourceTopology(const std::shared_ptr<Dom2Adj>& srcDomAdj);
+    // Fills both adjacency caches with every pair of distinct dimensions, voids merged; only the
+    // first call does anything.
+    void setAdjacency(const std::shared_ptr<Dom2Adj>& srcDomAdj, const std::shared_ptr<Dom2Adj>& dstDomAdj);
+
+protected:
+    std::vector<std::pair<int, int>> edgePairs;
+    std::vector<std::pair<int, int>> vertexPairs;
+    std::vector<std::pair<std::pair<double, double>, int>> dstSamples;
+    std::vector<std::pair<std::pair<double, double>, int>> srcSamples;
+    bool samplesReady = false;
+    bool autoDirection = false;
+    Array<double, 1> srcEdgeMidpoint;
+    Array<double, 1> dstEdgeMidpoint;
+    bool edgeMidpointsSet = false;
+
+private:
+    // "Internal_geometry_error" unless the first destination domain and every source domain exist.
+    void checkDomainNumbers() const;
+};
+
+}  // namespace vngeom
