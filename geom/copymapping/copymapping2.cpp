@@ -1,7 +1,6 @@
 #include "copymapping2.h"
 
 #include "copymapping2detail.h"
-#include "edgepolygon.h"
 #include "geommesh.h"
 #include "vnvec.h"
 
@@ -44,13 +43,7 @@ bool copymapping2Marked(const std::vector<char>& marks, int v)
 // The point at half the arc length of the edge's polygon; a polygon's failure propagates.
 Array<double, 1> copymapping2Midpoint(const GeomMesh& g, int edge)
 {
-    copymapping2_detail::require2(edge >= 0 && edge < g.getNumEnt(1), __LINE__, "Edge number outside the geometry");
-    const std::shared_ptr<EdgePolygon> polygon = g.getEdgePolygon(edge, false);
-    copymapping2_detail::require2(polygon != nullptr, __LINE__, "Edge without polygon");
-    polygon->checkError();
-    const double s = polygon->getArcLength() * 0.5;
-    vnvec::DVec2 x;
-    polygon->edgeChainEval(1, &s, 0, &x, nullptr, nullptr, nullptr);
+    const vnvec::DVec2 x = copymapping2_detail::pointAtFraction(*copymapping2_detail::checkedPolygon(g, edge), 0.5);
     Array<double, 1> out(2);
     out[0] = x.x();
     out[1] = x.y();

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "domadj.h"
+#include "edgepolygon.h"
 #include "exception.h"
+#include "geommesh.h"
 #include "tqarray/array.h"
+#include "vnvec.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +35,25 @@ inline const DomAdj::AdjList& listAt2(const DomAdj::AdjLists& lists, int i)
 {
     require2(i >= 0 && static_cast<std::size_t>(i) < lists.size(), __LINE__, "Entity outside the adjacency cache");
     return lists[static_cast<std::size_t>(i)];
+}
+
+// The edge's polygon, its build failure thrown.
+inline std::shared_ptr<EdgePolygon> checkedPolygon(const GeomMesh& g, int edge)
+{
+    require2(edge >= 0 && edge < g.getNumEnt(1), __LINE__, "Edge number outside the geometry");
+    std::shared_ptr<EdgePolygon> polygon = g.getEdgePolygon(edge, false);
+    require2(polygon != nullptr, __LINE__, "Edge without polygon");
+    polygon->checkError();
+    return polygon;
+}
+
+// The point of the polygon at the given fraction of its arc length.
+inline vnvec::DVec2 pointAtFraction(const EdgePolygon& polygon, double fraction)
+{
+    const double s = fraction * polygon.getArcLength();
+    vnvec::DVec2 x;
+    polygon.edgeChainEval(1, &s, 0, &x, nullptr, nullptr, nullptr);
+    return x;
 }
 
 // The start (listed with +1) and end vertex of an edge's vertex list; a closed edge lists its

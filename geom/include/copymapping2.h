@@ -50,6 +50,19 @@ public:
     // first call does anything.
     void setAdjacency(const std::shared_ptr<Dom2Adj>& srcDomAdj, const std::shared_ptr<Dom2Adj>& dstDomAdj);
 
+    // Edge copy: lays the chain of source edges onto the destination edge of the one non-empty
+    // edge-map entry. The smallest source edge runs along the destination edge when its stored
+    // orientation or the argument is +1, against it for -1. The destination edge's start maps to
+    // one end of the chain, its end to the other, and its entry lists the chain from the start
+    // side, +1 for edges running its way; the edge map is rewritten at the destination's edge
+    // count, no other vertex-map entry changes. "Failed_to_deduce_transformation" for a closed
+    // chain, before anything changes.
+    void mapEdgeChain(int orientation);
+    // Whether x -> A x + t carries the point at 0.83457 of the length of the middle source edge
+    // of the last non-empty edge-map entry within ten absolute tolerances of the destination
+    // edge; false for a map without entry or a malformed transformation.
+    bool checkTransformation(const std::vector<std::vector<double>>& A, const std::vector<double>& t);
+
 protected:
     std::vector<std::pair<int, int>> edgePairs;
     std::vector<std::pair<int, int>> vertexPairs;

@@ -161,7 +161,8 @@ std::shared_ptr<Tolvex2Part> edgeNetwork()
     for (const auto& [a, b] : Pairs{{0, 1}, {1, 2}, {2, 3}, {1, 4}, {5, 6}}) {
         const vnvec::DVec2 pa(t.vertices[a].coord[0], t.vertices[a].coord[1]);
         const vnvec::DVec2 pb(t.vertices[b].coord[0], t.vertices[b].coord[1]);
-        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, (pb - pa).norm(), 0, 0));
+        const auto line = std::make_shared<TolvexLine2>(pa, pb);
+        t.edges.push_back(tqtolvexgeom::edge2(a, b, line, 0.0, (pb - pa).norm(), 0, 0));
     }
     const auto circle = std::make_shared<TolvexArc2>(vnvec::DVec2(9, 0), 1.0, 0.0, 2 * std::numbers::pi);
     t.edges.push_back(tqtolvexgeom::edge2(7, 7, circle, 0.0, 2 * std::numbers::pi, 0, 0));

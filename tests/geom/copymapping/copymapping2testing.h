@@ -48,7 +48,10 @@ public:
     // setAdjacency with both geometries' own adjacency.
     void adjacencyOfGeometries() { setAdjacency(adjacencyOf(srcGeom), adjacencyOf(dstGeom)); }
 
-    static std::shared_ptr<vngeom::Dom2Adj> adjacencyOf(const GeomMesh& g) { return vngeom::dom2adj_cast(g.getDomAdj()); }
+    static std::shared_ptr<vngeom::Dom2Adj> adjacencyOf(const GeomMesh& g)
+    {
+        return vngeom::dom2adj_cast(g.getDomAdj());
+    }
 };
 
 using XY = std::pair<double, double>;
