@@ -1,12 +1,8 @@
 #pragma once
 
-// Tables of rows of any lengths in the mesh library's records: the row count, then each row as
-// its vector record.
+// The mesh library's records: their version, and tables of rows as the stand-ins write them.
 #include "serialstream.h"
-
-#include <cstddef>
-#include <stdexcept>
-#include <vector>
+#include "stubkit/rowrecord.h"
 
 namespace tqmesh {
 
@@ -16,25 +12,7 @@ constexpr int recordVersion = 0;
 // "Incompatible_native_file_version" unless the version read is recordVersion.
 void readRecordVersion(ISerialStream& in, const char* file);
 
-template <typename T>
-void writeRows(OSerialStream& out, const std::vector<std::vector<T>>& rows)
-{
-    out << static_cast<int>(rows.size());
-    for (const auto& row : rows) out << row;
-}
-
-// A count the stream cannot vouch for (each row takes at least its length) grows the table
-// row by row instead of sizing it first.
-template <typename T>
-std::vector<std::vector<T>> readRows(ISerialStream& in)
-{
-    int n = 0;
-    in >> n;
-    if (n < 0) throw std::length_error("vector::resize");
-    std::vector<std::vector<T>> rows;
-    if (in.checkAvailable(static_cast<std::uint64_t>(n), sizeof(int))) rows.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) in >> rows.emplace_back();
-    return rows;
-}
+using tqstub::readRows;
+using tqstub::writeRows;
 
 }  // namespace tqmesh

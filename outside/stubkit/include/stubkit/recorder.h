@@ -4,9 +4,12 @@
 // Each call appends one line "op(a1, a2, ...)"; tests read the lines back, give operations
 // canned results and make the next call of an operation fail.
 
+#include "tqarray/fwd.h"
+
 #include <jni.h>
 
 #include <charconv>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,8 +39,27 @@ template <typename T>
 struct IsSharedPtr : std::false_type {};
 template <typename T>
 struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
+template <typename T>
+struct IsArray : std::false_type {};
+template <typename T, std::size_t N>
+struct IsArray<Array<T, N>> : std::true_type {};
 
 inline constexpr std::size_t maxVectorElements = 8;
+
+// A one-dimensional Array as the list of its elements, a two-dimensional one as the list of its rows.
+template <typename T, std::size_t N>
+auto arrayList(const Array<T, N>& array)
+{
+    static_assert(N == 1 || N == 2, "no recorder form for arrays of more dimensions");
+    if constexpr (N == 1) {
+        return std::vector<T>(array.data(), array.data() + array.numel());
+    } else {
+        std::vector<std::vector<T>> rows(array.dims()[0]);
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            for (std::size_t j = 0; j < array.dims()[1]; ++j) rows[i].push_back(array(i, j));
+        return rows;
+    }
+}
 
 template <typename T>
 void put(std::string& out, const T& value)
@@ -65,6 +87,8 @@ void put(std::string& out, const T& value)
         out += pointerToken(static_cast<const void*>(value));
     } else if constexpr (IsSharedPtr<T>::value) {
         out += pointerToken(static_cast<const void*>(value.get()));
+    } else if constexpr (IsArray<T>::value) {
+        put(out, arrayList(value));
     } else if constexpr (IsVector<T>::value) {
         out += '[' + std::to_string(value.size()) + ':';
         std::size_t shown = 0;
@@ -83,7 +107,8 @@ void put(std::string& out, const T& value)
 
 // Appends "op(a1, a2, ...)": ints as they are, doubles with %.17g, strings in double quotes (wide
 // ones escaped as appendWide does), vectors as "[n: e0 e1 ...]" with at most the first 8
-// elements, pointers, shared pointers and Java objects as tokens. Throws afterwards when a
+// elements (a one-dimensional Array as the vector of its elements, a two-dimensional one as the
+// vector of its rows), pointers, shared pointers and Java objects as tokens. Throws afterwards when a
 // failure is armed for op.
 template <typename... Args>
 void record(const std::string& op, const Args&... args)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "tqpost/export.h"
+
 namespace vnpost {
 
-// Start-up hook of the post-processing library; the bridge calls it once per process.
-__attribute__((visibility("default"))) void initializePost();
+// Start-up hook of the post-processing library; the bridge calls it once per process. The first
+// call registers the factory of the library's persistent objects.
+TQPOST_API void initializePost();
 
 }  // namespace vnpost

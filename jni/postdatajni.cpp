@@ -1,0 +1,423 @@
+// Natives of com.tolvex.nativejni.post.PostData: the post data workspace, its exchange with
+// serialization proxies, and the queries of a data set.
+#include "postentry.h"
+
+#include "javaconvert.h"
+#include "jniarrayutil.h"
+
+#include "tqarray/array.h"
+
+#include <jni.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using tqjni::post::dataOf;
+using tqjni::post::Frame;
+
+namespace {
+
+constexpr const char* source = "postdatajni";
+
+constexpr vnbase::JniSite site(int line) { return {source, line, tqjni::post::keys::xmesh}; }
+
+template <typename Result, typename Body>
+Result postEntry(JNIEnv* env, int line, Body&& body)
+{
+    return tqjni::post::entry<Result>(env, site(line), std::forward<Body>(body));
+}
+
+// A new workspace, then the data set that make returns, owned by it; a handle that already has a
+// workspace keeps it, and the new workspace and data set end.
+template <typename Make>
+void storeNewSet(JNIEnv* env, jobject handle, Make&& make)
+{
+    auto workspace = std::make_unique<std::shared_ptr<PostData>>();
+    *workspace = make();
+    vnbase::storeWorkspace(env, handle, std::move(workspace));
+}
+
+// An argument outside the range of the entry's own reads: "Internal_error_xmesh_processing" at
+// the entry's site, with the detail.
+[[noreturn]] void refuse(const Frame& frame, const std::string& detail)
+{
+    throw vnbase::Exception(frame.site.file, frame.site.line, frame.site.keys.internalError, detail);
+}
+
+template <typename T>
+using Rows = std::vector<std::vector<T>>;
+
+// The index, checked to be below count.
+std::size_t checkedIndex(const Frame& frame, const char* what, jint index, std::size_t count)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= count)
+        refuse(frame, std::string(what) + " " + std::to_string(index) + " is not below " + std::to_string(count));
+    return static_cast<std::size_t>(index);
+}
+
+// Every row holds at least length values; what() names the entry and the read.
+template <typename T, typename What>
+void requireRowLength(const Frame& frame, const Rows<T>& rows, std::size_t length, What&& what)
+{
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        if (rows[r].size() < length)
+            refuse(frame, what() + " reads past row " + std::to_string(r) + " of " + std::to_string(rows[r].size()) + " values");
+}
+
+// The length of the first row, 0 without rows.
+template <typename T>
+std::size_t firstRowLength(const Rows<T>& rows)
+{
+    return rows.empty() ? 0 : rows.front().size();
+}
+
+// Columns start to end (exclusive) of every row, as one table of the rows' count.
+template <typename T>
+Array<T, 2> sliceOf(const Frame& frame, const char* name, const Rows<T>& rows, jint start, jint end)
+{
+    if (start < 0 || end < start)
+        refuse(frame, std::string(name) + ": slice " + std::to_string(start) + " to " + std::to_string(end) + " is not 0 <= start <= end");
+    requireRowLength(frame, rows, static_cast<std::size_t>(end), [&] {
+        return std::string(name) + ": columns " + std::to_string(start) + " to " + std::to_string(end);
+    });
+    const std::size_t first = static_cast<std::size_t>(start);
+    const std::size_t width = static_cast<std::size_t>(end - start);
+    Array<T, 2> table(rows.size(), width);
+    for (std::size_t j = 0; j < width; ++j)
+        for (std::size_t r = 0; r < rows.size(); ++r) table(r, j) = rows[r][first + j];
+    return table;
+}
+
+// The rows of D at the points, one table row per point: (j, k) is value j of row k.
+Array<double, 2> transposed(const Frame& frame, const Rows<double>& data)
+{
+    const std::size_t points = firstRowLength(data);
+    requireRowLength(frame, data, points, [&] { return "getD: transposing " + std::to_string(points) + " points"; });
+    Array<double, 2> table(points, data.size());
+    for (std::size_t k = 0; k < data.size(); ++k) std::copy_n(data[k].begin(), points, &table(0, k));
+    return table;
+}
+
+// The first m values of the listed rows of D, m the first row's length.
+Array<double, 2> selectedRows(const Frame& frame, const Rows<double>& data, const std::vector<int>& rows)
+{
+    const std::size_t points = firstRowLength(data);
+    std::vector<std::size_t> chosen(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        chosen[i] = checkedIndex(frame, "getD: data row", rows[i], data.size());
+        if (data[chosen[i]].size() < points)
+            refuse(frame, "getD: data row " + std::to_string(chosen[i]) + " is shorter than the first");
+    }
+    Array<double, 2> table(rows.size(), points);
+    for (std::size_t j = 0; j < points; ++j)
+        for (std::size_t i = 0; i < chosen.size(); ++i) table(i, j) = data[chosen[i]][j];
+    return table;
+}
+
+// The first value of the row that no later value beats; an empty row gives none.
+template <typename Beats>
+double extremeOf(const std::vector<double>& row, double none, Beats beats)
+{
+    if (row.empty()) return none;
+    double extreme = row.front();
+    for (double value : row)
+        if (beats(value, extreme)) extreme = value;
+    return extreme;
+}
+
+}  // namespace
+
+#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_post_PostData_##name
+
+// Workspace and lifecycle.
+
+NATIVE(void, initWS)(JNIEnv* env, jclass, jobject handle, jint a, jint b)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame&) { storeNewSet(env, handle, [&] { return std::make_shared<PostData>(a, b); }); });
+}
+
+NATIVE(void, initWSCopy)(JNIEnv* env, jclass, jobject handle, jobject src)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& original = dataOf(frame, src);
+        storeNewSet(env, handle, [&] { return std::make_shared<PostData>(original); });
+    });
+}
+
+// A handle whose workspace holds no data set gives the proxy an empty pointer.
+NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::initProxy<PostData>(env, handle, proxy); });
+}
+
+// An empty proxy leaves the workspace without data set; an object that is not a data set is
+// refused and the handle keeps its set.
+NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
+{
+    postEntry<void>(env, __LINE__,
+                    [&](const Frame& frame) { tqjni::xmesh::updateFromProxy<PostData>(frame, handle, proxy); });
+}
+
+NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<PostData>(env, handle); });
+}
+
+NATIVE(void, cleanupWSPtr)(JNIEnv* env, jclass, jobject handle)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) { frame.pointer<PostData>(handle).reset(); });
+}
+
+NATIVE(void, clear)(JNIEnv* env, jclass, jobject handle)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) { dataOf(frame, handle).clear(); });
+}
+
+NATIVE(void, share)(JNIEnv* env, jclass, jobject handle, jobject src)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) {
+        PostData& set = dataOf(frame, handle);
+        set.share(dataOf(frame, src));
+    });
+}
+
+NATIVE(jstring, getDescription)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jstring>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getDescription()); });
+}
+
+NATIVE(jlong, getSizeInMemory)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jlong>(env, __LINE__,
+                            [&](const Frame& frame) { return static_cast<jlong>(dataOf(frame, handle).getSizeInMemory()); });
+}
+
+// Counts and single values.
+
+NATIVE(jint, getSDim)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getP().size()); });
+}
+
+// The points of the coordinate rows; without coordinate rows those of the data rows.
+NATIVE(jint, getNPoints)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) {
+        PostData& set = dataOf(frame, handle);
+        const auto& coordinates = set.getP();
+        return static_cast<jint>(coordinates.empty() ? firstRowLength(set.getD()) : coordinates.front().size());
+    });
+}
+
+NATIVE(jint, getNPointsD)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(firstRowLength(dataOf(frame, handle).getD())); });
+}
+
+NATIVE(jint, getNElemsT)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& set = dataOf(frame, handle);
+        return set.getNElemsT();
+    });
+}
+
+NATIVE(jint, getNRowsT)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getT().size()); });
+}
+
+NATIVE(jint, getNData)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getD().size()); });
+}
+
+NATIVE(jint, getNGroups)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__,
+                           [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getGrouping().size()); });
+}
+
+NATIVE(jdouble, getElemVolume)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& set = dataOf(frame, handle);
+        return set.getElemVolume();
+    });
+}
+
+NATIVE(jdouble, getParthstart)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parthstart; });
+}
+
+NATIVE(jdouble, getParthmax)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parthmax; });
+}
+
+NATIVE(jdouble, getParttend)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parttend; });
+}
+
+NATIVE(jint, getPartmaxsteps)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).partmaxsteps; });
+}
+
+// Whole members, converted from the set's own vectors.
+
+NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getP()); });
+}
+
+NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getT()); });
+}
+
+// Transposed: one Java row per point of the first data row, one value per data row.
+NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle, jboolean transpose)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+        const auto& data = dataOf(frame, handle).getD();
+        return transpose ? toJavaNew(env, transposed(frame, data)) : toJavaNew(env, data);
+    });
+}
+
+NATIVE(jintArray, getGrouping)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getGrouping()); });
+}
+
+NATIVE(jintArray, getElind)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getElind()); });
+}
+
+NATIVE(jintArray, getPartstill)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).partstill); });
+}
+
+NATIVE(jdoubleArray, getParttime)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).parttime); });
+}
+
+NATIVE(jobjectArray, getPartvel)(JNIEnv* env, jclass, jobject handle)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).partvel); });
+}
+
+// Slices: columns start to end (exclusive) of every row; rows too short for end, a negative
+// start or an end before start are refused.
+
+NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+        return toJavaNew(env, sliceOf(frame, "getP", dataOf(frame, handle).getP(), start, end));
+    });
+}
+
+NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+        return toJavaNew(env, sliceOf(frame, "getT", dataOf(frame, handle).getT(), start, end));
+    });
+}
+
+NATIVE(jobjectArray, getD3)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+        return toJavaNew(env, sliceOf(frame, "getD3", dataOf(frame, handle).getD(), start, end));
+    });
+}
+
+// The listed data rows in the given order, repetitions included, each cut to the first row's length.
+NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle, jintArray rows)
+{
+    return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+        const auto& data = dataOf(frame, handle).getD();
+        return toJavaNew(env, selectedRows(frame, data, tqjni::fromJava<std::vector<int>>(env, rows)));
+    });
+}
+
+// Value j of every data row.
+NATIVE(jdoubleArray, getDColumn)(JNIEnv* env, jclass, jobject handle, jint j)
+{
+    return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+        const auto& data = dataOf(frame, handle).getD();
+        if (j < 0) refuse(frame, "getDColumn: point " + std::to_string(j) + " is negative");
+        requireRowLength(frame, data, static_cast<std::size_t>(j) + 1, [&] { return "getDColumn: point " + std::to_string(j); });
+        std::vector<double> column(data.size(), 0.0);
+        for (std::size_t k = 0; k < data.size(); ++k) column[k] = data[k][static_cast<std::size_t>(j)];
+        return toJavaNew(env, column);
+    });
+}
+
+// Extremes, norms and comparison.
+
+// The smallest value of coordinate row d; a NaN is never taken over a number, one in the first
+// place stays; an empty row gives the largest double.
+NATIVE(jdouble, getPMin)(JNIEnv* env, jclass, jobject handle, jint d)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
+        const auto& coordinates = dataOf(frame, handle).getP();
+        const auto& row = coordinates[checkedIndex(frame, "getPMin: coordinate row", d, coordinates.size())];
+        return extremeOf(row, std::numeric_limits<double>::max(), [](double value, double extreme) { return value < extreme; });
+    });
+}
+
+NATIVE(jdouble, getPMax)(JNIEnv* env, jclass, jobject handle, jint d)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
+        const auto& coordinates = dataOf(frame, handle).getP();
+        const auto& row = coordinates[checkedIndex(frame, "getPMax: coordinate row", d, coordinates.size())];
+        return extremeOf(row, -std::numeric_limits<double>::max(), [](double value, double extreme) { return value > extreme; });
+    });
+}
+
+NATIVE(jdouble, getDataMaxNorm)(JNIEnv* env, jclass, jobject handle, jintArray indices)
+{
+    return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& set = dataOf(frame, handle);
+        return set.maxDataNorm(tqjni::fromJava<Array<int, 1>>(env, indices));
+    });
+}
+
+NATIVE(jdoubleArray, getDMinMax)(JNIEnv* env, jclass, jobject handle, jint k, jboolean flag)
+{
+    return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& set = dataOf(frame, handle);
+        std::vector<double> values;
+        set.getDMinMax(k, values, flag != JNI_FALSE);
+        return toJavaNew(env, values);
+    });
+}
+
+NATIVE(jdoubleArray, getPMinMaxNoNaN)(JNIEnv* env, jclass, jobject handle, jintArray indices)
+{
+    return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+        const PostData& set = dataOf(frame, handle);
+        const auto chosen = tqjni::fromJava<Array<int, 1>>(env, indices);
+        std::vector<double> values;
+        set.getPMinMaxNoNaN(chosen, values);
+        return toJavaNew(env, values);
+    });
+}
+
+NATIVE(jboolean, isEqualMesh)(JNIEnv* env, jclass, jobject handle, jobject other, jdouble tol)
+{
+    return postEntry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
+        const PostData& set = dataOf(frame, handle);
+        return set.isEqualMesh(dataOf(frame, other), tol);
+    });
+}

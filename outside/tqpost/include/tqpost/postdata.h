@@ -1,0 +1,84 @@
+#pragma once
+
+#include "serializable.h"
+#include "tqarray/fwd.h"
+#include "tqpost/export.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One post data set: point coordinates P (a row per space coordinate, a value per point),
+// elements T (element e is column e of every row), data D (a row per quantity, a value per
+// point), the grouping, three further shared arrays, the element index and the members of
+// particle traces. Every shared member points to a container, empty after construction. Each
+// operation records one line "PostData::op(#set, arguments...)" before it answers; the accessors
+// record nothing. Those that fill a caller's vector fill it first.
+class TQPOST_API PostData : public vnbase::Serializable {
+public:
+    using Rows = std::vector<std::vector<double>>;
+    using IntRows = std::vector<std::vector<int>>;
+
+    // Recorded as PostData::PostData(a, b); the two numbers are kept.
+    PostData(int a, int b);
+    // Shares P, T, D, grouping, E, N and elind with other; copies the particle members.
+    // Recorded as PostData::PostData(#other).
+    PostData(const PostData& other);
+    PostData& operator=(const PostData&) = delete;
+    ~PostData() override;
+
+    // Record: version 0, the two numbers, P, T, D, grouping and the particle members.
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // Leaves the set as it was when the record is incomplete or of another version; the members
+    // read come in new containers, so that sets sharing the old ones keep them.
+    void deserializeRaw(ISerialStream& in) override;
+    std::string getClassID() const override;
+
+    Rows& getP() { return *P; }
+    IntRows& getT() { return *T; }
+    Rows& getD() { return *D; }
+    std::vector<int>& getGrouping() { return *grouping; }
+    std::vector<int>& getElind() { return *elind; }
+
+    // Canned "PostData::getNElemsT", default the length of the first row of T (0 without rows).
+    int getNElemsT() const;
+    // Canned "PostData::getElemVolume", default 0.
+    double getElemVolume() const;
+    // Canned "PostData::getDescription", default "PostData a b".
+    std::string getDescription() const;
+    // Canned "PostData::getSizeInMemory", default 8 bytes per value of P and D and 4 per int of T
+    // and grouping.
+    std::int64_t getSizeInMemory() const;
+    // Every member empty; the shared members point to new empty containers.
+    void clear();
+    // Afterwards P, T, D, grouping, E, N and elind are other's.
+    void share(const PostData& other);
+    // Canned "PostData::maxDataNorm", default 0.
+    double maxDataNorm(const Array<int, 1>& indices) const;
+    // Fill out with the canned list of their operation, default empty.
+    void getDMinMax(int k, std::vector<double>& out, bool flag) const;
+    void getPMinMaxNoNaN(const Array<int, 1>& indices, std::vector<double>& out) const;
+    // Canned "PostData::isEqualMesh", default false.
+    bool isEqualMesh(const PostData& other, double tol) const;
+
+    std::shared_ptr<Rows> P;
+    std::shared_ptr<IntRows> T;
+    std::shared_ptr<Rows> D;
+    std::shared_ptr<std::vector<int>> grouping;
+    std::shared_ptr<Rows> E;
+    std::shared_ptr<Rows> N;
+    std::shared_ptr<std::vector<int>> elind;
+    std::vector<double> parttime;
+    std::vector<std::vector<double>> partvel;
+    std::vector<int> partgroup;
+    double parthstart = 0;
+    double parthmax = 0;
+    double parttend = 0;
+    int partmaxsteps = 0;
+    std::vector<int> partstill;
+
+private:
+    int a_;
+    int b_;
+};

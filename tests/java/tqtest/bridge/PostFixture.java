@@ -1,0 +1,43 @@
+package tqtest.bridge;
+
+import com.tolvex.nativejni.CPointer;
+
+/** Data sets filled and read past the bridge, and native-side calls of the post data entries. */
+final class PostFixture {
+    static {
+        System.loadLibrary("tqpostfixture");
+    }
+
+    private PostFixture() {}
+
+    /** Replaces the contents of P, T, D, grouping and elind of the handle's set; null is empty. */
+    static native void fill(CPointer data, double[][] p, int[][] t, double[][] d, int[] grouping, int[] elind);
+
+    /** numbers: parthstart, parthmax, parttend. */
+    static native void fillParticles(CPointer data, double[] parttime, double[][] partvel, double[] numbers,
+            int partmaxsteps, int[] partstill);
+
+    /** The recorder's tokens of the containers of P, T, D, grouping, E, N and elind, space-separated. */
+    static native String memberTokens(CPointer data);
+
+    /** The recorder's token of the handle's set, "null" for an empty workspace. */
+    static native String token(CPointer data);
+
+    /** A number under which alive tells whether the handle's set still lives. */
+    static native int watch(CPointer data);
+
+    static native boolean alive(int watched);
+
+    /** Gives the proxy's workspace an object that is not a data set. */
+    static native void putOther(CPointer proxy);
+
+    /** The tokens of the list the array becomes; a failure appends "key@file". */
+    static native String[] convert(CPointer[] handles);
+
+    /**
+     * getNElemsT, getElemVolume, isEqualMesh, getDescription and getSizeInMemory called from native code, each
+     * armed to fail with kind: {result, 1 if an exception was left pending} each; isEqualMesh as 0 or 1,
+     * getDescription 1 for null.
+     */
+    static native double[] failedResults(Class<?> postData, CPointer data, CPointer other, String kind);
+}

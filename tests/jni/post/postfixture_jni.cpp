@@ -1,0 +1,180 @@
+// Natives of tqtest.bridge.PostFixture: data sets filled and read past the bridge, the recorder's
+// tokens of sets and their members, the life of a set, proxies holding another kind of object,
+// the handle-array converter, and calls of the bridge's entries from native code.
+#include "postentry.h"
+
+#include "javaconvert.h"
+#include "jniarrayutil.h"
+#include "jnientry.h"
+#include "serializable.h"
+#include "vnjstring.h"
+#include "vnjutil.h"
+
+#include "stubkit/recorder.h"
+#include "tqpost/postdata.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+extern "C" {
+jint Java_com_tolvex_nativejni_post_PostData_getNElemsT(JNIEnv*, jclass, jobject);
+jdouble Java_com_tolvex_nativejni_post_PostData_getElemVolume(JNIEnv*, jclass, jobject);
+jboolean Java_com_tolvex_nativejni_post_PostData_isEqualMesh(JNIEnv*, jclass, jobject, jobject, jdouble);
+jstring Java_com_tolvex_nativejni_post_PostData_getDescription(JNIEnv*, jclass, jobject);
+jlong Java_com_tolvex_nativejni_post_PostData_getSizeInMemory(JNIEnv*, jclass, jobject);
+}
+
+namespace {
+
+constexpr vnbase::JniSite site(int line) { return {"postfixture", line, {"Out_of_memory_test", "Internal_error_test"}}; }
+
+PostData& setOf(JNIEnv* env, jobject handle) { return *vnbase::getWorkspace<PostData>(env, handle); }
+
+std::mutex watchedSetsMutex;
+std::vector<std::weak_ptr<PostData>> watchedSets;
+
+// A persistent object that is not a data set.
+class NotPostData : public vnbase::Serializable {
+public:
+    void serializeRaw(OSerialStream&, vnbase::Prop&) const override {}
+    void deserializeRaw(ISerialStream&) override {}
+    std::string getClassID() const override { return "NotPostData"; }
+};
+
+template <typename T>
+std::string tokenOf(const std::shared_ptr<T>& pointer)
+{
+    return tqstub::detail::pointerToken(pointer.get());
+}
+
+// Clears a pending Java exception and tells whether there was one.
+double pendingCleared(JNIEnv* env)
+{
+    const bool pending = env->ExceptionCheck();
+    env->ExceptionClear();
+    return pending ? 1 : 0;
+}
+
+}  // namespace
+
+#define FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_PostFixture_##name
+
+FIXTURE_NATIVE(void, fill)(JNIEnv* env, jclass, jobject handle, jobjectArray p, jobjectArray t, jobjectArray d,
+                           jintArray grouping, jintArray elind)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        PostData& set = setOf(env, handle);
+        toCpp(env, p, set.getP());
+        toCpp(env, t, set.getT());
+        toCpp(env, d, set.getD());
+        toCpp(env, grouping, set.getGrouping());
+        toCpp(env, elind, set.getElind());
+    });
+}
+
+// numbers: parthstart, parthmax, parttend.
+FIXTURE_NATIVE(void, fillParticles)(JNIEnv* env, jclass, jobject handle, jdoubleArray parttime, jobjectArray partvel,
+                                    jdoubleArray numbers, jint partmaxsteps, jintArray partstill)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        PostData& set = setOf(env, handle);
+        toCpp(env, parttime, set.parttime);
+        toCpp(env, partvel, set.partvel);
+        const auto values = tqjni::fromJava<std::vector<double>>(env, numbers);
+        set.parthstart = values.at(0);
+        set.parthmax = values.at(1);
+        set.parttend = values.at(2);
+        set.partmaxsteps = partmaxsteps;
+        toCpp(env, partstill, set.partstill);
+    });
+}
+
+// The recorder's tokens of the containers of P, T, D, grouping, E, N and elind, space-separated.
+FIXTURE_NATIVE(jstring, memberTokens)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const PostData& set = setOf(env, handle);
+        const std::string tokens = tokenOf(set.P) + " " + tokenOf(set.T) + " " + tokenOf(set.D) + " " +
+                                   tokenOf(set.grouping) + " " + tokenOf(set.E) + " " + tokenOf(set.N) + " " +
+                                   tokenOf(set.elind);
+        return toJavaNew(env, tokens);
+    });
+}
+
+// The recorder's token of the handle's set, "null" for an empty workspace.
+FIXTURE_NATIVE(jstring, token)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__),
+                                     [&] { return toJavaNew(env, tokenOf(vnbase::getWorkspace<PostData>(env, handle))); });
+}
+
+FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__), [&] {
+        const std::lock_guard lock(watchedSetsMutex);
+        watchedSets.push_back(vnbase::getWorkspace<PostData>(env, handle));
+        return static_cast<jint>(watchedSets.size() - 1);
+    });
+}
+
+FIXTURE_NATIVE(jboolean, alive)(JNIEnv*, jclass, jint watched)
+{
+    const std::lock_guard lock(watchedSetsMutex);
+    return !watchedSets.at(static_cast<std::size_t>(watched)).expired();
+}
+
+// Gives the proxy's workspace an object that is not a data set.
+FIXTURE_NATIVE(void, putOther)(JNIEnv* env, jclass, jobject proxy)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = std::make_shared<NotPostData>(); });
+}
+
+// The tokens of the list that the array becomes; a failure appends "key@file" to the part made.
+FIXTURE_NATIVE(jobjectArray, convert)(JNIEnv* env, jclass, jobjectArray handles)
+{
+    return vnbase::jniEntry<jobjectArray>(env, site(__LINE__), [&] {
+        std::vector<std::shared_ptr<PostData>> sets{std::make_shared<PostData>(0, 0)};
+        std::string failure;
+        try {
+            toCpp(env, handles, sets);
+        } catch (const vnbase::Exception& e) {
+            failure = e.getMessage(0) + "@" + e.getFile(0);
+        }
+        std::vector<std::string> tokens;
+        for (const auto& set : sets) tokens.push_back(tokenOf(set));
+        if (!failure.empty()) tokens.push_back(failure);
+        return toJavaNew(env, tokens);
+    });
+}
+
+// Calls getNElemsT, getElemVolume, isEqualMesh (with other), getDescription and getSizeInMemory,
+// each armed to fail with kind first: {result, 1 if it left a Java exception pending} each,
+// isEqualMesh as 0 or 1 and getDescription as 1 for null.
+FIXTURE_NATIVE(jdoubleArray, failedResults)(JNIEnv* env, jclass, jclass postData, jobject handle, jobject other,
+                                            jstring kind)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
+        const auto failure = tqjni::fromJava<std::string>(env, kind);
+        std::vector<double> out;
+        auto add = [&](double result) {
+            out.push_back(result);
+            out.push_back(pendingCleared(env));
+        };
+        tqstub::failOn("PostData::getNElemsT", failure);
+        add(Java_com_tolvex_nativejni_post_PostData_getNElemsT(env, postData, handle));
+        tqstub::failOn("PostData::getElemVolume", failure);
+        add(Java_com_tolvex_nativejni_post_PostData_getElemVolume(env, postData, handle));
+        tqstub::failOn("PostData::isEqualMesh", failure);
+        add(Java_com_tolvex_nativejni_post_PostData_isEqualMesh(env, postData, handle, other, 0.5));
+        tqstub::failOn("PostData::getDescription", failure);
+        add(Java_com_tolvex_nativejni_post_PostData_getDescription(env, postData, handle) == nullptr ? 1 : 0);
+        tqstub::failOn("PostData::getSizeInMemory", failure);
+        add(static_cast<double>(Java_com_tolvex_nativejni_post_PostData_getSizeInMemory(env, postData, handle)));
+        return toJavaNew(env, out);
+    });
+}
