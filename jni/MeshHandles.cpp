@@ -12,48 +12,14 @@
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 
-namespace {
-
-// The mesh made with new in a new workspace; a handle that already has one keeps it and the new
-// mesh ends.
-void storeNewMesh(JNIEnv* env, jobject handle, Mesh* made)
-{
-    vnbase::storeNewWorkspace(env, handle, std::shared_ptr<Mesh>(made));
-}
-
-}  // namespace
-
-MESH_NATIVE(void, initWS)(JNIEnv* env, jclass, jobject handle)
-{
-    entry<void>(env, __LINE__, [&] { storeNewMesh(env, handle, new Mesh()); });
-}
+MESH_OBJECT_HANDLE_ENTRIES(MESH_NATIVE, Mesh, tqjni::mesh::meshClass)
 
 // Dimensions 0 to 3 make a mesh of that dimension, any other value one of dimension 0.
 MESH_NATIVE(void, initWS1)(JNIEnv* env, jclass, jobject handle, jint sdim)
 {
     entry<void>(env, __LINE__, [&] {
-        storeNewMesh(env, handle, static_cast<unsigned>(sdim) <= 3 ? new Mesh(sdim) : new Mesh());
-    });
-}
-
-MESH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
-{
-    entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<Mesh>(env, handle); });
-}
-
-MESH_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
-{
-    entry<void>(env, __LINE__, [&] { tqjni::shareWithProxy<Mesh>(env, handle, proxy); });
-}
-
-// A proxy that holds no mesh is refused and the handle keeps its mesh.
-MESH_NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
-{
-    entry<void>(env, __LINE__, [&] {
-        std::shared_ptr<Mesh>& workspace = vnbase::getWorkspace<Mesh>(env, handle);
-        auto mesh = std::dynamic_pointer_cast<Mesh>(vnbase::getWorkspace<vnbase::Serializable>(env, proxy));
-        if (!mesh) throw vnbase::Exception(tqjni::mesh::source, __LINE__, "Internal_error_JNI");
-        workspace.swap(mesh);
+        const bool known = static_cast<unsigned>(sdim) <= 3;
+        vnbase::storeNewWorkspace(env, handle, known ? std::make_shared<Mesh>(sdim) : std::make_shared<Mesh>());
     });
 }
 

@@ -5,13 +5,13 @@
 #include "geom.h"
 #include "jniarrayutil.h"
 #include "prop.h"
-#include "vnjcall.h"
 #include "vnvec.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+using tqjni::mesh::CallbackGuard;
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 using tqjni::mesh::objectOf;
@@ -19,11 +19,6 @@ using tqjni::mesh::propsOf;
 using tqjni::mesh::runOf;
 
 namespace {
-
-// The guard of the entries whose operation may call back into Java; it refuses no call.
-struct CallbackGuard : vnbase::VnJCall {
-    CallbackGuard(JNIEnv* env, int line) : vnbase::VnJCall(env, false, tqjni::mesh::source, line) {}
-};
 
 // The source of copyGeneral: the geometry or mesh of the handle as its GeomMesh; empty for a null
 // handle, one without workspace or an empty one.

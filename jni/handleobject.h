@@ -8,6 +8,7 @@
 #include <jni.h>
 
 #include <memory>
+#include <utility>
 
 namespace tqjni {
 
@@ -27,6 +28,18 @@ void shareWithProxy(JNIEnv* env, jobject handle, jobject proxy)
 {
     const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
     vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = object;
+}
+
+// The handle shares the proxy's object, the one it held released. A proxy that holds nothing, or
+// an object that is not a T, fails with "Internal_error_JNI" at file and line, and the handle
+// keeps its object.
+template <typename T>
+void takeFromProxy(JNIEnv* env, jobject handle, jobject proxy, const char* file, int line)
+{
+    std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
+    std::shared_ptr<T> taken = std::dynamic_pointer_cast<T>(vnbase::getWorkspace<vnbase::Serializable>(env, proxy));
+    if (!taken) throw vnbase::Exception(file, line, "Internal_error_JNI");
+    object = std::move(taken);
 }
 
 }  // namespace tqjni

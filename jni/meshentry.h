@@ -1,13 +1,15 @@
 #pragma once
 
-// What the entries of com.tolvex.nativejni.mesh.Mesh share: their frame's site, the objects
-// behind their handles, their runs and the holder that pins a Java T[][] as a view of row views.
+// What the entries of the mesh classes share: their frame's site, the objects behind their
+// handles, the guard of callbacks, their runs and the holder that pins a Java T[][] as a view of
+// row views.
 #include "callrun.h"
 #include "handleobject.h"
 #include "javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "prop.h"
+#include "vnjcall.h"
 #include "vnjutil.h"
 
 #include "tqmesh/mesh.h"
@@ -23,32 +25,72 @@
 
 namespace tqjni::mesh {
 
-constexpr const char* source = "Mesh";
+// A source file of the subsystem's entries: the name its failures carry, with the keys of the
+// area word "mesh_processing".
+struct Source {
+    const char* file;
 
-constexpr vnbase::JniSite site(int line)
-{
-    return {source, line, {"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"}};
-}
+    constexpr vnbase::JniSite site(int line) const
+    {
+        return {file, line, {"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"}};
+    }
 
-// Runs body in the mesh entry frame; guards, holders and local runs made inside it end before
-// the handlers run.
+    // Runs body in the mesh entry frame; guards, holders and local runs made inside it end
+    // before the handlers run.
+    template <typename Result, typename Body>
+    Result entry(JNIEnv* env, int line, Body&& body) const
+    {
+        return vnbase::jniEntry<Result>(env, site(line), std::forward<Body>(body));
+    }
+
+    // The object behind a required handle; a handle without workspace, or whose workspace holds
+    // no object, fails with "Internal_error_JNI".
+    template <typename T>
+    T& object(JNIEnv* env, jobject handle) const
+    {
+        return tqjni::requiredObject<T>(env, handle, file, __LINE__);
+    }
+
+    // A caller's array of available elements (0 for a null one) must take needed values, else
+    // "Incorrect_size_of_input_argument" at line.
+    void requireRoom(std::int64_t available, std::size_t needed, int line) const
+    {
+        if (needed > 0 && (available < 0 || needed > static_cast<std::uint64_t>(available)))
+            throw vnbase::Exception(file, line, vnbase::jniarray::targetTooSmall);
+    }
+};
+
+// The entries of the class Mesh, split over several files.
+inline constexpr Source meshClass{"Mesh"};
+constexpr const char* source = meshClass.file;
+
+constexpr vnbase::JniSite site(int line) { return meshClass.site(line); }
+
 template <typename Result, typename Body>
 Result entry(JNIEnv* env, int line, Body&& body)
 {
-    return vnbase::jniEntry<Result>(env, site(line), std::forward<Body>(body));
+    return meshClass.entry<Result>(env, line, std::forward<Body>(body));
 }
 
-// The object behind a required handle; a handle without workspace, or whose workspace holds no
-// object, fails with "Internal_error_JNI".
 template <typename T>
 T& objectOf(JNIEnv* env, jobject handle)
 {
-    return tqjni::requiredObject<T>(env, handle, source, __LINE__);
+    return meshClass.object<T>(env, handle);
 }
 
 inline Mesh& meshOf(JNIEnv* env, jobject handle) { return objectOf<Mesh>(env, handle); }
 
 inline vnbase::Prop& propsOf(JNIEnv* env, jobject handle) { return objectOf<vnbase::Prop>(env, handle); }
+
+inline void requireRoom(std::int64_t available, std::size_t needed, int line)
+{
+    meshClass.requireRoom(available, needed, line);
+}
+
+// The guard of an entry whose operation may call back into Java; it refuses no call.
+struct CallbackGuard : vnbase::VnJCall {
+    CallbackGuard(JNIEnv* env, int line, const Source& at = meshClass) : vnbase::VnJCall(env, false, at.file, line) {}
+};
 
 // The object behind an optional handle: null for a null handle, a handle without workspace or
 // an empty workspace.
@@ -56,14 +98,6 @@ template <typename T>
 T* optionalObjectOf(JNIEnv* env, jobject handle)
 {
     return vnbase::getWsPtrOrNull(env, handle) ? vnbase::getWorkspace<T>(env, handle).get() : nullptr;
-}
-
-// A caller's array of available elements (0 for a null one) must take needed values, else
-// "Incorrect_size_of_input_argument" at line.
-inline void requireRoom(std::int64_t available, std::size_t needed, int line)
-{
-    if (needed > 0 && (available < 0 || needed > static_cast<std::uint64_t>(available)))
-        throw vnbase::Exception(source, line, vnbase::jniarray::targetTooSmall);
 }
 
 // A 1-based Java number as 0-based; the smallest int has no 0-based form and is refused with
@@ -141,5 +175,26 @@ private:
 };
 
 }  // namespace tqjni::mesh
+
+// The handle protocol of a class whose handles own a T of the mesh library, made by T's default
+// constructor, in the frame of the Source at: initWS (a holding handle keeps its object),
+// cleanupWS, initProxy, and updateFromProxy (an empty proxy or one of another class is refused).
+#define MESH_OBJECT_HANDLE_ENTRIES(NATIVE, T, at)                                                               \
+    NATIVE(void, initWS)(JNIEnv * env, jclass, jobject handle)                                                  \
+    {                                                                                                           \
+        at.entry<void>(env, __LINE__, [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<T>()); }); \
+    }                                                                                                           \
+    NATIVE(void, cleanupWS)(JNIEnv * env, jclass, jobject handle)                                               \
+    {                                                                                                           \
+        at.entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<T>(env, handle); });                      \
+    }                                                                                                           \
+    NATIVE(void, initProxy)(JNIEnv * env, jclass, jobject handle, jobject proxy)                                \
+    {                                                                                                           \
+        at.entry<void>(env, __LINE__, [&] { tqjni::shareWithProxy<T>(env, handle, proxy); });                  \
+    }                                                                                                           \
+    NATIVE(void, updateFromProxy)(JNIEnv * env, jclass, jobject handle, jobject proxy)                          \
+    {                                                                                                           \
+        at.entry<void>(env, __LINE__, [&] { tqjni::takeFromProxy<T>(env, handle, proxy, at.file, __LINE__); }); \
+    }
 
 #define MESH_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_mesh_Mesh_##name

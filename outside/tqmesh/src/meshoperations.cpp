@@ -7,20 +7,17 @@
 #include "geom0.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
-#include "vnjcall.h"
 
 #include <string>
 #include <utility>
 
 namespace {
 
+using tqmesh::callerEnvironment;
 using tqmesh::recordRun;
 
 // The recorder's form of a vector: the list of its three values.
 std::vector<double> values(const vnvec::DVec3& v) { return {v.x(), v.y(), v.z()}; }
-
-// What a library that calls back into Java asks first.
-void callerEnvironment() { vnbase::VnJCall::getEnv(); }
 
 }  // namespace
 

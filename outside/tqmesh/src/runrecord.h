@@ -1,13 +1,19 @@
 #pragma once
 
 // How the operations record beyond one line: those given a run record the line, then the run
-// reports the operation; those that write into the caller's memory write first.
+// reports the operation; those that write into the caller's memory write first; those of a
+// library that calls back into Java ask for the caller's environment.
 #include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "vnjcall.h"
 
 #include <string>
 
 namespace tqmesh {
+
+// What a library that calls back into Java asks first: fails with "Internal_callback_error"
+// outside a guarded entry.
+inline void callerEnvironment() { vnbase::VnJCall::getEnv(); }
 
 // Records the operation with the run as its last argument, then sets the run's progress message
 // to the operation's name.

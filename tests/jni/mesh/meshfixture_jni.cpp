@@ -33,6 +33,9 @@ jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_getTypes(JNIEnv*, jclass, jobje
 jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_adj(JNIEnv*, jclass, jobject, jobjectArray);
 jdouble Java_com_tolvex_nativejni_mesh_Mesh_getMeanElemSize(JNIEnv*, jclass, jobject, jobjectArray);
 jobjectArray Java_com_tolvex_nativejni_mesh_Mesh_getControlEntitiesToKeep(JNIEnv*, jclass, jobject, jobject);
+jstring Java_com_tolvex_nativejni_mesh_MeshImportAssoc_getKey(JNIEnv*, jclass, jobject);
+void Java_com_tolvex_nativejni_mesh_MeshImportAssoc_getGeomSelection(JNIEnv*, jclass, jobject, jint, jobject, jlong,
+                                                                     jboolean, jobject);
 }
 
 namespace {
@@ -86,6 +89,25 @@ FIXTURE_NATIVE(void, newFixtureMesh)(JNIEnv* env, jclass, jobject handle)
     });
 }
 
+// What getKey returns when called from native code: {1 when null, 1 when it left a Java exception
+// pending}; the exception is cleared.
+FIXTURE_NATIVE(jintArray, callGetKey)(JNIEnv* env, jclass cls, jobject assoc)
+{
+    jstring key = Java_com_tolvex_nativejni_mesh_MeshImportAssoc_getKey(env, cls, assoc);
+    const int isNull = key == nullptr;
+    const int pending = clearPending(env);
+    if (key) env->DeleteLocalRef(key);
+    return toJavaNew(env, std::vector<int>{isNull, pending});
+}
+
+// getGeomSelection of feature 1 and tag 0 with the raw boolean value.
+FIXTURE_NATIVE(void, callGetGeomSelection)(JNIEnv* env, jclass cls, jobject assoc, jobject mesh, jobject output,
+                                           jint flag)
+{
+    const auto raw = static_cast<jboolean>(flag);
+    Java_com_tolvex_nativejni_mesh_MeshImportAssoc_getGeomSelection(env, cls, assoc, 1, mesh, 0, raw, output);
+}
+
 // Gives the proxy's workspace an interpolation matrix.
 FIXTURE_NATIVE(void, putInterpolationMatrix)(JNIEnv* env, jclass, jobject proxy)
 {
@@ -97,6 +119,13 @@ FIXTURE_NATIVE(void, putInterpolationMatrix)(JNIEnv* env, jclass, jobject proxy)
 FIXTURE_NATIVE(jint, watch)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jint>(env, site(__LINE__), [&] { return watchObject(vnbase::getWorkspace<Mesh>(env, handle)); });
+}
+
+// The same for any handle of a persistent object.
+FIXTURE_NATIVE(jint, watchSerializable)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jint>(env, site(__LINE__),
+                                  [&] { return watchObject(vnbase::getSerializable(env, handle)); });
 }
 
 FIXTURE_NATIVE(jint, watchGeometry)(JNIEnv* env, jclass, jobject handle)

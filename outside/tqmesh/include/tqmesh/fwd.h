@@ -6,4 +6,5 @@ class Mesh;
 namespace vnmesh {
 class InterpolationMatrix;
 class MeshErrorLog;
+class MeshImportAssoc;
 }  // namespace vnmesh

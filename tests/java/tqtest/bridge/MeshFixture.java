@@ -18,11 +18,20 @@ final class MeshFixture {
      */
     static native void newFixtureMesh(CPointer handle);
 
+    /** {1 if getKey returned null, 1 if it left a Java exception pending}, called from native code. */
+    static native int[] callGetKey(CPointer assoc);
+
+    /** getGeomSelection(assoc, 1, mesh, 0, flag, output) with the raw boolean value, called from native code. */
+    static native void callGetGeomSelection(CPointer assoc, CPointer mesh, CPointer output, int flag);
+
     /** Gives the proxy's workspace an interpolation matrix. */
     static native void putInterpolationMatrix(CPointer proxy);
 
     /** A number under which alive tells whether the handle's mesh still lives. */
     static native int watch(CPointer handle);
+
+    /** The same for the object of any handle of a persistent object. */
+    static native int watchSerializable(CPointer handle);
 
     /** The same for the geometry of a geometry handle. */
     static native int watchGeometry(CPointer handle);
