@@ -40,6 +40,7 @@ std::uint64_t InterpolationMatrix::calculateCheckSum() const
 
 void InterpolationMatrix::scale(double factor)
 {
+    tqstub::record("vnmesh::InterpolationMatrix::scale", this, factor);
     for (auto& row : doubleRows)
         for (double& value : row) value *= factor;
 }

@@ -89,6 +89,16 @@ FIXTURE_NATIVE(void, newFixtureMesh)(JNIEnv* env, jclass, jobject handle)
     });
 }
 
+// Rows of three lengths in both parts of the handle's interpolation matrix.
+FIXTURE_NATIVE(void, fillMatrix)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnmesh::InterpolationMatrix& matrix = *vnbase::getWorkspace<vnmesh::InterpolationMatrix>(env, handle);
+        matrix.doubleRows = {{0.5, -1.25, 3}, {}, {8}};
+        matrix.intRows = {{4, 5}, {6, 7, 8, 9}, {}};
+    });
+}
+
 // What getKey returns when called from native code: {1 when null, 1 when it left a Java exception
 // pending}; the exception is cleared.
 FIXTURE_NATIVE(jintArray, callGetKey)(JNIEnv* env, jclass cls, jobject assoc)

@@ -63,6 +63,7 @@ vnbase::Check* newCheck(const std::string& kind)
     if (kind == "choice")
         return new vnbase::ChkString("linear", {"lagrange", "linear"}, {"Lagrange elements", "Linear elements"});
     if (kind == "vectordouble") return new vnbase::ChkVectorDouble();
+    if (kind == "vectorint") return new vnbase::ChkVectorInt();
     if (kind == "any") return new vnbase::ChkAny();
     throw std::invalid_argument("unknown check kind " + kind);
 }

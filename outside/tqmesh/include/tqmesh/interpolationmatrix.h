@@ -23,7 +23,7 @@ public:
     // The 64-bit FNV-1a hash of the double rows, then the int rows (see Mesh::calculateCheckSum).
     std::uint64_t calculateCheckSum() const override;
 
-    // Multiplies every double by factor.
+    // Multiplies every double by factor, recorded as "vnmesh::InterpolationMatrix::scale(#m, factor)".
     void scale(double factor);
 
     std::vector<std::vector<double>> doubleRows;

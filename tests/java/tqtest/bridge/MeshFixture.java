@@ -18,6 +18,9 @@ final class MeshFixture {
      */
     static native void newFixtureMesh(CPointer handle);
 
+    /** Sets the handle's matrix to double rows {0.5, -1.25, 3}, {}, {8} and int rows {4, 5}, {6, 7, 8, 9}, {}. */
+    static native void fillMatrix(CPointer matrix);
+
     /** {1 if getKey returned null, 1 if it left a Java exception pending}, called from native code. */
     static native int[] callGetKey(CPointer assoc);
 

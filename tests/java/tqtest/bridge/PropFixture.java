@@ -30,6 +30,7 @@ final class PropFixture {
         register("tqchoice", "choice");
         register("tqmethod", "string");
         register("tqvector", "vectordouble");
+        register("tqrowlist", "vectorint");
         register("tqobject", "any");
         register("tqmeshdata", "any");
     }
