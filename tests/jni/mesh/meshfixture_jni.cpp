@@ -16,6 +16,7 @@
 #include "tqdatacarrier/rendermeshcollection.h"
 #include "tqmesh/interpolationmatrix.h"
 #include "tqmesh/mesh.h"
+#include "tqmesh/mesherrorlog.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 
@@ -96,6 +97,27 @@ FIXTURE_NATIVE(void, fillMatrix)(JNIEnv* env, jclass, jobject handle)
         vnmesh::InterpolationMatrix& matrix = *vnbase::getWorkspace<vnmesh::InterpolationMatrix>(env, handle);
         matrix.doubleRows = {{0.5, -1.25, 3}, {}, {8}};
         matrix.intRows = {{4, 5}, {6, 7, 8, 9}, {}};
+    });
+}
+
+// A log under "meshlog" of the set: errors of two levels, the outer "Outer_key" (detail "detail
+// <k>", file "outer.cpp", line 42, parameters A = 1 and B = 2), the inner "Inner_\xE9" (file
+// "inner.cpp", line 7, parameter Name = "v\xFF"); warnings of two levels, the outer (dim 2,
+// entity 10 + k, tag "tag\xE9", message "message <k>"), the inner (1, 3, "inner", "\xC4nderung").
+FIXTURE_NATIVE(void, putErrorLog)(JNIEnv* env, jclass, jobject props, jint errors, jint warnings)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        auto log = std::make_shared<vnmesh::MeshErrorLog>();
+        for (int k = 0; k < errors; ++k) {
+            vnbase::Exception error("inner.cpp", 7, "Inner_\xE9", "Name", std::string("v\xFF"));
+            error.add("outer.cpp", 42, "Outer_key", vnbase::Exception::Params{{"A", "1"}, {"B", "2"}},
+                      "detail " + std::to_string(k));
+            log->errors.push_back(error);
+        }
+        for (int k = 0; k < warnings; ++k)
+            log->warnings.push_back(
+                {{2, 10 + k, "tag\xE9", "message " + std::to_string(k)}, {1, 3, "inner", "\xC4nderung"}});
+        vnbase::getWorkspace<vnbase::Prop>(env, props)->set("meshlog", log);
     });
 }
 

@@ -21,6 +21,14 @@ final class MeshFixture {
     /** Sets the handle's matrix to double rows {0.5, -1.25, 3}, {}, {8} and int rows {4, 5}, {6, 7, 8, 9}, {}. */
     static native void fillMatrix(CPointer matrix);
 
+    /**
+     * Stores under "meshlog" of the set a log of that many errors and warnings, each of two levels (bytes written
+     * in hex). Error k: the outer level "Outer_key", detail "detail k", file "outer.cpp", line 42, parameters
+     * A = 1, B = 2; the inner "Inner_" E9, detail "", file "inner.cpp", line 7, parameter Name = "v" FF. Warning k:
+     * the outer level dim 2, entity 10 + k, tag "tag" E9, message "message k"; the inner 1, 3, "inner", C4 "nderung".
+     */
+    static native void putErrorLog(CPointer props, int errors, int warnings);
+
     /** {1 if getKey returned null, 1 if it left a Java exception pending}, called from native code. */
     static native int[] callGetKey(CPointer assoc);
 
