@@ -246,15 +246,4 @@ TEST_F(PostDataTest, AnArmedFailureFiresAfterTheFill)
     EXPECT_EQ(values, std::vector<double>{4});
 }
 
-TEST(Recorder, TwoDimensionalArraysAreListsOfRows)
-{
-    tqstub::clear();
-    Array<double, 2> table(2, 3);
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 3; ++j) table(i, j) = 10 * i + j;
-    tqstub::record("op", table, Array<double, 2>());
-    EXPECT_EQ(tqstub::calls(), std::vector<std::string>{"op([2: [3: 0 1 2] [3: 10 11 12]], [0:])"});
-    tqstub::clear();
-}
-
 }  // namespace

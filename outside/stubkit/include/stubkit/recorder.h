@@ -87,6 +87,10 @@ void put(std::string& out, const T& value)
         out += pointerToken(static_cast<const void*>(value));
     } else if constexpr (IsSharedPtr<T>::value) {
         out += pointerToken(static_cast<const void*>(value.get()));
+    } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        out += '"';
+        for (bool flag : value) out += flag ? '1' : '0';
+        out += '"';
     } else if constexpr (IsArray<T>::value) {
         put(out, arrayList(value));
     } else if constexpr (IsVector<T>::value) {
@@ -108,7 +112,7 @@ void put(std::string& out, const T& value)
 // Appends "op(a1, a2, ...)": ints as they are, doubles with %.17g, strings in double quotes (wide
 // ones escaped as appendWide does), vectors as "[n: e0 e1 ...]" with at most the first 8
 // elements (a one-dimensional Array as the vector of its elements, a two-dimensional one as the
-// vector of its rows), pointers, shared pointers and Java objects as tokens. Throws afterwards when a
+// vector of its rows), a vector of flags in double quotes as one "0" or "1" per flag, pointers, shared pointers and Java objects as tokens. Throws afterwards when a
 // failure is armed for op.
 template <typename... Args>
 void record(const std::string& op, const Args&... args)
