@@ -22,19 +22,6 @@ bool copymapping2DomainHasEdge(const DomAdj::AdjLists& domEdg, int domain, int e
     return std::any_of(edges.begin(), edges.end(), [edge](const auto& entry) { return entry.first == edge; });
 }
 
-// One mark per vertex that ends an edge of one of the domains.
-std::vector<char> copymapping2DomainVertices(const DomAdj::AdjLists& domEdg, const DomAdj::AdjLists& edgVtx,
-                                             const std::vector<int>& domains, std::size_t numVtx)
-{
-    std::vector<char> marks(numVtx, 0);
-    for (int d : domains)
-        for (const auto& [edge, direction] : copymapping2_detail::listAt2(domEdg, d + 1))
-            for (const auto& [v, side] : copymapping2_detail::listAt2(edgVtx, edge))
-                if (v >= 0 && static_cast<std::size_t>(v) < numVtx)
-                    marks[static_cast<std::size_t>(v)] = 1;
-    return marks;
-}
-
 bool copymapping2Marked(const std::vector<char>& marks, int v)
 {
     return v >= 0 && static_cast<std::size_t>(v) < marks.size() && marks[static_cast<std::size_t>(v)];
@@ -109,15 +96,14 @@ void CopyMapping2::setEdgePair(int srcEdge, int dstEdge, std::string direction)
 void CopyMapping2::setVertexPairs(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx)
 {
     checkDomainNumbers();
-    const std::vector<char> dstMarks = copymapping2DomainVertices(
+    const std::vector<char> dstMarks = copymapping2_detail::domainVertexMarks(
         cachedLists(dstAdj, sdim, 1), cachedLists(dstAdj, 1, 0), {dstEnts[0]}, dstVtxCoord.dim(1));
     for (int v : dstVtx)
         if (!copymapping2Marked(dstMarks, v))
             copymapping2_detail::fail2(__LINE__, "Failed_to_copy_mesh",
                                        "Destination vertex does not belong to destination domain (edg map prop)");
-    const std::vector<char> srcMarks = copymapping2DomainVertices(cachedLists(srcAdj, sdim, 1),
-                                                                  cachedLists(srcAdj, 1, 0), srcEnts,
-                                                                  srcVtxCoord.dim(1));
+    const std::vector<char> srcMarks = copymapping2_detail::domainVertexMarks(
+        cachedLists(srcAdj, sdim, 1), cachedLists(srcAdj, 1, 0), srcEnts, srcVtxCoord.dim(1));
     for (int v : srcVtx)
         if (!copymapping2Marked(srcMarks, v))
             copymapping2_detail::fail2(__LINE__, "Failed_to_copy_mesh",

@@ -37,6 +37,19 @@ inline const DomAdj::AdjList& listAt2(const DomAdj::AdjLists& lists, int i)
     return lists[static_cast<std::size_t>(i)];
 }
 
+// One mark per vertex that ends an edge of one of the domains (lists at domain + 1).
+inline std::vector<char> domainVertexMarks(const DomAdj::AdjLists& domEdg, const DomAdj::AdjLists& edgVtx,
+                                           const std::vector<int>& domains, std::size_t numVtx)
+{
+    std::vector<char> marks(numVtx, 0);
+    for (int d : domains)
+        for (const auto& [edge, direction] : listAt2(domEdg, d + 1))
+            for (const auto& [v, side] : listAt2(edgVtx, edge))
+                if (v >= 0 && static_cast<std::size_t>(v) < numVtx)
+                    marks[static_cast<std::size_t>(v)] = 1;
+    return marks;
+}
+
 // The edge's polygon, its build failure thrown.
 inline std::shared_ptr<EdgePolygon> checkedPolygon(const GeomMesh& g, int edge)
 {

@@ -4,6 +4,7 @@
 #include "dom2adj.h"
 #include "tqarray/array.h"
 #include "tqgeom_export.h"
+#include "vnvec.h"
 
 #include <memory>
 #include <string>
@@ -62,6 +63,31 @@ public:
     // of the last non-empty edge-map entry within ten absolute tolerances of the destination
     // edge; false for a map without entry or a malformed transformation.
     bool checkTransformation(const std::vector<std::vector<double>>& A, const std::vector<double>& t);
+
+    // Domain copy: the ranked candidates (candMatrices, candTranslations, candKeys) of the best
+    // score among the rotations with scale and their mirrors that carry two source anchors onto
+    // two destination anchors at least tol apart. Anchors come from the vertex pairs (even pairs
+    // first, odd pairs second, two pairs fixing the squared scale), an "auto" edge pair, or the
+    // vertex lists; the squared scale must lie within [minScale2 - tol, maxScale2 + tol]; an edge
+    // pair's midpoints must map within tol; duplicates within absTol are scored once. With
+    // checkMirrored a kept mirror is marked proper 2 when it carries checkVtx onto themselves
+    // within tol, else 1. "Failed_to_copy_mesh" without destination anchors (no candidates);
+    // "Internal_mesh_error" when the best scale is below half the square root of minScale2.
+    void findCandidateTransformations(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx,
+                                      bool checkMirrored, const std::vector<int>& checkVtx, double minScale2,
+                                      double maxScale2, double tol);
+    // transfMatr, translVect with A (P1 - P0) = Q1 - Q0 and A P0 + t = Q0, a reflection with scale
+    // when mirrored, and transfKey's proper (1, mirrored 0), sign score, trace and scale. False,
+    // with nothing changed, when P0 and P1 coincide.
+    bool computePairTransformation(const vnvec::DVec2& P0, const vnvec::DVec2& P1, const vnvec::DVec2& Q0,
+                                   const vnvec::DVec2& Q1, bool mirror);
+    // The source samples in list order, the destination samples sorted by (x + y, x, vertex).
+    void buildSamples(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
+    // buildSamples on the ascending vertices of the edges of all source and all destination domains.
+    void buildBoundarySamples();
+    // How many source samples the current transformation carries within absTol (in |key| + |x|)
+    // of a destination sample; 0 for a singular matrix. Builds the boundary samples when none are.
+    int countSampleMatches();
 
 protected:
     std::vector<std::pair<int, int>> edgePairs;
