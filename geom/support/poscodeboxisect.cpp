@@ -344,11 +344,14 @@ void PosCodeBoxIsect::calculateIntersectionsFor(const Box& query, std::vector<in
     const std::size_t start = found.size();
     for (int c = 0; c < n; ++c)
         walkCode(codes[c], [&](std::size_t entry) {
-            const int k = posCodes[entry].second;
-            if (rangesMeet(entryCells[entry], cells, dim) && boundsMeet(box, bounds[k], dim)) found.push_back(k);
+            if (rangesMeet(entryCells[entry], cells, dim)) found.push_back(posCodes[entry].second);
         });
-    std::sort(found.begin() + static_cast<std::ptrdiff_t>(start), found.end());
-    found.erase(std::unique(found.begin() + static_cast<std::ptrdiff_t>(start), found.end()), found.end());
+    const auto first = found.begin() + static_cast<std::ptrdiff_t>(start);
+    std::sort(first, found.end());
+    found.erase(std::unique(first, found.end()), found.end());
+    // The bounds of all candidates are fetched before the first is tested.
+    for (auto k = first; k != found.end(); ++k) __builtin_prefetch(&bounds[static_cast<std::size_t>(*k)]);
+    found.erase(std::remove_if(first, found.end(), [&](int k) { return !boundsMeet(box, bounds[k], dim); }), found.end());
 }
 
 bool PosCodeBoxIsect::intersects(const Box& query) const
