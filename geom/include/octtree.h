@@ -96,6 +96,12 @@ public:
     using NearItems = vnvec::SmallSet<int, 10>;
     using NearSegments = vnvec::SmallSet<std::pair<int, double>, 10>;
 
+    // A point item of a leaf whose cube holds it: its local point, number and point index.
+    struct PointCopy {
+        vnvec::DVec3 local;
+        int number = 0, point = 0;
+    };
+
     // One cell; only leaves hold items, one item may lie in several leaves.
     struct TQGEOM_API SubOct {
         vnvec::DVec3 center;
@@ -106,8 +112,9 @@ public:
         vnvec::SmallSet<int, 32> tris;
         std::vector<int> segs;
         std::vector<int> pts;
-        // The local points of the items of pts, in the same order, as they were when entered.
-        std::vector<vnvec::DVec3> ptLocal;
+        // The items of pts whose local points lie in the cube of the leaf, widened by the cubes'
+        // slack, in the same order; the local points as they were when entered.
+        std::vector<PointCopy> ptCopies;
         // Empty for a leaf, else 8 cells; bit 0, 1, 2 of the child number set for +x, +y, +z.
         std::vector<SubOct> children;
 
@@ -127,7 +134,7 @@ public:
         // its first holding subtree.
         bool findTriIx(int slot, std::vector<SubOct*>& cells) const;
         void calculate(int& nCells, int& nEmptyLeaves) const;
-        // ptLocal anew from the tree's local points, in this cell and below.
+        // ptCopies anew from the tree's local points, in this cell and below.
         void refreshPointCopies(const OctTree& tree);
 
         // Traversals of the queries; each examines an item once per mark set. rho is the search
@@ -146,6 +153,8 @@ public:
         double findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks, double best) const;
 
     private:
+        // Appends the point item to ptCopies when the leaf's cube holds it.
+        void copyPoint(const OctTree& tree, int number);
         // Enters the slot into this cell, which holds it, or into the children that hold it.
         template <bool Again>
         void enterTriangle(const OctTree& tree, int slot, const octtree_detail::CornerBox& box);

@@ -337,7 +337,7 @@ void OctTree::SubOct::addPoint(const OctTree& tree, int number)
 {
     if (isLeaf()) {
         pts.push_back(number);
-        ptLocal.push_back(tree.localPoints[tree.pointItems[number].point]);
+        copyPoint(tree, number);
         splitIfFull(tree, pts, pointShape);
         return;
     }
@@ -383,7 +383,7 @@ void OctTree::SubOct::rehash(const OctTree& tree)
     segs.clear();
     for (int number : pts) addPoint(tree, number);
     pts.clear();
-    ptLocal.clear();
+    ptCopies.clear();
 }
 
 bool OctTree::SubOct::removeTriangle(const OctTree& tree, int slot)
@@ -422,8 +422,18 @@ bool OctTree::SubOct::findTriIx(int slot, std::vector<SubOct*>& cells) const
 
 void OctTree::SubOct::refreshPointCopies(const OctTree& tree)
 {
-    for (std::size_t k = 0; k < pts.size(); ++k) ptLocal[k] = tree.localPoints[tree.pointItems[pts[k]].point];
+    ptCopies.clear();
+    for (int number : pts) copyPoint(tree, number);
     for (SubOct& child : children) child.refreshPointCopies(tree);
+}
+
+void OctTree::SubOct::copyPoint(const OctTree& tree, int number)
+{
+    const int point = tree.pointItems[number].point;
+    const DVec3& local = tree.localPoints[point];
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(std::abs(local[axis] - center[axis]) <= halfSize + CUBE_SLACK)) return;
+    ptCopies.push_back({local, number, point});
 }
 
 void OctTree::SubOct::calculate(int& nCells, int& nEmptyLeaves) const

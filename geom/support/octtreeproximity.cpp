@@ -35,18 +35,37 @@ bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const DVec3& p, 
     return (child.center - p).norm2() < reach * reach;
 }
 
-// Depth first over the cells that may hold an item within rho of the local point p; a leaf is
-// handed to leaf.
-template <class Leaf>
-void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, double rho, const Leaf& leaf)
+// The leaves that may hold an item within rho of the local point p, handed to fetch and then to
+// leaf in depth-first order. The cells are expanded a level at a time, each cell in place by the
+// children it enters, which keeps that order and lets the reads of a level overlap.
+template <class Fetch, class Leaf>
+void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, double rho, const Fetch& fetch,
+              const Leaf& leaf)
 {
-    if (cell.isLeaf()) {
-        leaf(cell);
-        return;
+    using Cells = vnvec::SmallSet<const OctTree::SubOct*, 64>;
+    Cells first, second;
+    Cells* cells = &first;
+    Cells* next = &second;
+    cells->push_back(&cell);
+    for (bool inner = !cell.isLeaf(); inner;) {
+        inner = false;
+        next->clear();
+        for (const OctTree::SubOct* c : *cells) {
+            if (c->isLeaf()) {
+                next->push_back(c);
+                continue;
+            }
+            const double reach = std::sqrt(c->children[0].r2) + rho;
+            for (const OctTree::SubOct& child : c->children) {
+                if (!mayHold(tree, child, p, rho, reach)) continue;
+                next->push_back(&child);
+                inner = inner || !child.isLeaf();
+            }
+        }
+        std::swap(cells, next);
     }
-    const double reach = std::sqrt(cell.children[0].r2) + rho;
-    for (const OctTree::SubOct& child : cell.children)
-        if (mayHold(tree, child, p, rho, reach)) walkNear(tree, child, p, rho, leaf);
+    for (const OctTree::SubOct* c : *cells) fetch(*c);
+    for (const OctTree::SubOct* c : *cells) leaf(*c);
 }
 
 // Hands each item of the leaves near the point that lies within the search radius in local
@@ -62,7 +81,8 @@ void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTr
     const double limit2 = dist * dist, rho = dist * tree.maxScale();
     const double localLimit2 = (rho + CUBE_SLACK) * (rho + CUBE_SLACK);
     const DVec3& p = tree.localPoints[point];
-    walkNear(tree, cell, p, rho, [&](const OctTree::SubOct& leaf) {
+    const auto fetch = [&](const OctTree::SubOct& leaf) { __builtin_prefetch(items(leaf).data()); };
+    walkNear(tree, cell, p, rho, fetch, [&](const OctTree::SubOct& leaf) {
         const auto& list = items(leaf);
         // The local distances of a batch first, so that their memory reads overlap.
         constexpr int BATCH = 32;
@@ -143,16 +163,36 @@ void OctTree::SubOct::findTriangleNearPoint(const OctTree& tree, int point, Mark
         });
 }
 
+// When every local point lies in the root cube, an item within the radius lies in the cube of a
+// leaf that the walk reaches, and that leaf holds it: the copies of the items in the leaves' cubes
+// are scanned. Otherwise every item of the leaves.
 void OctTree::SubOct::findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,
                                           double dist) const
 {
     const std::vector<DVec3>& pts = *tree.origPoints;
-    scanNear(
-        tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.pts; },
-        [&](const SubOct& leaf, int index, const DVec3& p) { return (leaf.ptLocal[index] - p).norm2(); },
-        [&](int number, double limit2) {
-            if ((pts[tree.pointItems[number].point] - pts[point]).norm2() < limit2) out.push_back(number);
-        });
+    const auto report = [&](int number, int itemPoint, double limit2) {
+        if ((pts[itemPoint] - pts[point]).norm2() < limit2) out.push_back(number);
+    };
+    if (!tree.pointsInCube) {
+        scanNear(
+            tree, *this, point, marks, dist, [](const SubOct& leaf) -> const auto& { return leaf.pts; },
+            [&](const SubOct& leaf, int index, const DVec3& p) {
+                return (tree.localPoints[tree.pointItems[leaf.pts[index]].point] - p).norm2();
+            },
+            [&](int number, double limit2) { report(number, tree.pointItems[number].point, limit2); });
+        return;
+    }
+    const double limit2 = dist * dist, rho = dist * tree.maxScale();
+    const double localLimit2 = (rho + CUBE_SLACK) * (rho + CUBE_SLACK);
+    const DVec3& p = tree.localPoints[point];
+    const auto fetch = [](const SubOct& leaf) { __builtin_prefetch(leaf.ptCopies.data()); };
+    walkNear(tree, *this, p, rho, fetch, [&](const SubOct& leaf) {
+        for (const PointCopy& copy : leaf.ptCopies) {
+            if (!((copy.local - p).norm2() < localLimit2) || marks.test(copy.number)) continue;
+            marks.set(copy.number);
+            report(copy.number, copy.point, limit2);
+        }
+    });
 }
 
 void OctTree::SubOct::findSegmentNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out,

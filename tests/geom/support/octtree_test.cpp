@@ -354,13 +354,41 @@ TEST(OctTreeTest, SegmentsAndPointItemsSplitLeavesToo)
     cellCounts(points, 9, 8);
 }
 
-// Every leaf keeps the current local point of each of its point items.
-void checkPointCopies(const OctTree& tree, const OctTree::SubOct& cell)
+// Every leaf keeps, in list order, the point items whose current local points lie in its cube
+// (within 1e-9), each with its point and local point; as entered, a point in the root cube is in
+// one at least.
+void checkPointCopies(const OctTree& tree, const OctTree::SubOct& cell, std::vector<int>& copied)
 {
-    ASSERT_EQ(cell.ptLocal.size(), cell.pts.size());
-    for (std::size_t k = 0; k < cell.pts.size(); ++k)
-        EXPECT_EQ(cell.ptLocal[k], tree.localPoints[tree.pointItems[cell.pts[k]].point]);
-    for (const OctTree::SubOct& child : cell.children) checkPointCopies(tree, child);
+    std::vector<int> inCube;
+    for (int number : cell.pts) {
+        const DVec3 d = tree.localPoints[tree.pointItems[number].point] - cell.center;
+        if (std::max({std::abs(d[0]), std::abs(d[1]), std::abs(d[2])}) <= cell.halfSize + 1e-9) inCube.push_back(number);
+    }
+    ASSERT_EQ(cell.ptCopies.size(), inCube.size());
+    for (std::size_t k = 0; k < inCube.size(); ++k) {
+        const OctTree::PointCopy& copy = cell.ptCopies[k];
+        EXPECT_EQ(copy.number, inCube[k]);
+        EXPECT_EQ(copy.point, tree.pointItems[copy.number].point);
+        EXPECT_EQ(copy.local, tree.localPoints[copy.point]);
+        copied.push_back(copy.number);
+    }
+    for (const OctTree::SubOct& child : cell.children) checkPointCopies(tree, child, copied);
+}
+
+void checkPointCopies(const OctTree& tree, bool asEntered)
+{
+    std::vector<int> copied;
+    checkPointCopies(tree, tree.root, copied);
+    std::sort(copied.begin(), copied.end());
+    copied.erase(std::unique(copied.begin(), copied.end()), copied.end());
+    std::vector<int> inRoot;
+    for (int number = 0; number < static_cast<int>(tree.pointItems.size()); ++number) {
+        const DVec3& p = tree.localPoints[tree.pointItems[number].point];
+        if (std::max({std::abs(p[0]), std::abs(p[1]), std::abs(p[2])}) <= 1) inRoot.push_back(number);
+    }
+    if (asEntered) {
+        EXPECT_EQ(copied, inRoot);
+    }
 }
 
 TEST(OctTreeTest, LeavesFollowTheLocalPointsOfTheirPointItems)
@@ -372,9 +400,9 @@ TEST(OctTreeTest, LeavesFollowTheLocalPointsOfTheirPointItems)
     OctTree tree = unitTree(soup);
     for (int i = 0; i < 500; ++i) tree.addPoint(i, i);
     ASSERT_FALSE(tree.root.isLeaf());
-    checkPointCopies(tree, tree.root);
+    checkPointCopies(tree, true);
     tree.init(-2, 3, -1, 1, 0, 4, soup.pts);
-    checkPointCopies(tree, tree.root);
+    checkPointCopies(tree, false);
 }
 
 TEST(OctTreeTest, NormalsOfDegenerateTriangles)
