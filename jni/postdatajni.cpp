@@ -99,7 +99,7 @@ Array<double, 2> transposed(const Frame& frame, const Rows<double>& data)
     const std::size_t points = firstRowLength(data);
     requireRowLength(frame, data, points, [&] { return "getD: transposing " + std::to_string(points) + " points"; });
     Array<double, 2> table(points, data.size());
-    for (std::size_t k = 0; k < data.size(); ++k) std::copy_n(data[k].begin(), points, &table(0, k));
+    for (std::size_t k = 0; k < data.size(); ++k) std::copy_n(data[k].begin(), points, table.data() + k * points);
     return table;
 }
 
@@ -119,7 +119,8 @@ Array<double, 2> selectedRows(const Frame& frame, const Rows<double>& data, cons
     return table;
 }
 
-// The first value of the row that no later value beats; an empty row gives none.
+// The row's first value, replaced in order by each value that beats the current one; an empty
+// row gives none.
 template <typename Beats>
 double extremeOf(const std::vector<double>& row, double none, Beats beats)
 {

@@ -124,6 +124,9 @@ class PostDataQueryTest extends PostTest {
         assertArrayEquals(new double[][] {{4, 5, 6}}, PostData.getD(small, new int[] {1}));
         assertArrayEquals(new double[] {3, 6}, PostData.getDColumn(small, 2));
         assertArrayEquals(new double[] {11, 21, 31}, PostData.getDColumn(data, 1));
+        CPointer emptyFirst = set(null, null, new double[][] {{}, {1, 2}}, null, null);
+        assertEquals(0, PostData.getD(emptyFirst, true).length);
+        assertArrayEquals(new double[][] {{}, {}}, PostData.getD(emptyFirst, new int[] {1, 0}));
     }
 
     @ParameterizedTest(name = "[{0}]")
