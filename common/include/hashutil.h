@@ -2,6 +2,7 @@
 
 #include "tqutil_export.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstring>
@@ -356,3 +357,68 @@ void VnIntHashSet::rehash(unsigned int n, OnMoved&& onMoved)
     }
     releaseBlocks(old);
 }
+
+// A VnIntHashSet of fixed-length int keys with valuesPerKey values of T per table slot,
+// value-initialised. With growth on, the table grows for twice the inserted keys when the set
+// asks for it, every key keeping its values. Sorted keys are sorted in the caller's array. Value
+// pointers stay valid until an insertion grows the table or resize.
+template <typename T>
+class VnIntHashMap {
+public:
+    VnIntHashMap(unsigned int tupleLength, unsigned int valuesPerKey, int hashBase, unsigned int size, bool grow,
+                 bool sortKeys)
+        : keys_(tupleLength, hashBase, size, false, sortKeys),
+          valuesPerKey_(valuesPerKey),
+          growable_(grow),
+          values_(static_cast<std::size_t>(keys_.getHashSize()) * valuesPerKey)
+    {
+    }
+
+    // (the key's values, whether it was new); a new key's values all become value, an existing
+    // key's stay. A full table that cannot grow refuses a new key with "Internal_numerical_error".
+    std::pair<T*, bool> insert(int* key, const T& value)
+    {
+        if (growable_ && keys_.needResize())
+            resize(2 * keys_.getNInserted() > 2 ? 2 * keys_.getNInserted() : 2);
+        const std::pair<int, bool> slot = keys_.insert(key);
+        T* values = valuesAt(slot.first);
+        if (slot.second)
+            std::fill_n(values, valuesPerKey_, value);
+        return {values, slot.second};
+    }
+    // The key's values; null when it is missing.
+    T* lookup(int* key)
+    {
+        const std::pair<int, bool> slot = keys_.lookup(key);
+        return slot.second ? nullptr : valuesAt(slot.first);
+    }
+    const T* lookup(int* key) const
+    {
+        const std::pair<int, bool> slot = keys_.lookup(key);
+        return slot.second ? nullptr : valuesAt(slot.first);
+    }
+
+    unsigned int getNInserted() const { return keys_.getNInserted(); }
+    unsigned int getHashSize() const { return keys_.getHashSize(); }
+    bool needResize() const { return keys_.needResize(); }
+    // Rebuilds the table for n keys (at least the inserted ones); every key keeps its values.
+    void resize(unsigned int n)
+    {
+        const std::size_t slots = hashutil::getHashSize(n > 1 ? n : 1);
+        std::vector<T> moved(slots * valuesPerKey_);
+        keys_.rehash(n, [&](int from, int to) {
+            std::move(valuesAt(from), valuesAt(from) + valuesPerKey_,
+                      moved.data() + static_cast<std::size_t>(to) * valuesPerKey_);
+        });
+        values_.swap(moved);
+    }
+
+private:
+    T* valuesAt(int slot) { return values_.data() + static_cast<std::size_t>(slot) * valuesPerKey_; }
+    const T* valuesAt(int slot) const { return values_.data() + static_cast<std::size_t>(slot) * valuesPerKey_; }
+
+    VnIntHashSet keys_;
+    unsigned int valuesPerKey_;
+    bool growable_;
+    std::vector<T> values_;
+};

@@ -2,33 +2,70 @@
 
 #include "geom3.h"
 #include "geomreal.h"
+#include "hashutil.h"
 #include "tqgeom_export.h"
+#include "vnvec/tqboolvector.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class Geom3Edg;
+class Geom3Fac;
+class Geom3Vtx;
 class GeomCurve3;
 class GeomSurf;
-namespace vngeom {
-class Transform;
+namespace vndatacarrier {
+class RenderDrawGeom3D;
 }
+namespace vngeom {
+class RenderingMesh3D;
+class Transform;
+}  // namespace vngeom
 
-// Real (not virtual) 3D geometry.
+// Real (not virtual) 3D geometry: the boundary queries answered through the vertex, edge and
+// face records that the concrete class hands out by number (owned by the object, valid while
+// its topology is unchanged). Entity numbers are not checked unless said.
 class TQGEOM_API Geom3Real : public Geom3, public GeomReal {
 public:
     Geom3Real();
     // Geom(type, 1e-10).
     explicit Geom3Real(int type);
     Geom3Real(int type, double gtol);
+    // The bases and the recorded transformation; the caches start empty.
+    Geom3Real(const Geom3Real& other);
+    Geom3Real& operator=(const Geom3Real&) = delete;
     ~Geom3Real() override = 0;
 
-    Geom& geomReal() override { return *this; }
-    const Geom& geomReal() const override { return *this; }
-    // Forwards to partitionEdgeFromParam.
-    void partitionEdgeFromParamReal(int edge, const std::vector<double>& params, bool flag,
-                                    std::vector<int>& newVertices, std::vector<int>& newEdges) override;
     bool isVirtualGeom() const override { return false; }
     bool isVirtual(int, int) const override { return false; }
+    // Computed once: Geom's estimate plus the sizes of every face's surface and every edge's curve.
+    // Concurrent first callers all compute and store the same value.
+    std::uint64_t getSizeInMemory() const override;
+    // Per edge 1 when its curve (else its polygon's curve) is a circle within
+    // getCircularEdgeRelTol, else 0.
+    std::vector<int> isEdgeCircular() const override;
+    // Per vertex (isolated inside a domain, that domain) from the records.
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    int getEdgCrvSense(int edg) const override;
+    int getBndMfdSense(int fac) const override;
+    // orientBndAux, then the adjacency cache emptied.
+    void orientBnd(vnbase::Prop& opts) override;
+    // The record's polygon, rebuilt (flag true, resolution tolerance, geometric scale); not
+    // while others read that edge's polygon.
+    void computeEdgePolygon(int edg) const override;
+    // Vertices and domains: true. Faces: the surface is linear within 100 gtol. Edges: the curve,
+    // or without one every face at the edge (at least two) linear.
+    bool isEntityLinear(int dim, int ent) const override;
+    // The record's polygon, built first (flag, resolution tolerance, geometric scale) when it
+    // holds none; concurrent first callers publish one polygon.
+    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edg, bool flag) const override;
+    // The geometric scale, then every edge's polygon through Geom.
+    void computeEdgePolygons() const override;
+    // 3 x vertices.
+    void getVtxCoord(Array<double, 2>& x) const override;
+
     using Geom3::edgProjectFac;
     using Geom3::faceNormal;
     using Geom3::getVtxCoord;
@@ -46,39 +83,106 @@ public:
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, std::vector<vngeom::Param2d>& p) const override;
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, bool startSingular, bool endSingular, const vnvec::DVec2& startPar, const vnvec::DVec2& endPar, std::vector<vnvec::DVec2>& par) const override;
     void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& x) const override;
+    // x resized to 3: the vertex's coordinates.
     void getVtxCoord(Array<double, 1>& x, int vtx) const override;
     int getEdgNumMeshResPoints(int edg) const override;
+    // The face record's surface.
     std::shared_ptr<GeomSurf> getFacMfd(int fac) const override;
+    // A vertex of the face lies on a collapsed side of its surface (absolute tolerance).
     bool isSingularFac(int fac) const override;
     bool isSingularFac(const vngeom::Param2d& p) const override;
+    // The collapsed side the point lies on (tolerance 1e-8 times the geometric scale), else -1.
     vngeom::SingularVertexType singularParamFac(const vngeom::Param2d& p) const override;
+    // The surface's box over the face's parameter box.
     std::shared_ptr<vngeom::Box> getFacBox(int fac) const override;
+    // "Face_index_not_valid" ("Face" = fac) outside the object; "Internal_geometry_error" for a
+    // parameter box of fewer than two dimensions.
     void getFacParBox(Array<double, 2>& box, int fac) const override;
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
+    // Per edge the dimension its curve (else its polygon's curve) spans within 1e-6; 0 without.
     std::vector<int> getEdgeSpannedDimension() const override;
     Array<double, 2> planarEdgeWorkPlane(int edg, bool flag) const override;
     bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const override;
     Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const override;
+    // real is not read: virt[d] = 0 .. getNumEnt(d) - 1 for d = 0 .. 3.
     void getRealToVirtualMap(const std::vector<std::vector<int>>& real, std::vector<std::vector<int>>& virt) const override;
+    // surf = {getFacMfd(fac)}.
     void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const override;
+    // A duplicate with an identity history.
+    std::shared_ptr<Geom> convertToTolvex() const override;
 
+    // The records, owned by the object.
+    virtual const Geom3Vtx* getVtx(int vtx) const = 0;
+    virtual const Geom3Edg* getEdg(int edg) const = 0;
+    virtual const Geom3Fac* getFac(int fac) const = 0;
+    // The largest angle between the faces f1 and f2 along the edges; safe on many threads.
+    virtual double edgeMaxFaceAngleSingle(int e1, int f1, int e2, int f2, bool flag, vngeom::Direction dir,
+                                          const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const = 0;
     virtual void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool flag,
                                         std::vector<int>& newVertices, std::vector<int>& newEdges) = 0;
     virtual void partitionEdgeFromCoord(int edge, const std::vector<double>& coords, bool flag,
                                         std::vector<int>& newVertices, std::vector<int>& newEdges) = 0;
-    virtual std::shared_ptr<GeomCurve3> getEdgeCurve(int edge) const = 0;
+    // "Unsupported_operation_on_this_type_of_object" here.
+    virtual void makeManifoldBodies(std::vector<std::shared_ptr<Geom3>>& out) const;
+    // "Unsupported_operation_on_this_type_of_object" here.
+    virtual void generateRenderDrawGeom(std::shared_ptr<vndatacarrier::RenderDrawGeom3D>& out, bool flag,
+                                        std::vector<std::vector<int>>& lists, int option) const;
+    Geom& geomReal() override { return *this; }
+    const Geom& geomReal() const override { return *this; }
+    // Forwards to partitionEdgeFromParam.
+    void partitionEdgeFromParamReal(int edge, const std::vector<double>& params, bool flag,
+                                    std::vector<int>& newVertices, std::vector<int>& newEdges) override;
+
+    // With a CAD representation the vertex's own absolute tolerance; otherwise factor times its
+    // relative tolerance, or times gtol when that is NaN.
+    double getVtxAbsTol(int vtx, double factor) const;
+    std::shared_ptr<GeomSurf> getFaceSurface(int fac) const;
+    // Empty for an edge without a curve.
+    std::shared_ptr<GeomCurve3> getEdgeCurve(int edg) const;
+    // flags resized to the face count: isSingularFac per face.
+    void getSingularFaces(vnvec::TqBoolVector& flags) const;
+    // Over the surface and sense, the edges' checksums in any order and the vertices' in the
+    // tolerant vertex order (coordinates compared within the absolute tolerance), so that the
+    // result does not depend on the numbering; computed modulo 2^64.
+    std::int64_t calculateFaceChecksum(int fac) const;
+    // par and dist resized to the points: the curve parameters of their projections onto the
+    // edge (its polygon's arc length without a curve) and the distances, within gtol.
+    // "Edge_index_not_valid" ("Edge" = edg) outside the object.
+    void edgeProject(int edg, const std::vector<vnvec::DVec3>& pts, std::vector<double>& par,
+                     std::vector<double>& dist) const;
+    // edgeMaxFaceAngleSingle, remembered per (e1, e2, f1, f2 or -f2 - 1 by the flag); the angle is
+    // computed outside the lock, the first value stored wins.
+    double edgeMaxFaceAngleSingleCached(int e1, int f1, int e2, int f2, bool flag, vngeom::Direction dir,
+                                        const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
 
     // Records the transformation from the parent geometry onto this object, as a new shared
     // constant copy of t.
     void setTransformFromParentGeom(const vngeom::Transform& t) const;
 
+    // Per render slot.
+    mutable std::vector<std::shared_ptr<vndatacarrier::RenderDrawGeom3D>> cachedRenderings;
+    mutable std::vector<std::shared_ptr<vngeom::RenderingMesh3D>> renderingMeshes;
     // Empty until recorded.
     mutable std::shared_ptr<const vngeom::Transform> transformFromParent;
+    // 0 until computed.
+    mutable std::atomic<std::uint64_t> sizeInMemory{0};
+    // Never empty.
+    mutable std::shared_ptr<VnIntHashMap<double>> edgeAngleCache;
+
+private:
+    // The curve of the edge, else its polygon's first curve; null without either.
+    const GeomCurve3* curveOrApprox(int edg, std::shared_ptr<GeomCurve3>& holder) const;
+    // Sorts the vertex numbers by coordinate d, then runs within tol by the next coordinate.
+    void sortTolerant(std::vector<int>::iterator first, std::vector<int>::iterator last, int d, double tol) const;
 };
 
 // A non-virtual 3D object as Geom3Real; "Internal_geometry_error" with "Geom3Real object
-// expected" otherwise. The shared form shares ownership.
+// expected" otherwise (an empty pointer too). The shared forms share ownership; the GeomReal
+// form gives the object that carries the mixin.
 TQGEOM_API const Geom3Real& geom3real_cast(const Geom& geom);
+TQGEOM_API Geom3Real& geom3real_cast(Geom& geom);
 TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom>& geom);
+TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom3>& geom);
+TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<GeomReal>& geom);

@@ -34,15 +34,39 @@ std::shared_ptr<T> realCast(const std::shared_ptr<G>& geom, int sdim, const char
     return std::dynamic_pointer_cast<T>(geom);
 }
 
+// A non-empty pointer to an object for which accept holds, as a T.
+template <typename T, typename G, typename Accept>
+std::shared_ptr<T> acceptedCast(const std::shared_ptr<G>& geom, const Accept& accept, const char* source, int line,
+                                const char* expected)
+{
+    auto cast = geom && accept(*geom) ? std::dynamic_pointer_cast<T>(geom) : nullptr;
+    if (!cast)
+        refuse(source, line, expected);
+    return cast;
+}
+
+// A non-virtual object that is a T, of the dimension its type gives already.
+template <typename T, typename G>
+std::shared_ptr<T> nonVirtualCast(const std::shared_ptr<G>& geom, const char* source, int line, const char* expected)
+{
+    return acceptedCast<T>(geom, [](const G& g) { return !g.isVirtualGeom(); }, source, line, expected);
+}
+
+// The object carrying the mixin, when it is of space dimension sdim and a T.
+template <typename T, typename Mixin>
+std::shared_ptr<T> mixinCast(const std::shared_ptr<Mixin>& mixin, int sdim, const char* source, int line,
+                             const char* expected)
+{
+    return acceptedCast<T>(mixin, [sdim](const Mixin& m) { return m.geomReal().getSDim() == sdim; }, source, line,
+                           expected);
+}
+
 // An object of space dimension sdim that is a T; T const for a const object.
 template <typename T, typename G>
 std::shared_ptr<T> dimCast(const std::shared_ptr<G>& geom, int sdim, const char* source, int line,
                            const char* expected)
 {
-    auto cast = geom && geom->getSDim() == sdim ? std::dynamic_pointer_cast<T>(geom) : nullptr;
-    if (!cast)
-        refuse(source, line, expected);
-    return cast;
+    return acceptedCast<T>(geom, [sdim](const G& g) { return g.getSDim() == sdim; }, source, line, expected);
 }
 
 // Any T, by its run-time type.

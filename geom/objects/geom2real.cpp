@@ -211,16 +211,10 @@ std::shared_ptr<const Geom2Real> geom2real_const_ptr_cast(const std::shared_ptr<
 
 std::shared_ptr<Geom2Real> geom2real_cast(const std::shared_ptr<Geom2>& geom)
 {
-    auto real = geom && !geom->isVirtualGeom() ? std::dynamic_pointer_cast<Geom2Real>(geom) : nullptr;
-    if (!real)
-        checkedcasts::refuse(geom2realSource, __LINE__, geom2realExpected);
-    return real;
+    return checkedcasts::nonVirtualCast<Geom2Real>(geom, geom2realSource, __LINE__, geom2realExpected);
 }
 
 std::shared_ptr<Geom2Real> geom2real_cast(const std::shared_ptr<GeomReal>& geom)
 {
-    auto real = geom && geom->geomReal().getSDim() == 2 ? std::dynamic_pointer_cast<Geom2Real>(geom) : nullptr;
-    if (!real)
-        checkedcasts::refuse(geom2realSource, __LINE__, geom2realExpected);
-    return real;
+    return checkedcasts::mixinCast<Geom2Real>(geom, 2, geom2realSource, __LINE__, geom2realExpected);
 }

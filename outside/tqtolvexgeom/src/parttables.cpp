@@ -9,16 +9,33 @@
 
 namespace tqtolvexgeom {
 
-PartTables::Edge edge2(int start, int end, std::shared_ptr<TolvexCurve2> curve, double t0, double t1, int up, int down)
+namespace {
+
+PartTables::Edge tableEdgeBetween(int start, int end, double t0, double t1)
 {
     PartTables::Edge e;
     e.start = start;
     e.end = end;
-    e.curve2 = std::move(curve);
     e.t0 = t0;
     e.t1 = t1;
+    return e;
+}
+
+}  // namespace
+
+PartTables::Edge edge2(int start, int end, std::shared_ptr<TolvexCurve2> curve, double t0, double t1, int up, int down)
+{
+    PartTables::Edge e = tableEdgeBetween(start, end, t0, t1);
+    e.curve2 = std::move(curve);
     e.up = up;
     e.down = down;
+    return e;
+}
+
+PartTables::Edge edge3(int start, int end, std::shared_ptr<TolvexCurve3> curve, double t0, double t1)
+{
+    PartTables::Edge e = tableEdgeBetween(start, end, t0, t1);
+    e.curve3 = std::move(curve);
     return e;
 }
 
@@ -68,12 +85,7 @@ PartTables blockTables(const vnvec::DVec3& lo, const vnvec::DVec3& hi)
             t.vertices.push_back({{xs[k], ys[k], z}});
     const auto addEdge = [&t](int a, int b) {
         const DVec3 &pa = t.vertices[a].coord, &pb = t.vertices[b].coord;
-        PartTables::Edge e;
-        e.start = a;
-        e.end = b;
-        e.curve3 = std::make_shared<TolvexLine3>(pa, pb);
-        e.t1 = (pb - pa).norm();
-        t.edges.push_back(e);
+        t.edges.push_back(edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm()));
     };
     for (int level : {0, 4})
         for (int k = 0; k < 4; ++k)

@@ -175,6 +175,9 @@ vnvec::DVec3 edgeMidpoint(const PartTables& t, const PartTables::Edge& e)
 {
     double x[3] = {0, 0, 0};
     const double mid = 0.5 * (e.t0 + e.t1);
+    if (t.sdim == 3 && !e.curve3)
+        return e.polyline.empty() ? 0.5 * (t.vertices[e.start].coord + t.vertices[e.end].coord)
+                                  : e.polyline[e.polyline.size() / 2];
     if (t.sdim == 2)
         e.curve2->evalDeriv(0, x, nullptr, nullptr, nullptr, mid);
     else

@@ -113,10 +113,16 @@ void transformEdges(PartTables& tables, const vngeom::Transform& t)
     };
     std::map<const Curve*, std::vector<Par<1>>> samples;
     for (auto& e : tables.edges)
-        samples[curveOf(e).get()].insert(samples[curveOf(e).get()].end(), {{e.t0}, mid(e.t0, e.t1), {e.t1}});
+        if (curveOf(e))
+            samples[curveOf(e).get()].insert(samples[curveOf(e).get()].end(), {{e.t0}, mid(e.t0, e.t1), {e.t1}});
     std::map<const Curve*, Image<Curve, 1>> images;
     for (auto& e : tables.edges) {
         const std::shared_ptr<Curve> curve = curveOf(e);
+        if (!curve) {
+            // A 3D edge without a curve: its polyline moves with the vertices.
+            t.transformPoints(static_cast<int>(e.polyline.size()), e.polyline.data());
+            continue;
+        }
         auto found = images.find(curve.get());
         if (found == images.end()) {
             std::shared_ptr<Curve> copy;

@@ -69,6 +69,9 @@ void writeTables(OSerialStream& out, const PartTables& t)
     out.writeComment("Edges");
     for (const auto& e : t.edges) {
         out << e.start << e.end;
+        if (solid && !e.curve3)
+            throw vnbase::Exception("tablepartrecord", __LINE__, "Unsupported_operation_on_this_type_of_object",
+                                    "An edge without a curve has no record");
         if (solid)
             records::writeManifold(out, *e.curve3);
         else

@@ -49,7 +49,7 @@ void Tolvex2Part::resetEntityData()
 {
     tqtolvexgeom::PartTables& tables = editTables();
     std::vector<std::pair<bool, int>> isolation;
-    getVtxIsolDomExt(isolation);
+    tableVtxIsolDomExt(isolation);
     vertices_.clear();
     for (std::size_t v = 0; v < tables.vertices.size(); ++v)
         vertices_.push_back(std::make_shared<tqtolvexgeom::TableVertex2>(tables.vertices[v], isolation[v].first, *this));

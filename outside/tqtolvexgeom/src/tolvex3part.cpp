@@ -5,6 +5,7 @@
 #include "exception.h"
 #include "istraight.h"
 #include "tqarray/array.h"
+#include "tablerecords3.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <algorithm>
@@ -40,10 +41,6 @@ void Tolvex3Part::getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>
                 out.push_back({f, code});
 }
 
-std::shared_ptr<GeomCurve3> Tolvex3Part::getEdgeCurve(int edge) const { return edgeAt(edge).curve3; }
-
-std::shared_ptr<GeomSurf> Tolvex3Part::getFacMfd(int face) const { return faceAt(face).surface; }
-
 std::shared_ptr<Geom> Tolvex3Part::convertToTolvex() const
 {
     if (!hasCadRep())
@@ -51,27 +48,58 @@ std::shared_ptr<Geom> Tolvex3Part::convertToTolvex() const
     return copyWithCad(false);
 }
 
-Tolvex3Part::Tolvex3Part() : polygons_(0) {}
+Tolvex3Part::Tolvex3Part() { resetEntityData(); }
 
-Tolvex3Part::Tolvex3Part(tqtolvexgeom::PartTables tables)
-    : TolvexTablePart<Geom3Part>(std::move(tables)), polygons_(getNumEdg())
+Tolvex3Part::Tolvex3Part(tqtolvexgeom::PartTables tables) : TolvexTablePart<Geom3Part>(std::move(tables))
 {
+    resetEntityData();
 }
 
-Tolvex3Part::Tolvex3Part(const Tolvex3Part& other) : TolvexTablePart<Geom3Part>(other), polygons_(getNumEdg()) {}
+Tolvex3Part::Tolvex3Part(const Tolvex3Part& other) : TolvexTablePart<Geom3Part>(other) { resetEntityData(); }
 
-void Tolvex3Part::resetEntityData() { polygons_ = tqtolvexgeom::EdgePolygonCache(getNumEdg()); }
-
-bool Tolvex3Part::isEntityLinear(int edim, int ent) const
+void Tolvex3Part::resetEntityData()
 {
-    if (edim == 1)
-        return dynamic_cast<const IStraight*>(edgeAt(ent).curve3.get()) != nullptr;
-    return edim == 2 && dynamic_cast<const TolvexPlane*>(faceAt(ent).surface.get()) != nullptr;
+    const tqtolvexgeom::PartTables& tables = getTables();
+    std::vector<std::pair<bool, int>> isolation;
+    tableVtxIsolDomExt(isolation);
+    vertices_.clear();
+    for (std::size_t v = 0; v < tables.vertices.size(); ++v)
+        vertices_.push_back(std::make_shared<tqtolvexgeom::TableVertex3>(tables.vertices[v], isolation[v].first, *this));
+    std::vector<std::pair<bool, int>> edgeIsolation;
+    getEdgIsolDomExt(edgeIsolation);
+    edges_.clear();
+    for (std::size_t e = 0; e < tables.edges.size(); ++e)
+        edges_.push_back(
+            std::make_unique<tqtolvexgeom::TableEdge3>(tables.edges[e], !edgeIsolation[e].first, vertices_, *this));
+    faces_.clear();
+    for (const auto& face : tables.faces)
+        faces_.push_back(std::make_unique<tqtolvexgeom::TableFace3>(face));
 }
+
+namespace {
+
+// The record of an index of the list, null outside it.
+template <typename Record>
+const auto* tolvex3partRecordAt(const std::vector<Record>& records, int i)
+{
+    return i >= 0 && i < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(i)].get() : nullptr;
+}
+
+}  // namespace
+
+const Geom3Vtx* Tolvex3Part::getVtx(int vtx) const { return tolvex3partRecordAt(vertices_, vtx); }
+
+const Geom3Edg* Tolvex3Part::getEdg(int edg) const { return tolvex3partRecordAt(edges_, edg); }
+
+const Geom3Fac* Tolvex3Part::getFac(int fac) const { return tolvex3partRecordAt(faces_, fac); }
 
 void Tolvex3Part::getLinearEntityData(int edim, int ent, LinearEntityData& out) const
 {
-    if (!isEntityLinear(edim, ent))
+    if (edim == 1)
+        edgeAt(ent);
+    else if (edim == 2)
+        faceAt(ent);
+    if ((edim != 1 && edim != 2) || !isEntityLinear(edim, ent))
         throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error",
                                 (edim == 1 ? "edge " : "face ") + std::to_string(ent) + ": not linear");
     if (edim == 2) {
@@ -82,46 +110,12 @@ void Tolvex3Part::getLinearEntityData(int edim, int ent, LinearEntityData& out) 
         out.direction = normal * (face.sense / normal.norm());
         return;
     }
-    const auto& edge = getTables().edges[ent];
-    double x[3] = {0, 0, 0}, dx[3] = {0, 0, 0};
-    edge.curve3->evalDeriv(1, x, dx, nullptr, nullptr, edge.t0);
-    const vnvec::DVec3 tangent(dx[0], dx[1], dx[2]);
-    out.point = {x[0], x[1], x[2]};
-    out.direction = tangent * (getEdgCrvSense(ent) / tangent.norm());
+    const EdgePolygon& polygon = *getEdgePolygon(ent, false);
+    const double start = 0;
+    vnvec::DVec3 tangent;
+    polygon.edgeChainEval(1, &start, 1, &out.point, &tangent, nullptr, nullptr);
+    out.direction = tangent / tangent.norm();
 }
-
-const std::shared_ptr<EdgePolygon>& Tolvex3Part::getEdgePolygon(int edge, bool) const
-{
-    const auto& e = edgeAt(edge);
-    return polygons_.get(edge, [&] {
-        return tqtolvexgeom::arcLengthPolygon<3>(*e.curve3, e.t0, e.t1, getResTol(), getGScale(GeomMesh::FirstBox),
-                                                 getAbsTol());
-    });
-}
-
-void Tolvex3Part::computeEdgePolygons() const
-{
-    getGScale(GeomMesh::FirstBox);
-    Geom::computeEdgePolygons();
-}
-
-void Tolvex3Part::computeEdgePolygon(int edge) const { getEdgePolygon(edge, true); }
-
-void Tolvex3Part::getVtxCoord(Array<double, 2>& coords) const
-{
-    coords.resize(3, getNumVtx());
-    for (int v = 0; v < getNumVtx(); ++v)
-        for (int k = 0; k < 3; ++k)
-            coords(k, v) = getTables().vertices[v].coord[k];
-}
-
-int Tolvex3Part::getEdgCrvSense(int edge) const
-{
-    const auto& e = edgeAt(edge);
-    return e.t1 < e.t0 ? -1 : 1;
-}
-
-int Tolvex3Part::getBndMfdSense(int ent) const { return faceAt(ent).sense; }
 
 void Tolvex3Part::getEdgParam(Array<double, 2>& out) const
 {
@@ -172,7 +166,7 @@ void Tolvex3Part::swapEdgOrient(int edg)
         for (auto& [e, code] : face.edges)
             if (e == edg)
                 code = tolvex3partNegatedCode(code);
-    resetEntityData();
+    edges_[static_cast<std::size_t>(edg)]->resetEdgePolygon();
 }
 
 void Tolvex3Part::swapFacOrient(int fac)
@@ -235,16 +229,42 @@ void Tolvex3Part::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vecto
             if (f < 0 || f >= getNumFac())
                 throw vnbase::Exception("tolvex3part", __LINE__, "Face_index_not_valid", "Face", f + 1);
     }
-    for (std::size_t i = 0; i < edg.size(); ++i) {
-        const auto& edge = edgeAt(edg[i]);
-        const bool sameWay = tolvex3partEdgeCode(faceAt(fac1[i]), edg[i]) == tolvex3partEdgeCode(faceAt(fac2[i]), edg[i]);
-        for (double t : {edge.t0, 0.5 * (edge.t0 + edge.t1), edge.t1}) {
-            double p[3] = {0, 0, 0};
-            edge.curve3->evalDeriv(0, p, nullptr, nullptr, nullptr, t);
-            const vnvec::DVec3 x(p[0], p[1], p[2]);
-            const vnvec::DVec3 n1 = orientedNormalAt(fac1[i], x);
-            const vnvec::DVec3 n2 = orientedNormalAt(fac2[i], x) * (sameWay ? -1.0 : 1.0);
-            angle[i] = std::max(angle[i], std::acos(std::clamp(dot(n1, n2), -1.0, 1.0)));
-        }
+    for (std::size_t i = 0; i < edg.size(); ++i)
+        angle[i] = faceAngle(edg[i], fac1[i], fac2[i]);
+}
+
+std::array<vnvec::DVec3, 3> Tolvex3Part::edgeSamples(int edge) const
+{
+    std::array<vnvec::DVec3, 3> samples;
+    const auto& e = edgeAt(edge);
+    if (e.curve3) {
+        const double at[3] = {e.t0, 0.5 * (e.t0 + e.t1), e.t1};
+        for (int k = 0; k < 3; ++k)
+            e.curve3->evalDeriv(0, &samples[k][0], nullptr, nullptr, nullptr, at[k]);
+        return samples;
     }
+    const EdgePolygon& polygon = *getEdgePolygon(edge, false);
+    const double length = polygon.getArcLength();
+    const double at[3] = {0, 0.5 * length, length};
+    polygon.edgeChainEval(3, at, 0, samples.data(), nullptr, nullptr, nullptr);
+    return samples;
+}
+
+double Tolvex3Part::faceAngle(int edge, int fac1, int fac2) const
+{
+    const bool sameWay = tolvex3partEdgeCode(faceAt(fac1), edge) == tolvex3partEdgeCode(faceAt(fac2), edge);
+    double angle = 0;
+    for (const vnvec::DVec3& x : edgeSamples(edge)) {
+        const vnvec::DVec3 n1 = orientedNormalAt(fac1, x);
+        const vnvec::DVec3 n2 = orientedNormalAt(fac2, x) * (sameWay ? -1.0 : 1.0);
+        angle = std::max(angle, std::acos(std::clamp(dot(n1, n2), -1.0, 1.0)));
+    }
+    return angle;
+}
+
+double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vngeom::Direction,
+                                           const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>&) const
+{
+    angleSingleCalls_.fetch_add(1);
+    return faceAngle(e1, f1, f2);
 }

@@ -65,6 +65,13 @@ vngeom::Box pointBox(const vnvec::DVec3& p)
 template <int D>
 vngeom::Box edgeBox(const PartTables::Edge& e)
 {
+    if (!curveOf<D>(e)) {
+        // Its polyline; the vertices add the ends.
+        vngeom::Box box;
+        for (const auto& p : e.polyline)
+            box.extend(pointBox<D>(p));
+        return box;
+    }
     const auto box = curveOf<D>(e)->getCoordBoxForParBox(vngeom::Box(std::min(e.t0, e.t1), std::max(e.t0, e.t1)));
     return box ? *box : vngeom::Box();
 }
@@ -164,10 +171,18 @@ void checkEdges(const PartTables& t)
         if (edge.start < 0 || edge.start >= nV || edge.end < 0 || edge.end >= nV)
             badTable(__LINE__, name + ": vertex out of range");
         const auto* curve = curveOf<D>(edge);
-        if (!curve)
+        if (!curve && D == 2)
             badTable(__LINE__, name + ": no curve");
         if (!isRegion(edge.up, t) || !isRegion(edge.down, t) || !isRegion(edge.region, t))
             badTable(__LINE__, name + ": region out of range");
+        if (!curve) {
+            for (const auto& p : edge.polyline)
+                if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
+                    badTable(__LINE__, name + ": polyline point not finite");
+            continue;
+        }
+        if (!edge.polyline.empty())
+            badTable(__LINE__, name + ": polyline beside a curve");
         const double lo = curve->getParMin(0), hi = curve->getParMax(0);
         for (double p : {edge.t0, edge.t1})
             if (!(p >= lo - tol && p <= hi + tol))
@@ -364,7 +379,7 @@ bool TolvexTablePart<Base>::isSolid() const
 }
 
 template <class Base>
-void TolvexTablePart<Base>::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const
+void TolvexTablePart<Base>::tableVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const
 {
     const std::vector<bool> isolated = isolatedVertices(tables_);
     out.resize(isolated.size());
@@ -434,7 +449,7 @@ std::vector<std::shared_ptr<GeomMfd>> TolvexTablePart<Base>::getManifolds() cons
     for (const auto& e : tables_.edges)
         if constexpr (SDIM == 2)
             manifolds.push_back(e.curve2);
-        else
+        else if (e.curve3)
             manifolds.push_back(e.curve3);
     for (const auto& f : tables_.faces)
         manifolds.push_back(f.surface);
@@ -446,7 +461,7 @@ void TolvexTablePart<Base>::checkValidityImpl(double tol) const
 {
     const double limit = tol * vertexScale(tables_);
     for (const auto& e : tables_.edges)
-        if (endpointMiss<SDIM>(tables_, e) > limit)
+        if (curveOf<SDIM>(e) && endpointMiss<SDIM>(tables_, e) > limit)
             throw vnbase::Exception(SOURCE, __LINE__, "The_checked_geometry_is_invalid");
 }
 
@@ -491,6 +506,8 @@ void TolvexTablePart<Base>::splitEdge(int edge, const std::vector<double>& posit
                                       std::vector<int>& newEdges)
 {
     const PartTables::Edge whole = edgeAt(edge);
+    if (!curveOf<SDIM>(whole))
+        refuse(__LINE__);
     const auto& curve = *curveOf<SDIM>(whole);
     const double tol = this->getAbsTol();
     const double length = tqtolvexgeom::curveLength<SDIM>(curve, whole.t0, whole.t1, tol);

@@ -268,10 +268,24 @@ public:
     }
 };
 
-class Fake3Part : public FakeReal<Fake3<Fake<Geom3Part>>> {
+// Real 3D geometry without records.
+template <typename Base>
+class FakeReal3 : public Base {
 public:
-    using FakeReal::FakeReal;
-    std::shared_ptr<GeomCurve3> getEdgeCurve(int) const override { return nullptr; }
+    using Base::Base;
+    const Geom3Vtx* getVtx(int) const override { return nullptr; }
+    const Geom3Edg* getEdg(int) const override { return nullptr; }
+    const Geom3Fac* getFac(int) const override { return nullptr; }
+    double edgeMaxFaceAngleSingle(int, int, int, int, bool, vngeom::Direction,
+                                  const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>&) const override
+    {
+        return 0;
+    }
+};
+
+class Fake3Part : public FakeReal3<FakeReal<Fake3<Fake<Geom3Part>>>> {
+public:
+    using FakeReal3::FakeReal3;
     std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
 };
 

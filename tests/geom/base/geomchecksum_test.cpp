@@ -90,7 +90,7 @@ TEST(GeomSizeInMemory, FromTheEntityCounts)
 
     Fake3Part block;
     block.numEnt = {8, 12, 6, 1};
-    EXPECT_EQ(block.getSizeInMemory(), 1024u + 24u * (128 * 8 + 512 * 12 + 1024 * 6));
+    EXPECT_EQ(block.Geom::getSizeInMemory(), 1024u + 24u * (128 * 8 + 512 * 12 + 1024 * 6));
 
     const struct {
         int sdim;

@@ -114,10 +114,9 @@ protected:
     std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly2>(); }
 };
 
-class TestAssembly3 final : public Fake3<AssemblyOfParts<Geom3Assembly>> {
+class TestAssembly3 final : public FakeReal3<Fake3<AssemblyOfParts<Geom3Assembly>>> {
 public:
     int getNumFac() const override { return getNumEnt(2); }
-    std::shared_ptr<GeomCurve3> getEdgeCurve(int) const override { return nullptr; }
     std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
 
 protected:

@@ -223,8 +223,9 @@ TEST(Geom3Adjacency, GraphsOfTwoSquares)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(g3GraphOf(*part, c.d1, c.d2), c.entries) << c.d1 << ", " << c.d2;
-        if (c.d1 != c.d2)
+        if (c.d1 != c.d2) {
             EXPECT_EQ(g3GraphOf(*part, c.d2, c.d1), g3Transposed(c.entries)) << c.d2 << ", " << c.d1;
+        }
     }
     EXPECT_EQ(g3GraphOf(*part, 0, 3).size(), 14u);
     EXPECT_TRUE(g3Contains(g3GraphOf(*part, 0, 3), {1, 2, 1}));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -248,7 +249,11 @@ TEST(Tolvex3Part, InconsistentTablesAreRefused)
     } cases[] = {
         {"tables: not 3D", changed(base, [](PartTables& t) { t.sdim = 2; })},
         {"vertex 3: face out of range", changed(base, [](PartTables& t) { t.vertices[3].face = 6; })},
-        {"edge 4: no curve", changed(base, [](PartTables& t) { t.edges[4].curve3 = nullptr; })},
+        {"edge 4: polyline beside a curve", changed(base, [](PartTables& t) { t.edges[4].polyline = {{0, 0, 1}}; })},
+        {"edge 5: polyline point not finite", changed(base, [](PartTables& t) {
+             t.edges[5] = tqtolvexgeom::edge3(t.edges[5].start, t.edges[5].end, nullptr, 0, 0);
+             t.edges[5].polyline = {{0, NAN, 1}};
+         })},
         {"edge 7: region out of range", changed(base, [](PartTables& t) { t.edges[7].region = 2; })},
         {"edge 9: curve misses an end vertex", changed(base, [](PartTables& t) { t.edges[9].end = 6; })},
         {"face 2: region out of range", changed(base, [](PartTables& t) { t.faces[2].up = -1; })},

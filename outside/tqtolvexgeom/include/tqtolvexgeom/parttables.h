@@ -5,6 +5,7 @@
 #include "tolvexsurf.h"
 #include "vnvec.h"
 
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -24,8 +25,13 @@ struct PartTables {
         // it lies inside.
         int region = 0;
         int face = -1;
+        // 3D: the vertex's own tolerances, NaN when it has none.
+        double relTol = std::numeric_limits<double>::quiet_NaN();
+        double absTol = std::numeric_limits<double>::quiet_NaN();
     };
-    // Runs along its curve (curve2 in 2D, curve3 in 3D) from t0 to t1 (t0 > t1: against it).
+    // Runs along its curve (curve2 in 2D, curve3 in 3D) from t0 to t1 (t0 > t1: against it). A 3D
+    // edge may have no curve: then it runs straight from its start vertex through the points of
+    // polyline to its end vertex, and t0, t1 are not used.
     struct Edge {
         int start = 0;
         int end = 0;
@@ -38,6 +44,7 @@ struct PartTables {
         int down = 0;
         // 3D: the region an edge on no face lies in.
         int region = 0;
+        std::vector<vnvec::DVec3> polyline;
     };
     // 3D. Codes of the (edge, code) pairs: +1 the boundary runs along the edge, -1 against it,
     // 2 the edge lies inside the face.
@@ -64,6 +71,9 @@ struct PartTables {
 // A 2D edge.
 TQTOLVEXGEOM_API PartTables::Edge edge2(int start, int end, std::shared_ptr<TolvexCurve2> curve, double t0, double t1,
                                         int up, int down);
+
+// A 3D edge.
+TQTOLVEXGEOM_API PartTables::Edge edge3(int start, int end, std::shared_ptr<TolvexCurve3> curve, double t0, double t1);
 
 // Fixtures. The rectangle: vertices counter-clockwise from (xmin, ymin), edges bottom, right,
 // top, left (each from vertex k to k + 1), domain 1 on the down side of every edge, the

@@ -25,6 +25,7 @@ public:
     // Empty for an index outside the part.
     std::shared_ptr<Geom2Vtx> getVtx(int vtx) const override;
     std::shared_ptr<Geom2Edg> getEdg(int edg) const override;
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override { tableVtxIsolDomExt(out); }
     // Nothing to do: the curves stay as they are when an edge is reversed.
     void regenerateMfds() override {}
     // "Unsupported_operation_on_this_type_of_object".

@@ -1,8 +1,12 @@
 #pragma once
 
-#include "tqtolvexgeom/edgepolygoncache.h"
+#include "geom3edg.h"
+#include "geom3fac.h"
+#include "geom3vtx.h"
 #include "tqtolvexgeom/tolvextablepart.h"
 
+#include <array>
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,30 +29,18 @@ public:
     int getNumFac() const override { return static_cast<int>(getTables().faces.size()); }
     // The (face, code) pairs of the faces whose edge lists hold the edge, in face order.
     void getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>& out) const override;
-    std::shared_ptr<GeomCurve3> getEdgeCurve(int edge) const override;
-    std::shared_ptr<GeomSurf> getFacMfd(int face) const override;
     bool hasCadRep() const override { return getTables().cad; }
     // The duplicate without the CAD flag; "Unsupported_operation_on_this_type_of_object" for a
     // part without it.
     std::shared_ptr<Geom> convertToTolvex() const override;
+    // Null for an index outside the part.
+    const Geom3Vtx* getVtx(int vtx) const override;
+    const Geom3Edg* getEdg(int edg) const override;
+    const Geom3Fac* getFac(int fac) const override;
 
-    // Straight edges (edim 1) and planar faces (edim 2).
-    bool isEntityLinear(int edim, int ent) const override;
     // A straight edge: its start point and unit tangent in its own direction; a planar face: the
     // point of its parameter box's lower corner and the unit normal pointing to its up side.
     void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
-    // The arc-length polygon of the edge from its t0 to its t1, built once per edge (lines, arcs
-    // and polylines exactly, other curves within resTol x the geometric scale); a failure to
-    // build it is kept in the polygon.
-    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
-    // The geometric scale, then every edge's polygon through Geom.
-    void computeEdgePolygons() const override;
-    // getEdgePolygon: a polygon once built is kept.
-    void computeEdgePolygon(int edge) const override;
-    void getVtxCoord(Array<double, 2>& coords) const override;
-    int getEdgCrvSense(int edge) const override;
-    // The face's sense.
-    int getBndMfdSense(int ent) const override;
     void getEdgParam(Array<double, 2>& out) const override;
     // Per vertex the face its table names, or none.
     void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
@@ -58,7 +50,7 @@ public:
     void preSwapOrient() override {}
     void postSwapOrient(bool) override {}
     // Start and end vertex, t0 and t1 swapped; the edge's code negated in every face's list (2
-    // stays 2); the edge polygons dropped. The adjacency cache is left as it is.
+    // stays 2); the edge's polygon dropped. The adjacency cache is left as it is.
     void swapEdgOrient(int edg) override;
     // Up and down swapped, sense negated, the codes of its edges negated (2 stays 2).
     void swapFacOrient(int fac) override;
@@ -70,15 +62,27 @@ public:
     // faces pass the edge in the same direction.
     void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
                           std::vector<double>& angle, bool flag) const override;
+    // The angle of edgeMaxFaceAngle for the edge e1 between f1 and f2 (e2, flag, dir and edgFac
+    // not used), counted.
+    double edgeMaxFaceAngleSingle(int e1, int f1, int e2, int f2, bool flag, vngeom::Direction dir,
+                                  const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const override;
+    // The calls of edgeMaxFaceAngleSingle so far.
+    int angleSingleCalls() const { return angleSingleCalls_.load(); }
 
 protected:
-    // A new polygon cache.
+    // New records over the tables.
     void resetEntityData() override;
 
 private:
     std::shared_ptr<Tolvex3Part> copyWithCad(bool cad) const;
     // The unit normal towards the up side at the projection of x onto the face's surface.
     vnvec::DVec3 orientedNormalAt(int fac, const vnvec::DVec3& x) const;
+    // The edge's start, middle and end: on its curve, or on its polygon without one.
+    std::array<vnvec::DVec3, 3> edgeSamples(int edge) const;
+    double faceAngle(int edge, int fac1, int fac2) const;
 
-    tqtolvexgeom::EdgePolygonCache polygons_;
+    std::vector<std::shared_ptr<Geom3Vtx>> vertices_;
+    std::vector<std::unique_ptr<Geom3Edg>> edges_;
+    std::vector<std::unique_ptr<Geom3Fac>> faces_;
+    mutable std::atomic<int> angleSingleCalls_{0};
 };

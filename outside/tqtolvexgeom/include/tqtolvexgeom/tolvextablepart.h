@@ -45,7 +45,6 @@ public:
     int getNumEdg() const override { return static_cast<int>(tables_.edges.size()); }
     int getNumDom() const override { return tables_.numDomains; }
     int getNumFiniteVoids() const override { return tables_.numVoids; }
-    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
     void getEdgVtx(Array<int, 2>& out) const override;
     void getUpDownExt(Array<int, 2>& out) const override;
     // Both types: the tight box of the vertices, of the edge curves over their intervals and of
@@ -54,7 +53,8 @@ public:
     // The box of the boundary entities of the domain and of the entities isolated in it.
     void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
                            GeomMesh::BoxType type) const override;
-    // The edge curves in edge order, then the face surfaces in face order.
+    // The edge curves in edge order (3D edges without a curve left out), then the face surfaces
+    // in face order.
     std::vector<std::shared_ptr<GeomMfd>> getManifolds() const override;
     using Base::transform;
     // In place, the numbering kept: the vertices moved, every curve and surface replaced by its
@@ -80,7 +80,8 @@ public:
     // stays. The pieces keep the edge's regions (in 3D its face pairs with their codes) and run
     // on its curve over the sub-intervals. newEdges lists the edge, then the new ones. A
     // position outside (0, 1) or within the absolute tolerance of an end or of its neighbour is
-    // refused with "Internal_geometry_error" before anything changes. The flag is not used.
+    // refused with "Internal_geometry_error" before anything changes, an edge without a curve
+    // with "Unsupported_operation_on_this_type_of_object". The flag is not used.
     // Entity data, boxes and the adjacency are rebuilt on demand afterwards.
     void partitionEdgeFromParam(int edge, const std::vector<double>& params, bool flag, std::vector<int>& newVertices,
                                 std::vector<int>& newEdges) override;
@@ -104,6 +105,8 @@ public:
     // Keeps the entities of the target dimension with their closure, every region becoming the
     // exterior below the space dimension, and sets the type to the target.
     void coerce(int target, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Per vertex on no edge (and in 3D inside no face): (true, its region); else (false, 0).
+    void tableVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const;
     // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
     // cached adjacency and the entity data dropped, the history the one-parent history of map.
     void replaceTables(tqtolvexgeom::PartTables tables, const std::shared_ptr<vngeom::GeomAssoc>& map);

@@ -1,0 +1,88 @@
+#include "geom3edg.h"
+
+#include "edgepolygon.h"
+#include "exception.h"
+#include "geom3fac.h"
+#include "geom3vtx.h"
+#include "geomcurve3.h"
+
+#include <exception>
+
+namespace {
+
+[[noreturn]] void geom3edgRefuseUnsupported(int line)
+{
+    throw vnbase::Exception("geom3edg", line, "Unsupported_operation_on_this_type_of_object");
+}
+
+}  // namespace
+
+Geom3Edg::Geom3Edg() = default;
+
+Geom3Edg::~Geom3Edg() = default;
+
+Geom3Fac::~Geom3Fac() = default;
+
+void Geom3Edg::getGeom2Edges(std::vector<std::shared_ptr<Geom2Edg>>&) const
+{
+    geom3edgRefuseUnsupported(__LINE__);
+}
+
+double Geom3Edg::getRelTol() const
+{
+    geom3edgRefuseUnsupported(__LINE__);
+}
+
+std::uint64_t Geom3Edg::calculateChecksum() const
+{
+    const std::shared_ptr<GeomCurve3> curve = getCurve();
+    if (!curve)
+        geom3edgRefuseUnsupported(__LINE__);
+    const auto start = static_cast<std::uint64_t>(getStartVtx()->calculateChecksum());
+    const auto end = static_cast<std::uint64_t>(getEndVtx()->calculateChecksum());
+    return curve->getCheckSum() + 23 * (23 * start + end);
+}
+
+const std::shared_ptr<EdgePolygon>& Geom3Edg::getPolygon(bool flag, double resTol, double scale) const
+{
+    if (published_.load(std::memory_order_acquire))
+        return edgePolygon;
+    // An exception must not leave the critical section: it is carried out of it.
+    std::exception_ptr failure;
+#pragma omp critical(tqgeom_edgepolygon)
+    {
+        try {
+            if (!edgePolygon)
+                computeEdgePolygon(flag, resTol, scale);
+            published_.store(true, std::memory_order_release);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    return edgePolygon;
+}
+
+const std::shared_ptr<GeomCurve3>& Geom3Edg::getApproxCurve(double resTol, double scale) const
+{
+    static const std::shared_ptr<GeomCurve3> none;
+    const std::shared_ptr<EdgePolygon>& polygon = getPolygon(false, resTol, scale);
+    if (!polygon)
+        return none;
+    polygon->checkError();
+    const EdgePolygon::Curves3& curves = polygon->getCurves3();
+    return curves.size() == 0 ? none : curves[0];
+}
+
+void Geom3Edg::resetEdgePolygon()
+{
+    edgePolygon.reset();
+    published_.store(false, std::memory_order_release);
+}
+
+int Geom3Edg::getNumMeshResPoints() const
+{
+    const std::shared_ptr<GeomCurve3> curve = getCurve();
+    return curve ? curve->getMeshResPoints(0) : 20;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
+#include "vnvec.h"
+
+#include <memory>
+#include <numbers>
+#include <vector>
+
+namespace geom3realtesting {
+
+using tqtolvexgeom::PartTables;
+using vnvec::DVec3;
+
+inline constexpr double quarter = std::numbers::pi / 2;
+
+using tqtolvexgeom::edge3;
+
+inline PartTables::Face face3(std::shared_ptr<TolvexSurf> surface, double umax, double vmax,
+                              std::vector<std::pair<int, int>> edges)
+{
+    PartTables::Face f;
+    f.surface = std::move(surface);
+    f.umax = umax;
+    f.vmax = vmax;
+    f.edges = std::move(edges);
+    return f;
+}
+
+// The octant of the unit sphere with x, y, z >= 0 as one face: vertices (1, 0, 0), (0, 1, 0) and
+// the pole (0, 0, 1); arc edges along the equator, up to the pole and back down.
+inline PartTables sphereOctantTables()
+{
+    PartTables t;
+    t.sdim = 3;
+    t.vertices = {{{1, 0, 0}}, {{0, 1, 0}}, {{0, 0, 1}}};
+    const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    t.edges = {edge3(0, 1, std::make_shared<TolvexArc3>(o, x, y, 1.0, 0.0, quarter), 0, quarter),
+               edge3(1, 2, std::make_shared<TolvexArc3>(o, y, z, 1.0, 0.0, quarter), 0, quarter),
+               edge3(2, 0, std::make_shared<TolvexArc3>(o, x, z, 1.0, 0.0, quarter), quarter, 0)};
+    t.faces = {face3(std::make_shared<TolvexSphere>(o, z, x, 1.0, 0.0, quarter, 0.0, quarter), quarter, quarter,
+                     {{0, 1}, {1, 1}, {2, 1}})};
+    return t;
+}
+
+// A quarter of the unit cylinder around z, angle 0 .. pi/2, height 0 .. 1 (face 0), and the
+// plane y = 0 (face 1) at its straight edge 3: vertices (1, 0, 0), (0, 1, 0), (0, 1, 1),
+// (1, 0, 1); edge 0 the lower arc, 1 and 3 the lines up at (0, 1) and down at (1, 0), 2 the upper
+// arc against its curve.
+inline PartTables quarterCylinderTables()
+{
+    PartTables t;
+    t.sdim = 3;
+    t.vertices = {{{1, 0, 0}}, {{0, 1, 0}}, {{0, 1, 1}}, {{1, 0, 1}}};
+    const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    t.edges = {edge3(0, 1, std::make_shared<TolvexArc3>(o, x, y, 1.0, 0.0, quarter), 0, quarter),
+               edge3(1, 2, std::make_shared<TolvexLine3>(DVec3(0, 1, 0), DVec3(0, 1, 1)), 0, 1),
+               edge3(2, 3, std::make_shared<TolvexArc3>(z, x, y, 1.0, 0.0, quarter), quarter, 0),
+               edge3(3, 0, std::make_shared<TolvexLine3>(DVec3(1, 0, 1), DVec3(1, 0, 0)), 0, 1)};
+    t.faces = {face3(std::make_shared<TolvexCylinder>(o, z, x, 1.0, 0.0, quarter, 0.0, 1.0, false), quarter, 1.0,
+                     {{0, 1}, {1, 1}, {2, 1}, {3, 1}}),
+               face3(std::make_shared<TolvexPlane>(o, x, z, 0.0, 1.0, 0.0, 1.0), 1.0, 1.0, {{3, -1}})};
+    return t;
+}
+
+}  // namespace geom3realtesting
