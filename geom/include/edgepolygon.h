@@ -11,7 +11,10 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
+
+class ClosedFormCurve;
 
 // The arc-length parametrised form of an edge or of a chain of edges: curves of one space
 // dimension, all parametrised by arc length from 0 (the upper parameter bound is the length),
@@ -37,6 +40,7 @@ public:
     // A polygon that stands for the failure (sharing its level stack).
     explicit EdgePolygon(const vnbase::Exception& failure);
 
+    ~EdgePolygon();
     EdgePolygon(const EdgePolygon&) = delete;
     EdgePolygon& operator=(const EdgePolygon&) = delete;
 
@@ -120,6 +124,10 @@ private:
     // The curve parameter of chain parameter s on curve i.
     double toCurveParam(int i, double s) const;
     double toChainParam(int i, double t) const;
+    // The curves of a 2D chain in closed form where they are segments or circular arcs,
+    // recognised on the first projection.
+    const std::vector<ClosedFormCurve>& closedForms() const;
+    void edgeProjectPlanar(int count, const vnvec::DVec2* points, double* s, double* dist, double tol) const;
     template <typename Point, typename Curve>
     void projectEach(const Curve& curve, int i, int count, const Point* points, double* s, double* dist,
                      double tol) const;
@@ -139,4 +147,6 @@ private:
     // Outward end tangents, x > 2 until computed; the start's x is stored last (release).
     mutable std::atomic<double> startTangent_[3] = {8.0, 0.0, 0.0};
     mutable std::atomic<double> endTangent_[3] = {8.0, 0.0, 0.0};
+    mutable std::once_flag closedOnce_;
+    mutable std::unique_ptr<const std::vector<ClosedFormCurve>> closed_;
 };

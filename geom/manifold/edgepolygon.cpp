@@ -1,5 +1,7 @@
 #include "edgepolygon.h"
 
+#include "closedformcurve.h"
+
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -52,6 +54,8 @@ EdgePolygon::EdgePolygon(const Curves3& curves, const Directions& directions, do
 {
     init();
 }
+
+EdgePolygon::~EdgePolygon() = default;
 
 EdgePolygon::EdgePolygon(const vnbase::Exception& failure)
     : resTol_(-1), absTol_(-1), error_(std::make_shared<vnbase::Exception>(failure))
@@ -233,24 +237,55 @@ void EdgePolygon::projectEach(const Curve& curve, int i, int count, const Point*
         if (e[k] < dist[k]) dist[k] = e[k], s[k] = toChainParam(i, t[k]);
 }
 
+const std::vector<ClosedFormCurve>& EdgePolygon::closedForms() const
+{
+    std::call_once(closedOnce_, [this] {
+        auto forms = std::make_unique<std::vector<ClosedFormCurve>>();
+        for (int i = 0; i < getNEdgPol(); ++i)
+            forms->push_back(ClosedFormCurve::of(*curves2_[i]));
+        closed_ = std::move(forms);
+    });
+    return *closed_;
+}
+
+// A curve in closed form takes the points straight away; the others, and points it does not
+// project, go through the curve's own projection.
+void EdgePolygon::edgeProjectPlanar(int count, const vnvec::DVec2* points, double* s, double* dist, double tol) const
+{
+    const int n = getNEdgPol();
+    if (n != 1) std::fill(dist, dist + std::max(count, 0), INF);
+    const std::vector<ClosedFormCurve>& forms = closedForms();
+    for (int i = 0; i < n; ++i) {
+        if (!forms[i].recognised()) {
+            projectEach(*curves2_[i], i, count, points, s, dist, tol);
+            continue;
+        }
+        for (int k = 0; k < count; ++k) {
+            double t, e;
+            if (!forms[i].project(points[k], t, e))
+                curves2_[i]->curveProjectMany(1, &points[k], &t, &e, tol, INF, true, false);
+            if (n == 1 || e < dist[k]) dist[k] = e, s[k] = toChainParam(i, t);
+        }
+    }
+}
+
 void EdgePolygon::edgeProject(int count, const vnvec::DVec3* points, double* s, double* dist, double tol) const
 {
     checkError();
-    if (getNEdgPol() != 1) std::fill(dist, dist + std::max(count, 0), INF);
     if (sdim_ == 2) {
         const std::vector<vnvec::DVec2> flat = planar(count, points);
-        for (int i = 0; i < getNEdgPol(); ++i) projectEach(*curves2_[i], i, count, flat.data(), s, dist, tol);
-    } else {
-        for (int i = 0; i < getNEdgPol(); ++i) projectEach(*curves3_[i], i, count, points, s, dist, tol);
+        edgeProjectPlanar(count, flat.data(), s, dist, tol);
+        return;
     }
+    if (getNEdgPol() != 1) std::fill(dist, dist + std::max(count, 0), INF);
+    for (int i = 0; i < getNEdgPol(); ++i) projectEach(*curves3_[i], i, count, points, s, dist, tol);
 }
 
 void EdgePolygon::edgeProject(int count, const vnvec::DVec2* points, double* s, double* dist, double tol) const
 {
     requireSDim(2, __LINE__);
     checkError();
-    if (getNEdgPol() != 1) std::fill(dist, dist + std::max(count, 0), INF);
-    for (int i = 0; i < getNEdgPol(); ++i) projectEach(*curves2_[i], i, count, points, s, dist, tol);
+    edgeProjectPlanar(count, points, s, dist, tol);
 }
 
 void EdgePolygon::edgeChainProject(int count, const vnvec::DVec3* points, double s0, double* s, double* dist,

@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -317,6 +319,75 @@ TEST(EdgePolygonTest, ProjectionOntoTheChain)
     none.edgeChainProject(1, pts, 0, untouched, far, 1e-9);
     EXPECT_EQ(untouched[0], 42);
     EXPECT_EQ(far[0], INF);
+}
+
+// Each point onto every curve of the chain by the curve's own projection, the earlier curve at
+// equal distance: what the chain gives for curves of any kind.
+void projectedByTheCurves(const EdgePolygon& polygon, const std::vector<DVec2>& points, std::vector<double>& s,
+                          std::vector<double>& dist)
+{
+    const auto& lengths = polygon.getArcLengths();
+    s.assign(points.size(), -1);
+    dist.assign(points.size(), INF);
+    for (int i = 0; i < polygon.getNEdgPol(); ++i) {
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            double t, e;
+            polygon.getCurves2()[i]->curveProjectMany(1, &points[k], &t, &e, 1e-12, INF, true, false);
+            if (polygon.getNEdgPol() == 1 || e < dist[k])
+                dist[k] = e, s[k] = polygon.getDirections()[i] == vngeom::DirAgainst ? lengths[i + 1] - t : lengths[i] + t;
+        }
+    }
+}
+
+TEST(EdgePolygonTest, SegmentsAndArcsProjectAsTheirCurvesDo)
+{
+    // Segments and arcs of both senses, run along and against, with a curve of no closed form
+    // among them; a full circle; an arc of three quarters.
+    const auto cubicPiece = std::make_shared<RecordingCurve2>(0.5, DVec2(3, -1));
+    const EdgePolygon mixed(setOf<std::shared_ptr<GeomCurve2>>({segment({-2, -1}, {1, -1}),
+                                                                 std::make_shared<TolvexArc2>(DVec2(1, 0), 1, -PI / 2, PI),
+                                                                 segment({1, 1}, {-2, 1}),
+                                                                 std::make_shared<TolvexArc2>(DVec2(-2, 2), 1, 1.5 * PI, -PI / 2),
+                                                                 cubicPiece}),
+                            dirs({1, -1, 1, -1, 1}), 0, 0);
+    const EdgePolygon circle(std::make_shared<TolvexArc2>(DVec2(0.5, 0.5), 1.5, 0.3, -2 * PI), 0, 0);
+    const EdgePolygon threeQuarters(std::make_shared<TolvexArc2>(DVec2(0, 0), 2, 0.3, 1.5 * PI), 0, 0);
+    const DVec2 centres[] = {{1, 0}, {-2, 2}, {0.5, 0.5}, {0, 0}};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> coordinate(-3.5, 4.5);
+    std::vector<DVec2> points;
+    while (points.size() < 3000) {
+        const DVec2 p(coordinate(rng), coordinate(rng));
+        // Every point of an arc is nearest to its centre: no one answer there.
+        if (std::none_of(std::begin(centres), std::end(centres), [&](const DVec2& c) { return (p - c).norm() < 0.05; }))
+            points.push_back(p);
+    }
+    for (const EdgePolygon* polygon : {&mixed, &circle, &threeQuarters}) {
+        std::vector<double> s(points.size()), dist(points.size()), sCurves, distCurves;
+        polygon->edgeProject(static_cast<int>(points.size()), points.data(), s.data(), dist.data(), 1e-12);
+        projectedByTheCurves(*polygon, points, sCurves, distCurves);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            ASSERT_NEAR(dist[k], distCurves[k], 1e-9) << k;
+            // The same foot point (on a closed curve the parameter may sit at either end).
+            DVec2 foot, footCurves;
+            polygon->edgeChainEval(1, &s[k], 0, &foot, nullptr, nullptr, nullptr);
+            polygon->edgeChainEval(1, &sCurves[k], 0, &footCurves, nullptr, nullptr, nullptr);
+            ASSERT_NEAR((foot - footCurves).norm(), 0, 1e-6) << k;
+            if (polygon != &circle) {
+                ASSERT_NEAR(s[k], sCurves[k], 1e-6) << k;
+            }
+        }
+    }
+    // The curve of no closed form was projected by its own projection.
+    EXPECT_FALSE(cubicPiece->params.empty());
+
+    // A point that is not a number meets the curves' own projection, as on any chain.
+    const DVec2 nan(std::nan(""), 0);
+    double s = 0, dist = 0;
+    const std::string expected =
+        thrownBy([&] { circle.getCurves2()[0]->curveProjectMany(1, &nan, &s, &dist, 1e-9, INF, true, false); })
+            .getMessage(0);
+    EXPECT_EQ(thrownBy([&] { circle.edgeProject(1, &nan, &s, &dist, 1e-9); }).getMessage(0), expected);
 }
 
 // (3 - x, 0) for x in [0, 3]: runs against the x axis.
