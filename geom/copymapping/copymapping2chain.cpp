@@ -19,7 +19,7 @@ constexpr double copymapping2chainSampleAt = 0.83457;
 constexpr double copymapping2chainAcceptance = 10.0;
 
 // The source edges of a chain walk: marks of the listed edges and the adjacency read.
-struct ChainWalk {
+struct Copymapping2ChainWalk {
     const DomAdj::AdjLists& edgVtx;
     const DomAdj::AdjLists& vtxEdg;
     std::vector<char> member;
@@ -90,7 +90,7 @@ void CopyMapping2::mapEdgeChain(int orientation)
         }
     copymapping2_detail::require2(c >= 0, __LINE__, "The edge map names no source edge");
 
-    ChainWalk walk{cachedLists(srcAdj, 1, 0), cachedLists(srcAdj, 0, 1),
+    Copymapping2ChainWalk walk{cachedLists(srcAdj, 1, 0), cachedLists(srcAdj, 0, 1),
                    std::vector<char>(static_cast<std::size_t>(srcGeom.getNumEnt(1)), 0)};
     for (int s : srcEnts)
         if (s >= 0 && static_cast<std::size_t>(s) < walk.member.size())

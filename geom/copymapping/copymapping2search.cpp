@@ -12,7 +12,7 @@ namespace vngeom {
 
 namespace {
 
-using Sample = std::pair<std::pair<double, double>, int>;
+using Copymapping2Sample = std::pair<std::pair<double, double>, int>;
 
 vnvec::DVec2 copymapping2searchPoint(const Array<double, 2>& coords, int v)
 {
@@ -70,13 +70,13 @@ bool CopyMapping2::computePairTransformation(const vnvec::DVec2& P0, const vnvec
 
 void CopyMapping2::buildSamples(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx)
 {
-    std::vector<Sample> sources;
+    std::vector<Copymapping2Sample> sources;
     sources.reserve(srcVtx.size());
     for (int v : srcVtx) {
         const double* c = copymapping2_detail::vertexXY(srcVtxCoord, v);
         sources.push_back({{c[0], c[1]}, v});
     }
-    std::vector<Sample> destinations;
+    std::vector<Copymapping2Sample> destinations;
     destinations.reserve(dstVtx.size());
     for (int v : dstVtx) {
         const double* c = copymapping2_detail::vertexXY(dstVtxCoord, v);
@@ -110,7 +110,7 @@ int CopyMapping2::countSampleMatches()
     if (std::isnan(A[0][0] + A[0][1] + A[1][0] + A[1][1] + t[0] + t[1]))
         return 0;
 
-    std::vector<Sample> moved;
+    std::vector<Copymapping2Sample> moved;
     moved.reserve(srcSamples.size());
     for (const auto& [p, v] : srcSamples) {
         const double x = A[0][0] * p.first + A[0][1] * p.second + t[0];
