@@ -91,9 +91,10 @@ private:
     int cellCodes(const vnvec::IVec<3>& lo, const vnvec::IVec<3>& hi, unsigned* codes) const;
     // The first entry of posCodes whose code is not below code.
     const Entry* firstNotBelow(unsigned code) const;
-    // Hands the entries of calculateIntersectionsForPosCode to visit, by position, in its order.
-    template <class Visit>
-    void walkCode(unsigned code, const Visit& visit) const;
+    // Hands the entries of calculateIntersectionsForPosCode to visitRun as runs of positions
+    // [first, last), each to be taken from its end, in the order of that walk.
+    template <class VisitRun>
+    void walkCode(unsigned code, const VisitRun& visitRun) const;
 
     // Bit l set when posCodes holds a code of level l.
     unsigned storedLevels = 0;

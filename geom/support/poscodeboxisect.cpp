@@ -189,8 +189,22 @@ vnvec::IVec<3> PosCodeBoxIsect::getPos(const Box& box, bool lower, bool& outside
 
 unsigned PosCodeBoxIsect::getPosCodeContribution(unsigned c) const
 {
+    c &= (1u << levels) - 1;
+    if (dim == 3) {
+        // Eight bits spread four apart.
+        c = (c | c << 12) & 0x000F000Fu;
+        c = (c | c << 6) & 0x03030303u;
+        return (c | c << 3) & 0x11111111u;
+    }
+    if (dim == 2) {
+        // Ten bits spread three apart.
+        c = (c | c << 16) & 0x030000FFu;
+        c = (c | c << 8) & 0x0300F00Fu;
+        c = (c | c << 4) & 0x030C30C3u;
+        return (c | c << 2) & 0x09249249u;
+    }
     unsigned code = 0;
-    for (c &= (1u << levels) - 1; c != 0; c &= c - 1) code |= 1u << (std::countr_zero(c) * (dim + 1));
+    for (; c != 0; c &= c - 1) code |= 1u << (std::countr_zero(c) * (dim + 1));
     return code;
 }
 
@@ -249,8 +263,8 @@ const PosCodeBoxIsect::Entry* PosCodeBoxIsect::firstNotBelow(unsigned code) cons
                             [](const Entry& entry, unsigned c) { return entry.first < c; });
 }
 
-template <class Visit>
-void PosCodeBoxIsect::walkCode(unsigned code, const Visit& visit) const
+template <class VisitRun>
+void PosCodeBoxIsect::walkCode(unsigned code, const VisitRun& visitRun) const
 {
     const Entry* begin = posCodes.data();
     const Entry* end = begin + posCodes.size();
@@ -271,19 +285,28 @@ void PosCodeBoxIsect::walkCode(unsigned code, const Visit& visit) const
         while (last != end && last->first == key) ++last;
         runs[count++] = {first, last};
     }
+    const auto position = [begin](const Entry* entry) { return static_cast<std::size_t>(entry - begin); };
     while (count > 0) {
         const Run& run = runs[--count];
-        for (const Entry* entry = run.last; entry != run.first;) visit(static_cast<std::size_t>(--entry - begin));
+        visitRun(position(run.first), position(run.last));
     }
-    // Stored cells inside it, directly below it in the order.
+    // Stored cells inside it, directly below it in the order. With at most one size flag, those
+    // are the codes from the code's coordinate bits above its flag, all lower bits clear, up to it.
     const unsigned mask = getMaskForIntersection(code);
-    for (const Entry* entry = own; entry != begin && agree((entry - 1)->first, code, mask);)
-        visit(static_cast<std::size_t>(--entry - begin));
+    const unsigned flags = code & levelMask;
+    const Entry* below = own;
+    if ((flags & (flags - 1)) == 0)
+        below = firstNotBelow(code & mask);
+    else
+        while (below != begin && agree((below - 1)->first, code, mask)) --below;
+    visitRun(position(below), position(own));
 }
 
 void PosCodeBoxIsect::calculateIntersectionsForPosCode(unsigned code, std::vector<int>& found) const
 {
-    walkCode(code, [&](std::size_t entry) { found.push_back(posCodes[entry].second); });
+    walkCode(code, [&](std::size_t first, std::size_t last) {
+        while (last != first) found.push_back(posCodes[--last].second);
+    });
 }
 
 int PosCodeBoxIsect::levelOf(unsigned code) const
@@ -343,8 +366,9 @@ void PosCodeBoxIsect::calculateIntersectionsFor(const Box& query, std::vector<in
     const int n = cellCodes(lo, hi, codes);
     const std::size_t start = found.size();
     for (int c = 0; c < n; ++c)
-        walkCode(codes[c], [&](std::size_t entry) {
-            if (rangesMeet(entryCells[entry], cells, dim)) found.push_back(posCodes[entry].second);
+        walkCode(codes[c], [&](std::size_t first, std::size_t last) {
+            for (std::size_t entry = first; entry != last; ++entry)
+                if (rangesMeet(entryCells[entry], cells, dim)) found.push_back(posCodes[entry].second);
         });
     const auto first = found.begin() + static_cast<std::ptrdiff_t>(start);
     std::sort(first, found.end());

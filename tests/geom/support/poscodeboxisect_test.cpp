@@ -60,6 +60,16 @@ TEST(PosCodeBoxIsectTest, CodesAndMasks)
     EXPECT_EQ(flat.levels, 10);
     EXPECT_EQ(flat.levelMask, 0x24924924u);
     EXPECT_EQ(flat.getPosCode(1, cell(2, 1, 0)), 4u + 8u + 2u);
+
+    // Bit k of c below levels moves to bit k (dim + 1), for every value and the bits above.
+    for (const PosCodeBoxIsect* list : {&codes, &flat}) {
+        for (unsigned c = 0; c < 4096; ++c) {
+            unsigned want = 0;
+            for (int k = 0; k < list->levels; ++k)
+                if (c & (1u << k)) want |= 1u << (k * (list->dim + 1));
+            ASSERT_EQ(list->getPosCodeContribution(c), want) << list->dim << "D, " << c;
+        }
+    }
 }
 
 TEST(PosCodeBoxIsectTest, PositionCodesOfABox)
