@@ -258,7 +258,12 @@ public:
     static double trianglePointDistance2Aux(const vnvec::DVec3& d, const vnvec::DVec3& e0, const vnvec::DVec3& e1,
                                             vnvec::DVec2& st);
     // The squared distance from c to the segment is below r2.
-    static bool sphereSegmentIntersect(const vnvec::DVec3& c, double r2, const LocalSegment& s);
+    static bool sphereSegmentIntersect(const vnvec::DVec3& c, double r2, const LocalSegment& s)
+    {
+        const double u = -dot(s.start - c, s.dir) / s.len2;
+        const vnvec::DVec3 closest = u >= 0 && u <= 1 ? s.start + u * s.dir : u < 0 ? s.start : s.end;
+        return (closest - c).norm2() < r2;
+    }
 
     const std::vector<vnvec::DVec3>* origPoints = nullptr;
     bool sharedVertexTouch = true;

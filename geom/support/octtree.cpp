@@ -491,16 +491,3 @@ double OctTree::trianglePointDistance2Aux(const DVec3& d, const DVec3& e0, const
     st = DVec2(s, t);
     return s * (a * s + 2 * (b * t + dd)) + t * (c * t + 2 * e) + f;
 }
-
-bool OctTree::sphereSegmentIntersect(const DVec3& c, double r2, const LocalSegment& s)
-{
-    const double u = -dot(s.start - c, s.dir) / s.len2;
-    double d2;
-    if (u >= 0 && u <= 1)
-        d2 = (s.start + u * s.dir - c).norm2();
-    else if (u < 0)
-        d2 = (s.start - c).norm2();
-    else
-        d2 = (s.end - c).norm2();
-    return d2 < r2;
-}

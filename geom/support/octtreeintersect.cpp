@@ -281,6 +281,7 @@ void OctTree::SubOct::checkIntersection(const OctTree& tree, const Triangle& que
 {
     walk(
         *this, [&](const SubOct& child) { return tree.holdsTriangle(child, query); },
+        [](const SubOct& leaf) { __builtin_prefetch(leaf.segs.data()); },
         [&](const SubOct& leaf) {
             scan(leaf.segs, marks, [&](int number) {
                 const Segment& s = tree.segments[number];

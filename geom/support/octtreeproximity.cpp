@@ -27,45 +27,21 @@ double cubeDistance2(const OctTree::SubOct& cell, const DVec3& p)
 // Whether child may hold an item within rho of the local point p. When every local point lies in
 // the root cube, an item within rho has a point within rho in the cube of a leaf, whose sphere
 // holds that item, and in the cubes of the leaf's ancestors: the cube within rho suffices.
-// Otherwise the sphere (of squared radius r2, the same for all eight children) within rho:
-// |centre - p| < reach = sqrt(r2) + rho.
-bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const DVec3& p, double rho, double reach)
+// Otherwise the sphere (of squared radius r2) within rho: |centre - p| < sqrt(r2) + rho.
+bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const DVec3& p, double rho)
 {
     if (tree.pointsInCube) return cubeDistance2(child, p) < rho * rho;
+    const double reach = std::sqrt(child.r2) + rho;
     return (child.center - p).norm2() < reach * reach;
 }
 
 // The leaves that may hold an item within rho of the local point p, handed to fetch and then to
-// leaf in depth-first order. The cells are expanded a level at a time, each cell in place by the
-// children it enters, which keeps that order and lets the reads of a level overlap.
+// leaf in depth-first order.
 template <class Fetch, class Leaf>
 void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, double rho, const Fetch& fetch,
               const Leaf& leaf)
 {
-    using Cells = vnvec::SmallSet<const OctTree::SubOct*, 64>;
-    Cells first, second;
-    Cells* cells = &first;
-    Cells* next = &second;
-    cells->push_back(&cell);
-    for (bool inner = !cell.isLeaf(); inner;) {
-        inner = false;
-        next->clear();
-        for (const OctTree::SubOct* c : *cells) {
-            if (c->isLeaf()) {
-                next->push_back(c);
-                continue;
-            }
-            const double reach = std::sqrt(c->children[0].r2) + rho;
-            for (const OctTree::SubOct& child : c->children) {
-                if (!mayHold(tree, child, p, rho, reach)) continue;
-                next->push_back(&child);
-                inner = inner || !child.isLeaf();
-            }
-        }
-        std::swap(cells, next);
-    }
-    for (const OctTree::SubOct* c : *cells) fetch(*c);
-    for (const OctTree::SubOct* c : *cells) leaf(*c);
+    octtree_detail::walk(cell, [&](const OctTree::SubOct& child) { return mayHold(tree, child, p, rho); }, fetch, leaf);
 }
 
 // Hands each item of the leaves near the point that lies within the search radius in local
@@ -228,10 +204,9 @@ double OctTree::SubOct::findShortestSegmentDistanceVertex(const OctTree& tree, i
     }
     // The cells of walkNear, the radius shrunk with every closer segment.
     const DVec3& p = tree.localPoints[point];
-    const double childRadius = std::sqrt(children[0].r2), scale = tree.maxScale();
+    const double scale = tree.maxScale();
     for (const SubOct& child : children) {
-        const double rho = scale * best;
-        if (mayHold(tree, child, p, rho, childRadius + rho))
+        if (mayHold(tree, child, p, scale * best))
             best = std::min(best, child.findShortestSegmentDistanceVertex(tree, point, marks, best));
     }
     return best;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // The shared skeleton of the octree's queries.
 namespace octtree_detail {
@@ -48,16 +49,42 @@ struct CornerBox {
 };
 
 // Depth first from cell: an inner cell descends into the children, 0 to 7, that reach(child)
-// admits; a leaf is handed to leaf.
+// admits; each leaf reached is handed to fetch, then in that order to leaf. The cells are expanded
+// a level at a time, each in place by the children it enters, which keeps the order and lets the
+// reads of a level overlap.
+template <class Reach, class Fetch, class Leaf>
+void walk(const OctTree::SubOct& cell, const Reach& reach, const Fetch& fetch, const Leaf& leaf)
+{
+    using Cells = vnvec::SmallSet<const OctTree::SubOct*, 64>;
+    Cells first, second;
+    Cells* cells = &first;
+    Cells* next = &second;
+    cells->push_back(&cell);
+    for (bool inner = !cell.isLeaf(); inner;) {
+        inner = false;
+        next->clear();
+        for (const OctTree::SubOct* c : *cells) {
+            if (c->isLeaf()) {
+                next->push_back(c);
+                continue;
+            }
+            for (const OctTree::SubOct& child : c->children) {
+                if (!reach(child)) continue;
+                next->push_back(&child);
+                inner = inner || !child.isLeaf();
+            }
+        }
+        std::swap(cells, next);
+    }
+    for (const OctTree::SubOct* c : *cells) fetch(*c);
+    for (const OctTree::SubOct* c : *cells) leaf(*c);
+}
+
+// As walk, fetching the leaves' triangle lists.
 template <class Reach, class Leaf>
 void walk(const OctTree::SubOct& cell, const Reach& reach, const Leaf& leaf)
 {
-    if (cell.isLeaf()) {
-        leaf(cell);
-        return;
-    }
-    for (const OctTree::SubOct& child : cell.children)
-        if (reach(child)) walk(child, reach, leaf);
+    walk(cell, reach, [](const OctTree::SubOct& c) { __builtin_prefetch(c.tris.data()); }, leaf);
 }
 
 // Hands each item of list not yet marked to visit, in list order, and marks it.
