@@ -102,9 +102,6 @@ public:
     virtual void regenerateMfds() = 0;
 
 private:
-    // "TOLVEX_assertion_failure" unless the adjacency's vertex and edge counts are the object's.
-    void checkCachedCounts(const vngeom::DomAdj& adjacency) const;
-
     mutable std::shared_ptr<vngeom::DomAdj> adjCache_;
 };
 

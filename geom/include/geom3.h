@@ -170,10 +170,6 @@ public:
     // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
     void dumpToFile() const;
 
-private:
-    // "TOLVEX_assertion_failure" unless the adjacency's vertex and edge counts are the object's.
-    void checkCachedCounts(const vngeom::DomAdj& adjacency) const;
-
 protected:
     // One entry per face once setupVirtFacTopo ran.
     mutable std::vector<std::shared_ptr<const VirtualFacTopo>> virtFacTopo;

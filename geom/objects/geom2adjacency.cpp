@@ -112,18 +112,10 @@ void Geom2::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::sha
     }
 }
 
-void Geom2::checkCachedCounts(const vngeom::DomAdj& adjacency) const
-{
-    if (adjacency.getNumEnt(0) != getNumVtx() || adjacency.getNumEnt(1) != getNumEdg())
-        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
-}
-
 std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
 {
-    if (auto cached = adjcache::read(adjCache_)) {
-        checkCachedCounts(*cached);
+    if (auto cached = adjcache::readChecked(adjCache_, *this, geom2adjacencySource, __LINE__))
         return cached;
-    }
     std::vector<int> counts;
     for (int d = 0; d <= getSDim(); ++d)
         counts.push_back(getNumEnt(d));
@@ -134,12 +126,9 @@ std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdjPartial(const std::vector<std::v
 
 std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdj() const
 {
-    if (auto cached = adjcache::read(adjCache_)) {
-        checkCachedCounts(*cached);
-        return cached;
-    }
     static const std::vector<std::vector<int>> everyPair{{0, 0, 0, 1, 1, 2}, {0, 1, 2, 1, 2, 2}};
-    return adjcache::publish(adjCache_, getDomAdjPartial(everyPair));
+    return adjcache::cachedOrBuilt(adjCache_, *this, geom2adjacencySource, __LINE__,
+                                   [&] { return getDomAdjPartial(everyPair); });
 }
 
 void Geom2::resetAdjCache() { adjcache::reset(adjCache_); }

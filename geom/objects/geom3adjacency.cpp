@@ -204,18 +204,10 @@ void Geom3::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::sha
     }
 }
 
-void Geom3::checkCachedCounts(const vngeom::DomAdj& adjacency) const
-{
-    if (adjacency.getNumEnt(0) != getNumVtx() || adjacency.getNumEnt(1) != getNumEdg())
-        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
-}
-
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
 {
-    if (auto cached = adjcache::read(adjCache)) {
-        checkCachedCounts(*cached);
+    if (auto cached = adjcache::readChecked(adjCache, *this, geom3adjacencySource, __LINE__))
         return cached;
-    }
     std::vector<int> counts;
     for (int d = 0; d <= 3; ++d)
         counts.push_back(getNumEnt(d));
@@ -226,13 +218,10 @@ std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdjPartial(const std::vector<std::v
 
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdj() const
 {
-    if (auto cached = adjcache::read(adjCache)) {
-        checkCachedCounts(*cached);
-        return cached;
-    }
     static const std::vector<std::vector<int>> everyPair{{0, 0, 0, 0, 1, 1, 1, 2, 2, 3},
                                                          {0, 1, 2, 3, 1, 2, 3, 2, 3, 3}};
-    return adjcache::publish(adjCache, getDomAdjPartial(everyPair));
+    return adjcache::cachedOrBuilt(adjCache, *this, geom3adjacencySource, __LINE__,
+                                   [&] { return getDomAdjPartial(everyPair); });
 }
 
 void Geom3::resetAdjCache() { adjcache::reset(adjCache); }
