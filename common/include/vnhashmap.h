@@ -309,16 +309,34 @@ private:
 
     // Moves every entry, in slot order, into target, an empty table that takes them all without
     // growing. The keys are distinct, so each takes the first free slot of its probe sequence,
-    // as insertion would give it. The used slots are found from their bytes, a group at a time.
+    // as insertion would give it. The used slots are found from their bytes, a group at a time;
+    // the keys of a group are hashed, and their home slots in the target fetched, before the
+    // first of them is placed, so that the placements do not wait for memory one by one.
     void moveInto(VnHashMap& target)
     {
+        std::uint32_t hashes[usedGroup];
+        const std::uint32_t mask = static_cast<std::uint32_t>(target.hashMask_);
         for (std::size_t first = 0; first < table_.size(); first += usedGroup) {
-            for (std::uint64_t bits = usedBits(first); bits != 0; bits &= bits - 1) {
+            const std::uint64_t used = usedBits(first);
+            int n = 0;
+            for (std::uint64_t bits = used; bits != 0; bits &= bits - 1) {
+                const std::uint32_t a = homeHash(table_[first + static_cast<std::size_t>(std::countr_zero(bits))].key);
+                target.prefetchHome(a & mask);
+                hashes[n++] = a;
+            }
+            n = 0;
+            for (std::uint64_t bits = used; bits != 0; bits &= bits - 1) {
                 TableEntry& entry = table_[first + static_cast<std::size_t>(std::countr_zero(bits))];
-                const std::uint32_t a = homeHash(entry.key);
-                target.placeNew(std::move(entry.key), std::move(entry.value), a);
+                target.placeNew(std::move(entry.key), std::move(entry.value), hashes[n++]);
             }
         }
+    }
+
+    // Starts fetching the byte and entry of slot for writing.
+    void prefetchHome(std::uint32_t slot) const
+    {
+        __builtin_prefetch(used_.data() + slot, 1);
+        __builtin_prefetch(table_.data() + slot, 1);
     }
 
     static constexpr std::size_t usedGroup = 64;
