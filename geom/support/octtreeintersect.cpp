@@ -78,6 +78,19 @@ void planeInterval(const DVec3* x, const double* d, const int* c, int axis, doub
     hi = std::max(e1, e2);
 }
 
+// The records of the leaf's triangles are fetched ahead of the tests, for all leaves of a walk
+// first, then the corners of each leaf's triangles.
+void fetchTriangles(const OctTree& tree, const OctTree::SubOct& leaf)
+{
+    for (int slot : leaf.tris) __builtin_prefetch(&tree.triangles[slot]);
+}
+
+void fetchCorners(const OctTree& tree, const OctTree::SubOct& leaf)
+{
+    for (int slot : leaf.tris)
+        for (int c = 0; c < 3; ++c) __builtin_prefetch(&tree.localPoints[tree.triangles[slot].nodes[c]]);
+}
+
 }  // namespace
 
 bool OctTree::segment2DIntersect(const DVec2& a, const DVec2& b, const DVec2& c, const DVec2& d)
@@ -269,7 +282,9 @@ void OctTree::SubOct::checkIntersection(const OctTree& tree, const Triangle& que
 {
     walk(
         *this, [&](const SubOct& child) { return tree.holdsTriangle(child, query); },
+        [&](const SubOct& leaf) { fetchTriangles(tree, leaf); },
         [&](const SubOct& leaf) {
+            fetchCorners(tree, leaf);
             scan(leaf.tris, marks, [&](int slot) {
                 if (const int type = tree.triangleIntersection(query, tree.triangles[slot])) hits.push_back({slot, type});
             });
@@ -297,7 +312,9 @@ void OctTree::SubOct::checkIntersection(const OctTree& tree, const LocalSegment&
 {
     walk(
         *this, [&](const SubOct& child) { return sphereSegmentIntersect(child.center, child.r2, query); },
+        [&](const SubOct& leaf) { fetchTriangles(tree, leaf); },
         [&](const SubOct& leaf) {
+            fetchCorners(tree, leaf);
             scan(leaf.tris, marks, [&](int slot) {
                 double param = 0;
                 if (const int type = tree.segmentTriangleIntersection(tree.triangles[slot], query, param))
