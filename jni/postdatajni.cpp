@@ -1,5 +1,6 @@
 // Natives of com.tolvex.nativejni.post.PostData: the post data workspace, its exchange with
-// serialization proxies, and the queries of a data set.
+// serialization proxies, the queries of a data set, its updates and the operations forwarded to
+// the post library.
 #include "postentry.h"
 
 #include "javaconvert.h"
@@ -30,6 +31,20 @@ template <typename Result, typename Body>
 Result postEntry(JNIEnv* env, int line, Body&& body)
 {
     return tqjni::post::entry<Result>(env, site(line), std::forward<Body>(body));
+}
+
+// The operation called with the Java arguments, the data set's handle first, in the entry's frame.
+template <typename Op, typename... Java>
+auto forwardAt(JNIEnv* env, int line, Op op, Java... java)
+{
+    return tqjni::post::forward(env, site(line), op, java...);
+}
+
+// The member that accessor hands out, replaced by the Java rows or values.
+template <typename Member, typename Java>
+void writeMember(JNIEnv* env, int line, jobject handle, Member& (PostData::*accessor)(), Java java)
+{
+    postEntry<void>(env, line, [&](const Frame& frame) { toCpp(env, java, (dataOf(frame, handle).*accessor)()); });
 }
 
 // A new workspace, then the data set that make returns, owned by it; a handle that already has a
@@ -421,4 +436,77 @@ NATIVE(jboolean, isEqualMesh)(JNIEnv* env, jclass, jobject handle, jobject other
         const PostData& set = dataOf(frame, handle);
         return set.isEqualMesh(dataOf(frame, other), tol);
     });
+}
+
+// Updates.
+
+NATIVE(void, setP)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+{
+    writeMember(env, __LINE__, handle, &PostData::getP, rows);
+}
+
+NATIVE(void, setNPoints)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNPoints, handle, n); }
+
+NATIVE(void, setT)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+{
+    writeMember(env, __LINE__, handle, &PostData::getT, rows);
+}
+
+NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+{
+    writeMember(env, __LINE__, handle, &PostData::getD, rows);
+}
+
+NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ)(JNIEnv* env, jclass, jobject handle, jobjectArray rows,
+                                                              jintArray indices, jboolean flag)
+{
+    forwardAt(env, __LINE__, &PostData::setD, handle, rows, indices, flag);
+}
+
+// Row r of D holds the values of a (none for a null array); D grows with empty rows up to r. A
+// negative r is refused before D is touched.
+NATIVE(void, setDRow)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint r)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) {
+        PostData& set = dataOf(frame, handle);
+        if (r < 0) refuse(frame, "setDRow: data row " + std::to_string(r) + " is negative");
+        auto row = tqjni::fromJava<std::vector<double>>(env, values);
+        auto& data = set.getD();
+        const auto index = static_cast<std::size_t>(r);
+        if (index >= data.size()) data.resize(index + 1);
+        data[index] = std::move(row);
+    });
+}
+
+// Every value of row r of D becomes x; a row that D does not have is refused.
+NATIVE(void, setDRow2)(JNIEnv* env, jclass, jobject handle, jint r, jdouble x)
+{
+    postEntry<void>(env, __LINE__, [&](const Frame& frame) {
+        auto& data = dataOf(frame, handle).getD();
+        auto& row = data[checkedIndex(frame, "setDRow2: data row", r, data.size())];
+        std::fill(row.begin(), row.end(), x);
+    });
+}
+
+NATIVE(void, setDConditional)(JNIEnv* env, jclass, jobject handle, jdouble x, jint n, jintArray rows, jintArray points,
+                              jboolean flag)
+{
+    forwardAt(env, __LINE__, &PostData::setDConditional, handle, x, n, rows, points, flag);
+}
+
+NATIVE(void, setNData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNData, handle, n); }
+
+NATIVE(void, setDataProj)(JNIEnv* env, jclass, jobject handle, jdoubleArray projection)
+{
+    forwardAt(env, __LINE__, &PostData::setDataProj, handle, projection);
+}
+
+NATIVE(void, setGrouping)(JNIEnv* env, jclass, jobject handle, jintArray grouping)
+{
+    writeMember(env, __LINE__, handle, &PostData::getGrouping, grouping);
+}
+
+NATIVE(jint, addPoint)(JNIEnv* env, jclass, jobject handle, jdoubleArray point, jdoubleArray data, jint n)
+{
+    return forwardAt(env, __LINE__, &PostData::addPoint, handle, point, data, n);
 }

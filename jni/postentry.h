@@ -2,8 +2,11 @@
 
 // What the entries of the post-processing classes share: their frame with the area word of each
 // call, the data set behind a post data handle, the list of data sets that a CPointer[] becomes
-// for one call, and the run handed to the makers.
+// for one call, the run handed to the makers, and the forwarding of Java arguments to one
+// operation.
 #include "callrun.h"
+#include "javaconvert.h"
+#include "jniarrayutil.h"
 #include "jnientry.h"
 #include "vnjarray.h"
 #include "xmeshentry.h"
@@ -12,7 +15,11 @@
 
 #include <jni.h>
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <tuple>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -43,6 +50,127 @@ inline PostData& dataOf(const Frame& frame, jobject handle) { return frame.objec
 inline CallRun runOf(JNIEnv* env, jobject runnable, jobject runHandle)
 {
     return CallRun(env, runHandle, runnable, false);
+}
+
+// Forwarding: each Java argument becomes the operation's parameter at its place, in the order of
+// the Java parameters, and the operation's result the Java result.
+namespace forwarding {
+
+template <typename... P>
+struct Parameters {};
+
+// The result and parameters of a member (the object first) or of a function.
+template <typename Op>
+struct Signature;
+template <typename R, typename C, typename... P>
+struct Signature<R (C::*)(P...)> {
+    using Result = R;
+    using Params = Parameters<C&, P...>;
+};
+template <typename R, typename C, typename... P>
+struct Signature<R (C::*)(P...) const> {
+    using Result = R;
+    using Params = Parameters<const C&, P...>;
+};
+template <typename R, typename... P>
+struct Signature<R (*)(P...)> {
+    using Result = R;
+    using Params = Parameters<P...>;
+};
+
+template <typename P>
+using Native = std::remove_cvref_t<P>;
+
+// A data set stays the handle's own object; every other argument is a local value.
+template <typename P>
+using Held = std::conditional_t<std::is_same_v<Native<P>, PostData>, P, Native<P>>;
+
+template <typename Expected, typename Java>
+constexpr void requireJava()
+{
+    static_assert(std::is_same_v<Expected, Java>, "the Java parameter does not fit the operation's parameter");
+}
+
+// One flag per Java element, true for a non-zero one; a null array gives no flags.
+inline std::vector<bool> flagsOf(JNIEnv* env, jbooleanArray java)
+{
+    const auto bytes = fromJava<std::vector<unsigned char>>(env, java);
+    std::vector<bool> flags(bytes.size(), false);
+    for (std::size_t k = 0; k < bytes.size(); ++k) flags[k] = bytes[k] != 0;
+    return flags;
+}
+
+// The operation's parameter P made from the Java argument: a handle's data set (a handle
+// without one refused), a boolean tested for non-zero, an int or double as it comes, a boolean[]
+// as flags and any other array through its converter (a null array empty).
+template <typename P, typename Java>
+decltype(auto) nativeArg(const Frame& frame, Java java)
+{
+    using T = Native<P>;
+    if constexpr (std::is_same_v<T, PostData>) {
+        requireJava<jobject, Java>();
+        return static_cast<P>(dataOf(frame, java));
+    } else if constexpr (std::is_same_v<T, bool>) {
+        requireJava<jboolean, Java>();
+        return java != JNI_FALSE;
+    } else if constexpr (std::is_same_v<T, int>) {
+        requireJava<jint, Java>();
+        return static_cast<int>(java);
+    } else if constexpr (std::is_same_v<T, double>) {
+        requireJava<jdouble, Java>();
+        return static_cast<double>(java);
+    } else if constexpr (std::is_same_v<T, std::vector<bool>>) {
+        requireJava<jbooleanArray, Java>();
+        return flagsOf(frame.env, java);
+    } else {
+        return fromJava<T>(frame.env, java);
+    }
+}
+
+template <typename Op, typename... P, typename... Java>
+decltype(auto) callWith(const Frame& frame, Op op, Parameters<P...>, Java... java)
+{
+    static_assert(sizeof...(P) == sizeof...(Java), "one Java argument per parameter of the operation");
+    std::tuple<Held<P>...> args{nativeArg<P>(frame, java)...};
+    return std::apply([&](auto&... arg) -> typename Signature<Op>::Result { return std::invoke(op, arg...); }, args);
+}
+
+inline jint javaResult(JNIEnv*, int value) { return value; }
+inline jdoubleArray javaResult(JNIEnv* env, const std::vector<double>& values) { return toJavaNew(env, values); }
+
+template <typename R>
+struct JavaResult {
+    using type = decltype(javaResult(nullptr, std::declval<R>()));
+};
+template <>
+struct JavaResult<void> {
+    using type = void;
+};
+
+}  // namespace forwarding
+
+// The selected overload of a member of PostData.
+template <typename F>
+constexpr F PostData::*overload(F PostData::*op)
+{
+    return op;
+}
+
+// Runs op in the frame of the site with the Java arguments made into its parameters (for a
+// member of PostData the first is the data set's handle), converted in their order, and returns
+// its result for Java; a failure returns 0 or null.
+template <typename Op, typename... Java>
+auto forward(JNIEnv* env, const vnbase::JniSite& site, Op op, Java... java)
+{
+    using Signature = forwarding::Signature<Op>;
+    using Result = typename forwarding::JavaResult<typename Signature::Result>::type;
+    return entry<Result>(env, site, [&](const Frame& frame) -> Result {
+        if constexpr (std::is_void_v<Result>) {
+            forwarding::callWith(frame, op, typename Signature::Params{}, java...);
+        } else {
+            return forwarding::javaResult(env, forwarding::callWith(frame, op, typename Signature::Params{}, java...));
+        }
+    });
 }
 
 }  // namespace tqjni::post

@@ -26,6 +26,11 @@ jdouble Java_com_tolvex_nativejni_post_PostData_getElemVolume(JNIEnv*, jclass, j
 jboolean Java_com_tolvex_nativejni_post_PostData_isEqualMesh(JNIEnv*, jclass, jobject, jobject, jdouble);
 jstring Java_com_tolvex_nativejni_post_PostData_getDescription(JNIEnv*, jclass, jobject);
 jlong Java_com_tolvex_nativejni_post_PostData_getSizeInMemory(JNIEnv*, jclass, jobject);
+void Java_com_tolvex_nativejni_post_PostData_setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ(JNIEnv*, jclass, jobject,
+                                                                                            jobjectArray, jintArray, jboolean);
+void Java_com_tolvex_nativejni_post_PostData_setDConditional(JNIEnv*, jclass, jobject, jdouble, jint, jintArray, jintArray,
+                                                             jboolean);
+jint Java_com_tolvex_nativejni_post_PostData_addPoint(JNIEnv*, jclass, jobject, jdoubleArray, jdoubleArray, jint);
 }
 
 namespace {
@@ -175,6 +180,28 @@ FIXTURE_NATIVE(jdoubleArray, failedResults)(JNIEnv* env, jclass, jclass postData
         add(Java_com_tolvex_nativejni_post_PostData_getDescription(env, postData, handle) == nullptr ? 1 : 0);
         tqstub::failOn("PostData::getSizeInMemory", failure);
         add(static_cast<double>(Java_com_tolvex_nativejni_post_PostData_getSizeInMemory(env, postData, handle)));
+        return toJavaNew(env, out);
+    });
+}
+
+// Calls every entry that takes a boolean with each of them set to the byte flag, on h (and s and
+// l where the entry takes them), with no arrays.
+FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject h, jobject, jobjectArray, jint flag)
+{
+    const auto f = static_cast<jboolean>(flag);
+    Java_com_tolvex_nativejni_post_PostData_setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ(env, postData, h, nullptr, nullptr, f);
+    Java_com_tolvex_nativejni_post_PostData_setDConditional(env, postData, h, 0.5, 1, nullptr, nullptr, f);
+}
+
+// Calls addPoint armed to fail with kind: {result, 1 if it left a Java exception pending}.
+FIXTURE_NATIVE(jdoubleArray, failedForwards)(JNIEnv* env, jclass, jclass postData, jobject h, jstring kind)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
+        const auto failure = tqjni::fromJava<std::string>(env, kind);
+        std::vector<double> out;
+        tqstub::failOn("PostData::addPoint", failure);
+        out.push_back(Java_com_tolvex_nativejni_post_PostData_addPoint(env, postData, h, nullptr, nullptr, 1));
+        out.push_back(pendingCleared(env));
         return toJavaNew(env, out);
     });
 }

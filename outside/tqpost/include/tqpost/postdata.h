@@ -62,6 +62,15 @@ public:
     // Canned "PostData::isEqualMesh", default false.
     bool isEqualMesh(const PostData& other, double tol) const;
 
+    // Updates. Each records only, but setNData(n) makes D hold n rows.
+    void setNPoints(int n);
+    void setD(const Rows& data, const std::vector<int>& rows, bool flag);
+    void setDConditional(double value, int n, const std::vector<int>& rows, const std::vector<int>& points, bool flag);
+    void setNData(int n);
+    void setDataProj(const std::vector<double>& projection);
+    // Canned "PostData::addPoint", default 0.
+    int addPoint(const Array<double, 1>& point, const Array<double, 1>& data, int n);
+
     std::shared_ptr<Rows> P;
     std::shared_ptr<IntRows> T;
     std::shared_ptr<Rows> D;

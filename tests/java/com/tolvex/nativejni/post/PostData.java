@@ -92,4 +92,29 @@ public final class PostData {
     public static native double[] getPMinMaxNoNaN(CPointer data, int[] indices);
 
     public static native boolean isEqualMesh(CPointer data, CPointer other, double tol);
+
+    // Updates.
+    public static native void setP(CPointer data, double[][] rows);
+
+    public static native void setNPoints(CPointer data, int n);
+
+    public static native void setT(CPointer data, int[][] rows);
+
+    public static native void setD(CPointer data, double[][] rows);
+
+    public static native void setD(CPointer data, double[][] rows, int[] indices, boolean flag);
+
+    public static native void setDRow(CPointer data, double[] values, int row);
+
+    public static native void setDRow2(CPointer data, int row, double value);
+
+    public static native void setDConditional(CPointer data, double value, int n, int[] rows, int[] points, boolean flag);
+
+    public static native void setNData(CPointer data, int n);
+
+    public static native void setDataProj(CPointer data, double[] projection);
+
+    public static native void setGrouping(CPointer data, int[] grouping);
+
+    public static native int addPoint(CPointer data, double[] point, double[] values, int n);
 }
