@@ -12,14 +12,21 @@
 
 namespace tqjni {
 
-// The object behind a required handle; a handle without workspace, or whose workspace holds an
-// empty pointer, fails with "Internal_error_JNI" at file and line.
+// The shared pointer of a required handle; a handle without workspace, or whose workspace holds
+// an empty pointer, fails with "Internal_error_JNI" at file and line.
 template <typename T>
-T& requiredObject(JNIEnv* env, jobject handle, const char* file, int line)
+const std::shared_ptr<T>& requiredPointer(JNIEnv* env, jobject handle, const char* file, int line)
 {
     const std::shared_ptr<T>& object = vnbase::getWorkspace<T>(env, handle);
     if (!object) throw vnbase::Exception(file, line, "Internal_error_JNI");
-    return *object;
+    return object;
+}
+
+// The object behind a required handle, refused as requiredPointer refuses it.
+template <typename T>
+T& requiredObject(JNIEnv* env, jobject handle, const char* file, int line)
+{
+    return *requiredPointer<T>(env, handle, file, line);
 }
 
 // The proxy shares the handle's object; its previous object is released.

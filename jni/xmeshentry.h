@@ -68,6 +68,13 @@ struct Frame {
         return requiredObject<T>(env, handle, site.file, site.line);
     }
 
+    // The handle's own shared pointer, refused as object refuses it.
+    template <typename T>
+    const std::shared_ptr<T>& required(jobject handle) const
+    {
+        return requiredPointer<T>(env, handle, site.file, site.line);
+    }
+
     // The handle's own shared pointer, empty or not, for an operation that may fill or replace
     // it; a handle without workspace fails with "Internal_error_JNI".
     template <typename T>

@@ -12,6 +12,7 @@
 
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqsolver/fullsol.h"
 #include "tqsolver/solution.h"
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/stubcontrol.h"
@@ -64,6 +65,8 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"mesh", heldOf<Mesh>},
         {"geom", heldOf<Geom>},
         {"xevalconst", heldOf<XEvalConst>},
+        {"solution", heldOf<Solution>},
+        {"fullsol", heldOf<FullSol>},
     };
     return kinds.at(kind)(env, handle);
 }
@@ -81,6 +84,14 @@ void* bridgeEntry(const std::string& method, const std::string& javaClass = "Xme
     void* entry = bridge ? dlsym(bridge, name.c_str()) : nullptr;
     if (bridge) dlclose(bridge);
     return entry;
+}
+
+// The export of "method" of Xmesh or of "Class.method" of another class of the package.
+void* namedEntry(JNIEnv* env, jstring method)
+{
+    const std::string name = narrow(env, method);
+    const std::size_t dot = name.find('.');
+    return dot == std::string::npos ? bridgeEntry(name) : bridgeEntry(name.substr(dot + 1), name.substr(0, dot));
 }
 
 template <typename Result>
@@ -245,9 +256,7 @@ FIXTURE_NATIVE(void, resetExclusiveCount)(JNIEnv*, jclass) { tqxmesh::resetExclu
 // counts 1 when it is not null.
 FIXTURE_NATIVE(jlongArray, callModelEntry)(JNIEnv* env, jclass receiver, jstring method, jstring resultType, jobject model)
 {
-    const std::string name = narrow(env, method);
-    const std::size_t dot = name.find('.');
-    void* entry = dot == std::string::npos ? bridgeEntry(name) : bridgeEntry(name.substr(dot + 1), name.substr(0, dot));
+    void* entry = namedEntry(env, method);
     if (!entry) return nullptr;
     const std::string type = narrow(env, resultType);
     jlong result = 0;
@@ -264,12 +273,13 @@ FIXTURE_NATIVE(jlongArray, callModelEntry)(JNIEnv* env, jclass receiver, jstring
     return toJavaNew(env, std::vector<long long>{result, pending});
 }
 
-// {result, 1 if a Java exception was pending after it} of the export of an Xmesh method taking a
-// model and an int, the exception cleared; result types "double" and "array" as above.
+// {result, 1 if a Java exception was pending after it} of the export of a method taking a handle
+// and an int, named as callModelEntry names it, the exception cleared; result types "double",
+// "int", "long" and "array" as above.
 FIXTURE_NATIVE(jdoubleArray, callNumberedEntry)(JNIEnv* env, jclass receiver, jstring method, jstring resultType,
                                                 jobject model, jint number)
 {
-    void* entry = bridgeEntry(narrow(env, method));
+    void* entry = namedEntry(env, method);
     if (!entry) return nullptr;
     double result = 0;
     const std::string type = narrow(env, resultType);
@@ -277,6 +287,9 @@ FIXTURE_NATIVE(jdoubleArray, callNumberedEntry)(JNIEnv* env, jclass receiver, js
         result = reinterpret_cast<jdouble (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
     } else if (type == "int") {
         result = reinterpret_cast<jint (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
+    } else if (type == "long") {
+        result = static_cast<double>(
+            reinterpret_cast<jlong (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number));
     } else {
         const jobject array = reinterpret_cast<jobject (*)(JNIEnv*, jclass, jobject, jint)>(entry)(env, receiver, model, number);
         result = array ? 1 : 0;
@@ -350,11 +363,24 @@ FIXTURE_NATIVE(void, removeCheck)(JNIEnv* env, jclass, jstring name)
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::Prop::setNoCheckGlobal(narrow(env, name)); });
 }
 
-// Calls the bridge's export of the Xmesh method taking a model and a boolean with the raw value.
+// Calls the bridge's export of the method taking a handle and a boolean, named as callModelEntry
+// names it, with the raw value.
 FIXTURE_NATIVE(void, callFlagEntry)(JNIEnv* env, jclass receiver, jstring method, jobject model, jint flag)
 {
-    void* entry = bridgeEntry(narrow(env, method));
+    void* entry = namedEntry(env, method);
     if (entry)
         reinterpret_cast<void (*)(JNIEnv*, jclass, jobject, jboolean)>(entry)(env, receiver, model,
                                                                             static_cast<jboolean>(flag));
+}
+
+FIXTURE_NATIVE(jstring, objectToken)(JNIEnv* env, jclass, jobject object)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] { return toJavaNew(env, tqstub::detail::objectToken(object)); });
+}
+
+FIXTURE_NATIVE(jboolean, solutionFinished)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
+        return vnbase::getWorkspace<Solution>(env, handle)->finished;
+    });
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,12 @@ TEST_F(RecorderForms, EveryFlagOfAFlagVectorIsWritten)
     flags[0] = flags[9] = flags[10] = true;
     tqstub::record("op", flags, std::vector<bool>());
     EXPECT_EQ(tqstub::calls(), std::vector<std::string>{"op(\"10000000011\", \"\")"});
+}
+
+TEST_F(RecorderForms, UnsignedNumbersAreWrittenAsUnsigned)
+{
+    tqstub::record("op", std::numeric_limits<std::size_t>::max(), std::size_t{7}, -1);
+    EXPECT_EQ(tqstub::calls(), std::vector<std::string>{"op(18446744073709551615, 7, -1)"});
 }
 
 }  // namespace

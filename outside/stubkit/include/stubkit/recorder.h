@@ -71,6 +71,8 @@ void put(std::string& out, const T& value)
         auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
                                  std::chars_format::general, 17).ptr;
         out.append(buffer, end);
+    } else if constexpr (std::is_integral_v<T> && std::is_unsigned_v<T>) {
+        out += std::to_string(static_cast<unsigned long long>(value));
     } else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>) {
         out += std::to_string(static_cast<long long>(value));
     } else if constexpr (std::is_convertible_v<const T&, std::string>) {
@@ -109,11 +111,12 @@ void put(std::string& out, const T& value)
 
 }  // namespace detail
 
-// Appends "op(a1, a2, ...)": ints as they are, doubles with %.17g, strings in double quotes (wide
-// ones escaped as appendWide does), vectors as "[n: e0 e1 ...]" with at most the first 8
-// elements (a one-dimensional Array as the vector of its elements, a two-dimensional one as the
-// vector of its rows), a vector of flags in double quotes as one "0" or "1" per flag, pointers, shared pointers and Java objects as tokens. Throws afterwards when a
-// failure is armed for op.
+// Appends "op(a1, a2, ...)": ints as they are (unsigned ones as unsigned), doubles with %.17g,
+// strings in double quotes (wide ones escaped as appendWide does), vectors as "[n: e0 e1 ...]"
+// with at most the first 8 elements (a one-dimensional Array as the vector of its elements, a
+// two-dimensional one as the vector of its rows), a vector of flags in double quotes as one "0"
+// or "1" per flag, pointers, shared pointers and Java objects as tokens. Throws afterwards when
+// a failure is armed for op.
 template <typename... Args>
 void record(const std::string& op, const Args&... args)
 {

@@ -1,19 +1,41 @@
 #pragma once
 
+#include "tqsolver/export.h"
+#include "tqsolver/fullsol.h"
+
 #include "serializable.h"
+#include "tqarray/vector.h"
 
 #include <jni.h>
 
+#include <complex>
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 class OSerialStream;
 class ISerialStream;
 
+namespace vnbase {
+class Prop;
+}
+
+// The kind of a solution.
+enum class SolutionType : int { stationary, timeDependent, eigenvalue, parametric, frequency };
+
 // A solution of the solver library; the bridge reads its workspaces as the serializable base,
 // which therefore comes first. Class id "Solution", with an empty raw record.
-class __attribute__((visibility("default"))) Solution : public vnbase::Serializable {
+//
+// Every operation records its call, the object first, and obeys an armed failure. Results that
+// no setter gives are canned results of the operation's name ("Solution::getNU"), with these
+// defaults: initialized, isComplex false; getType, getNU, getNGdofFull, getSolSize 0; sizeTList
+// the t-list's length; getTag an empty list. Complex lists are canned as "re,im,re,im,...".
+class TQSOLVER_API Solution : public vnbase::Serializable {
 public:
-    // The factory is the Java solution factory of the call; no reference to it is kept.
+    // The factory is the Java solution factory of the call; no reference to it is kept. The
+    // t-list is the canned result of "Solution::getTList" at construction: one complex list per
+    // entry, the entries separated by ";"; none without one.
     explicit Solution(jobject solutionFactory = nullptr);
     ~Solution() override;
 
@@ -21,5 +43,52 @@ public:
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
 
+    bool initialized() const;
+    bool isComplex() const;
+    int getMCase() const;
+    void setMCase(int mcase);
+    SolutionType getType() const;
+
+    // Each copies the case and the parameter names and units into the target.
+    void getClearedSolution(const std::shared_ptr<Solution>& target) const;
+    void getSolutionMeta(const std::shared_ptr<Solution>& target) const;
+    void copySolutionMetaTo(const std::shared_ptr<Solution>& target);
+
+    // Each gives the full solution one pair of getNGdofFull() values, complex when isComplex().
+    void getU(FullSol& full) const;
+    void getU(FullSol& full, int solutionNumber, bool derivative) const;
+
+    std::size_t getNU(std::size_t field) const;
+    std::size_t getNGdofFull() const;
+    std::size_t sizeTList() const;
+
+    // Puts a new set in place that holds getSolSize() as the int "solsize".
+    void getSize(std::shared_ptr<vnbase::Prop>& set) const;
+    int getSolSize() const;
+    // Puts the set that setExch stored in place; leaves it when none was stored.
+    void getExch(std::shared_ptr<vnbase::Prop>& set) const;
+    void setExch(std::shared_ptr<vnbase::Prop>& set);
+
+    const std::vector<std::string>& getPName() const;
+    const std::vector<std::string>& getPUnit() const;
+    void setPNameDangerous(const std::vector<std::string>& names);
+    void setPUnitDangerous(const std::vector<std::string>& units);
+
+    const std::vector<Vector>& getTList() const;
+
+    // setTagRe is only recorded.
+    std::vector<std::complex<double>> getTag(int kind, std::size_t index) const;
+    void setTagRe(int kind, std::size_t index, double value);
+
     bool finished = false;
+
+private:
+    void copyMetaTo(Solution& target) const;
+    std::size_t ngdof() const;
+
+    int mcase_ = 0;
+    std::vector<std::string> pname_;
+    std::vector<std::string> punit_;
+    std::shared_ptr<vnbase::Prop> exch_;
+    std::vector<Vector> tList_;
 };

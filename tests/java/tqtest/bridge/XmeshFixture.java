@@ -5,7 +5,7 @@ import com.tolvex.nativejni.CPointer;
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
  * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
- * "mesh", "geom", "xevalconst".
+ * "mesh", "geom", "xevalconst", "solution", "fullsol".
  */
 final class XmeshFixture {
     static {
@@ -86,8 +86,8 @@ final class XmeshFixture {
     static native long[] callModelEntry(String method, String resultType, CPointer model);
 
     /**
-     * Calls the bridge's export of the Xmesh method with a model handle and an int directly, as
-     * callModelEntry does. Result types "double", "int", "array".
+     * Calls the bridge's export of the method, named as callModelEntry names it, with a handle and
+     * an int directly, as callModelEntry does. Result types "double", "int", "long", "array".
      */
     static native double[] callNumberedEntry(String method, String resultType, CPointer model, int number);
 
@@ -117,6 +117,15 @@ final class XmeshFixture {
     /** Removes the process-wide checks of the name. */
     static native void removeCheck(String name);
 
-    /** Calls the bridge's export of the Xmesh method taking a model and a boolean with the raw value flag. */
+    /**
+     * Calls the bridge's export of the method, named as callModelEntry names it, taking a handle and
+     * a boolean with the raw value flag.
+     */
     static native void callFlagEntry(String method, CPointer model, int flag);
+
+    /** The recorder's token of the Java object. */
+    static native String objectToken(Object object);
+
+    /** The finished flag of the handle's solution. */
+    static native boolean solutionFinished(CPointer solution);
 }

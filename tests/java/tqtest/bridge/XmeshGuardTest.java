@@ -4,7 +4,6 @@ import static java.util.concurrent.TimeUnit.SECONDS;
 import static org.junit.jupiter.api.Assertions.assertAll;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
-import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNull;
 import static org.junit.jupiter.api.Assertions.assertTrue;
@@ -19,8 +18,6 @@ import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.xmesh.Xmesh;
 import java.util.ArrayList;
 import java.util.List;
-import java.util.Queue;
-import java.util.concurrent.ConcurrentLinkedQueue;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
@@ -233,8 +230,6 @@ class XmeshGuardTest extends NativeLayerTest {
                                            () -> Xmesh.xmeshInfo(model, options, info), () -> Xmesh.getVarErrors(model));
         AtomicInteger ran = new AtomicInteger();
         AtomicInteger refused = new AtomicInteger();
-        Queue<Throwable> unexpected = new ConcurrentLinkedQueue<>();
-        CountDownLatch start = new CountDownLatch(1);
         List<Runnable> work = new ArrayList<>();
         for (int t = 0; t < 3; t++) {
             final int offset = t;
@@ -268,25 +263,7 @@ class XmeshGuardTest extends NativeLayerTest {
                 Xmesh.cleanupWS(sharer);
             }
         });
-        List<Thread> threads = new ArrayList<>();
-        for (Runnable w : work) {
-            Thread thread = new Thread(() -> {
-                try {
-                    await(start);
-                    w.run();
-                } catch (Throwable e) {
-                    unexpected.add(e);
-                }
-            });
-            thread.start();
-            threads.add(thread);
-        }
-        start.countDown();
-        for (Thread thread : threads) {
-            thread.join(SECONDS.toMillis(WAIT_SECONDS));
-            assertFalse(thread.isAlive());
-        }
-        assertTrue(unexpected.isEmpty(), () -> unexpected.peek().toString());
+        Together.run(work, WAIT_SECONDS);
         assertEquals(3 * rounds, ran.get() + refused.get());
         assertTrue(ran.get() > 0);
         assertEquals(1, XmeshFixture.mostExclusiveAtOnce());
