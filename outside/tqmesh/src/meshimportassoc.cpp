@@ -2,6 +2,7 @@
 // only state.
 #include "tqmesh/meshimportassoc.h"
 
+#include "rowrecord.h"
 #include "runrecord.h"
 
 #include "prop.h"
