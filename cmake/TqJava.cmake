@@ -52,7 +52,9 @@ function(tq_add_junit_test test_class)
     list(APPEND library_path "$<TARGET_FILE_DIR:${lib}>")
   endforeach()
   list(JOIN library_path ":" library_path)
-  set(command ${tq_jvm_command} -Xss4m ${jvm_options} "-Djava.library.path=${library_path}"
+  # Each test class is a short run of its own VM: compiling at the first tier only saves about a
+  # third of its processor time.
+  set(command ${tq_jvm_command} -Xss4m -XX:TieredStopAtLevel=1 ${jvm_options} "-Djava.library.path=${library_path}"
       ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
       --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
   if(T_EXPECT_ABORT)
