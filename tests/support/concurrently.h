@@ -1,21 +1,18 @@
 #pragma once
 
-#include <latch>
-#include <thread>
-#include <vector>
+#include <omp.h>
 
-// Runs call(k) for k = 0 .. n - 1 on n threads released together, and joins them.
+// Runs call(k) for k = 0 .. n - 1 in an OpenMP region of up to n threads released together by a
+// barrier (the object locks of the geometry kernel act only inside parallel regions).
 template <typename Call>
 void runConcurrently(int n, const Call& call)
 {
-    std::latch start(n);
-    std::vector<std::thread> threads;
-    threads.reserve(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k)
-        threads.emplace_back([&start, &call, k] {
-            start.arrive_and_wait();
+#pragma omp parallel num_threads(n)
+    {
+        const int threads = omp_get_num_threads();
+        const int self = omp_get_thread_num();
+#pragma omp barrier
+        for (int k = self; k < n; k += threads)
             call(k);
-        });
-    for (auto& thread : threads)
-        thread.join();
+    }
 }
