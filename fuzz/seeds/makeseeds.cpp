@@ -283,6 +283,13 @@ void seedGeometry()
     const TolvexPlane plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, -7, 7, -3, 3);
     seedEncoded("geom_objects", "rectangle", object(*rectangle));
     seedEncoded("geom_objects", "block", object(*block));
+    // A vertex with tolerances of its own and a vertical edge without a curve, bent by a polyline.
+    tqtolvexgeom::PartTables bentTables = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    bentTables.vertices[2].relTol = 1e-3;
+    bentTables.vertices[2].absTol = 0.25;
+    bentTables.edges[9].curve3 = nullptr;
+    bentTables.edges[9].polyline = {{1.25, 0, 0.5}};
+    seedEncoded("geom_objects", "bentblock", object(*Tolvex3Part::fromTables(bentTables)));
     seedEncoded("geom_objects", "point", object(*point));
     const double ends[] = {0.0, 2.0, 0.5};
     seedEncoded("geom_objects", "interval", object(Geom1Part(1, ends, 3, 1e-10)));

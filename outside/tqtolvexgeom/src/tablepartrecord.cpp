@@ -63,17 +63,22 @@ void writeTables(OSerialStream& out, const PartTables& t)
             out << v.coord[k];
         out << v.region;
         if (solid)
-            out << v.face;
+            out << v.face << v.relTol << v.absTol;
         out.writeComment("");
     }
     out.writeComment("Edges");
     for (const auto& e : t.edges) {
         out << e.start << e.end;
-        if (solid && !e.curve3)
-            throw vnbase::Exception("tablepartrecord", __LINE__, "Unsupported_operation_on_this_type_of_object",
-                                    "An edge without a curve has no record");
-        if (solid)
-            records::writeManifold(out, *e.curve3);
+        if (solid) {
+            out << (e.curve3 != nullptr);
+            if (e.curve3) {
+                records::writeManifold(out, *e.curve3);
+            } else {
+                writeCount(out, e.polyline.size(), "nof polyline points");
+                for (const auto& p : e.polyline)
+                    out << p.x() << p.y() << p.z();
+            }
+        }
         else
             records::writeManifold(out, *e.curve2);
         out << e.t0 << e.t1;
@@ -99,7 +104,7 @@ void writeTables(OSerialStream& out, const PartTables& t)
     out.writeComment("cad");
 }
 
-PartTables readTables(ISerialStream& in, int sdim)
+PartTables readTables(ISerialStream& in, int sdim, unsigned int version)
 {
     PartTables t;
     t.sdim = sdim;
@@ -119,14 +124,27 @@ PartTables readTables(ISerialStream& in, int sdim)
         in >> v.region;
         if (solid)
             in >> v.face;
+        if (solid && version >= 1)
+            in >> v.relTol >> v.absTol;
         return v;
     });
     readEntities(numEdges, vouched, t.edges, [&] {
         PartTables::Edge e;
         in >> e.start >> e.end;
-        if (solid)
+        bool curved = true;
+        if (solid && version >= 1)
+            in >> curved;
+        if (solid && curved) {
             e.curve3 = records::readManifold<TolvexCurve3>(in);
-        else
+        } else if (solid) {
+            const int numPoints = readCount(in);
+            const bool pointsVouched = in.checkAvailable(3 * static_cast<std::uint64_t>(numPoints), sizeof(double));
+            readEntities(numPoints, pointsVouched, e.polyline, [&] {
+                vnvec::DVec3 p;
+                in >> p[0] >> p[1] >> p[2];
+                return p;
+            });
+        } else
             e.curve2 = records::readManifold<TolvexCurve2>(in);
         in >> e.t0 >> e.t1;
         if (solid)

@@ -24,7 +24,7 @@ namespace {
 constexpr const char* SOURCE = "tolvextablepart";
 
 // The record version written; newer ones are refused.
-constexpr unsigned int recordVersion = 0;
+constexpr unsigned int recordVersion = 1;
 
 [[noreturn]] void refuse(int line) { throw vnbase::Exception(SOURCE, line, "Unsupported_operation_on_this_type_of_object"); }
 
@@ -308,7 +308,7 @@ void TolvexTablePart<Base>::deserializeRaw(ISerialStream& in)
     // The types of a part; the save refuses any other.
     if (type < -1 || type > SDIM)
         throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Invalid geometry object type:", type);
-    PartTables tables = tqtolvexgeom::readTables(in, SDIM);
+    PartTables tables = tqtolvexgeom::readTables(in, SDIM, version);
     checkPartTables<SDIM>(tables);
     std::vector<std::shared_ptr<vnbase::Attribute>> kept;
     kept.swap(this->attributes);

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -98,6 +99,18 @@ PartTables cadBlockWithInner()
     return t;
 }
 
+// The unit block with tolerances at vertex 2, a straight edge 8 and a bent edge 9 without curves.
+PartTables blockWithoutSomeCurves()
+{
+    PartTables t = tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1));
+    t.vertices[2].relTol = 1e-3;
+    t.vertices[2].absTol = 0.25;
+    t.edges[8].curve3 = nullptr;
+    t.edges[9].curve3 = nullptr;
+    t.edges[9].polyline = {{1.25, 0, 0.5}, {1, 0, 0.75}};
+    return t;
+}
+
 std::shared_ptr<Geom> withState(std::shared_ptr<Geom> part, int type)
 {
     part->init(type, 1e-7, 3e-5);
@@ -126,6 +139,9 @@ void expectSameManifold(const std::shared_ptr<M>& a, const std::shared_ptr<M>& b
     EXPECT_EQ(a->getCheckSum(), b->getCheckSum()) << where;
 }
 
+// Equal, or both NaN.
+bool sameValue(double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
 void expectSameTables(const PartTables& a, const PartTables& b, const std::string& label)
 {
     EXPECT_EQ(a.sdim, b.sdim) << label;
@@ -140,6 +156,8 @@ void expectSameTables(const PartTables& a, const PartTables& b, const std::strin
         EXPECT_EQ(u.coord.z(), v.coord.z()) << label << " vertex " << k;
         EXPECT_EQ(u.region, v.region) << label << " vertex " << k;
         EXPECT_EQ(u.face, v.face) << label << " vertex " << k;
+        EXPECT_TRUE(sameValue(u.relTol, v.relTol)) << label << " vertex " << k;
+        EXPECT_TRUE(sameValue(u.absTol, v.absTol)) << label << " vertex " << k;
     }
     ASSERT_EQ(a.edges.size(), b.edges.size()) << label;
     for (std::size_t k = 0; k < a.edges.size(); ++k) {
@@ -152,6 +170,9 @@ void expectSameTables(const PartTables& a, const PartTables& b, const std::strin
         EXPECT_EQ(e.t1, f.t1) << where;
         expectSameManifold(e.curve2, f.curve2, where);
         expectSameManifold(e.curve3, f.curve3, where);
+        ASSERT_EQ(e.polyline.size(), f.polyline.size()) << where;
+        for (std::size_t p = 0; p < e.polyline.size(); ++p)
+            EXPECT_EQ((e.polyline[p] - f.polyline[p]).norm(), 0) << where;
     }
     ASSERT_EQ(a.faces.size(), b.faces.size()) << label;
     for (std::size_t k = 0; k < a.faces.size(); ++k) {
@@ -177,6 +198,7 @@ TEST_F(PartRecord, RoundTripsInBothEncodingsThroughTheFactory)
         {"empty 2D", withState(std::make_shared<Tolvex2Part>(), -1)},
         {"CAD block", withState(Tolvex3Part::fromTables(cadBlockWithInner()), -1)},
         {"block", withState(Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(-1, 0, 1), DVec3(2, 3, 5))), 3)},
+        {"block without some curves", withState(Tolvex3Part::fromTables(blockWithoutSomeCurves()), -1)},
     };
     for (const auto& c : cases) {
         const auto write = [&](OSerialStream& s) { s << *c.part; };
@@ -236,7 +258,7 @@ TEST_F(PartRecord, LayoutItemByItemAndTheAttributeOption)
             s << value;
             s.writeComment(comment);
         };
-        item(0u, "version");
+        item(1u, "version");
         item(1, "type");
         item(1e-6, "gtol");
         item(1e-5, "resTol");
@@ -270,7 +292,7 @@ TEST_F(PartRecord, LayoutItemByItemAndTheAttributeOption)
         EXPECT_EQ(textOf(record), textOf(expected)) << attributes;
         EXPECT_EQ(bytesOf(record), bytesOf(expected)) << attributes;
     }
-    EXPECT_EQ(textOf([&](OSerialStream& s) { part.serializeRaw(s, all); }).substr(0, 12), "0 # version\n");
+    EXPECT_EQ(textOf([&](OSerialStream& s) { part.serializeRaw(s, all); }).substr(0, 12), "1 # version\n");
 
     const std::vector<char> bytes = recordOf(part);
     ISerialBinaryMemoryStream in(bytes);
@@ -279,6 +301,31 @@ TEST_F(PartRecord, LayoutItemByItemAndTheAttributeOption)
     EXPECT_FALSE(back.voidsLabeled);
     EXPECT_EQ(back.getNumEdg(), 1);
     EXPECT_EQ(attributesOf(back), attributesOf(part)) << "the attributes read replace the object's";
+}
+
+TEST_F(PartRecord, Version0In3DHasNoVertexTolerancesAndACurvePerEdge)
+{
+    const auto line = std::make_shared<TolvexLine3>(DVec3(0, 0, 0), DVec3(2, 0, 0));
+    std::istringstream text(textOf([&](OSerialStream& s) {
+        s << 0u << -1 << 1e-6 << 1e-5 << true;
+        s << 2 << 1 << 0 << 0 << 0;
+        s << 0.0 << 0.0 << 0.0 << 0 << -1;
+        s << 2.0 << 0.0 << 0.0 << 0 << -1;
+        s << 0 << 1 << *line << 0.0 << 2.0 << 0;
+        s << false;
+        s.writeComment("Attributes");
+        s << 0;
+    }));
+    ISerialTextStream in(text);
+    Tolvex3Part part;
+    part.deserializeRaw(in);
+    const PartTables& t = part.getTables();
+    ASSERT_EQ(t.vertices.size(), 2u);
+    EXPECT_TRUE(std::isnan(t.vertices[1].relTol));
+    EXPECT_TRUE(std::isnan(t.vertices[1].absTol));
+    ASSERT_EQ(t.edges.size(), 1u);
+    expectSameManifold(t.edges[0].curve3, std::shared_ptr<TolvexCurve3>(line), "edge 0");
+    EXPECT_EQ(t.edges[0].t1, 2.0);
 }
 
 // The part keeps its record after a failed read.
@@ -310,7 +357,7 @@ TEST_F(PartRecord, NewerVersionsAndDamagedRecordsAreRefused)
         std::vector<char> bytes;
         const char* key;
     } cases[] = {
-        {"version 1", patched(record, 0, 1u), "Incompatible_native_file_version"},
+        {"version 2", patched(record, 0, 2u), "Incompatible_native_file_version"},
         {"version 2^32 - 1", patched(record, 0, 0xffffffffu), "Incompatible_native_file_version"},
         {"2^30 vertices", patched(record, 25, 1 << 30), "End_of_file_reached"},
         {"2^31 - 1 edges", patched(record, 29, std::numeric_limits<int>::max()), "End_of_file_reached"},
@@ -346,6 +393,18 @@ TEST_F(PartRecord, NewerVersionsAndDamagedRecordsAreRefused)
     const auto pairCountAt = static_cast<std::size_t>(firstPairs - blockRecord.begin());
     expectRefusedAndUnchanged(*target3, patched(blockRecord, pairCountAt, 1 << 30), "End_of_file_reached",
                               "2^30 pairs");
+
+    // Edge 9 without a curve claims 2^30 polyline points.
+    const std::vector<char> bentRecord = recordOf(*Tolvex3Part::fromTables(blockWithoutSomeCurves()));
+    const std::vector<char> bent = bytesOf([](OSerialStream& s) { s << false << 2 << 1.25; });
+    const auto bentAt = std::search(bentRecord.begin(), bentRecord.end(), bent.begin(), bent.end());
+    ASSERT_NE(bentAt, bentRecord.end());
+    const std::size_t pointCountAt =
+        static_cast<std::size_t>(bentAt - bentRecord.begin()) + bytesOf([](OSerialStream& s) { s << false; }).size();
+    expectRefusedAndUnchanged(*target3, patched(bentRecord, pointCountAt, 1 << 30), "End_of_file_reached",
+                              "2^30 polyline points");
+    expectRefusedAndUnchanged(*target3, patched(bentRecord, pointCountAt, -1), "Internal_geometry_error",
+                              "negative polyline point count");
 
     std::istringstream cut(textOf([&](OSerialStream& s) {
         vnbase::Prop none;

@@ -26,7 +26,7 @@ public:
 
     const tqtolvexgeom::PartTables& getTables() const { return tables_; }
 
-    // Version 0, type, gtol, resTol, voidsLabeled, the tables (curves and surfaces written
+    // Version 1, type, gtol, resTol, voidsLabeled, the tables (curves and surfaces written
     // polymorphically), then the attribute record, the only part that reads options.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
     // A newer version raises "Incompatible_native_file_version"; tables that checkTables would
