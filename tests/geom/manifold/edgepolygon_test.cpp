@@ -381,6 +381,19 @@ TEST(EdgePolygonTest, SegmentsAndArcsProjectAsTheirCurvesDo)
     // The curve of no closed form was projected by its own projection.
     EXPECT_FALSE(cubicPiece->params.empty());
 
+    // First projections on a fresh chain racing each other all see the same closed forms.
+    const EdgePolygon fresh(setOf<std::shared_ptr<GeomCurve2>>({segment({0, 0}, {2, 0}),
+                                                                std::make_shared<TolvexArc2>(DVec2(2, 1), 1, -PI / 2, PI)}),
+                            dirs({1, 1}), 0, 0);
+    std::vector<std::vector<double>> seen(4, std::vector<double>(2 * points.size()));
+    std::vector<std::thread> threads;
+    for (auto& out : seen)
+        threads.emplace_back([&] {
+            fresh.edgeProject(static_cast<int>(points.size()), points.data(), out.data(), out.data() + points.size(), 1e-12);
+        });
+    for (auto& thread : threads) thread.join();
+    for (const auto& out : seen) EXPECT_EQ(out, seen[0]);
+
     // A point that is not a number meets the curves' own projection, as on any chain.
     const DVec2 nan(std::nan(""), 0);
     double s = 0, dist = 0;
