@@ -1,0 +1,60 @@
+#pragma once
+
+// What the entries of the mesh-file readers share: the workspace of a reader handle, a
+// std::shared_ptr<MeshImporter> owning the reader, made from a path or empty, narrowed to the
+// reader's class, and freed.
+#include "meshentry.h"
+
+#include "vnjstring.h"
+
+#include "tqmesh/meshimporter.h"
+
+#include <jni.h>
+
+#include <memory>
+#include <string>
+
+namespace tqjni::mesh {
+
+// Gives the handle a new workspace owning the reader; a handle that holds one is refused after
+// the reader was built, which is then destroyed, and keeps its own.
+inline void storeReader(JNIEnv* env, jobject handle, std::shared_ptr<MeshImporter> reader)
+{
+    vnbase::storeNewWorkspace(env, handle, std::move(reader));
+}
+
+// A new R from the path, one wchar_t per UTF-16 unit ("" for a null String), in a new workspace.
+template <typename R>
+void storeReaderOfPath(JNIEnv* env, jobject handle, jstring path)
+{
+    std::wstring file;
+    vnbase::jStr2CppWStr(env, path, file);
+    storeReader(env, handle, std::make_shared<R>(file));
+}
+
+// The reader behind the handle as an R; a handle without workspace, or whose reader is of
+// another class, fails with "Internal_error_JNI" at the source file.
+template <typename R>
+R& readerOf(const Source& at, JNIEnv* env, jobject handle)
+{
+    auto* reader = dynamic_cast<R*>(&at.object<MeshImporter>(env, handle));
+    if (!reader) throw vnbase::Exception(at.file, __LINE__, "Internal_error_JNI");
+    return *reader;
+}
+
+}  // namespace tqjni::mesh
+
+// The create entry (handle, path) of a reader class R built from a path, and its cleanup entry,
+// which frees a workspace if there is one and leaves "peer" zero.
+#define MESH_PATH_READER_ENTRIES(NATIVE, R, create, cleanup, at)                                        \
+    NATIVE(void, create)(JNIEnv * env, jclass, jobject handle, jstring path)                            \
+    {                                                                                                   \
+        at.entry<void>(env, __LINE__, [&] { tqjni::mesh::storeReaderOfPath<R>(env, handle, path); });   \
+    }                                                                                                   \
+    MESH_READER_CLEANUP_ENTRY(NATIVE, cleanup, at)
+
+#define MESH_READER_CLEANUP_ENTRY(NATIVE, cleanup, at)                                                  \
+    NATIVE(void, cleanup)(JNIEnv * env, jclass, jobject handle)                                         \
+    {                                                                                                   \
+        at.entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<MeshImporter>(env, handle); });    \
+    }

@@ -1,0 +1,21 @@
+// Natives of com.tolvex.nativejni.mesh.PlyWriterJNI: one mesh written as a PLY file named by the
+// property set; the file is closed when the entry returns, also after a failure.
+#include "meshentry.h"
+
+#include "tqmesh/plywriter.h"
+
+namespace {
+
+constexpr tqjni::mesh::Source plyWriterClass{"plywriterjni"};
+
+}  // namespace
+
+extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_PlyWriterJNI_export(JNIEnv* env, jclass, jobject props,
+                                                                                    jobject mesh)
+{
+    plyWriterClass.entry<void>(env, __LINE__, [&] {
+        const vnbase::Prop& options = plyWriterClass.object<vnbase::Prop>(env, props);
+        vnmesh::PlyWriter writer(options, plyWriterClass.object<Mesh>(env, mesh));
+        writer.write();
+    });
+}

@@ -1,0 +1,72 @@
+#include "meshfile.h"
+
+#include "exception.h"
+#include "multibyte.h"
+#include "prop.h"
+#include "tqmesh/mesh.h"
+
+#include <charconv>
+#include <iterator>
+#include <sstream>
+
+namespace tqmesh {
+
+std::shared_ptr<Mesh> surfaceMesh(const SurfaceTable& table)
+{
+    auto mesh = std::make_shared<Mesh>(3);
+    auto& rows = mesh->getMeshVtxRef();
+    const std::size_t n = table.vertexCount();
+    for (auto& row : rows) row.reserve(n);
+    for (std::size_t v = 0; v < n; ++v)
+        for (std::size_t d = 0; d < 3; ++d) rows[d].push_back(table.coordinates[3 * v + d]);
+    auto& blocks = mesh->getElementBlocksRef();
+    if (!table.triangles.empty()) blocks["tri"] = table.triangles;
+    if (!table.quads.empty()) blocks["quad"] = table.quads;
+    auto& faces = mesh->getAllGeomDomRef()[2];
+    faces = table.triangleEntities;
+    faces.insert(faces.end(), table.quadEntities.begin(), table.quadEntities.end());
+    return mesh;
+}
+
+std::string readWholeFile(const std::wstring& path, const char* source, int line)
+{
+    std::ifstream in(*vn::MultiByteString(path), std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    if (!in || in.bad()) throw vnbase::Exception(source, line, "Cannot_open_file", *vn::UTF8String(path));
+    return std::move(bytes).str();
+}
+
+std::ofstream openOutput(const vnbase::Prop& props, const char* source, int line)
+{
+    const std::string path = props.getString("filename");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) throw vnbase::Exception(source, line, "Cannot_open_file", path);
+    return out;
+}
+
+void checkWritten(const std::ostream& out, const char* source, int line)
+{
+    if (!out) throw vnbase::Exception(source, line, "Error_writing_file", "The output stream failed");
+}
+
+void appendNumber(std::string& out, double value)
+{
+    char buffer[32];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+void appendNumber(std::string& out, long long value)
+{
+    char buffer[24];
+    out.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, value).ptr);
+}
+
+bool isComplete(const int* corners, std::size_t n, std::size_t vertexCount)
+{
+    for (std::size_t k = 0; k < n; ++k)
+        if (corners[k] < 0 || static_cast<std::size_t>(corners[k]) >= vertexCount) return false;
+    return true;
+}
+
+}  // namespace tqmesh
