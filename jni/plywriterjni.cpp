@@ -1,6 +1,6 @@
 // Natives of com.tolvex.nativejni.mesh.PlyWriterJNI: one mesh written as a PLY file named by the
 // property set; the file is closed when the entry returns, also after a failure.
-#include "meshentry.h"
+#include "meshwriterentry.h"
 
 #include "tqmesh/plywriter.h"
 
@@ -13,9 +13,9 @@ constexpr tqjni::mesh::Source plyWriterClass{"plywriterjni"};
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_PlyWriterJNI_export(JNIEnv* env, jclass, jobject props,
                                                                                     jobject mesh)
 {
-    plyWriterClass.entry<void>(env, __LINE__, [&] {
-        const vnbase::Prop& options = plyWriterClass.object<vnbase::Prop>(env, props);
-        vnmesh::PlyWriter writer(options, plyWriterClass.object<Mesh>(env, mesh));
-        writer.write();
-    });
+    tqjni::mesh::exportMesh(plyWriterClass, __LINE__, env, props, mesh,
+                            [](const vnbase::Prop& options, const std::shared_ptr<Mesh>& shared) {
+                                vnmesh::PlyWriter writer(options, *shared);
+                                writer.write();
+                            });
 }

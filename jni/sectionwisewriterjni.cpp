@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.mesh.SectionwiseWriterJNI: one mesh written as sectionwise text
 // to the file named by the property set; the file is closed, and the writer's share of the mesh
 // dropped, when the entry returns, also after a failure.
-#include "meshentry.h"
+#include "meshwriterentry.h"
 
 #include "tqmesh/sectionwisewriter.h"
 
@@ -14,10 +14,9 @@ constexpr tqjni::mesh::Source sectionwiseWriterClass{"sectionwisewriterjni"};
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_SectionwiseWriterJNI_export(JNIEnv* env, jclass,
                                                                                             jobject props, jobject mesh)
 {
-    sectionwiseWriterClass.entry<void>(env, __LINE__, [&] {
-        const vnbase::Prop& options = sectionwiseWriterClass.object<vnbase::Prop>(env, props);
-        sectionwiseWriterClass.object<Mesh>(env, mesh);
-        vnmesh::SectionwiseWriter writer(options, vnbase::getWorkspace<Mesh>(env, mesh));
-        writer.write();
-    });
+    tqjni::mesh::exportMesh(sectionwiseWriterClass, __LINE__, env, props, mesh,
+                            [](const vnbase::Prop& options, std::shared_ptr<Mesh>& shared) {
+                                vnmesh::SectionwiseWriter writer(options, shared);
+                                writer.write();
+                            });
 }

@@ -6,6 +6,7 @@
 #include "tqmesh/sectionwisewriter.h"
 #include "tqmesh/stlmeshreader.h"
 #include "tqmesh/threemfreader.h"
+#include "tqmesh/threemfwriter.h"
 #include "tqmesh/vrmlmeshreader.h"
 
 #include "stubcalls.h"
@@ -17,6 +18,7 @@
 #include "stubkit/recorder.h"
 
 #include <gtest/gtest.h>
+#include <zip.h>
 
 #include <cstdint>
 #include <cstring>
@@ -80,6 +82,25 @@ std::shared_ptr<Mesh> squareMesh()
     mesh->getElementBlocksRef() = {{"tri", {0, 1, 2, 0, 2, 3, 0, -1, 2}}, {"quad", {0, 1, 2, 3}}, {"edg", {0, 1}}};
     mesh->getAllGeomDomRef() = {{}, {1}, {4, 5, 7, 6}, {}};
     return mesh;
+}
+
+// The names and texts of a ZIP package's entries, in order.
+std::vector<std::pair<std::string, std::string>> packageEntries(const std::string& path)
+{
+    std::vector<std::pair<std::string, std::string>> entries;
+    zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY, nullptr);
+    if (!archive) return entries;
+    for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
+        zip_stat_t stat;
+        zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
+        std::string text(stat.size, '\0');
+        zip_file_t* entry = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
+        zip_fread(entry, text.data(), text.size());
+        zip_fclose(entry);
+        entries.emplace_back(stat.name, std::move(text));
+    }
+    zip_close(archive);
+    return entries;
 }
 
 class MeshFiles : public TempDirTest {
@@ -200,6 +221,32 @@ TEST_F(MeshFiles, WritersFailWithoutFileNameAndAnArmedFailureLeavesTheFirstLine)
     EXPECT_EQ(contentOf("armed.ply"), "ply\n");
     EXPECT_EQ(contentOf("armed.txt"), "tqmesh sectionwise 1\n");
     EXPECT_EQ(mesh.use_count(), 1);
+}
+
+TEST_F(MeshFiles, ThreeMFPackagesHoldOneObjectOfTheCompleteFacesAsTriangles)
+{
+    const auto mesh = squareMesh();
+    vnmesh::ThreeMFWriter::writeMesh(output("square.3mf"), mesh);
+    const auto entries = packageEntries(file("square.3mf").string());
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].first, "[Content_Types].xml");
+    EXPECT_EQ(entries[1].first, "_rels/.rels");
+    EXPECT_EQ(entries[2].first, "3D/3dmodel.model");
+    const std::string& model = entries[2].second;
+    EXPECT_NE(model.find("unit=\"millimeter\""), std::string::npos);
+    EXPECT_NE(model.find("<vertex x=\"1\" y=\"1\" z=\"0\"/>\n<vertex x=\"0\" y=\"1\" z=\"0.1\"/>\n</vertices>"),
+              std::string::npos);
+    EXPECT_NE(model.find("<triangles>\n<triangle v1=\"0\" v2=\"1\" v3=\"2\"/>\n<triangle v1=\"0\" v2=\"2\" v3=\"3\"/>\n"
+                         "<triangle v1=\"0\" v2=\"1\" v3=\"2\"/>\n<triangle v1=\"0\" v2=\"2\" v3=\"3\"/>\n</triangles>"),
+              std::string::npos)
+        << model;
+    EXPECT_NE(model.find("<build>\n<item objectid=\"1\"/>\n</build>"), std::string::npos);
+
+    EXPECT_EQ(thrownBy([&] { vnmesh::ThreeMFWriter::writeMesh(vnbase::Prop(), mesh); }).getMessage(0),
+              "Property_not_given");
+    const auto refused = thrownBy([&] { vnmesh::ThreeMFWriter::writeMesh(output("no/dir.3mf"), mesh); });
+    EXPECT_EQ(refused.getMessage(0), "Cannot_open_file");
+    EXPECT_EQ(refused.getDetail(0), file("no/dir.3mf").string());
 }
 
 TEST_F(MeshFiles, SectionwiseFilesReadBackIntoTheSameTables)

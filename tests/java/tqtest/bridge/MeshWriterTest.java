@@ -8,11 +8,13 @@ import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.mesh.Mesh;
 import com.tolvex.nativejni.mesh.PlyWriterJNI;
 import com.tolvex.nativejni.mesh.SectionwiseWriterJNI;
+import com.tolvex.nativejni.mesh.ThreeMFWriterJNI;
 import com.tolvex.nativejni.teststub.StubLog;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.function.BiConsumer;
 import org.junit.jupiter.api.Test;
@@ -25,6 +27,7 @@ class MeshWriterTest extends MeshFileTest {
     static final List<Writer> LINE_WRITERS = List.of(
             new Writer(PlyWriterJNI::export, "vnmesh::PlyWriter::write", "ply"),
             new Writer(SectionwiseWriterJNI::export, "vnmesh::SectionwiseWriter::write", "tqmesh sectionwise 1"));
+    static final Writer THREE_MF = new Writer(ThreeMFWriterJNI::export, "vnmesh::ThreeMFWriter::writeMesh", null);
 
     /** A 3D mesh of four vertices with the box (0 0 0) to (2 1 0.5) and two triangles. */
     CPointer twoTriangles() {
@@ -58,6 +61,13 @@ class MeshWriterTest extends MeshFileTest {
     }
 
     @Test
+    void a3mfPackageOfTwoTrianglesIsReadByAnIndependentTool() throws Exception {
+        String path = dir.resolve("two.3mf").toString();
+        ThreeMFWriterJNI.export(output(path), twoTriangles());
+        assertTwoTriangles(assimpInfo(path));
+    }
+
+    @Test
     void theSectionwiseWriterReleasesItsShareOfTheMesh() throws Exception {
         CPointer mesh = twoTriangles();
         int watched = MeshFixture.watch(mesh);
@@ -81,18 +91,21 @@ class MeshWriterTest extends MeshFileTest {
     @Test
     void aSetWithoutFileNameOrAnEmptyHandleFailsBeforeAnythingIsWritten() throws Exception {
         Path file = dir.resolve("never");
-        for (Writer writer : LINE_WRITERS) {
-            assertEquals("Property_not_given", failure(() -> writer.export().accept(props(), twoTriangles())).message);
+        List<Writer> writers = new ArrayList<>(LINE_WRITERS);
+        writers.add(THREE_MF);
+        for (Writer writer : writers) {
             CPointer[][] handles = {{new CPointer(), twoTriangles()}, {output(file.toString()), new CPointer()},
                 {null, twoTriangles()}, {output(file.toString()), props()}};
             for (CPointer[] pair : handles) {
                 assertEquals("Internal_error_JNI", failure(() -> writer.export().accept(pair[0], pair[1])).message);
             }
             assertTrue(lines().stream().noneMatch(l -> l.startsWith(writer.write())), lines().toString());
+            assertEquals("Property_not_given", failure(() -> writer.export().accept(props(), twoTriangles())).message);
             assertFalse(Files.exists(file));
         }
         String unwritable = dir.resolve("no").resolve("file").toString();
-        assertFailsWith("Cannot_open_file", unwritable,
-                () -> PlyWriterJNI.export(output(unwritable), twoTriangles()));
+        for (Writer writer : writers) {
+            assertFailsWith("Cannot_open_file", unwritable, () -> writer.export().accept(output(unwritable), twoTriangles()));
+        }
     }
 }
