@@ -141,6 +141,25 @@ class MeshReaderTest extends MeshFileTest {
     }
 
     @Test
+    void the3mfReaderRecordsItsPiecesAsPassedWithNullAsEmpty() {
+        CPointer reader = kept(new CPointer());
+        ThreeMFReaderJNI.createThreeMFReader(reader);
+        String token = arguments(last())[0];
+        ThreeMFReaderJNI.addMesh(reader, 5, new double[][] {{0, 1.5}, {2}, null}, null, new int[] {7});
+        ThreeMFReaderJNI.addMesh(reader, -1, null, new int[][] {{0}, {}}, null);
+        ThreeMFReaderJNI.addBuildItem(reader, 5, new double[][] {{1, 0}, {0, 1}});
+        ThreeMFReaderJNI.addBuildItem(reader, 6, null);
+        ThreeMFReaderJNI.addComponent(reader, 8, 5, null);
+        String op = "vnmesh::ThreeMFReader::";
+        assertEquals(List.of(op + "addMesh(" + token + ", 5, [3: [2: 0 1.5] [1: 2] [0:]], [0:], [1: 7])",
+                op + "addMesh(" + token + ", -1, [0:], [2: [1: 0] [0:]], [0:])",
+                op + "addBuildItem(" + token + ", 5, [2: [2: 1 0] [2: 0 1]])", op + "addBuildItem(" + token + ", 6, [0:])",
+                op + "addComponent(" + token + ", 8, 5, [0:])"), lines().subList(1, 6));
+        assertEquals("Error_parsing_file",
+                failure(() -> MeshImporterJNI.convertToMeshes(reader, props(), props(), null, null)).message);
+    }
+
+    @Test
     void entriesOfOneReaderClassRefuseTheHandlesOfAnother() throws Exception {
         CPointer ply = kept(new CPointer());
         PlyReaderJNI.createPlyReader(ply, write("two.ply", TWO_TRIANGLE_PLY));
