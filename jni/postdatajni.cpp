@@ -20,6 +20,7 @@
 
 using tqjni::post::dataOf;
 using tqjni::post::Frame;
+using tqjni::post::overload;
 
 namespace {
 
@@ -509,4 +510,119 @@ NATIVE(void, setGrouping)(JNIEnv* env, jclass, jobject handle, jintArray groupin
 NATIVE(jint, addPoint)(JNIEnv* env, jclass, jobject handle, jdoubleArray point, jdoubleArray data, jint n)
 {
     return forwardAt(env, __LINE__, &PostData::addPoint, handle, point, data, n);
+}
+
+// Filtering and restructuring.
+
+NATIVE(void, removeNaNInfElems)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2)
+{
+    forwardAt(env, __LINE__, &PostData::removeNaNInfElems, handle, f1, f2);
+}
+
+NATIVE(void, removeOutsideBox)(JNIEnv* env, jclass, jobject handle, jdoubleArray box)
+{
+    forwardAt(env, __LINE__, &PostData::removeOutsideBox, handle, box);
+}
+
+NATIVE(void, filterElems)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::filterElems, handle, n, x);
+}
+
+NATIVE(void, filterElemsThreshold)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::filterElemsThreshold, handle, source, n, rows, x);
+}
+
+NATIVE(void, filterPoints)(JNIEnv* env, jclass, jobject handle, jintArray points)
+{
+    forwardAt(env, __LINE__, overload<void(const std::vector<int>&)>(&PostData::filterPoints), handle, points);
+}
+
+NATIVE(void, filterPoints2)(JNIEnv* env, jclass, jobject handle, jint n, jintArray points)
+{
+    forwardAt(env, __LINE__, overload<void(int, const std::vector<int>&)>(&PostData::filterPoints), handle, n, points);
+}
+
+NATIVE(void, filterPointsRandom)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::filterPointsRandom, handle, n, x);
+}
+
+NATIVE(void, filterPoints4)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x, jdouble y)
+{
+    forwardAt(env, __LINE__, overload<void(int, double, double)>(&PostData::filterPoints), handle, n, x, y);
+}
+
+// One flag per Java element, past the first 64 too; a null array gives none.
+NATIVE(void, filterPoints5)(JNIEnv* env, jclass, jobject handle, jbooleanArray keep)
+{
+    forwardAt(env, __LINE__, overload<void(const std::vector<bool>&)>(&PostData::filterPoints), handle, keep);
+}
+
+NATIVE(void, filterData)(JNIEnv* env, jclass, jobject handle, jint n, jint m, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::filterData, handle, n, m, x);
+}
+
+NATIVE(void, filterDataRows)(JNIEnv* env, jclass, jobject handle, jintArray rows)
+{
+    forwardAt(env, __LINE__, &PostData::filterDataRows, handle, rows);
+}
+
+NATIVE(void, filterParticles)(JNIEnv* env, jclass, jobject handle, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::filterParticles, handle, x);
+}
+
+NATIVE(void, sortByCoordinate)(JNIEnv* env, jclass, jobject handle, jint n)
+{
+    forwardAt(env, __LINE__, &PostData::sortByCoordinate, handle, n);
+}
+
+NATIVE(void, sortByData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::sortByData, handle, n); }
+
+NATIVE(void, decomposeEdgeChains)(JNIEnv* env, jclass, jobject handle)
+{
+    forwardAt(env, __LINE__, &PostData::decomposeEdgeChains, handle);
+}
+
+NATIVE(void, delaunay)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::delaunay, handle); }
+
+NATIVE(void, createRibbon)(JNIEnv* env, jclass, jobject handle, jint n, jint m)
+{
+    forwardAt(env, __LINE__, &PostData::createRibbon, handle, n, m);
+}
+
+NATIVE(void, generatePointPartition)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows)
+{
+    forwardAt(env, __LINE__, &PostData::generatePointPartition, handle, source, n, rows);
+}
+
+NATIVE(void, invertElements)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::invertElements, handle); }
+
+NATIVE(void, invertInvertedElements)(JNIEnv* env, jclass, jobject handle)
+{
+    forwardAt(env, __LINE__, &PostData::invertInvertedElements, handle);
+}
+
+NATIVE(void, pack)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2, jboolean f3, jboolean f4, jintArray rows)
+{
+    forwardAt(env, __LINE__, &PostData::pack, handle, f1, f2, f3, f4, rows);
+}
+
+NATIVE(void, smoothData)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray points, jboolean f, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::smoothData, handle, rows, points, f, x);
+}
+
+// The sets of the handles of l are the pieces; h's set is not changed.
+NATIVE(void, splitByGroup)(JNIEnv* env, jclass, jobject handle, jobjectArray pieces)
+{
+    forwardAt(env, __LINE__, &PostData::groupSplit, handle, pieces);
+}
+
+NATIVE(void, boundary)(JNIEnv* env, jclass, jobject handle, jobject source, jboolean f1, jboolean f2, jboolean f3, jboolean f4)
+{
+    forwardAt(env, __LINE__, &PostData::boundary, handle, source, f1, f2, f3, f4);
 }

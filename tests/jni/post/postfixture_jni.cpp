@@ -31,6 +31,10 @@ void Java_com_tolvex_nativejni_post_PostData_setD__Lcom_tolvex_nativejni_CPointe
 void Java_com_tolvex_nativejni_post_PostData_setDConditional(JNIEnv*, jclass, jobject, jdouble, jint, jintArray, jintArray,
                                                              jboolean);
 jint Java_com_tolvex_nativejni_post_PostData_addPoint(JNIEnv*, jclass, jobject, jdoubleArray, jdoubleArray, jint);
+void Java_com_tolvex_nativejni_post_PostData_removeNaNInfElems(JNIEnv*, jclass, jobject, jboolean, jboolean);
+void Java_com_tolvex_nativejni_post_PostData_pack(JNIEnv*, jclass, jobject, jboolean, jboolean, jboolean, jboolean, jintArray);
+void Java_com_tolvex_nativejni_post_PostData_smoothData(JNIEnv*, jclass, jobject, jintArray, jintArray, jboolean, jdouble);
+void Java_com_tolvex_nativejni_post_PostData_boundary(JNIEnv*, jclass, jobject, jobject, jboolean, jboolean, jboolean, jboolean);
 }
 
 namespace {
@@ -186,11 +190,15 @@ FIXTURE_NATIVE(jdoubleArray, failedResults)(JNIEnv* env, jclass, jclass postData
 
 // Calls every entry that takes a boolean with each of them set to the byte flag, on h (and s and
 // l where the entry takes them), with no arrays.
-FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject h, jobject, jobjectArray, jint flag)
+FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject h, jobject s, jobjectArray, jint flag)
 {
     const auto f = static_cast<jboolean>(flag);
     Java_com_tolvex_nativejni_post_PostData_setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ(env, postData, h, nullptr, nullptr, f);
     Java_com_tolvex_nativejni_post_PostData_setDConditional(env, postData, h, 0.5, 1, nullptr, nullptr, f);
+    Java_com_tolvex_nativejni_post_PostData_removeNaNInfElems(env, postData, h, f, f);
+    Java_com_tolvex_nativejni_post_PostData_pack(env, postData, h, f, f, f, f, nullptr);
+    Java_com_tolvex_nativejni_post_PostData_smoothData(env, postData, h, nullptr, nullptr, f, 0.5);
+    Java_com_tolvex_nativejni_post_PostData_boundary(env, postData, h, s, f, f, f, f);
 }
 
 // Calls addPoint armed to fail with kind: {result, 1 if it left a Java exception pending}.

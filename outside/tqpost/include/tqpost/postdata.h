@@ -71,6 +71,33 @@ public:
     // Canned "PostData::addPoint", default 0.
     int addPoint(const Array<double, 1>& point, const Array<double, 1>& data, int n);
 
+    // Filtering and restructuring. Each records only, but groupSplit gives each data set k of its
+    // list the grouping {k}, in a new container.
+    void removeNaNInfElems(bool elements, bool points);
+    void removeOutsideBox(const Array<double, 1>& box);
+    void filterElems(int n, double value);
+    void filterElemsThreshold(const PostData& source, int n, const std::vector<int>& rows, double threshold);
+    void filterPoints(const std::vector<int>& points);
+    void filterPoints(int n, const std::vector<int>& points);
+    void filterPointsRandom(int n, double fraction);
+    void filterPoints(int n, double low, double high);
+    void filterPoints(const std::vector<bool>& keep);
+    void filterData(int n, int m, double value);
+    void filterDataRows(const Array<int, 1>& rows);
+    void filterParticles(double value);
+    void sortByCoordinate(int n);
+    void sortByData(int n);
+    void decomposeEdgeChains();
+    void delaunay();
+    void createRibbon(int n, int m);
+    void generatePointPartition(const PostData& source, int n, const std::vector<int>& rows);
+    void invertElements();
+    void invertInvertedElements();
+    void pack(bool f1, bool f2, bool f3, bool f4, const std::vector<int>& rows);
+    void smoothData(const std::vector<int>& rows, const std::vector<int>& points, bool flag, double weight);
+    void groupSplit(std::vector<std::shared_ptr<PostData>>& pieces) const;
+    void boundary(const PostData& source, bool f1, bool f2, bool f3, bool f4);
+
     std::shared_ptr<Rows> P;
     std::shared_ptr<IntRows> T;
     std::shared_ptr<Rows> D;

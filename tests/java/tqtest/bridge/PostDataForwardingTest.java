@@ -8,6 +8,7 @@ import com.tolvex.nativejni.post.PostData;
 import com.tolvex.nativejni.teststub.StubLog;
 import java.util.List;
 import java.util.Map;
+import java.util.function.BiConsumer;
 import java.util.function.Consumer;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
@@ -18,6 +19,7 @@ import org.junit.jupiter.params.provider.MethodSource;
 
 /** The entries that hand their arguments to one operation of the data set: what each operation receives. */
 class PostDataForwardingTest extends PostTest {
+    private static final String SOURCE = "postdatajni";
     private static final int[] I = {-3, 0, 99};
     private static final int[] J = {2, -1};
     private static final double[][] M = {{1, 2}, null, {3}};
@@ -58,10 +60,39 @@ class PostDataForwardingTest extends PostTest {
                 forwards("PostData::setNData(%h, 0)", c -> PostData.setNData(c.h(), 0)),
                 forwards("PostData::setDataProj(%h, [2: 0.5 -1])", c -> PostData.setDataProj(c.h(), new double[] {0.5, -1})),
                 forwards("PostData::addPoint(%h, [3: 1 2 3], [0:], -1)",
-                        c -> PostData.addPoint(c.h(), new double[] {1, 2, 3}, null, -1)));
+                        c -> PostData.addPoint(c.h(), new double[] {1, 2, 3}, null, -1)),
+                forwards("PostData::removeNaNInfElems(%h, true, false)", c -> PostData.removeNaNInfElems(c.h(), true, false)),
+                forwards("PostData::removeOutsideBox(%h, [2: -1 1.5])", c -> PostData.removeOutsideBox(c.h(), new double[] {-1, 1.5})),
+                forwards("PostData::filterElems(%h, 3, 0.5)", c -> PostData.filterElems(c.h(), 3, 0.5)),
+                forwards("PostData::filterElemsThreshold(%h, %s, -2, [3: -3 0 99], 0.25)",
+                        c -> PostData.filterElemsThreshold(c.h(), c.s(), -2, I, 0.25)),
+                forwards("PostData::filterPoints(%h, [3: -3 0 99])", c -> PostData.filterPoints(c.h(), I)),
+                forwards("PostData::filterPoints(%h, 5, [0:])", c -> PostData.filterPoints2(c.h(), 5, null)),
+                forwards("PostData::filterPointsRandom(%h, 10, 0.75)", c -> PostData.filterPointsRandom(c.h(), 10, 0.75)),
+                forwards("PostData::filterPoints(%h, 1, -0.5, 2.5)", c -> PostData.filterPoints4(c.h(), 1, -0.5, 2.5)),
+                forwards("PostData::filterPoints(%h, \"101\")", c -> PostData.filterPoints5(c.h(), new boolean[] {true, false, true})),
+                forwards("PostData::filterData(%h, 1, 2, -4)", c -> PostData.filterData(c.h(), 1, 2, -4)),
+                forwards("PostData::filterDataRows(%h, [2: 2 -1])", c -> PostData.filterDataRows(c.h(), J)),
+                forwards("PostData::filterParticles(%h, 0.125)", c -> PostData.filterParticles(c.h(), 0.125)),
+                forwards("PostData::sortByCoordinate(%h, 2)", c -> PostData.sortByCoordinate(c.h(), 2)),
+                forwards("PostData::sortByData(%h, -1)", c -> PostData.sortByData(c.h(), -1)),
+                forwards("PostData::decomposeEdgeChains(%h)", c -> PostData.decomposeEdgeChains(c.h())),
+                forwards("PostData::delaunay(%h)", c -> PostData.delaunay(c.h())),
+                forwards("PostData::createRibbon(%h, 4, 6)", c -> PostData.createRibbon(c.h(), 4, 6)),
+                forwards("PostData::generatePointPartition(%h, %s, 3, [2: 2 -1])",
+                        c -> PostData.generatePointPartition(c.h(), c.s(), 3, J)),
+                forwards("PostData::invertElements(%h)", c -> PostData.invertElements(c.h())),
+                forwards("PostData::invertInvertedElements(%h)", c -> PostData.invertInvertedElements(c.h())),
+                forwards("PostData::pack(%h, true, false, true, false, [3: -3 0 99])",
+                        c -> PostData.pack(c.h(), true, false, true, false, I)),
+                forwards("PostData::smoothData(%h, [3: -3 0 99], [0:], true, 0.5)",
+                        c -> PostData.smoothData(c.h(), I, null, true, 0.5)),
+                forwards("PostData::groupSplit(%h, [3: %a null %b])", c -> PostData.splitByGroup(c.h(), c.l())),
+                forwards("PostData::boundary(%h, %s, false, true, false, true)",
+                        c -> PostData.boundary(c.h(), c.s(), false, true, false, true)));
     }
 
-    @ParameterizedTest(name = "{0}")
+    @ParameterizedTest(name = "[{index}] {0}")
     @MethodSource("forwardingEntries")
     void eachEntryHandsItsArgumentsToItsOperation(String operation, Consumer<Sets> call, String expected) {
         Sets sets = sets();
@@ -75,7 +106,9 @@ class PostDataForwardingTest extends PostTest {
         Sets sets = sets();
         PostFixture.callWithFlag(PostData.class, sets.h(), sets.s(), sets.l(), flag);
         List<String> templates = List.of("PostData::setD(%h, [0:], [0:], %f)",
-                "PostData::setDConditional(%h, 0.5, 1, [0:], [0:], %f)");
+                "PostData::setDConditional(%h, 0.5, 1, [0:], [0:], %f)", "PostData::removeNaNInfElems(%h, %f, %f)",
+                "PostData::pack(%h, %f, %f, %f, %f, [0:])", "PostData::smoothData(%h, [0:], [0:], %f, 0.5)",
+                "PostData::boundary(%h, %s, %f, %f, %f, %f)");
         assertEquals(templates.stream().map(t -> sets.line(t).replace("%f", expected)).toList(), lines());
     }
 
@@ -111,5 +144,75 @@ class PostDataForwardingTest extends PostTest {
         assertFails("Internal_error_JNI", "postdatajni", null, "", () -> PostData.addPoint(emptied, null, null, 1));
         assertEquals(List.of(), lines());
         assertEquals(1, PostData.getNData(sets.h()));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @CsvSource({"seventy, 70", "empty, 0", "null, -1"})
+    void filterPoints5PassesEveryFlag(String name, int length) {
+        Sets sets = sets();
+        boolean[] keep = length < 0 ? null : new boolean[length];
+        StringBuilder flags = new StringBuilder();
+        for (int k = 0; k < Math.max(length, 0); ++k) {
+            keep[k] = k % 3 == 0 || k == 64 || k == 69;
+            flags.append(keep[k] ? '1' : '0');
+        }
+        PostData.filterPoints5(sets.h(), keep);
+        assertEquals(List.of(sets.line("PostData::filterPoints(%h, \"" + flags + "\")")), lines());
+    }
+
+    @Test
+    void splitByGroupFillsTheSetsOfTheHandles() {
+        CPointer h = set(new double[][] {{0, 1}}, null, null, new int[] {5, 6}, null);
+        CPointer first = handle();
+        CPointer second = handle();
+        PostData.initWSCopy(first, h);
+        PostData.initWSCopy(second, h);
+        CPointer none = handle();
+        List<String> tokens = List.of(PostFixture.token(first), PostFixture.token(second));
+        StubLog.clear();
+        PostData.splitByGroup(h, null);
+        PostData.splitByGroup(h, new CPointer[] {first, none, second});
+        String split = PostFixture.token(h);
+        assertEquals(List.of("PostData::groupSplit(" + split + ", [0:])",
+                "PostData::groupSplit(" + split + ", [3: " + tokens.get(0) + " null " + tokens.get(1) + "])"), lines());
+        assertEquals(tokens, List.of(PostFixture.token(first), PostFixture.token(second)));
+        assertArrayEquals(new int[] {0}, PostData.getGrouping(first));
+        assertArrayEquals(new int[] {2}, PostData.getGrouping(second));
+        assertArrayEquals(new int[] {5, 6}, PostData.getGrouping(h));
+        assertArrayEquals(new double[][] {{0, 1}}, PostData.getP(first));
+        assertEquals(0, none.peer);
+    }
+
+    private static Arguments twoHandles(String name, BiConsumer<CPointer, CPointer> call) {
+        return Arguments.of(name, call);
+    }
+
+    static Stream<Arguments> twoHandleEntries() {
+        return Stream.of(twoHandles("filterElemsThreshold", (h, s) -> PostData.filterElemsThreshold(h, s, 1, I, 0.5)),
+                twoHandles("generatePointPartition", (h, s) -> PostData.generatePointPartition(h, s, 1, I)),
+                twoHandles("boundary", (h, s) -> PostData.boundary(h, s, true, true, true, true)));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("twoHandleEntries")
+    void theHandleOfTheSetIsReadBeforeTheSource(String name, BiConsumer<CPointer, CPointer> call) {
+        Sets sets = sets();
+        CPointer noWorkspace = handle();
+        CPointer emptied = newSet(0, 0);
+        PostData.cleanupWSPtr(emptied);
+        StubLog.clear();
+        assertFails("Internal_error_JNI", "vnjutil", null, "", () -> call.accept(noWorkspace, emptied));
+        assertFails("Internal_error_JNI", SOURCE, null, "", () -> call.accept(emptied, noWorkspace));
+        assertFails("Internal_error_JNI", SOURCE, null, "", () -> call.accept(sets.h(), emptied));
+        assertFails("Internal_error_JNI", "vnjutil", null, "", () -> call.accept(sets.h(), noWorkspace));
+        assertEquals(List.of(), lines());
+    }
+
+    @Test
+    void aNullElementOfAListFailsBeforeTheCall() {
+        Sets sets = sets();
+        CPointer[] withNull = {sets.s(), null};
+        assertFails("JNI_exception", "vnjarray", null, "", () -> PostData.splitByGroup(sets.h(), withNull));
+        assertEquals(List.of(), lines());
     }
 }

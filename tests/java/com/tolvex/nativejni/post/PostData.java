@@ -117,4 +117,53 @@ public final class PostData {
     public static native void setGrouping(CPointer data, int[] grouping);
 
     public static native int addPoint(CPointer data, double[] point, double[] values, int n);
+
+    // Filtering and restructuring.
+    public static native void removeNaNInfElems(CPointer data, boolean elements, boolean points);
+
+    public static native void removeOutsideBox(CPointer data, double[] box);
+
+    public static native void filterElems(CPointer data, int n, double value);
+
+    public static native void filterElemsThreshold(CPointer data, CPointer source, int n, int[] rows, double threshold);
+
+    public static native void filterPoints(CPointer data, int[] points);
+
+    public static native void filterPoints2(CPointer data, int n, int[] points);
+
+    public static native void filterPointsRandom(CPointer data, int n, double fraction);
+
+    public static native void filterPoints4(CPointer data, int n, double low, double high);
+
+    public static native void filterPoints5(CPointer data, boolean[] keep);
+
+    public static native void filterData(CPointer data, int n, int m, double value);
+
+    public static native void filterDataRows(CPointer data, int[] rows);
+
+    public static native void filterParticles(CPointer data, double value);
+
+    public static native void sortByCoordinate(CPointer data, int n);
+
+    public static native void sortByData(CPointer data, int n);
+
+    public static native void decomposeEdgeChains(CPointer data);
+
+    public static native void delaunay(CPointer data);
+
+    public static native void createRibbon(CPointer data, int n, int m);
+
+    public static native void generatePointPartition(CPointer data, CPointer source, int n, int[] rows);
+
+    public static native void invertElements(CPointer data);
+
+    public static native void invertInvertedElements(CPointer data);
+
+    public static native void pack(CPointer data, boolean f1, boolean f2, boolean f3, boolean f4, int[] rows);
+
+    public static native void smoothData(CPointer data, int[] rows, int[] points, boolean flag, double weight);
+
+    public static native void splitByGroup(CPointer data, CPointer[] pieces);
+
+    public static native void boundary(CPointer data, CPointer source, boolean f1, boolean f2, boolean f3, boolean f4);
 }
