@@ -626,3 +626,150 @@ NATIVE(void, boundary)(JNIEnv* env, jclass, jobject handle, jobject source, jboo
 {
     forwardAt(env, __LINE__, &PostData::boundary, handle, source, f1, f2, f3, f4);
 }
+
+// Combination, copying and coordinate transforms.
+
+NATIVE(void, scaleElems)(JNIEnv* env, jclass, jobject handle, jobject source, jdouble x)
+{
+    forwardAt(env, __LINE__, &PostData::scaleElems, handle, source, x);
+}
+
+NATIVE(void, scalePoints)(JNIEnv* env, jclass, jobject handle, jdouble x)
+{
+    forwardAt(env, __LINE__, overload<void(double)>(&PostData::scalePoints), handle, x);
+}
+
+NATIVE(void, scalePoints2)(JNIEnv* env, jclass, jobject handle, jdoubleArray factors)
+{
+    forwardAt(env, __LINE__, overload<void(const Array<double, 1>&)>(&PostData::scalePoints), handle, factors);
+}
+
+NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2D)(JNIEnv* env, jclass, jobject handle, jdouble x)
+{
+    forwardAt(env, __LINE__, overload<void(double)>(&PostData::scaleData), handle, x);
+}
+
+// The int[] comes first from Java, the factor first to the operation.
+NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2_3ID)(JNIEnv* env, jclass, jobject handle, jintArray rows, jdouble x)
+{
+    constexpr auto scaleRows = +[](PostData& set, const Array<int, 1>& chosen, double factor) { set.scaleData(factor, chosen); };
+    forwardAt(env, __LINE__, scaleRows, handle, rows, x);
+}
+
+NATIVE(void, shiftData)(JNIEnv* env, jclass, jobject handle, jdouble x) { forwardAt(env, __LINE__, &PostData::shiftData, handle, x); }
+
+// The seventh Java parameter is not read; whatever the operation leaves in its copy of u stays native.
+NATIVE(void, concatSolNum)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint n, jint m, jboolean f,
+                           jobjectArray solutions, jint, jint k)
+{
+    forwardAt(env, __LINE__, &PostData::concatSolNum, handle, values, n, m, f, solutions, k);
+}
+
+NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle,
+                                                                                         jobjectArray sets, jboolean f)
+{
+    forwardAt(env, __LINE__, overload<void(const std::vector<std::shared_ptr<PostData>>&, bool)>(&PostData::concat), handle, sets, f);
+}
+
+NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2I)(JNIEnv* env, jclass, jobject handle, jint n)
+{
+    forwardAt(env, __LINE__, overload<void(int)>(&PostData::concat), handle, n);
+}
+
+NATIVE(void, embed)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::embed, handle, n); }
+
+NATIVE(void, affineTransform)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift)
+{
+    forwardAt(env, __LINE__, &PostData::affineTransform, handle, matrix, shift);
+}
+
+NATIVE(void, affineTransformD)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift, jintArray rows,
+                               jintArray targets)
+{
+    forwardAt(env, __LINE__, &PostData::affineTransformD, handle, matrix, shift, rows, targets);
+}
+
+NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle,
+                                                                                     jobject source)
+{
+    forwardAt(env, __LINE__, overload<void(const PostData&)>(&PostData::copyD), handle, source);
+}
+
+NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle,
+                                                                                        jobject source, jintArray rows)
+{
+    forwardAt(env, __LINE__, overload<void(const PostData&, const Array<int, 1>&)>(&PostData::copyD), handle, source, rows);
+}
+
+NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I_3I)(JNIEnv* env, jclass, jobject handle,
+                                                                                           jobject source, jintArray rows,
+                                                                                           jintArray targets)
+{
+    constexpr auto copyRows = overload<void(const PostData&, const Array<int, 1>&, const Array<int, 1>&)>(&PostData::copyD);
+    forwardAt(env, __LINE__, copyRows, handle, source, rows, targets);
+}
+
+NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2III)(JNIEnv* env, jclass, jobject handle,
+                                                                                        jobject source, jint n, jint m, jint k)
+{
+    forwardAt(env, __LINE__, overload<void(const PostData&, int, int, int)>(&PostData::copyD), handle, source, n, m, k);
+}
+
+// The list is built before s is read.
+NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2I)(
+    JNIEnv* env, jclass, jobject handle, jobjectArray sets, jobject source, jint n)
+{
+    constexpr auto copyFromList =
+        overload<void(const std::vector<std::shared_ptr<PostData>>&, const PostData&, int)>(&PostData::copyD);
+    forwardAt(env, __LINE__, copyFromList, handle, sets, source, n);
+}
+
+NATIVE(void, copyNormalsToD)(JNIEnv* env, jclass, jobject handle, jint n)
+{
+    forwardAt(env, __LINE__, &PostData::copyNormalsToD, handle, n);
+}
+
+NATIVE(void, copyPtoD)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
+{
+    forwardAt(env, __LINE__, &PostData::copyPtoD, handle, source, rows);
+}
+
+NATIVE(void, copyDtoP)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
+{
+    forwardAt(env, __LINE__, &PostData::copyDtoP, handle, source, rows);
+}
+
+NATIVE(void, copyP)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jint m)
+{
+    forwardAt(env, __LINE__, &PostData::copyP, handle, source, n, m);
+}
+
+NATIVE(void, copyT)(JNIEnv* env, jclass, jobject handle, jobject source) { forwardAt(env, __LINE__, &PostData::copyT, handle, source); }
+
+NATIVE(void, transposeD)(JNIEnv* env, jclass, jobject handle, jobject source)
+{
+    forwardAt(env, __LINE__, &PostData::transposeD, handle, source);
+}
+
+// The focus that the operation puts into a new vector, as a new double[]; what it leaves in
+// its copies of u and v stays native.
+NATIVE(jdoubleArray, autoFocusRays)(JNIEnv* env, jclass, jobject handle, jdoubleArray first, jdoubleArray second, jint n)
+{
+    constexpr auto focus = +[](PostData& set, std::vector<double>& u, std::vector<double>& v, int count) {
+        std::vector<double> result;
+        set.autoFocusRays(u, v, count, result);
+        return result;
+    };
+    return forwardAt(env, __LINE__, focus, handle, first, second, n);
+}
+
+NATIVE(void, cylProjection)(JNIEnv* env, jclass, jobject handle, jdoubleArray axis, jdoubleArray origin, jdouble x, jdouble y,
+                            jobjectArray frame)
+{
+    forwardAt(env, __LINE__, &PostData::cylProjection, handle, axis, origin, x, y, frame);
+}
+
+NATIVE(void, dataProjection)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray targets, jboolean f)
+{
+    forwardAt(env, __LINE__, &PostData::dataProjection, handle, rows, targets, f);
+}

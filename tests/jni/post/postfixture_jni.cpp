@@ -35,6 +35,12 @@ void Java_com_tolvex_nativejni_post_PostData_removeNaNInfElems(JNIEnv*, jclass, 
 void Java_com_tolvex_nativejni_post_PostData_pack(JNIEnv*, jclass, jobject, jboolean, jboolean, jboolean, jboolean, jintArray);
 void Java_com_tolvex_nativejni_post_PostData_smoothData(JNIEnv*, jclass, jobject, jintArray, jintArray, jboolean, jdouble);
 void Java_com_tolvex_nativejni_post_PostData_boundary(JNIEnv*, jclass, jobject, jobject, jboolean, jboolean, jboolean, jboolean);
+void Java_com_tolvex_nativejni_post_PostData_concatSolNum(JNIEnv*, jclass, jobject, jdoubleArray, jint, jint, jboolean,
+                                                          jobjectArray, jint, jint);
+void Java_com_tolvex_nativejni_post_PostData_concat__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Z(
+    JNIEnv*, jclass, jobject, jobjectArray, jboolean);
+void Java_com_tolvex_nativejni_post_PostData_dataProjection(JNIEnv*, jclass, jobject, jintArray, jintArray, jboolean);
+jdoubleArray Java_com_tolvex_nativejni_post_PostData_autoFocusRays(JNIEnv*, jclass, jobject, jdoubleArray, jdoubleArray, jint);
 }
 
 namespace {
@@ -190,7 +196,7 @@ FIXTURE_NATIVE(jdoubleArray, failedResults)(JNIEnv* env, jclass, jclass postData
 
 // Calls every entry that takes a boolean with each of them set to the byte flag, on h (and s and
 // l where the entry takes them), with no arrays.
-FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject h, jobject s, jobjectArray, jint flag)
+FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject h, jobject s, jobjectArray l, jint flag)
 {
     const auto f = static_cast<jboolean>(flag);
     Java_com_tolvex_nativejni_post_PostData_setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ(env, postData, h, nullptr, nullptr, f);
@@ -199,9 +205,14 @@ FIXTURE_NATIVE(void, callWithFlag)(JNIEnv* env, jclass, jclass postData, jobject
     Java_com_tolvex_nativejni_post_PostData_pack(env, postData, h, f, f, f, f, nullptr);
     Java_com_tolvex_nativejni_post_PostData_smoothData(env, postData, h, nullptr, nullptr, f, 0.5);
     Java_com_tolvex_nativejni_post_PostData_boundary(env, postData, h, s, f, f, f, f);
+    Java_com_tolvex_nativejni_post_PostData_concatSolNum(env, postData, h, nullptr, 1, 2, f, nullptr, 0, 3);
+    Java_com_tolvex_nativejni_post_PostData_concat__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Z(
+        env, postData, h, l, f);
+    Java_com_tolvex_nativejni_post_PostData_dataProjection(env, postData, h, nullptr, nullptr, f);
 }
 
-// Calls addPoint armed to fail with kind: {result, 1 if it left a Java exception pending}.
+// Calls addPoint and autoFocusRays armed to fail with kind: {result, 1 if it left a Java exception
+// pending} each, autoFocusRays 1 for null.
 FIXTURE_NATIVE(jdoubleArray, failedForwards)(JNIEnv* env, jclass, jclass postData, jobject h, jstring kind)
 {
     return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
@@ -209,6 +220,9 @@ FIXTURE_NATIVE(jdoubleArray, failedForwards)(JNIEnv* env, jclass, jclass postDat
         std::vector<double> out;
         tqstub::failOn("PostData::addPoint", failure);
         out.push_back(Java_com_tolvex_nativejni_post_PostData_addPoint(env, postData, h, nullptr, nullptr, 1));
+        out.push_back(pendingCleared(env));
+        tqstub::failOn("PostData::autoFocusRays", failure);
+        out.push_back(Java_com_tolvex_nativejni_post_PostData_autoFocusRays(env, postData, h, nullptr, nullptr, 1) == nullptr ? 1 : 0);
         out.push_back(pendingCleared(env));
         return toJavaNew(env, out);
     });

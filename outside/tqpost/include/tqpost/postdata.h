@@ -98,6 +98,38 @@ public:
     void groupSplit(std::vector<std::shared_ptr<PostData>>& pieces) const;
     void boundary(const PostData& source, bool f1, bool f2, bool f3, bool f4);
 
+    // Combination, copying and coordinate transforms. Each records only; concatSolNum and
+    // autoFocusRays first set every value of the vectors they may change to -1, and autoFocusRays
+    // fills its result with the canned list of "PostData::autoFocusRays", default empty.
+    void scaleElems(const PostData& source, double factor);
+    void scalePoints(double factor);
+    void scalePoints(const Array<double, 1>& factors);
+    void scaleData(double factor);
+    void scaleData(double factor, const Array<int, 1>& rows);
+    void shiftData(double shift);
+    void concatSolNum(std::vector<double>& values, int n, int m, bool flag, const Rows& solutions, int k);
+    void concat(const std::vector<std::shared_ptr<PostData>>& sets, bool flag);
+    void concat(int n);
+    void embed(int n);
+    void affineTransform(const Array<double, 2>& matrix, const Array<double, 1>& shift);
+    void affineTransformD(const Array<double, 2>& matrix, const Array<double, 1>& shift, const std::vector<int>& rows,
+                          const std::vector<int>& targets);
+    void copyD(const PostData& source);
+    void copyD(const PostData& source, const Array<int, 1>& rows);
+    void copyD(const PostData& source, const Array<int, 1>& rows, const Array<int, 1>& targets);
+    void copyD(const PostData& source, int n, int m, int k);
+    void copyD(const std::vector<std::shared_ptr<PostData>>& sets, const PostData& source, int n);
+    void copyNormalsToD(int n);
+    void copyPtoD(const PostData& source, const Array<int, 1>& rows);
+    void copyDtoP(const PostData& source, const Array<int, 1>& rows);
+    void copyP(const PostData& source, int n, int m);
+    void copyT(const PostData& source);
+    void transposeD(const PostData& source);
+    void autoFocusRays(std::vector<double>& first, std::vector<double>& second, int n, std::vector<double>& focus);
+    void cylProjection(const Array<double, 1>& axis, const Array<double, 1>& origin, double radius, double angle,
+                       const Array<double, 2>& frame);
+    void dataProjection(const std::vector<int>& rows, const std::vector<int>& targets, bool flag);
+
     std::shared_ptr<Rows> P;
     std::shared_ptr<IntRows> T;
     std::shared_ptr<Rows> D;

@@ -89,7 +89,41 @@ class PostDataForwardingTest extends PostTest {
                         c -> PostData.smoothData(c.h(), I, null, true, 0.5)),
                 forwards("PostData::groupSplit(%h, [3: %a null %b])", c -> PostData.splitByGroup(c.h(), c.l())),
                 forwards("PostData::boundary(%h, %s, false, true, false, true)",
-                        c -> PostData.boundary(c.h(), c.s(), false, true, false, true)));
+                        c -> PostData.boundary(c.h(), c.s(), false, true, false, true)),
+                forwards("PostData::scaleElems(%h, %s, -2.25)", c -> PostData.scaleElems(c.h(), c.s(), -2.25)),
+                forwards("PostData::scalePoints(%h, 0.5)", c -> PostData.scalePoints(c.h(), 0.5)),
+                forwards("PostData::scalePoints(%h, [3: 1 2 -3])", c -> PostData.scalePoints2(c.h(), new double[] {1, 2, -3})),
+                forwards("PostData::scaleData(%h, 4)", c -> PostData.scaleData(c.h(), 4)),
+                forwards("PostData::scaleData(%h, 1.5, [3: -3 0 99])", c -> PostData.scaleData(c.h(), I, 1.5)),
+                forwards("PostData::shiftData(%h, -0.75)", c -> PostData.shiftData(c.h(), -0.75)),
+                forwards("PostData::concatSolNum(%h, [2: -1 -1], 3, -4, true, [3: [2: 1 2] [0:] [1: 3]], 9)",
+                        c -> PostData.concatSolNum(c.h(), new double[] {5, 6}, 3, -4, true, M, 17, 9)),
+                forwards("PostData::concat(%h, [3: %a null %b], false)", c -> PostData.concat(c.h(), c.l(), false)),
+                forwards("PostData::concat(%h, 7)", c -> PostData.concat(c.h(), 7)),
+                forwards("PostData::embed(%h, 3)", c -> PostData.embed(c.h(), 3)),
+                forwards("PostData::affineTransform(%h, [2: [2: 1 2] [2: 3 4]], [2: 0.5 -1])",
+                        c -> PostData.affineTransform(c.h(), new double[][] {{1, 2}, {3, 4}}, new double[] {0.5, -1})),
+                forwards("PostData::affineTransformD(%h, [0:], [0:], [3: -3 0 99], [2: 2 -1])",
+                        c -> PostData.affineTransformD(c.h(), null, null, I, J)),
+                forwards("PostData::copyD(%h, %s)", c -> PostData.copyD(c.h(), c.s())),
+                forwards("PostData::copyD(%h, %s, [3: -3 0 99])", c -> PostData.copyD(c.h(), c.s(), I)),
+                forwards("PostData::copyD(%h, %s, [3: -3 0 99], [0:])", c -> PostData.copyD(c.h(), c.s(), I, null)),
+                forwards("PostData::copyD(%h, %s, 1, -2, 3)", c -> PostData.copyD(c.h(), c.s(), 1, -2, 3)),
+                forwards("PostData::copyD(%h, [3: %a null %b], %s, 4)", c -> PostData.copyD(c.h(), c.l(), c.s(), 4)),
+                forwards("PostData::copyD(%h, [0:], %s, 0)", c -> PostData.copyD(c.h(), null, c.s(), 0)),
+                forwards("PostData::copyNormalsToD(%h, 2)", c -> PostData.copyNormalsToD(c.h(), 2)),
+                forwards("PostData::copyPtoD(%h, %s, [2: 2 -1])", c -> PostData.copyPtoD(c.h(), c.s(), J)),
+                forwards("PostData::copyDtoP(%h, %s, [0:])", c -> PostData.copyDtoP(c.h(), c.s(), null)),
+                forwards("PostData::copyP(%h, %s, -1, 5)", c -> PostData.copyP(c.h(), c.s(), -1, 5)),
+                forwards("PostData::copyT(%h, %s)", c -> PostData.copyT(c.h(), c.s())),
+                forwards("PostData::transposeD(%h, %s)", c -> PostData.transposeD(c.h(), c.s())),
+                forwards("PostData::autoFocusRays(%h, [2: -1 -1], [0:], 6, [0:])",
+                        c -> PostData.autoFocusRays(c.h(), new double[] {1, 2}, null, 6)),
+                forwards("PostData::cylProjection(%h, [1: 1], [2: 0 0.5], 2.5, -0.25, [1: [3: 1 0 0]])",
+                        c -> PostData.cylProjection(c.h(), new double[] {1}, new double[] {0, 0.5}, 2.5, -0.25,
+                                new double[][] {{1, 0, 0}})),
+                forwards("PostData::dataProjection(%h, [2: 2 -1], [3: -3 0 99], false)",
+                        c -> PostData.dataProjection(c.h(), J, I, false)));
     }
 
     @ParameterizedTest(name = "[{index}] {0}")
@@ -108,7 +142,8 @@ class PostDataForwardingTest extends PostTest {
         List<String> templates = List.of("PostData::setD(%h, [0:], [0:], %f)",
                 "PostData::setDConditional(%h, 0.5, 1, [0:], [0:], %f)", "PostData::removeNaNInfElems(%h, %f, %f)",
                 "PostData::pack(%h, %f, %f, %f, %f, [0:])", "PostData::smoothData(%h, [0:], [0:], %f, 0.5)",
-                "PostData::boundary(%h, %s, %f, %f, %f, %f)");
+                "PostData::boundary(%h, %s, %f, %f, %f, %f)", "PostData::concatSolNum(%h, [0:], 1, 2, %f, [0:], 3)",
+                "PostData::concat(%h, [3: %a null %b], %f)", "PostData::dataProjection(%h, [0:], [0:], %f)");
         assertEquals(templates.stream().map(t -> sets.line(t).replace("%f", expected)).toList(), lines());
     }
 
@@ -130,7 +165,8 @@ class PostDataForwardingTest extends PostTest {
         StubLog.failOn("PostData::setDConditional", kind);
         assertFails(key, file, null, detail, () -> PostData.setDConditional(sets.h(), 1, 2, null, null, true));
         StubLog.setResult("PostData::addPoint", "5");
-        assertArrayEquals(new double[] {0, 1}, PostFixture.failedForwards(PostData.class, sets.h(), kind));
+        StubLog.setResult("PostData::autoFocusRays", "1,2");
+        assertArrayEquals(new double[] {0, 1, 1, 1}, PostFixture.failedForwards(PostData.class, sets.h(), kind));
     }
 
     @Test
@@ -190,7 +226,15 @@ class PostDataForwardingTest extends PostTest {
     static Stream<Arguments> twoHandleEntries() {
         return Stream.of(twoHandles("filterElemsThreshold", (h, s) -> PostData.filterElemsThreshold(h, s, 1, I, 0.5)),
                 twoHandles("generatePointPartition", (h, s) -> PostData.generatePointPartition(h, s, 1, I)),
-                twoHandles("boundary", (h, s) -> PostData.boundary(h, s, true, true, true, true)));
+                twoHandles("boundary", (h, s) -> PostData.boundary(h, s, true, true, true, true)),
+                twoHandles("scaleElems", (h, s) -> PostData.scaleElems(h, s, 2)),
+                twoHandles("copyD", (h, s) -> PostData.copyD(h, s)), twoHandles("copyD rows", (h, s) -> PostData.copyD(h, s, I)),
+                twoHandles("copyD rows to rows", (h, s) -> PostData.copyD(h, s, I, J)),
+                twoHandles("copyD numbers", (h, s) -> PostData.copyD(h, s, 1, 2, 3)),
+                twoHandles("copyD list", (h, s) -> PostData.copyD(h, new CPointer[0], s, 1)),
+                twoHandles("copyPtoD", (h, s) -> PostData.copyPtoD(h, s, I)), twoHandles("copyDtoP", (h, s) -> PostData.copyDtoP(h, s, J)),
+                twoHandles("copyP", (h, s) -> PostData.copyP(h, s, 0, 1)), twoHandles("copyT", (h, s) -> PostData.copyT(h, s)),
+                twoHandles("transposeD", (h, s) -> PostData.transposeD(h, s)));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -213,6 +257,26 @@ class PostDataForwardingTest extends PostTest {
         Sets sets = sets();
         CPointer[] withNull = {sets.s(), null};
         assertFails("JNI_exception", "vnjarray", null, "", () -> PostData.splitByGroup(sets.h(), withNull));
+        assertFails("JNI_exception", "vnjarray", null, "", () -> PostData.concat(sets.h(), withNull, true));
+        assertFails("JNI_exception", "vnjarray", null, "", () -> PostData.copyD(sets.h(), withNull, handle(), 1));
         assertEquals(List.of(), lines());
+    }
+
+    @Test
+    void javaArraysStayAsTheyWereAndTheFocusComesBack() {
+        Sets sets = sets();
+        double[] values = {5, 6};
+        double[] first = {1, 2, 3};
+        double[] second = {4};
+        PostData.concatSolNum(sets.h(), values, 1, 2, false, null, Integer.MIN_VALUE, 3);
+        PostData.concatSolNum(sets.h(), values, 1, 2, false, null, 0, 3);
+        assertEquals(lines().get(0), lines().get(1));
+        assertArrayEquals(new double[0], PostData.autoFocusRays(sets.h(), first, second, 2));
+        StubLog.setResult("PostData::autoFocusRays", "1.5,2");
+        assertArrayEquals(new double[] {1.5, 2}, PostData.autoFocusRays(sets.h(), first, second, 2));
+        assertEquals(sets.line("PostData::autoFocusRays(%h, [3: -1 -1 -1], [1: -1], 2, [2: 1.5 2])"), lines().get(3));
+        assertArrayEquals(new double[] {5, 6}, values);
+        assertArrayEquals(new double[] {1, 2, 3}, first);
+        assertArrayEquals(new double[] {4}, second);
     }
 }

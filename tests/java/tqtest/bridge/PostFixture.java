@@ -44,6 +44,9 @@ final class PostFixture {
     /** Calls every entry of the data set that takes a boolean with each of them set to the byte flag (0 to 255). */
     static native void callWithFlag(Class<?> postData, CPointer data, CPointer source, CPointer[] list, int flag);
 
-    /** addPoint called from native code armed to fail with kind: {result, 1 if an exception was left pending}. */
+    /**
+     * addPoint and autoFocusRays called from native code, each armed to fail with kind: {result, 1 if an exception was left
+     * pending} each, autoFocusRays 1 for null.
+     */
     static native double[] failedForwards(Class<?> postData, CPointer data, String kind);
 }

@@ -166,4 +166,59 @@ public final class PostData {
     public static native void splitByGroup(CPointer data, CPointer[] pieces);
 
     public static native void boundary(CPointer data, CPointer source, boolean f1, boolean f2, boolean f3, boolean f4);
+
+    // Combination, copying and coordinate transforms.
+    public static native void scaleElems(CPointer data, CPointer source, double factor);
+
+    public static native void scalePoints(CPointer data, double factor);
+
+    public static native void scalePoints2(CPointer data, double[] factors);
+
+    public static native void scaleData(CPointer data, double factor);
+
+    public static native void scaleData(CPointer data, int[] rows, double factor);
+
+    public static native void shiftData(CPointer data, double shift);
+
+    public static native void concatSolNum(CPointer data, double[] values, int n, int m, boolean flag, double[][] solutions,
+            int unused, int k);
+
+    public static native void concat(CPointer data, CPointer[] sets, boolean flag);
+
+    public static native void concat(CPointer data, int n);
+
+    public static native void embed(CPointer data, int n);
+
+    public static native void affineTransform(CPointer data, double[][] matrix, double[] shift);
+
+    public static native void affineTransformD(CPointer data, double[][] matrix, double[] shift, int[] rows, int[] targets);
+
+    public static native void copyD(CPointer data, CPointer source);
+
+    public static native void copyD(CPointer data, CPointer source, int[] rows);
+
+    public static native void copyD(CPointer data, CPointer source, int[] rows, int[] targets);
+
+    public static native void copyD(CPointer data, CPointer source, int n, int m, int k);
+
+    public static native void copyD(CPointer data, CPointer[] sets, CPointer source, int n);
+
+    public static native void copyNormalsToD(CPointer data, int n);
+
+    public static native void copyPtoD(CPointer data, CPointer source, int[] rows);
+
+    public static native void copyDtoP(CPointer data, CPointer source, int[] rows);
+
+    public static native void copyP(CPointer data, CPointer source, int n, int m);
+
+    public static native void copyT(CPointer data, CPointer source);
+
+    public static native void transposeD(CPointer data, CPointer source);
+
+    public static native double[] autoFocusRays(CPointer data, double[] first, double[] second, int n);
+
+    public static native void cylProjection(CPointer data, double[] axis, double[] origin, double radius, double angle,
+            double[][] frame);
+
+    public static native void dataProjection(CPointer data, int[] rows, int[] targets, boolean flag);
 }
