@@ -8,6 +8,8 @@
 #include "geomsurf.h"
 #include "tqarray/array.h"
 
+#include <exception>
+
 void Geom3Real::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const
 {
     out.resize(static_cast<std::size_t>(getNumVtx()), {false, 0});
@@ -88,9 +90,16 @@ double Geom3Real::edgeMaxFaceAngleSingleCached(int e1, int f1, int e2, int f2, b
     if (found)
         return angle;
     angle = edgeMaxFaceAngleSingle(e1, f1, e2, f2, flag, dir, edgFac);
-    // Insertion refuses only a full table, which a growing memo never is.
+    // A failure to grow must not leave the critical section: it is carried out of it.
+    std::exception_ptr failure;
 #pragma omp critical(tqgeom_edgeanglememo)
-    memo.insert(key, angle);
+    try {
+        memo.insert(key, angle);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
     return angle;
 }
 
