@@ -12,6 +12,7 @@
 #include <vector>
 
 class GeomMesh;
+struct TnVnCopyData;
 
 namespace vngeom {
 
@@ -81,6 +82,16 @@ public:
     // with nothing changed, when P0 and P1 coincide.
     bool computePairTransformation(const vnvec::DVec2& P0, const vnvec::DVec2& P1, const vnvec::DVec2& Q0,
                                    const vnvec::DVec2& Q1, bool mirror);
+    // Domain copy of the source domains onto the one destination domain: the boundary structure
+    // and sizes compared, then the ranked candidates tried until one maps every destination
+    // vertex and yields an edge map covering the source boundary; the fields keep the first that
+    // does. With wantCopyData every candidate is tried and each that works is recorded in the
+    // first four lists of copyData (emptied first); facMaps stays.
+    void mapDomain(TnVnCopyData& copyData, bool wantCopyData);
+    // The largest squared distance (x and y rows of coords, one column per vertex) between two
+    // listed vertices; 0 for fewer than two.
+    static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);
+
     // The source samples in list order, the destination samples sorted by (x + y, x, vertex).
     void buildSamples(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
     // buildSamples on the ascending vertices of the edges of all source and all destination domains.

@@ -36,9 +36,11 @@ public:
     using CopyMapping2::edgePairs;
     using CopyMapping2::edgMap;
     using CopyMapping2::samplesReady;
+    using CopyMapping2::showMappingHint;
     using CopyMapping2::srcAdj;
     using CopyMapping2::srcEdgeMidpoint;
     using CopyMapping2::srcSamples;
+    using CopyMapping2::tgtMapSrc;
     using CopyMapping2::transfKey;
     using CopyMapping2::transfMatr;
     using CopyMapping2::translVect;
@@ -57,28 +59,41 @@ public:
 using XY = std::pair<double, double>;
 using Loops = std::vector<std::vector<int>>;
 
+// A straight edge from vertex a to b with the regions on its up and down (left) side.
+struct Side {
+    int a, b, up, down;
+};
+
+// A 2D part of straight edges with the sides given and numDomains domains.
+inline std::shared_ptr<Tolvex2Part> sided(const std::vector<XY>& points, const std::vector<Side>& edges, int numDomains)
+{
+    tqtolvexgeom::PartTables t;
+    for (const auto& [x, y] : points)
+        t.vertices.push_back({{x, y, 0.0}});
+    for (const Side& e : edges) {
+        const vnvec::DVec2 pa(points[e.a].first, points[e.a].second);
+        const vnvec::DVec2 pb(points[e.b].first, points[e.b].second);
+        const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
+        t.edges.push_back(
+            tqtolvexgeom::edge2(e.a, e.b, std::make_shared<TolvexLine2>(pa, pb), 0.0, length, e.up, e.down));
+    }
+    t.numDomains = numDomains;
+    return Tolvex2Part::fromTables(std::move(t));
+}
+
 // A 2D part of straight edges: loop k (counter-clockwise vertex numbers) bounds domain k + 1,
 // its edges from each vertex to the next, numbered loop after loop; extra edges (a, b) follow
 // with the exterior on both sides; vertices on no edge lie isolated in the exterior.
 inline std::shared_ptr<Tolvex2Part> polygons(const std::vector<XY>& points, const Loops& loops,
                                              const std::vector<std::pair<int, int>>& extra = {})
 {
-    tqtolvexgeom::PartTables t;
-    for (const auto& [x, y] : points)
-        t.vertices.push_back({{x, y, 0.0}});
-    const auto add = [&](int a, int b, int down) {
-        const vnvec::DVec2 pa(points[a].first, points[a].second);
-        const vnvec::DVec2 pb(points[b].first, points[b].second);
-        const double length = std::hypot(pb.x() - pa.x(), pb.y() - pa.y());
-        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, length, 0, down));
-    };
+    std::vector<Side> edges;
     for (std::size_t k = 0; k < loops.size(); ++k)
         for (std::size_t i = 0; i < loops[k].size(); ++i)
-            add(loops[k][i], loops[k][(i + 1) % loops[k].size()], static_cast<int>(k) + 1);
+            edges.push_back({loops[k][i], loops[k][(i + 1) % loops[k].size()], 0, static_cast<int>(k) + 1});
     for (const auto& [a, b] : extra)
-        add(a, b, 0);
-    t.numDomains = static_cast<int>(loops.size());
-    return Tolvex2Part::fromTables(std::move(t));
+        edges.push_back({a, b, 0, 0});
+    return sided(points, edges, static_cast<int>(loops.size()));
 }
 
 // f fails with one level from the source "copymapping2" with the key and the detail.
