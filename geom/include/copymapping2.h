@@ -88,6 +88,10 @@ public:
     // does. With wantCopyData every candidate is tried and each that works is recorded in the
     // first four lists of copyData (emptied first); facMaps stays.
     void mapDomain(TnVnCopyData& copyData, bool wantCopyData);
+    // Array copy of several source entities of dimension dim (1 edges, 2 domains) onto as many
+    // destination entities under one transformation; tgtMapSrc gets, per source entity, the
+    // position of its destination entity; vtxMap and edgMap hold the maps of the pair matched last.
+    void mapEntities(int dim);
     // The largest squared distance (x and y rows of coords, one column per vertex) between two
     // listed vertices; 0 for fewer than two.
     static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);

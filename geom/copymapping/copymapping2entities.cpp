@@ -1,0 +1,188 @@
+#include "copymapping2.h"
+
+#include "copymapping2detail.h"
+#include "exception.h"
+#include "geommesh.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace vngeom {
+
+namespace {
+
+// One listed entity of an array copy with its size measures.
+struct Copymapping2EntityRecord {
+    std::vector<int> vertices;
+    std::vector<int> edges;
+    std::vector<int> boundary;
+    double spread = 0;
+    double lengthSq = 0;
+};
+
+std::vector<Copymapping2EntityRecord> copymapping2EntityRecords(const CopyMapping::EntityBoundaries& entities,
+                                                                const CopyMapping::EntityBoundaryEdges& boundaries,
+                                                                const GeomMesh& g, const Array<double, 2>& coords)
+{
+    std::vector<Copymapping2EntityRecord> records;
+    for (std::size_t k = 0; k < entities.size(); ++k) {
+        Copymapping2EntityRecord r;
+        r.vertices = entities[k].second.first;
+        r.edges = entities[k].second.second;
+        if (k < boundaries.size())
+            r.boundary = boundaries[k].second;
+        r.spread = CopyMapping2::maxSquaredDistance(coords, r.vertices);
+        const double length = CopyMapping::minEdgeLength(g, r.edges);
+        r.lengthSq = length * length;
+        records.push_back(std::move(r));
+    }
+    return records;
+}
+
+std::vector<int> copymapping2EntityVertexUnion(const std::vector<Copymapping2EntityRecord>& records)
+{
+    std::vector<int> out;
+    for (const auto& r : records)
+        out.insert(out.end(), r.vertices.begin(), r.vertices.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
+
+void CopyMapping2::mapEntities(int dim)
+{
+    using copymapping2_detail::fail2;
+    const double tol = 10 * absTol;
+    if (sameGeom && srcEnts.size() != dstEnts.size())
+        fail2(__LINE__, "Failed_to_copy_mesh",
+              "Number of source entities does not match number of destination entities.");
+
+    EntityBoundaries entities;
+    EntityBoundaryEdges boundaries;
+    collectEntityBoundaries(srcAdj, srcEnts, dim, entities, boundaries);
+    const std::vector<Copymapping2EntityRecord> src =
+        copymapping2EntityRecords(entities, boundaries, srcGeom, srcVtxCoord);
+    entities.clear();
+    boundaries.clear();
+    collectEntityBoundaries(dstAdj, dstEnts, dim, entities, boundaries);
+    const std::vector<Copymapping2EntityRecord> dst =
+        copymapping2EntityRecords(entities, boundaries, dstGeom, dstVtxCoord);
+
+    const char* scaleFailed = "Scaling factor evaluation failed";
+    double maxSpreadSrc = 0;
+    double minLengthSqSrc = std::numeric_limits<double>::infinity();
+    for (const auto& r : src) {
+        if (r.spread == 0 || r.lengthSq == 0)
+            fail2(__LINE__, "Internal_mesh_error", scaleFailed);
+        maxSpreadSrc = std::max(maxSpreadSrc, r.spread);
+        minLengthSqSrc = std::min(minLengthSqSrc, r.lengthSq);
+    }
+    double maxSpreadDst = 0;
+    double minLengthSqDst = std::numeric_limits<double>::infinity();
+    for (const auto& r : dst) {
+        maxSpreadDst = std::max(maxSpreadDst, r.spread);
+        minLengthSqDst = std::min(minLengthSqDst, r.lengthSq);
+    }
+    const double spreadRatio = maxSpreadDst / maxSpreadSrc;
+    const double lengthRatio2 = minLengthSqDst / minLengthSqSrc;
+    const std::vector<int> srcVertices = copymapping2EntityVertexUnion(src);
+    const std::vector<int> dstVertices = copymapping2EntityVertexUnion(dst);
+    const double srcDiameter = maxSquaredDistance(srcVtxCoord, srcVertices);
+    if (srcDiameter == 0)
+        fail2(__LINE__, "Internal_mesh_error", scaleFailed);
+    const double diameterRatio = std::min(maxSquaredDistance(dstVtxCoord, dstVertices) / srcDiameter, spreadRatio);
+
+    // Per destination record the source records that may be copied onto it.
+    std::vector<std::vector<std::size_t>> partners(dst.size());
+    for (std::size_t d = 0; d < dst.size(); ++d)
+        for (std::size_t s = 0; s < src.size(); ++s)
+            if (src[s].vertices.size() >= dst[d].vertices.size() && src[s].edges.size() >= dst[d].edges.size() &&
+                dst[d].spread / src[s].spread <= lengthRatio2 + 0.01 &&
+                dst[d].lengthSq / src[s].lengthSq >= diameterRatio - 0.01)
+                partners[d].push_back(s);
+
+    // Whether source record s maps onto destination record d under M; the maps are rebuilt.
+    const auto maps = [&](const Array<double, 2>& M, std::size_t s, std::size_t d) {
+        try {
+            mapVertices(M, src[s].vertices, dst[d].vertices, tol);
+            mapEdges(src[s].edges, dst[d].edges, src[s].boundary, cachedLists(srcAdj, 1, 0),
+                     cachedLists(dstAdj, 1, 0), cachedLists(srcAdj, 0, 1));
+            return true;
+        } catch (const vnbase::Exception&) {
+            return false;
+        }
+    };
+    // Whether the current transformation matches every source record with a distinct
+    // destination record, the anchor pair (when given) first.
+    const auto matchesAll = [&](const Array<double, 2>& M, bool anchored, std::size_t i, std::size_t b) {
+        std::vector<char> srcFree(src.size(), 1);
+        std::vector<char> dstFree(dst.size(), 1);
+        if (anchored) {
+            if (!maps(M, i, b))
+                return false;
+            tgtMapSrc.assign(src.size(), 0);
+            tgtMapSrc[i] = static_cast<int>(b);
+            srcFree[i] = dstFree[b] = 0;
+        } else {
+            tgtMapSrc.assign(src.size(), 0);
+        }
+        for (std::size_t s = 0; s < src.size(); ++s) {
+            if (!srcFree[s])
+                continue;
+            std::size_t d = 0;
+            while (d < dst.size() && !(dstFree[d] && maps(M, s, d)))
+                ++d;
+            if (d == dst.size())
+                return false;
+            tgtMapSrc[s] = static_cast<int>(d);
+            srcFree[s] = dstFree[d] = 0;
+        }
+        return true;
+    };
+
+    if (!dst.empty()) {
+        const auto shortest = std::min_element(partners.begin(), partners.end(),
+                                               [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        const std::size_t b = static_cast<std::size_t>(shortest - partners.begin());
+        std::vector<int> allSrcVertices;
+        std::vector<int> allDstVertices;
+        Array<double, 2> M;
+        for (std::size_t k = 0; k <= partners[b].size(); ++k) {
+            const bool anchored = k < partners[b].size();
+            const std::size_t i = anchored ? partners[b][k] : 0;
+            if (!anchored) {
+                collectAdjacentEntities(srcAdj, srcEnts, dim, allSrcVertices, 0);
+                collectAdjacentEntities(dstAdj, dstEnts, dim, allDstVertices, 0);
+            }
+            try {
+                findCandidateTransformations(anchored ? src[i].vertices : allSrcVertices,
+                                             anchored ? dst[b].vertices : allDstVertices, false, {}, diameterRatio,
+                                             lengthRatio2, tol);
+            } catch (const vnbase::Exception&) {
+                candMatrices.clear();
+            }
+            if (candMatrices.empty())
+                continue;
+            const std::size_t first = anchored ? b : 0;
+            static_cast<void>(getEdgeTol(src[i].edges, dst[first].edges));
+            for (std::size_t c = 0; c < candMatrices.size(); ++c) {
+                transfMatr = candMatrices[c];
+                translVect = candTranslations[c];
+                getMatrixHom(M);
+                if (matchesAll(M, anchored, i, b))
+                    return;
+            }
+        }
+    }
+    fail2(__LINE__, "Failed_to_copy_mesh",
+          (std::string("Source and destination ") + (dim == 2 ? "domains" : "edges") +
+           " are not compatible. Split a single multiple copy operation into several operations.")
+              .c_str());
+}
+
+}  // namespace vngeom
