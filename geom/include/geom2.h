@@ -67,6 +67,16 @@ public:
     // edges from the chain's first edge. Writes "edgswap" (1 per reversed edge) into out and
     // negates the reversed edges in the history. The adjacency cache is left as it is.
     void orientBndAux(vnbase::Prop& out);
+    // The mesh-copy mapping within this object (getCopyMapping2d onto itself), without progress
+    // and with a copy record that is dropped.
+    void getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out) const;
+    void getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out, std::shared_ptr<vnutil::SimpleProgress>& progress,
+                        TnVnCopyData& copyData, bool flag) const;
+    // The mapping from other onto this object.
+    void getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                        std::shared_ptr<vnutil::SimpleProgress>& progress) const;
+    void getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                        std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData, bool flag) const;
     // "center" (x, y) and "radius" of a circular edge; "Internal_geometry_error" with out
     // untouched otherwise.
     void getCircularEdgeData(int edg, vnbase::Prop& out) const;

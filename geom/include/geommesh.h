@@ -9,6 +9,10 @@
 #include <vector>
 
 class EdgePolygon;
+struct TnVnCopyData;
+namespace vnutil {
+class SimpleProgress;
+}
 namespace vngeom {
 class DomAdj;
 }
@@ -91,6 +95,16 @@ public:
     // sample lies on the centre (or axis) or a new value is not finite.
     static bool fitCurvatureStep(int sdim, const Array<double, 2>& points, const double* sum, bool cylindrical,
                                  Array<double, 1>& x);
+
+    // The 2D mesh-copy mapping from the entities of src onto those of this object, driven by the
+    // options of in ("source", "target", "copydimension", "direction", "matrixhom", the edge
+    // and vertex pairs, "copymethod"): a given matrix, a domain or array copy, or an edge
+    // chain; the result keys go to out. progress, when it holds a sink, gets 0.85 in four
+    // steps; with collectAll a domain copy records every working copy in copyData. Failures
+    // of its own name the source "geommesh".
+    void getCopyMapping2d(const GeomMesh& src, vnbase::Prop& in, vnbase::Prop& out,
+                          std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
+                          bool collectAll) const;
 
 protected:
     double resTol;

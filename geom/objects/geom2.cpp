@@ -6,7 +6,9 @@
 #include "geomutil.h"
 #include "prop.h"
 #include "tqarray/array.h"
+#include "tqmesh/TnVnCopyData.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -135,4 +137,31 @@ const Geom2& geom2_cast(const Geom& geom)
     if (!geom2)
         checkedcasts::refuse(geom2Source, __LINE__, geom2Expected);
     return *geom2;
+}
+
+void Geom2::getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out) const
+{
+    std::shared_ptr<vnutil::SimpleProgress> progress;
+    TnVnCopyData copyData;
+    getCopyMapping2d(*this, opts, out, progress, copyData, false);
+}
+
+void Geom2::getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out, std::shared_ptr<vnutil::SimpleProgress>& progress,
+                           TnVnCopyData& copyData, bool flag) const
+{
+    getCopyMapping2d(*this, opts, out, progress, copyData, flag);
+}
+
+void Geom2::getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                           std::shared_ptr<vnutil::SimpleProgress>& progress) const
+{
+    TnVnCopyData copyData;
+    getCopyMapping2d(other, opts, out, progress, copyData, false);
+}
+
+void Geom2::getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                           std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
+                           bool flag) const
+{
+    getCopyMapping2d(other, opts, out, progress, copyData, flag);
 }
