@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -83,6 +86,43 @@ TEST(CopyMapping2Entities, ReversedDestinationsUnderATranslation)
     ASSERT_EQ(m->edgMap.size(), 6u);
     for (int e = 3; e < 6; ++e)
         EXPECT_TRUE(m->edgMap[e].empty());
+}
+
+TEST(CopyMapping2Entities, ScatteredSquaresInShuffledOrder)
+{
+    // 25 unit squares scattered without symmetry; the destination the same moved by (100, 0).
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(0.0, 1.0);
+    std::vector<XY> points;
+    std::vector<XY> moved;
+    Loops loops;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j) {
+            const double x = 3 * i + jitter(random);
+            const double y = 3 * j + jitter(random);
+            const int v = static_cast<int>(points.size());
+            for (const auto& [px, py] : std::vector<XY>{{x, y}, {x + 1, y}, {x + 1, y + 1}, {x, y + 1}}) {
+                points.emplace_back(px, py);
+                moved.emplace_back(px + 100, py);
+            }
+            loops.push_back({v, v + 1, v + 2, v + 3});
+        }
+    const auto src = polygons(points, loops);
+    const auto dst = polygons(moved, loops);
+    std::vector<int> srcEnts(25);
+    for (int k = 0; k < 25; ++k)
+        srcEnts[k] = k;
+    std::vector<int> dstEnts = srcEnts;
+    std::shuffle(dstEnts.begin(), dstEnts.end(), random);
+
+    const auto m = mapping(*src, *dst, srcEnts, dstEnts);
+    m->mapEntities(2);
+    // Source domain k goes onto destination domain k, found at its position in dstEnts.
+    ASSERT_EQ(m->tgtMapSrc.size(), 25u);
+    for (int k = 0; k < 25; ++k)
+        EXPECT_EQ(dstEnts[m->tgtMapSrc[k]], k);
+    EXPECT_NEAR(m->translVect.at(0), 100, 1e-9);
+    EXPECT_NEAR(m->translVect.at(1), 0, 1e-9);
 }
 
 }  // namespace
