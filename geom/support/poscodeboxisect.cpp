@@ -24,9 +24,9 @@ bool agree(unsigned a, unsigned b, unsigned mask) { return ((a ^ b) & mask) == 0
 // The cell ranges a and b meet on the first dim axes; without branches, as most do not.
 bool rangesMeet(const std::array<std::uint16_t, 6>& a, const std::array<std::uint16_t, 6>& b, int dim)
 {
-    bool meet = (a[3] >= b[0]) & (b[3] >= a[0]) & (a[4] >= b[1]) & (b[4] >= a[1]);
-    if (dim == 3) meet = meet & (a[5] >= b[2]) & (b[5] >= a[2]);
-    return meet;
+    int meet = int(a[3] >= b[0]) & int(b[3] >= a[0]) & int(a[4] >= b[1]) & int(b[4] >= a[1]);
+    if (dim == 3) meet &= int(a[5] >= b[2]) & int(b[5] >= a[2]);
+    return meet != 0;
 }
 
 // Box::intersects of a with b on bounds copied as lower on the axes, then upper.
