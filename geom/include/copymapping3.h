@@ -1,0 +1,145 @@
+#pragma once
+
+#include "copymapping.h"
+#include "dom3adj.h"
+#include "tqarray/array.h"
+#include "tqgeom_export.h"
+#include "vnvec.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class GeomMesh;
+namespace vnbase {
+class Prop;
+}
+
+namespace vngeom {
+
+// The 3D copy mapping: carries a mesh from source domains or faces onto destination domains or
+// faces by a similarity (rotation or reflection times a uniform scale, plus a translation).
+// Besides the base maps it keeps a face map (one destination face or -1 per source face), the
+// user's anchors, one inner point per source face and the boundary entities of the faces being
+// copied. Entity numbers are 0-based; domain d's lists stand at cache position d + 1. Failures
+// are vnbase::Exceptions of the source "copymapping3"; entity numbers and inputs that do not
+// fit the geometries or caches are refused with "Internal_error_accessing_mesh_fields". The
+// space dimension must be 3.
+class TQGEOM_API CopyMapping3 : public CopyMapping {
+public:
+    // One edge component of a face boundary: the edges in chain order, +1 or -1 per edge as the
+    // chain runs, the start vertex of each; an open component ends with -1, 0 and its far vertex.
+    struct EdgComp {
+        std::vector<int> edges, edgeOrients, vertices;
+        bool closed = false;
+    };
+    struct FaceInnerPoint {
+        bool isSet = false;
+        Array<double, 1> point;
+    };
+    // A point of the vertex matching: coordinates (source form) or the keys x + y + z, x + y, x
+    // (destination form), and the position in the vertex list it was built from.
+    struct PointRec {
+        std::array<double, 3> v;
+        int position;
+    };
+
+    // The base pair form; face map all -1 (one entry per source face), no anchors, no inner
+    // points, no required edge pair, all flags false.
+    CopyMapping3(const GeomMesh& src, const GeomMesh& dst, bool sameGeomAllowed, const std::vector<int>& srcEnts,
+                 const std::vector<int>& dstEnts, const std::vector<std::vector<int>>& edgMap);
+    // Transformation computations on g only: no face map, no midpoints.
+    explicit CopyMapping3(const GeomMesh& g);
+
+    // The similarity carrying the source triple onto the destination triple (three points of
+    // three doubles each, point 0 the anchor), with mirror a reflected one; transfKey stays.
+    // False, with the transformation unchanged, when the squared length ratios of the two sides
+    // from the anchor differ by more than min(100 resTol, 0.01), the cosines of the angles at
+    // the anchor by more than 0.01, or the source points are collinear.
+    bool computeTransformation(const double* srcPts, const double* dstPts, bool mirror) override;
+    ~CopyMapping3() override;
+    // No deduction from the vertex map yet: 0, nothing changed.
+    int deduceTransformation() override;
+
+    // Anchor pairs from the ends of srcEdge and dstEdge: "opposite" pairs each start with the
+    // other end (and sets oppositeDirection), "auto" takes both orientations, the "same" pairs
+    // first; any other word is "same". Also both edges' midpoints at half their arc lengths.
+    // Unless skipChecks, the edges must lie on one of the entities of dimension dim (3 domains,
+    // 2 faces), destination checked first. Refuses before anything changes.
+    void setEdgePair(int srcEdge, int dstEdge, const std::string& direction, int dim, bool skipChecks);
+    // The anchor pairs (srcVtx[i], dstVtx[i]) of vertices on the entities of dimension dim; the
+    // edge pair's midpoints and direction stay. Refuses before anything changes.
+    void setVertexPairs(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx, int dim);
+    // One record per source face appended: set where isSet is 1, the point's first three
+    // values. Both lists need an entry per source face, every point three values.
+    void setFaceInnerPoints(const std::vector<std::vector<double>>& points, const std::vector<int>& isSet);
+    // Fills both caches with every pair of distinct dimensions, voids merged, and keeps the
+    // adjacency objects; only the first call does anything.
+    void setAdjacency(const std::shared_ptr<Dom3Adj>& src, const std::shared_ptr<Dom3Adj>& dst);
+    // Appends the edges and vertices of the listed source faces (in face order, repeats kept)
+    // and of the first destination face.
+    void collectBoundaryEntities();
+    // getMapping, then the face map under "facmap".
+    void getFacMap(vnbase::Prop& out);
+
+    // The similarity carrying srcA, srcB, srcC onto dstA, dstB, dstC, reflected on the source
+    // side with mirror; transfKey gets proper (1, mirrored 0), sign score, trace and the scale
+    // |dstB - dstA| / |srcB - srcA|. False, with nothing changed, when the two length ratios
+    // differ by more than min(100 resTol, 0.01), the cosines of the angles at A by more than
+    // 0.01, or the source points are collinear.
+    bool computeTripleTransformation(const vnvec::DVec3& srcA, const vnvec::DVec3& srcB, const vnvec::DVec3& srcC,
+                                     const vnvec::DVec3& dstA, const vnvec::DVec3& dstB, const vnvec::DVec3& dstC,
+                                     bool mirror);
+    // Point k of both triples from the k-th usable mapped vertex of dstBndVertices and its
+    // source: the first two mapped ones, then the first not collinear with them. False when
+    // the list ends first (what was filled stays).
+    bool collectThreeMappedPairs(double* srcPts, double* dstPts);
+
+    // transfMatr the 3 by 3 unit matrix, translVect zero.
+    void setIdentity();
+
+protected:
+    std::vector<EdgComp> srcEdgComps;
+    std::vector<EdgComp> dstEdgComps;
+    std::vector<std::vector<int>> compEdgMap;
+    std::shared_ptr<Dom3Adj> srcDomAdj;
+    std::shared_ptr<Dom3Adj> dstDomAdj;
+    std::vector<int> srcBndEdges;
+    std::vector<int> dstBndEdges;
+    std::vector<int> srcBndVertices;
+    std::vector<int> dstBndVertices;
+    std::vector<int> facMap;
+    std::vector<FaceInnerPoint> faceInnerPoints;
+    bool innerPointsSet = false;
+    Array<double, 2> srcFrameMat;
+    Array<double, 2> dstFrameMat;
+    Array<double, 2> frameAdjMat;
+    Array<double, 2> frameInvMat;
+    int reqSrcEdge = -1;
+    int reqDstEdge = -1;
+    int reqEdgeOrient = 0;
+    bool pointListsReady = false;
+    bool vertexPairsSet = false;
+    bool edgeMidpointsSet = false;
+    bool oppositeDirection = false;
+    Array<double, 1> srcEdgeMidpoint;
+    Array<double, 1> dstEdgeMidpoint;
+    std::vector<std::pair<int, int>> vertexPairs;
+    std::vector<PointRec> dstPointList;
+    std::vector<PointRec> srcPointList;
+
+private:
+    // The entity word of dim ("domain" 3, "face" 2) after the range checks of both entity lists.
+    const char* checkedEntityWord(int dim) const;
+    // Fills the frames' third rows and, from srcFrameMat and dstFrameMat, transfMatr and
+    // translVect with A S^T = D^T and t = dstAnchor - A srcAnchor. False, with the
+    // transformation unchanged, for a singular S.
+    bool solveFrames(const vnvec::DVec3& srcNormal, const vnvec::DVec3& dstNormal, const vnvec::DVec3& srcAnchor,
+                     const vnvec::DVec3& dstAnchor);
+    // The two rows from each anchor into the frames' first two rows.
+    void setFrameRows(const vnvec::DVec3& a1, const vnvec::DVec3& a2, const vnvec::DVec3& b1, const vnvec::DVec3& b2);
+};
+
+}  // namespace vngeom
