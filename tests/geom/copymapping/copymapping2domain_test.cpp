@@ -192,4 +192,19 @@ TEST(CopyMapping2Domain, CopyDataRecordsEveryWorkingCandidate)
     EXPECT_EQ(all.m->edgMap, plain.m->edgMap);
 }
 
+TEST(CopyMapping2Domain, VerticesMapButAnEdgeDoesNot)
+{
+    // The destination square's bottom edge bulges 0.3 below its chord.
+    tqtolvexgeom::PartTables t = tqtolvexgeom::rectangleTables(5, 0, 6, 1);
+    const double r = (0.25 + 0.09) / 0.6;
+    const double start = std::atan2(-(r - 0.3), -0.5);
+    const double sweep = std::atan2(-(r - 0.3), 0.5) - start;
+    const auto arc = std::make_shared<TolvexArc2>(vnvec::DVec2(5.5, r - 0.3), r, start, sweep);
+    t.edges[0] = tqtolvexgeom::edge2(0, 1, arc, 0.0, r * sweep, 0, 1);
+    DomainCopy c(rectangle(0, 0, 1, 1), Tolvex2Part::fromTables(std::move(t)));
+    expectFailure2([&] { c.map(); }, "Failed_to_deduce_edge_mapping",
+                   "Source and destination domains are not compatible.");
+    EXPECT_EQ(c.m->candMatrices.size(), 8u);
+}
+
 }  // namespace
