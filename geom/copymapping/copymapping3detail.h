@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The failures of the 3D copy mapping, all under the source name "copymapping3", and the
 // readings its sources share.
@@ -39,6 +40,42 @@ inline vnvec::DVec3 vertexPoint(const Array<double, 2>& coords, int v)
     require3(v >= 0 && static_cast<std::size_t>(v) < coords.dim(1) && coords.dim(0) >= 3, __LINE__,
              "Vertex outside the coordinates");
     return {coords(0, v), coords(1, v), coords(2, v)};
+}
+
+// x -> A x + t read from the row lists, flat for the scoring loops.
+struct Affine3 {
+    double a[3][3];
+    double t[3];
+
+    vnvec::DVec3 apply(const vnvec::DVec3& x) const
+    {
+        return {a[0][0] * x[0] + a[0][1] * x[1] + a[0][2] * x[2] + t[0],
+                a[1][0] * x[0] + a[1][1] * x[1] + a[1][2] * x[2] + t[1],
+                a[2][0] * x[0] + a[2][1] * x[1] + a[2][2] * x[2] + t[2]};
+    }
+    // By the rule of Sarrus.
+    double det() const
+    {
+        return a[0][0] * a[1][1] * a[2][2] + a[0][1] * a[1][2] * a[2][0] + a[0][2] * a[1][0] * a[2][1] -
+               a[0][2] * a[1][1] * a[2][0] - a[0][0] * a[1][2] * a[2][1] - a[0][1] * a[1][0] * a[2][2];
+    }
+};
+
+// The transformation of three rows of three and three entries; false, out untouched, for any
+// other shape.
+inline bool readAffine3(const std::vector<std::vector<double>>& A, const std::vector<double>& t, Affine3& out)
+{
+    if (A.size() != 3 || t.size() != 3)
+        return false;
+    for (const auto& row : A)
+        if (row.size() != 3)
+            return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j)
+            out.a[i][j] = A[i][j];
+        out.t[i] = t[i];
+    }
+    return true;
 }
 
 }  // namespace vngeom::copymapping3_detail

@@ -100,6 +100,23 @@ public:
     // transfMatr the 3 by 3 unit matrix, translVect zero.
     void setIdentity();
 
+    // The source records of the listed vertices (coordinates, list order) and the destination
+    // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.
+    void buildPointLists(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
+    // How many source records the current transformation carries within absTol of a destination
+    // record, by a sweep of both key-sorted lists; 0 before the lists are ready, for a singular or
+    // missing matrix, and as soon as the count can no longer exceed budget - 1.
+    int countPointMatches(int budget);
+    // How many destination guide points have a transformed source guide point closer than
+    // absTol; 0 for a singular or missing matrix or an empty list.
+    int countGuidePointMatches(const std::vector<vnvec::DVec3>& src, const std::vector<vnvec::DVec3>& dst);
+    // Whether the box of the eight transformed corners reaches every one of the six extremes
+    // (smallest x, y, z, largest x, y, z), its boundary included.
+    bool coversDestinationExtent(const std::vector<vnvec::DVec3>& corners, const std::vector<vnvec::DVec3>& extremes);
+    // Whether the summed absolute differences of the 3D matrix and translation from the current
+    // ones stay strictly below absTol.
+    bool sameTransformation3(const std::vector<std::vector<double>>& A, const std::vector<double>& t) const;
+
 protected:
     std::vector<EdgComp> srcEdgComps;
     std::vector<EdgComp> dstEdgComps;
@@ -131,6 +148,9 @@ protected:
     std::vector<PointRec> srcPointList;
 
 private:
+    // The transformed source records of countPointMatches, kept between calls.
+    std::vector<PointRec> movedPointList;
+
     // The entity word of dim ("domain" 3, "face" 2) after the range checks of both entity lists.
     const char* checkedEntityWord(int dim) const;
     // Fills the frames' third rows and, from srcFrameMat and dstFrameMat, transfMatr and
