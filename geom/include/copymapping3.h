@@ -99,6 +99,24 @@ public:
 
     // transfMatr the 3 by 3 unit matrix, translVect zero.
     void setIdentity();
+    // The vertex map of the boundary vertices within ten absolute tolerances, then the edge map
+    // of the boundary edges, under the current transformation; their failures propagate.
+    void mapByTransformation();
+    // The acceptance test of a mapping (the transformation deduced first when there is none):
+    // every boundary edge of the destination has a source chain, no two share their middle
+    // source edge, every chain lies on its edge (checkEdgeImage) and every boundary vertex of
+    // the destination is the image of its mapped source vertex (checkVertexImage).
+    bool verifyMapping();
+    // Whether the source chain of the destination edge, walked from the image of its start, has
+    // every listed source edge and each one, its length scaled to the destination edge's, stays
+    // within ten absolute tolerances of its stretch of the destination edge.
+    bool checkEdgeImage(int dstEdge);
+    // Appends the (source edge, +1 along or -1 against) pairs of the edge's entry in walking
+    // order from the source vertex of the edge's start (when unmapped, the entry's vertex whose
+    // image is nearest to it); the walk ends where no remaining edge touches the vertex.
+    void sourceChainOfEdge(int dstEdge, std::vector<std::pair<int, int>>& chain);
+    // Whether the source vertex's image lies within absTol of the destination vertex.
+    bool checkVertexImage(int srcVtx, int dstVtx);
 
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.
