@@ -25,7 +25,7 @@ std::unique_ptr<TestMapping3> mapping3(const GeomMesh& src, const GeomMesh& dst,
     return m;
 }
 
-DVec3 point(const Array<double, 1>& p) { return {p[0], p[1], p[2]}; }
+DVec3 arrayPoint3(const Array<double, 1>& p) { return {p[0], p[1], p[2]}; }
 
 TEST(CopyMapping3Object, FaceMapOfElevenFacesAfterIdentity)
 {
@@ -74,8 +74,8 @@ TEST(CopyMapping3Guidance, EdgePairAnchorsByDirection)
             EXPECT_EQ(m->vertexPairs, c.pairs);
             EXPECT_EQ(m->oppositeDirection, c.opposite);
             EXPECT_TRUE(m->vertexPairsSet && m->edgeMidpointsSet);
-            EXPECT_EQ(point(m->srcEdgeMidpoint), DVec3(0.5, 0, 0));
-            EXPECT_EQ(point(m->dstEdgeMidpoint), DVec3(12, 1, 0));
+            EXPECT_EQ(arrayPoint3(m->srcEdgeMidpoint), DVec3(0.5, 0, 0));
+            EXPECT_EQ(arrayPoint3(m->dstEdgeMidpoint), DVec3(12, 1, 0));
         }
 }
 
@@ -195,7 +195,7 @@ TEST(CopyMapping3Guidance, FaceInnerPoints)
     ASSERT_EQ(m->faceInnerPoints.size(), 6u);
     EXPECT_TRUE(m->innerPointsSet && m->faceInnerPoints[0].isSet);
     EXPECT_FALSE(m->faceInnerPoints[1].isSet || m->faceInnerPoints[2].isSet);
-    EXPECT_EQ(point(m->faceInnerPoints[0].point), DVec3(0.5, 0.5, 0));
+    EXPECT_EQ(arrayPoint3(m->faceInnerPoints[0].point), DVec3(0.5, 0.5, 0));
     EXPECT_EQ(m->faceInnerPoints[0].point.numel(), 3u);
 }
 

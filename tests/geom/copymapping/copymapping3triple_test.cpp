@@ -14,7 +14,7 @@ namespace {
 using Rows = std::vector<std::vector<double>>;
 using vnvec::DVec3;
 
-void expectNear(const Rows& actual, const Rows& expected)
+void expectRowsNear3(const Rows& actual, const Rows& expected)
 {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -29,7 +29,7 @@ double det3(const Rows& a)
 }
 
 // A x + t of the mapping's current transformation.
-DVec3 image(const TestMapping3& m, const DVec3& x)
+DVec3 tripleImage(const TestMapping3& m, const DVec3& x)
 {
     DVec3 y;
     for (int i = 0; i < 3; ++i)
@@ -44,12 +44,12 @@ TEST(CopyMapping3Similarity, IdenticalTriplesAndTheirMirror)
     const auto g = block3({0, 0, 0});
     TestMapping3 m(*g);
     ASSERT_TRUE(m.computeTransformation(kTriple.data(), kTriple.data(), false));
-    expectNear(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-    expectNear({m.translVect}, {{0, 0, 0}});
+    expectRowsNear3(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+    expectRowsNear3({m.translVect}, {{0, 0, 0}});
     // The points span the plane z = 3: the mirror reflects through it.
     ASSERT_TRUE(m.computeTransformation(kTriple.data(), kTriple.data(), true));
-    expectNear(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}});
-    expectNear({m.translVect}, {{0, 0, 6}});
+    expectRowsNear3(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}});
+    expectRowsNear3({m.translVect}, {{0, 0, 6}});
     EXPECT_NEAR(det3(m.transfMatr), -1, 1e-12);
 }
 
@@ -66,23 +66,23 @@ TEST(CopyMapping3Similarity, RotatedAndScaledTriple)
         dst[3 * k + 2] = 2 * p[2] + 30;
     }
     ASSERT_TRUE(m.computeTransformation(kTriple.data(), dst.data(), false));
-    expectNear(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, 2}});
-    expectNear({m.translVect}, {{10, 20, 30}});
+    expectRowsNear3(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, 2}});
+    expectRowsNear3({m.translVect}, {{10, 20, 30}});
 
     const DVec3 a(1, 2, 3), b(4, 2, 3), c(1, 5, 3);
     const auto f = [](const DVec3& p) { return DVec3(-2 * p.y() + 10, 2 * p.x() + 20, 2 * p.z() + 30); };
     m.transfKey = {};
     ASSERT_TRUE(m.computeTripleTransformation(a, b, c, f(a), f(b), f(c), false));
-    expectNear(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, 2}});
+    expectRowsNear3(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, 2}});
     EXPECT_EQ(m.transfKey.proper, 1);
     EXPECT_DOUBLE_EQ(m.transfKey.scale, 2);
     EXPECT_DOUBLE_EQ(m.transfKey.trace, 2);
     EXPECT_EQ(m.transfKey.signScore, m.matrixSignScore());
     // Mirrored on the source side: the source normal turns, so z is reflected before the map.
     ASSERT_TRUE(m.computeTripleTransformation(a, b, c, f(a), f(b), f(c), true));
-    expectNear(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, -2}});
+    expectRowsNear3(m.transfMatr, {{0, -2, 0}, {2, 0, 0}, {0, 0, -2}});
     EXPECT_EQ(m.transfKey.proper, 0);
-    const DVec3 q = image(m, a);
+    const DVec3 q = tripleImage(m, a);
     EXPECT_NEAR((q - f(a)).norm(), 0, 1e-12);
 }
 
@@ -113,8 +113,8 @@ TEST(CopyMapping3Similarity, RefusedTriplesLeaveTheTransformation)
             EXPECT_FALSE(m.computeTripleTransformation(p(c.src, 0), p(c.src, 1), p(c.src, 2), p(c.dst, 0),
                                                        p(c.dst, 1), p(c.dst, 2), mirror));
         }
-        expectNear(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
-        expectNear({m.translVect}, {{7, 8, 9}});
+        expectRowsNear3(m.transfMatr, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}});
+        expectRowsNear3({m.translVect}, {{7, 8, 9}});
         EXPECT_EQ(m.transfKey.scale, 5);
     }
 }
