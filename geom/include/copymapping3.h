@@ -16,6 +16,9 @@ class GeomMesh;
 namespace vnbase {
 class Prop;
 }
+namespace vnutil {
+class SimpleProgress;
+}
 
 namespace vngeom {
 
@@ -118,6 +121,25 @@ public:
     // Whether the source vertex's image lies within absTol of the destination vertex.
     bool checkVertexImage(int srcVtx, int dstVtx);
 
+    // The ranked candidates (candMatrices, candTranslations, candKeys) of the best score among
+    // the similarities and their mirrors that carry a source triple onto an anchor triangle of
+    // destination points: the user's vertex pairs, else the farthest destination extremes and
+    // the extreme or guide point farthest off their line, else the best spread triple found by
+    // trying all. Both sides of the triangle from the first anchor must fit the squared-scale
+    // window [0.9025 minScale2, 1.1025 maxScale2] (two user pairs set it to their own ratio);
+    // an edge pair's midpoints must map within tol; duplicates within absTol are kept once;
+    // the transformed source box must cover the destination extremes. The score is the matched
+    // guide points plus the matched points. With checkMirrored a kept mirror gets proper 2 when
+    // it carries checkVtx onto themselves within tol, else 1. An empty dstVtx gives the
+    // identity alone, without ranking record. Progress up to 0.5 goes to the sink.
+    // "Failed_to_copy_mesh" when no anchor triangle spans an area; "Internal_mesh_error" when
+    // the best scale is below half the square root of minScale2.
+    void findCandidateTransformations(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx,
+                                      bool checkMirrored, const std::vector<int>& checkVtx,
+                                      const std::vector<vnvec::DVec3>& srcGuidePoints, double minScale2,
+                                      double maxScale2, double tol, const std::vector<vnvec::DVec3>& dstGuidePoints,
+                                      std::shared_ptr<vnutil::SimpleProgress>& progress);
+
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.
     void buildPointLists(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
@@ -169,6 +191,10 @@ private:
     // The transformed source records of countPointMatches, kept between calls.
     std::vector<PointRec> movedPointList;
 
+    // P1, P2, P3 of the search's anchor triangle, by the user's pairs, the extremes or, failing
+    // those, by trying every triple; "Failed_to_copy_mesh" when none spans an area.
+    void anchorTriangle(const std::vector<vnvec::DVec3>& dstPoints, const std::vector<vnvec::DVec3>& extremes,
+                        const std::vector<vnvec::DVec3>& dstGuidePoints, double tol, vnvec::DVec3 (&P)[3]) const;
     // The entity word of dim ("domain" 3, "face" 2) after the range checks of both entity lists.
     const char* checkedEntityWord(int dim) const;
     // Fills the frames' third rows and, from srcFrameMat and dstFrameMat, transfMatr and
