@@ -12,7 +12,7 @@
 
 using tqstub::cannedNumber;
 using tqxmesh::detail::begin;
-using tqxmesh::detail::ExclusiveUse;
+using tqxmesh::ExclusiveUse;
 
 namespace {
 

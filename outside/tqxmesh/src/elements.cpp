@@ -15,6 +15,7 @@
 
 using tqstub::cannedNumber;
 using tqxmesh::detail::begin;
+using tqxmesh::detail::heldState;
 
 namespace {
 
@@ -37,17 +38,6 @@ void replace(std::vector<std::string>& list, const std::vector<std::string>& spe
     for (std::size_t i = 0; i < specs.size(); ++i) list[static_cast<std::size_t>(indices[i])] = specs[i];
 }
 
-// What the set holds under the name: "int v", "ints [n: ...]", "other" or "not checked".
-std::string heldState(const vnbase::Prop& props, const std::string& name)
-{
-    if (!props.got(name)) return "not checked";
-    if (props.isInt(name)) return "int " + std::to_string(props.getInt(name));
-    if (!props.isVectorInt(name)) return "other";
-    std::string text;
-    tqstub::detail::put(text, props.getVectorInt(name));
-    return "ints " + text;
-}
-
 // The k-th pointer, k from the canned result of op, gets a new set holding "replaced" = k.
 void replaceCanned(const std::string& op, std::initializer_list<std::shared_ptr<vnbase::Prop>*> pointers)
 {
@@ -59,6 +49,20 @@ void replaceCanned(const std::string& op, std::initializer_list<std::shared_ptr<
 }
 
 }  // namespace
+
+std::string tqxmesh::detail::heldState(const vnbase::Prop& props, const std::string& name)
+{
+    if (!props.got(name)) return "not checked";
+    if (props.isInt(name)) return "int " + std::to_string(props.getInt(name));
+    std::string text;
+    if (props.isDouble(name)) {
+        tqstub::detail::put(text, props.getDouble(name));
+        return "double " + text;
+    }
+    if (!props.isVectorInt(name)) return "other";
+    tqstub::detail::put(text, props.getVectorInt(name));
+    return "ints " + text;
+}
 
 std::vector<int> Xmesh::addElems(const std::vector<std::string>& specs)
 {

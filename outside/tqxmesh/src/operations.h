@@ -2,15 +2,21 @@
 
 // What every operation of the stand-in does before its own work.
 #include "stubkit/recorder.h"
+#include "tqxmesh/stubcontrol.h"
 
 #include <string>
 
 class Xmesh;
+namespace vnbase {
+class Prop;
+}
 
 namespace tqxmesh::detail {
 
-// Notes the caller's guard when observing.
-void noteGuard();
+// What the set holds under the name: "int v", "double v", "ints [n: ...]", "other" or
+// "not checked".
+std::string heldState(const vnbase::Prop& props, const std::string& name);
+
 // Calls back into Java when a callback is armed for op.
 void callBackIfArmed(const std::string& op, const Xmesh& model);
 
@@ -18,7 +24,7 @@ void callBackIfArmed(const std::string& op, const Xmesh& model);
 template <typename... Args>
 void note(const std::string& op, const Args&... args)
 {
-    noteGuard();
+    tqxmesh::noteGuard();
     tqstub::record(op, args...);
 }
 
@@ -30,14 +36,5 @@ void begin(const std::string& op, const Xmesh* model, const Args&... args)
     note(op, model, args...);
     callBackIfArmed(op, *model);
 }
-
-// Counts, while it lives, one operation that needs exclusive use of the process.
-class ExclusiveUse {
-public:
-    ExclusiveUse();
-    ~ExclusiveUse();
-    ExclusiveUse(const ExclusiveUse&) = delete;
-    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
-};
 
 }  // namespace tqxmesh::detail

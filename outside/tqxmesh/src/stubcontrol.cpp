@@ -71,12 +71,12 @@ int mostExclusiveAtOnce() { return exclusiveMost; }
 
 void resetExclusiveCount() { exclusiveMost = 0; }
 
-namespace detail {
-
 void noteGuard()
 {
     if (observing) lastGuard = callerGuard();
 }
+
+namespace detail {
 
 void callBackIfArmed(const std::string& op, const Xmesh& model)
 {
@@ -91,6 +91,8 @@ void callBackIfArmed(const std::string& op, const Xmesh& model)
     if (env->ExceptionCheck()) throw vnbase::Exception("tqxmesh", __LINE__, vnbase::JNI_exception);
 }
 
+}  // namespace detail
+
 ExclusiveUse::ExclusiveUse()
 {
     const int now = ++exclusiveNow;
@@ -101,7 +103,5 @@ ExclusiveUse::ExclusiveUse()
 }
 
 ExclusiveUse::~ExclusiveUse() { --exclusiveNow; }
-
-}  // namespace detail
 
 }  // namespace tqxmesh

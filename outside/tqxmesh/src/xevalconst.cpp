@@ -18,7 +18,7 @@ XEvalConst::XEvalConst(std::shared_ptr<Xmesh> model, std::shared_ptr<XEvalConst>
 XEvalConst::~XEvalConst()
 {
     try {
-        tqxmesh::detail::noteGuard();
+        tqxmesh::noteGuard();
         tqstub::record("XEvalConst::~XEvalConst", static_cast<const XEvalConst*>(this));
     } catch (...) {
         // A destructor records, but an armed failure does not make it throw.

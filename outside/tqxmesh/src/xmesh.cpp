@@ -7,7 +7,7 @@
 
 using tqstub::cannedNumber;
 using tqxmesh::detail::begin;
-using tqxmesh::detail::ExclusiveUse;
+using tqxmesh::ExclusiveUse;
 
 namespace {
 
@@ -20,7 +20,7 @@ Xmesh::Xmesh() : instanceId_(++lastInstanceId) { begin("Xmesh::Xmesh", this); }
 Xmesh::~Xmesh()
 {
     try {
-        tqxmesh::detail::noteGuard();
+        tqxmesh::noteGuard();
         tqstub::record("Xmesh::~Xmesh", static_cast<const Xmesh*>(this));
     } catch (...) {
         // A destructor records, but an armed failure does not make it throw.
@@ -91,7 +91,7 @@ void Xmesh::printReport(const std::string& fileName) const { begin("Xmesh::print
 
 void Xmesh::clearMATLABFunctions()
 {
-    tqxmesh::detail::noteGuard();
+    tqxmesh::noteGuard();
     tqstub::record("Xmesh::clearMATLABFunctions");
 }
 

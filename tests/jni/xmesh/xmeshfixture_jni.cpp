@@ -13,7 +13,10 @@
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
 #include "tqsolver/fullsol.h"
+#include "tqsolver/initializesolver.h"
 #include "tqsolver/solution.h"
+#include "tqarray/sparse.h"
+#include "tqarray/vector.h"
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/stubcontrol.h"
 #include "tqxmesh/xevalconst.h"
@@ -383,4 +386,42 @@ FIXTURE_NATIVE(jboolean, solutionFinished)(JNIEnv* env, jclass, jobject handle)
     return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&]() -> jboolean {
         return vnbase::getWorkspace<Solution>(env, handle)->finished;
     });
+}
+
+FIXTURE_NATIVE(void, setNGdof)(JNIEnv* env, jclass, jobject model, jintArray counts)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { modelOf(env, model).setNGdof(tqjni::fromJava<std::vector<int>>(env, counts)); });
+}
+
+// {rows, columns} of the sparse matrix the set holds under the name; null for another value.
+FIXTURE_NATIVE(jlongArray, sparseShape)(JNIEnv* env, jclass, jobject props, jstring name)
+{
+    return vnbase::jniEntry<jlongArray>(env, site(__LINE__), [&]() -> jlongArray {
+        const vnbase::Prop& prop = *vnbase::getWorkspace<vnbase::Prop>(env, props);
+        const std::string key = narrow(env, name);
+        if (!prop.got(key) || !prop.is(key, vnboost::typeindex::type_id<Sparse>())) return nullptr;
+        const Sparse matrix = prop.get<Sparse>(key);
+        return toJavaNew(env, std::vector<long long>{static_cast<long long>(matrix.getM()),
+                                                     static_cast<long long>(matrix.getN())});
+    });
+}
+
+// The real values of the vector the set holds under the name; null for another value or a
+// complex vector.
+FIXTURE_NATIVE(jdoubleArray, realVector)(JNIEnv* env, jclass, jobject props, jstring name)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&]() -> jdoubleArray {
+        const vnbase::Prop& prop = *vnbase::getWorkspace<vnbase::Prop>(env, props);
+        const std::string key = narrow(env, name);
+        if (!prop.got(key) || !prop.is(key, vnboost::typeindex::type_id<Vector>())) return nullptr;
+        const Vector vector = prop.get<Vector>(key);
+        if (vector.isComplex()) return nullptr;
+        return toJavaNew(env, std::vector<double>(vector.getdArr(), vector.getdArr() + vector.size()));
+    });
+}
+
+FIXTURE_NATIVE(void, registerSolverChecks)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [] { vnsolver::initializeSolver(); });
 }

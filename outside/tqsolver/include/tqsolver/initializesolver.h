@@ -5,7 +5,11 @@
 namespace vnsolver {
 
 // Start-up hook of the solver library; the bridge calls it once per process. Registers the
-// process-wide check of "blocksize": an int, default 1000.
+// process-wide checks of the options: "blocksize" an int, default 1000; "tol" a real and
+// "maxiter" an int, both without default; "assemtol" a real, default 1e-12; "cachepattern",
+// "complexfun", "complex", "matherr" and "assempara" one of "on" and "off", defaults "on", "off",
+// "off", "off" and "on"; "hashsize" an int, default 0; "domwise" and "solcomp" lists of strings,
+// "gmap", "mcase" and "mcasesrc" lists of ints, all without default.
 __attribute__((visibility("default"))) void initializeSolver();
 
 }  // namespace vnsolver

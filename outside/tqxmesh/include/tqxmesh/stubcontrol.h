@@ -19,9 +19,21 @@ TQXMESH_API std::string observedGuard();
 TQXMESH_API void callBackOnNext(const std::string& op);
 
 // The operations that need exclusive use of the process (setDofVersion, getDofVersion,
-// xmeshInfoProps and getVarErrors) count how many of them run at once; the most seen since the
-// last reset.
+// xmeshInfoProps, getVarErrors, getNStateDofs and the solver stand-in's drivers) count how many
+// of them run at once; the most seen since the last reset.
 TQXMESH_API int mostExclusiveAtOnce();
 TQXMESH_API void resetExclusiveCount();
+
+// Notes the guard of the calling entry when observing; every operation of the stand-ins calls it.
+TQXMESH_API void noteGuard();
+
+// Counts, while it lives, one operation that needs exclusive use of the process.
+class TQXMESH_API ExclusiveUse {
+public:
+    ExclusiveUse();
+    ~ExclusiveUse();
+    ExclusiveUse(const ExclusiveUse&) = delete;
+    ExclusiveUse& operator=(const ExclusiveUse&) = delete;
+};
 
 }  // namespace tqxmesh

@@ -5,6 +5,8 @@
 #include "tqxmesh/nativeobjecttag.h"
 
 #include "serializable.h"
+#include "tqarray/fwd.h"
+#include "tqsolver/fwd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -202,12 +204,34 @@ public:
     // The canned result 1 puts a new set holding "replaced" = 1 into the pointer.
     void setGlobalPnamesAndValues(std::shared_ptr<vnbase::Prop>& values);
 
+    // Assembly and counts. The options are recorded as the set's address and what it holds under
+    // "assemtol", "mcase" and "mcasesrc" ("double v", "ints [n: ...]", "not checked"), the
+    // solution and the other model as their addresses, each model with its lock depth.
+    // Checks "assemtol" with its default.
+    static void assemInitCheck(vnbase::Prop& options);
+    void assemInit(const vnbase::Prop& options, Solution& solution);
+    // The matrix becomes an empty m by n one for the canned list "m,n" of the operation's name;
+    // without one it is left as it came.
+    void xMapSolJac(vnutil::RunInfo& run, const vnbase::Prop& options, const Xmesh& other, Sparse& matrix);
+    // The matrix as xMapSolJac leaves it; the index array becomes the canned list of
+    // "Xmesh::xSORVecMatrix.colind" (empty text none), the pointer left empty without one.
+    void xSORVecMatrix(const vnbase::Prop& options, Sparse& matrix, std::shared_ptr<Array<int, 1>>& indices);
+    // Canned, default 0; getNStateDofs needs exclusive use of the process.
+    int getNDofs(int number, bool all) const;
+    int getNStateDofs(int number) const;
+    // The list setNGdof gave, empty at first.
+    const std::vector<int>& getNGdof() const;
+    int getNExplEvents() const;
+    int getNImplEvents() const;
+
     // For tests: what the model keeps, filled and read without recording.
     void addWarning(const std::string& warning);
     void addVarError(const std::string& error);
     std::shared_ptr<NativeModelEntityProvider> getNativeModelEntityProvider() const;
     // 3 at first.
     void setSDim(int sdim);
+    // Set while no getNGdof runs.
+    void setNGdof(std::vector<int> counts);
     void setUndefValues(std::vector<std::vector<std::string>> names, std::vector<std::string> meshList);
 
 private:
@@ -245,6 +269,7 @@ private:
     std::vector<std::vector<std::string>> fieldCompNames_;
     std::vector<std::vector<std::string>> fieldCompNamesInternal_;
     std::atomic<bool> meshExtended_{false};
+    std::vector<int> ngdof_;
     // The model lock and its depth.
     mutable std::recursive_mutex lock_;
     mutable std::atomic<int> lockDepth_{0};

@@ -20,7 +20,6 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.function.Consumer;
 import java.util.stream.Stream;
-import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
@@ -33,12 +32,6 @@ import org.junit.jupiter.params.provider.ValueSource;
 class XmeshElementsTest extends NativeLayerTest {
     private static final String[] THREE = {"a", "b", "c"};
     private static final String OWN_MCASE_CHECK = "An int or a vector of ints.";
-
-    // The Java side gives "mcase" as an option, a name the solver library registers.
-    @BeforeAll
-    static void registerMcase() {
-        XmeshFixture.registerIntCheck("mcase", 1);
-    }
 
     @BeforeEach
     void clearLog() {

@@ -128,4 +128,27 @@ final class XmeshFixture {
 
     /** The finished flag of the handle's solution. */
     static native boolean solutionFinished(CPointer solution);
+
+    /** The list the model's degree-of-freedom counts give. */
+    static native void setNGdof(CPointer model, int[] counts);
+
+    /** {rows, columns} of the sparse matrix the set holds under the name; null for another value. */
+    static native long[] sparseShape(CPointer props, String name);
+
+    /** The values of the real vector the set holds under the name; null for another value. */
+    static native double[] realVector(CPointer props, String name);
+
+    /** Registers the solver library's process-wide option checks again, as at start-up. */
+    static native void registerSolverChecks();
+
+    /** The guard that the latest stand-in operation of call saw, observed only while call runs. */
+    static String guardSeenBy(Runnable call) {
+        observeGuards(true);
+        try {
+            call.run();
+            return observedGuard();
+        } finally {
+            observeGuards(false);
+        }
+    }
 }

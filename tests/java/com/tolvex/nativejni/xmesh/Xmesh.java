@@ -191,4 +191,20 @@ public final class Xmesh {
     public static native void getLSQtListsAndParams(CPointer model, CPointer first, CPointer second);
 
     public static native void setGlobalPnamesAndValues(CPointer model, CPointer values);
+
+    public static native void assemInit(CPointer model, CPointer options, CPointer solution);
+
+    public static native void xMapSolJac(CPointer model, CPointer otherModel, CPointer options, CPointer result);
+
+    public static native void xSORVecMatrix(CPointer model, CPointer options, CPointer result);
+
+    public static native int getNDofs(CPointer model, int number);
+
+    public static native int getNStateDofs(CPointer model, int number);
+
+    public static native int[] getNDofsAll(CPointer model);
+
+    public static native int getNExplEvents(CPointer model);
+
+    public static native int getNImplEvents(CPointer model);
 }
