@@ -15,6 +15,7 @@
 #include "tqsolver/fullsol.h"
 #include "tqsolver/initializesolver.h"
 #include "tqsolver/solution.h"
+#include "tqsolver/stubcontrol.h"
 #include "tqarray/sparse.h"
 #include "tqarray/vector.h"
 #include "tqxmesh/nativemodelentityprovider.h"
@@ -419,6 +420,16 @@ FIXTURE_NATIVE(jdoubleArray, realVector)(JNIEnv* env, jclass, jobject props, jst
         if (vector.isComplex()) return nullptr;
         return toJavaNew(env, std::vector<double>(vector.getdArr(), vector.getdArr() + vector.size()));
     });
+}
+
+FIXTURE_NATIVE(void, callBackOnDriver)(JNIEnv* env, jclass, jstring op, jobject callback)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqsolver::callBackOnNext(env, narrow(env, op), callback); });
+}
+
+FIXTURE_NATIVE(void, releaseKeptDatabases)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [] { tqsolver::releaseKeptDatabases(); });
 }
 
 FIXTURE_NATIVE(void, registerSolverChecks)(JNIEnv* env, jclass)

@@ -138,6 +138,12 @@ final class XmeshFixture {
     /** The values of the real vector the set holds under the name; null for another value. */
     static native double[] realVector(CPointer props, String name);
 
+    /** The next call of the solver driver op runs the callback on the driver's thread. */
+    static native void callBackOnDriver(String op, Runnable callback);
+
+    /** Drops the temporary databases that drivers kept. */
+    static native void releaseKeptDatabases();
+
     /** Registers the solver library's process-wide option checks again, as at start-up. */
     static native void registerSolverChecks();
 
