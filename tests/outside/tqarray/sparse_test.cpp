@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <complex>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -273,6 +274,44 @@ TEST(Sparse, Algebra)
     EXPECT_EQ(dense(a), (Dense{{1, 0}, {0, -1}, {2, 0}})) << "operands unchanged";
 }
 
+TEST(Sparse, ProductsConcatenationsAndClearedColumns)
+{
+    using Dense = std::vector<std::vector<double>>;
+    const Sparse a = triplets({0, 1, 0}, {0, 1, 2}, {1, -1, 2}, 2, 3);  // [1 0 2; 0 -1 0]
+    const Sparse c = triplets({1, 0, 2}, {0, 1, 0}, {1, 1, 2}, 3, 2);   // [0 1; 1 0; 2 0]
+    const auto block = [](const Sparse& s) { return std::make_shared<Sparse>(s); };
+    const Sparse two = triplets({0, 1}, {1, 0}, {5, 6}, 2, 2);
+    const Sparse one = triplets({1}, {0}, {7}, 2, 1);
+
+    const struct {
+        const char* label;
+        Sparse result;
+        std::uint64_t columns;
+        Dense expected;
+    } cases[] = {
+        {"product", vnarray::mul(a, c, 0), 2, {{4, -1}, {1, 0}}},
+        {"product with the identity", vnarray::mul(Sparse::eye(2, 2), a, 0), 3, dense(a)},
+        {"blocks of 2, 0 and 1 columns", Sparse::hcat({block(two), block(Sparse().resize(2, 0)), block(one)}, 2), 3,
+         {{0, 6}, {5, 0}, {0, 7}}},
+        {"no blocks", Sparse::hcat({}, 4), 0, {}},
+        {"masked columns", Sparse(a).clearColumns({1, 0, 3}), 3, {{0, 0}, {0, -1}, {0, 0}}},
+        {"no column masked", Sparse(a).clearColumns({0, 0, 0}), 3, dense(a)},
+    };
+    for (const auto& t : cases) {
+        EXPECT_EQ(t.result.getN(), t.columns) << t.label;
+        EXPECT_EQ(dense(t.result), t.expected) << t.label;
+        EXPECT_TRUE(canonical(t.result)) << t.label;
+    }
+    EXPECT_EQ(Sparse::hcat({}, 4).getM(), 4u);
+    EXPECT_EQ(Sparse(a).clearColumns({1, 1, 1}).getM(), 2u) << "size kept";
+
+    EXPECT_THROW(vnarray::mul(a, c, 1), std::invalid_argument);
+    EXPECT_THROW(vnarray::mul(a, a, 0), std::invalid_argument);
+    EXPECT_THROW(Sparse::hcat({block(two), block(c)}, 2), std::invalid_argument);
+    EXPECT_THROW(Sparse::hcat({block(two), nullptr}, 2), std::invalid_argument);
+    EXPECT_THROW(Sparse(a).clearColumns({0, 1}), std::invalid_argument);
+}
+
 TEST(Sparse, ComplexAlgebra)
 {
     Vector vals(2, true);
@@ -287,6 +326,10 @@ TEST(Sparse, ComplexAlgebra)
     EXPECT_EQ(text(vnarray::transpose(z, 1)), "Sparse 2 x 2 nnz=2\n(1,0) (1,-2)\n(0,1) (0,1)\n");
     EXPECT_EQ(text(vnarray::transpose(z, 2)), "Sparse 2 x 2 nnz=2\n(1,0) (1,2)\n(0,1) (0,-1)\n");
     EXPECT_EQ(text(z * z), "Sparse 2 x 2 nnz=2\n(0,0) (2,-1)\n(1,1) (2,-1)\n");
+    EXPECT_EQ(text(Sparse::hcat({std::make_shared<Sparse>(Sparse::eye(2, 1)), std::make_shared<Sparse>(z)}, 2)),
+              "Sparse 2 x 3 nnz=3\n(0,0) (1,0)\n(1,1) (0,-1)\n(0,2) (1,2)\n")
+        << "real block beside a complex one";
+    EXPECT_EQ(text(Sparse(z).clearColumns({0, 1})), "Sparse 2 x 2 nnz=1\n(1,0) (0,-1)\n");
 
     const std::complex<double> i(0, 1);
     const Sparse eye = Sparse::eye(2, 2);

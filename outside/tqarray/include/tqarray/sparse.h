@@ -22,6 +22,8 @@ Sparse transpose(const Sparse& a, int mode);
 Sparse subMatrix(const Sparse& a, const std::vector<int>& rows, const std::vector<int>& cols);
 // The sum of a non-empty list of matrices of one shape.
 Sparse addMany(const std::vector<Sparse>& list);
+// Mode 0 the product a b; no other mode is offered.
+Sparse mul(const Sparse& a, const Sparse& b, int mode);
 }  // namespace vnarray
 
 // Sparse M by N matrix, real or complex, in compressed sparse columns: colStart has N + 1
@@ -215,6 +217,29 @@ public:
     {
         storage_ = std::make_shared<Storage>(n_);
         return *this;
+    }
+
+    // Removes every entry of each column whose mask value is not 0; one mask value per column.
+    Sparse& clearColumns(const std::vector<int>& mask)
+    {
+        if (mask.size() != n_)
+            throw std::invalid_argument("Sparse: one mask value per column needed");
+        *this = dispatch(real_, [this, &mask](auto tag) { return keptColumns<decltype(tag)>(*this, mask); });
+        return *this;
+    }
+
+    // The blocks side by side in list order, each with the given row count.
+    static Sparse hcat(const std::vector<std::shared_ptr<Sparse>>& blocks, unsigned long rows)
+    {
+        bool real = true;
+        for (const std::shared_ptr<Sparse>& block : blocks) {
+            if (!block || block->m_ != rows)
+                throw std::invalid_argument("Sparse: blocks of a concatenation need the given row count");
+            real = real && block->real_;
+        }
+        if (real)
+            return concatenated<double>(blocks, rows, false);
+        return concatenated<std::complex<double>>(blocks, rows, true);
     }
 
     // The sum of a non-empty list of matrices of one shape.
@@ -494,6 +519,43 @@ private:
     }
 
     template <typename T>
+    static Sparse keptColumns(const Sparse& a, const std::vector<int>& mask)
+    {
+        Builder<T> out(a.m_, a.n_, a.getNnz());
+        const T* values = a.valuesAs<T>();
+        for (std::uint64_t col = 0; col < a.n_; ++col) {
+            if (mask[col] == 0)
+                for (std::uint64_t k = a.storage_->colStart[col]; k < a.storage_->colStart[col + 1]; ++k)
+                    out.push(a.storage_->rows[k], values[k]);
+            out.endColumn(col);
+        }
+        return out.finish();
+    }
+
+    template <typename T>
+    static Sparse concatenated(const std::vector<std::shared_ptr<Sparse>>& blocks, std::uint64_t rows, bool complex)
+    {
+        std::uint64_t columns = 0;
+        std::uint64_t room = 0;
+        for (const std::shared_ptr<Sparse>& block : blocks) {
+            columns += block->n_;
+            room += block->getNnz();
+        }
+        Builder<T> out(rows, columns, room);
+        std::uint64_t at = 0;
+        for (const std::shared_ptr<Sparse>& block : blocks) {
+            const Sparse source = complex ? block->complexified() : *block;
+            const T* values = source.valuesAs<T>();
+            for (std::uint64_t col = 0; col < source.n_; ++col, ++at) {
+                for (std::uint64_t k = source.storage_->colStart[col]; k < source.storage_->colStart[col + 1]; ++k)
+                    out.push(source.storage_->rows[k], values[k]);
+                out.endColumn(at);
+            }
+        }
+        return out.finish();
+    }
+
+    template <typename T>
     static Sparse sumOf(const std::vector<Sparse>& list)
     {
         const Sparse& first = list.front();
@@ -698,5 +760,12 @@ inline Sparse subMatrix(const Sparse& a, const std::vector<int>& rows, const std
 }
 
 inline Sparse addMany(const std::vector<Sparse>& list) { return Sparse::addMany(list); }
+
+inline Sparse mul(const Sparse& a, const Sparse& b, int mode)
+{
+    if (mode != 0)
+        throw std::invalid_argument("Sparse: product mode 0 expected");
+    return a * b;
+}
 
 }  // namespace vnarray
