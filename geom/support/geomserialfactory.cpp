@@ -3,6 +3,7 @@
 #include "geom0.h"
 #include "geom1part.h"
 #include "geomattrib.h"
+#include "geommanager.h"
 #include "selectionserializable.h"
 #include "utilserialfactory.h"
 
@@ -32,13 +33,20 @@ std::shared_ptr<vnbase::Serializable> copy(vnboost::any& argument)
     return source ? std::make_shared<C>(*source) : std::make_shared<C>();
 }
 
+// A new empty object of class C; the argument is not examined.
+template <typename C>
+std::shared_ptr<vnbase::Serializable> fresh(vnboost::any&)
+{
+    return std::make_shared<C>();
+}
+
 struct GeomserialfactoryRow {
     const char* classId;
     Creator create;
 };
 
-// The rows in their fixed order of matching; the other geometry objects and the geometry
-// manager ("Geom1Assembly" ... "GeomManager") take their places as their classes come.
+// The rows in their fixed order of matching; the other geometry objects ("Geom1Assembly" ...)
+// take their places as their classes come.
 const GeomserialfactoryRow rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
@@ -46,6 +54,7 @@ const GeomserialfactoryRow rows[] = {
     {"Geom0", copy<Geom0>},
     {"Geom1", copy<Geom1Part>},
     {"Selection", copy<SelectionSerializable>},
+    {"GeomManager", fresh<GeomManager>},
 };
 
 }  // namespace

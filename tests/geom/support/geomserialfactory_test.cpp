@@ -4,6 +4,7 @@
 #include "geom1part.h"
 #include "geom1vtx.h"
 #include "geomattrib.h"
+#include "geommanager.h"
 #include "onlyfactory.h"
 #include "selectionserializable.h"
 #include "serialstream.h"
@@ -136,6 +137,19 @@ TEST(GeomSerialFactory, OneDimensionalPartsEmptyOrCopiedWithSharedVertices)
     ASSERT_EQ(copy->getNumVtx(), 2);
     EXPECT_EQ(copy->getVtx(1), part->getVtx(1));
     EXPECT_THROW(create("Geom1", std::shared_ptr<Geom>(part)), vnboost::bad_any_cast);
+}
+
+TEST(GeomSerialFactory, AGeomManagerIsAlwaysNewAndEmpty)
+{
+    const auto source = std::make_shared<GeomManager>();
+    const vnboost::any arguments[] = {vnboost::any(), vnboost::any(source), vnboost::any(7)};
+    for (const vnboost::any& argument : arguments) {
+        const auto made = std::dynamic_pointer_cast<GeomManager>(create("GeomManager", argument));
+        ASSERT_NE(made, nullptr);
+        EXPECT_NE(made, source);
+        EXPECT_EQ(made->getObjects().getHashSize(), 2048u);
+        EXPECT_EQ(made->getVersions().size(), 1u);
+    }
 }
 
 using GeomFactoryRegistered = OnlyFactoryTest<GeomSerialFactory>;

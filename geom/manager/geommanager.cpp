@@ -1,0 +1,114 @@
+#include "geommanager.h"
+
+#include "exception.h"
+
+namespace {
+
+constexpr const char* geommanagerSource = "geommanager";
+constexpr unsigned int geommanagerInitialKeys = 1000;
+
+[[noreturn]] void geommanagerAssertionFailure(int line)
+{
+    throw vnbase::Exception(geommanagerSource, line, "TOLVEX_assertion_failure");
+}
+
+// A new history holding the very maps of source.
+std::shared_ptr<AssocHistory> geommanagerSharedMaps(const AssocHistory& source)
+{
+    std::vector<AssocHistory::Entry> entries;
+    entries.reserve(static_cast<std::size_t>(source.getNParents()));
+    for (int k = 0; k < source.getNParents(); ++k)
+        entries.emplace_back(source.getParentIndex(k), source.getParentMap(k));
+    return std::make_shared<AssocHistory>(entries);
+}
+
+}  // namespace
+
+AssocObject::AssocObject(int refCount, const std::shared_ptr<AssocHistory>& history,
+                         const std::vector<std::vector<int>>& parentIds, int keepInfo,
+                         const std::vector<int>& nEntities)
+    : refCount(refCount), history(history), keepInfo(keepInfo), nEntities(nEntities)
+{
+    if (parentIds.empty())
+        return;
+    if (!history)
+        geommanagerAssertionFailure(__LINE__);
+    parents.reserve(static_cast<std::size_t>(history->getNParents()));
+    for (int i = 0; i < history->getNParents(); ++i) {
+        const int at = history->getParentIndex(i);
+        if (at < 0 || static_cast<std::size_t>(at) >= parentIds.size())
+            geommanagerAssertionFailure(__LINE__);
+        parents.push_back(parentIds[static_cast<std::size_t>(at)]);
+    }
+}
+
+AssocObject::AssocObject(const AssocObject& other)
+    : refCount(other.refCount),
+      history(other.history ? geommanagerSharedMaps(*other.history) : nullptr),
+      parents(other.parents),
+      keepInfo(other.keepInfo),
+      nEntities(other.nEntities),
+      adjInfo(other.adjInfo ? std::make_shared<AssocAdjInfo>(*other.adjInfo) : nullptr),
+      visitMark(other.visitMark),
+      visitValue(other.visitValue)
+{
+}
+
+AssocOperation::~AssocOperation() = default;
+
+GeomManager::GeomManager() : objects(geommanagerInitialKeys) { versions[0] = AssocVersion{}; }
+
+GeomManager::GeomManager(const GeomManager& other) : objects(other.objects.getNInserted()), visitStamp(other.visitStamp)
+{
+    versions[0] = AssocVersion{};
+    for (auto it = other.objects.begin(); it != other.objects.end(); ++it) {
+        const auto& [id, object] = *it;
+        if (!object)
+            continue;
+        if (!objects.insert(id, std::make_shared<AssocObject>(*object)).second)
+            geommanagerAssertionFailure(__LINE__);
+    }
+}
+
+GeomManager::~GeomManager() = default;
+
+void GeomManager::serializeRaw(OSerialStream&, vnbase::Prop&) const
+{
+    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+}
+
+void GeomManager::deserializeRaw(ISerialStream&)
+{
+    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+}
+
+std::uint64_t GeomManager::calculateCheckSum() const
+{
+    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+}
+
+std::string GeomManager::getClassID() const { return "GeomManager"; }
+
+bool GeomManager::hasAssoc(const std::vector<int>& id) const
+{
+    const std::shared_ptr<AssocObject>* object = objects.find(id);
+    return object && *object;
+}
+
+const std::vector<std::vector<int>>& GeomManager::getParents(const std::vector<int>& id) const
+{
+    const std::shared_ptr<AssocObject>* object = objects.find(id);
+    if (!object || !*object)
+        geommanagerAssertionFailure(__LINE__);
+    return (*object)->parents;
+}
+
+AssocObject& GeomManager::getAssocObject(const std::vector<int>& id) const
+{
+    const std::shared_ptr<AssocObject>* object = objects.find(id);
+    if (!object)
+        geommanagerAssertionFailure(__LINE__);
+    if (!*object)
+        geommanagerAssertionFailure(__LINE__);
+    return **object;
+}
