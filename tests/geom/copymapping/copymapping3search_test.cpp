@@ -88,6 +88,27 @@ TEST(CopyMapping3Search, UserVertexPairsFixTheAnchors)
     }
 }
 
+TEST(CopyMapping3Search, MirrorsThatFixTheSharedVerticesRankFirst)
+{
+    // The lower block onto the upper one of the same geometry, sharing the face of vertices 4 .. 7.
+    const auto g = stackedBlocks();
+    TestMapping3 m(*g, *g, true, {0}, {1}, {});
+    std::shared_ptr<vnutil::SimpleProgress> none;
+    m.findCandidateTransformations(kCorners, {4, 5, 6, 7, 8, 9, 10, 11}, true, {4, 5, 6, 7}, {}, 1, 1, 1e-3, {},
+                                   none);
+    ASSERT_EQ(m.candKeys.size(), 48u);
+    EXPECT_EQ(m.candKeys[0].proper, 2);
+    EXPECT_EQ(m.candMatrices[0], (Rows{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}));
+    EXPECT_NEAR(searchImage3(m.candMatrices[0], m.candTranslations[0], {0, 0, 0}).z(), 2, 1e-12);
+    // The mirror through the shared face turned about the vertical axis: four marked 2; the
+    // other mirrors 1, like the 24 rotations.
+    int marked = 0, others = 0;
+    for (const auto& key : m.candKeys)
+        (key.proper == 2 ? marked : others) += key.proper == 2 || key.proper == 1;
+    EXPECT_EQ(marked, 4);
+    EXPECT_EQ(others, 44);
+}
+
 TEST(CopyMapping3Search, Failures)
 {
     // All destination vertices on one line.
