@@ -150,6 +150,17 @@ public:
 
     // faceNormal with false.
     void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n) const { faceNormal(fac, p, n, false); }
+    // The edge's polygon at arc length s with nDeriv arc-length derivatives (outputs above it may
+    // be null); an edge outside the object raises "Edge_index_not_valid" with "Edge".
+    void edgeEvalArcLenPar(int edg, double s, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* d1, vnvec::DVec3* d2,
+                           vnvec::DVec3* d3) const;
+    // Arc lengths and distances of n points following the edge's polygon from s0, at the object's
+    // absolute tolerance; the index checked as in edgeEvalArcLenPar.
+    void edgeChainProject(int edg, int n, const vnvec::DVec3* pts, double s0, double* par, double* dist) const;
+    // The oriented unit normal at the singular parameter point p of face p.face, the limit of the
+    // normals at points approaching p from the face points a and b.
+    void faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b,
+                            vnvec::DVec3& n) const;
     // One getEdgAdjFac entry per edge.
     void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
     // getEdgIsolDomExt; without ext an isolated edge in a finite void gets domain 0.
@@ -175,6 +186,9 @@ protected:
     mutable std::vector<std::shared_ptr<const VirtualFacTopo>> virtFacTopo;
     mutable std::shared_ptr<vngeom::DomAdj> adjCache;
 };
+
+// Position and arc-length derivative of the polygon at arc length s.
+TQGEOM_API void evalEdgeChainPointTangent(const EdgePolygon& polygon, double s, vnvec::DVec3* x, vnvec::DVec3* dx);
 
 // A geometry (not a mesh) of space dimension 3 as Geom3; "Internal_geometry_error" with "Geom3
 // object expected" for a mesh or another dimension, std::bad_cast for another class.

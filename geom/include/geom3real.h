@@ -70,7 +70,8 @@ public:
     using Geom3::faceNormal;
     using Geom3::getVtxCoord;
     using Geom3::isSingularFac;
-    // "Unsupported_operation_on_this_type_of_object" until defined for real geometry.
+    // The face record's evaluation surface; an order outside 0 .. 2 raises
+    // "Internal_geometry_error", a face outside the object "Face_index_not_valid" with "Face".
     void faceEval(int fac, double u, double v, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* xu, vnvec::DVec3* xv, vnvec::DVec3* xuu, vnvec::DVec3* xuv, vnvec::DVec3* xvv) const override;
     void faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv, Array<double, 3>& out) const override;
     void evalCoordFac(const vngeom::Param2d& p, vnvec::DVec3& x) const override;
@@ -79,6 +80,11 @@ public:
     void getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const override;
     void evalNormal(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 2>& n) const override;
     void faceFF2(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 3>& ff2, Array<double, 2>& out) const override;
+    // Unit tangents and the second fundamental form of unit tangents at the singular point p of
+    // face p.face, the limit of its values at points approaching p from a and from b.
+    void ff2Singular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b, vnvec::DVec3& t1,
+                     vnvec::DVec3& t2, double& L, double& M, double& N) const;
+    // "Unsupported_operation_on_this_type_of_object" until defined for real geometry.
     double pointProjectFac(int fac, const vngeom::Param2d& guess, const vnvec::DVec3& x, vngeom::Param2d& p) const override;
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, std::vector<vngeom::Param2d>& p) const override;
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, bool startSingular, bool endSingular, const vnvec::DVec2& startPar, const vnvec::DVec2& endPar, std::vector<vnvec::DVec2>& par) const override;

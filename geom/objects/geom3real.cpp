@@ -260,46 +260,6 @@ void Geom3Real::getRealToVirtualMap(const std::vector<std::vector<int>>&, std::v
     }
 }
 
-void Geom3Real::faceEval(int, double, double, int, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::faceDeriv(const Array<int, 1>&, const Array<double, 2>&, int, Array<double, 3>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::evalCoordFac(const vngeom::Param2d&, vnvec::DVec3&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::faceNormal(int, const vngeom::Param2d&, vnvec::DVec3&, bool) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::faceNormal(int, const std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::getFacNormalInVtx(int, int, vnvec::DVec3&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::evalNormal(const Array<int, 1>&, const Array<double, 2>&, Array<double, 2>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::faceFF2(const Array<int, 1>&, const Array<double, 2>&, Array<double, 3>&, Array<double, 2>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
 double Geom3Real::pointProjectFac(int, const vngeom::Param2d&, const vnvec::DVec3&, vngeom::Param2d&) const
 {
     geom3realRefuseUnsupported(__LINE__);

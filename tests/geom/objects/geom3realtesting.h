@@ -29,18 +29,22 @@ inline PartTables::Face face3(std::shared_ptr<TolvexSurf> surface, double umax, 
     return f;
 }
 
-// The octant of the unit sphere with x, y, z >= 0 as one face: vertices (1, 0, 0), (0, 1, 0) and
-// the pole (0, 0, 1); arc edges along the equator, up to the pole and back down.
-inline PartTables sphereOctantTables()
+// The octant of the sphere of radius r around the origin with x, y, z >= 0 as one face: vertices
+// (r, 0, 0), (0, r, 0) and the pole (0, 0, r); arc edges along the equator, up to the pole and
+// back down.
+inline PartTables sphereOctantTables(double r = 1.0)
 {
     PartTables t;
     t.sdim = 3;
-    t.vertices = {{{1, 0, 0}}, {{0, 1, 0}}, {{0, 0, 1}}};
+    t.vertices = {{{r, 0, 0}}, {{0, r, 0}}, {{0, 0, r}}};
     const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
-    t.edges = {edge3(0, 1, std::make_shared<TolvexArc3>(o, x, y, 1.0, 0.0, quarter), 0, quarter),
-               edge3(1, 2, std::make_shared<TolvexArc3>(o, y, z, 1.0, 0.0, quarter), 0, quarter),
-               edge3(2, 0, std::make_shared<TolvexArc3>(o, x, z, 1.0, 0.0, quarter), quarter, 0)};
-    t.faces = {face3(std::make_shared<TolvexSphere>(o, z, x, 1.0, 0.0, quarter, 0.0, quarter), quarter, quarter,
+    const auto arc = [&](const DVec3& from, const DVec3& to) {
+        return std::make_shared<TolvexArc3>(o, from, to, r, 0.0, quarter);
+    };
+    const auto equator = arc(x, y), up = arc(y, z), down = arc(x, z);
+    t.edges = {edge3(0, 1, equator, 0, equator->getParMax(0)), edge3(1, 2, up, 0, up->getParMax(0)),
+               edge3(2, 0, down, down->getParMax(0), 0)};
+    t.faces = {face3(std::make_shared<TolvexSphere>(o, z, x, r, 0.0, quarter, 0.0, quarter), quarter, quarter,
                      {{0, 1}, {1, 1}, {2, 1}})};
     return t;
 }

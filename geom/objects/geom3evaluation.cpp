@@ -1,0 +1,80 @@
+#include "geom3.h"
+
+#include "edgepolygon.h"
+#include "exception.h"
+#include "geominfo.h"
+#include "limitextrapolation.h"
+#include "tqarray/array.h"
+
+#include <array>
+
+namespace {
+
+void geom3evalCheckEdge(const Geom3& g, int edg, int line)
+{
+    if (edg < 0 || edg >= g.getNumEdg())
+        throw vnbase::Exception("geom3", line, "Edge_index_not_valid", "Edge", edg);
+}
+
+constexpr int singularPairs = 5;
+
+}  // namespace
+
+void evalEdgeChainPointTangent(const EdgePolygon& polygon, double s, vnvec::DVec3* x, vnvec::DVec3* dx)
+{
+    polygon.edgeChainEval(1, &s, 1, x, dx, nullptr, nullptr);
+}
+
+void Geom3::edgeEvalArcLenPar(int edg, double s, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* d1, vnvec::DVec3* d2,
+                              vnvec::DVec3* d3) const
+{
+    geom3evalCheckEdge(*this, edg, __LINE__);
+    getEdgePolygon(edg, false)->edgeChainEval(1, &s, nDeriv, x, d1, d2, d3);
+}
+
+void Geom3::edgeChainProject(int edg, int n, const vnvec::DVec3* pts, double s0, double* par, double* dist) const
+{
+    geom3evalCheckEdge(*this, edg, __LINE__);
+    getEdgePolygon(edg, false)->edgeChainProject(n, pts, s0, par, dist, getAbsTol());
+}
+
+void Geom3::faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b,
+                               vnvec::DVec3& n) const
+{
+    // Pairs at 1/2, 1/8, 1/64, 1/1024 and 1/32768 of the way from p to a and to b.
+    const vnvec::DVec2 P(p.u, p.v);
+    constexpr std::array<double, singularPairs> distance{1.0 / 2, 1.0 / 8, 1.0 / 64, 1.0 / 1024, 1.0 / 32768};
+    Array<int, 1> faces(2 * singularPairs);
+    Array<double, 2> par(2, 2 * singularPairs);
+    for (int k = 0; k < singularPairs; ++k) {
+        const vnvec::DVec2 A = P + distance[k] * (a - P), B = P + distance[k] * (b - P);
+        faces(2 * k) = faces(2 * k + 1) = p.face;
+        par(0, 2 * k) = A.x();
+        par(1, 2 * k) = A.y();
+        par(0, 2 * k + 1) = B.x();
+        par(1, 2 * k + 1) = B.y();
+    }
+    Array<double, 3> deriv;
+    faceDeriv(faces, par, 1, deriv);
+    std::vector<vnvec::DVec3> normals;
+    evalFaceNormal(deriv, std::vector<int>(2 * singularPairs, getBndMfdSense(p.face)), normals);
+
+    std::array<vnvec::DVec3, singularPairs> mean;
+    std::array<double, singularPairs> spread{};
+    for (int k = 0; k < singularPairs; ++k) {
+        const vnvec::DVec3 sum = normals[2 * k] + normals[2 * k + 1];
+        mean[k] = sum / sum.norm();
+        spread[k] = (normals[2 * k] - normals[2 * k + 1]).norm2();
+    }
+    int accepted = 1;
+    while (accepted < singularPairs && spread[accepted] < spread[accepted - 1] + 2.220446049250313e-14 &&
+           dot(mean[accepted - 1], mean[accepted]) > 0)
+        ++accepted;
+    n = mean[accepted - 1];
+    if (accepted >= 3) {
+        const double last = distance[accepted - 1];
+        const LimitWeights w = limitWeights(distance[accepted - 2] / last, distance[accepted - 3] / last);
+        n = w.last * mean[accepted - 1] + w.middle * mean[accepted - 2] + w.earliest * mean[accepted - 3];
+        n /= n.norm();
+    }
+}
