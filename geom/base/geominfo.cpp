@@ -1,6 +1,9 @@
 #include "geominfo.h"
 
 #include "exception.h"
+#include "geom.h"
+#include "geom2.h"
+#include "geom3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,5 +195,103 @@ void evalPrincipalCurvatures(const Array<double, 3>& I, const Array<double, 3>& 
             }
         }
         curvatures[i] = {std::abs(k1), std::abs(k2)};
+    }
+}
+
+namespace {
+
+[[noreturn]] void geominfoRefuse(int line, const char* key)
+{
+    throw vnbase::Exception("geominfo", line, key);
+}
+
+// D resized to d0 x n x d2 unless it already has that shape.
+void geominfoShape(Array<double, 3>& D, std::size_t d0, std::size_t n, std::size_t d2)
+{
+    if (D.dim(0) != d0 || D.dim(1) != n || D.dim(2) != d2)
+        D.resize(d0, n, d2);
+}
+
+void geominfoCheckParams(const Array<double, 2>& P, std::size_t rows, std::size_t n)
+{
+    if (P.dim(0) < rows || P.dim(1) < n)
+        geominfoSizeError(__LINE__);
+}
+
+void geominfoVertexDeriv(const Geom& g, int sdim, const Array<int, 1>& ents, Array<double, 3>& D)
+{
+    if (g.getSDim() != sdim)
+        geominfoRefuse(__LINE__, "TOLVEX_assertion_failure");
+    Array<double, 2> coords;
+    g.getVtxCoord(coords);
+    const std::size_t n = ents.dim(0);
+    geominfoShape(D, static_cast<std::size_t>(sdim), n, 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = ents(i);
+        if (v < 0 || static_cast<std::size_t>(v) >= coords.dim(1))
+            throw vnbase::Exception("geominfo", __LINE__, "Vertex_index_not_valid", "Vertex", v);
+        for (int c = 0; c < sdim; ++c)
+            D(c, i, 0) = coords(c, v);
+    }
+}
+
+template <typename Vec>
+void geominfoStore(Array<double, 3>& D, std::size_t i, const Vec* values, std::size_t slabs, int sdim)
+{
+    for (std::size_t k = 0; k < slabs; ++k)
+        for (int c = 0; c < sdim; ++c)
+            D(c, i, k) = values[k][c];
+}
+
+}  // namespace
+
+void calcGeometryDeriv(std::shared_ptr<Geom> g, int sdim, int edim, int order, const Array<int, 1>& ents,
+                       const Array<double, 2>& P, Array<double, 3>& D)
+{
+    if (order < 0 || order > 2)
+        geominfoRefuse(__LINE__, "Internal_geometry_error");
+    const std::size_t n = ents.dim(0);
+    const std::size_t edgeSlabs = static_cast<std::size_t>(order + 1);
+    if (edim == 0) {
+        geominfoVertexDeriv(*g, sdim, ents, D);
+    } else if (sdim == 2) {
+        const auto* g2 = dynamic_cast<const Geom2*>(g.get());
+        if (g2 == nullptr)
+            geominfoRefuse(__LINE__, "TOLVEX_assertion_failure");
+        if (edim != 1)
+            geominfoRefuse(__LINE__, "Internal_geometry_error");
+        geominfoCheckParams(P, 1, n);
+        geominfoShape(D, 2, n, edgeSlabs);
+        for (std::size_t i = 0; i < n; ++i) {
+            vnvec::DVec2 d[3];
+            g2->edgeEval(ents(i), P(0, i), order, &d[0], &d[1], &d[2], nullptr);
+            geominfoStore(D, i, d, edgeSlabs, 2);
+        }
+    } else if (sdim == 3) {
+        const auto* g3 = dynamic_cast<const Geom3*>(g.get());
+        if (g3 == nullptr)
+            geominfoRefuse(__LINE__, "TOLVEX_assertion_failure");
+        if (edim == 1) {
+            geominfoCheckParams(P, 1, n);
+            geominfoShape(D, 3, n, edgeSlabs);
+            for (std::size_t i = 0; i < n; ++i) {
+                vnvec::DVec3 d[3];
+                g3->edgeEvalArcLenPar(ents(i), P(0, i), order, &d[0], &d[1], &d[2], nullptr);
+                geominfoStore(D, i, d, edgeSlabs, 3);
+            }
+        } else if (edim == 2) {
+            const std::size_t slabs = static_cast<std::size_t>((order + 1) * (order + 2) / 2);
+            geominfoCheckParams(P, 2, n);
+            geominfoShape(D, 3, n, slabs);
+            for (std::size_t i = 0; i < n; ++i) {
+                vnvec::DVec3 d[6];
+                g3->faceEval(ents(i), P(0, i), P(1, i), order, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+                geominfoStore(D, i, d, slabs, 3);
+            }
+        } else {
+            geominfoRefuse(__LINE__, "Internal_geometry_error");
+        }
+    } else {
+        geominfoRefuse(__LINE__, "Internal_geometry_error");
     }
 }

@@ -4,8 +4,11 @@
 #include "tqgeom_export.h"
 #include "vnvec.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+class Geom;
 
 // Differential geometry on derivative arrays D (coordinate, point, quantity): a vertex has the
 // point only; an edge the point and its first and second derivative (in arc length for 3D
@@ -35,3 +38,12 @@ TQGEOM_API void evalSecondFundamentalForm(std::vector<vnvec::DVec3> du, std::vec
 TQGEOM_API void evalPrincipalCurvatures(const Array<double, 3>& I, const Array<double, 3>& II, bool withDirections,
                                         std::vector<std::pair<double, double>>& curvatures,
                                         std::vector<Array<double, 2>>& directions);
+
+// Fills D with the coordinates and derivatives up to order (0 to 2) of the entities ents of
+// dimension edim at the parameters P (one column per point; unread for vertices): vertices one
+// slab, edges order + 1 (3D edges in arc length), faces 1, 3 or 6. An order outside 0 .. 2, an
+// unsupported edim or sdim raise "Internal_geometry_error"; an object of another space dimension
+// "TOLVEX_assertion_failure"; P without the rows or columns the points need
+// "Incorrect_size_of_input_argument"; the evaluators' index errors pass through.
+TQGEOM_API void calcGeometryDeriv(std::shared_ptr<Geom> g, int sdim, int edim, int order, const Array<int, 1>& ents,
+                                  const Array<double, 2>& P, Array<double, 3>& D);

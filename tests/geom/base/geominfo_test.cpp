@@ -1,12 +1,21 @@
 #include "geominfo.h"
 
+#include "../objects/geom3realtesting.h"
+
 #include "exception.h"
+#include "geom2.h"
+#include "geom3.h"
 #include "thrown.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +196,109 @@ TEST(GeomInfo, PrincipalCurvatures)
     EXPECT_NEAR(curvatures[0].second, std::sqrt(2.0) + 1, 1e-14);
 
     giExpectSizeError([&] { evalPrincipalCurvatures(I, form, true, curvatures, directions); });
+}
+
+void giExpectRefused(const std::function<void()>& call, const std::string& key)
+{
+    EXPECT_EQ(thrownBy(call).getMessage(0), key);
+}
+
+Array<double, 2> giParams(const std::vector<std::vector<double>>& columns)
+{
+    Array<double, 2> P(columns.empty() ? 1 : columns[0].size(), columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        for (std::size_t r = 0; r < columns[i].size(); ++r)
+            P(r, i) = columns[i][r];
+    return P;
+}
+
+Array<int, 1> giEnts(const std::vector<int>& ents)
+{
+    Array<int, 1> out(ents.size());
+    for (std::size_t i = 0; i < ents.size(); ++i)
+        out(i) = ents[i];
+    return out;
+}
+
+TEST(GeomInfoDeriv, OrdersVerticesAndRefusals)
+{
+    const std::shared_ptr<Geom> octant = Tolvex3Part::fromTables(geom3realtesting::sphereOctantTables(2.0));
+    const std::shared_ptr<Geom> square = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 2, 1));
+    Array<double, 3> D(1, 1, 1);
+    D(0, 0, 0) = 7;
+    for (int order : {3, -1}) {
+        giExpectRefused([&] { calcGeometryDeriv(octant, 3, 0, order, giEnts({0}), Array<double, 2>(), D); },
+                        "Internal_geometry_error");
+        EXPECT_EQ(D.dim(0), 1u);
+        EXPECT_EQ(D(0, 0, 0), 7.0);
+    }
+
+    for (int order : {0, 2}) {
+        calcGeometryDeriv(octant, 3, 0, order, giEnts({2, 0, 2}), Array<double, 2>(), D);
+        ASSERT_EQ(D.dim(0), 3u);
+        ASSERT_EQ(D.dim(1), 3u);
+        ASSERT_EQ(D.dim(2), 1u);
+        const double expected[3][3] = {{0, 0, 2}, {2, 0, 0}, {0, 0, 2}};
+        for (int i = 0; i < 3; ++i)
+            for (int c = 0; c < 3; ++c)
+                EXPECT_EQ(D(c, i, 0), expected[i][c]);
+    }
+
+    const Array<double, 2> P = giParams({{0.5, 0.5}});
+    giExpectRefused([&] { calcGeometryDeriv(square, 2, 2, 1, giEnts({0}), P, D); }, "Internal_geometry_error");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 3, 3, 1, giEnts({0}), P, D); }, "Internal_geometry_error");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 2, 1, 1, giEnts({0}), P, D); }, "TOLVEX_assertion_failure");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 2, 0, 1, giEnts({0}), P, D); }, "TOLVEX_assertion_failure");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 4, 1, 1, giEnts({0}), P, D); }, "Internal_geometry_error");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 3, 2, 1, giEnts({1}), P, D); }, "Face_index_not_valid");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 3, 2, 1, giEnts({0, 0}), P, D); },
+                    "Incorrect_size_of_input_argument");
+    giExpectRefused([&] { calcGeometryDeriv(octant, 3, 0, 0, giEnts({3}), P, D); }, "Vertex_index_not_valid");
+}
+
+TEST(GeomInfoDeriv, EdgesAndFaces)
+{
+    const auto disk = Tolvex2Part::fromTables(tqtolvexgeom::diskTables({1, 2}, 3));
+    Array<double, 3> D;
+    const Array<double, 2> edgePar = giParams({{0.4}, {1.3}});
+    calcGeometryDeriv(disk, 2, 1, 2, giEnts({0, 0}), edgePar, D);
+    ASSERT_EQ(D.dim(0), 2u);
+    ASSERT_EQ(D.dim(1), 2u);
+    ASSERT_EQ(D.dim(2), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        vnvec::DVec2 d[3];
+        disk->edgeEval(0, edgePar(0, i), 2, &d[0], &d[1], &d[2], nullptr);
+        for (std::size_t k = 0; k < 3; ++k)
+            for (int c = 0; c < 2; ++c)
+                EXPECT_EQ(D(c, i, k), d[k][c]);
+    }
+
+    // A 3D arc of radius 2 by arc length: unit tangent, curvature vector of length 1/2.
+    const double R = 2;
+    const auto octant = Tolvex3Part::fromTables(geom3realtesting::sphereOctantTables(R));
+    calcGeometryDeriv(octant, 3, 1, 2, giEnts({0, 1}), giParams({{1.0}, {2.0}}), D);
+    ASSERT_EQ(D.dim(2), 3u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_NEAR(DVec3(D(0, i, 1), D(1, i, 1), D(2, i, 1)).norm(), 1.0, 1e-9);
+        EXPECT_NEAR(DVec3(D(0, i, 2), D(1, i, 2), D(2, i, 2)).norm(), 1 / R, 1e-9);
+    }
+    Array<double, 1> curv;
+    evalCurv(D, curv);
+    EXPECT_NEAR(curv(0), 1 / R, 1e-9);
+
+    const Array<double, 2> facePar = giParams({{0.3, 0.4}, {1.1, -0.2}});
+    for (int order : {1, 2}) {
+        calcGeometryDeriv(octant, 3, 2, order, giEnts({0, 0}), facePar, D);
+        const std::size_t slabs = order == 1 ? 3 : 6;
+        ASSERT_EQ(D.dim(2), slabs);
+        for (std::size_t i = 0; i < 2; ++i) {
+            DVec3 d[6];
+            octant->faceEval(0, facePar(0, i), facePar(1, i), 2, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+            for (std::size_t k = 0; k < slabs; ++k)
+                for (int c = 0; c < 3; ++c)
+                    EXPECT_EQ(D(c, i, k), d[k][c]);
+        }
+    }
 }
 
 }  // namespace
