@@ -25,15 +25,13 @@
 
 namespace tqjni::mesh {
 
-// A source file of the subsystem's entries: the name its failures carry, with the keys of the
-// area word "mesh_processing".
+// A source file of the subsystem's entries: the name its failures carry, with the keys of its
+// area word, "mesh_processing" unless given.
 struct Source {
     const char* file;
+    vnbase::JniKeys keys{"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"};
 
-    constexpr vnbase::JniSite site(int line) const
-    {
-        return {file, line, {"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"}};
-    }
+    constexpr vnbase::JniSite site(int line) const { return {file, line, keys}; }
 
     // Runs body in the mesh entry frame; guards, holders and local runs made inside it end
     // before the handlers run.

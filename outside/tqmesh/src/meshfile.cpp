@@ -39,7 +39,11 @@ std::string readWholeFile(const std::wstring& path, const char* source, int line
 
 std::ofstream openOutput(const vnbase::Prop& props, const char* source, int line)
 {
-    const std::string path = props.getString("filename");
+    return openOutput(props.getString("filename"), source, line);
+}
+
+std::ofstream openOutput(const std::string& path, const char* source, int line)
+{
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) throw vnbase::Exception(source, line, "Cannot_open_file", path);
     return out;
@@ -67,6 +71,36 @@ bool isComplete(const int* corners, std::size_t n, std::size_t vertexCount)
     for (std::size_t k = 0; k < n; ++k)
         if (corners[k] < 0 || static_cast<std::size_t>(corners[k]) >= vertexCount) return false;
     return true;
+}
+
+std::vector<const int*> completeElements(const Mesh& mesh, const char* type, std::size_t nv)
+{
+    std::vector<const int*> elements;
+    const auto& blocks = mesh.getElementBlocksRef();
+    const auto block = blocks.find(type);
+    if (block == blocks.end()) return elements;
+    const auto vertexCount = static_cast<std::size_t>(mesh.getNumMeshVtx());
+    const std::vector<int>& corners = block->second;
+    for (std::size_t at = 0; at + nv <= corners.size(); at += nv)
+        if (isComplete(&corners[at], nv, vertexCount)) elements.push_back(&corners[at]);
+    return elements;
+}
+
+std::vector<std::array<int, 3>> surfaceTriangles(const Mesh& mesh)
+{
+    std::vector<std::array<int, 3>> triangles;
+    for (const int* e : completeElements(mesh, "tri", 3)) triangles.push_back({e[0], e[1], e[2]});
+    for (const int* e : completeElements(mesh, "quad", 4)) {
+        triangles.push_back({e[0], e[1], e[2]});
+        triangles.push_back({e[0], e[2], e[3]});
+    }
+    return triangles;
+}
+
+double coordinate(const Mesh& mesh, std::size_t v, std::size_t d)
+{
+    const auto& rows = mesh.getMeshVtxRef();
+    return d < rows.size() ? rows[d][v] : 0.0;
 }
 
 }  // namespace tqmesh

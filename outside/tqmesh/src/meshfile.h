@@ -2,6 +2,7 @@
 
 // What the mesh-file readers and writers share: whole files read, output files opened from a
 // property set, the surface meshes that the readers give, numbers written in the classic form.
+#include <array>
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -39,6 +40,8 @@ std::string readWholeFile(const std::wstring& path, const char* source, int line
 // the set's "Property_not_given"); one that cannot be created fails with "Cannot_open_file" and
 // the path as detail.
 std::ofstream openOutput(const vnbase::Prop& props, const char* source, int line);
+// The output file at the path (in the locale's multibyte form), refused as above.
+std::ofstream openOutput(const std::string& path, const char* source, int line);
 // "Error_writing_file" with the detail when the stream failed.
 void checkWritten(const std::ostream& out, const char* source, int line);
 
@@ -48,5 +51,13 @@ void appendNumber(std::string& out, long long value);
 
 // Whether the n corners at corners are all vertices of a mesh of vertexCount vertices.
 bool isComplete(const int* corners, std::size_t n, std::size_t vertexCount);
+
+// The first corners of the complete elements of the block of that type, nv corners each, in
+// block order; none for an absent block.
+std::vector<const int*> completeElements(const Mesh& mesh, const char* type, std::size_t nv);
+// The complete "tri" elements, then each complete "quad" (a, b, c, d) as (a, b, c) and (a, c, d).
+std::vector<std::array<int, 3>> surfaceTriangles(const Mesh& mesh);
+// Coordinate d of vertex v, 0 past the space dimension.
+double coordinate(const Mesh& mesh, std::size_t v, std::size_t d);
 
 }  // namespace tqmesh

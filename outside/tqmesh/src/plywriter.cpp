@@ -13,19 +13,6 @@ namespace {
 
 constexpr const char* plyWriterSource = "plywriter";
 
-// The complete elements of the block, nv corners each.
-std::vector<const int*> completeElements(const Mesh& mesh, const char* type, std::size_t nv, std::size_t vertexCount)
-{
-    std::vector<const int*> elements;
-    const auto& blocks = mesh.getElementBlocksRef();
-    const auto block = blocks.find(type);
-    if (block == blocks.end()) return elements;
-    const std::vector<int>& corners = block->second;
-    for (std::size_t at = 0; at + nv <= corners.size(); at += nv)
-        if (tqmesh::isComplete(&corners[at], nv, vertexCount)) elements.push_back(&corners[at]);
-    return elements;
-}
-
 }  // namespace
 
 namespace vnmesh {
@@ -43,18 +30,17 @@ void PlyWriter::write()
     out_ << "ply\n";
     tqstub::record("vnmesh::PlyWriter::write", this);
     const auto n = static_cast<std::size_t>(mesh_.getNumMeshVtx());
-    const auto triangles = completeElements(mesh_, "tri", 3, n);
-    const auto quads = completeElements(mesh_, "quad", 4, n);
+    const auto triangles = tqmesh::completeElements(mesh_, "tri", 3);
+    const auto quads = tqmesh::completeElements(mesh_, "quad", 4);
     std::string text = "format ascii 1.0\ncomment written by the mesh library\nelement vertex ";
     tqmesh::appendNumber(text, static_cast<long long>(n));
     text += "\nproperty double x\nproperty double y\nproperty double z\nelement face ";
     tqmesh::appendNumber(text, static_cast<long long>(triangles.size() + quads.size()));
     text += "\nproperty list uchar int vertex_indices\nend_header\n";
-    const auto& rows = mesh_.getMeshVtxRef();
     for (std::size_t v = 0; v < n; ++v) {
         for (std::size_t d = 0; d < 3; ++d) {
             if (d > 0) text += ' ';
-            tqmesh::appendNumber(text, d < rows.size() ? rows[d][v] : 0.0);
+            tqmesh::appendNumber(text, tqmesh::coordinate(mesh_, v, d));
         }
         text += '\n';
     }

@@ -41,22 +41,6 @@ void appendTriangle(std::string& text, int a, int b, int c)
     text += "\"/>\n";
 }
 
-// The complete elements of the block as triangles, a quadrilateral (a, b, c, d) as (a, b, c) and
-// (a, c, d).
-void appendTriangles(std::string& text, const Mesh& mesh, const char* type, std::size_t nv, std::size_t vertexCount)
-{
-    const auto& blocks = mesh.getElementBlocksRef();
-    const auto block = blocks.find(type);
-    if (block == blocks.end()) return;
-    const std::vector<int>& corners = block->second;
-    for (std::size_t at = 0; at + nv <= corners.size(); at += nv) {
-        const int* e = &corners[at];
-        if (!tqmesh::isComplete(e, nv, vertexCount)) continue;
-        appendTriangle(text, e[0], e[1], e[2]);
-        if (nv == 4) appendTriangle(text, e[0], e[2], e[3]);
-    }
-}
-
 std::string modelOf(const Mesh& mesh)
 {
     const auto n = static_cast<std::size_t>(mesh.getNumMeshVtx());
@@ -64,18 +48,16 @@ std::string modelOf(const Mesh& mesh)
                        "<model unit=\"millimeter\" xml:lang=\"en-US\" "
                        "xmlns=\"http://schemas.microsoft.com/3dmanufacturing/core/2015/02\">\n"
                        "<resources>\n<object id=\"1\" type=\"model\">\n<mesh>\n<vertices>\n";
-    const auto& rows = mesh.getMeshVtxRef();
     for (std::size_t v = 0; v < n; ++v) {
         const char* names[3] = {"<vertex x=\"", "\" y=\"", "\" z=\""};
         for (std::size_t d = 0; d < 3; ++d) {
             text += names[d];
-            tqmesh::appendNumber(text, d < rows.size() ? rows[d][v] : 0.0);
+            tqmesh::appendNumber(text, tqmesh::coordinate(mesh, v, d));
         }
         text += "\"/>\n";
     }
     text += "</vertices>\n<triangles>\n";
-    appendTriangles(text, mesh, "tri", 3, n);
-    appendTriangles(text, mesh, "quad", 4, n);
+    for (const auto& t : tqmesh::surfaceTriangles(mesh)) appendTriangle(text, t[0], t[1], t[2]);
     text += "</triangles>\n</mesh>\n</object>\n</resources>\n<build>\n<item objectid=\"1\"/>\n</build>\n</model>\n";
     return text;
 }
