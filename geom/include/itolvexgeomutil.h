@@ -1,16 +1,21 @@
 #pragma once
 
+#include "tqarray/fwd.h"
 #include "tqgeom_export.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class Geom;
+class Geom2;
+class Geom3;
 class GeomCurve2;
 class GeomCurve3;
 class GeomPart;
 class TolvexCurve2;
 class TolvexCurve3;
+struct LinearEntityData;
 namespace vnbase {
 class Prop;
 }
@@ -41,6 +46,28 @@ public:
                          vnbase::Prop& out, vnutil::RunInfo& run) const = 0;
     // An empty part of space dimension sdim.
     virtual std::shared_ptr<GeomPart> createEmptyPart(int sdim) const = 0;
+    // The straight segment between the rows (x, y, z, weight) of a 2 x 4 array; degree 1.
+    virtual std::shared_ptr<Geom> createBezierCurve(int degree, const Array<double, 2>& ctrl) const = 0;
+    // The axis-parallel rectangle: edim 2 the domain, 1 its closed boundary curve.
+    virtual std::shared_ptr<Geom2> createRectangle(int edim, const std::string& kind, double xmin, double xmax,
+                                                   double ymin, double ymax) const = 0;
+    // The ellipse of semi-axes a, b about (cx, cy) over the sweep angle: edim 2 the disk, 1 the
+    // closed curve of 2 vertices and 2 edges.
+    virtual std::shared_ptr<Geom2> createEllipse(int edim, const std::string& kind, double cx, double cy, double a,
+                                                 double b, double angle) const = 0;
+    // The unit sphere surface about the origin: 6 vertices, 12 edges, 8 faces.
+    virtual std::shared_ptr<Geom3> createSphere(int edim, const std::string& kind) const = 0;
+    // The line (point, unit direction) clipped to the box (rows the coordinates, columns the lower
+    // corner and the extent), as a curve object of the box's dimension.
+    virtual std::shared_ptr<Geom> createLineInBox(const Array<double, 2>& box, const LinearEntityData& line) const = 0;
+    // The 2D object placed in the work plane "wrkpln" (else "wrkp"), 3 x 3: origin, x point, y point.
+    virtual std::shared_ptr<Geom3> embedInWorkPlane(const std::shared_ptr<Geom2>& geom,
+                                                    const vnbase::Prop& opts) const = 0;
+    // Replaces geom by its extrusion by the options; flag 1 sweeps planar faces into a solid, 0
+    // curves into a surface.
+    virtual int extrude(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, int flag) const = 0;
+    // Replaces geom by its revolution by the options.
+    virtual void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const = 0;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

@@ -43,6 +43,27 @@ public:
     {
     }
     std::shared_ptr<GeomPart> createEmptyPart(int) const override { return {}; }
+    std::shared_ptr<Geom> createBezierCurve(int, const Array<double, 2>&) const override { return {}; }
+    std::shared_ptr<Geom2> createRectangle(int, const std::string&, double, double, double, double) const override
+    {
+        return {};
+    }
+    std::shared_ptr<Geom2> createEllipse(int, const std::string&, double, double, double, double,
+                                         double) const override
+    {
+        return {};
+    }
+    std::shared_ptr<Geom3> createSphere(int, const std::string&) const override { return {}; }
+    std::shared_ptr<Geom> createLineInBox(const Array<double, 2>&, const LinearEntityData&) const override
+    {
+        return {};
+    }
+    std::shared_ptr<Geom3> embedInWorkPlane(const std::shared_ptr<Geom2>&, const vnbase::Prop&) const override
+    {
+        return {};
+    }
+    int extrude(std::shared_ptr<Geom>&, vnbase::Prop&, int) const override { return 0; }
+    void revolve(std::shared_ptr<Geom>&, vnbase::Prop&, vnbase::Prop&, int) const override {}
 };
 
 class FakeCadGeomUtil : public ICadGeomUtil {

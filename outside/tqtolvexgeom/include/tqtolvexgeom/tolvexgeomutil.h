@@ -35,6 +35,46 @@ public:
                  vnutil::RunInfo& run) const override;
     // An empty stand-in part of type -1; 2 and 3 only.
     std::shared_ptr<GeomPart> createEmptyPart(int sdim) const override;
+    // The constructions below build table parts with an identity history of their own. What the
+    // stand-in cannot build is refused with "Unsupported_operation_on_this_type_of_object",
+    // arrays of the wrong size and degenerate data with "Internal_geometry_error".
+    // Vertex 0 and 1 at the rows, edge 0 on the rational degree-1 Bezier curve; weights positive.
+    std::shared_ptr<Geom> createBezierCurve(int degree, const Array<double, 2>& ctrl) const override;
+    // "bezier" only; numbered as rectangleTables on degree-1 Bezier curves over [0, 1], the
+    // domain (edim 2) down, or (edim 1) the exterior on both sides.
+    std::shared_ptr<Geom2> createRectangle(int edim, const std::string& kind, double xmin, double xmax, double ymin,
+                                           double ymax) const override;
+    // "analyticmfd" and the full turn only: vertex 0 at (cx + a, cy), vertex 1 at (cx - a, cy),
+    // edge 0 through (cx, cy + b) and edge 1 back, on one circle parametrised as diskTables when
+    // a = b, else on one ellipse by its angle; the domain (edim 2) down.
+    std::shared_ptr<Geom2> createEllipse(int edim, const std::string& kind, double cx, double cy, double a, double b,
+                                         double angle) const override;
+    // "bezier", edim 2: vertices +x, +y, -x, -y, +z, -z; edges 0..3 the equator from vertex k to
+    // k + 1, 4..7 from equator vertex k to the north pole, 8..11 to the south pole; faces 0..3 the
+    // northern octants from longitude k pi/2, 4..7 the southern, normals outward, no domain.
+    std::shared_ptr<Geom3> createSphere(int edim, const std::string& kind) const override;
+    // Vertex 0 where the line enters the box, vertex 1 where it leaves; a line missing the box or
+    // meeting it in a point is refused.
+    std::shared_ptr<Geom> createLineInBox(const Array<double, 2>& box, const LinearEntityData& line) const override;
+    // The vertices and edges in their order (curves embedded, parameters kept), face k planar for
+    // domain k + 1 with normal u x w, sense +1, the exterior on both sides, edge codes +1 where
+    // the domain lies down, -1 where up, 2 inside. Collinear work plane points:
+    // "Internal_geometry_error".
+    std::shared_ptr<Geom3> embedInWorkPlane(const std::shared_ptr<Geom2>& geom, const vnbase::Prop& opts) const override;
+    // The 3D stand-in part swept by "distance" (1 x 1, non-zero) along the unit normal of
+    // "wrkpln", else (flag 1) along the oriented normal of face 0; "scale", "twist" and "displ"
+    // refused. Flag 0: a part of edges becomes the surface swept by them; flag 1: a part of
+    // planar faces in one plane without CAD representation becomes the solid. Vertices 0..V-1
+    // the part's, V..2V-1 their swept copies; edges 0..E-1, E..2E-1 the copies, 2E + k swept by
+    // vertex k; faces 0..F-1, F..2F-1 the copies, 2F + k swept by edge k; domain k + 1 swept by
+    // face k. The history: the part's first entry followed by the map of each entity to its
+    // number. Returns 0.
+    int extrude(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, int flag) const override;
+    // The same numbering for the revolution about "revaxis" (3 x 2: point, direction) over
+    // "angles" (start, end in degrees, 0 < end - start < 360), right-handed: the part is turned
+    // by start, its copy by end. The axis must lie in the faces' plane with the profile strictly
+    // on one side. out is not written.
+    void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const override;
     ~TolvexGeomUtil() override;
 };
 
