@@ -11,6 +11,11 @@
 #include "vnjarray.h"
 #include "xmeshentry.h"
 
+#include "prop.h"
+#include "vnjstring.h"
+
+#include "tqdatacarrier/fwd.h"
+#include "tqmesh/fwd.h"
 #include "tqpost/postdata.h"
 
 #include <jni.h>
@@ -18,6 +23,7 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -78,12 +84,51 @@ struct Signature<R (*)(P...)> {
     using Params = Parameters<P...>;
 };
 
+// An operation whose last parameter is the vector of doubles that it fills, as one that returns
+// that vector.
+template <auto op>
+struct Filling {
+    template <typename... A>
+    std::vector<double> operator()(A&... args) const
+    {
+        std::vector<double> out;
+        op(args..., out);
+        return out;
+    }
+};
+
+// The parameters of a pack without its last.
+template <typename Done, typename... Rest>
+struct DropLast;
+template <typename... Done, typename Last>
+struct DropLast<Parameters<Done...>, Last> {
+    using type = Parameters<Done...>;
+};
+template <typename... Done, typename Next, typename... Rest>
+struct DropLast<Parameters<Done...>, Next, Rest...> : DropLast<Parameters<Done..., Next>, Rest...> {};
+
+template <typename... P, void (*op)(P...)>
+struct Signature<Filling<op>> {
+    using Result = std::vector<double>;
+    using Params = typename DropLast<Parameters<>, P...>::type;
+};
+
 template <typename P>
 using Native = std::remove_cvref_t<P>;
 
-// A data set stays the handle's own object; every other argument is a local value.
+// The objects of handles that an operation takes by reference.
+template <typename T>
+inline constexpr bool isHandleObject = std::is_same_v<T, PostData> || std::is_same_v<T, vnbase::Prop> || std::is_same_v<T, Mesh>;
+
+template <typename T>
+struct IsShared : std::false_type {};
+template <typename T>
+struct IsShared<std::shared_ptr<T>> : std::true_type {};
+
+// A data set, property set or mesh stays the handle's own object; every other argument is a
+// local value.
 template <typename P>
-using Held = std::conditional_t<std::is_same_v<Native<P>, PostData>, P, Native<P>>;
+using Held = std::conditional_t<isHandleObject<Native<P>>, P, Native<P>>;
 
 template <typename Expected, typename Java>
 constexpr void requireJava()
@@ -100,16 +145,30 @@ inline std::vector<bool> flagsOf(JNIEnv* env, jbooleanArray java)
     return flags;
 }
 
-// The operation's parameter P made from the Java argument: a handle's data set (a handle
-// without one refused), a boolean tested for non-zero, an int or double as it comes, a boolean[]
-// as flags and any other array through its converter (a null array empty).
+// The operation's parameter P made from the Java argument: a handle's data set, property set or
+// mesh (a handle without one refused), a copy of a handle's shared pointer (an empty data set or
+// mesh refused, a carrier as it is), a String as a wide string (null empty), a boolean tested for
+// non-zero, an int or double as it comes, a boolean[] as flags and any other array through its
+// converter (a null array empty).
 template <typename P, typename Java>
 decltype(auto) nativeArg(const Frame& frame, Java java)
 {
     using T = Native<P>;
-    if constexpr (std::is_same_v<T, PostData>) {
+    if constexpr (isHandleObject<T>) {
         requireJava<jobject, Java>();
-        return static_cast<P>(dataOf(frame, java));
+        return static_cast<P>(frame.object<T>(java));
+    } else if constexpr (IsShared<T>::value) {
+        requireJava<jobject, Java>();
+        using Object = typename T::element_type;
+        if constexpr (std::is_same_v<Object, vndatacarrier::PostDataObject>)
+            return T(frame.pointer<Object>(java));
+        else
+            return T(frame.required<Object>(java));
+    } else if constexpr (std::is_same_v<T, std::wstring>) {
+        requireJava<jstring, Java>();
+        std::wstring text;
+        vnbase::jStr2CppWStr(frame.env, java, text);
+        return text;
     } else if constexpr (std::is_same_v<T, bool>) {
         requireJava<jboolean, Java>();
         return java != JNI_FALSE;
@@ -157,8 +216,9 @@ constexpr F PostData::*overload(F PostData::*op)
 }
 
 // Runs op in the frame of the site with the Java arguments made into its parameters (for a
-// member of PostData the first is the data set's handle), converted in their order, and returns
-// its result for Java; a failure returns 0 or null.
+// member of PostData the first is the data set's handle; a static operation takes them as they
+// come, and a Filling one no argument for its result vector), converted in their order, and
+// returns its result for Java; a failure returns 0 or null.
 template <typename Op, typename... Java>
 auto forward(JNIEnv* env, const vnbase::JniSite& site, Op op, Java... java)
 {
@@ -172,6 +232,21 @@ auto forward(JNIEnv* env, const vnbase::JniSite& site, Op op, Java... java)
         }
     });
 }
+
+// The entries of one source file, whose sites carry its name and the area word
+// "xmesh_processing".
+struct Source {
+    const char* file;
+
+    constexpr vnbase::JniSite site(int line) const { return {file, line, keys::xmesh}; }
+
+    // forward at the entry's line.
+    template <typename Op, typename... Java>
+    auto forward(JNIEnv* env, int line, Op op, Java... java) const
+    {
+        return post::forward(env, site(line), op, java...);
+    }
+};
 
 }  // namespace tqjni::post
 

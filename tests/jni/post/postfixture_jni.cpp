@@ -11,13 +11,18 @@
 #include "vnjutil.h"
 
 #include "stubkit/recorder.h"
+#include "runinfo.h"
+#include "tqdatacarrier/postdataobject.h"
+#include "tqmesh/mesh.h"
 #include "tqpost/postdata.h"
 
 #include <jni.h>
 
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 extern "C" {
@@ -41,6 +46,17 @@ void Java_com_tolvex_nativejni_post_PostData_concat__Lcom_tolvex_nativejni_CPoin
     JNIEnv*, jclass, jobject, jobjectArray, jboolean);
 void Java_com_tolvex_nativejni_post_PostData_dataProjection(JNIEnv*, jclass, jobject, jintArray, jintArray, jboolean);
 jdoubleArray Java_com_tolvex_nativejni_post_PostData_autoFocusRays(JNIEnv*, jclass, jobject, jdoubleArray, jdoubleArray, jint);
+jdoubleArray Java_com_tolvex_nativejni_post_PostDataNum_integrate(JNIEnv*, jclass, jobject, jintArray, jboolean);
+jdoubleArray Java_com_tolvex_nativejni_post_PostDataNum_integrateSecondMoments(JNIEnv*, jclass, jobject, jintArray);
+jdoubleArray Java_com_tolvex_nativejni_post_PostDataNum_getNormalToPointCloud(JNIEnv*, jclass, jobject, jintArray);
+jdoubleArray Java_com_tolvex_nativejni_post_PostDataNum_postGaussIntegrate(JNIEnv*, jclass, jobject, jobject, jintArray, jint);
+void Java_com_tolvex_nativejni_post_PostDataMesh_wireframe(JNIEnv*, jclass, jobject, jobject, jobject, jint, jboolean);
+void Java_com_tolvex_nativejni_post_PostDataParticle_sphereLineIntersections(JNIEnv*, jclass, jobject, jobject, jdoubleArray,
+                                                                             jdouble, jintArray, jboolean);
+void Java_com_tolvex_nativejni_post_PostDataTransformation_mirror(JNIEnv*, jclass, jobject, jobject, jobject, jdoubleArray,
+                                                                  jdoubleArray, jintArray, jintArray, jboolean, jboolean);
+void Java_com_tolvex_nativejni_post_PostDataTransformation_sectorField(JNIEnv*, jclass, jobject, jint, jboolean, jdoubleArray,
+                                                                       jobjectArray, jint, jintArray, jintArray);
 }
 
 namespace {
@@ -226,4 +242,96 @@ FIXTURE_NATIVE(jdoubleArray, failedForwards)(JNIEnv* env, jclass, jclass postDat
         out.push_back(pendingCleared(env));
         return toJavaNew(env, out);
     });
+}
+
+namespace {
+
+// Calls visit with the shared pointer of a handle of the kind "prop", "mesh" or "carrier".
+template <typename Visit>
+void withObjectOf(JNIEnv* env, jobject handle, const std::string& kind, Visit&& visit)
+{
+    if (kind == "prop")
+        visit(vnbase::getWorkspace<vnbase::Prop>(env, handle));
+    else if (kind == "mesh")
+        visit(vnbase::getWorkspace<Mesh>(env, handle));
+    else if (kind == "carrier")
+        visit(vnbase::getWorkspace<vndatacarrier::PostDataObject>(env, handle));
+    else
+        throw std::invalid_argument("no handle kind " + kind);
+}
+
+}  // namespace
+
+// Gives the handle a new object of the kind, or an empty pointer of it.
+FIXTURE_NATIVE(void, newObject)(JNIEnv* env, jclass, jobject handle, jstring kindName, jboolean empty)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        const auto kind = tqjni::fromJava<std::string>(env, kindName);
+        if (kind == "prop")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<vnbase::Prop>());
+        else if (kind == "mesh")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<Mesh>(2));
+        else if (kind == "carrier")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<vndatacarrier::PostDataObject>());
+        else
+            throw std::invalid_argument("no handle kind " + kind);
+    });
+}
+
+FIXTURE_NATIVE(void, freeObject)(JNIEnv* env, jclass, jobject handle, jstring kindName)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        const auto kind = tqjni::fromJava<std::string>(env, kindName);
+        withObjectOf(env, handle, kind, [&](auto& pointer) {
+            using Object = typename std::remove_reference_t<decltype(pointer)>::element_type;
+            vnbase::cleanupWorkspace<Object>(env, handle);
+        });
+    });
+}
+
+// "token shares": the recorder's token of the object of a handle of the kind and the number of
+// shared pointers that hold it; kind "run" gives the token of a run handle's run alone.
+FIXTURE_NATIVE(jstring, objectOf)(JNIEnv* env, jclass, jobject handle, jstring kindName)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const auto kind = tqjni::fromJava<std::string>(env, kindName);
+        if (kind == "run") return toJavaNew(env, tqstub::detail::pointerToken(&vnbase::workspaceOf<vnutil::RunInfo>(env, handle)));
+        std::string text;
+        withObjectOf(env, handle, kind, [&](auto& pointer) { text = tokenOf(pointer) + " " + std::to_string(pointer.use_count()); });
+        return toJavaNew(env, text);
+    });
+}
+
+// Calls integrate, integrateSecondMoments, getNormalToPointCloud and postGaussIntegrate, each armed
+// to fail with kind: {1 if it returned null, 1 if it left a Java exception pending} each.
+FIXTURE_NATIVE(jdoubleArray, failedNumResults)(JNIEnv* env, jclass, jclass num, jobject h, jobject s, jstring kind)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
+        const auto failure = tqjni::fromJava<std::string>(env, kind);
+        std::vector<double> out;
+        auto add = [&](const char* op, auto call) {
+            tqstub::failOn(op, failure);
+            out.push_back(call() == nullptr ? 1 : 0);
+            out.push_back(pendingCleared(env));
+        };
+        add("PostDataNum::integrate", [&] { return Java_com_tolvex_nativejni_post_PostDataNum_integrate(env, num, h, nullptr, 1); });
+        add("PostDataNum::integrateSecondMoments",
+            [&] { return Java_com_tolvex_nativejni_post_PostDataNum_integrateSecondMoments(env, num, h, nullptr); });
+        add("PostDataNum::getNormalToPointCloud",
+            [&] { return Java_com_tolvex_nativejni_post_PostDataNum_getNormalToPointCloud(env, num, h, nullptr); });
+        add("PostDataNum::postGaussIntegrate",
+            [&] { return Java_com_tolvex_nativejni_post_PostDataNum_postGaussIntegrate(env, num, h, s, nullptr, 2); });
+        return toJavaNew(env, out);
+    });
+}
+
+// Calls wireframe, sphereLineIntersections, mirror and sectorField with each boolean set to the
+// byte flag, on h and s, with no arrays.
+FIXTURE_NATIVE(void, callStaticWithFlag)(JNIEnv* env, jclass, jobject h, jobject s, jint flag)
+{
+    const auto f = static_cast<jboolean>(flag);
+    Java_com_tolvex_nativejni_post_PostDataMesh_wireframe(env, nullptr, h, s, s, 1, f);
+    Java_com_tolvex_nativejni_post_PostDataParticle_sphereLineIntersections(env, nullptr, h, s, nullptr, 0.5, nullptr, f);
+    Java_com_tolvex_nativejni_post_PostDataTransformation_mirror(env, nullptr, h, s, s, nullptr, nullptr, nullptr, nullptr, f, f);
+    Java_com_tolvex_nativejni_post_PostDataTransformation_sectorField(env, nullptr, h, 2, f, nullptr, nullptr, 3, nullptr, nullptr);
 }

@@ -10,5 +10,6 @@ class RenderDraw1D;
 class RenderDraw2D;
 class RenderDraw3D;
 class RenderGeom3D;
+class PostDataObject;
 class RenderMeshCollection;
 }  // namespace vndatacarrier

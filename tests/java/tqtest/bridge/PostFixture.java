@@ -49,4 +49,21 @@ final class PostFixture {
      * pending} each, autoFocusRays 1 for null.
      */
     static native double[] failedForwards(Class<?> postData, CPointer data, String kind);
+
+    /** Gives the handle a new object of the kind "prop", "mesh" or "carrier", or an empty pointer of it. */
+    static native void newObject(CPointer handle, String kind, boolean empty);
+
+    static native void freeObject(CPointer handle, String kind);
+
+    /** "token shares" of the object of a handle of the kind; for kind "run" the token of the run alone. */
+    static native String objectOf(CPointer handle, String kind);
+
+    /**
+     * integrate, integrateSecondMoments, getNormalToPointCloud and postGaussIntegrate called from native code, each
+     * armed to fail with kind: {1 if it returned null, 1 if it left an exception pending} each.
+     */
+    static native double[] failedNumResults(Class<?> num, CPointer data, CPointer source, String kind);
+
+    /** wireframe, sphereLineIntersections, mirror and sectorField with each boolean the byte flag (0 to 255). */
+    static native void callStaticWithFlag(CPointer data, CPointer source, int flag);
 }

@@ -6,6 +6,7 @@ import com.tolvex.nativejni.teststub.StubLog;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Map;
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.BeforeEach;
 
@@ -45,6 +46,15 @@ abstract class PostTest extends NativeLayerTest {
         CPointer handle = newSet(0, 0);
         PostFixture.fill(handle, p, t, d, grouping, elind);
         return handle;
+    }
+
+    /** The template with each token name of the map replaced by its token. */
+    static String withTokens(String template, Map<String, String> tokens) {
+        String line = template;
+        for (Map.Entry<String, String> token : tokens.entrySet()) {
+            line = line.replace(token.getKey(), token.getValue());
+        }
+        return line;
     }
 
     static List<String> lines() {

@@ -1,0 +1,3 @@
+#include "tqdatacarrier/postdataobject.h"
+
+vndatacarrier::PostDataObject::~PostDataObject() = default;
