@@ -20,12 +20,7 @@ namespace {
 
 constexpr const char* source = "FullSol";
 
-template <typename Result, typename Body>
-Result fullSolEntry(JNIEnv* env, int line, Body&& body)
-{
-    return tqjni::xmesh::entry<Result>(env, {source, line, tqjni::xmesh::keys::xmesh}, tqjni::xmesh::Guard::none,
-                                       std::forward<Body>(body));
-}
+constexpr tqjni::xmesh::EntryClass fullSolClass{source, tqjni::xmesh::Guard::none};
 
 }  // namespace
 
@@ -33,13 +28,13 @@ Result fullSolEntry(JNIEnv* env, int line, Body&& body)
 
 FULLSOL_NATIVE(void, createFullSol)(JNIEnv* env, jclass, jobject handle)
 {
-    fullSolEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::create(env, handle, std::make_shared<FullSol>()); });
+    fullSolClass.entry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::create(env, handle, std::make_shared<FullSol>()); });
 }
 
 // The values are named "lambda" and start at 0; the two trailing flags are false.
 FULLSOL_NATIVE(void, init)(JNIEnv* env, jclass, jobject handle, jint first, jint second, jboolean flag)
 {
-    fullSolEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    fullSolClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const std::string name = "lambda";
         const std::complex<double> zero;
         frame.object<FullSol>(handle).init(first, second, flag != JNI_FALSE, name, zero, false, false);
@@ -49,7 +44,7 @@ FULLSOL_NATIVE(void, init)(JNIEnv* env, jclass, jobject handle, jint first, jint
 // The length of the first vector pair, 0 without one.
 FULLSOL_NATIVE(jlong, size)(JNIEnv* env, jclass, jobject handle)
 {
-    return fullSolEntry<jlong>(env, __LINE__, [&](const Frame& frame) -> jlong {
+    return fullSolClass.entry<jlong>(env, __LINE__, [&](const Frame& frame) -> jlong {
         const std::vector<VectorPair>& pairs = frame.object<FullSol>(handle).getVectorPairs();
         return pairs.empty() ? 0 : static_cast<jlong>(pairs.front().size());
     });
@@ -58,7 +53,7 @@ FULLSOL_NATIVE(jlong, size)(JNIEnv* env, jclass, jobject handle)
 // Hands the property handle's own pointer, which the operation may replace.
 FULLSOL_NATIVE(void, getExch)(JNIEnv* env, jclass, jobject handle, jobject props)
 {
-    fullSolEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    fullSolClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const FullSol& full = frame.object<FullSol>(handle);
         full.getExch(frame.pointer<vnbase::Prop>(props));
     });
@@ -66,5 +61,5 @@ FULLSOL_NATIVE(void, getExch)(JNIEnv* env, jclass, jobject handle, jobject props
 
 FULLSOL_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
-    fullSolEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<FullSol>(env, handle); });
+    fullSolClass.entry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<FullSol>(env, handle); });
 }

@@ -24,12 +24,7 @@ namespace {
 
 constexpr const char* source = "Solution";
 
-template <typename Result, typename Body>
-Result solutionEntry(JNIEnv* env, int line, Body&& body)
-{
-    return tqjni::xmesh::entry<Result>(env, {source, line, tqjni::xmesh::keys::xmesh}, tqjni::xmesh::Guard::none,
-                                       std::forward<Body>(body));
-}
+constexpr tqjni::xmesh::EntryClass solutionClass{source, tqjni::xmesh::Guard::none};
 
 // A Java int as an index of the solver library, with its sign: -1 is the largest index.
 std::size_t indexOf(jint value) { return static_cast<std::size_t>(value); }
@@ -55,43 +50,43 @@ jdoubleArray tListParts(JNIEnv* env, const Solution& solution, Part part)
 // handle that holds one keeps it, and the new solution dies.
 SOLUTION_NATIVE(void, createSolution)(JNIEnv* env, jclass, jobject handle, jobject javaSolution)
 {
-    solutionEntry<void>(env, __LINE__,
+    solutionClass.entry<void>(env, __LINE__,
                         [&](const Frame&) { tqjni::xmesh::create(env, handle, std::make_shared<Solution>(javaSolution)); });
 }
 
 SOLUTION_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<Solution>(env, handle); });
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<Solution>(env, handle); });
 }
 
 SOLUTION_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::initProxy<Solution>(env, handle, proxy); });
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::initProxy<Solution>(env, handle, proxy); });
 }
 
 SOLUTION_NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
 {
-    solutionEntry<void>(env, __LINE__,
+    solutionClass.entry<void>(env, __LINE__,
                         [&](const Frame& frame) { tqjni::xmesh::updateFromProxy<Solution>(frame, handle, proxy); });
 }
 
 SOLUTION_NATIVE(jboolean, isInitialized)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
+    return solutionClass.entry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
         return frame.object<Solution>(handle).initialized();
     });
 }
 
 SOLUTION_NATIVE(void, setFinished)(JNIEnv* env, jclass, jobject handle, jboolean finished)
 {
-    solutionEntry<void>(env, __LINE__,
+    solutionClass.entry<void>(env, __LINE__,
                         [&](const Frame& frame) { frame.object<Solution>(handle).finished = finished != JNI_FALSE; });
 }
 
 // The three below work on the solution that the target already holds.
 SOLUTION_NATIVE(void, getClearedSolution)(JNIEnv* env, jclass, jobject handle, jobject target)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getClearedSolution(frame.required<Solution>(target));
     });
@@ -99,7 +94,7 @@ SOLUTION_NATIVE(void, getClearedSolution)(JNIEnv* env, jclass, jobject handle, j
 
 SOLUTION_NATIVE(void, getSolutionMeta)(JNIEnv* env, jclass, jobject handle, jobject target)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getSolutionMeta(frame.required<Solution>(target));
     });
@@ -107,7 +102,7 @@ SOLUTION_NATIVE(void, getSolutionMeta)(JNIEnv* env, jclass, jobject handle, jobj
 
 SOLUTION_NATIVE(void, copySolutionMetaTo)(JNIEnv* env, jclass, jobject handle, jobject target)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         Solution& solution = frame.object<Solution>(handle);
         solution.copySolutionMetaTo(frame.required<Solution>(target));
     });
@@ -115,24 +110,24 @@ SOLUTION_NATIVE(void, copySolutionMetaTo)(JNIEnv* env, jclass, jobject handle, j
 
 SOLUTION_NATIVE(jint, getMCase)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jint>(env, __LINE__, [&](const Frame& frame) { return frame.object<Solution>(handle).getMCase(); });
+    return solutionClass.entry<jint>(env, __LINE__, [&](const Frame& frame) { return frame.object<Solution>(handle).getMCase(); });
 }
 
 SOLUTION_NATIVE(void, setMCase)(JNIEnv* env, jclass, jobject handle, jint mcase)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) { frame.object<Solution>(handle).setMCase(mcase); });
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) { frame.object<Solution>(handle).setMCase(mcase); });
 }
 
 SOLUTION_NATIVE(jboolean, isComplex)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
+    return solutionClass.entry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
         return frame.object<Solution>(handle).isComplex();
     });
 }
 
 SOLUTION_NATIVE(jint, getType)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jint>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jint>(env, __LINE__, [&](const Frame& frame) {
         return static_cast<jint>(frame.object<Solution>(handle).getType());
     });
 }
@@ -140,7 +135,7 @@ SOLUTION_NATIVE(jint, getType)(JNIEnv* env, jclass, jobject handle)
 SOLUTION_NATIVE(void, getU__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass,
                                                                                              jobject handle, jobject full)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getU(frame.object<FullSol>(full));
     });
@@ -150,7 +145,7 @@ SOLUTION_NATIVE(void, getU__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejn
                                                                                               jobject handle,
                                                                                               jobject full, jint number)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getU(frame.object<FullSol>(full), number, false);
     });
@@ -158,14 +153,14 @@ SOLUTION_NATIVE(void, getU__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejn
 
 SOLUTION_NATIVE(jlong, getNU)(JNIEnv* env, jclass, jobject handle, jint field)
 {
-    return solutionEntry<jlong>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jlong>(env, __LINE__, [&](const Frame& frame) {
         return static_cast<jlong>(frame.object<Solution>(handle).getNU(indexOf(field)));
     });
 }
 
 SOLUTION_NATIVE(jlong, getNGdofFull)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jlong>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jlong>(env, __LINE__, [&](const Frame& frame) {
         return static_cast<jlong>(frame.object<Solution>(handle).getNGdofFull());
     });
 }
@@ -173,7 +168,7 @@ SOLUTION_NATIVE(jlong, getNGdofFull)(JNIEnv* env, jclass, jobject handle)
 // The three below hand the property handle's own pointer, which the operation may replace.
 SOLUTION_NATIVE(void, getSize)(JNIEnv* env, jclass, jobject handle, jobject props)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getSize(frame.pointer<Prop>(props));
     });
@@ -183,13 +178,13 @@ SOLUTION_NATIVE(void, getSize)(JNIEnv* env, jclass, jobject handle, jobject prop
 SOLUTION_NATIVE(jint, getSolSize)(JNIEnv* env, jclass, jobject handle)
 {
     jint size = -1;
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) { size = frame.object<Solution>(handle).getSolSize(); });
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) { size = frame.object<Solution>(handle).getSolSize(); });
     return size;
 }
 
 SOLUTION_NATIVE(void, getExch)(JNIEnv* env, jclass, jobject handle, jobject props)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const Solution& solution = frame.object<Solution>(handle);
         solution.getExch(frame.pointer<Prop>(props));
     });
@@ -197,7 +192,7 @@ SOLUTION_NATIVE(void, getExch)(JNIEnv* env, jclass, jobject handle, jobject prop
 
 SOLUTION_NATIVE(void, setExch)(JNIEnv* env, jclass, jobject handle, jobject props)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         Solution& solution = frame.object<Solution>(handle);
         solution.setExch(frame.pointer<Prop>(props));
     });
@@ -205,7 +200,7 @@ SOLUTION_NATIVE(void, setExch)(JNIEnv* env, jclass, jobject handle, jobject prop
 
 SOLUTION_NATIVE(jobjectArray, getPName)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         const std::vector<std::string> names = frame.object<Solution>(handle).getPName();
         return toJavaNew(env, names);
     });
@@ -213,7 +208,7 @@ SOLUTION_NATIVE(jobjectArray, getPName)(JNIEnv* env, jclass, jobject handle)
 
 SOLUTION_NATIVE(jobjectArray, getPUnit)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         const std::vector<std::string> units = frame.object<Solution>(handle).getPUnit();
         return toJavaNew(env, units);
     });
@@ -222,7 +217,7 @@ SOLUTION_NATIVE(jobjectArray, getPUnit)(JNIEnv* env, jclass, jobject handle)
 // The array is converted before the handle is read; a null array is an empty list.
 SOLUTION_NATIVE(void, setPName)(JNIEnv* env, jclass, jobject handle, jobjectArray names)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const auto list = nativeOf(env, names, vnbase::jVStr2CppVStr);
         frame.object<Solution>(handle).setPNameDangerous(list);
     });
@@ -230,7 +225,7 @@ SOLUTION_NATIVE(void, setPName)(JNIEnv* env, jclass, jobject handle, jobjectArra
 
 SOLUTION_NATIVE(void, setPUnit)(JNIEnv* env, jclass, jobject handle, jobjectArray units)
 {
-    solutionEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    solutionClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         const auto list = nativeOf(env, units, vnbase::jVStr2CppVStr);
         frame.object<Solution>(handle).setPUnitDangerous(list);
     });
@@ -238,28 +233,28 @@ SOLUTION_NATIVE(void, setPUnit)(JNIEnv* env, jclass, jobject handle, jobjectArra
 
 SOLUTION_NATIVE(jlong, sizeTList)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jlong>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jlong>(env, __LINE__, [&](const Frame& frame) {
         return static_cast<jlong>(frame.object<Solution>(handle).sizeTList());
     });
 }
 
 SOLUTION_NATIVE(jdoubleArray, getTListRe)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         return tListParts(env, frame.object<Solution>(handle), [](std::complex<double> value) { return value.real(); });
     });
 }
 
 SOLUTION_NATIVE(jdoubleArray, getTListIm)(JNIEnv* env, jclass, jobject handle)
 {
-    return solutionEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         return tListParts(env, frame.object<Solution>(handle), [](std::complex<double> value) { return value.imag(); });
     });
 }
 
 SOLUTION_NATIVE(jdoubleArray, getTagListRe)(JNIEnv* env, jclass, jobject handle, jint kind, jint index)
 {
-    return solutionEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
+    return solutionClass.entry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         const std::vector<std::complex<double>> tags = frame.object<Solution>(handle).getTag(kind, indexOf(index));
         std::vector<double> parts;
         parts.reserve(tags.size());
@@ -270,6 +265,6 @@ SOLUTION_NATIVE(jdoubleArray, getTagListRe)(JNIEnv* env, jclass, jobject handle,
 
 SOLUTION_NATIVE(void, setTagListRe)(JNIEnv* env, jclass, jobject handle, jint kind, jint index, jdouble value)
 {
-    solutionEntry<void>(env, __LINE__,
+    solutionClass.entry<void>(env, __LINE__,
                         [&](const Frame& frame) { frame.object<Solution>(handle).setTagRe(kind, indexOf(index), value); });
 }

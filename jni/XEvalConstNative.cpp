@@ -27,12 +27,7 @@ namespace {
 constexpr const char* source = "XEvalConstNative";
 
 // Every entry but create and cleanupWS: shared guard, the xmesh_processing keys.
-template <typename Result, typename Body>
-Result evaluatorEntry(JNIEnv* env, int line, Body&& body)
-{
-    return tqjni::xmesh::entry<Result>(env, {source, line, tqjni::xmesh::keys::xmesh}, Guard::shared,
-                                       std::forward<Body>(body));
-}
+constexpr tqjni::xmesh::EntryClass evaluatorClass{source, Guard::shared};
 
 }  // namespace
 
@@ -57,7 +52,7 @@ XEVAL_NATIVE(void, create)(JNIEnv* env, jclass, jobject evaluator, jobject model
 // The evaluator shares the two property sets for the call.
 XEVAL_NATIVE(void, constEval)(JNIEnv* env, jclass, jobject evaluator, jstring expression, jobject first, jobject second)
 {
-    evaluatorEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    evaluatorClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         std::shared_ptr<Prop> firstSet = frame.pointer<Prop>(first);
         std::shared_ptr<Prop> secondSet = frame.pointer<Prop>(second);
@@ -67,7 +62,7 @@ XEVAL_NATIVE(void, constEval)(JNIEnv* env, jclass, jobject evaluator, jstring ex
 
 XEVAL_NATIVE(void, removeParameter)(JNIEnv* env, jclass, jobject evaluator, jstring name)
 {
-    evaluatorEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    evaluatorClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         eval.removeParameter(narrowText(env, name));
     });
@@ -76,7 +71,7 @@ XEVAL_NATIVE(void, removeParameter)(JNIEnv* env, jclass, jobject evaluator, jstr
 // Always 0, after a failure too.
 XEVAL_NATIVE(jint, addFunctions)(JNIEnv* env, jclass, jobject evaluator, jobjectArray names, jobjectArray bodies)
 {
-    evaluatorEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    evaluatorClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         const auto nameList = nativeOf(env, names, vnbase::jVStr2CppVStr);
         const auto bodyList = nativeOf(env, bodies, vnbase::jVStr2CppVStr);
@@ -87,7 +82,7 @@ XEVAL_NATIVE(jint, addFunctions)(JNIEnv* env, jclass, jobject evaluator, jobject
 
 XEVAL_NATIVE(void, removeFunctions)(JNIEnv* env, jclass, jobject evaluator, jobjectArray names)
 {
-    evaluatorEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    evaluatorClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         eval.removeFunctions(nativeOf(env, names, vnbase::jVStr2CppVStr));
     });
@@ -96,7 +91,7 @@ XEVAL_NATIVE(void, removeFunctions)(JNIEnv* env, jclass, jobject evaluator, jobj
 // The table the evaluator fills, one String[] per row; null on failure.
 XEVAL_NATIVE(jobjectArray, addParameter)(JNIEnv* env, jclass, jobject evaluator, jstring name, jstring expression)
 {
-    return evaluatorEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
+    return evaluatorClass.entry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         const std::string nameText = narrowText(env, name);
         const std::string expressionText = narrowText(env, expression);
@@ -108,14 +103,14 @@ XEVAL_NATIVE(jobjectArray, addParameter)(JNIEnv* env, jclass, jobject evaluator,
 
 XEVAL_NATIVE(jlong, getRevision)(JNIEnv* env, jclass, jobject evaluator)
 {
-    return evaluatorEntry<jlong>(env, __LINE__, [&](const Frame& frame) -> jlong {
+    return evaluatorClass.entry<jlong>(env, __LINE__, [&](const Frame& frame) -> jlong {
         return frame.object<XEvalConst>(evaluator).getRevision();
     });
 }
 
 XEVAL_NATIVE(void, addErrorFunction)(JNIEnv* env, jclass, jobject evaluator, jstring name, jstring body)
 {
-    evaluatorEntry<void>(env, __LINE__, [&](const Frame& frame) {
+    evaluatorClass.entry<void>(env, __LINE__, [&](const Frame& frame) {
         XEvalConst& eval = frame.object<XEvalConst>(evaluator);
         const std::string nameText = narrowText(env, name);
         const std::string bodyText = narrowText(env, body);

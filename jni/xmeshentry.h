@@ -96,6 +96,18 @@ Result entry(JNIEnv* env, const vnbase::JniSite& site, Guard guard, Body&& body)
     });
 }
 
+// The entries of one Java class: its source name and guard, with the xmesh_processing keys.
+struct EntryClass {
+    const char* file;
+    Guard guard;
+
+    template <typename Result, typename Body>
+    Result entry(JNIEnv* env, int line, Body&& body) const
+    {
+        return xmesh::entry<Result>(env, {file, line, keys::xmesh}, guard, std::forward<Body>(body));
+    }
+};
+
 using tqjni::CallRun;
 
 // Runs call under the model lock of model (an Xmesh, or the XModel of a post interpolation):
