@@ -23,13 +23,14 @@ inline void storeReader(JNIEnv* env, jobject handle, std::shared_ptr<MeshImporte
     vnbase::storeNewWorkspace(env, handle, std::move(reader));
 }
 
-// A new R from the path, one wchar_t per UTF-16 unit ("" for a null String), in a new workspace.
-template <typename R>
+// A new R from the path, one wchar_t per UTF-16 unit ("" for a null String), in a new workspace
+// holding a std::shared_ptr<Base>.
+template <typename R, typename Base = MeshImporter>
 void storeReaderOfPath(JNIEnv* env, jobject handle, jstring path)
 {
     std::wstring file;
     vnbase::jStr2CppWStr(env, path, file);
-    storeReader(env, handle, std::make_shared<R>(file));
+    vnbase::storeNewWorkspace<Base>(env, handle, std::make_shared<R>(file));
 }
 
 // The reader behind the handle as an R; a handle without workspace, or whose reader is of
@@ -45,16 +46,22 @@ R& readerOf(const Source& at, JNIEnv* env, jobject handle)
 }  // namespace tqjni::mesh
 
 // The create entry (handle, path) of a reader class R built from a path, and its cleanup entry,
-// which frees a workspace if there is one and leaves "peer" zero.
-#define MESH_PATH_READER_ENTRIES(NATIVE, R, create, cleanup, at)                                        \
-    NATIVE(void, create)(JNIEnv * env, jclass, jobject handle, jstring path)                            \
-    {                                                                                                   \
-        at.entry<void>(env, __LINE__, [&] { tqjni::mesh::storeReaderOfPath<R>(env, handle, path); });   \
-    }                                                                                                   \
-    MESH_READER_CLEANUP_ENTRY(NATIVE, cleanup, at)
+// which frees a workspace if there is one and leaves "peer" zero; the workspace holds a
+// std::shared_ptr<MeshImporter>, or one of Base in the _OF form.
+#define MESH_PATH_READER_ENTRIES(NATIVE, R, create, cleanup, at) \
+    MESH_PATH_READER_ENTRIES_OF(NATIVE, MeshImporter, R, create, cleanup, at)
 
-#define MESH_READER_CLEANUP_ENTRY(NATIVE, cleanup, at)                                                  \
-    NATIVE(void, cleanup)(JNIEnv * env, jclass, jobject handle)                                         \
-    {                                                                                                   \
-        at.entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<MeshImporter>(env, handle); });    \
+#define MESH_PATH_READER_ENTRIES_OF(NATIVE, Base, R, create, cleanup, at)                                    \
+    NATIVE(void, create)(JNIEnv * env, jclass, jobject handle, jstring path)                                 \
+    {                                                                                                        \
+        at.entry<void>(env, __LINE__, [&] { tqjni::mesh::storeReaderOfPath<R, Base>(env, handle, path); });  \
+    }                                                                                                        \
+    MESH_READER_CLEANUP_ENTRY_OF(NATIVE, Base, cleanup, at)
+
+#define MESH_READER_CLEANUP_ENTRY(NATIVE, cleanup, at) MESH_READER_CLEANUP_ENTRY_OF(NATIVE, MeshImporter, cleanup, at)
+
+#define MESH_READER_CLEANUP_ENTRY_OF(NATIVE, Base, cleanup, at)                                              \
+    NATIVE(void, cleanup)(JNIEnv * env, jclass, jobject handle)                                              \
+    {                                                                                                        \
+        at.entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<Base>(env, handle); });                 \
     }
