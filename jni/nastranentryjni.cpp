@@ -18,7 +18,7 @@ constexpr tqjni::mesh::Source nastranEntryClass{"nastranentryjni"};
 // Runs query(the entry behind the handle) in the frame at line; an empty handle fails with
 // "Internal_error_JNI" and gives the default Result.
 template <typename Result, typename Query>
-Result onEntry(JNIEnv* env, int line, jobject handle, Query&& query)
+Result onNastranEntry(JNIEnv* env, int line, jobject handle, Query&& query)
 {
     return nastranEntryClass.entry<Result>(
         env, line, [&] { return query(nastranEntryClass.object<vnmesh::NastranEntry>(env, handle)); });
@@ -42,75 +42,75 @@ NASTRAN_ENTRY_NATIVE(void, cleanupNastranEntry)(JNIEnv* env, jclass, jobject han
 
 NASTRAN_ENTRY_NATIVE(jstring, getTag)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getTag()); });
+    return onNastranEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getTag()); });
 }
 
 NASTRAN_ENTRY_NATIVE(jint, getId)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getId(); });
+    return onNastranEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getId(); });
 }
 
 NASTRAN_ENTRY_NATIVE(jint, getSelDim)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getDim(); });
+    return onNastranEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getDim(); });
 }
 
 NASTRAN_ENTRY_NATIVE(jint, getNumSelEntities)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getNumEntities(); });
+    return onNastranEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getNumEntities(); });
 }
 
 // The entities from index 0 of the array; a shorter array is refused, writing nothing.
 NASTRAN_ENTRY_NATIVE(void, getSelEntities)(JNIEnv* env, jclass, jobject handle, jintArray entities)
 {
-    onEntry<void>(env, __LINE__, handle, [&](auto& e) { toJavaExisting(env, e.getEntities(), entities); });
+    onNastranEntry<void>(env, __LINE__, handle, [&](auto& e) { toJavaExisting(env, e.getEntities(), entities); });
 }
 
 NASTRAN_ENTRY_NATIVE(jint, getNumProperties)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getNumProperties(); });
+    return onNastranEntry<jint>(env, __LINE__, handle, [](auto& e) { return e.getNumProperties(); });
 }
 
 NASTRAN_ENTRY_NATIVE(jstring, getPropertyTag)(JNIEnv* env, jclass, jobject handle, jint index)
 {
-    return onEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getPropertyTag(index)); });
+    return onNastranEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getPropertyTag(index)); });
 }
 
 NASTRAN_ENTRY_NATIVE(jstring, getStrPropertyVal)(JNIEnv* env, jclass, jobject handle, jint index)
 {
-    return onEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getStrProperty(index)); });
+    return onNastranEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getStrProperty(index)); });
 }
 
 NASTRAN_ENTRY_NATIVE(jint, getIntPropertyVal)(JNIEnv* env, jclass, jobject handle, jint index)
 {
-    return onEntry<jint>(env, __LINE__, handle, [&](auto& e) { return e.getIntProperty(index); });
+    return onNastranEntry<jint>(env, __LINE__, handle, [&](auto& e) { return e.getIntProperty(index); });
 }
 
 NASTRAN_ENTRY_NATIVE(jdouble, getDblPropertyVal)(JNIEnv* env, jclass, jobject handle, jint index)
 {
-    return onEntry<jdouble>(env, __LINE__, handle, [&](auto& e) { return e.getDblProperty(index); });
+    return onNastranEntry<jdouble>(env, __LINE__, handle, [&](auto& e) { return e.getDblProperty(index); });
 }
 
 NASTRAN_ENTRY_NATIVE(jdoubleArray, getDblArrPropertyVal)(JNIEnv* env, jclass, jobject handle, jint index)
 {
-    return onEntry<jdoubleArray>(env, __LINE__, handle,
+    return onNastranEntry<jdoubleArray>(env, __LINE__, handle,
                                  [&](auto& e) { return toJavaNew(env, e.getDblArrProperty(index)); });
 }
 
 NASTRAN_ENTRY_NATIVE(void, updateEntities)(JNIEnv* env, jclass, jobject handle, jint value)
 {
-    onEntry<void>(env, __LINE__, handle, [&](auto& e) { e.updateEntities(value); });
+    onNastranEntry<void>(env, __LINE__, handle, [&](auto& e) { e.updateEntities(value); });
 }
 
 NASTRAN_ENTRY_NATIVE(jstring, getModelTag)(JNIEnv* env, jclass, jobject handle)
 {
-    return onEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getModelTag()); });
+    return onNastranEntry<jstring>(env, __LINE__, handle, [&](auto& e) { return toJavaNew(env, e.getModelTag()); });
 }
 
 // A null tag sets an empty one.
 NASTRAN_ENTRY_NATIVE(void, setModelTag)(JNIEnv* env, jclass, jobject handle, jstring tag)
 {
-    onEntry<void>(env, __LINE__, handle, [&](auto& e) {
+    onNastranEntry<void>(env, __LINE__, handle, [&](auto& e) {
         std::string text;
         vnbase::jStr2CppStr(env, tag, text);
         e.setModelTag(std::move(text));

@@ -14,9 +14,5 @@ constexpr tqjni::mesh::Source nastranWriterClass{"nastranwriterjni"};
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_NastranWriterJNI_export(JNIEnv* env, jclass,
                                                                                         jobject props, jobject mesh)
 {
-    tqjni::mesh::exportMesh(nastranWriterClass, __LINE__, env, props, mesh,
-                            [](const vnbase::Prop& options, const std::shared_ptr<Mesh>& shared) {
-                                vnmesh::NastranWriter writer(options, *shared);
-                                writer.write();
-                            });
+    tqjni::mesh::exportWithWriter<vnmesh::NastranWriter>(nastranWriterClass, __LINE__, env, props, mesh);
 }

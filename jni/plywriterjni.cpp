@@ -13,9 +13,5 @@ constexpr tqjni::mesh::Source plyWriterClass{"plywriterjni"};
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_PlyWriterJNI_export(JNIEnv* env, jclass, jobject props,
                                                                                     jobject mesh)
 {
-    tqjni::mesh::exportMesh(plyWriterClass, __LINE__, env, props, mesh,
-                            [](const vnbase::Prop& options, const std::shared_ptr<Mesh>& shared) {
-                                vnmesh::PlyWriter writer(options, *shared);
-                                writer.write();
-                            });
+    tqjni::mesh::exportWithWriter<vnmesh::PlyWriter>(plyWriterClass, __LINE__, env, props, mesh);
 }

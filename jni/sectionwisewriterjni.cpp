@@ -14,9 +14,5 @@ constexpr tqjni::mesh::Source sectionwiseWriterClass{"sectionwisewriterjni"};
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_SectionwiseWriterJNI_export(JNIEnv* env, jclass,
                                                                                             jobject props, jobject mesh)
 {
-    tqjni::mesh::exportMesh(sectionwiseWriterClass, __LINE__, env, props, mesh,
-                            [](const vnbase::Prop& options, std::shared_ptr<Mesh>& shared) {
-                                vnmesh::SectionwiseWriter writer(options, shared);
-                                writer.write();
-                            });
+    tqjni::mesh::exportWithWriter<vnmesh::SectionwiseWriter>(sectionwiseWriterClass, __LINE__, env, props, mesh);
 }

@@ -30,6 +30,14 @@ abstract class MeshFileTest extends MeshTest {
         return file.toString();
     }
 
+    /** What the command prints, output and errors, after it succeeded. */
+    static String run(String... command) throws IOException, InterruptedException {
+        Process tool = new ProcessBuilder(command).redirectErrorStream(true).start();
+        String text = new String(tool.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
+        assertEquals(0, tool.waitFor(), text);
+        return text;
+    }
+
     /** run fails with the key and the detail. */
     static void assertFailsWith(String key, String detail, Executable run) {
         VnNativeException.Level level = failure(run);

@@ -6,12 +6,12 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.mesh.Mesh;
+import com.tolvex.nativejni.mesh.NastranWriterJNI;
 import com.tolvex.nativejni.mesh.PlyWriterJNI;
 import com.tolvex.nativejni.mesh.SectionwiseWriterJNI;
 import com.tolvex.nativejni.mesh.ThreeMFWriterJNI;
 import com.tolvex.nativejni.teststub.StubLog;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.ArrayList;
@@ -26,7 +26,8 @@ class MeshWriterTest extends MeshFileTest {
 
     static final List<Writer> LINE_WRITERS = List.of(
             new Writer(PlyWriterJNI::export, "vnmesh::PlyWriter::write", "ply"),
-            new Writer(SectionwiseWriterJNI::export, "vnmesh::SectionwiseWriter::write", "tqmesh sectionwise 1"));
+            new Writer(SectionwiseWriterJNI::export, "vnmesh::SectionwiseWriter::write", "tqmesh sectionwise 1"),
+            new Writer(NastranWriterJNI::export, "vnmesh::NastranWriter::write", "BEGIN BULK"));
     static final Writer THREE_MF = new Writer(ThreeMFWriterJNI::export, "vnmesh::ThreeMFWriter::writeMesh", null);
 
     /** A 3D mesh of four vertices with the box (0 0 0) to (2 1 0.5) and two triangles. */
@@ -39,10 +40,7 @@ class MeshWriterTest extends MeshFileTest {
 
     /** What the tool prints about the file. */
     static String assimpInfo(String path) throws IOException, InterruptedException {
-        Process tool = new ProcessBuilder("assimp", "info", path).redirectErrorStream(true).start();
-        String text = new String(tool.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(0, tool.waitFor(), text);
-        return text;
+        return run("assimp", "info", path);
     }
 
     /** The tool sees one mesh of four vertices and two faces in the box of the mesh. */
@@ -65,6 +63,17 @@ class MeshWriterTest extends MeshFileTest {
         String path = dir.resolve("two.3mf").toString();
         ThreeMFWriterJNI.export(output(path), twoTriangles());
         assertTwoTriangles(assimpInfo(path));
+    }
+
+    @Test
+    void aNastranFileOfTwoTrianglesIsReadByAnIndependentTool() throws Exception {
+        String path = dir.resolve("two.bdf").toString();
+        NastranWriterJNI.export(output(path), twoTriangles());
+        String read = run("/usr/bin/python3", "-W", "ignore", "-c", "import sys, meshio\n"
+                + "m = meshio.read(sys.argv[1], file_format='nastran')\n"
+                + "print(m.points.tolist(), [(c.type, c.data.tolist()) for c in m.cells])", path);
+        assertEquals("[[0.0, 0.0, 0.0], [2.0, 0.0, 0.0], [2.0, 1.0, 0.0], [0.0, 1.0, 0.5]] "
+                + "[('triangle', [[0, 1, 2], [0, 2, 3]])]", read.strip());
     }
 
     @Test

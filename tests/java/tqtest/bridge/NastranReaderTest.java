@@ -139,6 +139,21 @@ class NastranReaderTest extends MeshFileTest {
     }
 
     @Test
+    void handlesOfTheOtherKindAreRefusedAndKept() throws Exception {
+        CPointer reader = reader(MODEL);
+        CPointer entry = kept(new CPointer());
+        NastranEntryJNI.createNastranEntry(entry);
+        List<Executable> crossed = List.of(() -> NastranReaderJNI.getEntries(entry),
+                () -> NastranReaderJNI.cleanupNastranReader(entry), () -> NastranEntryJNI.getTag(reader),
+                () -> NastranEntryJNI.cleanupNastranEntry(reader), () -> NastranEntryJNI.setModelTag(reader, "m"));
+        for (Executable call : crossed) {
+            assertEquals("Internal_error_JNI", failure(call).message);
+        }
+        assertEquals(2, entries(reader).length);
+        assertEquals("", NastranEntryJNI.getTag(entry));
+    }
+
+    @Test
     void aDefaultEntryIsEmptyAndAWrapperWithoutEntryFailsTheArray() throws Exception {
         CPointer entry = kept(new CPointer());
         NastranEntryJNI.createNastranEntry(entry);

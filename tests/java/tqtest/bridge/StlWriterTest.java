@@ -10,8 +10,6 @@ import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.geom.StlWriterJNI;
 import com.tolvex.nativejni.mesh.Mesh;
 import com.tolvex.nativejni.teststub.StubLog;
-import java.io.IOException;
-import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -41,13 +39,6 @@ class StlWriterTest extends MeshFileTest {
         CPointer handle = kept(new CPointer());
         MeshFixture.newRenderObject(handle, 3);
         return handle;
-    }
-
-    static String run(String... command) throws IOException, InterruptedException {
-        Process tool = new ProcessBuilder(command).redirectErrorStream(true).start();
-        String text = new String(tool.getInputStream().readAllBytes(), StandardCharsets.UTF_8);
-        assertEquals(0, tool.waitFor(), text);
-        return text;
     }
 
     /** The recorded write's arguments before the options. */
