@@ -12,7 +12,7 @@ constexpr const char* nastranEntrySource = "nastranentry";
 
 // The whole text, an optional "+" and the number's digits (no "inf" or "nan").
 template <typename T>
-bool readsWhole(const std::string& text, T& value)
+bool readsWholeNastranNumber(const std::string& text, T& value)
 {
     if (text.find_first_of("0123456789") == std::string::npos) return false;
     const char* begin = text.data();
@@ -40,9 +40,9 @@ namespace vnmesh {
 NastranEntry::Value nastranValue(const std::string& field)
 {
     int whole = 0;
-    if (readsWhole(field, whole)) return whole;
+    if (readsWholeNastranNumber(field, whole)) return whole;
     double real = 0;
-    if (readsWhole(field, real) || readsWhole(withExponentLetter(field), real)) return real;
+    if (readsWholeNastranNumber(field, real) || readsWholeNastranNumber(withExponentLetter(field), real)) return real;
     return field;
 }
 

@@ -42,14 +42,14 @@ const NastranElementKind* elementKindOf(const std::string& name)
     return nullptr;
 }
 
-std::string_view stripped(std::string_view text)
+std::string_view strippedNastran(std::string_view text)
 {
     const auto begin = text.find_first_not_of(" \t\r");
     if (begin == std::string_view::npos) return {};
     return text.substr(begin, text.find_last_not_of(" \t\r") - begin + 1);
 }
 
-bool startsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+bool nastranStartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 [[noreturn]] void failCard(int line, const std::string& detail)
 {
@@ -62,7 +62,7 @@ NastranCard splitCard(std::string_view row, int line)
     std::string_view text = row;
     for (;;) {
         const auto comma = text.find(',');
-        card.fields.emplace_back(stripped(text.substr(0, comma)));
+        card.fields.emplace_back(strippedNastran(text.substr(0, comma)));
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
@@ -81,14 +81,14 @@ std::vector<NastranCard> bulkCards(std::string_view text)
     int line = 0;
     while (!text.empty()) {
         const auto end = text.find('\n');
-        const std::string_view row = stripped(text.substr(0, end));
+        const std::string_view row = strippedNastran(text.substr(0, end));
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         ++line;
         if (!inBulk) {
-            inBulk = startsWith(row, "BEGIN BULK");
+            inBulk = nastranStartsWith(row, "BEGIN BULK");
             continue;
         }
-        if (startsWith(row, "ENDDATA")) break;
+        if (nastranStartsWith(row, "ENDDATA")) break;
         if (row.empty() || row.front() == '$') continue;
         cards.push_back(splitCard(row, line));
     }
@@ -96,7 +96,7 @@ std::vector<NastranCard> bulkCards(std::string_view text)
 }
 
 // Field k (0-based, the name field 0) as an int; an empty or absent field is 0.
-int intField(const NastranCard& card, std::size_t k)
+int nastranIntField(const NastranCard& card, std::size_t k)
 {
     if (k >= card.fields.size() || card.fields[k].empty()) return 0;
     const std::string& text = card.fields[k];
@@ -114,9 +114,9 @@ struct NastranModel {
     void add(const NastranCard& card, const NastranElementKind& kind)
     {
         if (card.fields.size() < 3 + kind.corners) failCard(card.line, "Too few grids for " + card.fields[0]);
-        for (std::size_t k = 0; k < kind.corners; ++k) intField(card, 3 + k);
-        intField(card, 1);
-        propertyIds[static_cast<std::size_t>(kind.dim)].push_back(intField(card, 2));
+        for (std::size_t k = 0; k < kind.corners; ++k) nastranIntField(card, 3 + k);
+        nastranIntField(card, 1);
+        propertyIds[static_cast<std::size_t>(kind.dim)].push_back(nastranIntField(card, 2));
     }
 
     // The elements of property pid, of the first such element's dimension.
@@ -133,7 +133,7 @@ struct NastranModel {
 };
 
 // Field 2 as the entry's id: 0 when empty or not an int.
-int entryId(const NastranCard& card)
+int nastranEntryId(const NastranCard& card)
 {
     const std::string& text = card.fields[1];
     int value = 0;
@@ -155,7 +155,7 @@ NastranReader::NastranReader(const std::wstring& path)
     for (const NastranCard& card : cards) {
         const std::string& name = card.fields[0];
         if (name == "GRID") {
-            intField(card, 1);
+            nastranIntField(card, 1);
         } else if (const auto* kind = elementKindOf(name)) {
             model.add(card, *kind);
         } else {
@@ -165,7 +165,7 @@ NastranReader::NastranReader(const std::wstring& path)
     entries.reserve(others.size());
     for (const NastranCard* card : others) {
         const std::vector<std::string> fields(card->fields.begin() + 2, card->fields.end());
-        auto entry = std::make_shared<NastranEntry>(card->fields[0], entryId(*card), fields);
+        auto entry = std::make_shared<NastranEntry>(card->fields[0], nastranEntryId(*card), fields);
         if (card->fields[0].front() == 'P') model.selectFor(*entry, entry->getId());
         entries.push_back(std::move(entry));
     }

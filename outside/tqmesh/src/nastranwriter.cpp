@@ -28,25 +28,25 @@ constexpr std::array<NastranBlockCard, 6> nastranBlockCards{{{"edg", "CROD"},
                                                              {"prism", "CPENTA"},
                                                              {"hex", "CHEXA"}}};
 
-std::string_view cardOf(const std::string& type)
+std::string_view nastranCardOf(const std::string& type)
 {
     for (const auto& entry : nastranBlockCards)
         if (entry.type == type) return entry.card;
     return {};
 }
 
-void appendField(std::string& text, long long value)
+void appendNastranField(std::string& text, long long value)
 {
     text += ',';
     tqmesh::appendNumber(text, value);
 }
 
-void appendGrids(std::string& text, const Mesh& mesh)
+void appendNastranGrids(std::string& text, const Mesh& mesh)
 {
     const auto n = static_cast<std::size_t>(mesh.getNumMeshVtx());
     for (std::size_t v = 0; v < n; ++v) {
         text += "GRID";
-        appendField(text, static_cast<long long>(v + 1));
+        appendNastranField(text, static_cast<long long>(v + 1));
         text += ',';
         for (std::size_t d = 0; d < 3; ++d) {
             text += ',';
@@ -58,7 +58,7 @@ void appendGrids(std::string& text, const Mesh& mesh)
 
 // The element cards in table order of the types; an element's entity is read from the domain
 // row of its dimension, where the types of one dimension follow each other in table order.
-void appendElements(std::string& text, const Mesh& mesh)
+void appendNastranElements(std::string& text, const Mesh& mesh)
 {
     const auto n = static_cast<std::size_t>(mesh.getNumMeshVtx());
     const auto& blocks = mesh.getElementBlocksRef();
@@ -71,16 +71,16 @@ void appendElements(std::string& text, const Mesh& mesh)
         if (block == blocks.end()) continue;
         const auto nv = static_cast<std::size_t>(type.numVertices());
         const auto dim = static_cast<std::size_t>(type.eDim());
-        const std::string_view card = cardOf(type.name());
+        const std::string_view card = nastranCardOf(type.name());
         const std::vector<int>& corners = block->second;
         for (std::size_t at = 0, e = 0; at + nv <= corners.size(); at += nv, ++e) {
             if (card.empty() || !tqmesh::isComplete(&corners[at], nv, n)) continue;
             const std::size_t row = rowOffsets[dim] + e;
             const int entity = dim < domains.size() && row < domains[dim].size() ? domains[dim][row] : -1;
             text += card;
-            appendField(text, ++id);
-            appendField(text, static_cast<long long>(entity) + 1);
-            for (std::size_t k = 0; k < nv; ++k) appendField(text, static_cast<long long>(corners[at + k]) + 1);
+            appendNastranField(text, ++id);
+            appendNastranField(text, static_cast<long long>(entity) + 1);
+            for (std::size_t k = 0; k < nv; ++k) appendNastranField(text, static_cast<long long>(corners[at + k]) + 1);
             text += '\n';
         }
         rowOffsets[dim] += corners.size() / nv;
@@ -104,8 +104,8 @@ void NastranWriter::write()
     out_ << "BEGIN BULK\n";
     tqstub::record("vnmesh::NastranWriter::write", this);
     std::string text;
-    appendGrids(text, mesh_);
-    appendElements(text, mesh_);
+    appendNastranGrids(text, mesh_);
+    appendNastranElements(text, mesh_);
     text += "ENDDATA\n";
     out_ << text;
     out_.flush();

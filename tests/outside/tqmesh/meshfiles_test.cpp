@@ -1,5 +1,7 @@
 #include "tqmesh/mesh.h"
 #include "tqmesh/meshimporter.h"
+#include "tqmesh/nastranreader.h"
+#include "tqmesh/nastranwriter.h"
 #include "tqmesh/plyreader.h"
 #include "tqmesh/plywriter.h"
 #include "tqmesh/sectionwisereader.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -389,6 +392,70 @@ TEST_F(MeshFiles, ThreeMFObjectsBecomeOneMeshEachAndMalformedOnesFail)
         EXPECT_EQ(thrownBy([&] { converted(bad); }).getMessage(0), "Error_parsing_file");
         EXPECT_TRUE(bad.getMeshes().empty());
     }
+}
+
+// A property card selects its elements among those of the lowest dimension that has any; the
+// fields read as ints, doubles (also "-2.1-5") or strings.
+TEST_F(MeshFiles, NastranCardsOfAllDimensionsSelectTheirElements)
+{
+    write("model.bdf", "$ head\nBEGIN BULK\nCROD,1,3,1,2\nCQUAD4,2,3,1,2,3,4\nCHEXA,3,4,1,2,3,4,5,6,7,8\n"
+                       "CTRIA3,4,3,1,2,3\nCTETRA,5,4,1,2,3,4\nPSOLID,4,1\nPBAR,3\nMAT1,1,-2.1-5,1.0+,abc\n"
+                       "PLOAD,,5\nENDDATA\nPSHELL,3\n");
+    vnmesh::NastranReader reader(path("model.bdf"));
+    const auto& entries = reader.getEntries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(&entries, &reader.entries);
+    const std::vector<std::tuple<std::string, int, int, std::vector<int>>> expected = {
+        {"PSOLID", 4, 3, {0, 1}}, {"PBAR", 3, 1, {0}}, {"MAT1", 1, -1, {}}, {"PLOAD", 0, -1, {}}};
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const auto& [tag, id, dim, entities] = expected[k];
+        EXPECT_EQ(std::tuple(entries[k]->getTag(), entries[k]->getId(), entries[k]->getDim(), entries[k]->getEntities()),
+                  std::tuple(tag, id, dim, entities));
+    }
+    const vnmesh::NastranEntry& material = *entries[2];
+    EXPECT_DOUBLE_EQ(material.getDblProperty(0), -2.1e-5);
+    EXPECT_EQ(material.getDblArrProperty(1), std::vector<double>{});
+    EXPECT_EQ(material.getStrProperty(1), "1.0+");
+    EXPECT_EQ(material.getPropertyTag(2), "F5");
+    EXPECT_EQ(thrownBy([&] { material.getIntProperty(0); }).getMessage(0), "Internal_mesh_error");
+    EXPECT_EQ(entries[3]->getIntProperty(0), 5);
+    const std::string token = tokenOf("vnmesh::NastranReader::NastranReader");
+    EXPECT_EQ(argumentsOf("vnmesh::NastranReader::NastranReader"), token + ", \"" + file("model.bdf").string() + "\"");
+
+    for (const std::string& text : {std::string("BEGIN BULK\nGRID    1       0       0.0\n"),
+                                    std::string("BEGIN BULK\n,1,2\n"), std::string("BEGIN BULK\nCTRIA3,1,7,1,2\n"),
+                                    std::string("BEGIN BULK\nCTRIA3,1,7,1,two,3\n"), std::string("BEGIN BULK\nGRID,a\n")}) {
+        write("bad.bdf", text);
+        EXPECT_EQ(thrownBy([&] { vnmesh::NastranReader bad(path("bad.bdf")); }).getMessage(0), "Error_parsing_file")
+            << text;
+    }
+    const auto missing = thrownBy([&] { vnmesh::NastranReader none(path("none.bdf")); });
+    EXPECT_EQ(missing.getMessage(0), "Cannot_open_file");
+    EXPECT_EQ(missing.getDetail(0), file("none.bdf").string());
+}
+
+// The complete elements by block in table order with their entities plus 1 as property ids; a
+// plane mesh's grids get z 0; an armed failure leaves the first line.
+TEST_F(MeshFiles, NastranWriterWritesGridsAndTheCompleteElements)
+{
+    const auto mesh = squareMesh();
+    const vnbase::Prop props = output("out.bdf");
+    vnmesh::NastranWriter(props, *mesh).write();
+    EXPECT_EQ(contentOf("out.bdf"), "BEGIN BULK\nGRID,1,,0,0,0\nGRID,2,,1,0,0\nGRID,3,,1,1,0\nGRID,4,,0,1,0.1\n"
+                                    "CROD,1,2,1,2\nCTRIA3,2,5,1,2,3\nCTRIA3,3,6,1,3,4\nCQUAD4,4,7,1,2,3,4\nENDDATA\n");
+
+    const auto plane = std::make_shared<Mesh>(2);
+    plane->getMeshVtxRef() = {{0.25, 1, 0}, {-3, 1e-300, 1}};
+    plane->getElementBlocksRef() = {{"tri", {0, 1, 2}}};
+    vnmesh::NastranWriter(props, *plane).write();
+    EXPECT_EQ(contentOf("out.bdf"), "BEGIN BULK\nGRID,1,,0.25,-3,0\nGRID,2,,1,1e-300,0\nGRID,3,,0,1,0\n"
+                                    "CTRIA3,1,0,1,2,3\nENDDATA\n");
+
+    const vnbase::Prop none;
+    EXPECT_EQ(thrownBy([&] { vnmesh::NastranWriter writer(none, *mesh); }).getMessage(0), "Property_not_given");
+    tqstub::failOn("vnmesh::NastranWriter::write", "vnbase");
+    EXPECT_EQ(thrownBy([&] { vnmesh::NastranWriter(props, *mesh).write(); }).getMessage(0), "Stub_failure");
+    EXPECT_EQ(contentOf("out.bdf"), "BEGIN BULK\n");
 }
 
 }  // namespace
