@@ -21,6 +21,7 @@
 using tqjni::post::dataOf;
 using tqjni::post::Frame;
 using tqjni::post::overload;
+using tqjni::post::storeNew;
 
 namespace {
 
@@ -46,16 +47,6 @@ template <typename Member, typename Java>
 void writeMember(JNIEnv* env, int line, jobject handle, Member& (PostData::*accessor)(), Java java)
 {
     postEntry<void>(env, line, [&](const Frame& frame) { toCpp(env, java, (dataOf(frame, handle).*accessor)()); });
-}
-
-// A new workspace, then the data set that make returns, owned by it; a handle that already has a
-// workspace keeps it, and the new workspace and data set end.
-template <typename Make>
-void storeNewSet(JNIEnv* env, jobject handle, Make&& make)
-{
-    auto workspace = std::make_unique<std::shared_ptr<PostData>>();
-    *workspace = make();
-    vnbase::storeWorkspace(env, handle, std::move(workspace));
 }
 
 // An argument outside the range of the entry's own reads: "Internal_error_xmesh_processing" at
@@ -155,14 +146,14 @@ double extremeOf(const std::vector<double>& row, double none, Beats beats)
 
 NATIVE(void, initWS)(JNIEnv* env, jclass, jobject handle, jint a, jint b)
 {
-    postEntry<void>(env, __LINE__, [&](const Frame&) { storeNewSet(env, handle, [&] { return std::make_shared<PostData>(a, b); }); });
+    postEntry<void>(env, __LINE__, [&](const Frame&) { storeNew(env, handle, [&] { return std::make_shared<PostData>(a, b); }); });
 }
 
 NATIVE(void, initWSCopy)(JNIEnv* env, jclass, jobject handle, jobject src)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) {
         const PostData& original = dataOf(frame, src);
-        storeNewSet(env, handle, [&] { return std::make_shared<PostData>(original); });
+        storeNew(env, handle, [&] { return std::make_shared<PostData>(original); });
     });
 }
 

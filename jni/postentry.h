@@ -2,8 +2,8 @@
 
 // What the entries of the post-processing classes share: their frame with the area word of each
 // call, the data set behind a post data handle, the list of data sets that a CPointer[] becomes
-// for one call, the run handed to the makers, and the forwarding of Java arguments to one
-// operation.
+// for one call, the workspaces of new sets and makers, the run handed to the makers, and the
+// forwarding of Java arguments to one operation.
 #include "callrun.h"
 #include "javaconvert.h"
 #include "jniarrayutil.h"
@@ -16,6 +16,7 @@
 
 #include "tqdatacarrier/fwd.h"
 #include "tqmesh/fwd.h"
+#include "tqpost/fwd.h"
 #include "tqpost/postdata.h"
 
 #include <jni.h>
@@ -51,6 +52,20 @@ Result entry(JNIEnv* env, const vnbase::JniSite& site, Body&& body)
 // frame's site.
 inline PostData& dataOf(const Frame& frame, jobject handle) { return frame.object<PostData>(handle); }
 
+// A copy of the shared pointer of a post data handle, as a maker receives it: an empty one is
+// passed on; a handle without workspace fails with "Internal_error_JNI" (vnjutil).
+inline std::shared_ptr<PostData> shareOf(const Frame& frame, jobject handle) { return frame.pointer<PostData>(handle); }
+
+// Gives the empty handle a new workspace, then the object that make returns (a shared pointer)
+// inside it; a handle that already holds a workspace keeps it, and the new workspace and object end.
+template <typename Make>
+void storeNew(JNIEnv* env, jobject handle, Make&& make)
+{
+    auto workspace = std::make_unique<decltype(make())>();
+    *workspace = make();
+    vnbase::storeWorkspace(env, handle, std::move(workspace));
+}
+
 // The run of an entry that takes a runnable and a run handle: the handle's run bound to the
 // runnable, or, for a null handle or one without workspace, a fresh run that reports nowhere.
 inline CallRun runOf(JNIEnv* env, jobject runnable, jobject runHandle)
@@ -65,23 +80,27 @@ namespace forwarding {
 template <typename... P>
 struct Parameters {};
 
-// The result and parameters of a member (the object first) or of a function.
+// The result and parameters of a member (the object first) or of a function, and the class of a
+// member (void for a function).
 template <typename Op>
 struct Signature;
 template <typename R, typename C, typename... P>
 struct Signature<R (C::*)(P...)> {
     using Result = R;
     using Params = Parameters<C&, P...>;
+    using Owner = C;
 };
 template <typename R, typename C, typename... P>
 struct Signature<R (C::*)(P...) const> {
     using Result = R;
     using Params = Parameters<const C&, P...>;
+    using Owner = C;
 };
 template <typename R, typename... P>
 struct Signature<R (*)(P...)> {
     using Result = R;
     using Params = Parameters<P...>;
+    using Owner = void;
 };
 
 // An operation whose last parameter is the vector of doubles that it fills, as one that returns
@@ -111,14 +130,20 @@ template <typename... P, void (*op)(P...)>
 struct Signature<Filling<op>> {
     using Result = std::vector<double>;
     using Params = typename DropLast<Parameters<>, P...>::type;
+    using Owner = void;
 };
 
 template <typename P>
 using Native = std::remove_cvref_t<P>;
 
+template <typename T>
+inline constexpr bool isMaker = std::is_same_v<T, PostIsoMaker> || std::is_same_v<T, PostFlowMaker> ||
+                                std::is_same_v<T, PostAberrationMaker> || std::is_same_v<T, PostSpotDiagramMaker>;
+
 // The objects of handles that an operation takes by reference.
 template <typename T>
-inline constexpr bool isHandleObject = std::is_same_v<T, PostData> || std::is_same_v<T, vnbase::Prop> || std::is_same_v<T, Mesh>;
+inline constexpr bool isHandleObject =
+    std::is_same_v<T, PostData> || std::is_same_v<T, vnbase::Prop> || std::is_same_v<T, Mesh> || isMaker<T>;
 
 template <typename T>
 struct IsShared : std::false_type {};
@@ -145,12 +170,12 @@ inline std::vector<bool> flagsOf(JNIEnv* env, jbooleanArray java)
     return flags;
 }
 
-// The operation's parameter P made from the Java argument: a handle's data set, property set or
-// mesh (a handle without one refused), a copy of a handle's shared pointer (an empty data set or
-// mesh refused, a carrier as it is), a String as a wide string (null empty), a boolean tested for
-// non-zero, an int or double as it comes, a boolean[] as flags and any other array through its
-// converter (a null array empty).
-template <typename P, typename Java>
+// The operation's parameter P made from the Java argument: a handle's data set, property set, mesh
+// or maker (a handle without one refused), a copy of a handle's shared pointer (an empty data set
+// or mesh refused, a carrier as it is, and so is a data set handed to a maker of class Owner), a
+// String as a wide string (null empty), a boolean tested for non-zero, an int or double as it
+// comes, a boolean[] as flags and any other array through its converter (a null array empty).
+template <typename P, typename Owner, typename Java>
 decltype(auto) nativeArg(const Frame& frame, Java java)
 {
     using T = Native<P>;
@@ -160,7 +185,7 @@ decltype(auto) nativeArg(const Frame& frame, Java java)
     } else if constexpr (IsShared<T>::value) {
         requireJava<jobject, Java>();
         using Object = typename T::element_type;
-        if constexpr (std::is_same_v<Object, vndatacarrier::PostDataObject>)
+        if constexpr (std::is_same_v<Object, vndatacarrier::PostDataObject> || isMaker<Owner>)
             return T(frame.pointer<Object>(java));
         else
             return T(frame.required<Object>(java));
@@ -190,12 +215,13 @@ template <typename Op, typename... P, typename... Java>
 decltype(auto) callWith(const Frame& frame, Op op, Parameters<P...>, Java... java)
 {
     static_assert(sizeof...(P) == sizeof...(Java), "one Java argument per parameter of the operation");
-    std::tuple<Held<P>...> args{nativeArg<P>(frame, java)...};
+    std::tuple<Held<P>...> args{nativeArg<P, typename Signature<Op>::Owner>(frame, java)...};
     return std::apply([&](auto&... arg) -> typename Signature<Op>::Result { return std::invoke(op, arg...); }, args);
 }
 
 inline jint javaResult(JNIEnv*, int value) { return value; }
 inline jdoubleArray javaResult(JNIEnv* env, const std::vector<double>& values) { return toJavaNew(env, values); }
+inline jobjectArray javaResult(JNIEnv* env, const std::vector<std::vector<double>>& rows) { return toJavaNew(env, rows); }
 
 template <typename R>
 struct JavaResult {
@@ -233,18 +259,38 @@ auto forward(JNIEnv* env, const vnbase::JniSite& site, Op op, Java... java)
     });
 }
 
-// The entries of one source file, whose sites carry its name and the area word
-// "xmesh_processing".
+// The entries of one source file, whose sites carry its name and the keys of their area word,
+// "xmesh_processing" unless given.
 struct Source {
     const char* file;
+    vnbase::JniKeys area = keys::xmesh;
 
-    constexpr vnbase::JniSite site(int line) const { return {file, line, keys::xmesh}; }
+    constexpr vnbase::JniSite site(int line) const { return {file, line, area}; }
 
     // forward at the entry's line.
     template <typename Op, typename... Java>
     auto forward(JNIEnv* env, int line, Op op, Java... java) const
     {
         return post::forward(env, site(line), op, java...);
+    }
+
+    // Makes a Maker over a share of the data set of d, constructed from the share and args, as the
+    // new workspace of h; a handle that holds one keeps it and the new maker ends.
+    template <typename Maker, typename... Args>
+    void makeOver(JNIEnv* env, int line, jobject h, jobject d, const Args&... args) const
+    {
+        entry<void>(env, site(line), [&](const Frame& frame) {
+            const std::shared_ptr<PostData> data = shareOf(frame, d);
+            storeNew(env, h, [&] { return std::make_shared<Maker>(data, args...); });
+        });
+    }
+
+    // Frees the workspace of a handle of a T, if any, and sets its "peer" to 0, also for a handle
+    // without workspace.
+    template <typename T>
+    void cleanup(JNIEnv* env, int line, jobject handle) const
+    {
+        entry<void>(env, site(line), [&](const Frame&) { xmesh::cleanup<T>(env, handle); });
     }
 };
 

@@ -1,6 +1,7 @@
 // Natives of tqtest.bridge.PostFixture: data sets filled and read past the bridge, the recorder's
 // tokens of sets and their members, the life of a set, proxies holding another kind of object,
-// the handle-array converter, and calls of the bridge's entries from native code.
+// handles of other kinds, the handle-array converter, and calls of the bridge's entries from
+// native code.
 #include "postentry.h"
 
 #include "javaconvert.h"
@@ -15,6 +16,10 @@
 #include "tqdatacarrier/postdataobject.h"
 #include "tqmesh/mesh.h"
 #include "tqpost/postdata.h"
+#include "tqpost/postaberrationmaker.h"
+#include "tqpost/postflowmaker.h"
+#include "tqpost/postisomaker.h"
+#include "tqpost/postspotdiagrammaker.h"
 
 #include <jni.h>
 
@@ -55,6 +60,19 @@ void Java_com_tolvex_nativejni_post_PostDataParticle_sphereLineIntersections(JNI
                                                                              jdouble, jintArray, jboolean);
 void Java_com_tolvex_nativejni_post_PostDataTransformation_mirror(JNIEnv*, jclass, jobject, jobject, jobject, jdoubleArray,
                                                                   jdoubleArray, jintArray, jintArray, jboolean, jboolean);
+void Java_com_tolvex_nativejni_post_PostIsoMaker_makeIso(JNIEnv*, jclass, jobject, jobject, jint, jintArray, jboolean, jobject,
+                                                         jobject, jobject);
+void Java_com_tolvex_nativejni_post_PostIsoMaker_makeIsoFilled(JNIEnv*, jclass, jobject, jobject, jint, jintArray, jboolean,
+                                                               jobject, jobject, jobject);
+void Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_initWS__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3IIIDDDDZZ(
+    JNIEnv*, jclass, jobject, jobject, jintArray, jint, jint, jdouble, jdouble, jdouble, jdouble, jboolean, jboolean);
+void Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_initWS__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2DDDDZZ(
+    JNIEnv*, jclass, jobject, jobject, jdouble, jdouble, jdouble, jdouble, jboolean, jboolean);
+jobjectArray Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationAverage(JNIEnv*, jclass, jobject, jintArray, jint);
+jobjectArray Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationMinMax(JNIEnv*, jclass, jobject, jint, jint);
+jobjectArray Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationSpotSizeRMS(JNIEnv*, jclass, jobject, jint);
+jobjectArray Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationSpotSizeMax(JNIEnv*, jclass, jobject, jint);
+jobjectArray Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationLocalCoords(JNIEnv*, jclass, jobject, jint);
 void Java_com_tolvex_nativejni_post_PostDataTransformation_sectorField(JNIEnv*, jclass, jobject, jint, jboolean, jdoubleArray,
                                                                        jobjectArray, jint, jintArray, jintArray);
 }
@@ -246,7 +264,8 @@ FIXTURE_NATIVE(jdoubleArray, failedForwards)(JNIEnv* env, jclass, jclass postDat
 
 namespace {
 
-// Calls visit with the shared pointer of a handle of the kind "prop", "mesh" or "carrier".
+// Calls visit with the shared pointer of a handle of the kind "prop", "mesh", "carrier" or of a
+// maker, "iso", "flow", "aberration" or "spot".
 template <typename Visit>
 void withObjectOf(JNIEnv* env, jobject handle, const std::string& kind, Visit&& visit)
 {
@@ -256,6 +275,14 @@ void withObjectOf(JNIEnv* env, jobject handle, const std::string& kind, Visit&& 
         visit(vnbase::getWorkspace<Mesh>(env, handle));
     else if (kind == "carrier")
         visit(vnbase::getWorkspace<vndatacarrier::PostDataObject>(env, handle));
+    else if (kind == "iso")
+        visit(vnbase::getWorkspace<PostIsoMaker>(env, handle));
+    else if (kind == "flow")
+        visit(vnbase::getWorkspace<PostFlowMaker>(env, handle));
+    else if (kind == "aberration")
+        visit(vnbase::getWorkspace<PostAberrationMaker>(env, handle));
+    else if (kind == "spot")
+        visit(vnbase::getWorkspace<PostSpotDiagramMaker>(env, handle));
     else
         throw std::invalid_argument("no handle kind " + kind);
 }
@@ -273,6 +300,15 @@ FIXTURE_NATIVE(void, newObject)(JNIEnv* env, jclass, jobject handle, jstring kin
             vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<Mesh>(2));
         else if (kind == "carrier")
             vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<vndatacarrier::PostDataObject>());
+        else if (kind == "iso")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<PostIsoMaker>(nullptr));
+        else if (kind == "flow")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<PostFlowMaker>(nullptr));
+        else if (kind == "aberration")
+            vnbase::storeNewWorkspace(env, handle, empty ? nullptr : std::make_shared<PostAberrationMaker>(nullptr));
+        else if (kind == "spot")
+            vnbase::storeNewWorkspace(env, handle,
+                                      empty ? nullptr : std::make_shared<PostSpotDiagramMaker>(nullptr, 0, 0, 0, 0, false, false));
         else
             throw std::invalid_argument("no handle kind " + kind);
     });
@@ -302,18 +338,38 @@ FIXTURE_NATIVE(jstring, objectOf)(JNIEnv* env, jclass, jobject handle, jstring k
     });
 }
 
+namespace {
+
+// Calls that return a Java array, each made with its operation armed to fail with one kind: {1 if
+// it returned null, 1 if it left a Java exception pending} per call.
+class FailedCalls {
+public:
+    FailedCalls(JNIEnv* env, jstring kind) : env_(env), kind_(tqjni::fromJava<std::string>(env, kind)) {}
+
+    template <typename Call>
+    void operator()(const char* op, Call call)
+    {
+        tqstub::failOn(op, kind_);
+        results_.push_back(call() == nullptr ? 1 : 0);
+        results_.push_back(pendingCleared(env_));
+    }
+
+    jdoubleArray results() const { return toJavaNew(env_, results_); }
+
+private:
+    JNIEnv* env_;
+    std::string kind_;
+    std::vector<double> results_;
+};
+
+}  // namespace
+
 // Calls integrate, integrateSecondMoments, getNormalToPointCloud and postGaussIntegrate, each armed
 // to fail with kind: {1 if it returned null, 1 if it left a Java exception pending} each.
 FIXTURE_NATIVE(jdoubleArray, failedNumResults)(JNIEnv* env, jclass, jclass num, jobject h, jobject s, jstring kind)
 {
     return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
-        const auto failure = tqjni::fromJava<std::string>(env, kind);
-        std::vector<double> out;
-        auto add = [&](const char* op, auto call) {
-            tqstub::failOn(op, failure);
-            out.push_back(call() == nullptr ? 1 : 0);
-            out.push_back(pendingCleared(env));
-        };
+        FailedCalls add(env, kind);
         add("PostDataNum::integrate", [&] { return Java_com_tolvex_nativejni_post_PostDataNum_integrate(env, num, h, nullptr, 1); });
         add("PostDataNum::integrateSecondMoments",
             [&] { return Java_com_tolvex_nativejni_post_PostDataNum_integrateSecondMoments(env, num, h, nullptr); });
@@ -321,7 +377,7 @@ FIXTURE_NATIVE(jdoubleArray, failedNumResults)(JNIEnv* env, jclass, jclass num, 
             [&] { return Java_com_tolvex_nativejni_post_PostDataNum_getNormalToPointCloud(env, num, h, nullptr); });
         add("PostDataNum::postGaussIntegrate",
             [&] { return Java_com_tolvex_nativejni_post_PostDataNum_postGaussIntegrate(env, num, h, s, nullptr, 2); });
-        return toJavaNew(env, out);
+        return add.results();
     });
 }
 
@@ -334,4 +390,42 @@ FIXTURE_NATIVE(void, callStaticWithFlag)(JNIEnv* env, jclass, jobject h, jobject
     Java_com_tolvex_nativejni_post_PostDataParticle_sphereLineIntersections(env, nullptr, h, s, nullptr, 0.5, nullptr, f);
     Java_com_tolvex_nativejni_post_PostDataTransformation_mirror(env, nullptr, h, s, s, nullptr, nullptr, nullptr, nullptr, f, f);
     Java_com_tolvex_nativejni_post_PostDataTransformation_sectorField(env, nullptr, h, 2, f, nullptr, nullptr, 3, nullptr, nullptr);
+}
+
+// Calls makeIso and makeIsoFilled on the maker with the boolean set to the byte flag and no run.
+FIXTURE_NATIVE(void, makeIsoWithFlag)(JNIEnv* env, jclass, jobject maker, jobject data, jobject props, jint flag)
+{
+    const auto f = static_cast<jboolean>(flag);
+    Java_com_tolvex_nativejni_post_PostIsoMaker_makeIso(env, nullptr, maker, data, 1, nullptr, f, props, nullptr, nullptr);
+    Java_com_tolvex_nativejni_post_PostIsoMaker_makeIsoFilled(env, nullptr, maker, data, 1, nullptr, f, props, nullptr, nullptr);
+}
+
+// Makes the two spot-diagram makers, one by each initWS, with both booleans set to the byte flag.
+FIXTURE_NATIVE(void, initSpotWithFlag)(JNIEnv* env, jclass, jobject first, jobject second, jobject data, jint flag)
+{
+    const auto f = static_cast<jboolean>(flag);
+    Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_initWS__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3IIIDDDDZZ(
+        env, nullptr, first, data, nullptr, 1, 2, 0.5, 0.5, 0.5, 0.5, f, f);
+    Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_initWS__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2DDDDZZ(
+        env, nullptr, second, data, 0.5, 0.5, 0.5, 0.5, f, f);
+}
+
+// Calls the five annotation queries, each armed to fail with kind: {1 if it returned null, 1 if it
+// left a Java exception pending} each.
+FIXTURE_NATIVE(jdoubleArray, failedAnnotations)(JNIEnv* env, jclass, jobject maker, jstring kind)
+{
+    return vnbase::jniEntry<jdoubleArray>(env, site(__LINE__), [&] {
+        FailedCalls add(env, kind);
+        add("PostSpotDiagramMaker::getAnnotationAverage",
+            [&] { return Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationAverage(env, nullptr, maker, nullptr, 1); });
+        add("PostSpotDiagramMaker::getAnnotationMinMax",
+            [&] { return Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationMinMax(env, nullptr, maker, 1, 2); });
+        add("PostSpotDiagramMaker::getAnnotationSpotSizeRMS",
+            [&] { return Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationSpotSizeRMS(env, nullptr, maker, 1); });
+        add("PostSpotDiagramMaker::getAnnotationSpotSizeMax",
+            [&] { return Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationSpotSizeMax(env, nullptr, maker, 1); });
+        add("PostSpotDiagramMaker::getAnnotationLocalCoords",
+            [&] { return Java_com_tolvex_nativejni_post_PostSpotDiagramMaker_getAnnotationLocalCoords(env, nullptr, maker, 1); });
+        return add.results();
+    });
 }

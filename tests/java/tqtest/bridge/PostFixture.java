@@ -50,12 +50,18 @@ final class PostFixture {
      */
     static native double[] failedForwards(Class<?> postData, CPointer data, String kind);
 
-    /** Gives the handle a new object of the kind "prop", "mesh" or "carrier", or an empty pointer of it. */
+    /**
+     * Gives the handle a new object of the kind "prop", "mesh", "carrier" or of a maker ("iso", "flow", "aberration",
+     * "spot", made over no data set), or an empty pointer of it.
+     */
     static native void newObject(CPointer handle, String kind, boolean empty);
 
     static native void freeObject(CPointer handle, String kind);
 
-    /** "token shares" of the object of a handle of the kind; for kind "run" the token of the run alone. */
+    /**
+     * "token shares" of the object of a handle of the kind, also of a maker ("iso", "flow", "aberration", "spot"); for
+     * kind "run" the token of the run alone.
+     */
     static native String objectOf(CPointer handle, String kind);
 
     /**
@@ -66,4 +72,16 @@ final class PostFixture {
 
     /** wireframe, sphereLineIntersections, mirror and sectorField with each boolean the byte flag (0 to 255). */
     static native void callStaticWithFlag(CPointer data, CPointer source, int flag);
+
+    /** makeIso and makeIsoFilled with the boolean the byte flag (0 to 255), n 1, no indices and no run. */
+    static native void makeIsoWithFlag(CPointer maker, CPointer data, CPointer props, int flag);
+
+    /** Makes a spot-diagram maker by each initWS (no indices, n 1, m 2, doubles 0.5), both booleans the byte flag. */
+    static native void initSpotWithFlag(CPointer first, CPointer second, CPointer data, int flag);
+
+    /**
+     * The five annotation queries called from native code, each armed to fail with kind: {1 if it returned null, 1 if it
+     * left an exception pending} each.
+     */
+    static native double[] failedAnnotations(CPointer maker, String kind);
 }
