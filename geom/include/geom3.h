@@ -181,6 +181,20 @@ public:
     // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
     void dumpToFile() const;
 
+    // The faces "faces" (int vector) of geom extracted into a part of their own, each face turned
+    // to agree with its surface, and swept by the kernel's extrude (opts, flag 1) into a new solid
+    // whose history leads from geom. "inputhandling" (text, exactly "unite") asks for the union
+    // of geom and that solid instead, its history led through the solid's by extrudeCompose with
+    // the kernel's count. Refusals before the kernel is called: a face outside geom
+    // "Face_index_not_valid" ("Face"), faces off the plane of the first
+    // "Input_faces_must_lie_in_a_plane", virtual geometry and assemblies "Internal_geometry_error".
+    // Any vnbase::Exception of the union becomes "The_union_between_input_and_extruded_geometry_failed"
+    // alone. geom is not changed.
+    static std::shared_ptr<Geom> extrudeFaces(std::shared_ptr<Geom3> geom, vnbase::Prop& opts);
+    // The same with the kernel's revolve (opts, out, flag 1), the union's history composed with 0
+    // and "The_union_between_input_and_revolved_geometry_failed".
+    static std::shared_ptr<Geom> revolveFaces(std::shared_ptr<Geom3> geom, vnbase::Prop& opts, vnbase::Prop& out);
+
 protected:
     // One entry per face once setupVirtFacTopo ran.
     mutable std::vector<std::shared_ptr<const VirtualFacTopo>> virtFacTopo;

@@ -210,7 +210,9 @@ std::shared_ptr<Tolvex3Part> swept(const Tolvex3Part& part, const SweepMotion& m
         e.region = 0;
 
     auto sweepMap = std::make_shared<vngeom::GeomAssoc>(3);
-    const int counts[] = {V, E, F}, outCounts[] = {2 * V, 3 * E + V, 2 * F + E};
+    const int counts[] = {V, E, F}, outCounts[] = {static_cast<int>(t.vertices.size()),
+                                                   static_cast<int>(t.edges.size()),
+                                                   static_cast<int>(t.faces.size())};
     for (int d = 0; d < 3; ++d) {
         std::vector<int> image(counts[d]);
         std::iota(image.begin(), image.end(), 0);

@@ -4,6 +4,7 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include "assochistory.h"
+#include "geomassoc.h"
 #include "geom2.h"
 #include "geom3.h"
 #include "geommesh.h"
@@ -280,7 +281,10 @@ TEST(KernelConstructionTest, ExtrudedCircleIsACylinderSurface)
             EXPECT_NEAR(x.z(), -1.25, 1e-12);
         }
     ASSERT_NE(g->getAssocHistory(), nullptr);
-    EXPECT_EQ(g->getAssocHistory()->getNParents(), 1);
+    ASSERT_EQ(g->getAssocHistory()->getNParents(), 1);
+    std::vector<int> swept;
+    g->getAssocHistory()->getParentMap(0)->getNumOutputEnt(swept);
+    EXPECT_EQ(swept, (std::vector<int>{4, 6, 2, 0})) << "the history's map reaches every swept entity";
 }
 
 TEST(KernelConstructionTest, SweptFacesBecomeSolidsAroundTheirDomain)
