@@ -6,10 +6,13 @@ import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.post.PostAberrationMaker;
 import com.tolvex.nativejni.post.PostData;
 import com.tolvex.nativejni.post.PostFlowMaker;
 import com.tolvex.nativejni.post.PostIsoMaker;
+import com.tolvex.nativejni.post.PostSpotDiagramMaker;
 import com.tolvex.nativejni.teststub.StubLog;
+import java.util.ArrayList;
 import java.util.List;
 import java.util.Map;
 import java.util.function.BiConsumer;
@@ -17,6 +20,7 @@ import java.util.function.Consumer;
 import java.util.regex.Pattern;
 import java.util.stream.Stream;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.function.Executable;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.CsvSource;
@@ -276,5 +280,56 @@ class PostIsoFlowMakerTest extends PostMakerTest {
                 () -> PostFlowMaker.initWS2(flow, args.d(), args.e(), runnable, null));
         assertEquals(0, iso.peer);
         assertEquals(0, flow.peer);
+    }
+
+    @Test
+    void aHandleOfAnotherKindIsRefusedAndKeepsItsObject() {
+        Args args = args();
+        int watched = PostFixture.watch(args.d());
+        String iso = PostFixture.objectOf(args.iso(), "iso");
+        List<Executable> calls = List.of(() -> PostIsoMaker.cleanupWS(args.d()), () -> PostFlowMaker.cleanupWS(args.iso()),
+                () -> PostAberrationMaker.cleanupWS(args.flow()), () -> PostSpotDiagramMaker.cleanupWS(args.iso()),
+                () -> PostIsoMaker.clear(args.flow()), () -> PostIsoMaker.initWS(isoMaker(), args.iso()),
+                () -> PostFlowMaker.makeFlow(args.iso(), args.p(), args.d(), runnable, null),
+                () -> PostFlowMaker.makeFlow(args.flow(), args.iso(), args.d(), runnable, null),
+                () -> PostIsoMaker.makeIso(args.iso(), args.d(), 0, null, false, args.p(), runnable, args.flow()),
+                () -> PostAberrationMaker.zernikeCoeffs(args.iso(), 0, 0, null, null),
+                () -> PostSpotDiagramMaker.getAnnotationMinMax(args.flow(), 0, 0));
+        for (Executable call : calls) {
+            assertFails("Internal_error_JNI", "vnjutil", null, "", call);
+        }
+        assertEquals(List.of(), lines());
+        assertTrue(PostFixture.alive(watched));
+        assertEquals(iso, PostFixture.objectOf(args.iso(), "iso"));
+        PostFlowMaker.makeFlow(args.flow(), args.p(), args.d(), runnable, null);
+        assertEquals(1, lines().size());
+    }
+
+    @Test
+    void makersOfTheirOwnRunFromThreadsAtOnce() throws InterruptedException {
+        int threads = 4;
+        int calls = 50;
+        List<Runnable> work = new ArrayList<>();
+        List<String> makers = new ArrayList<>();
+        for (int t = 0; t < threads; ++t) {
+            Args args = args();
+            CPointer run = runHandle();
+            Object ownRunnable = new Object();
+            makers.add(args.tokens().get("%I"));
+            makers.add(args.tokens().get("%F"));
+            work.add(() -> {
+                for (int k = 0; k < calls; ++k) {
+                    PostIsoMaker.makeIso(args.iso(), args.d(), k, I, true, args.p(), ownRunnable, k % 2 == 0 ? run : null);
+                    PostFlowMaker.makeFlow(args.flow(), args.p(), args.d(), ownRunnable, run);
+                }
+            });
+        }
+        StubLog.clear();
+        Together.run(work, 120);
+        List<String> recorded = lines();
+        assertEquals(2 * threads * calls, recorded.size());
+        for (String maker : makers) {
+            assertEquals(calls, recorded.stream().filter(line -> firstArgument(line).equals(maker)).count(), maker);
+        }
     }
 }
