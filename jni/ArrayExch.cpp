@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::arrayexch {
+
 namespace {
 
 constexpr vnbase::JniSite site(int line) { return tqjni::exchSite("ArrayExch", line); }
@@ -41,3 +43,5 @@ ARRAYEXCH_NATIVE(void, cleanupArrayExch)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::ArrayExchClass>(env, handle); });
 }
+
+}  // namespace tqjni::arrayexch

@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+namespace tqjni::blockdeserialization {
+
 namespace {
 
 constexpr const char* source = "blockdeserializationjni";
@@ -13,7 +15,9 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::exchangeSite(so
 
 }  // namespace
 
-#define NATIVE(type, name) \
+#define BLOCKDESERIALIZATION_NATIVE(type, name) \
     extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_BlockDeserialization_##name
 
-SERIALJNI_BLOCK_DESERIALIZATION(NATIVE, BlockDeserialization, tqjni::serial::objectOf)
+SERIALJNI_BLOCK_DESERIALIZATION(BLOCKDESERIALIZATION_NATIVE, BlockDeserialization, tqjni::serial::objectOf)
+
+}  // namespace tqjni::blockdeserialization

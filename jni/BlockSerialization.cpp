@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+namespace tqjni::blockserialization {
+
 namespace {
 
 constexpr const char* source = "blockserializationjni";
@@ -13,7 +15,9 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::exchangeSite(so
 
 }  // namespace
 
-#define NATIVE(type, name) \
+#define BLOCKSERIALIZATION_NATIVE(type, name) \
     extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_BlockSerialization_##name
 
-SERIALJNI_BLOCK_SERIALIZATION(NATIVE, BlockSerialization, tqjni::serial::objectOf)
+SERIALJNI_BLOCK_SERIALIZATION(BLOCKSERIALIZATION_NATIVE, BlockSerialization, tqjni::serial::objectOf)
+
+}  // namespace tqjni::blockserialization

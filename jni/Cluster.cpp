@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::cluster {
+
 namespace {
 
 using Bytes = std::vector<signed char>;
@@ -196,3 +198,5 @@ CLUSTER_NATIVE(jboolean, initializeMPIIO)(JNIEnv* env, jclass, jstring text)
             return vncluster::useMPIIO();
         });
 }
+
+}  // namespace tqjni::cluster

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace tqjni::errorlog {
+
 namespace {
 
 constexpr vnbase::JniKeys keys{"Out_of_memory_graphics3d", "Internal_error_graphics3d"};
@@ -48,3 +50,5 @@ ERRORLOG_NATIVE(void, nSetActive)(JNIEnv* env, jclass, jboolean active)
 {
     vnbase::jniEntry<void>(env, site(81), [&] { vnutil::ErrorLog::getInstance()->setActive(active != JNI_FALSE); });
 }
+
+}  // namespace tqjni::errorlog

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::externalcall {
+
 namespace {
 
 constexpr const char* source = "externalcalljni";
@@ -384,3 +386,5 @@ EXTERNAL_NATIVE(void, close)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(431), [&] { vnbase::getWorkspace<vnbase::ExternalCall>(env, handle).reset(); });
 }
+
+}  // namespace tqjni::externalcall

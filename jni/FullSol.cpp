@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::fullsol {
+
 using tqjni::xmesh::Frame;
 
 namespace {
@@ -63,3 +65,5 @@ FULLSOL_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     fullSolClass.entry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<FullSol>(env, handle); });
 }
+
+}  // namespace tqjni::fullsol

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::inplaceblockdeserialization {
+
 namespace {
 
 constexpr const char* source = "inplaceblockdeserializationjni";
@@ -14,7 +16,9 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::exchangeSite(so
 
 }  // namespace
 
-#define NATIVE(type, name) \
+#define INPLACEBLOCKDESERIALIZATION_NATIVE(type, name) \
     extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_InPlaceBlockDeserialization_##name
 
-SERIALJNI_BLOCK_DESERIALIZATION(NATIVE, InPlaceBlockDeserialization, tqjni::serial::inPlaceObjectOf)
+SERIALJNI_BLOCK_DESERIALIZATION(INPLACEBLOCKDESERIALIZATION_NATIVE, InPlaceBlockDeserialization, tqjni::serial::inPlaceObjectOf)
+
+}  // namespace tqjni::inplaceblockdeserialization

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::inplaceblockserialization {
+
 namespace {
 
 constexpr const char* source = "inplaceblockserializationjni";
@@ -14,7 +16,9 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::exchangeSite(so
 
 }  // namespace
 
-#define NATIVE(type, name) \
+#define INPLACEBLOCKSERIALIZATION_NATIVE(type, name) \
     extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_InPlaceBlockSerialization_##name
 
-SERIALJNI_BLOCK_SERIALIZATION(NATIVE, InPlaceBlockSerialization, tqjni::serial::inPlaceObjectOf)
+SERIALJNI_BLOCK_SERIALIZATION(INPLACEBLOCKSERIALIZATION_NATIVE, InPlaceBlockSerialization, tqjni::serial::inPlaceObjectOf)
+
+}  // namespace tqjni::inplaceblockserialization

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+namespace tqjni::jnithread {
+
 namespace {
 
 constexpr vnbase::JniKeys keys{"Out_of_memory_graphics3d", "Internal_error_graphics3d"};
@@ -64,3 +66,5 @@ JNITHREAD_NATIVE(jboolean, isInterrupted)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jboolean>(env, site(108), [&]() -> jboolean { return threadOf(env, handle).isInterrupted(); });
 }
+
+}  // namespace tqjni::jnithread

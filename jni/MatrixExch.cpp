@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::matrixexch {
+
 namespace {
 
 constexpr const char* source = "MatrixExch";
@@ -98,3 +100,5 @@ MATRIXEXCH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::MatrixExchClass>(env, handle); });
 }
+
+}  // namespace tqjni::matrixexch

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::meshadjacency {
+
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 using tqjni::mesh::requireRoom;
@@ -101,3 +103,5 @@ MESH_NATIVE(void, getBndUpDown)(JNIEnv* env, jclass, jobject handle, jobjectArra
         }
     });
 }
+
+}  // namespace tqjni::meshadjacency

@@ -6,6 +6,8 @@
 
 #include <string>
 
+namespace tqjni::meshblocks {
+
 using tqjni::narrowText;
 using tqjni::mesh::entry;
 using tqjni::mesh::JArray2RH;
@@ -77,3 +79,5 @@ MESH_NATIVE(void, getElemEntityBlk)(JNIEnv* env, jclass, jobject handle, jstring
         mesh.getElemEntityBlk(name, first, view);
     });
 }
+
+}  // namespace tqjni::meshblocks

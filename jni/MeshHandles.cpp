@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tqjni::meshhandles {
+
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 
@@ -85,3 +87,5 @@ MESH_NATIVE(void, getOperationDefaults)(JNIEnv* env, jclass, jobject handle, job
 
 // Outside the frame: it cannot fail.
 MESH_NATIVE(void, setRenumberElemVersion)(JNIEnv*, jclass, jint version) { Mesh::renumberElemVersion = version; }
+
+}  // namespace tqjni::meshhandles

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::meshoperations {
+
 using tqjni::mesh::CallbackGuard;
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
@@ -209,3 +211,5 @@ MESH_NATIVE(void, renumberElem)(JNIEnv* env, jclass, jobject handle, jboolean fl
 {
     entry<void>(env, __LINE__, [&] { meshOf(env, handle).renumberElem(flag != JNI_FALSE); });
 }
+
+}  // namespace tqjni::meshoperations

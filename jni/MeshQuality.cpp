@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::meshquality {
+
 using tqjni::fromJava;
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
@@ -266,3 +268,5 @@ MESH_NATIVE(jintArray, checkSelections)(JNIEnv* env, jclass, jobject handle, job
         return toJavaNew(env, result);
     });
 }
+
+}  // namespace tqjni::meshquality

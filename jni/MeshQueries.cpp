@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::meshqueries {
+
 using tqjni::fromJava;
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
@@ -153,3 +155,5 @@ MESH_NATIVE(void, meshedEntities)(JNIEnv* env, jclass, jobject handle, jint dim,
             if (k >= 1 && k <= n) out.view().data[k - 1] = 0;
     });
 }
+
+}  // namespace tqjni::meshqueries

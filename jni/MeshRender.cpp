@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::meshrender {
+
 using tqjni::mesh::entry;
 using tqjni::mesh::meshOf;
 using tqjni::mesh::objectOf;
@@ -167,3 +169,5 @@ MESH_NATIVE(void, updateTriMeshCollEdg)(JNIEnv* env, jclass, jobject handle, jin
         mesh.updateTriMeshCollEdg(zeroBased(index), edges);
     });
 }
+
+}  // namespace tqjni::meshrender

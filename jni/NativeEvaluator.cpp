@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::nativeevaluator {
+
 using tqjni::fromJava;
 
 namespace {
@@ -68,3 +70,5 @@ EVALUATOR_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
         vnbase::freeWorkspace<EvalConst>(env, handle);
     });
 }
+
+}  // namespace tqjni::nativeevaluator

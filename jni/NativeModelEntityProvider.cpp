@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace tqjni::nativemodelentityprovider {
+
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
 
@@ -32,3 +34,5 @@ PROVIDER_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
     tqjni::xmesh::entry<void>(env, site(__LINE__), Guard::none,
                               [&](const Frame&) { tqjni::xmesh::cleanup<NativeModelEntityProvider>(env, handle); });
 }
+
+}  // namespace tqjni::nativemodelentityprovider

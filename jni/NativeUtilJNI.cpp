@@ -17,6 +17,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tqjni::nativeutiljni {
+
 using tqjni::fromJava;
 
 namespace {
@@ -126,3 +128,5 @@ NATIVEUTIL_NATIVE(jboolean, hasMultiByteRepr)(JNIEnv* env, jclass, jstring text)
         return true;
     });
 }
+
+}  // namespace tqjni::nativeutiljni

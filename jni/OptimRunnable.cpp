@@ -7,6 +7,8 @@
 
 #include <jni.h>
 
+namespace tqjni::optimrunnable {
+
 extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_solver_OptimRunnable_paramOptimSolver(JNIEnv* env, jclass,
                                                                                                 jobject options,
                                                                                                 jobject second)
@@ -17,3 +19,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_solver_OptimRunnable
                                   ::paramOptimSolver(first, frame.object<vnbase::Prop>(second));
                               });
 }
+
+}  // namespace tqjni::optimrunnable

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::propgetters {
+
 using tqjni::javaOf;
 using tqjni::withProp;
 
@@ -85,3 +87,5 @@ PROP_NATIVE(jdoubleArray, getVector2DblInd)(JNIEnv* env, jclass, jobject handle,
         return toJavaNew(env, innerAt(prop.getVector2Double(key), index, key));
     });
 }
+
+}  // namespace tqjni::propgetters

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace tqjni::prophandles {
+
 using tqjni::javaOf;
 using tqjni::propOf;
 using tqjni::propSite;
@@ -180,3 +182,5 @@ PROP_QUERY(isVectorDouble, isVectorDouble)
 PROP_QUERY(isArray2DDouble, isArray2DDouble)
 PROP_QUERY(isProp, isProp)
 PROP_QUERY(isSolution, isSolution)
+
+}  // namespace tqjni::prophandles

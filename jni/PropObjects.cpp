@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::propobjects {
+
 using tqjni::withProp;
 
 namespace {
@@ -110,3 +112,5 @@ PROP_NATIVE(void, initVectorProp)(JNIEnv* env, jclass, jobject handle, jstring n
         prop.initany(key, vnboost::any(sets));
     });
 }
+
+}  // namespace tqjni::propobjects

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::propsetters {
+
 using tqjni::withProp;
 
 namespace {
@@ -180,3 +182,5 @@ PROP_NATIVE(void, initVectorUTF8String)(JNIEnv* env, jclass, jobject handle, jst
         return texts;
     });
 }
+
+}  // namespace tqjni::propsetters

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+namespace tqjni::serializableproxy {
+
 namespace {
 
 constexpr const char* source = "serializableproxyjni";
@@ -14,16 +16,18 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::geometrySite(so
 
 }  // namespace
 
-#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_SerializableProxy_##name
+#define SERIALIZABLEPROXY_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_SerializableProxy_##name
 
-NATIVE(void, initSerializableProxy)(JNIEnv* env, jclass, jobject handle)
+SERIALIZABLEPROXY_NATIVE(void, initSerializableProxy)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(39), [&] {
         vnbase::storeNewWorkspace(env, handle, std::shared_ptr<vnbase::Serializable>());
     });
 }
 
-NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+SERIALIZABLEPROXY_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(59), [&] { vnbase::cleanupWorkspace<vnbase::Serializable>(env, handle); });
 }
+
+}  // namespace tqjni::serializableproxy

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::solution {
+
 using tqjni::nativeOf;
 using tqjni::xmesh::Frame;
 using vnbase::Prop;
@@ -268,3 +270,5 @@ SOLUTION_NATIVE(void, setTagListRe)(JNIEnv* env, jclass, jobject handle, jint ki
     solutionClass.entry<void>(env, __LINE__,
                         [&](const Frame& frame) { frame.object<Solution>(handle).setTagRe(kind, indexOf(index), value); });
 }
+
+}  // namespace tqjni::solution

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace tqjni::sparseexch {
+
 namespace {
 
 constexpr const char* source = "SparseExch";
@@ -167,3 +169,5 @@ SPARSEEXCH_NATIVE(void, cleanupSparseExch)(JNIEnv* env, jclass, jobject handle)
         vnbase::freeWorkspace<Sparse>(env, handle);
     });
 }
+
+}  // namespace tqjni::sparseexch

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::varrayexch {
+
 namespace {
 
 constexpr const char* source = "VArrayExch";
@@ -58,3 +60,5 @@ VARRAYEXCH_NATIVE(void, cleanupVArrayExch)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::VArrayExchClass>(env, handle); });
 }
+
+}  // namespace tqjni::varrayexch

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::vmatrixexch {
+
 namespace {
 
 constexpr const char* source = "VMatrixExch";
@@ -109,3 +111,5 @@ VMATRIXEXCH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::cleanupExch<tqjni::VMatrixExchClass>(env, handle); });
 }
+
+}  // namespace tqjni::vmatrixexch

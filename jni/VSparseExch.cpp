@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::vsparseexch {
+
 namespace {
 
 constexpr const char* source = "VSparseExch";
@@ -83,3 +85,5 @@ VSPARSEEXCH_NATIVE(void, cleanupVSparseExch)(JNIEnv* env, jclass, jobject handle
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::cleanupWorkspace<Matrices>(env, handle); });
 }
+
+}  // namespace tqjni::vsparseexch

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::vvsparseexch {
+
 namespace {
 
 constexpr const char* source = "VVSparseExch";
@@ -95,3 +97,5 @@ VVSPARSEEXCH_NATIVE(void, cleanupVVSparseExch)(JNIEnv* env, jclass, jobject hand
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::cleanupWorkspace<Matrices>(env, handle); });
 }
+
+}  // namespace tqjni::vvsparseexch

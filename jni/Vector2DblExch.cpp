@@ -4,6 +4,8 @@
 
 #include <jni.h>
 
+namespace tqjni::vector2dblexch {
+
 namespace {
 
 constexpr const char* source = "Vector2DblExch";
@@ -34,3 +36,5 @@ VECTOR2DBLEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject
     vnbase::jniEntry<void>(env, site(__LINE__),
                            [&] { tqjni::nested::tableToProp<Rows::Table>(env, handle, prop, name, exact); });
 }
+
+}  // namespace tqjni::vector2dblexch

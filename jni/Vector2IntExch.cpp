@@ -4,6 +4,8 @@
 
 #include <jni.h>
 
+namespace tqjni::vector2intexch {
+
 namespace {
 
 constexpr const char* source = "Vector2IntExch";
@@ -32,3 +34,5 @@ VECTOR2INTEXCH_NATIVE(void, toProp)(JNIEnv* env, jclass, jobject handle, jobject
     vnbase::jniEntry<void>(env, site(__LINE__),
                            [&] { tqjni::nested::tableToProp<Rows::Table>(env, handle, prop, name); });
 }
+
+}  // namespace tqjni::vector2intexch

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::vector3intexch {
+
 namespace {
 
 constexpr const char* source = "Vector3IntExch";
@@ -88,3 +90,5 @@ VECTOR3INTEXCH_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { tqjni::nested::cleanupTable<Table>(env, handle); });
 }
+
+}  // namespace tqjni::vector3intexch

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::vnload {
+
 namespace {
 
 constexpr const char* source = "vnloadjni";
@@ -180,3 +182,5 @@ extern "C" JNIEXPORT jlong JNICALL Java_com_tolvex_nativejni_util_FileHashUtil_g
         return static_cast<jlong>(vnutil::getFileHash(name));
     });
 }
+
+}  // namespace tqjni::vnload

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tqjni::vnnativedeserialization {
+
 namespace {
 
 constexpr const char* source = "deserializationjni";
@@ -17,21 +19,21 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::geometrySite(so
 
 }  // namespace
 
-#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_VnNativeDeserialization_##name
+#define VNNATIVEDESERIALIZATION_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_VnNativeDeserialization_##name
 
-NATIVE(void, createDeserialization)(JNIEnv* env, jclass, jobject handle, jint size)
+VNNATIVEDESERIALIZATION_NATIVE(void, createDeserialization)(JNIEnv* env, jclass, jobject handle, jint size)
 {
     vnbase::jniEntry<void>(env, site(44),
                            [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<Deserialization>(size)); });
 }
 
-NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+VNNATIVEDESERIALIZATION_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(58), [&] { vnbase::cleanupWorkspace<Deserialization>(env, handle); });
 }
 
 // The new object replaces what the target held.
-NATIVE(void, getSerializable)(JNIEnv* env, jclass, jobject handle, jobject target)
+VNNATIVEDESERIALIZATION_NATIVE(void, getSerializable)(JNIEnv* env, jclass, jobject handle, jobject target)
 {
     vnbase::jniEntry<void>(env, site(76), [&] {
         vnbase::VnJCall guard(env, false, source, 76);
@@ -41,10 +43,12 @@ NATIVE(void, getSerializable)(JNIEnv* env, jclass, jobject handle, jobject targe
     });
 }
 
-NATIVE(void, setBlock)(JNIEnv* env, jclass, jobject handle, jbyteArray block, jint offset)
+VNNATIVEDESERIALIZATION_NATIVE(void, setBlock)(JNIEnv* env, jclass, jobject handle, jbyteArray block, jint offset)
 {
     vnbase::jniEntry<void>(env, site(98), [&] {
         Deserialization& bytes = *vnbase::getWorkspace<Deserialization>(env, handle);
         bytes.setBlock(offset, tqjni::serial::bytesOf<char>(env, block));
     });
 }
+
+}  // namespace tqjni::vnnativedeserialization

@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::vnnativeserialization {
+
 namespace {
 
 constexpr const char* source = "serializationjni";
@@ -17,9 +19,9 @@ constexpr vnbase::JniSite site(int line) { return tqjni::serial::geometrySite(so
 
 }  // namespace
 
-#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_VnNativeSerialization_##name
+#define VNNATIVESERIALIZATION_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_VnNativeSerialization_##name
 
-NATIVE(void, createSerialization)(JNIEnv* env, jclass, jobject handle, jobject objectHandle)
+VNNATIVESERIALIZATION_NATIVE(void, createSerialization)(JNIEnv* env, jclass, jobject handle, jobject objectHandle)
 {
     vnbase::jniEntry<void>(env, site(46), [&] {
         auto object = tqjni::serial::objectOf(env, objectHandle, source);
@@ -27,19 +29,19 @@ NATIVE(void, createSerialization)(JNIEnv* env, jclass, jobject handle, jobject o
     });
 }
 
-NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+VNNATIVESERIALIZATION_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(60), [&] { vnbase::cleanupWorkspace<Serialization>(env, handle); });
 }
 
-NATIVE(jint, getSize)(JNIEnv* env, jclass, jobject handle)
+VNNATIVESERIALIZATION_NATIVE(jint, getSize)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jint>(env, site(75), [&] {
         return static_cast<jint>(vnbase::getWorkspace<Serialization>(env, handle)->getSize());
     });
 }
 
-NATIVE(jbyteArray, getBlock)(JNIEnv* env, jclass, jobject handle, jint offset, jint length)
+VNNATIVESERIALIZATION_NATIVE(jbyteArray, getBlock)(JNIEnv* env, jclass, jobject handle, jint offset, jint length)
 {
     return vnbase::jniEntry<jbyteArray>(env, site(98), [&] {
         std::vector<char> block;
@@ -47,3 +49,5 @@ NATIVE(jbyteArray, getBlock)(JNIEnv* env, jclass, jobject handle, jint offset, j
         return tqjni::serial::toJavaBytes(env, block);
     });
 }
+
+}  // namespace tqjni::vnnativeserialization

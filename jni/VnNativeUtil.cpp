@@ -17,6 +17,8 @@
 #include <cstdlib>
 #include <string>
 
+namespace tqjni::vnnativeutil {
+
 namespace {
 
 constexpr const char* source = "VnNativeUtil";
@@ -114,3 +116,5 @@ VNNATIVEUTIL_NATIVE(void, abortNativeCluster)(JNIEnv* env, jclass)
         env, {source, __LINE__, {"Out_of_memory_aborting_Tolvex_Studio", "Internal_error_aborting_Tolvex_Studio"}},
         [] { vncluster::abortCluster(); });
 }
+
+}  // namespace tqjni::vnnativeutil

@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace tqjni::vnrunlog {
+
 namespace {
 
 // The source name its errors report.
@@ -101,3 +103,5 @@ RUNLOG_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
             vnbase::freeWorkspace<vnutil::RunLog>(env, handle);
         });
 }
+
+}  // namespace tqjni::vnrunlog

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::vnrunnable {
+
 namespace {
 
 constexpr vnbase::JniSite site(int line)
@@ -135,3 +137,5 @@ RUNNABLE_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
         vnbase::freeWorkspace<vnutil::RunInfo>(env, handle);
     });
 }
+
+}  // namespace tqjni::vnrunnable

@@ -16,6 +16,8 @@
 #include <optional>
 #include <utility>
 
+namespace tqjni::vnsolver {
+
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
 using vnbase::Prop;
@@ -166,3 +168,5 @@ SOLVER_NATIVE(solutionMerge)(SOLUTION_PARAMETERS)
 {
     driverEntry(env, __LINE__, keys::solutionMerge, SOLUTION_HANDLES, solutionMergeCheck, withDatabase(solutionMerge));
 }
+
+}  // namespace tqjni::vnsolver

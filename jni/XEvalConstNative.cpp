@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::xevalconstnative {
+
 using tqjni::javaOf;
 using tqjni::narrowText;
 using tqjni::nativeOf;
@@ -123,3 +125,5 @@ XEVAL_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject evaluator)
     tqjni::xmesh::entry<void>(env, {source, __LINE__, tqjni::xmesh::keys::file}, Guard::none,
                               [&](const Frame&) { tqjni::xmesh::cleanup<XEvalConst>(env, evaluator); });
 }
+
+}  // namespace tqjni::xevalconstnative

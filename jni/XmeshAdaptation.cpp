@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+namespace tqjni::xmeshadaptation {
+
 using tqjni::xmesh::CallRun;
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
@@ -115,3 +117,5 @@ XMESH_NATIVE(jobjectArray, getUndefValuesMeshList)(JNIEnv* env, jclass, jobject 
         return tqjni::javaOf(env, frame.object<Xmesh>(model).getUndefValuesMeshList(), vnbase::cppVStr2jVStr);
     });
 }
+
+}  // namespace tqjni::xmeshadaptation

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::xmeshassembly {
+
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
 using tqjni::xmesh::modelEntry;
@@ -160,3 +162,5 @@ XMESH_NATIVE(jint, getNImplEvents)(JNIEnv* env, jclass, jobject model)
     return modelEntry<jint>(env, __LINE__, Guard::shared,
                             [&](const Frame& frame) { return frame.object<Xmesh>(model).getNImplEvents(); });
 }
+
+}  // namespace tqjni::xmeshassembly

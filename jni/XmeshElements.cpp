@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::xmeshelements {
+
 using tqjni::fromJava;
 using tqjni::javaOf;
 using tqjni::narrowText;
@@ -307,3 +309,5 @@ XMESH_NATIVE(void, setGlobalPnamesAndValues)(JNIEnv* env, jclass, jobject model,
         xmesh.setGlobalPnamesAndValues(frame.pointer<Prop>(values));
     });
 }
+
+}  // namespace tqjni::xmeshelements

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::xmeshgeometry {
+
 using tqjni::fromJava;
 using tqjni::javaOf;
 using tqjni::narrowText;
@@ -332,3 +334,5 @@ XMESH_NATIVE(jdoubleArray, getHorder)(JNIEnv* env, jclass, jobject model)
     return modelEntry<jdoubleArray>(env, __LINE__, Guard::shared,
                                     [&](const Frame& frame) { return toJavaNew(env, frame.object<Xmesh>(model).getHorder()); });
 }
+
+}  // namespace tqjni::xmeshgeometry

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::xmeshmodel {
+
 using tqjni::fromJava;
 using tqjni::xmesh::Frame;
 using tqjni::xmesh::Guard;
@@ -152,3 +154,5 @@ XMESH_NATIVE(jobjectArray, getVarErrors)(JNIEnv* env, jclass, jobject model)
         return tqjni::javaOf(env, frame.object<Xmesh>(model).getVarErrors(), vnbase::cppVStr2jVStr);
     });
 }
+
+}  // namespace tqjni::xmeshmodel

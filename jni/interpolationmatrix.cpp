@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::interpolationmatrix {
+
 using vnmesh::InterpolationMatrix;
 
 namespace {
@@ -116,3 +118,5 @@ MATRIX_NATIVE(void, initFromIntArray)(JNIEnv* env, jclass, jobject handle, jobje
         matrix.intRows[0] = std::move(values);
     });
 }
+
+}  // namespace tqjni::interpolationmatrix

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::mesherrorlogjni {
+
 using vnmesh::MeshErrorLog;
 
 namespace {
@@ -136,3 +138,5 @@ LOG_NATIVE(jint, getWarningDim)(JNIEnv* env, jclass, jobject handle, jint w, jin
 {
     return logClass.entry<jint>(env, __LINE__, [&] { return warningLevel(env, handle, w, l).dim; });
 }
+
+}  // namespace tqjni::mesherrorlogjni

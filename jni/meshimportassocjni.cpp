@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::meshimportassocjni {
+
 using tqjni::mesh::CallbackGuard;
 using vnmesh::MeshImportAssoc;
 
@@ -211,3 +213,5 @@ ASSOC_NATIVE(jboolean, containsOld)(JNIEnv* env, jclass, jobject handle)
     return assocClass.entry<jboolean>(env, __LINE__,
                                       [&]() -> jboolean { return assocOf(env, handle).containsOld(); });
 }
+
+}  // namespace tqjni::meshimportassocjni

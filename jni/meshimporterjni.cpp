@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::meshimporterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source importerClass{"meshimporterjni"};
@@ -56,3 +58,5 @@ IMPORTER_NATIVE(void, getMeshes)(JNIEnv* env, jclass, jobject importer, jobjectA
 {
     importerClass.entry<void>(env, __LINE__, [&] { shareMeshes(env, importerOf(env, importer).getMeshes(), handles); });
 }
+
+}  // namespace tqjni::meshimporterjni

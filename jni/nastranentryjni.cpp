@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+namespace tqjni::nastranentryjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source nastranEntryClass{"nastranentryjni"};
@@ -116,3 +118,5 @@ NASTRAN_ENTRY_NATIVE(void, setModelTag)(JNIEnv* env, jclass, jobject handle, jst
         e.setModelTag(std::move(text));
     });
 }
+
+}  // namespace tqjni::nastranentryjni

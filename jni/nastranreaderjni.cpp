@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tqjni::nastranreaderjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source nastranReaderClass{"nastranreaderjni"};
@@ -62,3 +64,5 @@ NASTRAN_READER_NATIVE(jobjectArray, getEntries)(JNIEnv* env, jclass, jobject han
         return nastranWrappersOf(env, nastranReaderClass.object<vnmesh::NastranReader>(env, handle).entries);
     });
 }
+
+}  // namespace tqjni::nastranreaderjni

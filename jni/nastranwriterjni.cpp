@@ -5,6 +5,8 @@
 
 #include "tqmesh/nastranwriter.h"
 
+namespace tqjni::nastranwriterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source nastranWriterClass{"nastranwriterjni"};
@@ -16,3 +18,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_NastranWriterJN
 {
     tqjni::mesh::exportWithWriter<vnmesh::NastranWriter>(nastranWriterClass, __LINE__, env, props, mesh);
 }
+
+}  // namespace tqjni::nastranwriterjni

@@ -4,6 +4,8 @@
 
 #include "tqmesh/plyreader.h"
 
+namespace tqjni::plyreaderjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source plyReaderClass{"plyreaderjni"};
@@ -13,3 +15,5 @@ constexpr tqjni::mesh::Source plyReaderClass{"plyreaderjni"};
 #define PLY_READER_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_mesh_PlyReaderJNI_##name
 
 MESH_PATH_READER_ENTRIES(PLY_READER_NATIVE, vnmesh::PlyReader, createPlyReader, cleanupPlyReader, plyReaderClass)
+
+}  // namespace tqjni::plyreaderjni

@@ -4,6 +4,8 @@
 
 #include "tqmesh/plywriter.h"
 
+namespace tqjni::plywriterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source plyWriterClass{"plywriterjni"};
@@ -15,3 +17,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_PlyWriterJNI_ex
 {
     tqjni::mesh::exportWithWriter<vnmesh::PlyWriter>(plyWriterClass, __LINE__, env, props, mesh);
 }
+
+}  // namespace tqjni::plywriterjni

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::postaberrationmakerjni {
+
 namespace {
 // initWS and cleanupWS carry the area word "post_processing", the operations "xmesh_processing".
 constexpr tqjni::post::Source aberrationMakingSource{"postaberrationmakerjni", tqjni::post::keys::post};
@@ -54,3 +56,5 @@ POST_ABERRATION_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 }
 
 #undef POST_ABERRATION_NATIVE
+
+}  // namespace tqjni::postaberrationmakerjni

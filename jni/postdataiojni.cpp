@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdataiojni {
+
 namespace {
 constexpr tqjni::post::Source postDataIOSource{"postdataiojni"};
 }  // namespace
@@ -14,3 +16,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_post_PostDataIO_expo
 {
     postDataIOSource.forward(env, __LINE__, &PostDataIO::exportData, sets, file, options);
 }
+
+}  // namespace tqjni::postdataiojni

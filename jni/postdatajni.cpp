@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+namespace tqjni::postdatajni {
+
 using tqjni::post::dataOf;
 using tqjni::post::Frame;
 using tqjni::post::overload;
@@ -140,16 +142,16 @@ double extremeOf(const std::vector<double>& row, double none, Beats beats)
 
 }  // namespace
 
-#define NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_post_PostData_##name
+#define POSTDATA_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_post_PostData_##name
 
 // Workspace and lifecycle.
 
-NATIVE(void, initWS)(JNIEnv* env, jclass, jobject handle, jint a, jint b)
+POSTDATA_NATIVE(void, initWS)(JNIEnv* env, jclass, jobject handle, jint a, jint b)
 {
     postEntry<void>(env, __LINE__, [&](const Frame&) { storeNew(env, handle, [&] { return std::make_shared<PostData>(a, b); }); });
 }
 
-NATIVE(void, initWSCopy)(JNIEnv* env, jclass, jobject handle, jobject src)
+POSTDATA_NATIVE(void, initWSCopy)(JNIEnv* env, jclass, jobject handle, jobject src)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) {
         const PostData& original = dataOf(frame, src);
@@ -158,35 +160,35 @@ NATIVE(void, initWSCopy)(JNIEnv* env, jclass, jobject handle, jobject src)
 }
 
 // A handle whose workspace holds no data set gives the proxy an empty pointer.
-NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
+POSTDATA_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
 {
     postEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::initProxy<PostData>(env, handle, proxy); });
 }
 
 // An empty proxy leaves the workspace without data set; an object that is not a data set is
 // refused and the handle keeps its set.
-NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
+POSTDATA_NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject handle, jobject proxy)
 {
     postEntry<void>(env, __LINE__,
                     [&](const Frame& frame) { tqjni::xmesh::updateFromProxy<PostData>(frame, handle, proxy); });
 }
 
-NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject handle)
 {
     postEntry<void>(env, __LINE__, [&](const Frame&) { tqjni::xmesh::cleanup<PostData>(env, handle); });
 }
 
-NATIVE(void, cleanupWSPtr)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(void, cleanupWSPtr)(JNIEnv* env, jclass, jobject handle)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) { frame.pointer<PostData>(handle).reset(); });
 }
 
-NATIVE(void, clear)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(void, clear)(JNIEnv* env, jclass, jobject handle)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) { dataOf(frame, handle).clear(); });
 }
 
-NATIVE(void, share)(JNIEnv* env, jclass, jobject handle, jobject src)
+POSTDATA_NATIVE(void, share)(JNIEnv* env, jclass, jobject handle, jobject src)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) {
         PostData& set = dataOf(frame, handle);
@@ -194,12 +196,12 @@ NATIVE(void, share)(JNIEnv* env, jclass, jobject handle, jobject src)
     });
 }
 
-NATIVE(jstring, getDescription)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jstring, getDescription)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jstring>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getDescription()); });
 }
 
-NATIVE(jlong, getSizeInMemory)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jlong, getSizeInMemory)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jlong>(env, __LINE__,
                             [&](const Frame& frame) { return static_cast<jlong>(dataOf(frame, handle).getSizeInMemory()); });
@@ -207,13 +209,13 @@ NATIVE(jlong, getSizeInMemory)(JNIEnv* env, jclass, jobject handle)
 
 // Counts and single values.
 
-NATIVE(jint, getSDim)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getSDim)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getP().size()); });
 }
 
 // The points of the coordinate rows; without coordinate rows those of the data rows.
-NATIVE(jint, getNPoints)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNPoints)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) {
         PostData& set = dataOf(frame, handle);
@@ -222,12 +224,12 @@ NATIVE(jint, getNPoints)(JNIEnv* env, jclass, jobject handle)
     });
 }
 
-NATIVE(jint, getNPointsD)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNPointsD)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(firstRowLength(dataOf(frame, handle).getD())); });
 }
 
-NATIVE(jint, getNElemsT)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNElemsT)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) {
         const PostData& set = dataOf(frame, handle);
@@ -235,23 +237,23 @@ NATIVE(jint, getNElemsT)(JNIEnv* env, jclass, jobject handle)
     });
 }
 
-NATIVE(jint, getNRowsT)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNRowsT)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getT().size()); });
 }
 
-NATIVE(jint, getNData)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNData)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getD().size()); });
 }
 
-NATIVE(jint, getNGroups)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getNGroups)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__,
                            [&](const Frame& frame) { return static_cast<jint>(dataOf(frame, handle).getGrouping().size()); });
 }
 
-NATIVE(jdouble, getElemVolume)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jdouble, getElemVolume)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
         const PostData& set = dataOf(frame, handle);
@@ -259,40 +261,40 @@ NATIVE(jdouble, getElemVolume)(JNIEnv* env, jclass, jobject handle)
     });
 }
 
-NATIVE(jdouble, getParthstart)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jdouble, getParthstart)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parthstart; });
 }
 
-NATIVE(jdouble, getParthmax)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jdouble, getParthmax)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parthmax; });
 }
 
-NATIVE(jdouble, getParttend)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jdouble, getParttend)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).parttend; });
 }
 
-NATIVE(jint, getPartmaxsteps)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jint, getPartmaxsteps)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jint>(env, __LINE__, [&](const Frame& frame) { return dataOf(frame, handle).partmaxsteps; });
 }
 
 // Whole members, converted from the set's own vectors.
 
-NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getP()); });
 }
 
-NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getT()); });
 }
 
 // Transposed: one Java row per point of the first data row, one value per data row.
-NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle, jboolean transpose)
+POSTDATA_NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle, jboolean transpose)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         const auto& data = dataOf(frame, handle).getD();
@@ -300,27 +302,27 @@ NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclas
     });
 }
 
-NATIVE(jintArray, getGrouping)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jintArray, getGrouping)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getGrouping()); });
 }
 
-NATIVE(jintArray, getElind)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jintArray, getElind)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).getElind()); });
 }
 
-NATIVE(jintArray, getPartstill)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jintArray, getPartstill)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jintArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).partstill); });
 }
 
-NATIVE(jdoubleArray, getParttime)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jdoubleArray, getParttime)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).parttime); });
 }
 
-NATIVE(jobjectArray, getPartvel)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(jobjectArray, getPartvel)(JNIEnv* env, jclass, jobject handle)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) { return toJavaNew(env, dataOf(frame, handle).partvel); });
 }
@@ -328,21 +330,21 @@ NATIVE(jobjectArray, getPartvel)(JNIEnv* env, jclass, jobject handle)
 // Slices: columns start to end (exclusive) of every row; rows too short for end, a negative
 // start or an end before start are refused.
 
-NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+POSTDATA_NATIVE(jobjectArray, getP__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         return toJavaNew(env, sliceOf(frame, "getP", dataOf(frame, handle).getP(), start, end));
     });
 }
 
-NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+POSTDATA_NATIVE(jobjectArray, getT__Lcom_tolvex_nativejni_CPointer_2II)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         return toJavaNew(env, sliceOf(frame, "getT", dataOf(frame, handle).getT(), start, end));
     });
 }
 
-NATIVE(jobjectArray, getD3)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
+POSTDATA_NATIVE(jobjectArray, getD3)(JNIEnv* env, jclass, jobject handle, jint start, jint end)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         return toJavaNew(env, sliceOf(frame, "getD3", dataOf(frame, handle).getD(), start, end));
@@ -350,7 +352,7 @@ NATIVE(jobjectArray, getD3)(JNIEnv* env, jclass, jobject handle, jint start, jin
 }
 
 // The listed data rows in the given order, repetitions included, each cut to the first row's length.
-NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle, jintArray rows)
+POSTDATA_NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle, jintArray rows)
 {
     return postEntry<jobjectArray>(env, __LINE__, [&](const Frame& frame) {
         const auto& data = dataOf(frame, handle).getD();
@@ -359,7 +361,7 @@ NATIVE(jobjectArray, getD__Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jcl
 }
 
 // Value j of every data row.
-NATIVE(jdoubleArray, getDColumn)(JNIEnv* env, jclass, jobject handle, jint j)
+POSTDATA_NATIVE(jdoubleArray, getDColumn)(JNIEnv* env, jclass, jobject handle, jint j)
 {
     return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         const auto& data = dataOf(frame, handle).getD();
@@ -375,7 +377,7 @@ NATIVE(jdoubleArray, getDColumn)(JNIEnv* env, jclass, jobject handle, jint j)
 
 // The smallest value of coordinate row d; a NaN is never taken over a number, one in the first
 // place stays; an empty row gives the largest double.
-NATIVE(jdouble, getPMin)(JNIEnv* env, jclass, jobject handle, jint d)
+POSTDATA_NATIVE(jdouble, getPMin)(JNIEnv* env, jclass, jobject handle, jint d)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
         const auto& coordinates = dataOf(frame, handle).getP();
@@ -384,7 +386,7 @@ NATIVE(jdouble, getPMin)(JNIEnv* env, jclass, jobject handle, jint d)
     });
 }
 
-NATIVE(jdouble, getPMax)(JNIEnv* env, jclass, jobject handle, jint d)
+POSTDATA_NATIVE(jdouble, getPMax)(JNIEnv* env, jclass, jobject handle, jint d)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
         const auto& coordinates = dataOf(frame, handle).getP();
@@ -393,7 +395,7 @@ NATIVE(jdouble, getPMax)(JNIEnv* env, jclass, jobject handle, jint d)
     });
 }
 
-NATIVE(jdouble, getDataMaxNorm)(JNIEnv* env, jclass, jobject handle, jintArray indices)
+POSTDATA_NATIVE(jdouble, getDataMaxNorm)(JNIEnv* env, jclass, jobject handle, jintArray indices)
 {
     return postEntry<jdouble>(env, __LINE__, [&](const Frame& frame) {
         const PostData& set = dataOf(frame, handle);
@@ -401,7 +403,7 @@ NATIVE(jdouble, getDataMaxNorm)(JNIEnv* env, jclass, jobject handle, jintArray i
     });
 }
 
-NATIVE(jdoubleArray, getDMinMax)(JNIEnv* env, jclass, jobject handle, jint k, jboolean flag)
+POSTDATA_NATIVE(jdoubleArray, getDMinMax)(JNIEnv* env, jclass, jobject handle, jint k, jboolean flag)
 {
     return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         const PostData& set = dataOf(frame, handle);
@@ -411,7 +413,7 @@ NATIVE(jdoubleArray, getDMinMax)(JNIEnv* env, jclass, jobject handle, jint k, jb
     });
 }
 
-NATIVE(jdoubleArray, getPMinMaxNoNaN)(JNIEnv* env, jclass, jobject handle, jintArray indices)
+POSTDATA_NATIVE(jdoubleArray, getPMinMaxNoNaN)(JNIEnv* env, jclass, jobject handle, jintArray indices)
 {
     return postEntry<jdoubleArray>(env, __LINE__, [&](const Frame& frame) {
         const PostData& set = dataOf(frame, handle);
@@ -422,7 +424,7 @@ NATIVE(jdoubleArray, getPMinMaxNoNaN)(JNIEnv* env, jclass, jobject handle, jintA
     });
 }
 
-NATIVE(jboolean, isEqualMesh)(JNIEnv* env, jclass, jobject handle, jobject other, jdouble tol)
+POSTDATA_NATIVE(jboolean, isEqualMesh)(JNIEnv* env, jclass, jobject handle, jobject other, jdouble tol)
 {
     return postEntry<jboolean>(env, __LINE__, [&](const Frame& frame) -> jboolean {
         const PostData& set = dataOf(frame, handle);
@@ -432,24 +434,24 @@ NATIVE(jboolean, isEqualMesh)(JNIEnv* env, jclass, jobject handle, jobject other
 
 // Updates.
 
-NATIVE(void, setP)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+POSTDATA_NATIVE(void, setP)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
 {
     writeMember(env, __LINE__, handle, &PostData::getP, rows);
 }
 
-NATIVE(void, setNPoints)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNPoints, handle, n); }
+POSTDATA_NATIVE(void, setNPoints)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNPoints, handle, n); }
 
-NATIVE(void, setT)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+POSTDATA_NATIVE(void, setT)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
 {
     writeMember(env, __LINE__, handle, &PostData::getT, rows);
 }
 
-NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
+POSTDATA_NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D)(JNIEnv* env, jclass, jobject handle, jobjectArray rows)
 {
     writeMember(env, __LINE__, handle, &PostData::getD, rows);
 }
 
-NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ)(JNIEnv* env, jclass, jobject handle, jobjectArray rows,
+POSTDATA_NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ)(JNIEnv* env, jclass, jobject handle, jobjectArray rows,
                                                               jintArray indices, jboolean flag)
 {
     forwardAt(env, __LINE__, &PostData::setD, handle, rows, indices, flag);
@@ -457,7 +459,7 @@ NATIVE(void, setD__Lcom_tolvex_nativejni_CPointer_2_3_3D_3IZ)(JNIEnv* env, jclas
 
 // Row r of D holds the values of a (none for a null array); D grows with empty rows up to r. A
 // negative r is refused before D is touched.
-NATIVE(void, setDRow)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint r)
+POSTDATA_NATIVE(void, setDRow)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint r)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) {
         PostData& set = dataOf(frame, handle);
@@ -471,7 +473,7 @@ NATIVE(void, setDRow)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, 
 }
 
 // Every value of row r of D becomes x; a row that D does not have is refused.
-NATIVE(void, setDRow2)(JNIEnv* env, jclass, jobject handle, jint r, jdouble x)
+POSTDATA_NATIVE(void, setDRow2)(JNIEnv* env, jclass, jobject handle, jint r, jdouble x)
 {
     postEntry<void>(env, __LINE__, [&](const Frame& frame) {
         auto& data = dataOf(frame, handle).getD();
@@ -480,219 +482,219 @@ NATIVE(void, setDRow2)(JNIEnv* env, jclass, jobject handle, jint r, jdouble x)
     });
 }
 
-NATIVE(void, setDConditional)(JNIEnv* env, jclass, jobject handle, jdouble x, jint n, jintArray rows, jintArray points,
+POSTDATA_NATIVE(void, setDConditional)(JNIEnv* env, jclass, jobject handle, jdouble x, jint n, jintArray rows, jintArray points,
                               jboolean flag)
 {
     forwardAt(env, __LINE__, &PostData::setDConditional, handle, x, n, rows, points, flag);
 }
 
-NATIVE(void, setNData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNData, handle, n); }
+POSTDATA_NATIVE(void, setNData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::setNData, handle, n); }
 
-NATIVE(void, setDataProj)(JNIEnv* env, jclass, jobject handle, jdoubleArray projection)
+POSTDATA_NATIVE(void, setDataProj)(JNIEnv* env, jclass, jobject handle, jdoubleArray projection)
 {
     forwardAt(env, __LINE__, &PostData::setDataProj, handle, projection);
 }
 
-NATIVE(void, setGrouping)(JNIEnv* env, jclass, jobject handle, jintArray grouping)
+POSTDATA_NATIVE(void, setGrouping)(JNIEnv* env, jclass, jobject handle, jintArray grouping)
 {
     writeMember(env, __LINE__, handle, &PostData::getGrouping, grouping);
 }
 
-NATIVE(jint, addPoint)(JNIEnv* env, jclass, jobject handle, jdoubleArray point, jdoubleArray data, jint n)
+POSTDATA_NATIVE(jint, addPoint)(JNIEnv* env, jclass, jobject handle, jdoubleArray point, jdoubleArray data, jint n)
 {
     return forwardAt(env, __LINE__, &PostData::addPoint, handle, point, data, n);
 }
 
 // Filtering and restructuring.
 
-NATIVE(void, removeNaNInfElems)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2)
+POSTDATA_NATIVE(void, removeNaNInfElems)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2)
 {
     forwardAt(env, __LINE__, &PostData::removeNaNInfElems, handle, f1, f2);
 }
 
-NATIVE(void, removeOutsideBox)(JNIEnv* env, jclass, jobject handle, jdoubleArray box)
+POSTDATA_NATIVE(void, removeOutsideBox)(JNIEnv* env, jclass, jobject handle, jdoubleArray box)
 {
     forwardAt(env, __LINE__, &PostData::removeOutsideBox, handle, box);
 }
 
-NATIVE(void, filterElems)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
+POSTDATA_NATIVE(void, filterElems)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::filterElems, handle, n, x);
 }
 
-NATIVE(void, filterElemsThreshold)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows, jdouble x)
+POSTDATA_NATIVE(void, filterElemsThreshold)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::filterElemsThreshold, handle, source, n, rows, x);
 }
 
-NATIVE(void, filterPoints)(JNIEnv* env, jclass, jobject handle, jintArray points)
+POSTDATA_NATIVE(void, filterPoints)(JNIEnv* env, jclass, jobject handle, jintArray points)
 {
     forwardAt(env, __LINE__, overload<void(const std::vector<int>&)>(&PostData::filterPoints), handle, points);
 }
 
-NATIVE(void, filterPoints2)(JNIEnv* env, jclass, jobject handle, jint n, jintArray points)
+POSTDATA_NATIVE(void, filterPoints2)(JNIEnv* env, jclass, jobject handle, jint n, jintArray points)
 {
     forwardAt(env, __LINE__, overload<void(int, const std::vector<int>&)>(&PostData::filterPoints), handle, n, points);
 }
 
-NATIVE(void, filterPointsRandom)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
+POSTDATA_NATIVE(void, filterPointsRandom)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::filterPointsRandom, handle, n, x);
 }
 
-NATIVE(void, filterPoints4)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x, jdouble y)
+POSTDATA_NATIVE(void, filterPoints4)(JNIEnv* env, jclass, jobject handle, jint n, jdouble x, jdouble y)
 {
     forwardAt(env, __LINE__, overload<void(int, double, double)>(&PostData::filterPoints), handle, n, x, y);
 }
 
 // One flag per Java element, past the first 64 too; a null array gives none.
-NATIVE(void, filterPoints5)(JNIEnv* env, jclass, jobject handle, jbooleanArray keep)
+POSTDATA_NATIVE(void, filterPoints5)(JNIEnv* env, jclass, jobject handle, jbooleanArray keep)
 {
     forwardAt(env, __LINE__, overload<void(const std::vector<bool>&)>(&PostData::filterPoints), handle, keep);
 }
 
-NATIVE(void, filterData)(JNIEnv* env, jclass, jobject handle, jint n, jint m, jdouble x)
+POSTDATA_NATIVE(void, filterData)(JNIEnv* env, jclass, jobject handle, jint n, jint m, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::filterData, handle, n, m, x);
 }
 
-NATIVE(void, filterDataRows)(JNIEnv* env, jclass, jobject handle, jintArray rows)
+POSTDATA_NATIVE(void, filterDataRows)(JNIEnv* env, jclass, jobject handle, jintArray rows)
 {
     forwardAt(env, __LINE__, &PostData::filterDataRows, handle, rows);
 }
 
-NATIVE(void, filterParticles)(JNIEnv* env, jclass, jobject handle, jdouble x)
+POSTDATA_NATIVE(void, filterParticles)(JNIEnv* env, jclass, jobject handle, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::filterParticles, handle, x);
 }
 
-NATIVE(void, sortByCoordinate)(JNIEnv* env, jclass, jobject handle, jint n)
+POSTDATA_NATIVE(void, sortByCoordinate)(JNIEnv* env, jclass, jobject handle, jint n)
 {
     forwardAt(env, __LINE__, &PostData::sortByCoordinate, handle, n);
 }
 
-NATIVE(void, sortByData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::sortByData, handle, n); }
+POSTDATA_NATIVE(void, sortByData)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::sortByData, handle, n); }
 
-NATIVE(void, decomposeEdgeChains)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(void, decomposeEdgeChains)(JNIEnv* env, jclass, jobject handle)
 {
     forwardAt(env, __LINE__, &PostData::decomposeEdgeChains, handle);
 }
 
-NATIVE(void, delaunay)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::delaunay, handle); }
+POSTDATA_NATIVE(void, delaunay)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::delaunay, handle); }
 
-NATIVE(void, createRibbon)(JNIEnv* env, jclass, jobject handle, jint n, jint m)
+POSTDATA_NATIVE(void, createRibbon)(JNIEnv* env, jclass, jobject handle, jint n, jint m)
 {
     forwardAt(env, __LINE__, &PostData::createRibbon, handle, n, m);
 }
 
-NATIVE(void, generatePointPartition)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows)
+POSTDATA_NATIVE(void, generatePointPartition)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jintArray rows)
 {
     forwardAt(env, __LINE__, &PostData::generatePointPartition, handle, source, n, rows);
 }
 
-NATIVE(void, invertElements)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::invertElements, handle); }
+POSTDATA_NATIVE(void, invertElements)(JNIEnv* env, jclass, jobject handle) { forwardAt(env, __LINE__, &PostData::invertElements, handle); }
 
-NATIVE(void, invertInvertedElements)(JNIEnv* env, jclass, jobject handle)
+POSTDATA_NATIVE(void, invertInvertedElements)(JNIEnv* env, jclass, jobject handle)
 {
     forwardAt(env, __LINE__, &PostData::invertInvertedElements, handle);
 }
 
-NATIVE(void, pack)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2, jboolean f3, jboolean f4, jintArray rows)
+POSTDATA_NATIVE(void, pack)(JNIEnv* env, jclass, jobject handle, jboolean f1, jboolean f2, jboolean f3, jboolean f4, jintArray rows)
 {
     forwardAt(env, __LINE__, &PostData::pack, handle, f1, f2, f3, f4, rows);
 }
 
-NATIVE(void, smoothData)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray points, jboolean f, jdouble x)
+POSTDATA_NATIVE(void, smoothData)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray points, jboolean f, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::smoothData, handle, rows, points, f, x);
 }
 
 // The sets of the handles of l are the pieces; h's set is not changed.
-NATIVE(void, splitByGroup)(JNIEnv* env, jclass, jobject handle, jobjectArray pieces)
+POSTDATA_NATIVE(void, splitByGroup)(JNIEnv* env, jclass, jobject handle, jobjectArray pieces)
 {
     forwardAt(env, __LINE__, &PostData::groupSplit, handle, pieces);
 }
 
-NATIVE(void, boundary)(JNIEnv* env, jclass, jobject handle, jobject source, jboolean f1, jboolean f2, jboolean f3, jboolean f4)
+POSTDATA_NATIVE(void, boundary)(JNIEnv* env, jclass, jobject handle, jobject source, jboolean f1, jboolean f2, jboolean f3, jboolean f4)
 {
     forwardAt(env, __LINE__, &PostData::boundary, handle, source, f1, f2, f3, f4);
 }
 
 // Combination, copying and coordinate transforms.
 
-NATIVE(void, scaleElems)(JNIEnv* env, jclass, jobject handle, jobject source, jdouble x)
+POSTDATA_NATIVE(void, scaleElems)(JNIEnv* env, jclass, jobject handle, jobject source, jdouble x)
 {
     forwardAt(env, __LINE__, &PostData::scaleElems, handle, source, x);
 }
 
-NATIVE(void, scalePoints)(JNIEnv* env, jclass, jobject handle, jdouble x)
+POSTDATA_NATIVE(void, scalePoints)(JNIEnv* env, jclass, jobject handle, jdouble x)
 {
     forwardAt(env, __LINE__, overload<void(double)>(&PostData::scalePoints), handle, x);
 }
 
-NATIVE(void, scalePoints2)(JNIEnv* env, jclass, jobject handle, jdoubleArray factors)
+POSTDATA_NATIVE(void, scalePoints2)(JNIEnv* env, jclass, jobject handle, jdoubleArray factors)
 {
     forwardAt(env, __LINE__, overload<void(const Array<double, 1>&)>(&PostData::scalePoints), handle, factors);
 }
 
-NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2D)(JNIEnv* env, jclass, jobject handle, jdouble x)
+POSTDATA_NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2D)(JNIEnv* env, jclass, jobject handle, jdouble x)
 {
     forwardAt(env, __LINE__, overload<void(double)>(&PostData::scaleData), handle, x);
 }
 
 // The int[] comes first from Java, the factor first to the operation.
-NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2_3ID)(JNIEnv* env, jclass, jobject handle, jintArray rows, jdouble x)
+POSTDATA_NATIVE(void, scaleData__Lcom_tolvex_nativejni_CPointer_2_3ID)(JNIEnv* env, jclass, jobject handle, jintArray rows, jdouble x)
 {
     constexpr auto scaleRows = +[](PostData& set, const Array<int, 1>& chosen, double factor) { set.scaleData(factor, chosen); };
     forwardAt(env, __LINE__, scaleRows, handle, rows, x);
 }
 
-NATIVE(void, shiftData)(JNIEnv* env, jclass, jobject handle, jdouble x) { forwardAt(env, __LINE__, &PostData::shiftData, handle, x); }
+POSTDATA_NATIVE(void, shiftData)(JNIEnv* env, jclass, jobject handle, jdouble x) { forwardAt(env, __LINE__, &PostData::shiftData, handle, x); }
 
 // The seventh Java parameter is not read; whatever the operation leaves in its copy of u stays native.
-NATIVE(void, concatSolNum)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint n, jint m, jboolean f,
+POSTDATA_NATIVE(void, concatSolNum)(JNIEnv* env, jclass, jobject handle, jdoubleArray values, jint n, jint m, jboolean f,
                            jobjectArray solutions, jint, jint k)
 {
     forwardAt(env, __LINE__, &PostData::concatSolNum, handle, values, n, m, f, solutions, k);
 }
 
-NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle,
+POSTDATA_NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Z)(JNIEnv* env, jclass, jobject handle,
                                                                                          jobjectArray sets, jboolean f)
 {
     forwardAt(env, __LINE__, overload<void(const std::vector<std::shared_ptr<PostData>>&, bool)>(&PostData::concat), handle, sets, f);
 }
 
-NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2I)(JNIEnv* env, jclass, jobject handle, jint n)
+POSTDATA_NATIVE(void, concat__Lcom_tolvex_nativejni_CPointer_2I)(JNIEnv* env, jclass, jobject handle, jint n)
 {
     forwardAt(env, __LINE__, overload<void(int)>(&PostData::concat), handle, n);
 }
 
-NATIVE(void, embed)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::embed, handle, n); }
+POSTDATA_NATIVE(void, embed)(JNIEnv* env, jclass, jobject handle, jint n) { forwardAt(env, __LINE__, &PostData::embed, handle, n); }
 
-NATIVE(void, affineTransform)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift)
+POSTDATA_NATIVE(void, affineTransform)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift)
 {
     forwardAt(env, __LINE__, &PostData::affineTransform, handle, matrix, shift);
 }
 
-NATIVE(void, affineTransformD)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift, jintArray rows,
+POSTDATA_NATIVE(void, affineTransformD)(JNIEnv* env, jclass, jobject handle, jobjectArray matrix, jdoubleArray shift, jintArray rows,
                                jintArray targets)
 {
     forwardAt(env, __LINE__, &PostData::affineTransformD, handle, matrix, shift, rows, targets);
 }
 
-NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle,
+POSTDATA_NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2)(JNIEnv* env, jclass, jobject handle,
                                                                                      jobject source)
 {
     forwardAt(env, __LINE__, overload<void(const PostData&)>(&PostData::copyD), handle, source);
 }
 
-NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle,
+POSTDATA_NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I)(JNIEnv* env, jclass, jobject handle,
                                                                                         jobject source, jintArray rows)
 {
     forwardAt(env, __LINE__, overload<void(const PostData&, const Array<int, 1>&)>(&PostData::copyD), handle, source, rows);
 }
 
-NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I_3I)(JNIEnv* env, jclass, jobject handle,
+POSTDATA_NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2_3I_3I)(JNIEnv* env, jclass, jobject handle,
                                                                                            jobject source, jintArray rows,
                                                                                            jintArray targets)
 {
@@ -700,14 +702,14 @@ NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPoint
     forwardAt(env, __LINE__, copyRows, handle, source, rows, targets);
 }
 
-NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2III)(JNIEnv* env, jclass, jobject handle,
+POSTDATA_NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2III)(JNIEnv* env, jclass, jobject handle,
                                                                                         jobject source, jint n, jint m, jint k)
 {
     forwardAt(env, __LINE__, overload<void(const PostData&, int, int, int)>(&PostData::copyD), handle, source, n, m, k);
 }
 
 // The list is built before s is read.
-NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2I)(
+POSTDATA_NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPointer_2Lcom_tolvex_nativejni_CPointer_2I)(
     JNIEnv* env, jclass, jobject handle, jobjectArray sets, jobject source, jint n)
 {
     constexpr auto copyFromList =
@@ -715,36 +717,36 @@ NATIVE(void, copyD__Lcom_tolvex_nativejni_CPointer_2_3Lcom_tolvex_nativejni_CPoi
     forwardAt(env, __LINE__, copyFromList, handle, sets, source, n);
 }
 
-NATIVE(void, copyNormalsToD)(JNIEnv* env, jclass, jobject handle, jint n)
+POSTDATA_NATIVE(void, copyNormalsToD)(JNIEnv* env, jclass, jobject handle, jint n)
 {
     forwardAt(env, __LINE__, &PostData::copyNormalsToD, handle, n);
 }
 
-NATIVE(void, copyPtoD)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
+POSTDATA_NATIVE(void, copyPtoD)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
 {
     forwardAt(env, __LINE__, &PostData::copyPtoD, handle, source, rows);
 }
 
-NATIVE(void, copyDtoP)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
+POSTDATA_NATIVE(void, copyDtoP)(JNIEnv* env, jclass, jobject handle, jobject source, jintArray rows)
 {
     forwardAt(env, __LINE__, &PostData::copyDtoP, handle, source, rows);
 }
 
-NATIVE(void, copyP)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jint m)
+POSTDATA_NATIVE(void, copyP)(JNIEnv* env, jclass, jobject handle, jobject source, jint n, jint m)
 {
     forwardAt(env, __LINE__, &PostData::copyP, handle, source, n, m);
 }
 
-NATIVE(void, copyT)(JNIEnv* env, jclass, jobject handle, jobject source) { forwardAt(env, __LINE__, &PostData::copyT, handle, source); }
+POSTDATA_NATIVE(void, copyT)(JNIEnv* env, jclass, jobject handle, jobject source) { forwardAt(env, __LINE__, &PostData::copyT, handle, source); }
 
-NATIVE(void, transposeD)(JNIEnv* env, jclass, jobject handle, jobject source)
+POSTDATA_NATIVE(void, transposeD)(JNIEnv* env, jclass, jobject handle, jobject source)
 {
     forwardAt(env, __LINE__, &PostData::transposeD, handle, source);
 }
 
 // The focus that the operation puts into a new vector, as a new double[]; what it leaves in
 // its copies of u and v stays native.
-NATIVE(jdoubleArray, autoFocusRays)(JNIEnv* env, jclass, jobject handle, jdoubleArray first, jdoubleArray second, jint n)
+POSTDATA_NATIVE(jdoubleArray, autoFocusRays)(JNIEnv* env, jclass, jobject handle, jdoubleArray first, jdoubleArray second, jint n)
 {
     constexpr auto focus = +[](PostData& set, std::vector<double>& u, std::vector<double>& v, int count) {
         std::vector<double> result;
@@ -754,13 +756,15 @@ NATIVE(jdoubleArray, autoFocusRays)(JNIEnv* env, jclass, jobject handle, jdouble
     return forwardAt(env, __LINE__, focus, handle, first, second, n);
 }
 
-NATIVE(void, cylProjection)(JNIEnv* env, jclass, jobject handle, jdoubleArray axis, jdoubleArray origin, jdouble x, jdouble y,
+POSTDATA_NATIVE(void, cylProjection)(JNIEnv* env, jclass, jobject handle, jdoubleArray axis, jdoubleArray origin, jdouble x, jdouble y,
                             jobjectArray frame)
 {
     forwardAt(env, __LINE__, &PostData::cylProjection, handle, axis, origin, x, y, frame);
 }
 
-NATIVE(void, dataProjection)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray targets, jboolean f)
+POSTDATA_NATIVE(void, dataProjection)(JNIEnv* env, jclass, jobject handle, jintArray rows, jintArray targets, jboolean f)
 {
     forwardAt(env, __LINE__, &PostData::dataProjection, handle, rows, targets, f);
 }
+
+}  // namespace tqjni::postdatajni

@@ -5,6 +5,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdatameshjni {
+
 namespace {
 constexpr tqjni::post::Source postDataMeshSource{"postdatameshjni"};
 }  // namespace
@@ -28,3 +30,5 @@ POST_MESH_NATIVE(void, wireframe)(JNIEnv* env, jclass, jobject result, jobject s
 }
 
 #undef POST_MESH_NATIVE
+
+}  // namespace tqjni::postdatameshjni

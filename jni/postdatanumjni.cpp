@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdatanumjni {
+
 using tqjni::post::forwarding::Filling;
 
 namespace {
@@ -51,3 +53,5 @@ POST_NUM_NATIVE(void, spectrum)(JNIEnv* env, jclass, jobject result, jobject sou
 }
 
 #undef POST_NUM_NATIVE
+
+}  // namespace tqjni::postdatanumjni

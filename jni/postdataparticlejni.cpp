@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdataparticlejni {
+
 namespace {
 constexpr tqjni::post::Source postDataParticleSource{"postdataparticlejni"};
 }  // namespace
@@ -26,3 +28,5 @@ POST_PARTICLE_NATIVE(void, sphereLineIntersections)(JNIEnv* env, jclass, jobject
 }
 
 #undef POST_PARTICLE_NATIVE
+
+}  // namespace tqjni::postdataparticlejni

@@ -6,6 +6,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdataplotjni {
+
 namespace {
 constexpr tqjni::post::Source postDataPlotSource{"postdataplotjni"};
 }  // namespace
@@ -15,3 +17,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_post_PostDataPlot_ge
 {
     postDataPlotSource.forward(env, __LINE__, &PostDataPlot::generateRenderData, set, carrier, x);
 }
+
+}  // namespace tqjni::postdataplotjni

@@ -8,6 +8,8 @@
 
 #include <jni.h>
 
+namespace tqjni::postdatatransformationjni {
+
 using tqjni::post::Frame;
 
 namespace {
@@ -104,3 +106,5 @@ POST_TRANSFORMATION_NATIVE(void, sectorField)(JNIEnv* env, jclass, jobject h, ji
 }
 
 #undef POST_TRANSFORMATION_NATIVE
+
+}  // namespace tqjni::postdatatransformationjni

@@ -9,6 +9,8 @@
 
 #include <memory>
 
+namespace tqjni::postflowmakerjni {
+
 namespace {
 constexpr tqjni::post::Source flowMakerSource{"postflowmakerjni", tqjni::post::keys::post};
 }  // namespace
@@ -50,3 +52,5 @@ POST_FLOW_MAKER_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 }
 
 #undef POST_FLOW_MAKER_NATIVE
+
+}  // namespace tqjni::postflowmakerjni

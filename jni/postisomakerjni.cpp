@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::postisomakerjni {
+
 namespace {
 
 constexpr tqjni::post::Source isoMakerSource{"postisomakerjni", tqjni::post::keys::post};
@@ -66,3 +68,5 @@ POST_ISO_MAKER_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 }
 
 #undef POST_ISO_MAKER_NATIVE
+
+}  // namespace tqjni::postisomakerjni

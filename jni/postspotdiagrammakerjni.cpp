@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::postspotdiagrammakerjni {
+
 namespace {
 // Both initWS and cleanupWS carry the area word "post_processing", the operations
 // "xmesh_processing".
@@ -75,3 +77,5 @@ POST_SPOT_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 }
 
 #undef POST_SPOT_NATIVE
+
+}  // namespace tqjni::postspotdiagrammakerjni

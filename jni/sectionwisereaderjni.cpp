@@ -4,6 +4,8 @@
 
 #include "tqmesh/sectionwisereader.h"
 
+namespace tqjni::sectionwisereaderjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source sectionwiseReaderClass{"sectionwisereaderjni"};
@@ -15,3 +17,5 @@ constexpr tqjni::mesh::Source sectionwiseReaderClass{"sectionwisereaderjni"};
 
 MESH_PATH_READER_ENTRIES(SECTIONWISE_READER_NATIVE, vnmesh::SectionwiseReader, createSectionwiseReader,
                          cleanupSectionwiseReader, sectionwiseReaderClass)
+
+}  // namespace tqjni::sectionwisereaderjni

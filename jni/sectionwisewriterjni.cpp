@@ -5,6 +5,8 @@
 
 #include "tqmesh/sectionwisewriter.h"
 
+namespace tqjni::sectionwisewriterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source sectionwiseWriterClass{"sectionwisewriterjni"};
@@ -16,3 +18,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_SectionwiseWrit
 {
     tqjni::mesh::exportWithWriter<vnmesh::SectionwiseWriter>(sectionwiseWriterClass, __LINE__, env, props, mesh);
 }
+
+}  // namespace tqjni::sectionwisewriterjni

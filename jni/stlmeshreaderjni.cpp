@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::stlmeshreaderjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source stlReaderClass{"stlmeshreaderjni"};
@@ -29,3 +31,5 @@ STL_READER_NATIVE(jobjectArray, getSelLabels)(JNIEnv* env, jclass, jobject handl
         return vnbase::cppVUTF8Str2jVStr(env, labels);
     });
 }
+
+}  // namespace tqjni::stlmeshreaderjni

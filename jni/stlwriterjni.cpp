@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+namespace tqjni::stlwriterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source stlWriterClass{
@@ -59,3 +61,5 @@ STL_WRITER_NATIVE(void, writeGeomToStl)(JNIEnv* env, jclass, jstring path, jobje
 {
     writeStl<vndatacarrier::RenderDraw3D>(env, __LINE__, path, objects, names, options);
 }
+
+}  // namespace tqjni::stlwriterjni

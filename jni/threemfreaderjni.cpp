@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+namespace tqjni::threemfreaderjni {
+
 using tqjni::fromJava;
 using vnmesh::ThreeMFReader;
 
@@ -64,3 +66,5 @@ THREEMF_READER_NATIVE(void, addComponent)(JNIEnv* env, jclass, jobject handle, j
 }
 
 MESH_READER_CLEANUP_ENTRY(THREEMF_READER_NATIVE, cleanUp, threeMFReaderClass)
+
+}  // namespace tqjni::threemfreaderjni

@@ -4,6 +4,8 @@
 
 #include "tqmesh/threemfwriter.h"
 
+namespace tqjni::threemfwriterjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source threeMFWriterClass{"threemfwriterjni"};
@@ -15,3 +17,5 @@ extern "C" JNIEXPORT void JNICALL Java_com_tolvex_nativejni_mesh_ThreeMFWriterJN
 {
     tqjni::mesh::exportMesh(threeMFWriterClass, __LINE__, env, props, mesh, vnmesh::ThreeMFWriter::writeMesh);
 }
+
+}  // namespace tqjni::threemfwriterjni

@@ -4,6 +4,8 @@
 
 #include "tqmesh/vrmlmeshreader.h"
 
+namespace tqjni::vrmlmeshreaderjni {
+
 namespace {
 
 constexpr tqjni::mesh::Source vrmlReaderClass{"vrmlmeshreaderjni"};
@@ -14,3 +16,5 @@ constexpr tqjni::mesh::Source vrmlReaderClass{"vrmlmeshreaderjni"};
     extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_mesh_VrmlMeshReaderJNI_##name
 
 MESH_PATH_READER_ENTRIES(VRML_READER_NATIVE, VrmlMeshReader, createVrmlMeshReader, cleanupVrmlMeshReader, vrmlReaderClass)
+
+}  // namespace tqjni::vrmlmeshreaderjni
