@@ -84,11 +84,32 @@ public:
     // face p.face, the limit of its values at points approaching p from a and from b.
     void ff2Singular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b, vnvec::DVec3& t1,
                      vnvec::DVec3& t2, double& L, double& M, double& N) const;
-    // "Unsupported_operation_on_this_type_of_object" until defined for real geometry.
+    // Projections onto a face by the chain projection of its surface at the absolute tolerance
+    // without distance limit. A face without record is refused with "Face_index_not_valid"
+    // ("Face" = fac) before any point is read; a distant projection is not reported.
+    // p = (u, v, fac) of x searched from the guess's (u, v); the distance.
     double pointProjectFac(int fac, const vngeom::Param2d& guess, const vnvec::DVec3& x, vngeom::Param2d& p) const override;
+    // p resized to the points: one chain without start guess.
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, std::vector<vngeom::Param2d>& p) const override;
+    // par[i] for pts[i]; no chain starts at an end flagged singular: forwards from startPar
+    // (regular start), backwards from endPar (singular start), or with both ends singular from the
+    // middle point pts[n / 2], projected without guess, outwards; then fewer than two points leave
+    // par as it was.
     void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, bool startSingular, bool endSingular, const vnvec::DVec2& startPar, const vnvec::DVec2& endPar, std::vector<vnvec::DVec2>& par) const override;
+    // p and x resized to the points (new p entries (NaN, NaN, -1)). A point whose p.face is fac
+    // is placed: it keeps its parameters and gets x = its point. The others are projected in
+    // chains grown through first unplaced neighbours, each chain from the parameters of a placed
+    // neighbour of its first point when there is one, and get x = the surface point.
     void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& x) const override;
+    // uv of x, searched without start guess.
+    void pointProjectFac(int fac, const vnvec::DVec3& x, vnvec::DVec2& uv) const;
+    // The surface's chain projection of n points from start (a NaN u: none).
+    void chainProjectFac(int n, int fac, const vnvec::DVec3* pts, double tol, const vnvec::DVec2& start,
+                         vnvec::DVec2* params, double* dists) const;
+    // par resized to the points: one chain from start, or with reverse from the last point
+    // backwards to the first; par[i] always belongs to pts[i].
+    void edgProjectFacAux(int fac, const std::vector<vnvec::DVec3>& pts, const vnvec::DVec2& start, bool reverse,
+                          std::vector<vnvec::DVec2>& par) const;
     // x resized to 3: the vertex's coordinates.
     void getVtxCoord(Array<double, 1>& x, int vtx) const override;
     int getEdgNumMeshResPoints(int edg) const override;

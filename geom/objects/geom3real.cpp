@@ -260,34 +260,6 @@ void Geom3Real::getRealToVirtualMap(const std::vector<std::vector<int>>&, std::v
     }
 }
 
-double Geom3Real::pointProjectFac(int, const vngeom::Param2d&, const vnvec::DVec3&, vngeom::Param2d&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::edgProjectFac(int, const std::vector<vnvec::DVec3>&, std::vector<vngeom::Param2d>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::edgProjectFac(int, const std::vector<vnvec::DVec3>&, bool, bool, const vnvec::DVec2&, const vnvec::DVec2&, std::vector<vnvec::DVec2>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-void Geom3Real::graphProjectFac(int, const std::vector<vnvec::DVec3>&, const std::vector<vnvec::SmallSet<int, 8>>&, std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-
-
-
-
-
-
-
-
 std::shared_ptr<FaceShapeData> Geom3Real::getFaceShapeData(int, vngeom::Direction&, FaceShape) const
 {
     geom3realRefuseUnsupported(__LINE__);
