@@ -75,6 +75,21 @@ public:
 
     using Geom::getVtxCoord;
 
+    // 2 x edges: column e is (0, the arc length of edge e's polygon).
+    void getEdgParam(Array<double, 2>& par) const override;
+    // An edge: Geom::getLinearEntityDataForEdge. A face: the first of its vertices at which
+    // getFacNormalInVtx succeeds, and that oriented normal; "Failed_to_compute_normal_on_face."
+    // with "Face" when there is none, "Face_index_not_valid" with "Face" for a face outside the
+    // object. "Internal_geometry_error" for another dimension.
+    void getLinearEntityData(int dim, int ent, LinearEntityData& data) const override;
+    // An edge as Geom samples it. A face of m surfaces: S = ceil(sqrt(ceil(n / m)))^2 strictly
+    // interior grid points per surface over the face's parameter box (a virtual face: each
+    // surface's own), points and the unnormalised xu x xv in 3 x (m S) arrays. A face outside the
+    // object raises "Face_index_not_valid" with "Face"; another dimension
+    // "Unsupported_operation_on_this_type_of_object".
+    void sampleBoundaryEntity(int dim, int ent, int n, Array<double, 2>& pts,
+                              Array<double, 2>& normals) const override;
+
     virtual int getNumFac() const = 0;
     // Per vertex, the faces inside which it lies isolated.
     virtual void getIsolVtxFac(std::vector<std::vector<int>>& out) const = 0;
@@ -161,6 +176,21 @@ public:
     // normals at points approaching p from the face points a and b.
     void faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b,
                             vnvec::DVec3& n) const;
+    // The cosine between the direction arriving at a vertex along the first of two (edge,
+    // code) pairs and the direction leaving it along the second (code +1: the vertex starts the
+    // edge, -1: ends it), from the polygons indexed by edge: 1 for a smooth continuation, -1 for
+    // a turn back. "TOLVEX_assertion_failure" unless there are two pairs of codes +1 or -1 whose
+    // edges have a polygon.
+    static double getEdgTangentDeviationAtVtx(const vnvec::SmallSet<std::pair<int, int>, 4>& edges,
+                                              const std::vector<std::shared_ptr<EdgePolygon>>& polys);
+    // The 3 x 3 work plane of a circular edge (getWorkPlaneFromCircularEdge); an edge outside the
+    // object raises "Edge_index_not_valid", one that is not circular
+    // "You_must_specify_a_circular_edge".
+    Array<double, 2> circularEdgeWorkPlane(int edg, bool flag) const;
+    // The similarity carrying the three points p onto the three points q (reflected with
+    // mirror) as a 4 x 4 homogeneous matrix in t; false, t untouched, when the triangles do not
+    // match.
+    bool getTransformation(const double (*p)[3], const double (*q)[3], Array<double, 2>& t, bool mirror) const;
     // One getEdgAdjFac entry per edge.
     void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
     // getEdgIsolDomExt; without ext an isolated edge in a finite void gets domain 0.

@@ -18,6 +18,18 @@ void geom3evalCheckEdge(const Geom3& g, int edg, int line)
 
 constexpr int singularPairs = 5;
 
+[[noreturn]] void geom3evalAssertion(int line) { throw vnbase::Exception("geom3", line, "TOLVEX_assertion_failure"); }
+
+// The direction leaving the vertex along the edge: forward at the start (code +1), backward at
+// the end (code -1).
+vnvec::DVec3 geom3evalLeaving(const EdgePolygon& polygon, int code)
+{
+    const double s = code == 1 ? 0.0 : polygon.getArcLength();
+    vnvec::DVec3 x, dx;
+    evalEdgeChainPointTangent(polygon, s, &x, &dx);
+    return code == 1 ? dx : -dx;
+}
+
 }  // namespace
 
 void evalEdgeChainPointTangent(const EdgePolygon& polygon, double s, vnvec::DVec3* x, vnvec::DVec3* dx)
@@ -36,6 +48,29 @@ void Geom3::edgeChainProject(int edg, int n, const vnvec::DVec3* pts, double s0,
 {
     geom3evalCheckEdge(*this, edg, __LINE__);
     getEdgePolygon(edg, false)->edgeChainProject(n, pts, s0, par, dist, getAbsTol());
+}
+
+void Geom3::getEdgParam(Array<double, 2>& par) const
+{
+    const int n = getNumEdg();
+    par.resize(2, n);
+    for (int e = 0; e < n; ++e) {
+        par(0, e) = 0;
+        par(1, e) = getEdgePolygon(e, false)->getArcLength();
+    }
+}
+
+double Geom3::getEdgTangentDeviationAtVtx(const vnvec::SmallSet<std::pair<int, int>, 4>& edges,
+                                         const std::vector<std::shared_ptr<EdgePolygon>>& polys)
+{
+    if (edges.size() != 2)
+        geom3evalAssertion(__LINE__);
+    for (const auto& [edge, code] : edges)
+        if ((code != 1 && code != -1) || edge < 0 || edge >= static_cast<int>(polys.size()) || !polys[edge])
+            geom3evalAssertion(__LINE__);
+    const vnvec::DVec3 arriving = -geom3evalLeaving(*polys[edges[0].first], edges[0].second);
+    const vnvec::DVec3 leaving = geom3evalLeaving(*polys[edges[1].first], edges[1].second);
+    return dot(arriving / arriving.norm(), leaving / leaving.norm());
 }
 
 void Geom3::faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b,

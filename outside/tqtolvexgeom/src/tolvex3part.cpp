@@ -93,39 +93,6 @@ const Geom3Edg* Tolvex3Part::getEdg(int edg) const { return tolvex3partRecordAt(
 
 const Geom3Fac* Tolvex3Part::getFac(int fac) const { return tolvex3partRecordAt(faces_, fac); }
 
-void Tolvex3Part::getLinearEntityData(int edim, int ent, LinearEntityData& out) const
-{
-    if (edim == 1)
-        edgeAt(ent);
-    else if (edim == 2)
-        faceAt(ent);
-    if ((edim != 1 && edim != 2) || !isEntityLinear(edim, ent))
-        throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error",
-                                (edim == 1 ? "edge " : "face ") + std::to_string(ent) + ": not linear");
-    if (edim == 2) {
-        const auto& face = getTables().faces[ent];
-        vnvec::DVec3 xu, xv;
-        face.surface->evalDeriv(1, &out.point, &xu, &xv, nullptr, nullptr, nullptr, face.umin, face.vmin);
-        const vnvec::DVec3 normal = vnvec::cross(xu, xv);
-        out.direction = normal * (face.sense / normal.norm());
-        return;
-    }
-    const EdgePolygon& polygon = *getEdgePolygon(ent, false);
-    const double start = 0;
-    vnvec::DVec3 tangent;
-    polygon.edgeChainEval(1, &start, 1, &out.point, &tangent, nullptr, nullptr);
-    out.direction = tangent / tangent.norm();
-}
-
-void Tolvex3Part::getEdgParam(Array<double, 2>& out) const
-{
-    out.resize(2, getNumEdg());
-    for (int e = 0; e < getNumEdg(); ++e) {
-        out(0, e) = getTables().edges[e].t0;
-        out(1, e) = getTables().edges[e].t1;
-    }
-}
-
 void Tolvex3Part::getIsolVtxFac(std::vector<std::vector<int>>& out) const
 {
     const auto& vertices = getTables().vertices;

@@ -81,17 +81,22 @@ TEST(GeomSampling, OnlyEdgesOfTwoAndThreeDimensionalObjects)
     line.sdim = 1;
     line.numEnt = {2, 1};
     Array<double, 2> points, tangents;
-    const std::function<void()> refused[] = {
-        [&] { segment->sampleBoundaryEntity(0, 0, 3, points, tangents); },
-        [&] { segment->sampleBoundaryEntity(2, 0, 3, points, tangents); },
-        [&] { block->sampleBoundaryEntity(0, 0, 3, points, tangents); },
-        [&] { block->sampleBoundaryEntity(2, 0, 3, points, tangents); },
-        [&] { line.sampleBoundaryEntity(1, 0, 3, points, tangents); },
+    // 3D objects sample faces too (their own refusals for the other dimensions).
+    const struct {
+        std::function<void()> call;
+        const char* file;
+    } refused[] = {
+        {[&] { segment->sampleBoundaryEntity(0, 0, 3, points, tangents); }, "geom"},
+        {[&] { segment->sampleBoundaryEntity(2, 0, 3, points, tangents); }, "geom"},
+        {[&] { block->sampleBoundaryEntity(0, 0, 3, points, tangents); }, "geom3"},
+        {[&] { block->sampleBoundaryEntity(3, 0, 3, points, tangents); }, "geom3"},
+        {[&] { line.sampleBoundaryEntity(1, 0, 3, points, tangents); }, "geom"},
     };
-    for (const auto& call : refused) {
-        const vnbase::Exception e = thrownBy(call);
+    for (const auto& r : refused) {
+        const vnbase::Exception e = thrownBy(r.call);
+        ASSERT_FALSE(e.empty());
         EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
-        EXPECT_EQ(e.getFile(0), "geom");
+        EXPECT_EQ(e.getFile(0), r.file);
     }
     EXPECT_EQ(thrownBy([&] { segment->sampleBoundaryEntity(1, 1, 3, points, tangents); }).getMessage(0),
               "TOLVEX_assertion_failure") << "no record of that edge";

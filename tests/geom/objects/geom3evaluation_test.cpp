@@ -1,10 +1,12 @@
 #include "geom3realtesting.h"
 
+#include "edgepolygon.h"
 #include "exception.h"
 #include "geom3real.h"
 #include "param2d.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
 
 #include "thrown.h"
 
@@ -12,8 +14,10 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +78,67 @@ TEST(Geom3Evaluation, ArcLengthEdgeEvaluationAndProjection)
             EXPECT_EQ(failure.getParamSecond(0, 0), std::to_string(e));
         }
     }
+}
+
+TEST(Geom3Evaluation, EdgeParametersRunOverTheArcLength)
+{
+    const auto cylinder = Tolvex3Part::fromTables(geom3realtesting::quarterCylinderTables());
+    Array<double, 2> par;
+    cylinder->getEdgParam(par);
+    ASSERT_EQ(par.dim(0), 2u);
+    ASSERT_EQ(par.dim(1), 4u);
+    const double lengths[] = {quarter, 1, quarter, 1};
+    for (std::size_t e = 0; e < 4; ++e) {
+        EXPECT_EQ(par(0, e), 0.0) << e;
+        EXPECT_NEAR(par(1, e), lengths[e], 1e-9) << e;
+    }
+    Tolvex3Part().getEdgParam(par);
+    EXPECT_EQ(par.dim(0), 2u);
+    EXPECT_EQ(par.dim(1), 0u);
+}
+
+TEST(Geom3Evaluation, TangentDeviationOfTwoEdgesAtAVertex)
+{
+    // Edge 0 from (0, 0, 0) to (1, 0, 0), edge 1 on to (3, 0, 0), edge 2 from (1, 0, 0) up to
+    // (1, 1, 0), edge 3 a quarter arc from (1, 0, 0) to (0, 1, 0) around the origin.
+    geom3realtesting::PartTables t;
+    t.sdim = 3;
+    t.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{3, 0, 0}}, {{1, 1, 0}}, {{0, 1, 0}}};
+    const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);
+    t.edges = {geom3realtesting::edge3(0, 1, std::make_shared<TolvexLine3>(o, x), 0, 1),
+               geom3realtesting::edge3(1, 2, std::make_shared<TolvexLine3>(x, DVec3(3, 0, 0)), 0, 2),
+               geom3realtesting::edge3(1, 3, std::make_shared<TolvexLine3>(x, DVec3(1, 1, 0)), 0, 1),
+               geom3realtesting::edge3(1, 4, std::make_shared<TolvexArc3>(o, x, y, 1.0, 0.0, quarter), 0, quarter)};
+    const auto part = Tolvex3Part::fromTables(std::move(t));
+    std::vector<std::shared_ptr<EdgePolygon>> polys;
+    part->getEdgePolygons(polys);
+
+    using Pairs = vnvec::SmallSet<std::pair<int, int>, 4>;
+    const auto pairs = [](std::initializer_list<std::pair<int, int>> list) {
+        Pairs out;
+        for (const auto& p : list)
+            out.push_back(p);
+        return out;
+    };
+    struct Case {
+        Pairs edges;
+        double cosine;
+    };
+    const Case cases[] = {
+        {pairs({{0, -1}, {1, 1}}), 1}, {pairs({{1, 1}, {0, -1}}), 1}, {pairs({{0, -1}, {0, -1}}), -1},
+        {pairs({{0, -1}, {2, 1}}), 0}, {pairs({{0, -1}, {3, 1}}), 0}, {pairs({{2, 1}, {1, 1}}), 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(Geom3::getEdgTangentDeviationAtVtx(c.edges, polys), c.cosine, 1e-9)
+            << c.edges[0].first << "," << c.edges[0].second << " " << c.edges[1].first << "," << c.edges[1].second;
+
+    for (const Pairs& bad : {pairs({{0, 2}, {1, 1}}), pairs({{0, -1}, {1, 0}}), pairs({{0, -1}}),
+                             pairs({{0, -1}, {1, 1}, {2, 1}}), pairs({{0, -1}, {4, 1}}), pairs({{-1, -1}, {1, 1}})})
+        EXPECT_EQ(thrownBy([&] { Geom3::getEdgTangentDeviationAtVtx(bad, polys); }).getMessage(0),
+                  "TOLVEX_assertion_failure");
+    polys[1].reset();
+    EXPECT_EQ(thrownBy([&] { Geom3::getEdgTangentDeviationAtVtx(pairs({{0, -1}, {1, 1}}), polys); }).getMessage(0),
+              "TOLVEX_assertion_failure");
 }
 
 TEST(Geom3Evaluation, SingularNormalAtThePoleFromTwoLongitudes)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "exception.h"
+#include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "vnvec.h"
 
 #include <memory>
 #include <numbers>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace geom3realtesting {
@@ -68,5 +73,42 @@ inline PartTables quarterCylinderTables()
                face3(std::make_shared<TolvexPlane>(o, x, z, 0.0, 1.0, 0.0, 1.0), 1.0, 1.0, {{3, -1}})};
     return t;
 }
+
+// A stand-in part whose answers can be bent: vertices at which the face normal fails, faces
+// taken as virtual, each face's surface repeated or refused, circular edges with a made-up
+// work plane (column k all k + edge).
+class HookedPart : public Tolvex3Part {
+public:
+    using Tolvex3Part::Tolvex3Part;
+
+    std::set<int> failingVertices;
+    bool virtualFaces = false;
+    // -1: getSurfacesForFace throws.
+    int surfaceCopies = 1;
+    std::set<int> circularEdges;
+
+    void getFacNormalInVtx(int fac, int vtx, DVec3& n) const override
+    {
+        if (failingVertices.count(vtx))
+            throw vnbase::Exception("hookedpart", __LINE__, "Internal_geometry_error");
+        Tolvex3Part::getFacNormalInVtx(fac, vtx, n);
+    }
+    bool isVirtual(int dim, int) const override { return virtualFaces && dim == 2; }
+    void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const override
+    {
+        if (surfaceCopies < 0)
+            throw vnbase::Exception("hookedpart", __LINE__, "Internal_geometry_error");
+        surf.assign(static_cast<std::size_t>(surfaceCopies), getFacMfd(fac));
+    }
+    bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool) const override
+    {
+        if (!circularEdges.count(edg))
+            return false;
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                plane(i, k) = k + edg;
+        return true;
+    }
+};
 
 }  // namespace geom3realtesting

@@ -334,7 +334,8 @@ TEST(Tolvex3Part, EntityDataCopiesAndCad)
     EXPECT_EQ(block->getFacMfd(4), tables.faces[4].surface);
     EXPECT_EQ(block->getBndMfdSense(3), 1);
 
-    // Outward normals of the planes, the tangent of a straight edge.
+    // Through the 3D base: the planes at their first vertex with outward normals, straight
+    // edges at their start with their tangents, and the edge parameters (0, arc length).
     const struct {
         int edim, ent;
         DVec3 point, direction;
@@ -349,6 +350,12 @@ TEST(Tolvex3Part, EntityDataCopiesAndCad)
         EXPECT_LT((data.point - c.point).norm(), 1e-12) << c.edim << " " << c.ent;
         EXPECT_LT((data.direction - c.direction).norm(), 1e-12) << c.edim << " " << c.ent;
     }
+    Array<double, 2> params;
+    block->getEdgParam(params);
+    ASSERT_EQ(params.dim(1), 12u);
+    EXPECT_EQ(params(0, 10), 0.0);
+    EXPECT_NEAR(params(1, 10), 4, 1e-12);
+    EXPECT_NEAR(params(1, 1), 3, 1e-12);
     PartTables curved = unitBlock();
     curved.faces[1].surface = std::make_shared<TolvexSphere>();
     curved.faces[1].umax = curved.faces[1].vmax = 0.5;

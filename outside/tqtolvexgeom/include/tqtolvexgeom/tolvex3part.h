@@ -38,10 +38,6 @@ public:
     const Geom3Edg* getEdg(int edg) const override;
     const Geom3Fac* getFac(int fac) const override;
 
-    // A straight edge: its start point and unit tangent in its own direction; a planar face: the
-    // point of its parameter box's lower corner and the unit normal pointing to its up side.
-    void getLinearEntityData(int edim, int ent, LinearEntityData& out) const override;
-    void getEdgParam(Array<double, 2>& out) const override;
     // Per vertex the face its table names, or none.
     void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
     // Per edge on no face (true, its region), otherwise (false, 0).
