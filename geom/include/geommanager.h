@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+class Geom;
 class GeomManager;
+class GeomManagerProbe;
 
 // Label of one branch of the paths that entity mapping follows through a graph node.
 struct TQGEOM_API BranchId {};
@@ -49,18 +51,86 @@ public:
     std::shared_ptr<std::vector<AncestorMap>> ancestorMaps;
 };
 
-// One undoable edit of the graph.
+// One undoable edit of the graph, immutable once made. Replaying records nothing.
 class TQGEOM_API AssocOperation {
 public:
-    virtual ~AssocOperation();
+    virtual ~AssocOperation() = 0;
     virtual void redo(GeomManager& manager) const = 0;
     virtual void undo(GeomManager& manager) const = 0;
+
+protected:
+    // The primitives of the replay; each refuses an edit the graph's state does not allow with
+    // "TOLVEX_assertion_failure".
+    // Stores object under id (adding the key when missing); the key must hold no present object.
+    static void putIn(GeomManager& manager, const std::vector<int>& id, const std::shared_ptr<AssocObject>& object);
+    // Stores null under id; the key must hold exactly object.
+    static void takeOut(GeomManager& manager, const std::vector<int>& id, const std::shared_ptr<AssocObject>& object);
+    static AssocObject& presentObject(GeomManager& manager, const std::vector<int>& id);
+    static void appendParent(GeomManager& manager, const std::vector<int>& childId, const std::vector<int>& parentId,
+                             const std::shared_ptr<vngeom::GeomAssoc>& map);
+    static void removeLastParent(GeomManager& manager, AssocObject& object);
 };
 
-// The edits recorded while the graph was at one version.
+// Sign +1: object was put into the table under id; -1: it was taken out.
+class TQGEOM_API AssocOpCreate : public AssocOperation {
+public:
+    AssocOpCreate(const std::vector<int>& id, const std::shared_ptr<AssocObject>& object, int sign);
+    void redo(GeomManager& manager) const override;
+    void undo(GeomManager& manager) const override;
+
+    const std::vector<int> id;
+    const std::shared_ptr<AssocObject> object;
+    const int sign;
+};
+
+// The reference count of id changed by delta.
+class TQGEOM_API AssocOpRefCount : public AssocOperation {
+public:
+    AssocOpRefCount(const std::vector<int>& id, int delta);
+    void redo(GeomManager& manager) const override;
+    void undo(GeomManager& manager) const override;
+
+    const std::vector<int> id;
+    const int delta;
+};
+
+// Sign +1: parentId with map was appended to the parents of id; -1: it was id's last parent and
+// was taken off.
+class TQGEOM_API AssocOpAddParent : public AssocOperation {
+public:
+    AssocOpAddParent(const std::vector<int>& id, const std::vector<int>& parentId,
+                     const std::shared_ptr<vngeom::GeomAssoc>& map, int sign);
+    void redo(GeomManager& manager) const override;
+    void undo(GeomManager& manager) const override;
+
+    const std::vector<int> id;
+    const std::vector<int> parentId;
+    const std::shared_ptr<vngeom::GeomAssoc> map;
+    const int sign;
+};
+
+// The parents and history of id were cleared; the fields keep what they were.
+class TQGEOM_API AssocOpClearParents : public AssocOperation {
+public:
+    AssocOpClearParents(const std::vector<int>& id, const std::vector<std::vector<int>>& savedParents,
+                        const std::shared_ptr<AssocHistory>& savedHistory);
+    void redo(GeomManager& manager) const override;
+    void undo(GeomManager& manager) const override;
+
+    const std::vector<int> id;
+    const std::vector<std::vector<int>> savedParents;
+    const std::shared_ptr<AssocHistory> savedHistory;
+};
+
+// The edits recorded while the graph was at one version, in the order they were applied.
 struct TQGEOM_API AssocVersion {
     std::vector<std::shared_ptr<AssocOperation>> operations;
     bool released = false;
+
+    // Every operation's redo, first to last.
+    void redo(GeomManager& manager) const;
+    // Every operation's undo, last to first.
+    void undo(GeomManager& manager) const;
 };
 
 // The association graph of the geometry objects of one model, keyed by assoc ID. A key is never
@@ -93,9 +163,67 @@ public:
     // The present object of the ID; "TOLVEX_assertion_failure" for a missing key or a null object.
     AssocObject& getAssocObject(const std::vector<int>& id) const;
 
+    // Versions. While more than one version exists, every edit of the graph is recorded in the
+    // current version. A new version follows the current one, which must be the last
+    // ("TOLVEX_assertion_failure"); a number not above the current one is refused with
+    // "Internal_geometry_error" and nothing changes.
+    void createNewVersion(int version);
+    // Undoes or redoes the recorded edits up to a recorded version; any other target is refused
+    // with "TOLVEX_assertion_failure" before anything changes.
+    void setVersion(int version);
+    // Marks a recorded version as no longer needed; released versions at either end of the map
+    // are dropped, the current one never.
+    void releaseVersion(int version);
+
+    // Recording. Geometry i enters the graph under ids[i] with its entity counts, linked to the
+    // entries of parentIds that its own history names; with an empty parentIds, or without a
+    // history, it becomes a root. An ID already present gains one reference only. geoms and ids
+    // must be parallel and the geometries there ("TOLVEX_assertion_failure").
+    void addAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
+                  const std::vector<std::vector<int>>& parentIds, int keepInfo);
+    // A repeated import (equal lengths, every old ID present with the entity counts of its new
+    // geometry) links each new object to its old counterpart by identity maps; any other import
+    // makes every new object a root.
+    void addImportAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
+                        const std::vector<std::vector<int>>& oldIds);
+    // The CAD utilities' histories of the new geometries from the old ones link them to oldIds;
+    // when they find none, as addImportAssoc.
+    void addCADImportAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                           const std::vector<std::shared_ptr<Geom>>& oldGeoms,
+                           const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& oldIds);
+
 private:
     friend class AssocOperation;
     friend struct AssocVersion;
+    // The tests' access to the editing routines.
+    friend class GeomManagerProbe;
+
+    bool isRecording() const { return versions.size() > 1; }
+    // Appends op to the operations of the current version.
+    void recordOperation(std::shared_ptr<AssocOperation> op);
+    // The primitives of the parent list; they record nothing and never change a history in place.
+    void appendParent(const std::vector<int>& childId, const std::vector<int>& parentId,
+                      const std::shared_ptr<vngeom::GeomAssoc>& map);
+    void removeLastParent(AssocObject& object);
+    // appendParent, recorded.
+    void addParent(const std::vector<int>& childId, const std::vector<int>& parentId,
+                   const std::shared_ptr<vngeom::GeomAssoc>& map);
+    // Drops the released versions at both ends of the map, never the current one.
+    void pruneVersions();
+
+    // The one path into the graph: a new object with one reference whose parents each gain a
+    // reference (a missing parent becomes a root holding the input counts of its map); an ID
+    // already present gains one reference instead.
+    void addAssocObject(const std::vector<int>& id, const std::shared_ptr<AssocHistory>& history,
+                        const std::vector<std::vector<int>>& parentIds, int keepInfo,
+                        const std::vector<int>& nEntities);
+    // Gives back one reference; the last one takes the object out and gives back its parents'.
+    void removeRef(const std::vector<int>& id);
+    void addRefs(const std::vector<int>& id, int n);
+    // Takes off the last parent link when it comes from another operation (another first
+    // number), once per object and stamp.
+    void detachLastParent(const std::vector<int>& id);
+    void advanceVisitStamp(int n) { visitStamp += n; }
 
     ObjectTable objects;
     int visitStamp = 0;

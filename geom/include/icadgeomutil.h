@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class AssocHistory;
 class Geom;
 namespace vnbase {
 class Prop;
@@ -20,6 +21,13 @@ public:
     // As ITolvexGeomUtil::csg, for objects that carry CAD representations.
     virtual std::shared_ptr<Geom> csg(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
                                       vnbase::Prop& out, vnutil::RunInfo& run) const = 0;
+    // The histories of the new geometries from the old ones, their parent indices positions in
+    // oldIds: one per new geometry, or none when no CAD association is found.
+    virtual void calcReimportAssoc(const std::vector<std::shared_ptr<Geom>>& newGeoms,
+                                   const std::vector<std::shared_ptr<Geom>>& oldGeoms,
+                                   const std::vector<std::vector<int>>& newIds,
+                                   const std::vector<std::vector<int>>& oldIds,
+                                   std::vector<std::shared_ptr<AssocHistory>>& result) const = 0;
     virtual ~ICadGeomUtil();
 
     static std::shared_ptr<ICadGeomUtil> theCadGeomUtil;

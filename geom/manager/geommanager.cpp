@@ -1,16 +1,10 @@
 #include "geommanager.h"
 
-#include "exception.h"
+#include "geommanagerfailures.h"
 
 namespace {
 
-constexpr const char* geommanagerSource = "geommanager";
 constexpr unsigned int geommanagerInitialKeys = 1000;
-
-[[noreturn]] void geommanagerAssertionFailure(int line)
-{
-    throw vnbase::Exception(geommanagerSource, line, "TOLVEX_assertion_failure");
-}
 
 // A new history holding the very maps of source.
 std::shared_ptr<AssocHistory> geommanagerSharedMaps(const AssocHistory& source)
@@ -32,12 +26,12 @@ AssocObject::AssocObject(int refCount, const std::shared_ptr<AssocHistory>& hist
     if (parentIds.empty())
         return;
     if (!history)
-        geommanagerAssertionFailure(__LINE__);
+        geommanager_detail::assertionFailure(__LINE__);
     parents.reserve(static_cast<std::size_t>(history->getNParents()));
     for (int i = 0; i < history->getNParents(); ++i) {
         const int at = history->getParentIndex(i);
         if (at < 0 || static_cast<std::size_t>(at) >= parentIds.size())
-            geommanagerAssertionFailure(__LINE__);
+            geommanager_detail::assertionFailure(__LINE__);
         parents.push_back(parentIds[static_cast<std::size_t>(at)]);
     }
 }
@@ -54,8 +48,6 @@ AssocObject::AssocObject(const AssocObject& other)
 {
 }
 
-AssocOperation::~AssocOperation() = default;
-
 GeomManager::GeomManager() : objects(geommanagerInitialKeys) { versions[0] = AssocVersion{}; }
 
 GeomManager::GeomManager(const GeomManager& other) : objects(other.objects.getNInserted()), visitStamp(other.visitStamp)
@@ -66,7 +58,7 @@ GeomManager::GeomManager(const GeomManager& other) : objects(other.objects.getNI
         if (!object)
             continue;
         if (!objects.insert(id, std::make_shared<AssocObject>(*object)).second)
-            geommanagerAssertionFailure(__LINE__);
+            geommanager_detail::assertionFailure(__LINE__);
     }
 }
 
@@ -74,17 +66,17 @@ GeomManager::~GeomManager() = default;
 
 void GeomManager::serializeRaw(OSerialStream&, vnbase::Prop&) const
 {
-    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
 }
 
 void GeomManager::deserializeRaw(ISerialStream&)
 {
-    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
 }
 
 std::uint64_t GeomManager::calculateCheckSum() const
 {
-    throw vnbase::Exception(geommanagerSource, __LINE__, "Not_yet_implemented");
+    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
 }
 
 std::string GeomManager::getClassID() const { return "GeomManager"; }
@@ -99,7 +91,7 @@ const std::vector<std::vector<int>>& GeomManager::getParents(const std::vector<i
 {
     const std::shared_ptr<AssocObject>* object = objects.find(id);
     if (!object || !*object)
-        geommanagerAssertionFailure(__LINE__);
+        geommanager_detail::assertionFailure(__LINE__);
     return (*object)->parents;
 }
 
@@ -107,8 +99,8 @@ AssocObject& GeomManager::getAssocObject(const std::vector<int>& id) const
 {
     const std::shared_ptr<AssocObject>* object = objects.find(id);
     if (!object)
-        geommanagerAssertionFailure(__LINE__);
+        geommanager_detail::assertionFailure(__LINE__);
     if (!*object)
-        geommanagerAssertionFailure(__LINE__);
+        geommanager_detail::assertionFailure(__LINE__);
     return **object;
 }

@@ -11,6 +11,7 @@ struct Scripts {
     std::mutex mutex;
     CsgScript csg;
     SelfCsgScript selfCsg;
+    ReimportScript reimport;
 };
 
 Scripts& scripts()
@@ -33,11 +34,18 @@ void scriptSelfCsg(SelfCsgScript g)
     scripts().selfCsg = std::move(g);
 }
 
+void scriptReimport(ReimportScript f)
+{
+    std::lock_guard<std::mutex> hold(scripts().mutex);
+    scripts().reimport = std::move(f);
+}
+
 void clearScripts()
 {
     std::lock_guard<std::mutex> hold(scripts().mutex);
     scripts().csg = nullptr;
     scripts().selfCsg = nullptr;
+    scripts().reimport = nullptr;
 }
 
 CsgScript csgScript()
@@ -50,6 +58,12 @@ SelfCsgScript selfCsgScript()
 {
     std::lock_guard<std::mutex> hold(scripts().mutex);
     return scripts().selfCsg;
+}
+
+ReimportScript reimportScript()
+{
+    std::lock_guard<std::mutex> hold(scripts().mutex);
+    return scripts().reimport;
 }
 
 }  // namespace tqtolvexgeom

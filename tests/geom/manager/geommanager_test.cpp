@@ -1,6 +1,4 @@
-#include "geommanager.h"
-
-#include "exception.h"
+#include "managertesting.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +8,11 @@
 
 namespace {
 
-using Ids = std::vector<std::vector<int>>;
+using managertesting::failure;
+using managertesting::historyFrom;
+using managertesting::Ids;
 
-// The key of a one-level failure raised by the graph.
-template <typename F>
-std::string failure(F f)
-{
-    try {
-        f();
-    } catch (const vnbase::Exception& e) {
-        if (e.getDepth() != 1 || e.getFile(0) != "geommanager")
-            return "not one geommanager level: " + e.toString();
-        return e.getMessage(0);
-    }
-    return "no failure";
-}
-
-// A history whose entries map from the given positions of an operation's inputs.
-std::shared_ptr<AssocHistory> historyFrom(const std::vector<int>& parentIndices)
-{
-    return std::make_shared<AssocHistory>(parentIndices, 2);
-}
+class GeomManagerCopy : public StandInKernelTest {};
 
 TEST(GeomManager, NewManagerIsEmptyAtVersionZero)
 {
@@ -59,6 +41,56 @@ TEST(GeomManager, CopyOfAnEmptyManagerHasNoSlots)
     EXPECT_EQ(copy.getVersions().size(), 1u);
     EXPECT_EQ(copy.getCurrentVersion(), 0);
     EXPECT_FALSE(copy.hasAssoc({}));
+}
+
+TEST_F(GeomManagerCopy, OfAnEmptyManagerWorksFromItsFirstInsertion)
+{
+    const GeomManager source;
+    GeomManager copy(source);
+    copy.addAssoc({managertesting::square(nullptr)}, {{1}}, {}, 0);
+    EXPECT_TRUE(copy.hasAssoc({1}));
+    EXPECT_GT(copy.getObjects().getHashSize(), 0u);
+}
+
+TEST_F(GeomManagerCopy, KeepsThePresentObjectsAndStartsAtVersionZero)
+{
+    using managertesting::square;
+    GeomManager source;
+    source.createNewVersion(1);
+    source.addAssoc({square(nullptr)}, {{1}}, {}, 0);
+    source.createNewVersion(2);
+    source.addAssoc({square(historyFrom({0})), square(nullptr)}, {{2}, {3}}, {{1}}, 6);
+    source.setVersion(1);
+    source.releaseVersion(2);
+    source.createNewVersion(3);
+    source.addAssoc({square(nullptr)}, {{4}}, {}, 0);
+    source.addAssoc({square(historyFrom({0}))}, {{2}}, {{1}}, 6);
+    ASSERT_EQ(managertesting::versionNumbers(source), (std::vector<int>{0, 1, 3}));
+    ASSERT_FALSE(source.hasAssoc({3})) << "taken out by the undo of version 2";
+    source.getAssocObject({2}).adjInfo = std::make_shared<AssocAdjInfo>(2, Array<int, 2>(2, 1));
+    source.getAssocObject({2}).ancestorMaps = std::make_shared<std::vector<AncestorMap>>(1);
+    GeomManagerProbe::advanceVisitStamp(source, 3);
+
+    const GeomManager copy(source);
+    EXPECT_EQ(managertesting::versionNumbers(copy), (std::vector<int>{0}));
+    EXPECT_TRUE(copy.getVersions().at(0).operations.empty());
+    EXPECT_EQ(copy.getCurrentVersion(), 0);
+    EXPECT_EQ(copy.getVisitStamp(), source.getVisitStamp());
+    EXPECT_EQ(copy.getObjects().getNInserted(), 3u) << "the key of the taken-out object is not copied";
+    const auto copied = managertesting::present(copy);
+    const auto original = managertesting::present(source);
+    ASSERT_EQ(copied.size(), 3u);
+    for (const auto& [id, node] : original) {
+        ASSERT_EQ(copied.count(id), 1u) << managertesting::idText(id);
+        const auto& c = copied.at(id);
+        EXPECT_EQ(std::tie(c.refCount, c.parents, c.nEntities, c.keepInfo),
+                  std::tie(node.refCount, node.parents, node.nEntities, node.keepInfo))
+            << managertesting::idText(id);
+        EXPECT_NE(&copy.getAssocObject(id), &source.getAssocObject(id));
+        EXPECT_EQ(copy.getAssocObject(id).ancestorMaps, nullptr);
+    }
+    ASSERT_NE(copy.getAssocObject({2}).adjInfo, nullptr);
+    EXPECT_EQ(copy.getAssocObject({2}).adjInfo->nEnt, source.getAssocObject({2}).adjInfo->nEnt);
 }
 
 TEST(AssocObject, ParentsFollowTheHistory)

@@ -73,6 +73,11 @@ public:
     {
         return {};
     }
+    void calcReimportAssoc(const std::vector<std::shared_ptr<Geom>>&, const std::vector<std::shared_ptr<Geom>>&,
+                           const std::vector<std::vector<int>>&, const std::vector<std::vector<int>>&,
+                           std::vector<std::shared_ptr<AssocHistory>>&) const override
+    {
+    }
 };
 
 void expectUnavailable(const vnbase::Exception& e, const std::string& detail, const std::string& file)

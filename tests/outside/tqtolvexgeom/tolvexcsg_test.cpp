@@ -246,3 +246,42 @@ TEST_F(TolvexCsgTest, SelfUnionKeepsThePartAndSolidificationIsRefused)
 }
 
 }  // namespace
+
+TEST_F(TolvexCsgTest, ReimportAssociationsComeFromTheScriptOnly)
+{
+    const std::vector<std::shared_ptr<Geom>> news{rectangle(0, 0, 1, 1), rectangle(2, 0, 3, 1)};
+    const std::vector<std::shared_ptr<Geom>> olds{rectangle(0, 0, 1, 1)};
+    const std::vector<std::vector<int>> newIds{{5}, {6}}, oldIds{{1}};
+    std::vector<std::shared_ptr<AssocHistory>> result{std::make_shared<AssocHistory>(1, 2)};
+
+    cad.calcReimportAssoc(news, olds, newIds, oldIds, result);
+    EXPECT_TRUE(result.empty()) << "no script, no association";
+    EXPECT_EQ(tqstub::calls().back(), "ICadGeomUtil::calcReimportAssoc([2: " + tqstub::detail::pointerToken(news[0].get()) +
+                                          " " + tqstub::detail::pointerToken(news[1].get()) + "], [1: " +
+                                          tqstub::detail::pointerToken(olds[0].get()) +
+                                          "], [2: [1: 5] [1: 6]], [1: [1: 1]])");
+
+    const std::vector<std::shared_ptr<AssocHistory>> scripted{std::make_shared<AssocHistory>(1, 2),
+                                                              std::make_shared<AssocHistory>(1, 2)};
+    std::size_t seenOld = 0;
+    tqtolvexgeom::scriptReimport([&](const auto&, const auto& o, const auto&, const auto& oIds) {
+        seenOld = o.size() + oIds.size();
+        return scripted;
+    });
+    cad.calcReimportAssoc(news, olds, newIds, oldIds, result);
+    EXPECT_EQ(result, scripted);
+    EXPECT_EQ(seenOld, 2u);
+
+    tqtolvexgeom::scriptReimport([&](const auto&, const auto&, const auto&, const auto&) {
+        return std::vector<std::shared_ptr<AssocHistory>>{scripted[0]};
+    });
+    EXPECT_EQ(thrownBy([&] { cad.calcReimportAssoc(news, olds, newIds, oldIds, result); }).getMessage(0),
+              "Internal_geometry_error");
+
+    tqtolvexgeom::clearScripts();
+    tqstub::failOn("ICadGeomUtil::calcReimportAssoc", "vnbase");
+    EXPECT_EQ(thrownBy([&] { cad.calcReimportAssoc(news, olds, newIds, oldIds, result); }).getMessage(0),
+              "Stub_failure");
+    cad.calcReimportAssoc(news, olds, newIds, oldIds, result);
+    EXPECT_TRUE(result.empty()) << "the script ended with clearScripts";
+}

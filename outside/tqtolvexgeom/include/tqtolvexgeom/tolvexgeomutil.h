@@ -83,6 +83,13 @@ class TQTOLVEXGEOM_API CadGeomUtil : public ICadGeomUtil {
 public:
     std::shared_ptr<Geom> csg(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
                               vnbase::Prop& out, vnutil::RunInfo& run) const override;
+    // Records itself, then gives the scripted histories (csgscripts.h), none without a script; a
+    // script result that is neither empty nor one history per new geometry is refused with
+    // "Internal_geometry_error". No association of its own.
+    void calcReimportAssoc(const std::vector<std::shared_ptr<Geom>>& newGeoms,
+                           const std::vector<std::shared_ptr<Geom>>& oldGeoms,
+                           const std::vector<std::vector<int>>& newIds, const std::vector<std::vector<int>>& oldIds,
+                           std::vector<std::shared_ptr<AssocHistory>>& result) const override;
     ~CadGeomUtil() override;
 };
 

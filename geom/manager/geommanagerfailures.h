@@ -1,0 +1,26 @@
+#pragma once
+
+#include "exception.h"
+
+#include <string>
+
+// The failures of the geometry manager, one level each under the source name "geommanager".
+namespace geommanager_detail {
+
+inline constexpr const char* source = "geommanager";
+
+[[noreturn]] inline void fail(int line, const char* key, const std::string& detail)
+{
+    throw vnbase::Exception(source, line, key, detail);
+}
+
+[[noreturn]] inline void assertionFailure(int line) { throw vnbase::Exception(source, line, "TOLVEX_assertion_failure"); }
+
+// "TOLVEX_assertion_failure" unless the invariant holds.
+inline void require(bool holds, int line)
+{
+    if (!holds)
+        assertionFailure(line);
+}
+
+}  // namespace geommanager_detail
