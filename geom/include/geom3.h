@@ -19,11 +19,12 @@ class EdgePolygon;
 class GeomSurf;
 struct CircularEdgeData;
 struct FaceShapeData;
-class VirtualFacTopo;
-class VirtualFacFac;
+struct VirtualFacTopo;
+struct VirtualFacFac;
 namespace vngeom {
 class Box;
-}
+struct FacParRep;
+}  // namespace vngeom
 
 enum FaceShape : int;
 
@@ -160,9 +161,27 @@ public:
     virtual void swapEdgOrient(int edg) = 0;
     virtual void swapFacOrient(int fac) = 0;
     virtual void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const = 0;
-    // "Unsupported_operation_on_this_type_of_object" here.
+    // The parameter data of rec's vertices (vtx: their geometry numbers, at least one per entry
+    // of rec.vertices) on the real face rec.realFac: vertexParams, singular, parBox.
     virtual void fillParRepData(VirtualFacFac& rec, const std::vector<int>& vtx) const;
 
+    // rep for the face from adj, which holds the pairs (2, 0), (2, 1) and (1, 0). Failures of the
+    // surface and the projections pass through, rep then partly filled.
+    // "Unsupported_operation_on_virtual_face" for a virtual face (also below).
+    void getFacParRep(int fac, const vngeom::DomAdj& adj, vngeom::FacParRep& rep) const;
+    // The parameters on the face of the points of edge edg through the end-condition
+    // edgProjectFac: the flags from rep's vertices, startPar from the start vertex, or without one
+    // endPar from the end vertex. An edge not in rep is refused with "Edge_index_not_valid"
+    // ("Edge" = edg) before any projection (also below).
+    void edgProjectFac(int fac, int edg, const std::vector<vnvec::DVec3>& pts, const vngeom::FacParRep& rep,
+                       std::vector<vnvec::DVec2>& par) const;
+    // The same by chain projections of the face's surface that never start at a singular vertex:
+    // from the projected first point (no start vertex), forwards from a regular start, backwards
+    // from a regular end, or outwards from the projected middle point pts[n / 2], which needs at
+    // least 4 points ("Edge_adjacent_to_singularity_in_both_ends_must_be_resolved_by_at_least_4_points",
+    // "Edge" = edg + 1). poly is not read.
+    void chainProjectEdgFac(int edg, int fac, const EdgePolygon& poly, const vngeom::FacParRep& rep,
+                            const std::vector<vnvec::DVec3>& pts, std::vector<vnvec::DVec2>& par) const;
     // faceNormal with false.
     void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n) const { faceNormal(fac, p, n, false); }
     // The edge's polygon at arc length s with nDeriv arc-length derivatives (outputs above it may

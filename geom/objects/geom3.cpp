@@ -153,11 +153,6 @@ void Geom3::setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>&) c
     geom3RefuseUnsupported(__LINE__);
 }
 
-void Geom3::fillParRepData(VirtualFacFac&, const std::vector<int>&) const
-{
-    geom3RefuseUnsupported(__LINE__);
-}
-
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
 {
     const int n = getNumEdg();

@@ -5,6 +5,7 @@
 #include "geomsurf.h"
 #include "nanutil.h"
 #include "param2d.h"
+#include "surfacechain.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -87,8 +88,7 @@ void g3rpGrowChain(const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vecto
 void Geom3Real::chainProjectFac(int n, int f, const DVec3* pts, double tol, const DVec2& start, DVec2* params,
                                 double* dists) const
 {
-    g3rpSurface(*this, f, __LINE__)
-        .surfChainProject(n, pts, params, dists, start, tol, vnGetInf(), 0);
+    surfaceChainProject(g3rpSurface(*this, f, __LINE__), n, pts, tol, start, false, params, dists);
 }
 
 double Geom3Real::pointProjectFac(int fac, const vngeom::Param2d& start, const DVec3& x, vngeom::Param2d& out) const
@@ -108,12 +108,10 @@ void Geom3Real::pointProjectFac(int fac, const DVec3& x, DVec2& uv) const
 
 void Geom3Real::edgProjectFac(int fac, const std::vector<DVec3>& pts, std::vector<vngeom::Param2d>& out) const
 {
-    const GeomSurf& surface = g3rpSurface(*this, fac, __LINE__);
-    out.resize(pts.size());
     std::vector<DVec2> uv(pts.size());
     std::vector<double> dists(pts.size());
-    surface.surfChainProject(static_cast<int>(pts.size()), pts.data(), uv.data(), dists.data(), g3rpNoStart(),
-                             getAbsTol(), vnGetInf(), 0);
+    chainProjectFac(static_cast<int>(pts.size()), fac, pts.data(), getAbsTol(), g3rpNoStart(), uv.data(), dists.data());
+    out.resize(pts.size());
     for (std::size_t i = 0; i < pts.size(); ++i)
         out[i] = {uv[i][0], uv[i][1], fac};
 }
@@ -121,16 +119,11 @@ void Geom3Real::edgProjectFac(int fac, const std::vector<DVec3>& pts, std::vecto
 void Geom3Real::edgProjectFacAux(int f, const std::vector<DVec3>& pts, const DVec2& start, bool reverse,
                                  std::vector<DVec2>& out) const
 {
-    const int n = static_cast<int>(pts.size());
+    const GeomSurf& surface = g3rpSurface(*this, f, __LINE__);
     out.resize(pts.size());
     std::vector<double> dists(pts.size(), 0.0);
-    if (!reverse) {
-        chainProjectFac(n, f, pts.data(), getAbsTol(), start, out.data(), dists.data());
-        return;
-    }
-    const std::vector<DVec3> backwards(pts.rbegin(), pts.rend());
-    chainProjectFac(n, f, backwards.data(), getAbsTol(), start, out.data(), dists.data());
-    std::reverse(out.begin(), out.end());
+    surfaceChainProject(surface, static_cast<int>(pts.size()), pts.data(), getAbsTol(), start, reverse, out.data(),
+                        dists.data());
 }
 
 void Geom3Real::edgProjectFac(int fac, const std::vector<DVec3>& pts, bool startSingular, bool endSingular,
