@@ -80,8 +80,8 @@ public:
     void getEdgParam(Array<double, 2>& par) const override;
     // An edge: Geom::getLinearEntityDataForEdge. A face: the first of its vertices at which
     // getFacNormalInVtx succeeds, and that oriented normal; "Failed_to_compute_normal_on_face."
-    // with "Face" when there is none, "Face_index_not_valid" with "Face" for a face outside the
-    // object. "Internal_geometry_error" for another dimension.
+    // with "Face" when there is none. An entity outside the object raises "Edge_index_not_valid"
+    // with "Edge" or "Face_index_not_valid" with "Face"; another dimension "Internal_geometry_error".
     void getLinearEntityData(int dim, int ent, LinearEntityData& data) const override;
     // An edge as Geom samples it. A face of m surfaces: S = ceil(sqrt(ceil(n / m)))^2 strictly
     // interior grid points per surface over the face's parameter box (a virtual face: each

@@ -56,6 +56,8 @@ Array<double, 2> geom3dataFullParBox(const GeomSurf& surface)
 void Geom3::getLinearEntityData(int dim, int ent, LinearEntityData& data) const
 {
     if (dim == 1) {
+        if (ent < 0 || ent >= getNumEdg())
+            throw vnbase::Exception(geom3dataSource, __LINE__, "Edge_index_not_valid", "Edge", ent);
         getLinearEntityDataForEdge(ent, data);
         return;
     }

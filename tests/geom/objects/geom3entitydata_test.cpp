@@ -88,6 +88,11 @@ TEST(Geom3EntityData, FaceDataAtTheFirstVertexThatHasANormal)
     }
     for (int f : {-1, block->getNumFac()})
         EXPECT_EQ(thrownBy([&] { block->getLinearEntityData(2, f, data); }).getMessage(0), "Face_index_not_valid");
+    for (int edg : {-1, block->getNumEdg()}) {
+        e = thrownBy([&] { block->getLinearEntityData(1, edg, data); });
+        EXPECT_EQ(e.getMessage(0), "Edge_index_not_valid") << edg;
+        EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(edg));
+    }
 
     const auto sphere = Tolvex3Part::fromTables(g3dClosedSphere());
     e = thrownBy([&] { sphere->getLinearEntityData(2, 0, data); });
