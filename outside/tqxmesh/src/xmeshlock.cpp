@@ -2,6 +2,8 @@
 
 #include "tqxmesh/xmesh.h"
 
+#include "operations.h"
+
 #include "stubkit/recorder.h"
 
 #include <stdexcept>
@@ -34,8 +36,10 @@ XmeshLock::~XmeshLock()
 {
     try {
         tqstub::record("XmeshLock-", xmesh_.get(), xmesh_->lockDepth_.load());
+        tqxmesh::detail::callBackIfArmed("XmeshLock-", *xmesh_);
     } catch (...) {
-        // A release records, but an armed failure does not make it throw.
+        // A release records and calls back, but neither an armed failure nor a failed callback
+        // makes it throw.
     }
     --xmesh_->lockDepth_;
     xmesh_->lock_.unlock();

@@ -12,6 +12,7 @@
 
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqpost/postdata.h"
 #include "tqsolver/fullsol.h"
 #include "tqsolver/initializesolver.h"
 #include "tqsolver/solution.h"
@@ -19,6 +20,7 @@
 #include "tqarray/sparse.h"
 #include "tqarray/vector.h"
 #include "tqxmesh/nativemodelentityprovider.h"
+#include "tqxmesh/postinterp.h"
 #include "tqxmesh/stubcontrol.h"
 #include "tqxmesh/xevalconst.h"
 #include "tqxmesh/xmesh.h"
@@ -71,6 +73,8 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"xevalconst", heldOf<XEvalConst>},
         {"solution", heldOf<Solution>},
         {"fullsol", heldOf<FullSol>},
+        {"postdata", heldOf<PostData>},
+        {"postinterp", heldOf<PostInterp>},
     };
     return kinds.at(kind)(env, handle);
 }
@@ -343,6 +347,21 @@ FIXTURE_NATIVE(jlongArray, callEvaluatorPair)(JNIEnv* env, jclass receiver, jstr
     return toJavaNew(env, std::vector<long long>{result, pending});
 }
 
+// {1 if the export of the Xmesh method taking two objects and a boolean returned non-null, 1 if a
+// Java exception was pending after it}, the exception cleared.
+FIXTURE_NATIVE(jlongArray, callPairEntry)(JNIEnv* env, jclass receiver, jstring method, jobject first, jobject second,
+                                          jboolean flag)
+{
+    void* entry = namedEntry(env, method);
+    if (!entry) return nullptr;
+    const jobject array =
+        reinterpret_cast<jobject (*)(JNIEnv*, jclass, jobject, jobject, jboolean)>(entry)(env, receiver, first, second, flag);
+    if (array) env->DeleteLocalRef(array);
+    const jlong pending = env->ExceptionCheck() ? 1 : 0;
+    env->ExceptionClear();
+    return toJavaNew(env, std::vector<long long>{array ? 1 : 0, pending});
+}
+
 FIXTURE_NATIVE(void, emptyEvaluator)(JNIEnv* env, jclass, jobject handle)
 {
     vnbase::jniEntry<void>(env, site(__LINE__),
@@ -354,6 +373,18 @@ FIXTURE_NATIVE(jstring, runToken)(JNIEnv* env, jclass, jobject handle)
     return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
         return toJavaNew(env, tqstub::detail::pointerToken(&vnbase::workspaceOf<vnutil::RunInfo>(env, handle)));
     });
+}
+
+FIXTURE_NATIVE(jstring, cancelToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return toJavaNew(env, tqstub::detail::pointerToken(vnbase::workspaceOf<vnutil::RunInfo>(env, handle).adrCancel()));
+    });
+}
+
+FIXTURE_NATIVE(void, putPostData)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<PostData>(0, 0)); });
 }
 
 FIXTURE_NATIVE(void, registerIntCheck)(JNIEnv* env, jclass, jstring name, jint fallback)

@@ -15,7 +15,8 @@ TQXMESH_API void observeGuards(bool on);
 TQXMESH_API std::string observedGuard();
 
 // The next call of the operation op (its recorded name) on a model calls back into Java: run()
-// of the model's Java provider, through the environment of the calling entry's guard.
+// of the model's Java provider, through the environment of the calling entry's guard. For
+// "XmeshLock-" the next release of a model lock calls back, just before the model is unlocked.
 TQXMESH_API void callBackOnNext(const std::string& op);
 
 // The operations that need exclusive use of the process (setDofVersion, getDofVersion,

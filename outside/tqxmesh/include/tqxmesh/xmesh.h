@@ -19,6 +19,7 @@
 
 class Geom;
 class Mesh;
+class PostData;
 
 namespace vnbase {
 class Prop;
@@ -224,6 +225,37 @@ public:
     int getNExplEvents() const;
     int getNImplEvents() const;
 
+    // Post evaluation. Each operation records the model and its lock depth first; a property set
+    // handed as the caller's own pointer is recorded as the pointer's address, post data as the
+    // set's address followed by its owners during the call, the run as its address. An operation
+    // given a run reports its name as the run's progress message.
+    void postEval(const std::vector<std::string>& names, std::shared_ptr<vnbase::Prop>& props,
+                  std::shared_ptr<PostData> data, vnutil::RunInfo& run);
+    void postCoord(std::shared_ptr<vnbase::Prop>& first, std::shared_ptr<vnbase::Prop>& second);
+    void postParticlePlot(std::shared_ptr<vnbase::Prop>& props, std::shared_ptr<PostData> data, vnutil::RunInfo& run);
+    // The vectors are recorded as they come; then vector k (1 to 3) becomes the canned list of
+    // "Xmesh::postMinMax.k" where there is one.
+    void postMinMax(const std::vector<std::string>& first, const std::vector<std::string>& second,
+                    std::shared_ptr<vnbase::Prop>& props, std::vector<double>& minima, std::vector<double>& maxima,
+                    std::vector<double>& third, vnutil::RunInfo& run);
+    void postInt(const std::vector<std::string>& names, std::shared_ptr<vnbase::Prop>& first,
+                 std::shared_ptr<vnbase::Prop>& second, vnutil::RunInfo& run);
+    void postSum(const std::vector<std::string>& names, std::shared_ptr<vnbase::Prop>& first,
+                 std::shared_ptr<vnbase::Prop>& second, vnutil::RunInfo& run);
+    // Canned, default 1.
+    int createTempDatabase();
+    void disposeTempDatabase(int number);
+    void xSetConst(const std::string& name, const std::string& value, int number);
+    // The two sets as their addresses.
+    void createSplineApproximation(vnbase::Prop& first, vnbase::Prop& second);
+    // Records the two lists and the flag; the pairs become (first[i], second[i]) over the shorter
+    // list, the scratch list stays as it came.
+    static void decomposeEdgesToChains(std::vector<std::pair<int, int>>& pairs, std::vector<int>& scratch,
+                                       const std::vector<int>& first, const std::vector<int>& second, bool flag);
+    // A new interpolator on the model, which it keeps alive. Records the lock depth, the caller's
+    // own pointer, the matrix's row and column counts and its elements in storage order.
+    std::shared_ptr<PostInterp> createPostInterp(std::shared_ptr<vnbase::Prop>& props, const Array<double, 2>& points);
+
     // For tests: what the model keeps, filled and read without recording.
     void addWarning(const std::string& warning);
     void addVarError(const std::string& error);
@@ -236,6 +268,7 @@ public:
 
 private:
     friend class XmeshLock;
+    friend class PostInterp;
 
     const std::int64_t instanceId_;
     std::atomic<int> dofVersion_{0};

@@ -5,7 +5,7 @@ import com.tolvex.nativejni.CPointer;
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
  * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
- * "mesh", "geom", "xevalconst", "solution", "fullsol".
+ * "mesh", "geom", "xevalconst", "solution", "fullsol", "postdata", "postinterp".
  */
 final class XmeshFixture {
     static {
@@ -105,11 +105,23 @@ final class XmeshFixture {
     static native long[] callEvaluatorPair(String method, String resultType, CPointer evaluator, Object first,
                                            Object second);
 
+    /**
+     * Calls the bridge's export of the Xmesh method taking two objects and a boolean directly: {1 for a
+     * non-null result, 1 if it left a Java exception pending}.
+     */
+    static native long[] callPairEntry(String method, Object first, Object second, boolean flag);
+
     /** Gives the handle a workspace holding an empty evaluator pointer. */
     static native void emptyEvaluator(CPointer handle);
 
     /** The recorder's token of the run of the run handle. */
     static native String runToken(CPointer run);
+
+    /** The recorder's token of the cancel address of the run of the run handle. */
+    static native String cancelToken(CPointer run);
+
+    /** Gives the empty handle a workspace holding a new post data set. */
+    static native void putPostData(CPointer handle);
 
     /** Registers the process-wide check of the name: an int with the default. */
     static native void registerIntCheck(String name, int fallback);

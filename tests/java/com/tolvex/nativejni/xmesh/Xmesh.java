@@ -207,4 +207,33 @@ public final class Xmesh {
     public static native int getNExplEvents(CPointer model);
 
     public static native int getNImplEvents(CPointer model);
+
+    public static native void postEval(CPointer model, String[] names, CPointer props, CPointer post,
+                                       Object runnable, CPointer run);
+
+    public static native void postCoord(CPointer model, CPointer first, CPointer second);
+
+    public static native void postParticlePlot(CPointer model, CPointer props, CPointer post, Object runnable,
+                                               CPointer run);
+
+    public static native void postMinMax(CPointer model, String[] first, String[] second, CPointer props,
+                                         double[] minima, double[] maxima, double[] third, Object runnable,
+                                         CPointer run);
+
+    public static native void postInt(CPointer model, String[] names, CPointer first, CPointer second,
+                                      Object runnable, CPointer run);
+
+    public static native void postSum(CPointer model, String[] names, CPointer first, CPointer second,
+                                      Object runnable, CPointer run);
+
+    public static native int createTempDatabase(CPointer model);
+
+    public static native void disposeTempDatabase(CPointer model, int number);
+
+    public static native void setTempExpr(CPointer model, int number, String name, String value);
+
+    public static native void createSplineApproximation(CPointer model, CPointer first, CPointer second);
+
+    /** The pairs of the two lists as two rows: their first members, then their second members. */
+    public static native int[][] decomposeEdgesToChainsN(int[] first, int[] second, boolean flag);
 }
