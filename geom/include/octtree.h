@@ -7,20 +7,49 @@
 #include "vnvec/tqboolvectorsparse.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <utility>
 #include <vector>
 
+class OctTree;
+
 namespace octtree_detail {
 struct CornerBox;
-}
+struct FlatCells;
+
+// Holds the flat copy of a tree's cells that the crossing walks read. A copy of the holder, or
+// one assigned to, holds none.
+class TQGEOM_API FlatCopy {
+public:
+    FlatCopy() = default;
+    FlatCopy(const FlatCopy&) {}
+    FlatCopy& operator=(const FlatCopy&);
+    ~FlatCopy();
+
+    // The copy made at the tree's current change count, else null. A call that finds none makes
+    // one once enough calls have found none since the last one was made, so that making it costs
+    // no more than the walks it speeds up; safe on any number of threads at once.
+    const FlatCells* get(const OctTree& tree) const;
+
+private:
+    void drop();
+
+    mutable std::atomic<const FlatCells*> cells_{nullptr};
+    mutable std::atomic<std::uint64_t> misses_{0};
+    mutable std::mutex making_;
+};
+}  // namespace octtree_detail
 
 // Spatial index over a fixed point set: triangles, segments and tagged points, entered by the
 // indices of their points, sorted into cubic cells of the local frame that maps the data's box
 // onto [-1, 1]^3. Queries that do not change the tree may run at once on any threads (OpenMP
 // teams nested or not), each thread marking examined items in a mark set of its own; adding and
-// removing items runs alone.
+// removing items runs alone. The crossing walks from the root read a flat copy of the cells and the
+// triangles' corners, made lazily after the tree changed through its member functions; after
+// writing the public fields directly, call changed().
 class TQGEOM_API OctTree {
 public:
     using MarkSet = vnvec::TqBoolVectorSparse<2048>;
@@ -222,6 +251,9 @@ public:
     // triangle's plane across an edge. param: where the segment crosses the plane, or in the
     // plane its first crossing with an edge.
     int segmentTriangleIntersection(const Triangle& t, const LocalSegment& s, double& param) const;
+    // As above for the triangle of the local corners p with the unit normal n.
+    int segmentTriangleIntersection(const vnvec::DVec3 (&p)[3], const vnvec::DVec3& n, const LocalSegment& s,
+                                    double& param) const;
     // The local point lies in the tetrahedron of the local corners.
     bool pointInTet(int point, vnvec::DVec3* corners) const;
     // The local point lies on the side of the plane a, b, c that (b - a) x (c - a) points to.
@@ -281,6 +313,10 @@ public:
     // only the cells whose cubes come within the search radius.
     bool pointsInCube = true;
 
+    // Counts a change of the cells, items or points: the flat copy is made anew when needed.
+    void changed() const { ++changes_; }
+    std::uint64_t changes() const { return changes_; }
+
 protected:
     // The calling thread's mark set, cleared and sized for n items of this tree. It lives as long
     // as the thread and serves one query at a time.
@@ -295,6 +331,8 @@ protected:
 
     // Tells the mark sets of different trees apart; a copy shares its original's.
     std::uint64_t markKey;
+    mutable std::uint64_t changes_ = 0;
+    octtree_detail::FlatCopy flat;
 
     bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
     bool holdsTriangle(const SubOct& cell, const Triangle& t) const;

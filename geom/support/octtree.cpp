@@ -187,6 +187,7 @@ void OctTree::init(double xmin, double xmax, double ymin, double ymax, double zm
     root.radius = std::sqrt(3.0);
     root.halfSize = 1;
 
+    changed();
     localPoints.resize(points.size());
     std::transform(points.begin(), points.end(), localPoints.begin(), [this](const DVec3& p) { return toLocal(p); });
     root.refreshPointCopies(*this);
@@ -281,11 +282,13 @@ bool OctTree::holdsPoint(const SubOct& cell, int number) const
 
 void OctTree::SubOct::addTriangle(const OctTree& tree, int slot)
 {
+    tree.changed();
     if (tree.holdsTriangle(*this, slot)) enterTriangle<false>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
 }
 
 void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot)
 {
+    tree.changed();
     if (tree.holdsTriangle(*this, slot)) enterTriangle<true>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
 }
 
@@ -324,6 +327,7 @@ void OctTree::SubOct::enterChildren(const OctTree& tree, int slot, const octtree
 
 void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSegment& seg)
 {
+    tree.changed();
     if (isLeaf()) {
         segs.push_back(number);
         splitIfFull(tree, segs, segmentShape);
@@ -335,6 +339,7 @@ void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSeg
 
 void OctTree::SubOct::addPoint(const OctTree& tree, int number)
 {
+    tree.changed();
     if (isLeaf()) {
         pts.push_back(number);
         copyPoint(tree, number);
@@ -365,6 +370,7 @@ void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const S
 
 void OctTree::SubOct::rehash(const OctTree& tree)
 {
+    tree.changed();
     children.resize(8);
     for (int k = 0; k < 8; ++k) {
         SubOct& child = children[k];
@@ -388,6 +394,7 @@ void OctTree::SubOct::rehash(const OctTree& tree)
 
 bool OctTree::SubOct::removeTriangle(const OctTree& tree, int slot)
 {
+    tree.changed();
     if (isLeaf() && isEmpty()) return true;
     if (!tree.holdsTriangle(*this, slot)) return false;
     if (isLeaf()) {
@@ -422,6 +429,7 @@ bool OctTree::SubOct::findTriIx(int slot, std::vector<SubOct*>& cells) const
 
 void OctTree::SubOct::refreshPointCopies(const OctTree& tree)
 {
+    tree.changed();
     ptCopies.clear();
     for (int number : pts) copyPoint(tree, number);
     for (SubOct& child : children) child.refreshPointCopies(tree);

@@ -1,9 +1,11 @@
 #include "octtree.h"
+#include "octtreeflat.h"
 #include "octtreewalk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <span>
 
 using vnvec::DVec2;
 using vnvec::DVec3;
@@ -91,6 +93,44 @@ void fetchCorners(const OctTree& tree, const OctTree::SubOct& leaf)
         for (int c = 0; c < 3; ++c) __builtin_prefetch(&tree.localPoints[tree.triangles[slot].nodes[c]]);
 }
 
+// checkIntersection of a segment from the root, on the tree's flat copy.
+void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const OctTree::LocalSegment& query,
+               OctTree::CrossingHits& hits, OctTree::MarkSet& marks)
+{
+    using octtree_detail::FlatCell;
+    const auto fetch = [&](const FlatCell& leaf) {
+        for (int slot : flat.slotsOf(leaf)) __builtin_prefetch(&flat.boxes[slot]);
+    };
+    const octtree_detail::SegmentBox box(query);
+    const auto near = [&](std::span<const FlatCell> children) {
+        return flat.regular ? box.nearChildren(children.first<8>()) : 0xffu;
+    };
+    octtree_detail::walkCells(
+        flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, near,
+        [&](const FlatCell& child) { return OctTree::sphereSegmentIntersect(child.center, child.r2, query); }, fetch,
+        [&](const FlatCell& leaf) {
+            // The leaf's triangles first marked and boxed without a branch on either, in batches.
+            constexpr int BATCH = 32;
+            int fresh[BATCH];
+            const std::span<const int> slots = flat.slotsOf(leaf);
+            for (std::size_t from = 0; from < slots.size(); from += BATCH) {
+                const std::size_t to = std::min(slots.size(), from + BATCH);
+                int n = 0;
+                for (std::size_t k = from; k < to; ++k) {
+                    const int slot = slots[k];
+                    fresh[n] = slot;
+                    n += static_cast<int>(!marks.testAndSet(slot) & !box.misses(flat.boxes[slot]));
+                }
+                for (int k = 0; k < n; ++k) {
+                    const octtree_detail::FlatTriangle& t = flat.triangles[fresh[k]];
+                    double param = 0;
+                    if (const int type = tree.segmentTriangleIntersection(t.corners, t.normal, query, param))
+                        hits.push_back({fresh[k], type, param});
+                }
+            }
+        });
+}
+
 }  // namespace
 
 bool OctTree::segment2DIntersect(const DVec2& a, const DVec2& b, const DVec2& c, const DVec2& d)
@@ -101,10 +141,16 @@ bool OctTree::segment2DIntersect(const DVec2& a, const DVec2& b, const DVec2& c,
 
 int OctTree::segmentTriangleIntersection(const Triangle& t, const LocalSegment& s, double& param) const
 {
-    const DVec3& p0 = localPoints[t.nodes[0]];
-    const DVec3& p1 = localPoints[t.nodes[1]];
-    const DVec3& p2 = localPoints[t.nodes[2]];
-    const DVec3& n = t.normal;
+    const DVec3 corners[3] = {localPoints[t.nodes[0]], localPoints[t.nodes[1]], localPoints[t.nodes[2]]};
+    return segmentTriangleIntersection(corners, t.normal, s, param);
+}
+
+int OctTree::segmentTriangleIntersection(const DVec3 (&p)[3], const DVec3& n, const LocalSegment& s,
+                                         double& param) const
+{
+    const DVec3& p0 = p[0];
+    const DVec3& p1 = p[1];
+    const DVec3& p2 = p[2];
     const double w = dot(s.dir, n);
     const double h = dot(s.start - p0, n);
     if (std::abs(w) < 1e-5) {
@@ -310,6 +356,10 @@ void OctTree::SubOct::checkIntersection(const OctTree& tree, const Triangle& que
 void OctTree::SubOct::checkIntersection(const OctTree& tree, const LocalSegment& query, CrossingHits& hits,
                                         MarkSet& marks) const
 {
+    if (const octtree_detail::FlatCells* flat = this == &tree.root ? tree.flat.get(tree) : nullptr) {
+        crossFlat(tree, *flat, query, hits, marks);
+        return;
+    }
     walk(
         *this, [&](const SubOct& child) { return sphereSegmentIntersect(child.center, child.r2, query); },
         [&](const SubOct& leaf) { fetchTriangles(tree, leaf); },

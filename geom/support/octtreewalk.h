@@ -3,7 +3,9 @@
 #include "octtree.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <span>
 #include <utility>
 
 // The shared skeleton of the octree's queries.
@@ -49,35 +51,47 @@ struct CornerBox {
 };
 
 // Depth first from cell: an inner cell descends into the children, 0 to 7, that reach(child)
-// admits; each leaf reached is handed to fetch, then in that order to leaf. The cells are expanded
-// a level at a time, each in place by the children it enters, which keeps the order and lets the
-// reads of a level overlap.
-template <class Reach, class Fetch, class Leaf>
-void walk(const OctTree::SubOct& cell, const Reach& reach, const Fetch& fetch, const Leaf& leaf)
+// admits; each leaf reached is handed to fetch, then in that order to leaf. children(c) gives the
+// cells under c, none for a leaf; near(below) a mask of the cells of children(c) that reach may
+// admit, a cheap test taken for all of them first. The cells are expanded a level at a time, each
+// in place by the children it enters, which keeps the order and lets the reads of a level overlap.
+template <class Cell, class Children, class Near, class Reach, class Fetch, class Leaf>
+void walkCells(const Cell& cell, const Children& children, const Near& near, const Reach& reach, const Fetch& fetch,
+               const Leaf& leaf)
 {
-    using Cells = vnvec::SmallSet<const OctTree::SubOct*, 64>;
+    using Cells = vnvec::SmallSet<const Cell*, 64>;
     Cells first, second;
     Cells* cells = &first;
     Cells* next = &second;
     cells->push_back(&cell);
-    for (bool inner = !cell.isLeaf(); inner;) {
+    for (bool inner = !children(cell).empty(); inner;) {
         inner = false;
         next->clear();
-        for (const OctTree::SubOct* c : *cells) {
-            if (c->isLeaf()) {
+        for (const Cell* c : *cells) {
+            const auto below = children(*c);
+            if (below.empty()) {
                 next->push_back(c);
                 continue;
             }
-            for (const OctTree::SubOct& child : c->children) {
+            for (unsigned candidates = near(below); candidates != 0; candidates &= candidates - 1) {
+                const Cell& child = below[std::countr_zero(candidates)];
                 if (!reach(child)) continue;
                 next->push_back(&child);
-                inner = inner || !child.isLeaf();
+                inner = inner || !children(child).empty();
             }
         }
         std::swap(cells, next);
     }
-    for (const OctTree::SubOct* c : *cells) fetch(*c);
-    for (const OctTree::SubOct* c : *cells) leaf(*c);
+    for (const Cell* c : *cells) fetch(*c);
+    for (const Cell* c : *cells) leaf(*c);
+}
+
+template <class Reach, class Fetch, class Leaf>
+void walk(const OctTree::SubOct& cell, const Reach& reach, const Fetch& fetch, const Leaf& leaf)
+{
+    walkCells(
+        cell, [](const OctTree::SubOct& c) { return std::span<const OctTree::SubOct>(c.children); },
+        [](std::span<const OctTree::SubOct> below) { return (1u << below.size()) - 1; }, reach, fetch, leaf);
 }
 
 // As walk, fetching the leaves' triangle lists.
@@ -91,11 +105,8 @@ void walk(const OctTree::SubOct& cell, const Reach& reach, const Leaf& leaf)
 template <class List, class Visit>
 void scan(const List& list, OctTree::MarkSet& marks, const Visit& visit)
 {
-    for (int item : list) {
-        if (marks.test(item)) continue;
-        marks.set(item);
-        visit(item);
-    }
+    for (int item : list)
+        if (!marks.testAndSet(item)) visit(item);
 }
 
 }  // namespace octtree_detail

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <random>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -519,6 +520,135 @@ TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
             }
         }
     }
+}
+
+// A tree that tells whether its crossing walks read a flat copy of the cells.
+struct CopyingTree : OctTree {
+    using OctTree::OctTree;
+    bool hasFlatCopy() const { return flat.get(*this) != nullptr; }
+};
+
+using Crossing = std::tuple<int, int, double>;
+
+std::vector<Crossing> crossingsOf(const OctTree::CrossingHits& hits)
+{
+    std::vector<Crossing> out;
+    for (const auto& h : hits) out.emplace_back(h.tri, h.type, h.param);
+    return out;
+}
+
+// Small random triangles, collinear and coincident ones among them, and segments: random ones,
+// ones in the planes of triangles across their edges (a little off the plane too), through and
+// from corners, along edges, of no length.
+struct CrossingScene {
+    std::vector<DVec3> pts;
+    CopyingTree tree;
+    std::vector<std::pair<DVec3, DVec3>> segments;
+
+    static std::vector<DVec3> points(std::mt19937& random)
+    {
+        std::uniform_real_distribution<double> offset(-0.06, 0.06);
+        std::vector<DVec3> pts;
+        for (const DVec3& c : randomPoints(random, 3000, 0.9))
+            for (int k = 0; k < 3; ++k) pts.push_back(c + DVec3(offset(random), offset(random), offset(random)));
+        for (int i = 0; i < 60; ++i) {
+            const DVec3 p = pts[3 * i], q = pts[3 * i + 1];
+            for (const DVec3& x : {p, (p + q) / 2, q, p, p, p}) pts.push_back(x);
+        }
+        return pts;
+    }
+    explicit CrossingScene(std::mt19937& random) : pts(points(random)), tree(-1, 1, -1, 1, -1, 1, 0, pts, true)
+    {
+        for (int i = 0; 3 * i + 2 < static_cast<int>(pts.size()); ++i)
+            tree.addTriangle(MeshTri(3 * i, 3 * i + 1, 3 * i + 2), i, false);
+        const std::vector<DVec3> ends = randomPoints(random, 400, 1);
+        for (std::size_t k = 0; k + 1 < ends.size(); k += 2) segments.emplace_back(ends[k], ends[k + 1]);
+        std::uniform_int_distribution<int> pick(0, 2999);
+        for (int k = 0; k < 150; ++k) {
+            const int i = pick(random);
+            const DVec3 &p0 = pts[3 * i], &p1 = pts[3 * i + 1], &p2 = pts[3 * i + 2];
+            const DVec3 centroid = (p0 + p1 + p2) / 3, across = centroid + 2 * ((p1 + p2) / 2 - centroid);
+            const DVec3 off = tree.triangles[i].normal * (k % 3 == 0 ? 0.0 : k % 3 == 1 ? 5e-9 : 2e-6);
+            segments.emplace_back(centroid + off, across + off);
+            segments.emplace_back(p0, ends[k]);
+            segments.emplace_back(2 * p0 - ends[k], ends[k]);
+            segments.emplace_back(p1, p2);
+            segments.emplace_back(centroid, centroid);
+        }
+    }
+    // The crossings of every segment, and whether its ends are inside.
+    std::vector<std::vector<Crossing>> answers(const OctTree& t) const
+    {
+        std::vector<std::vector<Crossing>> all;
+        OctTree::CrossingHits hits;
+        for (const auto& [a, b] : segments) {
+            t.checkIntersection(a, b, hits);
+            all.push_back(crossingsOf(hits));
+            all.push_back({{t.isInside(a), 0, 0.0}});
+        }
+        return all;
+    }
+};
+
+// The walk of a copy of the root, which reads the cells themselves, and every stored triangle of
+// distinct corners tested, against the tree's answers.
+void expectCellAnswers(const CrossingScene& scene)
+{
+    const OctTree::SubOct cells = scene.tree.root;
+    OctTree::MarkSet marks;
+    marks.resize(static_cast<int>(scene.tree.triangles.size()), false);
+    for (const auto& [a, b] : scene.segments) {
+        OctTree::CrossingHits hits, expected;
+        scene.tree.checkIntersection(a, b, hits);
+        marks.reset();
+        const OctTree::LocalSegment seg(scene.tree.toLocal(a), scene.tree.toLocal(b));
+        cells.checkIntersection(scene.tree, seg, expected, marks);
+        ASSERT_EQ(crossingsOf(hits), crossingsOf(expected)) << a << " to " << b;
+        std::set<int> every, found;
+        for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot) {
+            double param;
+            const OctTree::Triangle& t = scene.tree.triangles[slot];
+            if (!t.isRemoved() && t.nodes[0] < 9000 && scene.tree.segmentTriangleIntersection(t, seg, param))
+                every.insert(slot);
+        }
+        for (const auto& h : hits)
+            if (scene.tree.triangles[h.tri].nodes[0] < 9000) found.insert(h.tri);
+        EXPECT_EQ(found, every) << a << " to " << b;
+    }
+}
+
+TEST(OctTreeQueryTest, CrossingWalksOnTheFlatCopyGiveTheAnswersOfTheCells)
+{
+    std::mt19937 random(5);
+    CrossingScene scene(random);
+    // The first walks read the cells, until enough of them make the copy worth its making.
+    const auto first = scene.answers(scene.tree);
+    ASSERT_TRUE(scene.tree.hasFlatCopy());
+    EXPECT_EQ(scene.answers(scene.tree), first);
+    expectCellAnswers(scene);
+    // A copy of the tree makes its own.
+    const OctTree copy = scene.tree;
+    EXPECT_EQ(scene.answers(copy), first);
+
+    // After triangles went and came, the copy is made anew.
+    for (int slot = 0; slot < 3000; slot += 3) scene.tree.removeTriangle(slot);
+    for (int i = 0; i < 3000; i += 7) scene.tree.addTriangle(MeshTri(3 * i + 2, 3 * i, 3 * i + 1), -i, false);
+    EXPECT_FALSE(scene.tree.hasFlatCopy());
+    const auto changed = scene.answers(scene.tree);
+    EXPECT_NE(changed, first);
+    ASSERT_TRUE(scene.tree.hasFlatCopy());
+    expectCellAnswers(scene);
+
+    // Made by one of several threads that query at once.
+    scene.tree.changed();
+    std::vector<std::vector<Crossing>> parallel(scene.segments.size());
+#pragma omp parallel for num_threads(4) schedule(dynamic, 3)
+    for (std::size_t k = 0; k < scene.segments.size(); ++k) {
+        OctTree::CrossingHits hits;
+        scene.tree.checkIntersection(scene.segments[k].first, scene.segments[k].second, hits);
+        parallel[k] = crossingsOf(hits);
+    }
+    for (std::size_t k = 0; k < scene.segments.size(); ++k) EXPECT_EQ(parallel[k], changed[2 * k]) << k;
 }
 
 TEST(OctTreeQueryTest, QueriesFromFlatAndNestedRegionsGiveTheSerialResults)

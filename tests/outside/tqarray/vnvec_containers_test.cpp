@@ -168,6 +168,13 @@ TEST(TqBoolVectorSparseTest, PagesAreAllClearAllSetOrExplicit)
     EXPECT_FALSE(marks.test(2048));
     marks.set(2048);
     EXPECT_TRUE(marks.test(2048));
+    // testAndSet answers the flag before it, in every kind of page.
+    EXPECT_TRUE(marks.testAndSet(2048));
+    EXPECT_FALSE(marks.testAndSet(2047));
+    EXPECT_TRUE(marks.test(2047));
+    EXPECT_FALSE(marks.testAndSet(7));
+    EXPECT_EQ(marks.pageState(0), State::Explicit);
+    EXPECT_TRUE(marks.testAndSet(7));
 
     marks.reset();
     EXPECT_EQ(marks.pageState(1), State::AllClear);

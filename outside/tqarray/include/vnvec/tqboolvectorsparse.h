@@ -50,17 +50,22 @@ public:
         return page.bits.test(i % P);
     }
 
-    void set(int i)
+    void set(int i) { testAndSet(i); }
+
+    // Sets flag i; answers whether it was set before.
+    bool testAndSet(int i)
     {
         assert(i >= 0 && i < size_);
         Page& page = pages_[i / P];
-        if (page.state == PageState::AllSet) return;
+        if (page.state == PageState::AllSet) return true;
         if (page.state == PageState::AllClear) {
             page.bits.resize(P);
             page.bits.clearAll();
             page.state = PageState::Explicit;
         }
+        const bool was = page.bits.test(i % P);
         page.bits.set(i % P);
+        return was;
     }
 
 private:
