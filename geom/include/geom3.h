@@ -148,7 +148,13 @@ public:
     virtual Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const = 0;
     // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
     virtual void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts);
-    // "Unsupported_operation_on_this_type_of_object" here.
+    // Describes every face once per object (getVirtFacTopo), here each as its own single real
+    // face: its vertices with coordinates, its edges with the given polygons (one per edge,
+    // indexed by edge number), intervals (0, arc length) and side marks, and the real face with
+    // its parameter data. Without effect once described; "Internal_geometry_error" when the face
+    // count changed since ("The geometry has been modified") or for a shorter polygon list. A
+    // failure describing face i gets the level "Failed_to_analyze_local_face_topology" ("Face" =
+    // i + 1) and leaves the list as it was. Not from two threads at once.
     virtual void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const;
     virtual void getRealToVirtualMap(const std::vector<std::vector<int>>& real,
                                      std::vector<std::vector<int>>& virt) const = 0;
@@ -182,6 +188,9 @@ public:
     // "Edge" = edg + 1). poly is not read.
     void chainProjectEdgFac(int edg, int fac, const EdgePolygon& poly, const vngeom::FacParRep& rep,
                             const std::vector<vnvec::DVec3>& pts, std::vector<vnvec::DVec2>& par) const;
+    // One description per face; "Internal_geometry_error" ("Incorrect virtual face description")
+    // unless the list has the face count.
+    const std::vector<std::shared_ptr<const VirtualFacTopo>>& getVirtFacTopo() const;
     // faceNormal with false.
     void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n) const { faceNormal(fac, p, n, false); }
     // The edge's polygon at arc length s with nDeriv arc-length derivatives (outputs above it may

@@ -25,3 +25,12 @@ int FaceVertexNumbering::local(int vtx) const
     const int* found = map_.find(vtx);
     return found ? *found : -1;
 }
+
+std::pair<int, int> FaceVertexNumbering::edgeEnds(const vngeom::DomAdj::AdjList& edgeVertices) const
+{
+    if (edgeVertices.empty())
+        return {-1, -1};
+    const auto& p = edgeVertices[0];
+    const auto& q = edgeVertices.size() > 1 ? edgeVertices[1] : p;
+    return p.second >= 0 ? std::pair{local(p.first), local(q.first)} : std::pair{local(q.first), local(p.first)};
+}

@@ -3,6 +3,7 @@
 #include "domadj.h"
 #include "vnhashmap.h"
 
+#include <utility>
 #include <vector>
 
 // The local numbers of a face's vertices (their positions in its vertex list, the last position
@@ -13,6 +14,9 @@ public:
     FaceVertexNumbering(int numGeomVtx, const vngeom::DomAdj::AdjList& faceVertices);
     // -1 for a vertex not on the face.
     int local(int vtx) const;
+    // The local (start, end) vertex of an edge from its vertex list: the first entry starts
+    // unless its code is negative; one entry gives it twice, none (-1, -1).
+    std::pair<int, int> edgeEnds(const vngeom::DomAdj::AdjList& edgeVertices) const;
 
 private:
     bool dense_;

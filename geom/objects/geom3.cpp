@@ -148,11 +148,6 @@ void Geom3::partitionEdges(const std::vector<int>&, vnbase::Prop&)
     geom3RefuseUnsupported(__LINE__);
 }
 
-void Geom3::setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>&) const
-{
-    geom3RefuseUnsupported(__LINE__);
-}
-
 void Geom3::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
 {
     const int n = getNumEdg();

@@ -45,18 +45,6 @@ void g3fpVertexParams(const Geom3& g, int fac, const std::vector<int>& vtx, std:
     g.getFacMfd(fac)->singularEdge(par, g.getGScale(Geom::FirstBox) * 1e-8, 1e-4, singular);
 }
 
-// The local (start, end) vertex of an edge from its vertex list: the first entry starts unless
-// its code is negative; one entry gives it twice, none (-1, -1).
-std::pair<int, int> g3fpEndVertices(const vngeom::DomAdj::AdjList& edgeVertices, const FaceVertexNumbering& local)
-{
-    if (edgeVertices.empty())
-        return {-1, -1};
-    const auto& p = edgeVertices[0];
-    const auto& q = edgeVertices.size() > 1 ? edgeVertices[1] : p;
-    return p.second >= 0 ? std::pair{local.local(p.first), local.local(q.first)}
-                         : std::pair{local.local(q.first), local.local(p.first)};
-}
-
 vngeom::UpDown g3fpUpDown(int code, int sense)
 {
     if (code == 2)
@@ -94,7 +82,7 @@ void Geom3::getFacParRep(int fac, const vngeom::DomAdj& adj, vngeom::FacParRep& 
     rep.edgInd.resize(nE);
     for (std::size_t j = 0; j < nE; ++j) {
         const auto [e, code] = faceEdges[j];
-        rep.edgVtx[j] = g3fpEndVertices(edgeVertices[static_cast<std::size_t>(e)], local);
+        rep.edgVtx[j] = local.edgeEnds(edgeVertices[static_cast<std::size_t>(e)]);
         rep.edgInd[j] = e;
         rep.edgUpDown[j] = g3fpUpDown(code, sense);
     }

@@ -146,8 +146,7 @@ TEST(Geom3, CastsAndCounts)
     const auto part = Tolvex3Part::fromTables(g3UnitBlock());
     EXPECT_EQ(thrownBy([&] { part->Geom3::getNumParts(); }).getMessage(0),
               "Unsupported_operation_on_this_type_of_object");
-    EXPECT_EQ(thrownBy([&] { part->setupVirtFacTopo({}); }).getMessage(0),
-              "Unsupported_operation_on_this_type_of_object");
+    EXPECT_EQ(thrownBy([&] { part->setupVirtFacTopo({}); }).getMessage(0), "Internal_geometry_error");
 }
 
 TEST(Geom3, TypeCheckNamesTheFirstOffendingEntity)

@@ -197,21 +197,7 @@ TEST(Geom3FacParRep, PoleOfTheOctantIsSingular)
 
 TEST(Geom3FacParRep, ClosedAndInnerEdges)
 {
-    // The block with a closed circle of vertex 8 in the bottom face (edge 12) and a slit from
-    // vertex 9 to 10 inside the top face (edge 13).
-    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
-    t.vertices.push_back({{0.75, 0.5, 0}});
-    t.vertices.push_back({{0.25, 0.5, 1}});
-    t.vertices.push_back({{0.75, 0.5, 1}});
-    const auto circle = std::make_shared<TolvexArc3>(DVec3(0.5, 0.5, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 0.25, 0.0,
-                                                     2 * std::numbers::pi);
-    t.edges.push_back(geom3realtesting::edge3(8, 8, circle, 0, circle->getParMax(0)));
-    t.edges.push_back(geom3realtesting::edge3(
-        9, 10, std::make_shared<TolvexLine3>(t.vertices[9].coord, t.vertices[10].coord), 0, 0.5));
-    t.faces[0].edges.push_back({12, 1});
-    t.faces[1].edges.push_back({13, 2});
-    const auto part = Tolvex3Part::fromTables(t);
-
+    const auto part = Tolvex3Part::fromTables(geom3realtesting::blockWithClosedAndInnerEdgeTables());
     const vngeom::FacParRep bottom = g3fpRep(*part, 0);
     ASSERT_EQ(bottom.edgInd.size(), 5u);
     for (std::size_t j = 0; j < 5; ++j)

@@ -111,4 +111,21 @@ public:
     }
 };
 
+// The unit block with a closed circle of vertex 8 in the bottom face (edge 12, code 1) and a slit
+// from vertex 9 to 10 inside the top face (edge 13, code 2).
+inline PartTables blockWithClosedAndInnerEdgeTables()
+{
+    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    t.vertices.push_back({{0.75, 0.5, 0}});
+    t.vertices.push_back({{0.25, 0.5, 1}});
+    t.vertices.push_back({{0.75, 0.5, 1}});
+    const auto circle = std::make_shared<TolvexArc3>(DVec3(0.5, 0.5, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 0.25, 0.0,
+                                                     2 * std::numbers::pi);
+    t.edges.push_back(edge3(8, 8, circle, 0, circle->getParMax(0)));
+    t.edges.push_back(edge3(9, 10, std::make_shared<TolvexLine3>(t.vertices[9].coord, t.vertices[10].coord), 0, 0.5));
+    t.faces[0].edges.push_back({12, 1});
+    t.faces[1].edges.push_back({13, 2});
+    return t;
+}
+
 }  // namespace geom3realtesting
