@@ -238,6 +238,14 @@ public:
     void orientBndAux(vnbase::Prop& opts);
     // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
     void dumpToFile() const;
+    // The face is a cylinder (a sphere) as getFaceShapeData recognises it.
+    bool isCylindrical(int fac) const;
+    bool isSpherical(int fac) const;
+    // Moves a primitive from its standard pose (axis z, base point at the origin) in place: a
+    // point x ends at M (Tr(pos) Rz(phi) Ry(pi/2 - theta) Rz(rot) x), theta and phi the elevation
+    // and azimuth of axis (three values each; phi 0 when axis lies on z). M is a homogeneous
+    // matrix as vngeom::Transform takes it; its refusals and transform's pass unchanged.
+    void transformPrim(double* pos, double* axis, double rot, Array<double, 2> M);
 
     // The faces "faces" (int vector) of geom extracted into a part of their own, each face turned
     // to agree with its surface, and swept by the kernel's extrude (opts, flag 1) into a new solid

@@ -3,9 +3,14 @@
 #include "checkedcasts.h"
 #include "domadj.h"
 #include "exception.h"
+#include "faceshapedata.h"
+#include "prop.h"
 #include "tqarray/array.h"
+#include "transform.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <string>
 
 namespace {
@@ -160,6 +165,39 @@ void Geom3::dumpToFile() const
 {
     std::vector<std::shared_ptr<Geom>> geoms{duplicate()};
     Geom::saveTextFile(geoms, L"geomdebug.vna");
+}
+
+bool Geom3::isCylindrical(int fac) const
+{
+    vngeom::Direction dir = vngeom::DirAlong;
+    return getFaceShapeData(fac, dir, FaceShapeCylinder) != nullptr;
+}
+
+bool Geom3::isSpherical(int fac) const
+{
+    vngeom::Direction dir = vngeom::DirAlong;
+    return getFaceShapeData(fac, dir, FaceShapeSphere) != nullptr;
+}
+
+void Geom3::transformPrim(double* pos, double* axis, double rot, Array<double, 2> M)
+{
+    const int d = getSDim();
+    const auto unitAxis = [d](int k) {
+        Array<double, 2> e(d, 1);
+        e.data()[k] = 1;
+        return e;
+    };
+    const double theta = std::atan2(axis[2], std::sqrt(axis[0] * axis[0] + axis[1] * axis[1]));
+    const double phi = axis[0] == 0 && axis[1] == 0 ? 0.0 : std::atan2(axis[1], axis[0]);
+    vngeom::Transform t(d);
+    t.addRotation(rot, unitAxis(2));
+    t.addRotation(std::numbers::pi / 2 - theta, unitAxis(1));
+    t.addRotation(phi, unitAxis(2));
+    t.addTranslation(vnvec::DVec3(pos[0], pos[1], pos[2]));
+    t.leftMultiplication(vngeom::Transform(M, false));
+    vnbase::Prop opts;
+    vnbase::Prop out;
+    transform(t, opts, out);
 }
 
 const Geom3& geom3_cast(const GeomMesh& object)

@@ -1,0 +1,55 @@
+#include "faceshapedata.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Every point's squared distance from the shape's axis or centre (squaredDistance) lies within
+// tol^2 of radius^2.
+template <typename SquaredDistance>
+bool faceShapeAllWithin(const std::vector<vnvec::DVec3>& pts, double radius, double tol,
+                        SquaredDistance squaredDistance)
+{
+    return std::all_of(pts.begin(), pts.end(), [&](const vnvec::DVec3& p) {
+        return !(tol * tol < std::abs(squaredDistance(p) - radius * radius));
+    });
+}
+
+}  // namespace
+
+FaceShape FaceShapeData::getShape() const { return FaceShapeAny; }
+
+bool FaceShapeData::checkPoints(const std::vector<vnvec::DVec3>&, double) const { return true; }
+
+PlaneData::PlaneData(const vnvec::DVec3& point, const vnvec::DVec3& normal) : point(point), normal(normal) {}
+
+FaceShape PlaneData::getShape() const { return FaceShapePlane; }
+
+CylinderData::CylinderData(const vnvec::DVec3& axisPoint, double radius, const vnvec::DVec3& axis)
+    : axisPoint(axisPoint), radius(radius), axis(axis)
+{
+}
+
+FaceShape CylinderData::getShape() const { return FaceShapeCylinder; }
+
+bool CylinderData::checkPoints(const std::vector<vnvec::DVec3>& pts, double tol) const
+{
+    return faceShapeAllWithin(pts, radius, tol, [&](const vnvec::DVec3& p) {
+        const vnvec::DVec3 w = p - axisPoint;
+        const vnvec::DVec3 q = w - dot(axis, w) * axis;
+        return dot(q, q);
+    });
+}
+
+SphereData::SphereData(const vnvec::DVec3& center, double radius) : center(center), radius(radius) {}
+
+FaceShape SphereData::getShape() const { return FaceShapeSphere; }
+
+bool SphereData::checkPoints(const std::vector<vnvec::DVec3>& pts, double tol) const
+{
+    return faceShapeAllWithin(pts, radius, tol, [&](const vnvec::DVec3& p) {
+        const vnvec::DVec3 d = p - center;
+        return dot(d, d);
+    });
+}
