@@ -13,6 +13,9 @@ struct CircularEdgeData;
 class EdgePolygon;
 class EdgeWrapper;
 class GeomCurve2;
+namespace vnutil {
+class FreeDrawEditGenericRep;
+}
 
 // The base of 2D geometry objects: vertices, edges (each from a start to an end vertex, with a
 // region on its up and on its down side) and domains in the plane. Its adjacency is built from
@@ -80,6 +83,13 @@ public:
     // "center" (x, y) and "radius" of a circular edge; "Internal_geometry_error" with out
     // untouched otherwise.
     void getCircularEdgeData(int edg, vnbase::Prop& out) const;
+    // The object for the sketch editor: the vertices, and every edge between its vertices as a
+    // straight segment (type 0, parameters 0 and 1), a circular arc (type 1: centre, radius,
+    // orientation true when counter-clockwise, its interval on the curve) or a B-spline (type 2:
+    // degree, knots, control points, one weight per control point); degree -1 for the first two.
+    // Kept edge records are reused, an edge of none of these forms keeps its type. A failure
+    // leaves what was written so far.
+    void generateDrawEditRep(vnutil::FreeDrawEditGenericRep& rep) const;
 
     // Sub-representation of an entity selection.
     virtual void getSubReps(const std::vector<int>& ents, std::shared_ptr<Geom2>& sub, std::vector<int>& first,

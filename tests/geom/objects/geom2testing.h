@@ -41,6 +41,21 @@ inline tqtolvexgeom::PartTables lineTables(const std::vector<vnvec::DVec2>& poin
     return t;
 }
 
+// One edge on the curve over [t0, t1] with the exterior on both sides: from vertex 0 to vertex 1,
+// or back to vertex 0 when closed.
+inline tqtolvexgeom::PartTables curveTables(const std::shared_ptr<TolvexCurve2>& curve, double t0, double t1,
+                                            bool closed = false)
+{
+    tqtolvexgeom::PartTables t;
+    for (double s : closed ? std::vector<double>{t0} : std::vector<double>{t0, t1}) {
+        double xy[2];
+        curve->evalDeriv(0, xy, nullptr, nullptr, nullptr, s);
+        t.vertices.push_back({{xy[0], xy[1], 0.0}});
+    }
+    t.edges = {tqtolvexgeom::edge2(0, closed ? 0 : 1, curve, t0, t1, 0, 0)};
+    return t;
+}
+
 // The graph of one dimension pair, and whether it came sorted.
 inline Entries graphOf(const Geom& g, int d1, int d2, bool raw = false, bool* sorted = nullptr)
 {
