@@ -90,6 +90,20 @@ public:
     // Kept edge records are reused, an edge of none of these forms keeps its type. A failure
     // leaves what was written so far.
     void generateDrawEditRep(vnutil::FreeDrawEditGenericRep& rep) const;
+    // Tool curves from the listed edges of the edge objects, one list per object. "partitionwith"
+    // "edges": curves becomes one extraction per edge object. Otherwise per edge object, appended:
+    // the carrier line of each straight edge within the domain box of geoms and domains enlarged
+    // by 1.2, then the full circle of each circular edge (reversed for a clockwise arc), repeated
+    // lines and circles of one object made once. Each curve has the one-parent history from its
+    // edge object's index. In the second mode an edge number outside its object is refused with
+    // "Edge_index_not_valid" ("Edge") before that object's edges are read, an edge neither
+    // straight nor circular with "Internal_geometry_error"; curves made before a failure stay.
+    // Edge lists not one per edge object: "Internal_geometry_error" before anything is made.
+    static void createPartitioningCurvesFromEdg(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                                const std::vector<std::vector<int>>& domains,
+                                                const std::vector<std::shared_ptr<Geom2>>& edgeObjects,
+                                                const std::vector<std::vector<int>>& edges,
+                                                std::vector<std::shared_ptr<Geom2>>& curves, vnbase::Prop& opts);
 
     // Sub-representation of an entity selection.
     virtual void getSubReps(const std::vector<int>& ents, std::shared_ptr<Geom2>& sub, std::vector<int>& first,
