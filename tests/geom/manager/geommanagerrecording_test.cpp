@@ -258,7 +258,7 @@ TEST_F(GeomManagerRecording, AddRefsTakesSeveralReferences)
     EXPECT_EQ(manager.getAssocObject({1}).refCount, 4);
     GeomManagerProbe::removeRef(manager, {2});
     for (const auto& [id, n] : {std::pair{std::vector<int>{1}, -1}, {{9}, 1}, {{2}, 1}})
-        EXPECT_EQ(failure([&] { GeomManagerProbe::addRefs(manager, id, n); }), "TOLVEX_assertion_failure")
+        EXPECT_EQ(failure([&, &id = id, n = n] { GeomManagerProbe::addRefs(manager, id, n); }), "TOLVEX_assertion_failure")
             << managertesting::idText(id) << " " << n;
     EXPECT_EQ(manager.getAssocObject({1}).refCount, 4);
 }
