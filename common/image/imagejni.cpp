@@ -19,6 +19,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vnbase::imagejni {
+
 namespace {
 
 using vnutil::Image;
@@ -182,3 +184,5 @@ IMAGE_NATIVE(jint, getActualImageDPINative)(JNIEnv* env, jclass, jstring path)
         return truncatedDpi(reader->getResolution());
     });
 }
+
+}  // namespace vnbase::imagejni

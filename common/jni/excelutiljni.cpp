@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace vnbase::excelutiljni {
+
 namespace {
 
 constexpr vnbase::JniSite site(int line)
@@ -109,3 +111,5 @@ EXCEL_NATIVE(jstring, getLastError2)(JNIEnv* env, jclass)
 {
     return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] { return toJavaNew(env, ExcelUtil::getLastError()); });
 }
+
+}  // namespace vnbase::excelutiljni

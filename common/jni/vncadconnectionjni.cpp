@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace vnbase::vncadconnectionjni {
+
 namespace {
 
 using WideList = std::vector<std::wstring>;
@@ -262,3 +264,5 @@ CAD_NATIVE(jobjectArray, getLastWarnings)(JNIEnv* env, jclass, jobject handle)
         return filledList(env, [&](WideList& list) { cad.getLastWarnings(list); });
     });
 }
+
+}  // namespace vnbase::vncadconnectionjni
