@@ -4,11 +4,9 @@
 #include "exception.h"
 #include "parallel.h"
 #include "parallelexception.h"
+#include "parallelfailure.h"
 
 #include <algorithm>
-#include <exception>
-#include <new>
-#include <string>
 
 namespace {
 
@@ -20,20 +18,11 @@ constexpr unsigned long parallelWork = 10000;
 // the chunk and is kept in failure, converted to the system's error.
 void buildChunk(const Geom& g, int begin, int end, vnbase::ParallelException& failure)
 {
-    try {
+    parallelfailure::runKeepingFailure(failure, "geom", __LINE__, [&] {
         for (int edge = begin; edge < end; ++edge)
             if (!g.isEdgePolygonSerial(edge))
                 g.computeEdgePolygon(edge);
-    } catch (const vnbase::Exception& e) {
-        failure.storeException(e);
-    } catch (const std::bad_alloc&) {
-        failure.storeException(vnbase::Exception("geom", __LINE__, "Out_of_memory_geometry_processing"));
-    } catch (const std::exception& e) {
-        failure.storeException(
-            vnbase::Exception("geom", __LINE__, "Internal_error_geometry_processing", std::string(e.what())));
-    } catch (...) {
-        failure.storeException(vnbase::Exception("geom", __LINE__, "Internal_error_geometry_processing"));
-    }
+    });
 }
 
 }  // namespace

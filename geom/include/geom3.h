@@ -197,6 +197,11 @@ public:
     // be null); an edge outside the object raises "Edge_index_not_valid" with "Edge".
     void edgeEvalArcLenPar(int edg, double s, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* d1, vnvec::DVec3* d2,
                            vnvec::DVec3* d3) const;
+    // edgeEvalArcLenPar of the point alone.
+    void edgeEvalPoint(int edg, double s, vnvec::DVec3& point) const
+    {
+        edgeEvalArcLenPar(edg, s, 0, &point, nullptr, nullptr, nullptr);
+    }
     // Arc lengths and distances of n points following the edge's polygon from s0, at the object's
     // absolute tolerance; the index checked as in edgeEvalArcLenPar.
     void edgeChainProject(int edg, int n, const vnvec::DVec3* pts, double s0, double* par, double* dist) const;

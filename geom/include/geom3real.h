@@ -101,6 +101,16 @@ public:
     // chains grown through first unplaced neighbours, each chain from the parameters of a placed
     // neighbour of its first point when there is one, and get x = the surface point.
     void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& x) const override;
+    // faceEval of the point and its first derivatives.
+    void faceEvalDeriv1(int face, double u, double v, vnvec::DVec3& point, vnvec::DVec3& du, vnvec::DVec3& dv) const
+    {
+        faceEval(face, u, v, 1, &point, &du, &dv, nullptr, nullptr, nullptr);
+    }
+    // faceEval of the point alone.
+    void faceEvalPoint(int face, double u, double v, vnvec::DVec3& point) const
+    {
+        faceEval(face, u, v, 0, &point, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
     // uv of x, searched without start guess.
     void pointProjectFac(int fac, const vnvec::DVec3& x, vnvec::DVec2& uv) const;
     // The surface's chain projection of n points from start (a NaN u: none).
@@ -213,3 +223,5 @@ TQGEOM_API Geom3Real& geom3real_cast(Geom& geom);
 TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom>& geom);
 TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<Geom3>& geom);
 TQGEOM_API std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<GeomReal>& geom);
+// A constant non-virtual 3D object (a part or an assembly), sharing ownership.
+TQGEOM_API std::shared_ptr<const Geom3Real> geom3real_const_ptr_cast(const std::shared_ptr<const Geom>& geom);

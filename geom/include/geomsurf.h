@@ -57,6 +57,12 @@ public:
 
     void surfProjectMany(int n, const vnvec::DVec3* pts, vnvec::DVec2* params, double* dists, double tol,
                          double farDist, bool boundedOnly, bool extended) const;
+    // surfProjectMany of the one point p.
+    void surfProjectOne(const vnvec::DVec3& p, vnvec::DVec2& param, double& dist, double tol, double farDist,
+                        bool boundedOnly, bool extended) const
+    {
+        surfProjectMany(1, &p, &param, &dist, tol, farDist, boundedOnly, extended);
+    }
     // farDist +inf and direction 0 for the callers; a NaN u in startParam starts from the grid.
     void surfChainProject(int n, const vnvec::DVec3* pts, vnvec::DVec2* params, double* dists,
                           const vnvec::DVec2& startParam, double tol, double farDist, int direction) const;

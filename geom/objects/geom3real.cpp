@@ -322,3 +322,8 @@ std::shared_ptr<Geom3Real> geom3real_cast(const std::shared_ptr<GeomReal>& geom)
 {
     return checkedcasts::mixinCast<Geom3Real>(geom, 3, "geom3real", __LINE__, geom3realExpected);
 }
+
+std::shared_ptr<const Geom3Real> geom3real_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
+{
+    return checkedcasts::realCast<const Geom3Real>(geom, 3, "geom3real", __LINE__, geom3realExpected);
+}

@@ -65,12 +65,10 @@ void Tolvex3Part::resetEntityData()
     vertices_.clear();
     for (std::size_t v = 0; v < tables.vertices.size(); ++v)
         vertices_.push_back(std::make_shared<tqtolvexgeom::TableVertex3>(tables.vertices[v], isolation[v].first, *this));
-    std::vector<std::pair<bool, int>> edgeIsolation;
-    getEdgIsolDomExt(edgeIsolation);
+    const std::vector<bool> onFace = tableEdgesOnFaces();
     edges_.clear();
     for (std::size_t e = 0; e < tables.edges.size(); ++e)
-        edges_.push_back(
-            std::make_unique<tqtolvexgeom::TableEdge3>(tables.edges[e], !edgeIsolation[e].first, vertices_, *this));
+        edges_.push_back(std::make_unique<tqtolvexgeom::TableEdge3>(tables.edges[e], onFace[e], vertices_, *this));
     faces_.clear();
     for (const auto& face : tables.faces)
         faces_.push_back(std::make_unique<tqtolvexgeom::TableFace3>(face));
@@ -92,28 +90,6 @@ const Geom3Vtx* Tolvex3Part::getVtx(int vtx) const { return tolvex3partRecordAt(
 const Geom3Edg* Tolvex3Part::getEdg(int edg) const { return tolvex3partRecordAt(edges_, edg); }
 
 const Geom3Fac* Tolvex3Part::getFac(int fac) const { return tolvex3partRecordAt(faces_, fac); }
-
-void Tolvex3Part::getIsolVtxFac(std::vector<std::vector<int>>& out) const
-{
-    const auto& vertices = getTables().vertices;
-    out.assign(vertices.size(), {});
-    for (std::size_t v = 0; v < vertices.size(); ++v)
-        if (vertices[v].face >= 0)
-            out[v].push_back(vertices[v].face);
-}
-
-void Tolvex3Part::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const
-{
-    const auto& tables = getTables();
-    std::vector<bool> onFace(tables.edges.size(), false);
-    for (const auto& face : tables.faces)
-        for (const auto& [edge, code] : face.edges)
-            if (edge >= 0 && edge < static_cast<int>(onFace.size()))
-                onFace[edge] = true;
-    out.resize(tables.edges.size());
-    for (std::size_t e = 0; e < tables.edges.size(); ++e)
-        out[e] = onFace[e] ? std::pair(false, 0) : std::pair(true, tables.edges[e].region);
-}
 
 namespace {
 
@@ -154,8 +130,8 @@ void Tolvex3Part::getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const
     if (vtx < 0 || vtx >= static_cast<int>(vertices.size()))
         throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Vertex", vtx);
     double dist = 0;
-    faceAt(fac).surface->surfProjectMany(1, &vertices[vtx].coord, &par, &dist, getAbsTol(),
-                                         std::numeric_limits<double>::infinity(), true, false);
+    faceAt(fac).surface->surfProjectOne(vertices[vtx].coord, par, dist, getAbsTol(),
+                                        std::numeric_limits<double>::infinity(), true, false);
 }
 
 namespace {
@@ -175,29 +151,11 @@ vnvec::DVec3 Tolvex3Part::orientedNormalAt(int fac, const vnvec::DVec3& x) const
     const auto& face = faceAt(fac);
     vnvec::DVec2 par;
     double dist = 0;
-    face.surface->surfProjectMany(1, &x, &par, &dist, getAbsTol(), std::numeric_limits<double>::infinity(), true,
-                                  false);
+    face.surface->surfProjectOne(x, par, dist, getAbsTol(), std::numeric_limits<double>::infinity(), true, false);
     vnvec::DVec3 point, xu, xv;
     face.surface->evalDeriv(1, &point, &xu, &xv, nullptr, nullptr, nullptr, par[0], par[1]);
     const vnvec::DVec3 normal = vnvec::cross(xu, xv);
     return normal * (face.sense / normal.norm());
-}
-
-void Tolvex3Part::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1,
-                                   const std::vector<int>& fac2, std::vector<double>& angle, bool) const
-{
-    if (fac1.size() != edg.size() || fac2.size() != edg.size())
-        throw vnbase::Exception("tolvex3part", __LINE__, "Input_vectors_must_have_the_same_length");
-    angle.assign(edg.size(), 0.0);
-    for (std::size_t i = 0; i < edg.size(); ++i) {
-        if (edg[i] < 0 || edg[i] >= getNumEdg())
-            throw vnbase::Exception("tolvex3part", __LINE__, "Edge_index_not_valid", "Edge", edg[i] + 1);
-        for (int f : {fac1[i], fac2[i]})
-            if (f < 0 || f >= getNumFac())
-                throw vnbase::Exception("tolvex3part", __LINE__, "Face_index_not_valid", "Face", f + 1);
-    }
-    for (std::size_t i = 0; i < edg.size(); ++i)
-        angle[i] = faceAngle(edg[i], fac1[i], fac2[i]);
 }
 
 std::array<vnvec::DVec3, 3> Tolvex3Part::edgeSamples(int edge) const
@@ -234,4 +192,10 @@ double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vn
 {
     angleSingleCalls_.fetch_add(1);
     return faceAngle(e1, f1, f2);
+}
+
+std::shared_ptr<Geom> Tolvex3Part::buildExtractedPart(const std::vector<vnvec::TqBoolVector>&, bool,
+                                                      const std::vector<int>&) const
+{
+    throw vnbase::Exception("tolvex3part", __LINE__, "Unsupported_operation_on_this_type_of_object");
 }

@@ -103,7 +103,7 @@ std::vector<bool> onEdge(const PartTables& t)
     return used;
 }
 
-// Edges on no face (every edge in 2D).
+// The edges some face's list holds (none in 2D).
 std::vector<bool> onFace(const PartTables& t)
 {
     std::vector<bool> used(t.edges.size(), false);
@@ -349,7 +349,7 @@ void TolvexTablePart<Base>::resetDerived()
 }
 
 template <class Base>
-int TolvexTablePart<Base>::getNumFreeIsolEnt(int dim) const
+int TolvexTablePart<Base>::tableNumFreeIsolEnt(int dim) const
 {
     int n = 0;
     if (dim == 0) {
@@ -359,10 +359,6 @@ int TolvexTablePart<Base>::getNumFreeIsolEnt(int dim) const
     } else if (dim == SDIM - 1) {
         for (const auto& [up, down] : upDownOf<SDIM>(tables_))
             n += up < 1 && down < 1;
-    } else if (dim == 1) {
-        const std::vector<bool> bounded = onFace(tables_);
-        for (std::size_t e = 0; e < bounded.size(); ++e)
-            n += !bounded[e] && tables_.edges[e].region < 1;
     } else if (dim == SDIM) {
         n = getNumDom();
     }
@@ -370,11 +366,17 @@ int TolvexTablePart<Base>::getNumFreeIsolEnt(int dim) const
 }
 
 template <class Base>
+std::vector<bool> TolvexTablePart<Base>::tableEdgesOnFaces() const
+{
+    return onFace(tables_);
+}
+
+template <class Base>
 bool TolvexTablePart<Base>::isSolid() const
 {
     bool solid = getNumDom() >= 1;
     for (int d = 0; d < SDIM; ++d)
-        solid = solid && getNumFreeIsolEnt(d) == 0;
+        solid = solid && this->getNumFreeIsolEnt(d) == 0;
     return solid;
 }
 
@@ -388,7 +390,7 @@ void TolvexTablePart<Base>::tableVtxIsolDomExt(std::vector<std::pair<bool, int>>
 }
 
 template <class Base>
-void TolvexTablePart<Base>::getEdgVtx(Array<int, 2>& out) const
+void TolvexTablePart<Base>::tableEdgVtx(Array<int, 2>& out) const
 {
     out.resize(2, getNumEdg());
     for (int e = 0; e < getNumEdg(); ++e) {
@@ -398,7 +400,7 @@ void TolvexTablePart<Base>::getEdgVtx(Array<int, 2>& out) const
 }
 
 template <class Base>
-void TolvexTablePart<Base>::getUpDownExt(Array<int, 2>& out) const
+void TolvexTablePart<Base>::tableUpDownExt(Array<int, 2>& out) const
 {
     const auto upDown = upDownOf<SDIM>(tables_);
     out.resize(2, upDown.size());

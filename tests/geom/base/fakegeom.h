@@ -287,6 +287,12 @@ class Fake3Part : public FakeReal3<FakeReal<Fake3<Fake<Geom3Part>>>> {
 public:
     using FakeReal3::FakeReal3;
     std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
+    std::shared_ptr<Geom> buildExtractedPart(const std::vector<vnvec::TqBoolVector>&, bool,
+                                             const std::vector<int>&) const override
+    {
+        return nullptr;
+    }
+    void prepareEntityRecords() const override {}
 };
 
 class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public GeomVirtual {

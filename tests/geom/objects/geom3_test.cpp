@@ -4,6 +4,7 @@
 #include "assochistory.h"
 #include "domadj.h"
 #include "geom3.h"
+#include "geom3parttesting.h"
 #include "prop.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
@@ -126,19 +127,7 @@ TEST(Geom3, CastsAndCounts)
 
     // Two disjoint blocks.
     PartTables two = g3UnitBlock();
-    const PartTables other = tqtolvexgeom::blockTables(DVec3(3, 0, 0), DVec3(4, 1, 1));
-    two.vertices.insert(two.vertices.end(), other.vertices.begin(), other.vertices.end());
-    for (auto edge : other.edges) {
-        edge.start += 8;
-        edge.end += 8;
-        two.edges.push_back(edge);
-    }
-    for (auto face : other.faces) {
-        for (auto& [edge, code] : face.edges)
-            edge += 12;
-        face.down = 2;
-        two.faces.push_back(face);
-    }
+    geom3parttesting::appendBlock(two, DVec3(3, 0, 0), DVec3(4, 1, 1), 0, 2);
     two.numDomains = 2;
     EXPECT_EQ(Tolvex3Part::fromTables(two)->getNumConComp(), 2);
 

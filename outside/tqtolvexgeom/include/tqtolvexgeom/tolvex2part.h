@@ -26,6 +26,9 @@ public:
     std::shared_ptr<Geom2Vtx> getVtx(int vtx) const override;
     std::shared_ptr<Geom2Edg> getEdg(int edg) const override;
     void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override { tableVtxIsolDomExt(out); }
+    int getNumFreeIsolEnt(int dim) const override { return tableNumFreeIsolEnt(dim); }
+    void getEdgVtx(Array<int, 2>& out) const override { tableEdgVtx(out); }
+    void getUpDownExt(Array<int, 2>& out) const override { tableUpDownExt(out); }
     // Nothing to do: the curves stay as they are when an edge is reversed.
     void regenerateMfds() override {}
     // "Unsupported_operation_on_this_type_of_object".

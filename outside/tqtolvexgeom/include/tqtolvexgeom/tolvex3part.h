@@ -38,13 +38,6 @@ public:
     const Geom3Edg* getEdg(int edg) const override;
     const Geom3Fac* getFac(int fac) const override;
 
-    // Per vertex the face its table names, or none.
-    void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
-    // Per edge on no face (true, its region), otherwise (false, 0).
-    void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
-    // Nothing to do.
-    void preSwapOrient() override {}
-    void postSwapOrient(bool) override {}
     // Start and end vertex, t0 and t1 swapped; the edge's code negated in every face's list (2
     // stays 2); the edge's polygon dropped. The adjacency cache is left as it is.
     void swapEdgOrient(int edg) override;
@@ -52,16 +45,16 @@ public:
     void swapFacOrient(int fac) override;
     // The vertex projected onto the face's surface.
     void getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const override;
-    // "Input_vectors_must_have_the_same_length", then angle resized and "Edge_index_not_valid" /
-    // "Face_index_not_valid" (1-based); per triple the largest angle (radians) between the faces'
-    // oriented unit normals at the edge's start, middle and end, the second negated when both
-    // faces pass the edge in the same direction.
-    void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
-                          std::vector<double>& angle, bool flag) const override;
-    // The angle of edgeMaxFaceAngle for the edge e1 between f1 and f2 (e2, flag, dir and edgFac
-    // not used), counted.
+    // The largest angle (radians) between the faces' oriented unit normals at the edge e1's
+    // start, middle and end, the second negated when both faces pass the edge in the same
+    // direction (e2, flag, dir and edgFac not used), counted; safe on many threads at once.
     double edgeMaxFaceAngleSingle(int e1, int f1, int e2, int f2, bool flag, vngeom::Direction dir,
                                   const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const override;
+    // "Unsupported_operation_on_this_type_of_object".
+    std::shared_ptr<Geom> buildExtractedPart(const std::vector<vnvec::TqBoolVector>& flags, bool builderFlag,
+                                             const std::vector<int>& domainMap) const override;
+    // Nothing to do: the records are always current.
+    void prepareEntityRecords() const override {}
     // The calls of edgeMaxFaceAngleSingle so far.
     int angleSingleCalls() const { return angleSingleCalls_.load(); }
 

@@ -37,16 +37,10 @@ public:
 
     // At least one domain and no free isolated entity below the space dimension.
     bool isSolid() const override;
-    // 0: vertices isolated in a region below 1; the boundary dimension: boundary entities with
-    // no domain on either side; 1 in 3D: edges isolated in a region below 1; the space
-    // dimension: the domains.
-    int getNumFreeIsolEnt(int dim) const override;
     int getNumVtx() const override { return static_cast<int>(tables_.vertices.size()); }
     int getNumEdg() const override { return static_cast<int>(tables_.edges.size()); }
     int getNumDom() const override { return tables_.numDomains; }
     int getNumFiniteVoids() const override { return tables_.numVoids; }
-    void getEdgVtx(Array<int, 2>& out) const override;
-    void getUpDownExt(Array<int, 2>& out) const override;
     // Both types: the tight box of the vertices, of the edge curves over their intervals and of
     // the face surfaces over their parameter boxes.
     std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override;
@@ -107,6 +101,15 @@ public:
     void coerce(int target, vnbase::Prop& opts, vnbase::Prop& out) override;
     // Per vertex on no edge (and in 3D inside no face): (true, its region); else (false, 0).
     void tableVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const;
+    // The 2D part's topology from the tables. 0: vertices isolated in a region below 1; 1:
+    // edges with no domain on either side; 2: the domains; 0 otherwise.
+    int tableNumFreeIsolEnt(int dim) const;
+    // 2 x edges of start and end vertex.
+    void tableEdgVtx(Array<int, 2>& out) const;
+    // 2 x boundary entities of the up and down region.
+    void tableUpDownExt(Array<int, 2>& out) const;
+    // Per edge whether some face's list holds it (none in 2D).
+    std::vector<bool> tableEdgesOnFaces() const;
     // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
     // cached adjacency and the entity data dropped, the history the one-parent history of map.
     void replaceTables(tqtolvexgeom::PartTables tables, const std::shared_ptr<vngeom::GeomAssoc>& map);
