@@ -135,7 +135,17 @@ public:
     // "Face_index_not_valid" ("Face" = fac) outside the object; "Internal_geometry_error" for a
     // parameter box of fewer than two dimensions.
     void getFacParBox(Array<double, 2>& box, int fac) const override;
+    // From five surface points around the middle of the face's parameter box: a plane when the
+    // surface is linear within 100 gtol, a cylinder when an iso-line through the middle is
+    // straight, a sphere when exactly one family of iso-circles shares its centre; a cylinder or
+    // sphere only when the boundary points lie on it within 100 resTol times the geometric scale,
+    // dir then telling whether the oriented normal points away from the axis or centre (+1) or
+    // towards it. Empty unless of the shape asked for; FaceShapeAny gives the plain record for a
+    // curved face of no recognised kind. dir is +1 in every other outcome. A face outside the
+    // object raises "Face_index_not_valid" with "Face".
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
+    // The circle of the edge's curve, else of its polygon's curve, at the relative tolerance;
+    // empty when it is none.
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
     // Per edge the dimension its curve (else its polygon's curve) spans within 1e-6; 0 without.
@@ -178,6 +188,9 @@ public:
     std::shared_ptr<GeomSurf> getFaceSurface(int fac) const;
     // Empty for an edge without a curve.
     std::shared_ptr<GeomCurve3> getEdgeCurve(int edg) const;
+    // pts becomes the face's vertex coordinates followed by the point at half the arc length of
+    // each of its edges' polygons (a stored polygon failure is thrown).
+    void getFacBndPoints(int fac, std::vector<vnvec::DVec3>& pts) const;
     // flags resized to the face count: isSingularFac per face.
     void getSingularFaces(vnvec::TqBoolVector& flags) const;
     // Over the surface and sense, the edges' checksums in any order and the vertices' in the

@@ -260,16 +260,6 @@ void Geom3Real::getRealToVirtualMap(const std::vector<std::vector<int>>&, std::v
     }
 }
 
-std::shared_ptr<FaceShapeData> Geom3Real::getFaceShapeData(int, vngeom::Direction&, FaceShape) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-std::shared_ptr<CircularEdgeData> Geom3Real::getCircularData(int, double) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
 Array<double, 2> Geom3Real::faceParallelWorkPlane(int, const std::string&, bool) const
 {
     geom3realRefuseUnsupported(__LINE__);
