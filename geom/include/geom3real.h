@@ -147,11 +147,25 @@ public:
     // The circle of the edge's curve, else of its polygon's curve, at the relative tolerance;
     // empty when it is none.
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
+    // The work plane of a planar face (getFaceWorkPlane); "Face_index_not_valid" for a face
+    // outside the object, "You_must_specify_a_planar_face" unless its surface is linear within
+    // 100 gtol.
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
     // Per edge the dimension its curve (else its polygon's curve) spans within 1e-6; 0 without.
     std::vector<int> getEdgeSpannedDimension() const override;
+    // At the start (flag) or end vertex: X one unit along the edge's tangent, T one unit across
+    // it in the plane of the curve (else of its polygon's curve). "Edge_index_not_valid" for an
+    // edge outside the object, "You_must_specify_a_planar_curved_edge" without a plane.
     Array<double, 2> planarEdgeWorkPlane(int edg, bool flag) const override;
+    // The centre of the circle through both vertices and the curve's middle, X the start (flag)
+    // or end vertex, T the centre plus the unit normal; false, plane untouched, for an edge that
+    // is not circular. The edge is not checked.
     bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const override;
+    // The plane through a straight edge and its face's tangent plane, turned about the edge by
+    // value radians: O and X the start and end vertex (swapped and the angle negated without
+    // flag), T at the edge's length from O. Reseeds the kernel's generator with 1 and draws the
+    // test samples from it. Refusals: "Edge_index_not_valid", "Face_index_not_valid",
+    // "Face_not_adjacent_to_edge", "Edge_not_straight", "Tangent plane not well-defined.".
     Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const override;
     // real is not read: virt[d] = 0 .. getNumEnt(d) - 1 for d = 0 .. 3.
     void getRealToVirtualMap(const std::vector<std::vector<int>>& real, std::vector<std::vector<int>>& virt) const override;
@@ -188,6 +202,14 @@ public:
     std::shared_ptr<GeomSurf> getFaceSurface(int fac) const;
     // Empty for an edge without a curve.
     std::shared_ptr<GeomCurve3> getEdgeCurve(int edg) const;
+    // out becomes the work plane of face faces[0] - 1 (not checked; an empty list raises
+    // "Internal_geometry_error"): at "facecenter" the point at the middle of its parameter box,
+    // at "boxcorner" the point at the lowest parameters of its vertices ((0, 0) without any; a
+    // vanishing derivative taken a parameter tolerance away); X and T one unit along the u and
+    // v directions, or with axisFlag false along v and against u. Another corner raises
+    // "Internal_geometry_error".
+    void getFaceWorkPlane(const std::vector<int>& faces, const std::string& corner, bool axisFlag,
+                          Array<double, 2>& out) const;
     // pts becomes the face's vertex coordinates followed by the point at half the arc length of
     // each of its edges' polygons (a stored polygon failure is thrown).
     void getFacBndPoints(int fac, std::vector<vnvec::DVec3>& pts) const;
@@ -224,6 +246,8 @@ public:
 private:
     // The curve of the edge, else its polygon's first curve; null without either.
     const GeomCurve3* curveOrApprox(int edg, std::shared_ptr<GeomCurve3>& holder) const;
+    // The same; "Internal_geometry_error" without either.
+    const GeomCurve3& requiredCurve(int edg, std::shared_ptr<GeomCurve3>& holder) const;
     // Sorts the vertex numbers by coordinate d, then runs within tol by the next coordinate.
     void sortTolerant(std::vector<int>::iterator first, std::vector<int>::iterator last, int d, double tol) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tqgeom_export.h"
+#include "vnvec.h"
 
 #include <cstdint>
 #include <vector>
@@ -12,6 +13,8 @@ public:
     virtual ~Geom3Vtx();
     // Coordinate index (0 x, 1 y, 2 z).
     virtual double getCoord(int index) const = 0;
+    // The three coordinates.
+    vnvec::DVec3 getPoint() const { return {getCoord(0), getCoord(1), getCoord(2)}; }
     // Whether the vertex lies on no edge.
     virtual bool isIsolated() const = 0;
     // The region an isolated vertex lies in: a domain, 0 the exterior, a negative number a finite void.

@@ -260,29 +260,6 @@ void Geom3Real::getRealToVirtualMap(const std::vector<std::vector<int>>&, std::v
     }
 }
 
-Array<double, 2> Geom3Real::faceParallelWorkPlane(int, const std::string&, bool) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-
-Array<double, 2> Geom3Real::planarEdgeWorkPlane(int, bool) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-bool Geom3Real::getWorkPlaneFromCircularEdge(int, Array<double, 2>&, bool) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-Array<double, 2> Geom3Real::edgeFaceWorkPlane(int, int, double, bool) const
-{
-    geom3realRefuseUnsupported(__LINE__);
-}
-
-
-
 void Geom3Real::setTransformFromParentGeom(const vngeom::Transform& t) const
 {
     transformFromParent = std::make_shared<const vngeom::Transform>(t);

@@ -188,10 +188,8 @@ void Geom3Real::getFacBndPoints(int fac, std::vector<vnvec::DVec3>& pts) const
     const auto& edges = adjacency->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions)[fac];
     pts.clear();
     pts.reserve(static_cast<std::size_t>(vertices.size() + edges.size()));
-    for (int k = 0; k < vertices.size(); ++k) {
-        const Geom3Vtx* vertex = getVtx(vertices[k].first);
-        pts.emplace_back(vertex->getCoord(0), vertex->getCoord(1), vertex->getCoord(2));
-    }
+    for (int k = 0; k < vertices.size(); ++k)
+        pts.push_back(getVtx(vertices[k].first)->getPoint());
     for (int k = 0; k < edges.size(); ++k) {
         const EdgePolygon& polygon = *getEdgePolygon(edges[k].first, false);
         const double half = polygon.getArcLength() * 0.5;
