@@ -192,6 +192,26 @@ public:
                            const std::vector<std::shared_ptr<Geom>>& oldGeoms,
                            const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& oldIds);
 
+    // References. addAssocRef adds one reference to a present object ("TOLVEX_assertion_failure"
+    // otherwise); the list form goes in order and stops at the first failing ID, the earlier
+    // ones applied. removeAssoc gives one back: an absent ID changes nothing, the last reference
+    // takes the object out and gives back one reference on each of its parents.
+    void addAssocRef(const std::vector<int>& id);
+    void addAssocRef(const std::vector<std::vector<int>>& ids);
+    // Per position, in order: sign -1 gives back the reference on ids[i], +1 adds one, any other
+    // value leaves it alone. A sign list longer than the ID list is refused before any change.
+    void addRemoveRefs(const std::vector<std::vector<int>>& ids, const std::vector<int>& signs);
+    void removeAssoc(const std::vector<int>& id);
+    // Cuts the parent links of every object that neither is held from outside the graph nor
+    // descends from one that is; each cut link gives back its parent's reference. Broken links
+    // are refused with "TOLVEX_assertion_failure" before anything but the marks changes.
+    void cleanupGraph();
+    // The nodes sorted by ID with counts and map sizes, the deleted keys, the edges and any
+    // cycle, on the standard error stream; a parent that is not present is refused with
+    // "TOLVEX_assertion_failure" after the three sections. Writes only the nodes' visitValue.
+    void printAssocGraph() const;
+    int getNAssocObjects() const;
+
 private:
     friend class AssocOperation;
     friend struct AssocVersion;
@@ -224,6 +244,11 @@ private:
     // number), once per object and stamp.
     void detachLastParent(const std::vector<int>& id);
     void advanceVisitStamp(int n) { visitStamp += n; }
+    // Whether the object or one of its ancestors holds a reference from outside the graph, as
+    // counted in visitValue under the stamp s; evaluated once per object under the stamp t.
+    bool keepsHistory(AssocObject& object, int t) const;
+    // Reports each cycle met on the parent links from id; walked nodes carry visitValue 1.
+    void checkCycles(const std::vector<int>& id) const;
 
     ObjectTable objects;
     int visitStamp = 0;
