@@ -5,6 +5,7 @@
 #include "tqarray/array.h"
 #include "tqgeom_export.h"
 #include "vnvec.h"
+#include "vnvec/tqboolvector.h"
 
 #include <array>
 #include <memory>
@@ -139,6 +140,23 @@ public:
                                       const std::vector<vnvec::DVec3>& srcGuidePoints, double minScale2,
                                       double maxScale2, double tol, const std::vector<vnvec::DVec3>& dstGuidePoints,
                                       std::shared_ptr<vnutil::SimpleProgress>& progress);
+
+    // A face copy's input: exactly one destination face, at least one source face, an edge map
+    // whose one non-empty entry pairs a destination boundary edge with source boundary edges,
+    // no edge bounding more than two source faces, the source faces connected through edges.
+    // "Failed_to_deduce_transformation" naming the first check that fails; nothing changes.
+    void checkSourceTopology();
+    // Stores both sides' boundary components (each the lists edges, directions, entry vertices
+    // of one chain, with its closed flag), open ones completed; directions other than +1 and -1
+    // are stored as 0. "Failed_to_deduce_transformation" with "Source and destination are not
+    // compatible." for fewer source than destination components or different counts of closed
+    // ones, nothing stored then.
+    void checkFaceCompatibility(const std::vector<std::vector<std::vector<int>>>& srcComps,
+                                const std::vector<std::vector<std::vector<int>>>& dstComps,
+                                const vnvec::TqBoolVector& srcClosed, const vnvec::TqBoolVector& dstClosed);
+    // Appends to an open component the placeholder edge -1, the direction 0 and the far end
+    // vertex of its last edge (by the edge-to-vertex lists of adj); a closed one stays.
+    void completeOpenComponent(const AdjCache& adj, EdgComp& comp) const;
 
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.

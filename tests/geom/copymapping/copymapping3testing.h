@@ -5,6 +5,9 @@
 #include "geommesh.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
+#include "vnvec/tqboolvector.h"
 
 #include "thrown.h"
 
@@ -12,6 +15,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,10 +30,12 @@ public:
     using CopyMapping3::candKeys;
     using CopyMapping3::candMatrices;
     using CopyMapping3::candTranslations;
+    using CopyMapping3::compEdgMap;
     using CopyMapping3::dstAdj;
     using CopyMapping3::dstBndEdges;
     using CopyMapping3::dstBndVertices;
     using CopyMapping3::dstDomAdj;
+    using CopyMapping3::dstEdgComps;
     using CopyMapping3::dstEdgeMidpoint;
     using CopyMapping3::dstPointList;
     using CopyMapping3::edgeMidpointsSet;
@@ -39,10 +45,14 @@ public:
     using CopyMapping3::innerPointsSet;
     using CopyMapping3::oppositeDirection;
     using CopyMapping3::pointListsReady;
+    using CopyMapping3::reqDstEdge;
+    using CopyMapping3::reqEdgeOrient;
+    using CopyMapping3::reqSrcEdge;
     using CopyMapping3::srcAdj;
     using CopyMapping3::srcBndEdges;
     using CopyMapping3::srcBndVertices;
     using CopyMapping3::srcDomAdj;
+    using CopyMapping3::srcEdgComps;
     using CopyMapping3::srcEdgeMidpoint;
     using CopyMapping3::srcPointList;
     using CopyMapping3::transfKey;
@@ -54,6 +64,20 @@ public:
 
     // setAdjacency with both geometries' own adjacency.
     void adjacencyOfGeometries() { setAdjacency(adjacencyOf(srcGeom), adjacencyOf(dstGeom)); }
+
+    // checkFaceCompatibility with every component closed.
+    void closedComponents(const std::vector<std::vector<std::vector<int>>>& src,
+                          const std::vector<std::vector<std::vector<int>>>& dst)
+    {
+        checkFaceCompatibility(src, dst, allSet(src.size()), allSet(dst.size()));
+    }
+
+    static vnvec::TqBoolVector allSet(std::size_t n)
+    {
+        vnvec::TqBoolVector flags(static_cast<int>(n));
+        flags.setAll();
+        return flags;
+    }
 
     static std::shared_ptr<vngeom::Dom3Adj> adjacencyOf(const GeomMesh& g)
     {
@@ -94,6 +118,82 @@ inline std::shared_ptr<Tolvex3Part> stackedBlocks(double x = 0)
     }
     lower.numDomains = 2;
     return Tolvex3Part::fromTables(std::move(lower));
+}
+
+// A 3D part of free faces in the plane z = 0 (the exterior on both sides): vertices at the points,
+// straight edges from start to end, each face bounded by its (edge, code) pairs.
+inline std::shared_ptr<Tolvex3Part> planarFaces(const std::vector<vnvec::DVec3>& points,
+                                                const std::vector<std::pair<int, int>>& edges,
+                                                const std::vector<std::vector<std::pair<int, int>>>& faces)
+{
+    tqtolvexgeom::PartTables t;
+    t.sdim = 3;
+    for (const vnvec::DVec3& p : points)
+        t.vertices.push_back({p});
+    for (const auto& [a, b] : edges)
+        t.edges.push_back(tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(points[a], points[b]), 0,
+                                              (points[b] - points[a]).norm()));
+    for (const auto& bounds : faces) {
+        tqtolvexgeom::PartTables::Face face;
+        face.surface = std::make_shared<TolvexPlane>(vnvec::DVec3(-20, -20, 0), vnvec::DVec3(1, 0, 0),
+                                                     vnvec::DVec3(0, 1, 0), 0.0, 40.0, 0.0, 40.0);
+        face.umax = 40;
+        face.vmax = 40;
+        face.edges = bounds;
+        t.faces.push_back(face);
+    }
+    return Tolvex3Part::fromTables(std::move(t));
+}
+
+// The free rectangle face [x, x + w] x [0, h] of edges k from vertex k to k + 1; vertices
+// counter-clockwise from (x, 0), or clockwise from it.
+inline std::shared_ptr<Tolvex3Part> rectangleFace(double x, double w, double h, bool clockwise = false)
+{
+    std::vector<vnvec::DVec3> corners = {{x, 0, 0}, {x + w, 0, 0}, {x + w, h, 0}, {x, h, 0}};
+    if (clockwise)
+        std::swap(corners[1], corners[3]);
+    return planarFaces(corners, {{0, 1}, {1, 2}, {2, 3}, {3, 0}}, {{{0, 1}, {1, 1}, {2, 1}, {3, 1}}});
+}
+
+// The free disk of the radius about (x, 0, 0) in z = 0: with halves, vertex 0 at (x + r, 0, 0),
+// vertex 1 at (x - r, 0, 0), edge 0 the upper half circle from 0 to 1 and edge 1 the lower one
+// back; else one closed circle edge at vertex 0.
+inline std::shared_ptr<Tolvex3Part> diskFace(double x, double radius, bool halves)
+{
+    tqtolvexgeom::PartTables t;
+    t.sdim = 3;
+    const vnvec::DVec3 centre(x, 0, 0);
+    const auto circle = std::make_shared<TolvexArc3>(centre, vnvec::DVec3(1, 0, 0), vnvec::DVec3(0, 1, 0), radius,
+                                                     0.0, 2 * std::numbers::pi);
+    t.vertices.push_back({{x + radius, 0, 0}});
+    tqtolvexgeom::PartTables::Face face;
+    if (halves) {
+        t.vertices.push_back({{x - radius, 0, 0}});
+        t.edges = {tqtolvexgeom::edge3(0, 1, circle, 0, std::numbers::pi),
+                   tqtolvexgeom::edge3(1, 0, circle, std::numbers::pi, 2 * std::numbers::pi)};
+        face.edges = {{0, 1}, {1, 1}};
+    } else {
+        t.edges = {tqtolvexgeom::edge3(0, 0, circle, 0, 2 * std::numbers::pi)};
+        face.edges = {{0, 1}};
+    }
+    face.surface = std::make_shared<TolvexPlane>(centre - vnvec::DVec3(radius, radius, 0), vnvec::DVec3(1, 0, 0),
+                                                 vnvec::DVec3(0, 1, 0), 0.0, 2 * radius, 0.0, 2 * radius);
+    face.umax = 2 * radius;
+    face.vmax = 2 * radius;
+    t.faces.push_back(face);
+    return Tolvex3Part::fromTables(std::move(t));
+}
+
+// The closed boundary component of edges 0 .. n - 1, edge k entered at vertex k, all along.
+inline std::vector<std::vector<int>> loopComponent(int n)
+{
+    std::vector<std::vector<int>> lists(3);
+    for (int k = 0; k < n; ++k) {
+        lists[0].push_back(k);
+        lists[1].push_back(1);
+        lists[2].push_back(k);
+    }
+    return lists;
 }
 
 // f fails with one level from the source "copymapping3" with the key and the detail.
