@@ -1,7 +1,7 @@
 #include "copymapping3.h"
 
 #include "copymapping3detail.h"
-#include "edgepolygon.h"
+#include "copymappingdetail.h"
 #include "geommesh.h"
 #include "prop.h"
 
@@ -39,13 +39,7 @@ std::pair<int, int> copymapping3EdgeEnds(const DomAdj::AdjList& ends)
 // The point at half the arc length of the edge's polygon; a polygon's failure propagates.
 Array<double, 1> copymapping3Midpoint(const GeomMesh& g, int edge)
 {
-    copymapping3_detail::require3(edge >= 0 && edge < g.getNumEnt(1), __LINE__, "Edge number outside the geometry");
-    const std::shared_ptr<EdgePolygon>& polygon = g.getEdgePolygon(edge, false);
-    copymapping3_detail::require3(polygon != nullptr, __LINE__, "Edge without polygon");
-    polygon->checkError();
-    const double s = polygon->getArcLength() / 2;
-    vnvec::DVec3 x;
-    polygon->edgeChainEval(1, &s, 0, &x, nullptr, nullptr, nullptr);
+    const vnvec::DVec3 x = copymapping_detail::edgePoint(g, edge, copymapping_detail::arcLength(g, edge) / 2);
     Array<double, 1> out(3);
     for (int i = 0; i < 3; ++i)
         out[static_cast<std::size_t>(i)] = x[i];
@@ -77,8 +71,6 @@ CopyMapping3::CopyMapping3(const GeomMesh& g)
 }
 
 CopyMapping3::~CopyMapping3() = default;
-
-int CopyMapping3::deduceTransformation() { return 0; }
 
 const char* CopyMapping3::checkedEntityWord(int dim) const
 {

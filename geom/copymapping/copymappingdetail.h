@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exception.h"
+#include "vnvec.h"
 
 #include <string>
 
@@ -28,5 +29,7 @@ inline void require(bool holds, int line, const char* detail)
 
 // The arc length of the edge's polygon; a polygon's build failure propagates.
 double arcLength(const GeomMesh& g, int edge);
+// The 3D point of the edge's polygon at arc length s; a polygon's build failure propagates.
+vnvec::DVec3 edgePoint(const GeomMesh& g, int edge, double s);
 
 }  // namespace vngeom::copymapping_detail

@@ -80,6 +80,11 @@ std::vector<int> edgeVertices(const DomAdj::AdjLists& edgVtx, const std::vector<
 
 double copymapping_detail::arcLength(const GeomMesh& g, int edge) { return polygonOf(g, edge)->getArcLength(); }
 
+vnvec::DVec3 copymapping_detail::edgePoint(const GeomMesh& g, int edge, double s)
+{
+    return pointAt(*polygonOf(g, edge), s);
+}
+
 std::vector<double> CopyMapping::transformedSources(const Array<double, 2>& M, const std::vector<int>& srcVtx) const
 {
     const auto n = static_cast<std::size_t>(sdim);

@@ -64,7 +64,9 @@ public:
     // the anchor by more than 0.01, or the source points are collinear.
     bool computeTransformation(const double* srcPts, const double* dstPts, bool mirror) override;
     ~CopyMapping3() override;
-    // No deduction from the vertex map yet: 0, nothing changed.
+    // The transformation from the mapped destination boundary vertices: 1 by three of them,
+    // 2 by two of them and a walk along the boundary components (vertex and edge maps then
+    // built too), 0 when neither works (the last failed attempt's transformation stays).
     int deduceTransformation() override;
 
     // Anchor pairs from the ends of srcEdge and dstEdge: "opposite" pairs each start with the
@@ -157,6 +159,36 @@ public:
     // Appends to an open component the placeholder edge -1, the direction 0 and the far end
     // vertex of its last edge (by the edge-to-vertex lists of adj); a closed one stays.
     void completeOpenComponent(const AdjCache& adj, EdgComp& comp) const;
+
+    // The transformation and maps of a face copy anchored by vertex pairs (by position): the
+    // walk along the boundary components from the last pair, in both directions, each result
+    // verified and matching the required edge pair; of two the larger trace wins, +1 on a tie.
+    // "Failed_to_deduce_transformation" for a wrong count of pairs (one each, or two or more
+    // equal), a last vertex on no component (destination first), or no verified walk.
+    void deduceFromVertexPairs(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
+    // Walks sc from the last source vertex (+1 forwards, -1 backwards) and dc forwards from the
+    // last destination vertex, appending the vertex pair at every point where the source arc
+    // length, scaled, has covered a destination edge within tol, and once per destination edge
+    // the point pair at half its length (the point lists emptied first). False at an open end
+    // of sc, when the source overshoots a destination edge, or the walk ends between vertices.
+    bool pairVerticesAlongComponents(const EdgComp& sc, const EdgComp& dc, int orientation, std::vector<int>& srcVtx,
+                                     std::vector<int>& dstVtx, double scale, double tol,
+                                     std::vector<vnvec::DVec3>& srcPts, std::vector<vnvec::DVec3>& dstPts);
+    // The similarity of three independent pairs (pairs 0 and 1 and the first one off their line
+    // among the vertices then the points), unmirrored then mirrored, with the vertex and edge
+    // maps it gives. False, the maps restored, with the message naming the failed stage (the
+    // mirrored attempt's); true with an empty message.
+    bool deduceFromPointPairs(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx,
+                              const std::vector<vnvec::DVec3>& srcPts, const std::vector<vnvec::DVec3>& dstPts,
+                              std::string& message);
+    // The ascending edges (without -1) of the source components holding mapped source vertices:
+    // two for a closed component, one for an open one.
+    void collectMappedComponentEdges(std::vector<int>& out) const;
+    // Whether the edge map holds the required edge pair with the required orientation (any for
+    // 0); true when none is required.
+    bool matchesRequiredEdgePair() const;
+    // The first component whose vertices hold the vertex (an open chain's end included); -1.
+    int findComponentOfVertex(const std::vector<EdgComp>& comps, int vertex) const;
 
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.

@@ -165,15 +165,16 @@ inline std::shared_ptr<Tolvex3Part> diskFace(double x, double radius, bool halve
     const vnvec::DVec3 centre(x, 0, 0);
     const auto circle = std::make_shared<TolvexArc3>(centre, vnvec::DVec3(1, 0, 0), vnvec::DVec3(0, 1, 0), radius,
                                                      0.0, 2 * std::numbers::pi);
+    // The circle is parametrised by arc length.
+    const double half = std::numbers::pi * radius;
     t.vertices.push_back({{x + radius, 0, 0}});
     tqtolvexgeom::PartTables::Face face;
     if (halves) {
         t.vertices.push_back({{x - radius, 0, 0}});
-        t.edges = {tqtolvexgeom::edge3(0, 1, circle, 0, std::numbers::pi),
-                   tqtolvexgeom::edge3(1, 0, circle, std::numbers::pi, 2 * std::numbers::pi)};
+        t.edges = {tqtolvexgeom::edge3(0, 1, circle, 0, half), tqtolvexgeom::edge3(1, 0, circle, half, 2 * half)};
         face.edges = {{0, 1}, {1, 1}};
     } else {
-        t.edges = {tqtolvexgeom::edge3(0, 0, circle, 0, 2 * std::numbers::pi)};
+        t.edges = {tqtolvexgeom::edge3(0, 0, circle, 0, 2 * half)};
         face.edges = {{0, 1}};
     }
     face.surface = std::make_shared<TolvexPlane>(centre - vnvec::DVec3(radius, radius, 0), vnvec::DVec3(1, 0, 0),

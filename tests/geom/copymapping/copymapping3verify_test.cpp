@@ -95,9 +95,16 @@ TEST(CopyMapping3Verification, ChainFromTheNearestSourceVertex)
 
 TEST(CopyMapping3Verification, TransformationDeducedWhenMissing)
 {
-    FaceCopy c;
-    c.m->transfMatr.clear();
-    EXPECT_FALSE(c.m->verifyMapping());
+    // After reset, the maps filled again: the transformation comes from three mapped corners.
+    FaceCopy c(2);
+    const std::vector<int> vtxMap = c.m->vtxMap;
+    const std::vector<std::vector<int>> edgMap = c.m->edgMap;
+    c.m->reset();
+    c.m->vtxMap = vtxMap;
+    c.m->edgMap = edgMap;
+    EXPECT_TRUE(c.m->verifyMapping());
+    EXPECT_EQ(c.m->transfMatr, (std::vector<std::vector<double>>{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}}));
+    EXPECT_EQ(c.m->translVect, (std::vector<double>{5, 0, 0}));
 }
 
 }  // namespace
