@@ -117,7 +117,7 @@ void GeomAssembly::extractAss2PartIxMapping(int part, std::vector<std::vector<in
     for (int d = 0; d <= s; ++d) {
         const int m = a.getNumEnt(d);
         const int offset = d < s ? 0 : voids + 1;
-        out[d].resize(toSize(m), -1);
+        out[d].assign(toSize(m), -1);
         for (int j = 0; j < m; ++j) {
             const auto& [i, k] = ass2part[d][toSize(offset + j)];
             if (i == part)

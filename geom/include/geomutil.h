@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+class Geom;
+
 // The kernel's reproducible random numbers: seed = seed * 1103515245 + 12345 (mod 2^32), then
 // ((seed >> 16) & 32767) / 32767, in [0, 1] with both ends possible. One process-wide seed,
 // initially 1, drawn by one thread at a time.
@@ -50,5 +52,15 @@ TQGEOM_API void convertBezierRepToBsplineRep(int dim, const std::vector<double>&
 TQGEOM_API void initAss2partIx(const std::vector<int>& offsets, int nVoid,
                                const std::vector<std::vector<std::vector<int>>>& part2ass,
                                std::vector<std::vector<std::pair<int, int>>>& ass2part);
+
+// Whether the maps of the assembly geom are mutual inverses: below the top dimension D (geom's
+// space dimension) part2ass[d][p][l] = i for every entity i with ass2part[d][i] = (p, l); at D
+// part2ass[D][p][offsets[p] + l] = g for every domain g from -nVoid to geom's domain count with
+// ass2part[D][nVoid + g] = (p, l). A pair naming no part list or no position of its list, or an
+// ass2part slot shorter than geom's entity count, is a mismatch; the exterior of an assembly
+// without parts is consistent.
+TQGEOM_API bool checkAss2partIx(const Geom& geom, const std::vector<int>& offsets, int nVoid,
+                                const std::vector<std::vector<std::vector<int>>>& part2ass,
+                                const std::vector<std::vector<std::pair<int, int>>>& ass2part);
 
 }  // namespace vngeom

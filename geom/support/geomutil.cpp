@@ -2,6 +2,7 @@
 
 #include "commongeomutil.h"
 #include "exception.h"
+#include "geom.h"
 
 #include <algorithm>
 #include <atomic>
@@ -190,6 +191,51 @@ void initAss2partIx(const std::vector<int>& offsets, int nVoid,
             }
         }
     }
+}
+
+namespace {
+
+// Whether position l of part p's list at dimension d exists and holds a.
+bool holds(const std::vector<std::vector<std::vector<int>>>& part2ass, std::size_t d, int p, long l, int a)
+{
+    if (p < 0 || static_cast<std::size_t>(p) >= part2ass[d].size())
+        return false;
+    const std::vector<int>& list = part2ass[d][static_cast<std::size_t>(p)];
+    return l >= 0 && static_cast<std::size_t>(l) < list.size() && list[static_cast<std::size_t>(l)] == a;
+}
+
+}  // namespace
+
+bool checkAss2partIx(const Geom& geom, const std::vector<int>& offsets, int nVoid,
+                     const std::vector<std::vector<std::vector<int>>>& part2ass,
+                     const std::vector<std::vector<std::pair<int, int>>>& ass2part)
+{
+    const int D = geom.getSDim();
+    const std::size_t slots = static_cast<std::size_t>(D) + 1;
+    if (D < 0 || nVoid < 0 || part2ass.size() < slots || ass2part.size() < slots)
+        return false;
+    for (std::size_t d = 0; d < slots; ++d) {
+        const bool top = d == slots - 1;
+        const long first = top ? -static_cast<long>(nVoid) : 0;
+        const long last = geom.getNumEnt(static_cast<int>(d)) - (top ? 0 : 1);
+        const long base = top ? nVoid : 0;
+        if (last + base >= static_cast<long>(ass2part[d].size()))
+            return false;
+        for (long a = first; a <= last; ++a) {
+            const auto& [p, l] = ass2part[d][static_cast<std::size_t>(base + a)];
+            if (top && a == 0 && part2ass[d].empty())
+                continue;
+            long at = l;
+            if (top) {
+                if (p < 0 || static_cast<std::size_t>(p) >= offsets.size())
+                    return false;
+                at += offsets[static_cast<std::size_t>(p)];
+            }
+            if (!holds(part2ass, d, p, at, static_cast<int>(a)))
+                return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace vngeom

@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "geomassembly.h"
+#include "geomutil.h"
 #include "initializegeom.h"
 #include "prop.h"
 
@@ -155,6 +156,64 @@ TYPED_TEST(TwoParts, ExtractPartCopiesOnePart)
     const std::string source = s == 2 ? "geom2assembly" : "geom3assembly";
     for (int i : {-1, 2})
         expectInternalError([&] { a->extractPart(i, maps); }, source, "", "part " + std::to_string(i));
+}
+
+// One reused map list for two different parts: every entity of the other part is -1, whatever
+// the list held before.
+TYPED_TEST(TwoParts, ExtractPartIntoAReusedListMarksTheOtherPart)
+{
+    constexpr int s = TypeParam::SDIM;
+    const auto a = testassembly::twoParts<TypeParam>();
+    GeomassemblyLists maps;
+    a->extractPart(0, maps);
+    a->extractPart(1, maps);
+    Ints part;
+    for (int d = 0; d <= s; ++d) {
+        a->getEntityPartID(d, part);
+        if (d == s)
+            part.erase(part.begin());  // the lists start at domain 1
+        ASSERT_EQ(maps[d].size(), part.size()) << d;
+        for (std::size_t j = 0; j < part.size(); ++j)
+            EXPECT_EQ(maps[d][j] == -1, part[j] == 0) << d << " " << j;
+    }
+}
+
+// The map check: the built maps pass; a pair naming no part, a position outside its part's list,
+// another entity, or a slot shorter than the entity count fails; an assembly without parts
+// passes with its lone exterior entry.
+TYPED_TEST(TwoParts, MapCheckFindsBrokenMaps)
+{
+    constexpr int s = TypeParam::SDIM;
+    // The counts of counted, the maps of g.
+    const auto check = [](const Geom& counted, const TypeParam& g) {
+        return vngeom::checkAss2partIx(counted, g.nFiniteVoidsPart, g.nFiniteVoids, g.part2assIx, g.ass2partIx);
+    };
+    const auto a = testassembly::twoParts<TypeParam>();
+    EXPECT_TRUE(check(*a, *a));
+
+    const std::vector<std::pair<std::string, std::function<void(TypeParam&)>>> breaks = {
+        {"no such part", [](TypeParam& g) { g.ass2partIx[0][1] = {2, 0}; }},
+        {"negative part", [](TypeParam& g) { g.ass2partIx[1][0] = {-1, 0}; }},
+        {"beyond the list", [](TypeParam& g) { g.ass2partIx[0][0] = {0, 500}; }},
+        {"another entity", [](TypeParam& g) { g.ass2partIx[0][0] = {0, 1}; }},
+        {"domain part unknown", [](TypeParam& g) { g.ass2partIx[s][2] = {5, 1}; }},
+        {"void beyond the list", [](TypeParam& g) { g.ass2partIx[s][0] = {0, -2}; }},
+        {"domain swapped", [](TypeParam& g) { g.part2assIx[s][0][2] = 2; }},
+        {"slot short", [](TypeParam& g) { g.ass2partIx[1].pop_back(); }},
+        {"domain slot short", [](TypeParam& g) { g.ass2partIx[s].pop_back(); }},
+        {"no dimension", [](TypeParam& g) { g.part2assIx.pop_back(); }},
+    };
+    for (const auto& [label, breakIt] : breaks) {
+        const auto broken = std::dynamic_pointer_cast<TypeParam>(a->duplicate());
+        ASSERT_TRUE(broken) << label;
+        breakIt(*broken);
+        EXPECT_FALSE(check(*a, *broken)) << label;
+    }
+
+    const auto empty = assemblyOf<TypeParam>({});
+    EXPECT_EQ(empty->getNumDom(), 0);
+    EXPECT_EQ(empty->ass2partIx[s], (Pairs{{0, 0}}));
+    EXPECT_TRUE(check(*empty, *empty));
 }
 
 // The checked casts: assemblies come back as their mixin, sharing ownership; objects that are
