@@ -254,6 +254,9 @@ public:
     // As above for the triangle of the local corners p with the unit normal n.
     int segmentTriangleIntersection(const vnvec::DVec3 (&p)[3], const vnvec::DVec3& n, const LocalSegment& s,
                                     double& param) const;
+    // segmentTriangleIntersection for corners on one line or at one point, which have no inside:
+    // the segment crossing the corners' plane at param touches them there or not at all.
+    int degenerateContact(const vnvec::DVec3 (&p)[3], const LocalSegment& s, double param) const;
     // The local point lies in the tetrahedron of the local corners.
     bool pointInTet(int point, vnvec::DVec3* corners) const;
     // The local point lies on the side of the plane a, b, c that (b - a) x (c - a) points to.

@@ -173,6 +173,7 @@ int OctTree::segmentTriangleIntersection(const DVec3 (&p)[3], const DVec3& n, co
     const DVec3 e0 = p1 - p0, e1 = p2 - p0;
     const double g00 = dot(e0, e0), g01 = dot(e0, e1), g11 = dot(e1, e1);
     const double den = g01 * g01 - g00 * g11;
+    if (!(-den > 1e-14 * g00 * g11)) return degenerateContact(p, s, param);
     const double e0x = dot(e0, x), e1x = dot(e1, x);
     const double u = (g01 * e1x - g11 * e0x) / den;
     const double v = (g01 * e0x - g00 * e1x) / den;
@@ -181,6 +182,17 @@ int OctTree::segmentTriangleIntersection(const DVec3 (&p)[3], const DVec3& n, co
     if (param >= tol && param <= 1 - tol) return 3;
     const bool atCorner = (u < tol && (v < tol || v > 1 - tol)) || (u > 1 - tol && v < tol);
     return atCorner ? 2 : 3;
+}
+
+int OctTree::degenerateContact(const DVec3 (&p)[3], const LocalSegment& s, double param) const
+{
+    const DVec3 x = s.start + param * s.dir;
+    const int far = (p[1] - p[0]).norm2() >= (p[2] - p[0]).norm2() ? 1 : 2;
+    const int from = (p[3 - far] - p[far]).norm2() > (p[far] - p[0]).norm2() ? 3 - far : 0;
+    if (pointSegmentDistance2(x, LocalSegment(p[from], p[far])) > tol * tol) return 0;
+    if (param >= tol && param <= 1 - tol) return 3;
+    const auto at = [&](const DVec3& c) { return (x - c).norm2() <= tol * tol; };
+    return at(p[0]) || at(p[1]) || at(p[2]) ? 2 : 3;
 }
 
 bool OctTree::triangleIntersectionCareful(const Triangle& a, const Triangle& b) const

@@ -129,6 +129,43 @@ TEST(OctTreeQueryTest, SegmentContactTypes)
     }
 }
 
+TEST(OctTreeQueryTest, DegenerateTrianglesReportOnlyRealContact)
+{
+    // Triangle 0 has three corners on the x axis, the middle one listed first; triangle 1 all at one point.
+    Scene scene({{0, 0, 0}, {-0.5, 0, 0}, {0.5, 0, 0}, {0.2, 0.3, 0.1}, {0.2, 0.3, 0.1}, {0.2, 0.3, 0.1}});
+    scene.tree.addTriangle(MeshTri(0, 1, 2), 0, false);
+    scene.tree.addTriangle(MeshTri(3, 4, 5), 1, false);
+    struct Case {
+        const char* what;
+        DVec3 a, b;
+        int tri, type;  // type 0: not reported
+        double param;
+    };
+    const Case cases[] = {
+        {"across the line between corners", {0.3, -0.2, -0.2}, {0.3, 0.2, 0.2}, 0, 3, 0.5},
+        {"across the line beyond the outer corner", {0.7, -0.2, -0.2}, {0.7, 0.2, 0.2}, 0, 0, 0},
+        {"across the plane beside the line", {0.3, 0.4, -0.2}, {0.3, 0.4, 0.2}, 0, 0, 0},
+        {"far across the plane", {0.9, 0.9, -0.9}, {0.9, -0.9, 0.9}, 0, 0, 0},
+        {"ending at the outer corner", {-0.5, 0, 0}, {-0.5, 0.3, 0.4}, 0, 2, 0},
+        {"ending on the line", {0.1, 0, 0}, {0.1, 0.3, 0.4}, 0, 3, 0},
+        {"through the point", {-0.2, 0.1, 0.1}, {0.6, 0.5, 0.1}, 1, 3, 0.5},
+        {"ending at the point", {0.2, 0.3, 0.1}, {0.6, 0.6, 0.6}, 1, 2, 0},
+        {"passing the point", {-0.2, 0.1, 0.2}, {0.6, 0.5, 0.2}, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        OctTree::CrossingHits hits;
+        scene.tree.checkIntersection(c.a, c.b, hits);
+        if (c.type == 0) {
+            EXPECT_TRUE(std::none_of(hits.begin(), hits.end(), [&](const auto& h) { return h.tri == c.tri; })) << c.what;
+            continue;
+        }
+        ASSERT_EQ(hits.size(), 1) << c.what;
+        EXPECT_EQ(hits[0].tri, c.tri) << c.what;
+        EXPECT_EQ(hits[0].type, c.type) << c.what;
+        EXPECT_NEAR(hits[0].param, c.param, 1e-12) << c.what;
+    }
+}
+
 TEST(OctTreeQueryTest, SegmentQueryByPointsLeavesOutTheTrianglesAtItsEnds)
 {
     Scene scene(Scene::withTetrahedron({{0, -0.1, -0.9}}));
@@ -590,8 +627,8 @@ struct CrossingScene {
     }
 };
 
-// The walk of a copy of the root, which reads the cells themselves, and every stored triangle of
-// distinct corners tested, against the tree's answers.
+// The walk of a copy of the root, which reads the cells themselves, and every stored triangle
+// tested, collinear and coincident ones too, against the tree's answers.
 void expectCellAnswers(const CrossingScene& scene)
 {
     const OctTree::SubOct cells = scene.tree.root;
@@ -608,11 +645,10 @@ void expectCellAnswers(const CrossingScene& scene)
         for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot) {
             double param;
             const OctTree::Triangle& t = scene.tree.triangles[slot];
-            if (!t.isRemoved() && t.nodes[0] < 9000 && scene.tree.segmentTriangleIntersection(t, seg, param))
+            if (!t.isRemoved() && scene.tree.segmentTriangleIntersection(t, seg, param))
                 every.insert(slot);
         }
-        for (const auto& h : hits)
-            if (scene.tree.triangles[h.tri].nodes[0] < 9000) found.insert(h.tri);
+        for (const auto& h : hits) found.insert(h.tri);
         EXPECT_EQ(found, every) << a << " to " << b;
     }
 }
