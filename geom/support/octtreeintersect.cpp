@@ -119,7 +119,7 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
                 for (std::size_t k = from; k < to; ++k) {
                     const int slot = slots[k];
                     fresh[n] = slot;
-                    n += static_cast<int>(!marks.testAndSet(slot) & !box.misses(flat.boxes[slot]));
+                    n += static_cast<int>(!marks.testAndSet(slot)) & static_cast<int>(!box.misses(flat.boxes[slot]));
                 }
                 for (int k = 0; k < n; ++k) {
                     const octtree_detail::FlatTriangle& t = flat.triangles[fresh[k]];
