@@ -14,6 +14,7 @@
 #include "geom0.h"
 #include "geom1part.h"
 #include "geomassoc.h"
+#include "geommanager.h"
 #include "image.h"
 #include "imagewriter.h"
 #include "inplaceblockserialization.h"
@@ -295,6 +296,14 @@ void seedGeometry()
     seedEncoded("geom_objects", "interval", object(Geom1Part(1, ends, 3, 1e-10)));
     seedEncoded("geom_objects", "arc", object(arc));
     seedEncoded("geom_objects", "plane", object(plane));
+
+    // A root and a child of it with its map and a snapshot.
+    GeomManager manager;
+    const std::shared_ptr<Geom> derived = rectangle->duplicate();
+    derived->setAssocHistory(std::make_shared<AssocHistory>(vngeom::GeomAssoc::createIdentity({4, 4, 1}, false)));
+    manager.addAssoc({rectangle, derived}, {{1}, {2, 5}}, {{1}}, 2);
+    manager.getAssocObject({2, 5}).adjInfo = std::make_shared<AssocAdjInfo>(*derived);
+    seedEncoded("geom_objects", "geommanager", object(manager));
 
     std::vector<std::shared_ptr<Geom>> geoms{rectangle, point};
     const std::string binaryFile =

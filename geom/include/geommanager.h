@@ -147,9 +147,16 @@ public:
     GeomManager& operator=(const GeomManager&) = delete;
     ~GeomManager() override;
 
+    // The record of version 5: the present objects in table order; options are not used.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // Reads a record of version 0 to 5 into a new manager ("TOLVEX_assertion_failure" for a used
+    // one); another version is "Incompatible_native_file_version", a negative length or count
+    // "Internal_geometry_error". An ID met again keeps its first object; the objects read before
+    // a failure stay.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
+    // A fingerprint of the IDs, reference counts, parents, keep info, entity counts and the
+    // presence of snapshots, independent of the table's order; 0 for an empty graph.
     std::uint64_t calculateCheckSum() const override;
 
     const ObjectTable& getObjects() const { return objects; }

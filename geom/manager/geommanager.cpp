@@ -64,21 +64,6 @@ GeomManager::GeomManager(const GeomManager& other) : objects(other.objects.getNI
 
 GeomManager::~GeomManager() = default;
 
-void GeomManager::serializeRaw(OSerialStream&, vnbase::Prop&) const
-{
-    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
-}
-
-void GeomManager::deserializeRaw(ISerialStream&)
-{
-    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
-}
-
-std::uint64_t GeomManager::calculateCheckSum() const
-{
-    throw vnbase::Exception(geommanager_detail::source, __LINE__, "Not_yet_implemented");
-}
-
 std::string GeomManager::getClassID() const { return "GeomManager"; }
 
 bool GeomManager::hasAssoc(const std::vector<int>& id) const

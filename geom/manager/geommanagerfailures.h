@@ -14,6 +14,8 @@ inline constexpr const char* source = "geommanager";
     throw vnbase::Exception(source, line, key, detail);
 }
 
+[[noreturn]] inline void fail(int line, const char* key) { throw vnbase::Exception(source, line, key); }
+
 [[noreturn]] inline void assertionFailure(int line) { throw vnbase::Exception(source, line, "TOLVEX_assertion_failure"); }
 
 // "TOLVEX_assertion_failure" unless the invariant holds.

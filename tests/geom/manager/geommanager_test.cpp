@@ -30,7 +30,7 @@ TEST(GeomManager, NewManagerIsEmptyAtVersionZero)
     EXPECT_FALSE(manager.hasAssoc({1}));
     EXPECT_EQ(failure([&] { manager.getParents({1}); }), "TOLVEX_assertion_failure");
     EXPECT_EQ(failure([&] { manager.getAssocObject({1}); }), "TOLVEX_assertion_failure");
-    EXPECT_EQ(failure([&] { manager.calculateCheckSum(); }), "Not_yet_implemented");
+    EXPECT_EQ(manager.calculateCheckSum(), 0u);
 }
 
 TEST(GeomManager, CopyOfAnEmptyManagerHasNoSlots)

@@ -153,6 +153,27 @@ TEST_F(GeomManagerCleanup, KeepsEveryLineageHeldFromOutside)
     EXPECT_EQ(count({1}), 2);
 }
 
+TEST_F(GeomManagerCleanup, LongChainsAreWalkedWithoutRecursion)
+{
+    // Only the last object is held from outside; every walk climbs the whole chain.
+    constexpr int length = 20000;
+    const std::shared_ptr<Geom> derived = square(identityHistory({0}, counts));
+    addRoots({{0}});
+    for (int k = 1; k < length; ++k)
+        manager.addAssoc({derived}, {{k}}, {{k - 1}}, 0);
+    for (int k = 0; k + 1 < length; ++k)
+        manager.removeAssoc({k});
+    testing::internal::CaptureStderr();
+    manager.printAssocGraph();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed.find("Cycle"), std::string::npos);
+
+    manager.cleanupGraph();
+    EXPECT_EQ(manager.getNAssocObjects(), 2);
+    EXPECT_EQ(manager.getParents({length - 1}), (Ids{{length - 2}}));
+    EXPECT_TRUE(manager.getParents({length - 2}).empty());
+}
+
 TEST_F(GeomManagerCleanup, RefusesBrokenLinksBeforeAnyChange)
 {
     const struct {
