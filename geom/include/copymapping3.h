@@ -207,6 +207,48 @@ public:
     // ones stay strictly below absTol.
     bool sameTransformation3(const std::vector<std::vector<double>>& A, const std::vector<double>& t) const;
 
+    // The face map of the source domains' faces onto the destination domains' faces under the
+    // current vertex map, edge map and transformation: topologically through the mapped edges,
+    // patches left with several candidates by projecting a transformed point; through the inner
+    // points when the first destination domain has no vertices. "Internal_mesh_error" without
+    // the adjacency caches; "Failed_to_copy_mesh" when a patch gets no face.
+    void mapFaces(const std::vector<int>& srcDoms, const std::vector<int>& dstDoms);
+    // The topological pass: facMap reset, then patches of source faces joined through unmapped
+    // edges, each mapped once a single destination face touches the images of all its mapped
+    // edges. candidates gets per patch (groups) its last possible destination faces. False
+    // (nothing changed) without the caches, and when faces stay unmatched.
+    bool matchFacesByEdges(const std::vector<int>& srcDoms, const std::vector<int>& dstDoms,
+                           std::vector<std::vector<int>>& candidates, std::vector<std::vector<int>>& groups);
+    // The unused candidate nearest to the image of the face's first unmapped vertex (its inner
+    // point when every vertex is mapped), the earlier one on a tie; -1 when all are in use.
+    int closestFace(int srcFace, const std::vector<int>& cands);
+    // facMap reset, then each boundary source face onto the first face of the first destination
+    // domain within ten absolute tolerances of its transformed inner point; every such face must
+    // be hit and every source face on one source domain must find one.
+    void mapFacesByInnerPoints(const std::vector<int>& srcDoms, const std::vector<int>& dstDoms);
+
+    // The largest squared distance between two listed vertices, three coordinates; 0 below two.
+    static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);
+    // Whether the listed vertices lie on one line within tol, measured along the first axis on
+    // which the first far vertex differs by more than tol; false for none, true for one or two.
+    bool verticesCollinear(double tol, const Array<double, 2>& coords, const std::vector<int>& vertices) const;
+    // out = the entries of b (order and repeats kept) that occur in a.
+    static void commonVertices(const std::vector<int>& a, const std::vector<int>& b, std::vector<int>& out);
+    // out = the guide points of every run of collinear listed vertices.
+    void addCollinearGuidePoints(const GeomMesh& g, const Array<double, 2>& coords, const AdjCache& adj,
+                                 const std::vector<int>& vertices, const std::vector<int>& edges,
+                                 std::vector<vnvec::DVec3>& out) const;
+    // out = the guide points of the line through the anchor vertices a and b.
+    void addAnchorLineGuidePoints(const GeomMesh& g, const Array<double, 2>& coords, const AdjCache& adj,
+                                  const std::vector<int>& vertices, const std::vector<int>& edges, int a, int b,
+                                  std::vector<vnvec::DVec3>& out) const;
+    // Appends the points at half of |B - A| from the midpoint of AB, across the line, towards the
+    // listed edges at the line's vertices that leave it (a fixed side when none does); k is the
+    // line's first significant axis.
+    void addLineGuidePoints(const GeomMesh& g, const AdjCache& adj, const vnvec::DVec3& A, const vnvec::DVec3& B,
+                            int k, const std::vector<int>& lineVertices, const std::vector<int>& edges,
+                            std::vector<vnvec::DVec3>& out) const;
+
 protected:
     std::vector<EdgComp> srcEdgComps;
     std::vector<EdgComp> dstEdgComps;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <memory>
 #include <numbers>
@@ -38,6 +39,7 @@ public:
     using CopyMapping3::dstEdgComps;
     using CopyMapping3::dstEdgeMidpoint;
     using CopyMapping3::dstPointList;
+    using CopyMapping3::dstVtxCoord;
     using CopyMapping3::edgeMidpointsSet;
     using CopyMapping3::edgMap;
     using CopyMapping3::facMap;
@@ -55,6 +57,8 @@ public:
     using CopyMapping3::srcEdgComps;
     using CopyMapping3::srcEdgeMidpoint;
     using CopyMapping3::srcPointList;
+    using CopyMapping3::srcVtxCoord;
+    using CopyMapping3::tgtMapSrc;
     using CopyMapping3::transfKey;
     using CopyMapping3::transfMatr;
     using CopyMapping3::translVect;
@@ -195,6 +199,22 @@ inline std::vector<std::vector<int>> loopComponent(int n)
         lists[2].push_back(k);
     }
     return lists;
+}
+
+// A solid torus of radii 2 and 1 about z at the centre: one domain bounded by one face without
+// edges or vertices.
+inline std::shared_ptr<Tolvex3Part> solidTorus3(const vnvec::DVec3& centre)
+{
+    tqtolvexgeom::PartTables t;
+    t.sdim = 3;
+    tqtolvexgeom::PartTables::Face face;
+    face.down = 1;
+    face.surface = std::make_shared<TolvexTorus>(centre, vnvec::DVec3(0, 0, 1), vnvec::DVec3(1, 0, 0), 2.0, 1.0, 0.0,
+                                                 2 * M_PI, 0.0, 2 * M_PI);
+    face.umax = face.vmax = 2 * M_PI;
+    t.faces.push_back(face);
+    t.numDomains = 1;
+    return Tolvex3Part::fromTables(std::move(t));
 }
 
 // f fails with one level from the source "copymapping3" with the key and the detail.
