@@ -1,6 +1,7 @@
 #include "copymapping2.h"
 
 #include "copymapping2detail.h"
+#include "copymappingdetail.h"
 #include "domadj.h"
 #include "exception.h"
 #include "geommesh.h"
@@ -16,45 +17,12 @@ namespace vngeom {
 
 namespace {
 
-// One counter per entity of a geometry: how often the domains' lists name it.
-std::vector<int> copymapping2DomainCounts(const DomAdj::AdjLists& domLists, const std::vector<int>& domains,
-                                          int numEnt)
-{
-    std::vector<int> counts(static_cast<std::size_t>(std::max(numEnt, 0)), 0);
-    for (int d : domains)
-        for (const auto& [e, direction] : copymapping2_detail::listAt2(domLists, d + 1)) {
-            copymapping2_detail::require2(e >= 0 && static_cast<std::size_t>(e) < counts.size(), __LINE__,
-                                          "Entity outside the geometry");
-            ++counts[static_cast<std::size_t>(e)];
-        }
-    return counts;
-}
-
-std::vector<int> copymapping2DomainCounted(const std::vector<int>& counts)
-{
-    std::vector<int> out;
-    for (std::size_t e = 0; e < counts.size(); ++e)
-        if (counts[e] > 0)
-            out.push_back(static_cast<int>(e));
-    return out;
-}
-
 // The edges counted once whose edge-to-domain list has more than one entry.
 std::vector<int> copymapping2DomainBoundary(const std::vector<int>& counts, const DomAdj::AdjLists& edgDom)
 {
     std::vector<int> out;
     for (std::size_t e = 0; e < counts.size(); ++e)
         if (counts[e] == 1 && copymapping2_detail::listAt2(edgDom, static_cast<int>(e)).size() > 1)
-            out.push_back(static_cast<int>(e));
-    return out;
-}
-
-// The entities counted on both sides, over the first list's numbers.
-std::vector<int> copymapping2DomainShared(const std::vector<int>& first, const std::vector<int>& second)
-{
-    std::vector<int> out;
-    for (std::size_t e = 0; e < first.size() && e < second.size(); ++e)
-        if (first[e] > 0 && second[e] > 0)
             out.push_back(static_cast<int>(e));
     return out;
 }
@@ -93,11 +61,11 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
         fail2(__LINE__, "Failed_to_copy_mesh", "A source edge must be specified.");
 
     const std::vector<int> srcEdgCount =
-        copymapping2DomainCounts(cachedLists(srcAdj, 2, 1), srcEnts, srcGeom.getNumEnt(1));
+        copymapping_detail::entityCounts(cachedLists(srcAdj, 2, 1), srcEnts, 1, srcGeom.getNumEnt(1));
     const std::vector<int> dstEdgCount =
-        copymapping2DomainCounts(cachedLists(dstAdj, 2, 1), dstEnts, dstGeom.getNumEnt(1));
-    const std::vector<int> srcEdges = copymapping2DomainCounted(srcEdgCount);
-    const std::vector<int> dstEdges = copymapping2DomainCounted(dstEdgCount);
+        copymapping_detail::entityCounts(cachedLists(dstAdj, 2, 1), dstEnts, 1, dstGeom.getNumEnt(1));
+    const std::vector<int> srcEdges = copymapping_detail::countedEntities(srcEdgCount);
+    const std::vector<int> dstEdges = copymapping_detail::countedEntities(dstEdgCount);
     const std::vector<int> srcBoundary = copymapping2DomainBoundary(srcEdgCount, cachedLists(srcAdj, 1, 2));
     const std::vector<int> dstBoundary = copymapping2DomainBoundary(dstEdgCount, cachedLists(dstAdj, 1, 2));
     if (copymapping2DomainLoops(dstGeom, dstBoundary) != copymapping2DomainLoops(srcGeom, srcBoundary))
@@ -105,16 +73,16 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
               "Source and destination domains have different number of boundary loops.");
 
     const std::vector<int> srcVtxCount =
-        copymapping2DomainCounts(cachedLists(srcAdj, 2, 0), srcEnts, srcGeom.getNumEnt(0));
+        copymapping_detail::entityCounts(cachedLists(srcAdj, 2, 0), srcEnts, 1, srcGeom.getNumEnt(0));
     const std::vector<int> dstVtxCount =
-        copymapping2DomainCounts(cachedLists(dstAdj, 2, 0), dstEnts, dstGeom.getNumEnt(0));
-    const std::vector<int> srcVertices = copymapping2DomainCounted(srcVtxCount);
-    const std::vector<int> dstVertices = copymapping2DomainCounted(dstVtxCount);
+        copymapping_detail::entityCounts(cachedLists(dstAdj, 2, 0), dstEnts, 1, dstGeom.getNumEnt(0));
+    const std::vector<int> srcVertices = copymapping_detail::countedEntities(srcVtxCount);
+    const std::vector<int> dstVertices = copymapping_detail::countedEntities(dstVtxCount);
     std::vector<int> sharedEdges;
     std::vector<int> sharedVertices;
     if (sameGeom) {
-        sharedEdges = copymapping2DomainShared(srcEdgCount, dstEdgCount);
-        sharedVertices = copymapping2DomainShared(dstVtxCount, srcVtxCount);
+        sharedEdges = copymapping_detail::sharedEntities(srcEdgCount, dstEdgCount);
+        sharedVertices = copymapping_detail::sharedEntities(dstVtxCount, srcVtxCount);
         if (srcEdges.size() < dstEdges.size() || srcVertices.size() < dstVertices.size())
             fail2(__LINE__, "Failed_to_copy_mesh", incompatible);
     }

@@ -1,6 +1,7 @@
 #include "copymapping2.h"
 
 #include "copymapping2detail.h"
+#include "copymappingdetail.h"
 #include "exception.h"
 #include "geommesh.h"
 
@@ -11,48 +12,6 @@
 #include <vector>
 
 namespace vngeom {
-
-namespace {
-
-// One listed entity of an array copy with its size measures.
-struct Copymapping2EntityRecord {
-    std::vector<int> vertices;
-    std::vector<int> edges;
-    std::vector<int> boundary;
-    double spread = 0;
-    double lengthSq = 0;
-};
-
-std::vector<Copymapping2EntityRecord> copymapping2EntityRecords(const CopyMapping::EntityBoundaries& entities,
-                                                                const CopyMapping::EntityBoundaryEdges& boundaries,
-                                                                const GeomMesh& g, const Array<double, 2>& coords)
-{
-    std::vector<Copymapping2EntityRecord> records;
-    for (std::size_t k = 0; k < entities.size(); ++k) {
-        Copymapping2EntityRecord r;
-        r.vertices = entities[k].second.first;
-        r.edges = entities[k].second.second;
-        if (k < boundaries.size())
-            r.boundary = boundaries[k].second;
-        r.spread = CopyMapping2::maxSquaredDistance(coords, r.vertices);
-        const double length = CopyMapping::minEdgeLength(g, r.edges);
-        r.lengthSq = length * length;
-        records.push_back(std::move(r));
-    }
-    return records;
-}
-
-std::vector<int> copymapping2EntityVertexUnion(const std::vector<Copymapping2EntityRecord>& records)
-{
-    std::vector<int> out;
-    for (const auto& r : records)
-        out.insert(out.end(), r.vertices.begin(), r.vertices.end());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
-}
-
-}  // namespace
 
 void CopyMapping2::mapEntities(int dim)
 {
@@ -65,33 +24,33 @@ void CopyMapping2::mapEntities(int dim)
     EntityBoundaries entities;
     EntityBoundaryEdges boundaries;
     collectEntityBoundaries(srcAdj, srcEnts, dim, entities, boundaries);
-    const std::vector<Copymapping2EntityRecord> src =
-        copymapping2EntityRecords(entities, boundaries, srcGeom, srcVtxCoord);
+    const std::vector<copymapping_detail::EntityRecord> src =
+        copymapping_detail::entityRecords(entities, boundaries, srcGeom, srcVtxCoord, &maxSquaredDistance);
     entities.clear();
     boundaries.clear();
     collectEntityBoundaries(dstAdj, dstEnts, dim, entities, boundaries);
-    const std::vector<Copymapping2EntityRecord> dst =
-        copymapping2EntityRecords(entities, boundaries, dstGeom, dstVtxCoord);
+    const std::vector<copymapping_detail::EntityRecord> dst =
+        copymapping_detail::entityRecords(entities, boundaries, dstGeom, dstVtxCoord, &maxSquaredDistance);
 
     const char* scaleFailed = "Scaling factor evaluation failed";
     double maxSpreadSrc = 0;
     double minLengthSqSrc = std::numeric_limits<double>::infinity();
     for (const auto& r : src) {
-        if (r.spread == 0 || r.lengthSq == 0)
+        if (r.diameter2 == 0 || r.length2 == 0)
             fail2(__LINE__, "Internal_mesh_error", scaleFailed);
-        maxSpreadSrc = std::max(maxSpreadSrc, r.spread);
-        minLengthSqSrc = std::min(minLengthSqSrc, r.lengthSq);
+        maxSpreadSrc = std::max(maxSpreadSrc, r.diameter2);
+        minLengthSqSrc = std::min(minLengthSqSrc, r.length2);
     }
     double maxSpreadDst = 0;
     double minLengthSqDst = std::numeric_limits<double>::infinity();
     for (const auto& r : dst) {
-        maxSpreadDst = std::max(maxSpreadDst, r.spread);
-        minLengthSqDst = std::min(minLengthSqDst, r.lengthSq);
+        maxSpreadDst = std::max(maxSpreadDst, r.diameter2);
+        minLengthSqDst = std::min(minLengthSqDst, r.length2);
     }
     const double spreadRatio = maxSpreadDst / maxSpreadSrc;
     const double lengthRatio2 = minLengthSqDst / minLengthSqSrc;
-    const std::vector<int> srcVertices = copymapping2EntityVertexUnion(src);
-    const std::vector<int> dstVertices = copymapping2EntityVertexUnion(dst);
+    const std::vector<int> srcVertices = copymapping_detail::recordVertexUnion(src);
+    const std::vector<int> dstVertices = copymapping_detail::recordVertexUnion(dst);
     const double srcDiameter = maxSquaredDistance(srcVtxCoord, srcVertices);
     if (srcDiameter == 0)
         fail2(__LINE__, "Internal_mesh_error", scaleFailed);
@@ -102,8 +61,8 @@ void CopyMapping2::mapEntities(int dim)
     for (std::size_t d = 0; d < dst.size(); ++d)
         for (std::size_t s = 0; s < src.size(); ++s)
             if (src[s].vertices.size() >= dst[d].vertices.size() && src[s].edges.size() >= dst[d].edges.size() &&
-                dst[d].spread / src[s].spread <= lengthRatio2 + 0.01 &&
-                dst[d].lengthSq / src[s].lengthSq >= diameterRatio - 0.01)
+                dst[d].diameter2 / src[s].diameter2 <= lengthRatio2 + 0.01 &&
+                dst[d].length2 / src[s].length2 >= diameterRatio - 0.01)
                 partners[d].push_back(s);
 
     // Whether source record s maps onto destination record d under M; the maps are rebuilt.

@@ -1,9 +1,13 @@
 #pragma once
 
+#include "copymapping.h"
+#include "domadj.h"
 #include "exception.h"
+#include "tqarray/array.h"
 #include "vnvec.h"
 
 #include <string>
+#include <vector>
 
 class GeomMesh;
 
@@ -31,5 +35,31 @@ inline void require(bool holds, int line, const char* detail)
 double arcLength(const GeomMesh& g, int edge);
 // The 3D point of the edge's polygon at arc length s; a polygon's build failure propagates.
 vnvec::DVec3 edgePoint(const GeomMesh& g, int edge, double s);
+
+// How often the lists of the entities (at entity + off) name each of numEnt entities; an entity
+// outside the lists or the count is refused.
+std::vector<int> entityCounts(const DomAdj::AdjLists& lists, const std::vector<int>& ents, int off, int numEnt);
+// The entities counted at least once, ascending.
+std::vector<int> countedEntities(const std::vector<int>& counts);
+// The entities below both sizes counted on both sides, ascending.
+std::vector<int> sharedEntities(const std::vector<int>& a, const std::vector<int>& b);
+
+// One listed entity of an array copy with its size measures: the squared diameter of its
+// vertices and the squared length of its shortest edge.
+struct EntityRecord {
+    int entity = 0;
+    std::vector<int> vertices;
+    std::vector<int> edges;
+    std::vector<int> boundary;
+    double diameter2 = 0;
+    double length2 = 0;
+};
+// The records of collectEntityBoundaries' lists, the diameters measured by maxSquaredDistance.
+std::vector<EntityRecord> entityRecords(const CopyMapping::EntityBoundaries& entities,
+                                        const CopyMapping::EntityBoundaryEdges& boundaries, const GeomMesh& g,
+                                        const Array<double, 2>& coords,
+                                        double (*maxSquaredDistance)(const Array<double, 2>&, const std::vector<int>&));
+// The ascending union of the records' vertices.
+std::vector<int> recordVertexUnion(const std::vector<EntityRecord>& records);
 
 }  // namespace vngeom::copymapping_detail

@@ -14,6 +14,7 @@
 #include <vector>
 
 class GeomMesh;
+struct TnVnCopyData;
 namespace vnbase {
 class Prop;
 }
@@ -226,6 +227,17 @@ public:
     // domain within ten absolute tolerances of its transformed inner point; every such face must
     // be hit and every source face on one source domain must find one.
     void mapFacesByInnerPoints(const std::vector<int>& srcDoms, const std::vector<int>& dstDoms);
+
+    // The transformation and maps carrying the source entities of copyDim (3 domains, 2 faces)
+    // onto the one destination entity: the first ranked candidate under which every destination
+    // vertex, edge and (domains) face is matched. With wantCopyData every working candidate is
+    // appended to copyData and the object ends with copyData's first record.
+    void mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copyDim,
+                   std::shared_ptr<vnutil::SimpleProgress>& progress);
+    // One transformation for the array copy of equally many source and destination entities of
+    // copyDim, with tgtMapSrc the destination position of each source position and the maps of
+    // the last pair placed.
+    void mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgress>& progress);
 
     // The largest squared distance between two listed vertices, three coordinates; 0 below two.
     static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);
