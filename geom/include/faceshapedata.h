@@ -26,7 +26,7 @@ struct TQGEOM_API FaceShapeData {
     virtual bool checkPoints(const std::vector<vnvec::DVec3>& pts, double tol) const;
 };
 
-struct TQGEOM_API PlaneData : FaceShapeData {
+struct TQGEOM_API PlaneData final : FaceShapeData {
     PlaneData(const vnvec::DVec3& point, const vnvec::DVec3& normal);
 
     FaceShape getShape() const override;
@@ -36,7 +36,7 @@ struct TQGEOM_API PlaneData : FaceShapeData {
     vnvec::DVec3 normal;
 };
 
-struct TQGEOM_API CylinderData : FaceShapeData {
+struct TQGEOM_API CylinderData final : FaceShapeData {
     CylinderData(const vnvec::DVec3& axisPoint, double radius, const vnvec::DVec3& axis);
 
     FaceShape getShape() const override;
@@ -48,7 +48,7 @@ struct TQGEOM_API CylinderData : FaceShapeData {
     vnvec::DVec3 axis;
 };
 
-struct TQGEOM_API SphereData : FaceShapeData {
+struct TQGEOM_API SphereData final : FaceShapeData {
     SphereData(const vnvec::DVec3& center, double radius);
 
     FaceShape getShape() const override;

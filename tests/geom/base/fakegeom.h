@@ -26,6 +26,7 @@ class Fake : public Base {
 public:
     using Base::Base;
     using Base::attributes;
+    using Base::getVtxCoord;
     using Base::voidsLabeled;
 
     // Counts across threads; a copy starts again from 0.
@@ -297,6 +298,8 @@ public:
 
 class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public GeomVirtual {
 public:
+    using Fake3<FakeKind<Geom3>>::getVtxCoord;
+
     FakeVirtual3() { virtualGeom = true; }
     [[noreturn]] static void refuse() { throw vnbase::Exception("fakegeom", __LINE__, "Internal_geometry_error"); }
     void faceEval(int, double, double, int, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*) const override { refuse(); }
