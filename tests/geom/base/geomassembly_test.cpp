@@ -158,6 +158,103 @@ TYPED_TEST(TwoParts, ExtractPartCopiesOnePart)
         expectInternalError([&] { a->extractPart(i, maps); }, source, "", "part " + std::to_string(i));
 }
 
+// Part 0 with one void and two domains, part 1 with two voids and one domain: the voids part
+// after part from -3, the domains from 1, the exterior naming the last part.
+TYPED_TEST(TwoParts, VoidsOfSeveralPartsCountFromTheMostNegative)
+{
+    constexpr int s = TypeParam::SDIM;
+    auto twoVoids = testassembly::voidAndTwoDomains(s);
+    twoVoids.numVoids = 2;
+    twoVoids.numDomains = 1;
+    for (auto& e : twoVoids.edges)
+        if (e.down == 2)
+            e.down = -2;
+    for (auto& f : twoVoids.faces)
+        if (f.down == 2)
+            f.down = -2;
+    const auto a = assemblyOf<TypeParam>(
+        {testassembly::part(testassembly::voidAndTwoDomains(s)), testassembly::part(twoVoids)});
+    EXPECT_EQ(a->getNumFiniteVoids(), 3);
+    EXPECT_EQ(a->getNumDom(), 3);
+    EXPECT_EQ(a->nFiniteVoidsPart, (Ints{1, 2}));
+    EXPECT_EQ(a->part2assIx[s], (GeomassemblyLists{{-3, 0, 1, 2}, {-2, -1, 0, 3}}));
+    EXPECT_EQ(a->ass2partIx[s], (Pairs{{0, -1}, {1, -2}, {1, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
+    Ints out;
+    a->getEntityPartID(s, out);
+    EXPECT_EQ(out, (Ints{1, 0, 0, 1}));
+    a->checkValidityImpl(0);
+}
+
+// The records and boxes of assembly entities come from the owning part under its own numbers;
+// a map broken through the accessors fails the validity check; a part of another dimension is
+// refused by setPart.
+TYPED_TEST(TwoParts, EntitiesAnswerThroughTheirPart)
+{
+    constexpr int s = TypeParam::SDIM;
+    const auto a = testassembly::twoParts<TypeParam>();
+    const int n0 = a->parts[0]->getNumVtx();
+    EXPECT_EQ(a->getVtx(n0 + 1), a->parts[1]->getVtx(1));
+    EXPECT_EQ(a->getEdg(n0 - 1), a->parts[0]->getEdg(n0 - 1));
+    Array<double, 2> lo, hi, partLo, partHi;
+    a->getSubMinMaxCoord(3, lo, hi, GeomMesh::FirstBox);
+    a->parts[1]->getSubMinMaxCoord(1, partLo, partHi, GeomMesh::FirstBox);
+    ASSERT_EQ(lo.numel(), partLo.numel());
+    for (std::size_t i = 0; i < lo.numel(); ++i)
+        EXPECT_EQ(lo.data()[i], partLo.data()[i]) << i;
+    EXPECT_GE(lo.numel(), 1u);
+
+    a->getAss2PartIxRef()[0][0] = {0, 1};
+    const vnbase::Exception e = thrownBy([&] { a->checkValidityImpl(0); });
+    EXPECT_EQ(e.getMessage(0), "The_checked_geometry_is_invalid");
+    EXPECT_EQ(e.getFile(0), s == 2 ? "geom2assembly" : "geom3assembly");
+
+    const std::shared_ptr<Geom> other = testassembly::part(testassembly::unitBox(5 - s));
+    const vnbase::Exception wrong = thrownBy([&] { a->setPart(0, other); });
+    EXPECT_EQ(wrong.getDetail(0), s == 2 ? "Geom2Part object expected" : "Geom3Part object expected");
+    const auto same = testassembly::part(testassembly::unitBox(s));
+    a->setPart(0, same);
+    EXPECT_EQ(a->getPart(0).get(), dynamic_cast<GeomPart*>(same.get()));
+}
+
+// Explicit maps: the lists as given, no voids whatever the parts report, the largest
+// tolerances; maps of another shape are refused.
+TYPED_TEST(TwoParts, ExplicitMapsGiveNoVoidsAndTheLargestTolerances)
+{
+    constexpr int s = TypeParam::SDIM;
+    using Part = typename TypeParam::Parts::value_type::element_type;
+    typename TypeParam::Parts list;
+    const auto source = testassembly::twoParts<TypeParam>();
+    for (const auto& p : source->parts)
+        list.push_back(std::dynamic_pointer_cast<Part>(p->duplicate()));
+    list[0]->init(list[0]->getType(), 1e-3, 1e-9);
+    list[1]->init(list[1]->getType(), 1e-5, 2e-3);
+    typename TypeParam::PartMaps maps(2, GeomassemblyLists(s + 1));
+    int next[4] = {0, 0, 0, 1};
+    for (std::size_t p = 0; p < 2; ++p) {
+        std::vector<int> n;
+        list[p]->getNEnt(n);
+        for (int d = 0; d < s; ++d)
+            for (int k = 0; k < n[d]; ++k)
+                maps[p][d].push_back(next[d]++);
+        maps[p][s].push_back(0);
+        for (int k = 0; k < list[p]->getNumDom(); ++k)
+            maps[p][s].push_back(next[3]++);
+    }
+    const TypeParam a(-1, list, maps);
+    EXPECT_EQ(a.getNumFiniteVoids(), 0);
+    EXPECT_EQ(a.nFiniteVoidsPart, (Ints{0, 0}));
+    EXPECT_EQ(a.part2assIx[s][0], (Ints{0, 1, 2}));
+    EXPECT_EQ(a.ass2partIx[s], (Pairs{{1, 0}, {0, 1}, {0, 2}, {1, 1}}));
+    EXPECT_EQ(a.getNumDom(), 3);
+    EXPECT_EQ(a.getGTol(), 1e-3);
+    EXPECT_EQ(a.getResTol(), 2e-3);
+    EXPECT_EQ(a.getNumVtx(), next[0]);
+
+    maps.pop_back();
+    const vnbase::Exception e = thrownBy([&] { TypeParam broken(-1, list, maps); });
+    EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+}
+
 // One reused map list for two different parts: every entity of the other part is -1, whatever
 // the list held before.
 TYPED_TEST(TwoParts, ExtractPartIntoAReusedListMarksTheOtherPart)

@@ -15,87 +15,62 @@
 #include <utility>
 #include <vector>
 
-// An assembly of the tests over the 2D or 3D assembly class: a list of parts and the index maps,
-// the mixin's slots answered from them and the counts read from the maps (vertices and edges,
-// in 3D faces, the sizes of their maps; domains the domain map's size less the voids less 1).
-// The other slots are those of Fake. A duplicate is a new assembly of duplicated parts with
-// copied maps and the base state of this one.
+// An assembly of the tests over the 2D or 3D assembly class: the parts, maps, counts, records
+// and checks are the class's own, the other slots those of Fake. A duplicate is a new assembly
+// of duplicated parts with copied maps and the base state of this one.
 template <class Shell>
-using AssemblyBase = std::conditional_t<std::is_base_of_v<Geom2, Shell>, Fake<FakeRecords2<Shell>>, Fake<Shell>>;
+using AssemblyBase = std::conditional_t<std::is_base_of_v<Geom2, Shell>, Fake<Fake2<Shell>>, Fake<Shell>>;
 
 template <class Shell>
 class AssemblyOfParts : public FakeReal<AssemblyBase<Shell>> {
 public:
     static constexpr int SDIM = std::is_base_of_v<Geom3, Shell> ? 3 : 2;
-    using typename GeomAssembly::Ass2PartIx;
-    using typename GeomAssembly::Part2AssIx;
+    using Shell::ass2partIx;
+    using Shell::nFiniteVoids;
+    using Shell::nFiniteVoidsPart;
+    using Shell::part2assIx;
+    using Shell::parts;
 
-    std::vector<std::shared_ptr<Geom>> parts;
-    Ass2PartIx ass2partIx;
-    Part2AssIx part2assIx;
-    std::vector<int> nFiniteVoidsPart;
-    int nFiniteVoids = 0;
-
-    AssemblyOfParts()
+    AssemblyOfParts() { fakeCounts(); }
+    // The explicit-map construction of the class.
+    AssemblyOfParts(int type, typename Shell::Parts& list, typename Shell::PartMaps& maps)
+        : FakeReal<AssemblyBase<Shell>>(type, list, maps)
     {
-        this->sdim = SDIM;
-        this->numEnt = this->freeIsol = std::vector<int>(SDIM + 1, 0);
+        fakeCounts();
     }
 
     // The parts, then initIndexMaps.
-    void setParts(std::vector<std::shared_ptr<Geom>> list)
+    void setParts(const std::vector<std::shared_ptr<Geom>>& list)
     {
-        parts = std::move(list);
-        initIndexMaps();
+        parts.clear();
+        for (const auto& part : list)
+            parts.push_back(std::dynamic_pointer_cast<typename Shell::Parts::value_type::element_type>(part));
+        this->initIndexMaps();
     }
 
-    const Ass2PartIx& getAss2PartIxRef() const override { return ass2partIx; }
-    const Part2AssIx& getPart2AssIxRef() const override { return part2assIx; }
-    const std::vector<int>& getNFiniteVoidsPartRef() const override { return nFiniteVoidsPart; }
-    Ass2PartIx& getAss2PartIxRef() override { return ass2partIx; }
-    Part2AssIx& getPart2AssIxRef() override { return part2assIx; }
-    std::vector<int>& getNFiniteVoidsPartRef() override { return nFiniteVoidsPart; }
-    int& getNFiniteVoidsRef() override { return nFiniteVoids; }
-    std::shared_ptr<GeomPart> getPart(int i) const override
-    {
-        auto part = parts.at(static_cast<std::size_t>(i));
-        return geompart_cast(part);
-    }
-    void setPart(int i, const std::shared_ptr<Geom>& part) override { parts.at(static_cast<std::size_t>(i)) = part; }
     void duplicateAssembly(GeomAssembly& target) const override
     {
         auto& copy = dynamic_cast<AssemblyOfParts&>(target);
         copy.parts.clear();
         for (const auto& part : parts)
-            copy.parts.push_back(part->duplicate());
+            copy.parts.push_back(
+                std::dynamic_pointer_cast<typename Shell::Parts::value_type::element_type>(part->duplicate()));
         copy.ass2partIx = ass2partIx;
         copy.part2assIx = part2assIx;
         copy.nFiniteVoidsPart = nFiniteVoidsPart;
         copy.nFiniteVoids = nFiniteVoids;
     }
-    void initIndexMaps() override
-    {
-        ass2partIx.assign(SDIM + 1, {});
-        part2assIx.assign(SDIM + 1, {});
-        for (int d = 0; d <= SDIM; ++d)
-            this->updateAssemIndexMaps(d);
-    }
 
-    int getNumParts() const override { return static_cast<int>(parts.size()); }
-    int getNumEnt(int d) const override
+    int getNumEnt(int d) const override { return Shell::getNumEnt(d); }
+    int getNumVtx() const override { return Shell::getNumVtx(); }
+    int getNumEdg() const override { return Shell::getNumEdg(); }
+    int getNumDom() const override { return Shell::getNumDom(); }
+    int getNumFiniteVoids() const override { return Shell::getNumFiniteVoids(); }
+    void getSubMinMaxCoord(int dom, Array<double, 2>& lo, Array<double, 2>& hi, GeomMesh::BoxType type) const override
     {
-        if (d >= SDIM)
-            return getNumDom();
-        return d < static_cast<int>(ass2partIx.size()) ? static_cast<int>(ass2partIx[d].size()) : 0;
+        Shell::getSubMinMaxCoord(dom, lo, hi, type);
     }
-    int getNumVtx() const override { return getNumEnt(0); }
-    int getNumEdg() const override { return getNumEnt(1); }
-    int getNumDom() const override
-    {
-        return static_cast<int>(ass2partIx.size()) > SDIM ? static_cast<int>(ass2partIx[SDIM].size()) - nFiniteVoids - 1
-                                                          : 0;
-    }
-    int getNumFiniteVoids() const override { return nFiniteVoids; }
+    void checkValidityImpl(double tol) const override { Shell::checkValidityImpl(tol); }
     std::shared_ptr<Geom> duplicate() const override
     {
         auto copy = fresh();
@@ -107,17 +82,33 @@ public:
 protected:
     // A new assembly of the most derived class, without parts.
     virtual std::shared_ptr<AssemblyOfParts> fresh() const = 0;
+
+private:
+    void fakeCounts()
+    {
+        this->sdim = SDIM;
+        this->numEnt = this->freeIsol = std::vector<int>(SDIM + 1, 0);
+    }
 };
 
 class TestAssembly2 final : public AssemblyOfParts<Geom2Assembly> {
+public:
+    using AssemblyOfParts::AssemblyOfParts;
+
 protected:
     std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly2>(); }
 };
 
-class TestAssembly3 final : public FakeReal3<Fake3<AssemblyOfParts<Geom3Assembly>>> {
+class TestAssembly3 final : public Fake3<AssemblyOfParts<Geom3Assembly>> {
 public:
-    int getNumFac() const override { return getNumEnt(2); }
+    using Fake3::Fake3;
+    int getNumFac() const override { return Geom3Assembly::getNumFac(); }
     std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
+    double edgeMaxFaceAngleSingle(int, int, int, int, bool, vngeom::Direction,
+                                  const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>&) const override
+    {
+        return 0;
+    }
 
 protected:
     std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly3>(); }
