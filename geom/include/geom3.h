@@ -16,6 +16,7 @@
 #include <vector>
 
 class EdgePolygon;
+class Geom2;
 class GeomSurf;
 struct CircularEdgeData;
 struct FaceShapeData;
@@ -265,6 +266,36 @@ public:
     // The same with the kernel's revolve (opts, out, flag 1), the union's history composed with 0
     // and "The_union_between_input_and_revolved_geometry_failed".
     static std::shared_ptr<Geom> revolveFaces(std::shared_ptr<Geom3> geom, vnbase::Prop& opts, vnbase::Prop& out);
+
+    // Geom::partitionEntities of the faces at dimension 2, failures thrown.
+    static std::shared_ptr<Geom> partitionFaces(std::shared_ptr<Geom>& geom, const std::vector<int>& faces,
+                                                const std::vector<std::vector<std::shared_ptr<Geom>>>& tools,
+                                                vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // Per face the segments or disks joining each of its selected vertices to the nearest other
+    // one (ties to the smaller number), and its vertex pairs flattened in ascending order. Refused
+    // before anything is built: a face or vertex outside the object ("Face_index_not_valid" /
+    // "Vertex_index_not_valid"). A face with fewer than two selected vertices gives
+    // "Each_selected_face_must_be_adjacent_to_at_least_two_selected_vertices", a vertex on no
+    // selected face or repeated "Each_selected_vertex_must_be_adjacent_to_a_selected_face".
+    void createPartitioningObjectsFromVtx(const std::vector<int>& faces, const std::vector<int>& vertices,
+                                          std::vector<std::vector<std::shared_ptr<Geom>>>& objects,
+                                          std::vector<std::vector<int>>& pairs) const;
+    // One object per pair in order: the straight segment on a planar face whose surface passes
+    // through both vertices within 1e-7 times the scale, else the disk through both vertices in
+    // the plane of the chord and the mean face normal. coords: 3 x vertices. Numbers outside the
+    // object or the array are refused as above.
+    std::vector<std::shared_ptr<Geom>> createPartitioningObjectsFromVtxPairs(
+        int face, const Array<double, 2>& coords, const std::set<std::pair<int, int>>& pairs) const;
+    // plane (3 x 3): origin base, x along the coordinate axis least aligned with the unit normal
+    // made orthogonal to it, y = normal x x; "TOLVEX_assertion_failure" when no component of
+    // the normal is below 1 in magnitude.
+    static void createWorkPlaneFromBaseNormal(const vnvec::DVec3& base, const vnvec::DVec3& normal,
+                                              Array<double, 2>& plane);
+    // The square of side four times the largest extent of box (3 x 2: lower corner, extent; 1
+    // for an empty box) in the plane, centred at the projection of the box centre.
+    static std::shared_ptr<Geom3> createPartitioningRectangle(const Array<double, 2>& box, const Array<double, 2>& plane);
+    // The kernel's embedInWorkPlane of geom with "wrkpln" = a copy of plane (3 x 3).
+    static std::shared_ptr<Geom3> embedInPlane(const std::shared_ptr<Geom2>& geom, const Array<double, 2>& plane);
 
 protected:
     // One entry per face once setupVirtFacTopo ran.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,9 @@ std::shared_ptr<TolvexCurve3> embeddedCurve(const TolvexCurve2& c, const PlaneFr
         const CurveJet j = jetAt(c, t0);
         const double r = 1 / j.ddx.norm();
         const DVec2 centre = j.x + j.ddx * (r * r), radial = j.x - centre;
-        const double sweep = (t1 - t0) / r * (cross(radial, j.dx) < 0 ? -1 : 1);
+        // The full turn of a circle survives the rounding of its arc length over its radius.
+        const double turn = std::min((t1 - t0) / r, 2 * std::numbers::pi);
+        const double sweep = turn * (cross(radial, j.dx) < 0 ? -1 : 1);
         const DVec3 c3 = f.point(centre.x(), centre.y());
         return std::make_shared<TolvexArc3>(c3, f.vector(radial.x(), radial.y()),
                                             f.vector(-radial.y(), radial.x()), r, 0.0, sweep);

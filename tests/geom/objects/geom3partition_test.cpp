@@ -1,0 +1,268 @@
+#include "geom3.h"
+
+#include "../base/standinkernel.h"
+#include "geom3realtesting.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "stubkit/recorder.h"
+#include "thrown.h"
+#include "tqarray/array.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using tqtolvexgeom::PartTables;
+using vnvec::DVec3;
+using PartitionObjects = std::vector<std::vector<std::shared_ptr<Geom>>>;
+
+std::shared_ptr<Geom3> partitionBlock() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1})); }
+
+DVec3 partitionColumn(const Array<double, 2>& a, int col) { return DVec3(a(0, col), a(1, col), a(2, col)); }
+
+// The vertex coordinates of an object, sorted.
+std::vector<std::vector<double>> partitionVertices(const Geom& g)
+{
+    Array<double, 2> x;
+    g.getVtxCoord(x);
+    std::vector<std::vector<double>> out;
+    for (std::size_t k = 0; k < x.dim(1); ++k)
+        out.push_back({x(0, k), x(1, k), x(2, k)});
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void expectNear(const DVec3& a, const DVec3& b, const std::string& what)
+{
+    EXPECT_LT((a - b).norm(), 1e-12) << what;
+}
+
+std::vector<std::string> partitionCalls(const std::string& op)
+{
+    std::vector<std::string> out;
+    for (const std::string& line : tqstub::calls())
+        if (line.rfind(op + "(", 0) == 0)
+            out.push_back(line);
+    return out;
+}
+
+class PartitionVtxTest : public StandInKernelTest {};
+
+TEST_F(PartitionVtxTest, WorkPlaneTakesTheLeastAlignedAxis)
+{
+    struct Case {
+        DVec3 normal, x, y;
+    };
+    const Case cases[] = {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    const DVec3 base(1, 2, 3);
+    for (const Case& c : cases) {
+        Array<double, 2> plane;
+        Geom3::createWorkPlaneFromBaseNormal(base, c.normal, plane);
+        ASSERT_EQ(plane.dim(0), 3u);
+        ASSERT_EQ(plane.dim(1), 3u);
+        expectNear(partitionColumn(plane, 0), base, "origin");
+        expectNear(partitionColumn(plane, 1) - base, c.x, "x axis");
+        expectNear(partitionColumn(plane, 2) - base, c.y, "y axis");
+    }
+    // A general normal: an orthonormal frame around it.
+    const DVec3 n = DVec3(1, 2, 2) / 3;
+    Array<double, 2> plane;
+    Geom3::createWorkPlaneFromBaseNormal(base, n, plane);
+    const DVec3 u = partitionColumn(plane, 1) - base, w = partitionColumn(plane, 2) - base;
+    EXPECT_NEAR(u.norm(), 1, 1e-12);
+    EXPECT_NEAR(dot(u, n), 0, 1e-12);
+    expectNear(cross(n, u), w, "y = n x x");
+
+    EXPECT_EQ(thrownBy([&] { Geom3::createWorkPlaneFromBaseNormal(base, DVec3(1, 1, 1), plane); }).getMessage(0),
+              "TOLVEX_assertion_failure");
+}
+
+TEST_F(PartitionVtxTest, RectangleIsTheSquareAroundTheProjectedBoxCentre)
+{
+    Array<double, 2> plane, box(3, 2);
+    Geom3::createWorkPlaneFromBaseNormal(DVec3(0, 0, 0), DVec3(0, 0, 1), plane);
+    const auto unit = Geom3::createPartitioningRectangle(box, plane);
+    EXPECT_EQ(partitionCalls("ITolvexGeomUtil::createRectangle"),
+              std::vector<std::string>{"ITolvexGeomUtil::createRectangle(2, \"bezier\", -2, 2, -2, 2)"});
+    EXPECT_EQ(partitionVertices(*unit),
+              (std::vector<std::vector<double>>{{-2, -2, 0}, {-2, 2, 0}, {2, -2, 0}, {2, 2, 0}}));
+
+    // Box [1, 2] x [0, 3] x [5, 6], centre (1.5, 1.5, 5.5), largest extent 3: side 12 in z = 1.
+    tqstub::clear();
+    Geom3::createWorkPlaneFromBaseNormal(DVec3(0, 0, 1), DVec3(0, 0, 1), plane);
+    const double values[3][2] = {{1, 1}, {0, 3}, {5, 1}};
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 2; ++k)
+            box(i, k) = values[i][k];
+    const auto square = Geom3::createPartitioningRectangle(box, plane);
+    EXPECT_EQ(partitionCalls("ITolvexGeomUtil::createRectangle"),
+              std::vector<std::string>{"ITolvexGeomUtil::createRectangle(2, \"bezier\", -4.5, 7.5, -4.5, 7.5)"});
+    EXPECT_EQ(partitionVertices(*square),
+              (std::vector<std::vector<double>>{{-4.5, -4.5, 1}, {-4.5, 7.5, 1}, {7.5, -4.5, 1}, {7.5, 7.5, 1}}));
+}
+
+TEST_F(PartitionVtxTest, NearestVertexPairsOfABlockFace)
+{
+    struct Case {
+        std::vector<int> vertices;
+        std::vector<int> pairs;
+    };
+    // Top face: 4 (0, 0, 1), 5 (1, 0, 1), 6 (1, 1, 1), 7 (0, 1, 1). With all four, every vertex
+    // has two partners at distance 1 and takes the smaller.
+    const Case cases[] = {
+        {{4, 6}, {4, 6}},
+        {{6, 4, 5}, {4, 5, 5, 6}},
+        {{4, 5, 6, 7}, {4, 5, 4, 7, 5, 6}},
+    };
+    const auto block = partitionBlock();
+    for (const Case& c : cases) {
+        PartitionObjects objects;
+        std::vector<std::vector<int>> pairs;
+        block->createPartitioningObjectsFromVtx({1}, c.vertices, objects, pairs);
+        ASSERT_EQ(pairs.size(), 1u);
+        EXPECT_EQ(pairs[0], c.pairs);
+        ASSERT_EQ(objects.size(), 1u);
+        ASSERT_EQ(objects[0].size(), c.pairs.size() / 2);
+        Array<double, 2> x;
+        block->getVtxCoord(x);
+        for (std::size_t k = 0; k < objects[0].size(); ++k) {
+            const Geom& segment = *objects[0][k];
+            EXPECT_EQ(segment.getSDim(), 3);
+            EXPECT_EQ(segment.getNumEdg(), 1) << "a segment";
+            const auto ends = partitionVertices(segment);
+            std::vector<std::vector<double>> expected;
+            for (int v : {c.pairs[2 * k], c.pairs[2 * k + 1]})
+                expected.push_back({x(0, v), x(1, v), x(2, v)});
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(ends, expected);
+        }
+        EXPECT_EQ(partitionCalls("ITolvexGeomUtil::createEllipse").size(), 0u);
+    }
+}
+
+TEST_F(PartitionVtxTest, CurvedFaceGetsTheDiskThroughBothVertices)
+{
+    const auto cylinder = Tolvex3Part::fromTables(geom3realtesting::quarterCylinderTables());
+    PartitionObjects objects;
+    std::vector<std::vector<int>> pairs;
+    cylinder->createPartitioningObjectsFromVtx({0}, {2, 0}, objects, pairs);
+    EXPECT_EQ(pairs, (std::vector<std::vector<int>>{{0, 2}}));
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects[0].size(), 1u);
+    const double r = std::sqrt(3.0) / 2;
+    const auto ellipse = partitionCalls("ITolvexGeomUtil::createEllipse");
+    ASSERT_EQ(ellipse.size(), 1u);
+    EXPECT_EQ(ellipse[0].rfind("ITolvexGeomUtil::createEllipse(2, \"analyticmfd\", 0, 0, ", 0), 0u) << ellipse[0];
+    const Geom& disk = *objects[0][0];
+    EXPECT_EQ(disk.getNumEdg(), 2);
+    Array<double, 2> x;
+    disk.getVtxCoord(x);
+    ASSERT_EQ(x.dim(1), 2u);
+    // The disk's vertices are the picked ones, its centre their midpoint.
+    expectNear(partitionColumn(x, 0), DVec3(0, 1, 1), "end");
+    expectNear(partitionColumn(x, 1), DVec3(1, 0, 0), "start");
+    EXPECT_NEAR((partitionColumn(x, 0) - DVec3(0.5, 0.5, 0.5)).norm(), r, 1e-12);
+}
+
+TEST_F(PartitionVtxTest, VertexOffThePlaneGetsADisk)
+{
+    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    // Vertex 6 lifted off the top plane, its edges following.
+    t.vertices[6].coord[2] += 1e-5;
+    for (auto& e : t.edges)
+        if (e.start == 6 || e.end == 6) {
+            const DVec3 a = t.vertices[e.start].coord, b = t.vertices[e.end].coord;
+            e = tqtolvexgeom::edge3(e.start, e.end, std::make_shared<TolvexLine3>(a, b), 0, (b - a).norm());
+        }
+    const auto block = Tolvex3Part::fromTables(std::move(t));
+    PartitionObjects objects;
+    std::vector<std::vector<int>> pairs;
+    block->createPartitioningObjectsFromVtx({1}, {4, 5, 6, 7}, objects, pairs);
+    EXPECT_EQ(pairs[0], (std::vector<int>{4, 5, 4, 7, 5, 6}));
+    ASSERT_EQ(objects[0].size(), 3u);
+    const int edges[] = {1, 1, 2};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(objects[0][k]->getNumEdg(), edges[k]) << "pair " << k;
+    EXPECT_EQ(partitionCalls("ITolvexGeomUtil::createEllipse").size(), 1u);
+}
+
+TEST_F(PartitionVtxTest, SelectionRefusals)
+{
+    struct Case {
+        std::vector<int> faces, vertices;
+        std::string key, param;
+    };
+    const Case cases[] = {
+        {{1}, {4}, "Each_selected_face_must_be_adjacent_to_at_least_two_selected_vertices", ""},
+        {{1, 0}, {4, 6, 0}, "Each_selected_face_must_be_adjacent_to_at_least_two_selected_vertices", ""},
+        {{1}, {4, 6, 0}, "Each_selected_vertex_must_be_adjacent_to_a_selected_face", ""},
+        {{1}, {4, 6, 4}, "Each_selected_vertex_must_be_adjacent_to_a_selected_face", ""},
+        {{6}, {4, 6}, "Face_index_not_valid", "Face"},
+        {{-1}, {4, 6}, "Face_index_not_valid", "Face"},
+        {{1}, {4, 8}, "Vertex_index_not_valid", "Vertex"},
+        {{1}, {-1, 4}, "Vertex_index_not_valid", "Vertex"},
+    };
+    const auto block = partitionBlock();
+    for (const Case& c : cases) {
+        tqstub::clear();
+        PartitionObjects objects;
+        std::vector<std::vector<int>> pairs;
+        const vnbase::Exception e =
+            thrownBy([&] { block->createPartitioningObjectsFromVtx(c.faces, c.vertices, objects, pairs); });
+        EXPECT_EQ(e.getMessage(0), c.key);
+        EXPECT_EQ(e.getFile(0), "geom3");
+        if (!c.param.empty()) {
+            ASSERT_EQ(e.nParams(0), 1) << c.key;
+            EXPECT_EQ(e.getParamFirst(0, 0), c.param);
+            EXPECT_TRUE(tqstub::calls().empty()) << "refused before anything is built";
+        }
+    }
+    const vnbase::Exception e =
+        thrownBy([&] { block->createPartitioningObjectsFromVtxPairs(1, Array<double, 2>(3, 8), {{4, 9}}); });
+    EXPECT_EQ(e.getMessage(0), "Vertex_index_not_valid");
+}
+
+// The checksum of the result, or the first message key of the failure.
+template <typename F>
+std::string partitionOutcome(F&& f)
+{
+    try {
+        return std::to_string(f()->calculateCheckSum());
+    } catch (const vnbase::Exception& e) {
+        return e.getMessage(0);
+    }
+}
+
+TEST_F(PartitionVtxTest, PartitionFacesIsThePartitionOfFaces)
+{
+    std::shared_ptr<Geom> block = partitionBlock();
+    PartitionObjects objects;
+    std::vector<std::vector<int>> pairs;
+    geom3_cast(block)->createPartitioningObjectsFromVtx({1}, {4, 6}, objects, pairs);
+    tqstub::clear();
+    vnbase::Prop opts, out;
+    opts.setInt("toolsassoc", 0);
+    vnutil::RunInfo run;
+    const std::string faces =
+        partitionOutcome([&] { return Geom3::partitionFaces(block, {1}, objects, opts, out, run); });
+    const auto facesCalls = tqstub::calls();
+    tqstub::clear();
+    std::vector<int> failed;
+    const std::string entities = partitionOutcome(
+        [&] { return Geom::partitionEntities(block, 2, {1}, objects, false, failed, opts, out, run); });
+    EXPECT_EQ(faces, entities);
+    EXPECT_EQ(facesCalls.size(), tqstub::calls().size());
+}
+
+}  // namespace
