@@ -219,6 +219,21 @@ public:
     void printAssocGraph() const;
     int getNAssocObjects() const;
 
+    // Adjacency snapshots: the first one an object gets stays, and setting one records nothing.
+    // An ID that names no present object is refused with "TOLVEX_assertion_failure".
+    void setAdjInfo(const std::vector<int>& id, Geom& geom);
+    // Shares info; a null info leaves the object without a snapshot.
+    void setAdjInfo(const std::vector<int>& id, const std::shared_ptr<AssocAdjInfo>& info);
+    const std::vector<int>& getNEntities(const std::vector<int>& id) const;
+    std::shared_ptr<AssocAdjInfo> getAdjInfo(const std::vector<int>& id) const;
+    // The object's parents and, per parent, a copy of the map of its history entry for the
+    // dimension pair (dim, dim), or (row, col), as GeomAssoc::getAssocMap(row, col, false) gives
+    // it. An absent ID only empties parentIds; a negative dimension leaves maps alone.
+    void getParentMaps(const std::vector<int>& id, int dim, std::vector<std::vector<int>>& parentIds,
+                       std::vector<Sparse>& maps) const;
+    void getParentMaps(const std::vector<int>& id, int row, int col, std::vector<std::vector<int>>& parentIds,
+                       std::vector<Sparse>& maps) const;
+
 private:
     friend class AssocOperation;
     friend struct AssocVersion;

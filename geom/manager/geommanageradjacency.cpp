@@ -1,0 +1,52 @@
+#include "geommanager.h"
+
+#include "geom.h"
+#include "geommanagerfailures.h"
+
+void GeomManager::setAdjInfo(const std::vector<int>& id, Geom& geom)
+{
+    AssocObject& object = getAssocObject(id);
+    if (!object.adjInfo)
+        object.adjInfo = std::make_shared<AssocAdjInfo>(geom);
+}
+
+void GeomManager::setAdjInfo(const std::vector<int>& id, const std::shared_ptr<AssocAdjInfo>& info)
+{
+    AssocObject& object = getAssocObject(id);
+    if (!object.adjInfo)
+        object.adjInfo = info;
+}
+
+const std::vector<int>& GeomManager::getNEntities(const std::vector<int>& id) const
+{
+    return getAssocObject(id).nEntities;
+}
+
+std::shared_ptr<AssocAdjInfo> GeomManager::getAdjInfo(const std::vector<int>& id) const
+{
+    return getAssocObject(id).adjInfo;
+}
+
+void GeomManager::getParentMaps(const std::vector<int>& id, int dim, std::vector<std::vector<int>>& parentIds,
+                                std::vector<Sparse>& maps) const
+{
+    getParentMaps(id, dim, dim, parentIds, maps);
+}
+
+void GeomManager::getParentMaps(const std::vector<int>& id, int row, int col,
+                                std::vector<std::vector<int>>& parentIds, std::vector<Sparse>& maps) const
+{
+    parentIds.clear();
+    if (!hasAssoc(id))
+        return;
+    const AssocObject& object = getAssocObject(id);
+    parentIds = object.parents;
+    if (row < 0 || col < 0)
+        return;
+    // A record may name parents without a history.
+    geommanager_detail::require(object.history || object.parents.empty(), __LINE__);
+    maps.clear();
+    maps.reserve(object.parents.size());
+    for (std::size_t i = 0; i < object.parents.size(); ++i)
+        maps.push_back(object.history->getParentMap(static_cast<int>(i))->getAssocMap(row, col, false));
+}
