@@ -27,15 +27,6 @@ bool copymapping3OnEntities(const DomAdj::AdjLists& lists, const std::vector<int
     });
 }
 
-// (start, end) of an edge's vertex list, the start carrying +1; a closed edge's one vertex twice.
-std::pair<int, int> copymapping3EdgeEnds(const DomAdj::AdjList& ends)
-{
-    copymapping3_detail::require3(!ends.empty(), __LINE__, "Edge without vertices");
-    if (ends.size() == 1)
-        return {ends[0].first, ends[0].first};
-    return ends[0].second == 1 ? std::pair(ends[0].first, ends[1].first) : std::pair(ends[1].first, ends[0].first);
-}
-
 // The point at half the arc length of the edge's polygon; a polygon's failure propagates.
 Array<double, 1> copymapping3Midpoint(const GeomMesh& g, int edge)
 {
@@ -97,8 +88,8 @@ void CopyMapping3::setEdgePair(int srcEdge, int dstEdge, const std::string& dire
             copymapping3_detail::fail3(__LINE__, "Failed_to_copy_mesh",
                                        "Source edge does not belong to source " + word + " (edg map prop)");
     }
-    const auto [sStart, sEnd] = copymapping3EdgeEnds(copymapping3_detail::listAt3(cachedLists(srcAdj, 1, 0), srcEdge));
-    const auto [dStart, dEnd] = copymapping3EdgeEnds(copymapping3_detail::listAt3(cachedLists(dstAdj, 1, 0), dstEdge));
+    const auto [sStart, sEnd] = copymapping3_detail::edgeEnds(copymapping3_detail::listAt3(cachedLists(srcAdj, 1, 0), srcEdge));
+    const auto [dStart, dEnd] = copymapping3_detail::edgeEnds(copymapping3_detail::listAt3(cachedLists(dstAdj, 1, 0), dstEdge));
     // Both midpoints before any field changes, so that a polygon's failure leaves the object as it was.
     Array<double, 1> srcMid = copymapping3Midpoint(srcGeom, srcEdge);
     Array<double, 1> dstMid = copymapping3Midpoint(dstGeom, dstEdge);

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The failures of the 3D copy mapping, all under the source name "copymapping3", and the
@@ -32,6 +33,15 @@ inline const DomAdj::AdjList& listAt3(const DomAdj::AdjLists& lists, int i)
 {
     require3(i >= 0 && static_cast<std::size_t>(i) < lists.size(), __LINE__, "Entity outside the adjacency cache");
     return lists[static_cast<std::size_t>(i)];
+}
+
+// (start, end) of an edge's vertex list, the start carrying +1; a closed edge's one vertex twice.
+inline std::pair<int, int> edgeEnds(const DomAdj::AdjList& ends)
+{
+    require3(!ends.empty(), __LINE__, "Edge without vertices");
+    if (ends.size() == 1)
+        return {ends[0].first, ends[0].first};
+    return ends[0].second == 1 ? std::pair(ends[0].first, ends[1].first) : std::pair(ends[1].first, ends[0].first);
 }
 
 // Column v of the coordinates as a point.

@@ -15,15 +15,6 @@ namespace {
 
 using vnvec::DVec3;
 
-// The vertex of the edge's list with the direction dir when there is one, else the other.
-int copymapping3EndWith(const DomAdj::AdjList& ends, int dir)
-{
-    copymapping3_detail::require3(!ends.empty(), __LINE__, "Edge without vertices");
-    if (ends.size() == 1 || ends[0].second == dir)
-        return ends[0].first;
-    return ends[1].first;
-}
-
 Array<double, 1> copymapping3Column(const Array<double, 2>& coords, int v)
 {
     const DVec3 x = copymapping3_detail::vertexPoint(coords, v);
@@ -108,7 +99,7 @@ void CopyMapping3::sourceChainOfEdge(int dstEdge, std::vector<std::pair<int, int
     std::set<int> remaining;
     for (std::size_t k = 0; k < entry.size(); k += 2)
         remaining.insert(entry[k]);
-    const int a = copymapping3EndWith(copymapping3_detail::listAt3(cachedLists(dstAdj, 1, 0), dstEdge), 1);
+    const int a = copymapping3_detail::edgeEnds(copymapping3_detail::listAt3(cachedLists(dstAdj, 1, 0), dstEdge)).first;
     copymapping3_detail::require3(a >= 0 && static_cast<std::size_t>(a) < vtxMap.size(), __LINE__,
                                   "Vertex outside the vertex map");
     const DomAdj::AdjLists& srcEdgVtx = cachedLists(srcAdj, 1, 0);

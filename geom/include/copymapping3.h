@@ -191,6 +191,24 @@ public:
     // The first component whose vertices hold the vertex (an open chain's end included); -1.
     int findComponentOfVertex(const std::vector<EdgComp>& comps, int vertex) const;
 
+    // The maps and transformation read off the component pair of the first destination edge of
+    // the edge map and its source edges: both walked in step from that edge's start and the
+    // source chain's matching end (by the smallest source edge's orientation, or by orientation
+    // when that is 0), each destination edge taking source edges until their length, scaled by
+    // the first edge's ratio, matches within ten resolution tolerances; the required edge pair
+    // is set. 1 when the transformation is deduced from the walked pairs; 0 otherwise, after a
+    // failed walk with the user's edge map back and nothing mapped. "Failed_to_deduce_
+    // transformation" when the listed source edges circle ("Periodic source edges are not
+    // supported.") or a closed source loop lands on an open chain.
+    int deduceFromEdgeComponents(int orientation);
+    // Edges mapped from the vertex map: with skipComp -1 by the deduced transformation when
+    // possible; else, appended to the edge map, every destination component but skipComp
+    // walked along the source component of its first vertex's image, forwards or else
+    // backwards. 0 when a component's first vertex is unmapped or a walk misses an image.
+    int deduceAndMapEdges(int skipComp);
+    // The first component and position at which an edge is entered at the vertex; (-1, -1).
+    void findVertexInComponents(const std::vector<EdgComp>& comps, int vertex, int& compIndex, int& position) const;
+
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.
     void buildPointLists(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
@@ -306,6 +324,17 @@ private:
     // transformation unchanged, for a singular S.
     bool solveFrames(const vnvec::DVec3& srcNormal, const vnvec::DVec3& dstNormal, const vnvec::DVec3& srcAnchor,
                      const vnvec::DVec3& dstAnchor);
+    // The far end of the chain of the listed source edges walked from z away from current
+    // (updated to the chain's last edge); "Periodic source edges are not supported." when the
+    // walk comes back to z or has not ended after twice the listed count of steps.
+    int sourceChainEnd(const std::vector<int>& edges, int z, int& current) const;
+    // The walk of deduceFromEdgeComponents from positions pS and pD in the directions dirS and
+    // dirD: vertex and edge maps written, the vertex pairs appended. False when the lengths do
+    // not match or a source entry is left over.
+    bool walkComponentPair(const EdgComp& sc, const EdgComp& dc, int pS, int pD, int dirS, int dirD, double ratio,
+                           std::vector<int>& srcVtx, std::vector<int>& dstVtx);
+    // The source chains of one destination component appended to the edge map (deduceAndMapEdges).
+    bool mapComponentEdges(const EdgComp& dc);
     // The two rows from each anchor into the frames' first two rows.
     void setFrameRows(const vnvec::DVec3& a1, const vnvec::DVec3& a2, const vnvec::DVec3& b1, const vnvec::DVec3& b2);
 };

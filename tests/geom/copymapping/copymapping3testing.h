@@ -217,6 +217,46 @@ inline std::shared_ptr<Tolvex3Part> solidTorus3(const vnvec::DVec3& centre)
     return Tolvex3Part::fromTables(std::move(t));
 }
 
+// A face copy of face 0 of src onto face 0 of dst with the boundary entities collected and,
+// unless srcEdges is 0, both boundaries stored as one closed component each (edges 0 .. n - 1,
+// edge k entered at vertex k).
+struct LoopCopy {
+    std::shared_ptr<Tolvex3Part> src, dst;
+    std::unique_ptr<TestMapping3> m;
+
+    LoopCopy(std::shared_ptr<Tolvex3Part> s, std::shared_ptr<Tolvex3Part> d, int srcEdges = 4, int dstEdges = 4,
+             const std::vector<std::vector<int>>& edgMap = {})
+        : src(std::move(s)), dst(std::move(d))
+    {
+        m = std::make_unique<TestMapping3>(*src, *dst, false, std::vector<int>{0}, std::vector<int>{0}, edgMap);
+        m->adjacencyOfGeometries();
+        m->collectBoundaryEntities();
+        if (srcEdges > 0)
+            m->closedComponents({loopComponent(srcEdges)}, {loopComponent(dstEdges)});
+    }
+};
+
+// The unit square onto the square [5, 7] x [0, 2], counter-clockwise or clockwise.
+inline LoopCopy squares(bool clockwise = false)
+{
+    return LoopCopy(rectangleFace(0, 1, 1), rectangleFace(5, 2, 2, clockwise));
+}
+
+using Matrix = std::vector<std::vector<double>>;
+
+inline const Matrix twice = {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
+
+inline void expectTransformation(const TestMapping3& m, const Matrix& A, const std::vector<double>& t)
+{
+    ASSERT_EQ(m.transfMatr.size(), 3u);
+    ASSERT_EQ(m.translVect.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t j = 0; j < 3; ++j)
+            EXPECT_NEAR(m.transfMatr[i][j], A[i][j], 1e-9) << i << j;
+        EXPECT_NEAR(m.translVect[i], t[i], 1e-9) << i;
+    }
+}
+
 // f fails with one level from the source "copymapping3" with the key and the detail.
 template <typename F>
 void expectFailure3(F&& f, const std::string& key, const std::string& detail = "")

@@ -12,41 +12,8 @@
 namespace {
 
 using vnvec::DVec3;
-using Matrix = std::vector<std::vector<double>>;
 using Points = std::vector<DVec3>;
 using EdgeMap = std::vector<std::vector<int>>;
-
-// A face copy of face 0 of src onto face 0 of dst with both boundaries stored as one closed
-// component each (edges 0 .. n - 1, edge k entered at vertex k).
-struct LoopCopy {
-    std::shared_ptr<Tolvex3Part> src, dst;
-    std::unique_ptr<TestMapping3> m;
-
-    LoopCopy(std::shared_ptr<Tolvex3Part> s, std::shared_ptr<Tolvex3Part> d, int edges = 4)
-        : src(std::move(s)), dst(std::move(d))
-    {
-        m = std::make_unique<TestMapping3>(*src, *dst, false, std::vector<int>{0}, std::vector<int>{0}, EdgeMap{});
-        m->adjacencyOfGeometries();
-        m->collectBoundaryEntities();
-        m->closedComponents({loopComponent(edges)}, {loopComponent(edges)});
-    }
-};
-
-// The unit square onto the square [5, 7] x [0, 2], counter-clockwise or clockwise.
-LoopCopy squares(bool clockwise = false) { return LoopCopy(rectangleFace(0, 1, 1), rectangleFace(5, 2, 2, clockwise)); }
-
-void expectTransformation(const TestMapping3& m, const Matrix& A, const std::vector<double>& t)
-{
-    ASSERT_EQ(m.transfMatr.size(), 3u);
-    ASSERT_EQ(m.translVect.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        for (std::size_t j = 0; j < 3; ++j)
-            EXPECT_NEAR(m.transfMatr[i][j], A[i][j], 1e-9) << i << j;
-        EXPECT_NEAR(m.translVect[i], t[i], 1e-9) << i;
-    }
-}
-
-const Matrix twice = {{2, 0, 0}, {0, 2, 0}, {0, 0, 2}};
 
 void expectPoints(const Points& got, const Points& want)
 {
@@ -120,7 +87,7 @@ TEST(CopyMapping3VertexPairs, OnePairOnSquaresOfBothNumberings)
 
 TEST(CopyMapping3VertexPairs, TwoPairsOnCollinearVerticesUseTheMidpoints)
 {
-    LoopCopy c(diskFace(0, 1, true), diskFace(5, 2, true), 2);
+    LoopCopy c(diskFace(0, 1, true), diskFace(5, 2, true), 2, 2);
     c.m->deduceFromVertexPairs({0, 1}, {0, 1});
     expectTransformation(*c.m, twice, {5, 0, 0});
     EXPECT_EQ(c.m->vtxMap, (std::vector<int>{0, 1}));
