@@ -294,6 +294,29 @@ public:
     // The square of side four times the largest extent of box (3 x 2: lower corner, extent; 1
     // for an empty box) in the plane, centred at the projection of the box centre.
     static std::shared_ptr<Geom3> createPartitioningRectangle(const Array<double, 2>& box, const Array<double, 2>& plane);
+    // Per face, for each selected edge on it in ascending order: on a planar face the line of a
+    // straight edge across the face box enlarged by 20 % or the full circle of a circular one,
+    // both associated to the edge; on a curved face a partitioning rectangle of the face box in
+    // the edge's plane (curved) or in the plane through the edge and the mean face normal
+    // (straight), associated to nothing. Refused before anything is built: a face or edge outside
+    // the object ("Face_index_not_valid" / "Edge_index_not_valid"). A face without selected
+    // edge, an edge on no selected face or repeated give
+    // "Each_selected_edge_must_be_adjacent_to_a_selected_face", a curved edge of a planar face that
+    // is not circular "Edge_adjacent_to_planar_face_must_be_straight_or_circular".
+    void createPartitioningObjectsFromEdg(const std::vector<int>& faces, const std::vector<int>& edges,
+                                          std::vector<std::vector<std::shared_ptr<Geom3>>>& objects) const;
+    // With "partitionwith" = "faces" one object per tool of its selected faces; else per tool,
+    // coincident shapes merged, the square of each tool plane over the box of the domains, the
+    // cylinder surface of each tool cylinder that meets the ball about the box centre of half
+    // its diagonal (1.2 times that radius either side of the centre's projection), and the
+    // sphere of each tool sphere, oriented as the tool faces. Each object's history has the
+    // tool's position as its parent. A tool face outside its tool is refused before anything is
+    // built ("Face_index_not_valid"); one of no such shape gives "Internal_geometry_error".
+    static void createPartitioningSurfFromFac(const std::vector<std::shared_ptr<Geom>>& objects,
+                                              const std::vector<std::vector<int>>& domains,
+                                              const std::vector<std::shared_ptr<Geom3>>& tools,
+                                              const std::vector<std::vector<int>>& toolFaces,
+                                              std::vector<std::shared_ptr<Geom3>>& out, vnbase::Prop& opts);
     // The kernel's embedInWorkPlane of geom with "wrkpln" = a copy of plane (3 x 3).
     static std::shared_ptr<Geom3> embedInPlane(const std::shared_ptr<Geom2>& geom, const Array<double, 2>& plane);
 

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <utility>
@@ -43,9 +44,15 @@ std::vector<std::vector<double>> partitionVertices(const Geom& g)
     return out;
 }
 
-void expectNear(const DVec3& a, const DVec3& b, const std::string& what)
+void expectPartitionNear(const DVec3& a, const DVec3& b, const std::string& what)
 {
     EXPECT_LT((a - b).norm(), 1e-12) << what;
+}
+
+Pairs partitionSorted(Pairs p)
+{
+    std::sort(p.begin(), p.end());
+    return p;
 }
 
 std::vector<std::string> partitionCalls(const std::string& op)
@@ -71,9 +78,9 @@ TEST_F(PartitionVtxTest, WorkPlaneTakesTheLeastAlignedAxis)
         Geom3::createWorkPlaneFromBaseNormal(base, c.normal, plane);
         ASSERT_EQ(plane.dim(0), 3u);
         ASSERT_EQ(plane.dim(1), 3u);
-        expectNear(partitionColumn(plane, 0), base, "origin");
-        expectNear(partitionColumn(plane, 1) - base, c.x, "x axis");
-        expectNear(partitionColumn(plane, 2) - base, c.y, "y axis");
+        expectPartitionNear(partitionColumn(plane, 0), base, "origin");
+        expectPartitionNear(partitionColumn(plane, 1) - base, c.x, "x axis");
+        expectPartitionNear(partitionColumn(plane, 2) - base, c.y, "y axis");
     }
     // A general normal: an orthonormal frame around it.
     const DVec3 n = DVec3(1, 2, 2) / 3;
@@ -82,7 +89,7 @@ TEST_F(PartitionVtxTest, WorkPlaneTakesTheLeastAlignedAxis)
     const DVec3 u = partitionColumn(plane, 1) - base, w = partitionColumn(plane, 2) - base;
     EXPECT_NEAR(u.norm(), 1, 1e-12);
     EXPECT_NEAR(dot(u, n), 0, 1e-12);
-    expectNear(cross(n, u), w, "y = n x x");
+    expectPartitionNear(cross(n, u), w, "y = n x x");
 
     EXPECT_EQ(thrownBy([&] { Geom3::createWorkPlaneFromBaseNormal(base, DVec3(1, 1, 1), plane); }).getMessage(0),
               "TOLVEX_assertion_failure");
@@ -170,8 +177,8 @@ TEST_F(PartitionVtxTest, CurvedFaceGetsTheDiskThroughBothVertices)
     disk.getVtxCoord(x);
     ASSERT_EQ(x.dim(1), 2u);
     // The disk's vertices are the picked ones, its centre their midpoint.
-    expectNear(partitionColumn(x, 0), DVec3(0, 1, 1), "end");
-    expectNear(partitionColumn(x, 1), DVec3(1, 0, 0), "start");
+    expectPartitionNear(partitionColumn(x, 0), DVec3(0, 1, 1), "end");
+    expectPartitionNear(partitionColumn(x, 1), DVec3(1, 0, 0), "start");
     EXPECT_NEAR((partitionColumn(x, 0) - DVec3(0.5, 0.5, 0.5)).norm(), r, 1e-12);
 }
 
@@ -263,6 +270,219 @@ TEST_F(PartitionVtxTest, PartitionFacesIsThePartitionOfFaces)
         [&] { return Geom::partitionEntities(block, 2, {1}, objects, false, failed, opts, out, run); });
     EXPECT_EQ(faces, entities);
     EXPECT_EQ(facesCalls.size(), tqstub::calls().size());
+}
+
+using EdgeObjects = std::vector<std::vector<std::shared_ptr<Geom3>>>;
+
+// A planar half disk in z = 0: vertex 0 (1, 0, 0), vertex 1 (-1, 0, 0); edge 0 the upper arc
+// (a circle of radius 1 about the origin, or with ellipse an ellipse of semi-axes 1 and 0.5),
+// edge 1 the diameter back.
+std::shared_ptr<Geom3> partitionHalfDisk(bool ellipse)
+{
+    PartTables t;
+    t.sdim = 3;
+    t.vertices = {{{1, 0, 0}}, {{-1, 0, 0}}};
+    const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);
+    std::shared_ptr<TolvexCurve3> arc;
+    if (ellipse)
+        arc = std::make_shared<TolvexEllipse3>(o, x, y, 1.0, 0.5, 0.0, std::numbers::pi);
+    else
+        arc = std::make_shared<TolvexArc3>(o, x, y, 1.0, 0.0, std::numbers::pi);
+    t.edges = {tqtolvexgeom::edge3(0, 1, arc, arc->getParMin(0), arc->getParMax(0)),
+               tqtolvexgeom::edge3(1, 0, std::make_shared<TolvexLine3>(DVec3(-1, 0, 0), DVec3(1, 0, 0)), 0, 2)};
+    t.faces = {geom3realtesting::face3(std::make_shared<TolvexPlane>(DVec3(-1, 0, 0), x, y, 0.0, 2.0, 0.0, 1.0), 2.0,
+                                       1.0, {{0, 1}, {1, 1}})};
+    return Tolvex3Part::fromTables(std::move(t));
+}
+
+class PartitionEdgTest : public StandInKernelTest {};
+
+TEST_F(PartitionEdgTest, StraightEdgeOfAPlanarFaceSpansTheEnlargedBox)
+{
+    const auto block = partitionBlock();
+    EdgeObjects objects;
+    block->createPartitioningObjectsFromEdg({1}, {4}, objects);
+    ASSERT_EQ(objects.size(), 1u);
+    ASSERT_EQ(objects[0].size(), 1u);
+    const Geom3& line = *objects[0][0];
+    EXPECT_EQ(line.getNumEdg(), 1);
+    const auto ends = partitionVertices(line);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_NEAR(ends[0][0], -0.1, 1e-12);
+    EXPECT_NEAR(ends[1][0], 1.1, 1e-12);
+    const vngeom::GeomAssoc& map = onlyParent(line);
+    EXPECT_EQ(line.getAssocHistory()->getParentIndex(0), 0);
+    EXPECT_TRUE(entries(map, 0).empty());
+    EXPECT_EQ(map.maps[0][0].getN(), 8u);
+    EXPECT_EQ(map.maps[0][0].getM(), 2u);
+    EXPECT_EQ(entries(map, 1), (Pairs{{4, 0}}));
+    EXPECT_EQ(map.maps[2][2].getM(), 0u);
+}
+
+TEST_F(PartitionEdgTest, CircularArcOfAPlanarFaceGivesItsCircle)
+{
+    const auto disk = partitionHalfDisk(false);
+    EdgeObjects objects;
+    disk->createPartitioningObjectsFromEdg({0}, {0}, objects);
+    ASSERT_EQ(objects[0].size(), 1u);
+    const auto ellipse = partitionCalls("ITolvexGeomUtil::createEllipse");
+    ASSERT_EQ(ellipse.size(), 1u);
+    EXPECT_EQ(ellipse[0].rfind("ITolvexGeomUtil::createEllipse(1, \"analyticmfd\", 0, 0, ", 0), 0u) << ellipse[0];
+    const Geom3& circle = *objects[0][0];
+    Array<double, 2> x;
+    circle.getVtxCoord(x);
+    ASSERT_EQ(x.dim(1), 2u);
+    expectPartitionNear(partitionColumn(x, 0), DVec3(1, 0, 0), "through the arc's start");
+    expectPartitionNear(partitionColumn(x, 1), DVec3(-1, 0, 0), "opposite");
+    EXPECT_EQ(partitionSorted(entries(onlyParent(circle), 1)), (Pairs{{0, 0}, {0, 1}}));
+
+    EXPECT_EQ(thrownBy([&] { partitionHalfDisk(true)->createPartitioningObjectsFromEdg({0}, {0}, objects); })
+                  .getMessage(0),
+              "Edge_adjacent_to_planar_face_must_be_straight_or_circular");
+}
+
+TEST_F(PartitionEdgTest, EdgesOfACurvedFaceGiveSquaresInTheirPlanes)
+{
+    const auto cylinder = Tolvex3Part::fromTables(geom3realtesting::quarterCylinderTables());
+    EdgeObjects objects;
+    cylinder->createPartitioningObjectsFromEdg({0}, {1, 0}, objects);
+    ASSERT_EQ(objects[0].size(), 2u);
+    // Edge 0, the lower arc: a square in its plane z = 0.
+    for (const auto& v : partitionVertices(*objects[0][0]))
+        EXPECT_NEAR(v[2], 0, 1e-12);
+    // Edge 1, the line x = 0, y = 1 along the axis: the square in x = 0 of side 4 around the
+    // projected face box centre (0, 0.5, 0.5).
+    const auto corners = partitionVertices(*objects[0][1]);
+    ASSERT_EQ(corners.size(), 4u);
+    const double expected[4][3] = {{0, -1.5, -1.5}, {0, -1.5, 2.5}, {0, 2.5, -1.5}, {0, 2.5, 2.5}};
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(corners[k][i], expected[k][i], 1e-12) << k << " " << i;
+    for (const auto& object : objects[0]) {
+        const vngeom::GeomAssoc& map = onlyParent(*object);
+        for (int d = 0; d < 3; ++d)
+            EXPECT_TRUE(entries(map, d).empty()) << d;
+        EXPECT_EQ(map.maps[1][1].getM(), 4u);
+        EXPECT_EQ(map.maps[2][2].getM(), 1u);
+    }
+}
+
+TEST_F(PartitionEdgTest, SelectionRefusals)
+{
+    struct Case {
+        std::vector<int> faces, edges;
+        std::string key;
+    };
+    const Case cases[] = {
+        {{1}, {4, 0}, "Each_selected_edge_must_be_adjacent_to_a_selected_face"},
+        {{1, 0}, {4}, "Each_selected_edge_must_be_adjacent_to_a_selected_face"},
+        {{1}, {4, 4}, "Each_selected_edge_must_be_adjacent_to_a_selected_face"},
+        {{6}, {4}, "Face_index_not_valid"},
+        {{1}, {12}, "Edge_index_not_valid"},
+        {{1}, {-1}, "Edge_index_not_valid"},
+    };
+    const auto block = partitionBlock();
+    for (const Case& c : cases) {
+        EdgeObjects objects;
+        const vnbase::Exception e = thrownBy([&] { block->createPartitioningObjectsFromEdg(c.faces, c.edges, objects); });
+        EXPECT_EQ(e.getMessage(0), c.key) << c.edges.size();
+        EXPECT_EQ(e.getFile(0), "geom3");
+    }
+}
+
+class PartitionSurfTest : public StandInKernelTest {
+protected:
+    // The extended surfaces of the tools' faces over domain 1 of the block [lo, lo + 2]^3.
+    std::vector<std::shared_ptr<Geom3>> extend(const std::vector<std::shared_ptr<Geom3>>& tools,
+                                               const std::vector<std::vector<int>>& faces, double lo = 0)
+    {
+        std::vector<std::shared_ptr<Geom>> region{
+            Tolvex3Part::fromTables(tqtolvexgeom::blockTables({lo, lo, lo}, {lo + 2, lo + 2, lo + 2}))};
+        vnbase::Prop opts;
+        opts.setString("partitionwith", "extend");
+        std::vector<std::shared_ptr<Geom3>> out;
+        Geom3::createPartitioningSurfFromFac(region, {{1}}, tools, faces, out, opts);
+        return out;
+    }
+};
+
+TEST_F(PartitionSurfTest, FacesModeExtractsTheSelectedFacesPerTool)
+{
+    const std::vector<std::shared_ptr<Geom3>> tools{partitionBlock(), partitionBlock()};
+    vnbase::Prop opts;
+    opts.setString("partitionwith", "faces");
+    std::vector<std::shared_ptr<Geom3>> out;
+    Geom3::createPartitioningSurfFromFac({}, {}, tools, {{0, 1}, {3}}, out, opts);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]->getNumFac(), 2);
+    EXPECT_EQ(out[1]->getNumFac(), 1);
+    for (int k = 0; k < 2; ++k) {
+        ASSERT_EQ(out[k]->getAssocHistory()->getNParents(), 1);
+        EXPECT_EQ(out[k]->getAssocHistory()->getParentIndex(0), k);
+    }
+    EXPECT_EQ(partitionSorted(entries(onlyParent(*out[0]), 2)), (Pairs{{0, 0}, {1, 1}}));
+}
+
+TEST_F(PartitionSurfTest, PlanarFacesGiveOneSquarePerPlane)
+{
+    // Top face z = 1 over the region centred at (1, 1, 1) of largest extent 2: side 8.
+    const auto out = extend({partitionBlock()}, {{1, 1}});
+    ASSERT_EQ(out.size(), 1u);
+    const auto corners = partitionVertices(*out[0]);
+    const double expected[4][3] = {{-3, -3, 1}, {-3, 5, 1}, {5, -3, 1}, {5, 5, 1}};
+    ASSERT_EQ(corners.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(corners[k][i], expected[k][i], 1e-12) << k << " " << i;
+    EXPECT_EQ(entries(onlyParent(*out[0]), 2), (Pairs{{1, 0}}));
+    EXPECT_EQ(out[0]->getAssocHistory()->getParentIndex(0), 0);
+}
+
+TEST_F(PartitionSurfTest, CylindricalFacesNearTheRegionGiveCylinderSurfaces)
+{
+    const auto tool = Tolvex3Part::fromTables(geom3realtesting::quarterCylinderTables());
+    // The plane face 1 first as a square, then the cylinder of face 0.
+    const auto out = extend({tool}, {{0, 1}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0]->getNumFac(), 1);
+    std::vector<int> counts;
+    out[1]->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{4, 6, 2, 0}));
+    EXPECT_EQ(partitionSorted(entries(onlyParent(*out[1]), 2)), (Pairs{{0, 0}, {0, 1}}));
+    const auto extrude = partitionCalls("ITolvexGeomUtil::extrude");
+    EXPECT_EQ(extrude.size(), 1u);
+
+    // Around the region at [10, 12]^3 the cylinder misses the ball about its centre.
+    EXPECT_EQ(extend({tool}, {{0}}, 10).size(), 0u);
+}
+
+TEST_F(PartitionSurfTest, SphericalFacesGiveWholeSpheres)
+{
+    const auto tool = Tolvex3Part::fromTables(geom3realtesting::sphereOctantTables(2));
+    const auto out = extend({tool, tool}, {{0, 0}, {0}});
+    ASSERT_EQ(out.size(), 2u) << "merged within one tool only";
+    for (int k = 0; k < 2; ++k) {
+        std::vector<int> counts;
+        out[k]->getNEnt(counts);
+        EXPECT_EQ(counts[2], 8);
+        const auto v = partitionVertices(*out[k]);
+        ASSERT_EQ(v.size(), 6u);
+        EXPECT_NEAR(v.front()[0], -2, 1e-12);
+        EXPECT_NEAR(v.back()[0], 2, 1e-12);
+        EXPECT_EQ(entries(onlyParent(*out[k]), 2).size(), 8u);
+        EXPECT_EQ(out[k]->getAssocHistory()->getParentIndex(0), k);
+    }
+}
+
+TEST_F(PartitionSurfTest, ToolFaceOutsideTheToolIsRefused)
+{
+    vnbase::Prop opts;
+    opts.setString("partitionwith", "faces");
+    std::vector<std::shared_ptr<Geom3>> out;
+    const vnbase::Exception e = thrownBy(
+        [&] { Geom3::createPartitioningSurfFromFac({}, {}, {partitionBlock()}, {{6}}, out, opts); });
+    EXPECT_EQ(e.getMessage(0), "Face_index_not_valid");
+    EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
