@@ -33,6 +33,20 @@ if(CMAKE_BUILD_TYPE STREQUAL "Tsan")
   set(tq_junit_launcher "-Djava.class.path=${TQ_JUNIT_CONSOLE}" org.junit.platform.console.ConsoleLauncher)
 endif()
 
+# An archive of the launcher's classes, dumped once per build by a VM that discovers the test jar, spares
+# every test VM the parsing and checking of them. A VM that finds it missing or stale (another JDK or
+# launcher jar) runs without it, as it would with none; its cds messages are left unprinted.
+set(tq_junit_archive ${CMAKE_CURRENT_BINARY_DIR}/java/junit.jsa)
+set(tq_jvm_quiet_cds -Xlog:cds=off,cds+dynamic=off)
+add_custom_command(OUTPUT ${tq_junit_archive}
+  COMMAND ${CMAKE_COMMAND} -E rm -f ${tq_junit_archive}
+  COMMAND ${Java_JAVA_EXECUTABLE} -Xss4m -XX:TieredStopAtLevel=1 ${tq_jvm_quiet_cds}
+          -XX:ArchiveClassesAtExit=${tq_junit_archive} -jar ${TQ_JUNIT_CONSOLE} --disable-banner
+          --disable-ansi-colors --scan-class-path ${TQ_JAVA_TEST_JAR} --include-classname "^$" > /dev/null
+  DEPENDS ${TQ_JUNIT_CONSOLE} ${Java_JAVA_EXECUTABLE} ${TQ_JAVA_TEST_JAR} tq_java_tests
+  COMMENT "Archiving the JUnit launcher's classes" VERBATIM)
+add_custom_target(tq_junit_archive ALL DEPENDS ${tq_junit_archive})
+
 # tq_add_junit_test(<Fully.Qualified.TestClass> [NAME <test name>] [CHECK_JNI] LIBS <native targets...>
 #                   [ENVIRONMENT <VAR=value...>] [EXPECT_ABORT <text>])
 # NAME defaults to junit.<class>. CHECK_JNI runs the JVM with -Xcheck:jni and fails the test on
@@ -54,7 +68,8 @@ function(tq_add_junit_test test_class)
   list(JOIN library_path ":" library_path)
   # Each test class is a short run of its own VM: compiling at the first tier only saves about a
   # third of its processor time.
-  set(command ${tq_jvm_command} -Xss4m -XX:TieredStopAtLevel=1 ${jvm_options} "-Djava.library.path=${library_path}"
+  set(command ${tq_jvm_command} -Xss4m -XX:TieredStopAtLevel=1 ${tq_jvm_quiet_cds}
+      -XX:SharedArchiveFile=${tq_junit_archive} ${jvm_options} "-Djava.library.path=${library_path}"
       ${tq_junit_launcher} --disable-banner --disable-ansi-colors --fail-if-no-tests
       --details=tree --class-path ${TQ_JAVA_TEST_JAR} --select-class ${test_class})
   if(T_EXPECT_ABORT)
