@@ -2,6 +2,9 @@
 
 // Forward declarations of the data-carrier library's types, for code that only names them.
 namespace vndatacarrier {
+class Adjacent;
+class BoundingBox3D;
+class Curve3D;
 class RenderDrawGeom;
 class RenderDrawGeom1D;
 class RenderDrawGeom2D;
@@ -12,4 +15,8 @@ class RenderDraw3D;
 class RenderGeom3D;
 class PostDataObject;
 class RenderMeshCollection;
+class Sheet3D;
+struct Point3D;
+struct Vertex3D;
+struct VertexN3D;
 }  // namespace vndatacarrier
