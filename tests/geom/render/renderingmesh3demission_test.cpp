@@ -2,6 +2,8 @@
 
 #include "tqtolvexgeom/tolvexcurves.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 
@@ -147,6 +149,52 @@ TEST(RenderingMesh3DEmission, NumbersPointsThenInnerCurvePointsThenInnerSheetVer
     EXPECT_EQ(out.sheetVertexIds()[2][5], 8);
     EXPECT_EQ(out.getAllVertices().size(), 11u);
     EXPECT_EQ(out.getAllVertices()[8].x(), 0.5);
+}
+
+TEST(RenderingMesh3DEmission, KeepsAFineGridFaceThroughEmissionAndConstruction)
+{
+    const BlockRender block;
+    RenderingMesh3D mesh(*block.carrier, block.counts, false);
+    // The top face (z = 1) as a grid of n x n vertices, two triangles per cell.
+    constexpr int n = 60;
+    const auto grid = [](int i, int j) { return i + n * j; };
+    auto top = std::make_shared<RenderingMesh3DFac>();
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i)
+            top->vertices.push_back({static_cast<float>(i) / (n - 1), static_cast<float>(j) / (n - 1), 1, 0, 0, 1});
+    for (int j = 0; j + 1 < n; ++j)
+        for (int i = 0; i + 1 < n; ++i) {
+            const int a = grid(i, j), b = grid(i + 1, j), c = grid(i + 1, j + 1), d = grid(i, j + 1);
+            for (const std::array<int, 3>& t : {std::array{a, b, d}, std::array{b, c, d}})
+                for (int k = 0; k < 3; ++k) top->corners[k].push_back(t[k]);
+        }
+    const auto cornerOf = [&](int v) {
+        Array<double, 1> x;
+        block.part->getVtxCoord(x, v);
+        return grid(static_cast<int>(x(0)) * (n - 1), static_cast<int>(x(1)) * (n - 1));
+    };
+    const EmbeddedFaceRenderingMesh& old = *mesh.faces[1];
+    for (int v : old.vertices) top->vertexAtVertex.push_back(cornerOf(v));
+    for (const auto& [e, direction] : old.edges)
+        top->edgePaths.push_back(
+            {cornerOf(block.part->getTables().edges[e].start), cornerOf(block.part->getTables().edges[e].end)});
+    mesh.faces[1] = std::make_shared<EmbeddedFaceRenderingMesh>(std::move(top), old.vertices, old.edges);
+
+    vndatacarrier::RenderGeom3D first;
+    EXPECT_TRUE(emitted(mesh, *block.part, first).empty());
+    ASSERT_EQ(first.sheet(1).getNumTriangles(), 2 * (n - 1) * (n - 1));
+    const std::vector<int>& numbers = first.sheetVertexIds()[1];
+    EXPECT_EQ(numbers[grid(0, 0)], 4);
+    EXPECT_EQ(numbers[grid(n - 1, n - 1)], 6);
+    EXPECT_EQ(numbers[grid(1, 0)], 8) << "fresh numbers after the points";
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), 8 + n * n - 4 - 1);
+    EXPECT_EQ(first.getAllVertices().size(), static_cast<std::size_t>(8 + n * n - 4));
+
+    const RenderingMesh3D rebuilt(first, block.counts, false);
+    ASSERT_TRUE(rebuilt.isComplete(*block.part));
+    vndatacarrier::RenderGeom3D second;
+    EXPECT_TRUE(emitted(rebuilt, *block.part, second).empty());
+    expectSameCarrier(second, first);
 }
 
 TEST(RenderingMesh3DEmission, ReportsMissingEdgesAndFaces)
