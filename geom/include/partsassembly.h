@@ -4,13 +4,22 @@
 #include "geomassembly.h"
 #include "geommesh.h"
 #include "geomutil.h"
+#include "box.h"
 #include "tqarray/array.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
+
+namespace vnbase {
+class Prop;
+}
+namespace vngeom {
+class Transform;
+}
 
 // The state that the 2D and 3D assemblies share, over their real base Real of space dimension
 // Sdim and their part class Part: the parts, the finite-void count of every part and of the assembly, and the two index
@@ -55,6 +64,42 @@ public:
     {
         const auto& [p, j] = entry(Sdim, dom + nFiniteVoids);
         parts[static_cast<std::size_t>(p)]->getSubMinMaxCoord(j, minCoord, maxCoord, type);
+    }
+
+    // 114345, then sum * 31 + the part's checksum, part after part, wrapping.
+    std::uint64_t calculateCheckSum() const override
+    {
+        std::uint64_t sum = 114345;
+        for (const auto& part : parts)
+            sum = sum * 31 + part->calculateCheckSum();
+        return sum;
+    }
+    // Every part solid (also without parts).
+    bool isSolid() const override
+    {
+        return std::all_of(parts.begin(), parts.end(), [](const auto& part) { return part->isSolid(); });
+    }
+    int getNumFreeIsolEnt(int d) const override
+    {
+        int n = 0;
+        for (const auto& part : parts)
+            n += part->getNumFreeIsolEnt(d);
+        return n;
+    }
+    // The empty box extended by every part's box of the type.
+    std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override
+    {
+        auto box = std::make_shared<vngeom::Box>();
+        for (const auto& part : parts)
+            box->extend(*part->getCoordBox(type));
+        return box;
+    }
+    // Every part in part order, then the assembly's boxes dropped; the maps stay.
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override
+    {
+        for (const auto& part : parts)
+            part->transform(t, opts, out);
+        this->resetBoxes();
     }
 
 protected:

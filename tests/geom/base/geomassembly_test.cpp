@@ -5,11 +5,13 @@
 #include "geomutil.h"
 #include "initializegeom.h"
 #include "prop.h"
+#include "transform.h"
 
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -253,6 +255,47 @@ TYPED_TEST(TwoParts, ExplicitMapsGiveNoVoidsAndTheLargestTolerances)
     maps.pop_back();
     const vnbase::Exception e = thrownBy([&] { TypeParam broken(-1, list, maps); });
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+}
+
+// Without parts: solid, no free isolated entities, an empty box and the checksum 114345. With
+// parts: the parts' checksums combined, a duplicate of distinct parts with equal checksums and
+// maps, and a translation that moves every part and the box.
+TYPED_TEST(TwoParts, PartsCombineIntoChecksumBoxAndTransformation)
+{
+    constexpr int s = TypeParam::SDIM;
+    const auto empty = assemblyOf<TypeParam>({});
+    EXPECT_TRUE(empty->isSolid());
+    for (int d = 0; d <= s; ++d)
+        EXPECT_EQ(empty->getNumFreeIsolEnt(d), 0) << d;
+    EXPECT_EQ(empty->makeBox(GeomMesh::FirstBox)->getDim(), 0);
+    EXPECT_EQ(empty->calculateCheckSum(), 114345u);
+
+    const auto a = testassembly::twoParts<TypeParam>();
+    const std::uint64_t c0 = a->parts[0]->calculateCheckSum(), c1 = a->parts[1]->calculateCheckSum();
+    EXPECT_EQ(a->calculateCheckSum(), (std::uint64_t{114345} * 31 + c0) * 31 + c1);
+    EXPECT_EQ(a->isSolid(), a->parts[0]->isSolid() && a->parts[1]->isSolid());
+    const auto copy = std::dynamic_pointer_cast<TypeParam>(a->duplicate());
+    ASSERT_TRUE(copy);
+    for (std::size_t p = 0; p < 2; ++p) {
+        EXPECT_NE(copy->parts[p].get(), a->parts[p].get()) << p;
+        EXPECT_EQ(copy->parts[p]->calculateCheckSum(), a->parts[p]->calculateCheckSum()) << p;
+    }
+    EXPECT_EQ(copy->ass2partIx, a->ass2partIx);
+    EXPECT_EQ(copy->part2assIx, a->part2assIx);
+
+    EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMaxCoord().data()[0], 6);
+    Array<double, 2> linear(s, s), shift(s, 1);
+    for (int i = 0; i < s; ++i) {
+        for (int j = 0; j < s; ++j)
+            linear(i, j) = i == j ? 1 : 0;
+        shift(i, 0) = i == 0 ? 10 : 0;
+    }
+    vnbase::Prop opts, out;
+    a->transform(vngeom::Transform(linear, shift, false), opts, out);
+    EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMinCoord().data()[0], 10);
+    EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMaxCoord().data()[0], 16);
+    EXPECT_EQ(a->parts[1]->getCoordBox(GeomMesh::FirstBox)->getMinCoord().data()[0], 15);
+    EXPECT_EQ(a->ass2partIx, copy->ass2partIx) << "the maps stay";
 }
 
 // One reused map list for two different parts: every entity of the other part is -1, whatever

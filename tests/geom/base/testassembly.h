@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
-// An assembly of the tests over the 2D or 3D assembly class: the parts, maps, counts, records
-// and checks are the class's own, the other slots those of Fake. A duplicate is a new assembly
+// An assembly of the tests over the 2D or 3D assembly class: the parts, maps, counts, records,
+// checks, boxes, solidity, checksum and transformation are the class's own, the other slots those of Fake. A duplicate is a new assembly
 // of duplicated parts with copied maps and the base state of this one.
 template <class Shell>
 using AssemblyBase = std::conditional_t<std::is_base_of_v<Geom2, Shell>, Fake<Fake2<Shell>>, Fake<Shell>>;
@@ -71,6 +71,13 @@ public:
         Shell::getSubMinMaxCoord(dom, lo, hi, type);
     }
     void checkValidityImpl(double tol) const override { Shell::checkValidityImpl(tol); }
+    bool isSolid() const override { return Shell::isSolid(); }
+    int getNumFreeIsolEnt(int d) const override { return Shell::getNumFreeIsolEnt(d); }
+    std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override { return Shell::makeBox(type); }
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override
+    {
+        Shell::transform(t, opts, out);
+    }
     std::shared_ptr<Geom> duplicate() const override
     {
         auto copy = fresh();
