@@ -23,8 +23,9 @@ bool copymapping3Holds(const std::vector<int>& list, int value)
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// "Incorrect specification of targetedg" / "sourceedg" for the first entry off the boundaries,
-// then "Several specified edge pairs is not supported" for more than one non-empty entry.
+// "Incorrect targetedg entry" / "Incorrect sourceedg entry" for the first entry off the
+// boundaries, then "Several specified edge pairs is not supported" for more than one non-empty
+// entry.
 void copymapping3CheckEdgeMap(const std::vector<std::vector<int>>& edgMap, const std::vector<int>& dstBndEdges,
                               const std::vector<int>& srcBndEdges)
 {
@@ -34,10 +35,10 @@ void copymapping3CheckEdgeMap(const std::vector<std::vector<int>>& edgMap, const
         if (entry.empty())
             continue;
         if (!copymapping3Holds(dstBndEdges, static_cast<int>(d)))
-            copymapping3FaceCheckFails(__LINE__, "Incorrect specification of targetedg");
+            copymapping3FaceCheckFails(__LINE__, "Incorrect targetedg entry");
         for (std::size_t k = 0; k < entry.size(); k += 2)
             if (!copymapping3Holds(srcBndEdges, entry[k]))
-                copymapping3FaceCheckFails(__LINE__, "Incorrect specification of sourceedg");
+                copymapping3FaceCheckFails(__LINE__, "Incorrect sourceedg entry");
         ++entries;
     }
     if (entries > 1)
