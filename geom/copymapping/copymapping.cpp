@@ -3,6 +3,7 @@
 #include "copymappingdetail.h"
 #include "geommesh.h"
 #include "prop.h"
+#include "tqmesh/TnVnCopyData.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -110,6 +111,22 @@ const DomAdj::AdjLists& CopyMapping::cachedLists(const AdjCache& adj, int d1, in
                 static_cast<std::size_t>(d2) < adj[static_cast<std::size_t>(d1)].size(),
             __LINE__, "The adjacency cache lacks the dimension pair");
     return adj[static_cast<std::size_t>(d1)][static_cast<std::size_t>(d2)];
+}
+
+void CopyMapping::appendWorkingCopy(TnVnCopyData& copyData) const
+{
+    copyData.transfMatrices.push_back(transfMatr);
+    copyData.translVectors.push_back(translVect);
+    copyData.vtxMaps.push_back(vtxMap);
+    copyData.edgMaps.push_back(edgMap);
+}
+
+void CopyMapping::takeFirstWorkingCopy(const TnVnCopyData& copyData)
+{
+    transfMatr = copyData.transfMatrices[0];
+    translVect = copyData.translVectors[0];
+    vtxMap = copyData.vtxMaps[0];
+    edgMap = copyData.edgMaps[0];
 }
 
 }  // namespace vngeom

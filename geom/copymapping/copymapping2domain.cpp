@@ -130,10 +130,7 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
                      cachedLists(srcAdj, 0, 1));
             completed = true;
             if (wantCopyData) {
-                copyData.transfMatrices.push_back(transfMatr);
-                copyData.translVectors.push_back(translVect);
-                copyData.vtxMaps.push_back(vtxMap);
-                copyData.edgMaps.push_back(edgMap);
+                appendWorkingCopy(copyData);
             }
         } catch (const vnbase::Exception&) {
             // Only this candidate is rejected.
@@ -144,10 +141,7 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
     if (!completed)
         fail2(__LINE__, "Failed_to_deduce_edge_mapping", incompatible);
     if (wantCopyData) {
-        transfMatr = copyData.transfMatrices[0];
-        translVect = copyData.translVectors[0];
-        vtxMap = copyData.vtxMaps[0];
-        edgMap = copyData.edgMaps[0];
+        takeFirstWorkingCopy(copyData);
     }
 }
 

@@ -121,10 +121,7 @@ void CopyMapping3::mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copy
                 mapFaces(srcEnts, dstEnts);
             facesMapped = true;
             if (wantCopyData) {
-                copyData.transfMatrices.push_back(transfMatr);
-                copyData.translVectors.push_back(translVect);
-                copyData.vtxMaps.push_back(vtxMap);
-                copyData.edgMaps.push_back(edgMap);
+                appendWorkingCopy(copyData);
                 copyData.facMaps.push_back(facMap);
             }
         } catch (const vnbase::Exception&) {
@@ -136,10 +133,7 @@ void CopyMapping3::mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copy
     if (!edgesMapped || !facesMapped)
         fail3(__LINE__, "Transformation_does_not_map_source_onto_destination", incompatible);
     if (wantCopyData) {
-        transfMatr = copyData.transfMatrices[0];
-        translVect = copyData.translVectors[0];
-        vtxMap = copyData.vtxMaps[0];
-        edgMap = copyData.edgMaps[0];
+        takeFirstWorkingCopy(copyData);
         facMap = copyData.facMaps[0];
     }
 }

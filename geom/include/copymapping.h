@@ -8,6 +8,7 @@
 #include <vector>
 
 class GeomMesh;
+struct TnVnCopyData;
 namespace vnbase {
 class Prop;
 }
@@ -175,6 +176,11 @@ protected:
     MeshCopyTransformationProperties transfKey;
     double absTol = 0;
     bool showMappingHint = false;
+
+    // Appends the transformation, vertex map and edge map as a working copy.
+    void appendWorkingCopy(TnVnCopyData& copyData) const;
+    // Takes the transformation, vertex map and edge map of the first working copy.
+    void takeFirstWorkingCopy(const TnVnCopyData& copyData);
 
     // The lists of one dimension pair of a cache; refused when the cache lacks them.
     static const DomAdj::AdjLists& cachedLists(const AdjCache& adj, int d1, int d2);
