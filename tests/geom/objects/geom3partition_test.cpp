@@ -1,7 +1,10 @@
 #include "geom3.h"
 
 #include "../base/standinkernel.h"
+#include "faceshapedata.h"
+#include "geom3parttesting.h"
 #include "geom3realtesting.h"
+#include "itolvexgeomutil.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "stubkit/recorder.h"
@@ -438,6 +441,20 @@ TEST_F(PartitionSurfTest, PlanarFacesGiveOneSquarePerPlane)
     EXPECT_EQ(out[0]->getAssocHistory()->getParentIndex(0), 0);
 }
 
+TEST_F(PartitionSurfTest, CoplanarFacesMergeOnlyWithTheSameMiddlePoint)
+{
+    // Two unit blocks apart on the x axis: their top faces 1 and 7 lie in z = 1 about different
+    // middle points.
+    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    geom3parttesting::appendBlock(t, {3, 0, 0}, {4, 1, 1}, 0, 2);
+    t.numDomains = 2;
+    const auto out = extend({Tolvex3Part::fromTables(t)}, {{1, 7}});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(partitionVertices(*out[0]), partitionVertices(*out[1]));
+    EXPECT_EQ(entries(onlyParent(*out[0]), 2), (Pairs{{1, 0}}));
+    EXPECT_EQ(entries(onlyParent(*out[1]), 2), (Pairs{{7, 0}}));
+}
+
 TEST_F(PartitionSurfTest, CylindricalFacesNearTheRegionGiveCylinderSurfaces)
 {
     const auto tool = Tolvex3Part::fromTables(geom3realtesting::quarterCylinderTables());
@@ -472,6 +489,75 @@ TEST_F(PartitionSurfTest, SphericalFacesGiveWholeSpheres)
         EXPECT_EQ(entries(onlyParent(*out[k]), 2).size(), 8u);
         EXPECT_EQ(out[k]->getAssocHistory()->getParentIndex(0), k);
     }
+}
+
+// The face senses of an object.
+std::vector<int> partitionSenses(const Geom3& g)
+{
+    std::vector<int> out;
+    for (int f = 0; f < g.getNumFac(); ++f)
+        out.push_back(g.getBndMfdSense(f));
+    return out;
+}
+
+// The senses of the kernel's extrusion of a full circle, before any reversal.
+std::vector<int> partitionKernelCylinderSenses()
+{
+    Array<double, 2> plane;
+    Geom3::createWorkPlaneFromBaseNormal(DVec3(0, 0, 0), DVec3(0, 0, 1), plane);
+    std::shared_ptr<Geom> c = Geom3::embedInPlane(
+        tolvexGeomUtil()->createEllipse(1, "analyticmfd", 0.0, 0.0, 1.0, 1.0, 2 * std::numbers::pi), plane);
+    vnbase::Prop opts;
+    auto distance = std::make_shared<Array<double, 2>>(1, 1);
+    (*distance)(0, 0) = 1.0;
+    opts.setArray2DDouble("distance", distance);
+    opts.setArray2DDouble("wrkpln", std::make_shared<Array<double, 2>>(plane));
+    tolvexGeomUtil()->extrude(c, opts, 0);
+    return partitionSenses(geom3_cast(*c));
+}
+
+TEST_F(PartitionSurfTest, CurvedSurfacesFollowTheToolFaceDirection)
+{
+    struct Case {
+        const char* name;
+        PartTables tables;
+        vngeom::Direction reversedWhen;
+        std::vector<int> kernel;
+    };
+    const Case cases[] = {
+        {"cylinder", geom3realtesting::quarterCylinderTables(), vngeom::DirAlong, partitionKernelCylinderSenses()},
+        {"sphere", geom3realtesting::sphereOctantTables(2), vngeom::DirAgainst,
+         partitionSenses(*tolvexGeomUtil()->createSphere(2, "bezier"))}};
+    for (const Case& c : cases) {
+        std::set<vngeom::Direction> seen;
+        for (bool swapped : {false, true}) {
+            const auto tool = Tolvex3Part::fromTables(c.tables);
+            if (swapped) {
+                tool->preSwapOrient();
+                tool->swapFacOrient(0);
+                tool->postSwapOrient(false);
+            }
+            vngeom::Direction dir = vngeom::DirAlong;
+            ASSERT_TRUE(tool->getFaceShapeData(0, dir, FaceShapeAny)) << c.name;
+            seen.insert(dir);
+            const auto out = extend({tool}, {{0}});
+            ASSERT_EQ(out.size(), 1u) << c.name;
+            std::vector<int> expected = c.kernel;
+            if (dir == c.reversedWhen)
+                for (int& s : expected)
+                    s = -s;
+            EXPECT_EQ(partitionSenses(*out[0]), expected) << c.name << " swapped " << swapped;
+        }
+        EXPECT_EQ(seen.size(), 2u) << c.name << ": both directions met";
+    }
+}
+
+TEST_F(PartitionSurfTest, ToricToolFaceIsRefused)
+{
+    const vnbase::Exception e =
+        thrownBy([&] { extend({Tolvex3Part::fromTables(geom3parttesting::solidTorus())}, {{0}}); });
+    EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+    EXPECT_EQ(e.getFile(0), "geom3");
 }
 
 TEST_F(PartitionSurfTest, ToolFaceOutsideTheToolIsRefused)
