@@ -1,0 +1,18 @@
+package com.tolvex.nativejni.data;
+
+import com.tolvex.nativejni.CPointer;
+
+/** Native 3D render data behind a handle, made by getInstance, which the native side calls. */
+public final class RenderDraw3DJNI {
+    private final CPointer handle = new CPointer();
+
+    private RenderDraw3DJNI() {}
+
+    public static RenderDraw3DJNI getInstance() {
+        return new RenderDraw3DJNI();
+    }
+
+    public CPointer getCPointer() {
+        return handle;
+    }
+}
