@@ -7,12 +7,17 @@
 #include "tqgeom_export.h"
 #include "transform.h"
 
+#include "vnvec/smallset.h"
+
 #include <array>
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 class Geom3;
+class Geom3Real;
 
 namespace vngeom {
 
@@ -101,11 +106,38 @@ public:
     void getRenderDrawGeom(const Geom3& geom, vndatacarrier::RenderDrawGeom3D& rdg,
                            std::vector<std::vector<int>>& missing) const;
 
+    // Per dimension (vertices, edges, faces): target entity to the (part, signed source) pairs
+    // mapped onto it, a source -1-s standing for source s taken in reverse.
+    using targetSources = std::array<std::unordered_map<int, vnvec::SmallSet<std::pair<int, int>, 1>>, 3>;
+    // Per dimension and part: source entity to signed target entity (-1-t when reversed).
+    using partTargets = std::array<std::vector<std::unordered_map<int, int>>, 3>;
+
+    // Records that source entity source of part part maps onto target entity target of
+    // dimension dim, a negative target (-1-t) meaning target t reached in reverse; the pair is
+    // stored normalised as (-1-source, t) then.
+    static void addSource(targetSources& sources, int dim, int part, int source, int target);
+    // The inverse of sources for the parts: per dimension one map per part. An edge or face
+    // source mapped onto two targets breaks an invariant; a repeated vertex keeps its first
+    // target.
+    static partTargets partTargetsOf(const targetSources& sources, std::size_t parts);
+
+    // The meshes of target, one per render slot that a part has filled, from the parts' cached
+    // meshes: each edge and face with one source takes its part's polyline or face mesh, shared,
+    // or copied reversed and (with transformed) moved by target's parent transformation. An
+    // edge stays empty unless every face at it has one source; a face stays empty when its
+    // boundary does not map onto edges that already have polylines. Empty without cached meshes,
+    // or with transformed when target has no angle-preserving parent transformation.
+    static std::vector<std::shared_ptr<RenderingMesh3D>> appendPart(
+        const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
+        const targetSources& sources, const partTargets& targets, bool transformed);
+
     bool edgesOnly;
     std::vector<std::shared_ptr<RenderingMesh3DEdg>> edges;
     std::vector<std::shared_ptr<EmbeddedFaceRenderingMesh>> faces;
 
 private:
+    using MeshSlots = std::vector<std::shared_ptr<RenderingMesh3D>>;
+
     void initEdges(const vndatacarrier::RenderDrawGeom3D& rdg, const std::vector<int>& list);
     void initFace(const vndatacarrier::RenderDrawGeom3D& rdg, int face);
     // Point vertex of geom gets its coordinates and the next vertex number.
@@ -113,6 +145,17 @@ private:
     // The edge's polyline; its ends take the numbers first and last.
     void fillCurve(vndatacarrier::RenderDrawGeom3D& rdg, int edge, int first, int last, int& counter) const;
     void fillSheet(vndatacarrier::RenderDrawGeom3D& rdg, const Array<int, 2>& upDown, int face, int& counter) const;
+    // The polylines and face meshes that appendPart carries over into result's slots.
+    static void appendEdges(const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
+                            const targetSources& sources, const Transform* transform, MeshSlots& result);
+    static void appendFaces(const std::vector<std::shared_ptr<const Geom3Real>>& parts, const targetSources& sources,
+                            const partTargets& targets, const Transform* transform, MeshSlots& result);
+    // The target numbering of part mesh face source.second (decoded) of part source.first: its
+    // boundary vertices and its edges (directions turned where the edge map reverses); false
+    // when an entity is unmapped or an edge has no polyline in target.
+    static bool mapFaceNumbering(const RenderingMesh3D& part, const partTargets& targets,
+                                 const std::pair<int, int>& source, const RenderingMesh3D& target,
+                                 std::vector<int>& vertices, EmbeddedFaceRenderingMesh::EdgeList& edges);
 };
 
 // rdg as a 3D carrier; "Internal_geometry_error" for a null pointer or another kind.

@@ -15,6 +15,7 @@ namespace vngeom {
 namespace {
 
 using renderingmesh3d::assertionFailure;
+using renderingmesh3d::inRange;
 using renderingmesh3d::source;
 
 std::size_t countOf(std::size_t n) { return n; }
@@ -48,12 +49,6 @@ std::string faceText(int face) { return "Face " + std::to_string(face + 1) + " :
 [[noreturn]] void faceFailure(int line, int face, const std::string& what)
 {
     throw vnbase::Exception(source, line, faceText(face) + what);
-}
-
-template <typename T>
-bool inRange(int i, const std::vector<T>& v)
-{
-    return i >= 0 && static_cast<std::size_t>(i) < v.size();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "blocktables.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -37,26 +38,7 @@ inline int addFreeEdge(PartTables& t, const DVec3& a, const DVec3& b, int region
     return static_cast<int>(t.edges.size()) - 1;
 }
 
-// Appends the block [lo, hi] of blockTables, its entities numbered after those of t, its faces
-// with up and down as the regions on their sides.
-inline void appendBlock(PartTables& t, const DVec3& lo, const DVec3& hi, int up, int down)
-{
-    const PartTables block = tqtolvexgeom::blockTables(lo, hi);
-    const int vertices = static_cast<int>(t.vertices.size()), edges = static_cast<int>(t.edges.size());
-    t.vertices.insert(t.vertices.end(), block.vertices.begin(), block.vertices.end());
-    for (auto edge : block.edges) {
-        edge.start += vertices;
-        edge.end += vertices;
-        t.edges.push_back(edge);
-    }
-    for (auto face : block.faces) {
-        for (auto& [edge, code] : face.edges)
-            edge += edges;
-        face.up = up;
-        face.down = down;
-        t.faces.push_back(face);
-    }
-}
+using blocktesting::appendBlock;
 
 // The unit block (domain 1) with the block [0, 1]^2 x [1, 2] (domain 2) on its top face: the top
 // face (1) has domain 2 up; the upper block's vertices 8 .. 11 and edges 12 .. 19 follow those of

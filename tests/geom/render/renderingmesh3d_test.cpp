@@ -15,15 +15,6 @@ using vngeom::RenderingMesh3DFac;
 // The faces of the block bounded by edge 0.
 const std::set<int> facesOfEdge0{0, 2};
 
-void expectSlots(const RenderingMesh3D& mesh, const std::set<int>& nullEdges, const std::set<int>& nullFaces,
-                 const std::string& what)
-{
-    for (int e = 0; e < static_cast<int>(mesh.edges.size()); ++e)
-        EXPECT_EQ(mesh.edges[e] == nullptr, nullEdges.contains(e)) << what << ", edge " << e;
-    for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
-        EXPECT_EQ(mesh.faces[f] == nullptr, nullFaces.contains(f)) << what << ", face " << f;
-}
-
 // Curve 0 of the carrier gets an inner point numbered 100 at its middle.
 void addInnerPointToCurve0(vndatacarrier::RenderGeom3D& rdg)
 {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,4 +52,14 @@ inline void expectAssertion(const vnbase::Exception& e, const std::string& what)
     EXPECT_TRUE(e.is("TOLVEX_assertion_failure")) << what << ": " << e.toString();
     ASSERT_GT(e.getDepth(), 0) << what;
     EXPECT_EQ(e.getFile(0), "renderingmesh3d") << what;
+}
+
+// The edge and face slots of mesh that are null are exactly those named.
+inline void expectSlots(const vngeom::RenderingMesh3D& mesh, const std::set<int>& nullEdges,
+                        const std::set<int>& nullFaces, const std::string& what)
+{
+    for (int e = 0; e < static_cast<int>(mesh.edges.size()); ++e)
+        EXPECT_EQ(mesh.edges[e] == nullptr, nullEdges.contains(e)) << what << ", edge " << e;
+    for (int f = 0; f < static_cast<int>(mesh.faces.size()); ++f)
+        EXPECT_EQ(mesh.faces[f] == nullptr, nullFaces.contains(f)) << what << ", face " << f;
 }
