@@ -18,6 +18,10 @@
 
 class Geom3;
 class Geom3Real;
+class GeomManager;
+namespace vnbase {
+class Prop;
+}
 
 namespace vngeom {
 
@@ -121,6 +125,20 @@ public:
     // target.
     static partTargets partTargetsOf(const targetSources& sources, std::size_t parts);
 
+    // The meshes of target assembled from the parts' cached meshes through its parent maps in
+    // manager: "inAssocIDs", "outAssocIDs", "thisAssocID" and "transform" are checked without
+    // defaults, a given "transform" asks for target's parent transformation (appendPart).
+    static std::vector<std::shared_ptr<RenderingMesh3D>> assemble(
+        const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
+        const GeomManager& manager, vnbase::Prop& prop);
+    // The maps of target's entities from the parts whose "inAssocIDs" name parents of
+    // "thisAssocID" in manager (a parent named twice by one object once), kept where the part's
+    // entity bounds the same entities as the target's; empty for an ID the manager does not
+    // know. "inAssocIDs" must hold one ID per part.
+    static void createEntityMaps(const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
+                                 const GeomManager& manager, vnbase::Prop& prop, targetSources& sources,
+                                 partTargets& targets);
+
     // The meshes of target, one per render slot that a part has filled, from the parts' cached
     // meshes: each edge and face with one source takes its part's polyline or face mesh, shared,
     // or copied reversed and (with transformed) moved by target's parent transformation. An
@@ -137,6 +155,13 @@ public:
 
 private:
     using MeshSlots = std::vector<std::shared_ptr<RenderingMesh3D>>;
+    class EntityMapChecker;
+
+    // Drops the edge entries whose ends, then the face entries whose vertices and edges, do
+    // not come from the one source entity's; with a CAD representation on either side an edge
+    // whose ends match crosswise is kept with its orientation flipped.
+    static void filterEntityMaps(const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
+                                 targetSources& sources);
 
     void initEdges(const vndatacarrier::RenderDrawGeom3D& rdg, const std::vector<int>& list);
     void initFace(const vndatacarrier::RenderDrawGeom3D& rdg, int face);

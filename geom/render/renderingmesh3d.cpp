@@ -1,6 +1,7 @@
 #include "renderingmesh3d.h"
 
 #include "geom3.h"
+#include "prop.h"
 #include "renderingmesh3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
@@ -225,6 +226,18 @@ void RenderingMesh3D::resetOwnCopyFlags()
         face->ownCopy = false;
         if (face->mesh) face->mesh->ownCopy = false;
     }
+}
+
+std::vector<std::shared_ptr<RenderingMesh3D>> RenderingMesh3D::assemble(
+    const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts, const GeomManager& manager,
+    vnbase::Prop& prop)
+{
+    for (const char* key : {"inAssocIDs", "outAssocIDs", "thisAssocID", "transform"}) prop.check(key, false);
+    const bool transformed = prop.got("transform");
+    targetSources sources;
+    partTargets targets;
+    createEntityMaps(target, parts, manager, prop, sources, targets);
+    return appendPart(target, parts, sources, targets, transformed);
 }
 
 std::shared_ptr<vndatacarrier::RenderDrawGeom3D> renderdrawgeom3d_cast(
