@@ -17,8 +17,9 @@ class Geom3Vtx;
 class GeomCurve3;
 class GeomSurf;
 namespace vndatacarrier {
+class RenderDrawGeom;
 class RenderDrawGeom3D;
-}
+}  // namespace vndatacarrier
 namespace vngeom {
 class RenderingMesh3D;
 class Transform;
@@ -232,6 +233,26 @@ public:
     // Records the transformation from the parent geometry onto this object, as a new shared
     // constant copy of t.
     void setTransformFromParentGeom(const vngeom::Transform& t) const;
+
+    // The render cache: per render slot a carrier and a rendering mesh. A slot is index - 1 with
+    // flag, else index + 2; a negative slot is refused with "Internal_geometry_error" before
+    // anything changes. No lock: the callers serialise the calls on one object.
+    // The slot's mesh rebuilt from the carrier: initFaces of the lists (the slot's flag as its
+    // edgesOnly) when the slot has a mesh, else a new one from the carrier alone. A vnbase::Exception
+    // of the mesh empties the slot and passes on.
+    void updateRenderingMeshCache(int index, bool flag, const vndatacarrier::RenderDrawGeom3D& carrier,
+                                  const std::vector<std::vector<int>>& lists) const;
+    // The slot shares carrier; an empty one empties it.
+    void setCachedRendering(int index, bool flag, const std::shared_ptr<vndatacarrier::RenderDrawGeom3D>& carrier) const;
+    // lists emptied; out becomes the slot's carrier, else a new RenderGeom3D filled from the slot's
+    // mesh with lists the entities it holds no render data for, else stays. With flag false, a CAD
+    // representation and more than half the faces (integer division) missing, the mesh is dropped
+    // and out and lists come back empty. A vnbase::Exception of the mesh empties both and passes on.
+    void getCachedRendering(std::shared_ptr<vndatacarrier::RenderDrawGeom3D>& out,
+                            std::vector<std::vector<int>>& lists, int index, bool flag) const;
+    // carrier filled from the slot's mesh, else unchanged; a null carrier or one of another space
+    // dimension is refused first with "Internal_geometry_error".
+    void getRenderDrawGeomFromRenderingMeshCache(vndatacarrier::RenderDrawGeom* carrier, int index, bool flag) const;
 
     // Per render slot.
     mutable std::vector<std::shared_ptr<vndatacarrier::RenderDrawGeom3D>> cachedRenderings;
