@@ -240,3 +240,10 @@ std::shared_ptr<GeomReal> geomreal_cast(const std::shared_ptr<Geom>& geom)
 GeomReal* geomreal_cast(Geom2Real& geom) { return &geom; }
 
 GeomReal* geomreal_cast(Geom3Real& geom) { return &geom; }
+
+GeomReal& GeomRealCopyWrapper::ensureCopy()
+{
+    if (!copy_)
+        copy_ = geomreal_cast(get().geomReal().duplicate());
+    return *copy_;
+}

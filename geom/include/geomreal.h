@@ -76,6 +76,8 @@ public:
     // Empty until a copy is installed.
     const std::shared_ptr<GeomReal>& getCopy() const { return copy_; }
     void setCopy(const std::shared_ptr<GeomReal>& copy) { copy_ = copy; }
+    // The installed copy; without one, a duplicate of get() is installed first.
+    GeomReal& ensureCopy();
 
 private:
     GeomReal* wrapped_;

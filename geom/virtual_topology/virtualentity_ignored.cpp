@@ -1,0 +1,144 @@
+#include "virtualentity.h"
+
+#include "virtualentitysupport.h"
+
+namespace vngeom {
+
+std::shared_ptr<VirtualEnt> IgnoEnt::clone() const
+{
+    return hidden ? std::make_shared<IgnoEnt>(hidden->clone()) : std::make_shared<IgnoEnt>();
+}
+
+int IgnoEnt::getNumRealEnt(bool withCollapsed) const { return hidden ? hidden->getNumRealEnt(withCollapsed) : 0; }
+
+int IgnoEnt::getNumKeptRealEnt(bool withCollapsed) const
+{
+    return hidden ? hidden->getNumKeptRealEnt(withCollapsed) : 0;
+}
+
+bool IgnoEnt::getRealEntSequence(RealEntSequence& out) { return hidden && hidden->getRealEntSequence(out); }
+
+void IgnoEnt::fillRealEnt(bool withCollapsed, RealEntList& out, std::size_t& pos) const
+{
+    if (hidden)
+        hidden->fillRealEnt(withCollapsed, out, pos);
+}
+
+void IgnoEnt::fillKeptRealEnt(bool withCollapsed, RealEntList& out, std::size_t& pos) const
+{
+    if (hidden)
+        hidden->fillKeptRealEnt(withCollapsed, out, pos);
+}
+
+bool IgnoEnt::getKeptRealIx(int realIx, int& keptIx) const { return hidden && hidden->getKeptRealIx(realIx, keptIx); }
+
+int IgnoEnt::getRealIx() const { return -1; }
+
+void IgnoEnt::writeText(std::string& text) const
+{
+    text += "Igno ";
+    if (hidden)
+        hidden->writeText(text);
+    else
+        text += "- ";
+}
+
+void IgnoEnt::renumberReal(const std::map<int, int>& oldToNew)
+{
+    if (hidden)
+        hidden->renumberReal(oldToNew);
+}
+
+void IgnoEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
+{
+    if (!hidden)
+        return;
+    const int r = hidden->isVirtual() ? -1 : hidden->getRealIx();
+    if (r == -1) {
+        hidden->renumberReal(oldToNew);
+        return;
+    }
+    virtualentity::renumberHiddenReal(hidden, r, oldToNew);
+}
+
+bool IgnoEnt::isIgnored() const { return true; }
+
+void IgnoEnt::collectCollapsed(std::set<int>& realIx) const
+{
+    if (hidden)
+        hidden->collectCollapsed(realIx);
+}
+
+void IgnoEnt::collectMerged(std::set<int>& realIx) const
+{
+    if (hidden)
+        hidden->collectMerged(realIx);
+}
+
+void IgnoEnt::partitionVertexEdge(const std::map<int, std::vector<double>>& params, int flag, GeomRealCopyWrapper& geom,
+                                  EntList& vtxEnts, std::shared_ptr<VirtualEnt>& replacement, std::vector<int>& vtxMap,
+                                  std::vector<int>& edgMap)
+{
+    if (!hidden) {
+        replacement = std::make_shared<IgnoEnt>();
+        return;
+    }
+    std::shared_ptr<VirtualEnt> result;
+    hidden->partitionVertexEdge(params, flag, geom, vtxEnts, result, vtxMap, edgMap);
+    replacement = std::make_shared<IgnoEnt>(result);
+}
+
+namespace virtualentity {
+
+namespace {
+
+// The hidden entity's pieces, each ignored, when it is virtual; else one copy of the entity.
+template <typename Split>
+void splitIgnored(const IgnoEnt& ent, VirtualEnt::EntList& out, Split split)
+{
+    if (!ent.hidden || !ent.hidden->isVirtual()) {
+        out.assign(1, ent.clone());
+        return;
+    }
+    split(*ent.hidden);
+    for (auto& piece : out)
+        piece = std::make_shared<IgnoEnt>(piece);
+}
+
+}  // namespace
+
+}  // namespace virtualentity
+
+void IgnoEnt::splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
+                              std::vector<int>& splitVtx)
+{
+    virtualentity::splitIgnored(*this, out, [&](VirtualEnt& h) { h.splitAtVertices(vtx, edgVtx, out, splitVtx); });
+}
+
+void IgnoEnt::splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out)
+{
+    virtualentity::splitIgnored(*this, out, [&](VirtualEnt& h) { h.splitConnected(dim, cut, adj, out); });
+}
+
+std::shared_ptr<VirtualEnt> IgnoEnt::collapseRealEnt(const std::set<int>& realIx)
+{
+    return hidden ? std::make_shared<IgnoEnt>(hidden->collapseRealEnt(realIx)) : std::make_shared<IgnoEnt>();
+}
+
+void IgnoEnt::setRenumbered(bool renumbered)
+{
+    if (hidden)
+        hidden->setRenumbered(renumbered);
+}
+
+void IgnoEnt::readText(const std::string& text, std::size_t& pos)
+{
+    if (pos < text.size() && text[pos] == '-') {
+        hidden.reset();
+        pos += 2;
+        return;
+    }
+    hidden = create(text, pos);
+}
+
+}  // namespace vngeom
