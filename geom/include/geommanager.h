@@ -7,6 +7,7 @@
 #include "tqgeom_export.h"
 #include "vnhashmap.h"
 
+#include <compare>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,10 +18,17 @@ class Geom;
 class GeomManager;
 class GeomManagerProbe;
 
-// Label of one branch of the paths that entity mapping follows through a graph node.
-struct TQGEOM_API BranchId {};
+// Label of one branch of the paths that entity mapping follows through a graph node: the
+// leading ID number of the node that made it (negative for strict matching) and an ordinal.
+struct TQGEOM_API BranchId {
+    int feature = 0;
+    int ordinal = 0;
+    friend auto operator<=>(const BranchId&, const BranchId&) = default;
+};
 
-// A map composed from one ancestor of a node during an entity-mapping walk.
+// A map composed from one ancestor of a node during an entity-mapping walk: the ancestor's
+// number in the query, the position of the mapped object in its query list (-1 in a node's
+// cache), the branches met on the path and the map from the ancestor's entities.
 struct TQGEOM_API AncestorMap {
     int ancestor = 0;
     int index = 0;
@@ -234,6 +242,42 @@ public:
     void getParentMaps(const std::vector<int>& id, int row, int col, std::vector<std::vector<int>>& parentIds,
                        std::vector<Sparse>& maps) const;
 
+    // Entity maps through the graph. For each to object, pairs (position in fromIds, map from
+    // that object's entities to the to object's), the maps running through the nearest common
+    // ancestors; only the diagonal blocks are filled. Paths through blocked objects are not
+    // followed unless the object is itself a common ancestor. Branch labels of keep-info objects
+    // must agree, exactly with exactBranches. Any vnbase::Exception (an absent ID among them)
+    // leaves every list empty; an empty ID in toIds or fromIds gives empty lists at once.
+    using RawEntityMaps = std::vector<std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>>;
+    void getRawEntityMap(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
+                         const std::vector<std::vector<int>>& blockedIds, RawEntityMaps& maps, bool withExtraDomains,
+                         bool exactBranches);
+    // entities[i]: the entities of dimension dim of to object i reached from fromEntities[j] of
+    // from object j, ascending, the exterior domain never reported. An entity index outside the
+    // from object's entities (exterior included), a dim outside a map or a fromEntities shorter
+    // than the paired positions is "TOLVEX_assertion_failure".
+    void mapEntities(const std::vector<std::vector<int>>& fromIds, const std::vector<std::vector<int>>& fromEntities,
+                     int dim, const std::vector<std::vector<int>>& blockedIds,
+                     const std::vector<std::vector<int>>& toIds, std::vector<std::vector<int>>& entities);
+    // entities[i][d], d = 0 .. sdim: the entities of to object i reached from any from entity,
+    // ascending, the exterior removed at sdim; an sdim outside 0 .. a map's space dimension is
+    // "TOLVEX_assertion_failure".
+    void mapObjectsToEntities(const std::vector<std::vector<int>>& fromIds, int sdim,
+                              const std::vector<std::vector<int>>& blockedIds,
+                              const std::vector<std::vector<int>>& toIds,
+                              std::vector<std::vector<std::vector<int>>>& entities);
+    // The positions in toIds, ascending, of the to objects that come from the from objects:
+    // with allEntities those whose every top-dimensional entity is reached; without it those
+    // made only from from objects and those with a reached top entity (or, for an object with
+    // no reached domain, every boundary entity reached). A to object without a pair never counts.
+    void mapObjects(const std::vector<std::vector<int>>& fromIds, const std::vector<std::vector<int>>& blockedIds,
+                    const std::vector<std::vector<int>>& toIds, std::vector<int>& mapped, bool allEntities);
+    // matches[j]: the position of the one to object matched to from object j, or -1; hints[i]
+    // the preferred from position of to object i (negative for none). hints shorter than toIds
+    // or a hint not below fromIds.size() is "TOLVEX_assertion_failure".
+    void mapIndividualObjects(const std::vector<std::vector<int>>& fromIds, const std::vector<std::vector<int>>& toIds,
+                              const std::vector<int>& hints, std::vector<int>& matches);
+
 private:
     friend class AssocOperation;
     friend struct AssocVersion;
@@ -271,6 +315,20 @@ private:
     bool keepsHistory(AssocObject& object, int t) const;
     // Reports each cycle met on the parent links from id; walked nodes carry visitValue 1.
     void checkCycles(const std::vector<int>& id) const;
+
+    // The marks of an entity-map query, each walk releasing the ancestor maps of what it meets:
+    // the ancestors of the to objects, then the first of them on every upward path from a from
+    // object, numbered as found; returns how many. The stamp moves by 4.
+    int prepareAncestorMarks(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds);
+    void markAncestors(const std::vector<int>& id);
+    void markCommonAncestors(const std::vector<int>& id, int& counter);
+    // Appends the object's maps from the common ancestors it reaches, composed once per query
+    // and cached in its ancestorMaps.
+    void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
+    // derived[i]: every chain of parents from to object i ends in from objects.
+    void markDerivedObjects(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
+                            std::vector<bool>& derived);
+    bool derivesOnlyFromMarked(AssocObject& object);
 
     ObjectTable objects;
     int visitStamp = 0;

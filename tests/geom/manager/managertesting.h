@@ -137,4 +137,58 @@ inline std::vector<int> countsOf(const Geom& geom)
     return counts;
 }
 
+// A map between squares: output vertex k from vertices[k], output edge k from edges[k]
+// (signed labels), the domain and the exterior kept.
+inline std::shared_ptr<vngeom::GeomAssoc> squareMap(const std::vector<int>& vertices, const std::vector<int>& edges)
+{
+    auto map = vngeom::GeomAssoc::createIdentity({4, 4, 1}, false);
+    map->setAssocMapFromLabels(0, vertices, 4);
+    map->setAssocMapFromLabels(1, edges, 4);
+    return map;
+}
+
+inline std::shared_ptr<vngeom::GeomAssoc> squareIdentity() { return squareMap({0, 1, 2, 3}, {0, 1, 2, 3}); }
+
+// A map between squares whose input entities of dimension d listed in images[d] reach the output
+// entity given there (input k to output images[d][k], negative: none); the exterior reaches
+// the exterior, the domain only where images[2] says.
+inline std::shared_ptr<vngeom::GeomAssoc> partialSquareMap(const std::vector<std::vector<int>>& images)
+{
+    auto map = std::make_shared<vngeom::GeomAssoc>(2);
+    const std::vector<int> outputs{4, 4, 2};
+    for (int d = 0; d <= 2; ++d)
+        map->setAssocMap(d, images[static_cast<std::size_t>(d)], outputs[static_cast<std::size_t>(d)]);
+    return map;
+}
+
+using ParentMaps = std::vector<std::pair<std::vector<int>, std::shared_ptr<vngeom::GeomAssoc>>>;
+
+// A square object id made from the parents, each by its map; a root without parents.
+inline void addSquare(GeomManager& manager, const std::vector<int>& id, const ParentMaps& parents, int keepInfo = 0)
+{
+    Ids parentIds;
+    std::vector<AssocHistory::Entry> entries;
+    for (std::size_t k = 0; k < parents.size(); ++k) {
+        parentIds.push_back(parents[k].first);
+        entries.emplace_back(static_cast<int>(k), parents[k].second);
+    }
+    const auto history = parents.empty() ? nullptr : std::make_shared<AssocHistory>(entries);
+    manager.addAssoc({square(history)}, {id}, parentIds, keepInfo);
+}
+
+// (row, column, value) of every stored entry.
+using Cells = std::vector<std::tuple<int, int, double>>;
+inline Cells cellsOf(const Sparse& m)
+{
+    std::vector<std::pair<int, int>> at;
+    m.getEntries(at);
+    std::vector<double> values(at.size());
+    if (!at.empty())
+        m.getReal(values.data());
+    Cells out;
+    for (std::size_t k = 0; k < at.size(); ++k)
+        out.emplace_back(at[k].first, at[k].second, values[k]);
+    return out;
+}
+
 }  // namespace managertesting
