@@ -253,6 +253,12 @@ public:
     // carrier filled from the slot's mesh, else unchanged; a null carrier or one of another space
     // dimension is refused first with "Internal_geometry_error".
     void getRenderDrawGeomFromRenderingMeshCache(vndatacarrier::RenderDrawGeom* carrier, int index, bool flag) const;
+    // Every rendering mesh replaced by those taken over from source's cache through the entity
+    // maps: per dimension 0 .. 2 (a missing list is empty) pairs (source entity a, entity b of
+    // this object, ~b when reversed); the first pair of an a and the first pair onto a b count.
+    // The carriers stay.
+    void assembleRenderingMeshCache(const std::shared_ptr<const Geom3Real>& source,
+                                    const std::vector<std::vector<std::pair<int, int>>>& maps) const;
 
     // Per render slot.
     mutable std::vector<std::shared_ptr<vndatacarrier::RenderDrawGeom3D>> cachedRenderings;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,4 +95,22 @@ void Geom3Real::getRenderDrawGeomFromRenderingMeshCache(vndatacarrier::RenderDra
     if (!mesh) return;
     std::vector<std::vector<int>> missing;
     mesh->getRenderDrawGeom(*this, *carrier3, missing);
+}
+
+void Geom3Real::assembleRenderingMeshCache(const std::shared_ptr<const Geom3Real>& source,
+                                           const std::vector<std::vector<std::pair<int, int>>>& maps) const
+{
+    vngeom::RenderingMesh3D::targetSources sources;
+    vngeom::RenderingMesh3D::partTargets targets;
+    for (std::size_t d = 0; d < targets.size(); ++d) {
+        targets[d].resize(1);
+        if (d >= maps.size()) continue;
+        for (const auto& [a, b] : maps[d]) {
+            targets[d][0].try_emplace(a, b);
+            const bool reversed = b < 0;
+            const auto [entry, added] = sources[d].try_emplace(reversed ? ~b : b);
+            if (added) entry->second.push_back({0, reversed ? ~a : a});
+        }
+    }
+    renderingMeshes = vngeom::RenderingMesh3D::appendPart(*this, {source}, sources, targets, false);
 }

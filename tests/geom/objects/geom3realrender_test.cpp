@@ -15,6 +15,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -130,10 +131,10 @@ TEST(Geom3RealRenderCache, EverySlotOperationRefusesANegativeSlot)
          }},
         {"fill", [&](int i, bool f) { block->getRenderDrawGeomFromRenderingMeshCache(&target, i, f); }},
     };
-    for (const auto& [name, operation] : operations) {
-        for (const auto& [index, flag] : {std::pair(-3, false), std::pair(0, true)}) {
-            const std::string what = name + " " + std::to_string(index);
-            expectRenderCacheRefusal(thrownBy([&] { operation(index, flag); }), "", what);
+    for (const auto& operation : operations) {
+        for (const auto& slot : {std::pair(-3, false), std::pair(0, true)}) {
+            const std::string what = operation.first + " " + std::to_string(slot.first);
+            expectRenderCacheRefusal(thrownBy([&] { operation.second(slot.first, slot.second); }), "", what);
             ASSERT_EQ(block->cachedRenderings.size(), 1u) << what;
             ASSERT_EQ(block->renderingMeshes.size(), 1u) << what;
             EXPECT_EQ(block->cachedRenderings[0], c) << what;
@@ -228,6 +229,50 @@ TEST(Geom3RealRenderCache, AFailedUpdateEmptiesTheSlot)
         ASSERT_EQ(block->renderingMeshes.size(), 3u);
         EXPECT_FALSE(block->renderingMeshes[2]) << heldMesh;
     }
+}
+
+// Entity n to entity n for n below count.
+std::vector<std::pair<int, int>> identityPairs(int count)
+{
+    std::vector<std::pair<int, int>> pairs;
+    for (int n = 0; n < count; ++n) pairs.emplace_back(n, n);
+    return pairs;
+}
+
+TEST(Geom3RealRenderCache, TakenOverMeshesReplaceAllMeshesThroughTheEntityMaps)
+{
+    const auto source = renderBlock();
+    source->updateRenderingMeshCache(0, false, *renderCarrier(*source), {});
+    const auto target = renderBlock();
+    const Carrier c = renderCarrier(*target);
+    target->setCachedRendering(1, true, c);
+    target->updateRenderingMeshCache(1, true, *c, {});
+    std::weak_ptr<vngeom::RenderingMesh3D> old = target->renderingMeshes[0];
+
+    // Face 5 from source face 3, face 2 from source face 4 reversed; the last pair repeats a
+    // source and a target and counts for neither.
+    const std::vector<std::pair<int, int>> faces{{0, 0}, {1, 1}, {3, 5}, {4, -3}, {2, 3}, {5, 4}, {3, 0}};
+    target->assembleRenderingMeshCache(source, {identityPairs(8), identityPairs(12), faces});
+    EXPECT_TRUE(old.expired());
+    ASSERT_EQ(target->cachedRenderings.size(), 1u);
+    EXPECT_EQ(target->cachedRenderings[0], c);
+    ASSERT_EQ(target->renderingMeshes.size(), 3u);
+    EXPECT_FALSE(target->renderingMeshes[0] || target->renderingMeshes[1]);
+    const auto& taken = *target->renderingMeshes[2];
+    const auto& own = *source->renderingMeshes[2];
+    for (const auto& [face, from, orientation] : {std::tuple(0, 0, 1), std::tuple(5, 3, 1), std::tuple(2, 4, -1)}) {
+        ASSERT_TRUE(taken.faces[face]) << face;
+        EXPECT_EQ(taken.faces[face]->mesh, own.faces[from]->mesh) << face;
+        EXPECT_EQ(taken.faces[face]->orientation, orientation) << face;
+    }
+    EXPECT_EQ(taken.edges[7], own.edges[7]);
+
+    Carrier out;
+    EntityLists lists;
+    target->getCachedRendering(out, lists, 0, false);
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->getNumSheets(), 6);
+    for (const auto& list : lists) EXPECT_TRUE(list.empty());
 }
 
 }  // namespace
