@@ -1,0 +1,184 @@
+// Reading DXF files beside dxflib, whose creation interface keeps the same values: the layer and
+// coordinates of every LINE, the vertices and bulges of every LWPOLYLINE.
+#include "dxfreader.h"
+
+#include <benchmark/benchmark.h>
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+// n LINE records on ten layers, or n LWPOLYLINEs of 50 vertices with bulges.
+std::string makeDrawing(bool polylines, int n)
+{
+    std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    char buffer[256];
+    unsigned seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+    for (int i = 0; i < n; ++i) {
+        if (!polylines) {
+            std::snprintf(buffer, sizeof buffer,
+                          "0\nLINE\n5\n%X\n8\nLayer %d\n10\n%u.%04u\n20\n%u.%04u\n30\n0.0\n11\n%u.%04u\n21\n%u.%04u\n"
+                          "31\n0.0\n",
+                          i + 100, i % 10, next() % 1000, next() % 10000, next() % 1000, next() % 10000,
+                          next() % 1000, next() % 10000, next() % 1000, next() % 10000);
+            out += buffer;
+            continue;
+        }
+        std::snprintf(buffer, sizeof buffer, "0\nLWPOLYLINE\n5\n%X\n8\nLayer %d\n90\n50\n70\n1\n", i + 100, i % 10);
+        out += buffer;
+        for (int v = 0; v < 50; ++v) {
+            std::snprintf(buffer, sizeof buffer, "10\n%u.%04u\n20\n%u.%04u\n", next() % 1000, next() % 10000,
+                          next() % 1000, next() % 10000);
+            out += buffer;
+            if (v % 5 == 0) {
+                std::snprintf(buffer, sizeof buffer, "42\n0.%04u\n", next() % 10000);
+                out += buffer;
+            }
+        }
+    }
+    return out + "0\nENDSEC\n0\nEOF\n";
+}
+
+struct DxfbenchLine {
+    std::string layer;
+    double x1, y1, x2, y2;
+};
+
+struct DxfbenchPolyline {
+    std::string layer;
+    int flags;
+    std::vector<double> x, y, bulge;
+};
+
+class DxfbenchPeerStore : public DL_CreationAdapter {
+public:
+    void addLine(const DL_LineData& d) override
+    {
+        lines.push_back({getAttributes().getLayer(), d.x1, d.y1, d.x2, d.y2});
+    }
+    void addPolyline(const DL_PolylineData& d) override
+    {
+        polylines.push_back({getAttributes().getLayer(), d.flags, {}, {}, {}});
+    }
+    void addVertex(const DL_VertexData& d) override
+    {
+        polylines.back().x.push_back(d.x);
+        polylines.back().y.push_back(d.y);
+        polylines.back().bulge.push_back(d.bulge);
+    }
+
+    std::vector<DxfbenchLine> lines;
+    std::vector<DxfbenchPolyline> polylines;
+};
+
+// The sum of the kept values in file order, the same on both sides.
+double dxfbenchSum(const vngeom::DxfReader& r)
+{
+    double sum = 0;
+    for (const auto& e : r.entities)
+        if (const auto* p = dynamic_cast<const vngeom::DxfLWPolyLine*>(e.get()))
+            for (std::size_t v = 0; v < p->x.size(); ++v)
+                sum += p->x[v] + p->y[v] + p->bulge[v];
+        else if (const auto* l = dynamic_cast<const vngeom::DxfLine*>(e.get()))
+            sum += l->x[0] + l->y[0] + l->x[1] + l->y[1];
+    return sum;
+}
+
+double dxfbenchSum(const DxfbenchPeerStore& s)
+{
+    double sum = 0;
+    for (const auto& l : s.lines)
+        sum += l.x1 + l.y1 + l.x2 + l.y2;
+    for (const auto& p : s.polylines)
+        for (std::size_t v = 0; v < p.x.size(); ++v)
+            sum += p.x[v] + p.y[v] + p.bulge[v];
+    return sum;
+}
+
+double dxfbenchPeerSum(const std::string& path)
+{
+    DxfbenchPeerStore store;
+    DL_Dxf dxf;
+    return dxf.in(path, &store) ? dxfbenchSum(store) : -1;
+}
+
+// A drawing written to a file once per process, with the sum of its values as the peer reads them.
+struct DxfbenchDrawing {
+    std::string path;
+    double sum = 0;
+};
+
+class DxfbenchDrawings {
+public:
+    ~DxfbenchDrawings()
+    {
+        for (const auto& [kind, d] : drawings_)
+            std::filesystem::remove(d.path);
+    }
+    const DxfbenchDrawing& get(bool polylines)
+    {
+        auto [at, fresh] = drawings_.try_emplace(polylines);
+        if (fresh) {
+            at->second.path = (std::filesystem::temp_directory_path() /
+                               ("tq-bench-" + std::to_string(getpid()) + (polylines ? "-lwpolylines.dxf" : "-lines.dxf")))
+                                  .string();
+            std::ofstream(at->second.path, std::ios::binary) << makeDrawing(polylines, polylines ? 20000 : 200000);
+            at->second.sum = dxfbenchPeerSum(at->second.path);
+        }
+        return at->second;
+    }
+
+private:
+    std::map<bool, DxfbenchDrawing> drawings_;
+};
+
+const DxfbenchDrawing& drawing(bool polylines)
+{
+    static DxfbenchDrawings drawings;
+    return drawings.get(polylines);
+}
+
+void readTq(benchmark::State& state)
+{
+    const DxfbenchDrawing& d = drawing(state.range(0) != 0);
+    const std::wstring wide(d.path.begin(), d.path.end());
+    double sum = 0;
+    for (auto _ : state) {
+        vngeom::DxfReader reader(wide);
+        sum = dxfbenchSum(reader);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != d.sum)
+        state.SkipWithError("the values differ from the peer's");
+}
+
+void readPeer(benchmark::State& state)
+{
+    const DxfbenchDrawing& d = drawing(state.range(0) != 0);
+    double sum = 0;
+    for (auto _ : state) {
+        DxfbenchPeerStore store;
+        DL_Dxf dxf;
+        dxf.in(d.path, &store);
+        sum = dxfbenchSum(store);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != d.sum || sum < 0)
+        state.SkipWithError("dxflib could not read the file");
+}
+
+}  // namespace
+
+// Argument 0: 200 000 LINE records; 1: 20 000 LWPOLYLINEs of 50 vertices.
+BENCHMARK(readTq)->Name("dxf/read/tq")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(readPeer)->Name("dxf/read/peer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
