@@ -15,6 +15,7 @@ class Geom3Edg;
 class Geom3Fac;
 class Geom3Vtx;
 class GeomCurve3;
+class GeomManager;
 class GeomSurf;
 namespace vndatacarrier {
 class RenderDrawGeom;
@@ -233,6 +234,14 @@ public:
     // Records the transformation from the parent geometry onto this object, as a new shared
     // constant copy of t.
     void setTransformFromParentGeom(const vngeom::Transform& t) const;
+
+    // An empty rendering-mesh cache becomes the one RenderingMesh3D::assemble puts together from
+    // the earlier geometries' caches through manager with the options; a filled cache stays.
+    // Nothing changes when an earlier geometry is not 3D or is virtual; an empty pointer is
+    // refused with "Internal_geometry_error" as by geom3real_const_ptr_cast. A failure of the
+    // assembly leaves the cache empty.
+    void assembleRenderingMeshCache(const std::vector<std::shared_ptr<const Geom>>& earlier,
+                                    const GeomManager& manager, vnbase::Prop& options) const;
 
     // The render cache: per render slot a carrier and a rendering mesh. A slot is index - 1 with
     // flag, else index + 2; a negative slot is refused with "Internal_geometry_error" before

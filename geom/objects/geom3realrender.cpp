@@ -36,6 +36,21 @@ T* renderSlotEntry(const std::vector<std::shared_ptr<T>>& slots, std::size_t slo
 
 }  // namespace
 
+void Geom3Real::assembleRenderingMeshCache(const std::vector<std::shared_ptr<const Geom>>& earlier,
+                                           const GeomManager& manager, vnbase::Prop& options) const
+{
+    if (!renderingMeshes.empty()) return;
+    std::vector<std::shared_ptr<const Geom3Real>> parts(earlier.size());
+    for (std::size_t i = 0; i < earlier.size(); ++i) {
+        // An empty pointer is refused by the cast before anything is read of it.
+        if (earlier[i] && (earlier[i]->getSDim() != 3 || earlier[i]->isVirtualGeom())) return;
+        parts[i] = geom3real_const_ptr_cast(earlier[i]);
+    }
+    std::vector<std::shared_ptr<vngeom::RenderingMesh3D>> cache =
+        vngeom::RenderingMesh3D::assemble(*this, parts, manager, options);
+    renderingMeshes.swap(cache);
+}
+
 void Geom3Real::updateRenderingMeshCache(int index, bool flag, const vndatacarrier::RenderDrawGeom3D& carrier,
                                          const std::vector<std::vector<int>>& lists) const
 {
