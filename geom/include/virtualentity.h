@@ -234,16 +234,23 @@ public:
     bool isComposite() const override;
     void collectCollapsed(std::set<int>& realIx) const override;
     void collectMerged(std::set<int>& realIx) const override;
+    // The children's answers at their local positions regrouped into pieces along the chain;
+    // a composite without length is refused with "TOLVEX_assertion_failure".
     void partitionEdgeFromParam(const std::vector<double>& params, GeomRealCopyWrapper& geom,
                                 const Array<int, 2>& edgVtx, bool& atStart, bool& atEnd, double tol,
                                 EntList& vtxEnts, EntList& edgEnts, std::vector<int>& vtxMap,
                                 std::vector<int>& edgMap) override;
+    // Collapsed children kept, the others replaced in place by their answers.
     void partitionVertexEdge(const std::map<int, std::vector<double>>& params, int flag, GeomRealCopyWrapper& geom,
                              EntList& vtxEnts, std::shared_ptr<VirtualEnt>& replacement, std::vector<int>& vtxMap,
                              std::vector<int>& edgMap) override;
+    // Cut at the joints in vtx, appended to splitVtx in chain order; pieces of collapsed entities
+    // at either end are dropped, one between kept pieces is refused with "Internal_geometry_error".
     void splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
                          std::vector<int>& splitVtx) override;
+    // One entity per part connected across boundary entities not in cut.
     void splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out) override;
+    // Every child replaced in place by its answer; the composite itself.
     std::shared_ptr<VirtualEnt> collapseRealEnt(const std::set<int>& realIx) override;
     // Reverses the order of the children and negates their directions; the real geometry is
     // not touched.
@@ -276,10 +283,15 @@ public:
     // The first child's.
     bool getKeptRealIx(int realIx, int& keptIx) const override;
     bool isMeshKeep() const override;
+    // A virtual child's pieces, each kept for meshing; a real child gives one copy.
     void splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
                          std::vector<int>& splitVtx) override;
     void splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out) override;
     std::string getTag() const override;
+
+private:
+    // The only child; null for an entity read with no children.
+    VirtualEnt* firstChild() const;
 };
 
 // An entity collapsed to a lower dimension; its real entities count only withCollapsed.
@@ -383,13 +395,20 @@ public:
     void renumberReal(const std::vector<RealEntList>& oldToNew) override;
     using MergedEnt::renumberReal;
     void collectCollapsed(std::set<int>& realIx) const override;
+    // Every child split at the positions along it, the pieces and vertices at one place merged;
+    // "TOLVEX_assertion_failure" when the children give other pieces or flags than the kept one.
     void partitionEdgeFromParam(const std::vector<double>& params, GeomRealCopyWrapper& geom,
                                 const Array<int, 2>& edgVtx, bool& atStart, bool& atEnd, double tol,
                                 EntList& vtxEnts, EntList& edgEnts, std::vector<int>& vtxMap,
                                 std::vector<int>& edgMap) override;
+    // With flag every child at its own parameters, the new vertices apart; without, the kept
+    // child's parameters carried over to the others and the new vertices at one place merged.
     void partitionVertexEdge(const std::map<int, std::vector<double>>& params, int flag, GeomRealCopyWrapper& geom,
                              EntList& vtxEnts, std::shared_ptr<VirtualEnt>& replacement, std::vector<int>& vtxMap,
                              std::vector<int>& edgMap) override;
+    // The j-th pieces of all children merged, splitVtx left alone; children that split
+    // differently are refused with "Internal_geometry_error" ("Unexpected partitioning of merged
+    // edge.").
     void splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
                          std::vector<int>& splitVtx) override;
     // Every child collapsed by the set in place; the edge itself.

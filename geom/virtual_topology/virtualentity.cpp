@@ -81,14 +81,17 @@ void refuseUnsupported(int line)
 
 void internalError(int line) { throw vnbase::Exception(VIRTUALENTITY_SOURCE, line, "Internal_geometry_error"); }
 
+void internalError(int line, const std::string& detail)
+{
+    throw vnbase::Exception(VIRTUALENTITY_SOURCE, line, "Internal_geometry_error", detail);
+}
+
 void refuseOnVirtualGeometry(int line, const std::string& detail)
 {
     throw vnbase::Exception(VIRTUALENTITY_SOURCE, line, "Unsupported_operation_on_virtual_geometry", detail);
 }
 
 void assertionFailure(int line) { throw vnbase::Exception(VIRTUALENTITY_SOURCE, line, "TOLVEX_assertion_failure"); }
-
-void notYetImplemented(int line) { throw vnbase::Exception(VIRTUALENTITY_SOURCE, line, "Not_yet_implemented"); }
 
 int readNumber(const std::string& text, std::size_t& pos)
 {

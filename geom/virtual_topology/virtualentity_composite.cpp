@@ -1,9 +1,13 @@
 #include "virtualentity.h"
 
+#include "concomp.h"
+#include "geomreal.h"
+#include "tqarray/array.h"
 #include "virtualentitysupport.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vngeom {
 
@@ -30,6 +34,250 @@ void negateDirections(std::vector<Direction>& directions)
 {
     for (Direction& d : directions)
         d = negated(d);
+}
+
+
+// The children and directions from which one result entity is made.
+struct Piece {
+    VirtualEnt::EntList children;
+    std::vector<Direction> directions;
+
+    void add(const std::shared_ptr<VirtualEnt>& child, Direction d)
+    {
+        children.push_back(child);
+        directions.push_back(d);
+    }
+    bool empty() const { return children.empty(); }
+    // One child along is that child itself, anything else a new composite.
+    std::shared_ptr<VirtualEnt> entity() const
+    {
+        if (children.size() == 1 && directions[0] == DirAlong)
+            return children[0];
+        return std::make_shared<CompositeEnt>(children, directions);
+    }
+};
+
+// The state of a partition of a composite edge at relative positions along it.
+class RelativePartition {
+public:
+    RelativePartition(const CompositeEnt& ent, const std::vector<double>& params, GeomRealCopyWrapper& geom)
+        : ent_(ent), params_(params), pieces_(params.size() + 1)
+    {
+        const std::size_t n = ent.children.size();
+        bounds_.assign(n + 1, 0.0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const bool collapsed = ent.children[i]->isCollapsed();
+            bounds_[i + 1] = bounds_[i] + (collapsed ? 0.0 : ent.children[i]->getEdgeLength(geom.get()));
+            nonCollapsed_ += collapsed ? 0 : 1;
+        }
+        const double total = bounds_[n];
+        if (!(total > 0))
+            assertionFailure(__LINE__);
+        for (double& c : bounds_)
+            c /= total;
+    }
+
+    void run(GeomRealCopyWrapper& geom, const Array<int, 2>& edgVtx, bool& atStart, bool& atEnd, double tol,
+             VirtualEnt::EntList& vtxEnts, VirtualEnt::EntList& edgEnts, std::vector<int>& vtxMap,
+             std::vector<int>& edgMap)
+    {
+        vtxEnts.assign(params_.size(), nullptr);
+        for (std::size_t i = 0; i < ent_.children.size(); ++i) {
+            const std::shared_ptr<VirtualEnt>& child = ent_.children[i];
+            const Direction d = ent_.directions[i];
+            if (bounds_[i + 1] - bounds_[i] == 0) {
+                piece().add(child, d);
+                continue;
+            }
+            ++k_;
+            if (p_ == params_.size()) {
+                piece().add(child, d);
+                atEnd = false;
+            } else if (params_[p_] > bounds_[i + 1]) {
+                piece().add(child, d);
+                atStart = p_ == 0 ? false : atStart;
+            } else {
+                partitionChild(i, geom, edgVtx, atStart, atEnd, tol, vtxEnts, vtxMap, edgMap);
+            }
+        }
+        edgEnts.clear();
+        edgEnts.reserve(pieces_.size());
+        for (const Piece& piece : pieces_)
+            if (!piece.empty())
+                edgEnts.push_back(piece.entity());
+    }
+
+private:
+    Piece& piece()
+    {
+        if (cur_ >= pieces_.size())
+            assertionFailure(__LINE__);
+        return pieces_[cur_];
+    }
+
+    // The child's local positions from p on, mirrored for a reversed child.
+    std::vector<double> localPositions(std::size_t i)
+    {
+        const double t0 = bounds_[i], t1 = bounds_[i + 1];
+        const bool lastChild = i + 1 == ent_.children.size() || k_ == nonCollapsed_ - 1;
+        std::vector<double> local{(params_[p_] - t0) / (t1 - t0)};
+        for (q_ = p_; q_ + 1 < params_.size() && (params_[q_ + 1] < t1 || lastChild); ++q_)
+            local.push_back((params_[q_ + 1] - t0) / (t1 - t0));
+        if (ent_.directions[i] == DirAgainst) {
+            for (double& x : local)
+                x = 1 - x;
+            std::reverse(local.begin(), local.end());
+        }
+        return local;
+    }
+
+    void partitionChild(std::size_t i, GeomRealCopyWrapper& geom, const Array<int, 2>& edgVtx, bool& atStart,
+                        bool& atEnd, double tol, VirtualEnt::EntList& vtxEnts, std::vector<int>& vtxMap,
+                        std::vector<int>& edgMap)
+    {
+        const Direction d = ent_.directions[i];
+        const std::vector<double> local = localPositions(i);
+        bool start = k_ >= 1 ? s_ != k_ - 1 : atStart;
+        bool end = atEnd || k_ < nonCollapsed_ - 1;
+        if (d == DirAgainst)
+            std::swap(start, end);
+        VirtualEnt::EntList childVtx, childEdg;
+        ent_.children[i]->partitionEdgeFromParam(local, geom, edgVtx, start, end, tol, childVtx, childEdg, vtxMap,
+                                                 edgMap);
+        if (d == DirAgainst) {
+            std::swap(start, end);
+            std::reverse(childVtx.begin(), childVtx.end());
+            std::reverse(childEdg.begin(), childEdg.end());
+        }
+        if (end)
+            s_ = k_;
+        if (k_ == 0) {
+            atStart = start;
+            if (start && cur_ != 0)
+                assertionFailure(__LINE__);
+            if (start)
+                std::swap(pieces_[0], pieces_[1]);
+        }
+        cur_ += start ? 1 : 0;
+        if (childVtx.size() != local.size())
+            assertionFailure(__LINE__);
+        std::copy(childVtx.begin(), childVtx.end(), vtxEnts.begin() + static_cast<std::ptrdiff_t>(p_));
+        for (std::size_t j = 0; j < childEdg.size(); ++j) {
+            piece().add(childEdg[j], d);
+            cur_ += j + 1 < childEdg.size() || end ? 1 : 0;
+        }
+        if (k_ == nonCollapsed_ - 1) {
+            atEnd = end;
+            if (end && cur_ != params_.size())
+                assertionFailure(__LINE__);
+            cur_ -= end ? 1 : 0;
+        }
+        p_ = q_ + 1;
+    }
+
+    const CompositeEnt& ent_;
+    const std::vector<double>& params_;
+    std::vector<Piece> pieces_;
+    // Child i covers [bounds_[i], bounds_[i + 1]] of [0, 1].
+    std::vector<double> bounds_;
+    int nonCollapsed_ = 0;
+    std::size_t cur_ = 0;
+    std::size_t p_ = 0;
+    std::size_t q_ = 0;
+    // Children of non-zero length seen, and the last of them that ended on a split.
+    int k_ = -1;
+    int s_ = -1;
+};
+
+// The vertex between two consecutive children of a chain, from the last kept real edge of the
+// first and the first of the second as met along the chain; -1 for none.
+int jointVertex(const VirtualEnt::RealEntList& before, const VirtualEnt::RealEntList& after,
+                const Array<int, 2>& edgVtx)
+{
+    if (before.empty())
+        return -1;
+    const auto [e, o] = before.back();
+    if (e != -1)
+        return edgeVertex(edgVtx, o == DirAlong ? 1 : 0, e);
+    if (after.empty() || after.front().first == -1)
+        return -1;
+    const auto [f, o2] = after.front();
+    return edgeVertex(edgVtx, o2 != DirAlong ? 1 : 0, f);
+}
+
+// A piece made of collapsed entities only.
+bool onlyCollapsed(const VirtualEnt& ent)
+{
+    std::set<int> collapsed;
+    ent.collectCollapsed(collapsed);
+    return static_cast<std::size_t>(ent.getNumRealEnt(true)) == collapsed.size();
+}
+
+// Drops the pieces of collapsed entities before the first and after the last kept piece;
+// "Internal_geometry_error" for one between kept pieces.
+void dropCollapsedEnds(VirtualEnt::EntList& out)
+{
+    std::vector<bool> collapsed(out.size());
+    for (std::size_t j = 0; j < out.size(); ++j)
+        collapsed[j] = onlyCollapsed(*out[j]);
+    const auto first = std::find(collapsed.begin(), collapsed.end(), false);
+    const auto last = std::find(collapsed.rbegin(), collapsed.rend(), false).base();
+    if (first >= last) {
+        out.clear();
+        return;
+    }
+    if (std::find(first, last, true) != last)
+        internalError(__LINE__);
+    const auto begin = out.begin() + (first - collapsed.begin());
+    out = VirtualEnt::EntList(begin, begin + (last - first));
+}
+
+// The real entities of dimension dim - 1 that bound each element an odd number of times, each
+// real entity counted for its first element only.
+std::vector<std::set<int>> elementBoundaries(const std::vector<std::pair<std::shared_ptr<VirtualEnt>, Direction>>& elements,
+                                             int dim, const DomAdj& adj)
+{
+    const DomAdj::AdjLists& lists = adj.getAdjForDimPair(dim, dim - 1, MergeVoidRegions);
+    const int shift = dim == adj.getSDim() ? 1 : 0;
+    std::set<int> seen;
+    std::vector<std::set<int>> boundaries(elements.size());
+    for (std::size_t k = 0; k < elements.size(); ++k) {
+        VirtualEnt::RealEntList kept;
+        elements[k].first->getKeptRealEnt(true, kept);
+        for (const auto& [r, o] : kept) {
+            if (r == -1 || !seen.insert(r).second)
+                continue;
+            if (r + shift < 0 || static_cast<std::size_t>(r + shift) >= lists.size())
+                assertionFailure(__LINE__);
+            for (const auto& [b, sign] : lists[static_cast<std::size_t>(r + shift)])
+                if (!boundaries[k].erase(b))
+                    boundaries[k].insert(b);
+        }
+    }
+    return boundaries;
+}
+
+// The links between elements that share a boundary entity not in cut.
+std::vector<std::pair<int, int>> elementLinks(const std::vector<std::set<int>>& boundaries, const std::set<int>& cut,
+                                              int numBoundary)
+{
+    std::vector<std::pair<int, int>> owners(static_cast<std::size_t>(numBoundary), {-1, -1});
+    for (std::size_t k = 0; k < boundaries.size(); ++k)
+        for (int b : boundaries[k]) {
+            if (cut.count(b))
+                continue;
+            if (b < 0 || b >= numBoundary)
+                assertionFailure(__LINE__);
+            auto& [first, second] = owners[static_cast<std::size_t>(b)];
+            if (second != -1)
+                internalError(__LINE__);
+            (first == -1 ? first : second) = static_cast<int>(k);
+        }
+    std::vector<std::pair<int, int>> links;
+    for (const auto& pair : owners)
+        if (pair.second != -1)
+            links.push_back(pair);
+    return links;
 }
 
 }  // namespace
@@ -139,32 +387,104 @@ void CompositeEnt::collectMerged(std::set<int>& realIx) const
         child->collectMerged(realIx);
 }
 
-void CompositeEnt::partitionEdgeFromParam(const std::vector<double>&, GeomRealCopyWrapper&, const Array<int, 2>&,
-                                          bool&, bool&, double, EntList&, EntList&, std::vector<int>&,
-                                          std::vector<int>&)
+void CompositeEnt::partitionEdgeFromParam(const std::vector<double>& params, GeomRealCopyWrapper& geom,
+                                          const Array<int, 2>& edgVtx, bool& atStart, bool& atEnd, double tol,
+                                          EntList& vtxEnts, EntList& edgEnts, std::vector<int>& vtxMap,
+                                          std::vector<int>& edgMap)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    virtualentity::RelativePartition(*this, params, geom)
+        .run(geom, edgVtx, atStart, atEnd, tol, vtxEnts, edgEnts, vtxMap, edgMap);
 }
 
-void CompositeEnt::partitionVertexEdge(const std::map<int, std::vector<double>>&, int, GeomRealCopyWrapper&, EntList&,
-                                       std::shared_ptr<VirtualEnt>&, std::vector<int>&, std::vector<int>&)
+void CompositeEnt::partitionVertexEdge(const std::map<int, std::vector<double>>& params, int flag,
+                                       GeomRealCopyWrapper& geom, EntList& vtxEnts,
+                                       std::shared_ptr<VirtualEnt>& replacement, std::vector<int>& vtxMap,
+                                       std::vector<int>& edgMap)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    EntList replaced(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->isCollapsed()) {
+            replaced[i] = children[i];
+            continue;
+        }
+        EntList childVtx;
+        children[i]->partitionVertexEdge(params, flag, geom, childVtx, replaced[i], vtxMap, edgMap);
+        if (directions[i] == DirAgainst)
+            std::reverse(childVtx.begin(), childVtx.end());
+        vtxEnts.insert(vtxEnts.end(), childVtx.begin(), childVtx.end());
+    }
+    replacement = std::make_shared<CompositeEnt>(replaced, directions);
 }
 
-void CompositeEnt::splitAtVertices(const std::set<int>&, const Array<int, 2>&, EntList&, std::vector<int>&)
+void CompositeEnt::splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
+                                   std::vector<int>& splitVtx)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    std::vector<RealEntList> kept(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        children[i]->getKeptRealEnt(true, kept[i]);
+        std::vector<int> noVertices;
+        if (directions[i] == DirAgainst)
+            DomAdj::reverseOrdering(kept[i], noVertices);
+    }
+    std::vector<virtualentity::Piece> pieces(1);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const Direction d = directions[i];
+        EntList parts;
+        if (children[i]->isVirtual())
+            children[i]->splitAtVertices(vtx, edgVtx, parts, splitVtx);
+        if (parts.size() < 2)
+            parts.assign(1, children[i]);
+        else if (d == DirAgainst)
+            std::reverse(parts.begin(), parts.end());
+        for (std::size_t j = 0; j < parts.size(); ++j) {
+            if (j > 0)
+                pieces.emplace_back();
+            pieces.back().add(parts[j], d);
+        }
+        if (i + 1 == children.size())
+            continue;
+        const int joint = virtualentity::jointVertex(kept[i], kept[i + 1], edgVtx);
+        if (joint != -1 && vtx.count(joint)) {
+            splitVtx.push_back(joint);
+            pieces.emplace_back();
+        }
+    }
+    out.resize(pieces.size());
+    for (std::size_t j = 0; j < pieces.size(); ++j)
+        out[j] = pieces[j].entity();
+    virtualentity::dropCollapsedEnds(out);
 }
 
-void CompositeEnt::splitConnected(int, const std::set<int>&, const DomAdj&, EntList&)
+void CompositeEnt::splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    std::vector<std::pair<std::shared_ptr<VirtualEnt>, Direction>> elements;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i]->isVirtual()) {
+            elements.emplace_back(children[i], directions[i]);
+            continue;
+        }
+        EntList parts;
+        children[i]->splitConnected(dim, cut, adj, parts);
+        for (const auto& part : parts)
+            elements.emplace_back(part, directions[i]);
+    }
+    const std::vector<std::set<int>> boundaries = virtualentity::elementBoundaries(elements, dim, adj);
+    std::vector<std::pair<int, int>> links = virtualentity::elementLinks(boundaries, cut, adj.getNumEnt(dim - 1));
+    std::vector<int> comp;
+    const int count = conComp(comp, static_cast<int>(elements.size()), links, true);
+    std::vector<virtualentity::Piece> parts(static_cast<std::size_t>(count));
+    for (std::size_t k = 0; k < elements.size(); ++k)
+        parts[static_cast<std::size_t>(comp[k])].add(elements[k].first, elements[k].second);
+    out.resize(parts.size());
+    for (std::size_t c = 0; c < parts.size(); ++c)
+        out[c] = parts[c].entity();
 }
 
-std::shared_ptr<VirtualEnt> CompositeEnt::collapseRealEnt(const std::set<int>&)
+std::shared_ptr<VirtualEnt> CompositeEnt::collapseRealEnt(const std::set<int>& realIx)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    for (auto& child : children)
+        child = child->collapseRealEnt(realIx);
+    return shared_from_this();
 }
 
 void CompositeEnt::swapEdgOrient(GeomReal&)
@@ -230,28 +550,31 @@ void CompositeEnt::removeRealEntities(std::set<int>& seen)
 
 std::shared_ptr<VirtualEnt> MeshKeepEnt::clone() const
 {
-    if (children.empty())
-        return std::make_shared<MeshKeepEnt>();
-    return std::make_shared<MeshKeepEnt>(children[0]->clone());
+    return firstChild() ? std::make_shared<MeshKeepEnt>(firstChild()->clone()) : std::make_shared<MeshKeepEnt>();
 }
 
 bool MeshKeepEnt::getKeptRealIx(int realIx, int& keptIx) const
 {
-    return !children.empty() && children[0]->getKeptRealIx(realIx, keptIx);
+    return firstChild() && firstChild()->getKeptRealIx(realIx, keptIx);
 }
 
 bool MeshKeepEnt::isMeshKeep() const { return true; }
 
-void MeshKeepEnt::splitAtVertices(const std::set<int>&, const Array<int, 2>&, EntList&, std::vector<int>&)
+void MeshKeepEnt::splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
+                                  std::vector<int>& splitVtx)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    virtualentity::splitWrapped<MeshKeepEnt>(*this, firstChild(), out,
+                                             [&](VirtualEnt& c) { c.splitAtVertices(vtx, edgVtx, out, splitVtx); });
 }
 
-void MeshKeepEnt::splitConnected(int, const std::set<int>&, const DomAdj&, EntList&)
+void MeshKeepEnt::splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    virtualentity::splitWrapped<MeshKeepEnt>(*this, firstChild(), out,
+                                             [&](VirtualEnt& c) { c.splitConnected(dim, cut, adj, out); });
 }
 
 std::string MeshKeepEnt::getTag() const { return "Mesh"; }
+
+VirtualEnt* MeshKeepEnt::firstChild() const { return children.empty() ? nullptr : children[0].get(); }
 
 }  // namespace vngeom

@@ -88,36 +88,17 @@ void IgnoEnt::partitionVertexEdge(const std::map<int, std::vector<double>>& para
     replacement = std::make_shared<IgnoEnt>(result);
 }
 
-namespace virtualentity {
-
-namespace {
-
-// The hidden entity's pieces, each ignored, when it is virtual; else one copy of the entity.
-template <typename Split>
-void splitIgnored(const IgnoEnt& ent, VirtualEnt::EntList& out, Split split)
-{
-    if (!ent.hidden || !ent.hidden->isVirtual()) {
-        out.assign(1, ent.clone());
-        return;
-    }
-    split(*ent.hidden);
-    for (auto& piece : out)
-        piece = std::make_shared<IgnoEnt>(piece);
-}
-
-}  // namespace
-
-}  // namespace virtualentity
-
 void IgnoEnt::splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
                               std::vector<int>& splitVtx)
 {
-    virtualentity::splitIgnored(*this, out, [&](VirtualEnt& h) { h.splitAtVertices(vtx, edgVtx, out, splitVtx); });
+    virtualentity::splitWrapped<IgnoEnt>(*this, hidden.get(), out,
+                                         [&](VirtualEnt& h) { h.splitAtVertices(vtx, edgVtx, out, splitVtx); });
 }
 
 void IgnoEnt::splitConnected(int dim, const std::set<int>& cut, const DomAdj& adj, EntList& out)
 {
-    virtualentity::splitIgnored(*this, out, [&](VirtualEnt& h) { h.splitConnected(dim, cut, adj, out); });
+    virtualentity::splitWrapped<IgnoEnt>(*this, hidden.get(), out,
+                                         [&](VirtualEnt& h) { h.splitConnected(dim, cut, adj, out); });
 }
 
 std::shared_ptr<VirtualEnt> IgnoEnt::collapseRealEnt(const std::set<int>& realIx)

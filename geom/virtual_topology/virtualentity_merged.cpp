@@ -3,8 +3,83 @@
 #include "virtualentitysupport.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 namespace vngeom {
+
+namespace virtualentity {
+
+namespace {
+
+const std::string UNEXPECTED_MERGED_PARTITION = "Unexpected partitioning of merged edge.";
+
+// Positions along a reversed child: each t becomes 1 - t, in ascending order again.
+void mirrorPositions(std::vector<double>& positions)
+{
+    for (double& t : positions)
+        t = 1 - t;
+    std::reverse(positions.begin(), positions.end());
+}
+
+// Refuses a child that gives another number of pieces than the children before (0: none yet).
+void requirePieceCount(std::size_t count, std::size_t k)
+{
+    if (count != 0 && count != k)
+        internalError(__LINE__, UNEXPECTED_MERGED_PARTITION);
+}
+
+// Entry j: a new Merged of the j-th entries of every list, in list order; "Internal_geometry_error"
+// for a list shorter than n.
+template <typename Merged, typename... Directions>
+VirtualEnt::EntList mergedAcross(const std::vector<VirtualEnt::EntList>& lists, std::size_t n,
+                                 const Directions&... directions)
+{
+    VirtualEnt::EntList out(n);
+    for (std::size_t j = 0; j < n; ++j) {
+        VirtualEnt::EntList group;
+        for (const auto& list : lists) {
+            if (j >= list.size())
+                internalError(__LINE__, UNEXPECTED_MERGED_PARTITION);
+            group.push_back(list[j]);
+        }
+        out[j] = std::make_shared<Merged>(group, directions...);
+    }
+    return out;
+}
+
+// The kept child's parameters carried over to an absorbed child: per kept real edge, the
+// parameters of the absorbed child's real edge at the same place, mirrored where the two run
+// opposite ways.
+std::map<int, std::vector<double>> carriedParameters(const std::map<int, std::vector<double>>& params,
+                                                     const VirtualEnt::RealEntList& keptEdges,
+                                                     const VirtualEnt& child, bool reversed)
+{
+    VirtualEnt::RealEntList edges;
+    child.getKeptRealEnt(false, edges);
+    if (edges.size() < keptEdges.size())
+        internalError(__LINE__, UNEXPECTED_MERGED_PARTITION);
+    if (reversed) {
+        std::reverse(edges.begin(), edges.end());
+        for (std::size_t k = 0; k < keptEdges.size(); ++k)
+            edges[k].second = negated(edges[k].second);
+    }
+    std::map<int, std::vector<double>> carried;
+    for (std::size_t k = 0; k < keptEdges.size(); ++k) {
+        const auto found = params.find(keptEdges[k].first);
+        if (found == params.end())
+            continue;
+        std::vector<double> positions = found->second;
+        if (keptEdges[k].second != edges[k].second)
+            mirrorPositions(positions);
+        carried.emplace(edges[k].first, positions);
+    }
+    return carried;
+}
+
+}  // namespace
+
+}  // namespace virtualentity
 
 int MergedEnt::getNumRealEnt(bool withCollapsed) const
 {
@@ -153,21 +228,96 @@ void MergedEdg::collectCollapsed(std::set<int>& realIx) const
         child->collectCollapsed(realIx);
 }
 
-void MergedEdg::partitionEdgeFromParam(const std::vector<double>&, GeomRealCopyWrapper&, const Array<int, 2>&, bool&,
-                                       bool&, double, EntList&, EntList&, std::vector<int>&, std::vector<int>&)
+void MergedEdg::partitionEdgeFromParam(const std::vector<double>& params, GeomRealCopyWrapper& geom,
+                                       const Array<int, 2>& edgVtx, bool& atStart, bool& atEnd, double tol,
+                                       EntList& vtxEnts, EntList& edgEnts, std::vector<int>& vtxMap,
+                                       std::vector<int>& edgMap)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    std::vector<EntList> vertices(children.size()), pieces(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const bool reversed = directions[i] == -1;
+        std::vector<double> local = params;
+        if (reversed)
+            virtualentity::mirrorPositions(local);
+        bool start = reversed ? atEnd : atStart;
+        bool end = reversed ? atStart : atEnd;
+        children[i]->partitionEdgeFromParam(local, geom, edgVtx, start, end, tol, vertices[i], pieces[i], vtxMap,
+                                            edgMap);
+        if (reversed)
+            std::swap(start, end);
+        if (pieces[i].size() != pieces[0].size() || vertices[i].size() != params.size())
+            virtualentity::assertionFailure(__LINE__);
+        if (i == 0) {
+            atStart = start;
+            atEnd = end;
+        } else if (start != atStart || end != atEnd) {
+            virtualentity::assertionFailure(__LINE__);
+        }
+        if (reversed) {
+            std::reverse(vertices[i].begin(), vertices[i].end());
+            std::reverse(pieces[i].begin(), pieces[i].end());
+        }
+    }
+    vtxEnts = virtualentity::mergedAcross<MergedVtx>(vertices, params.size());
+    edgEnts = virtualentity::mergedAcross<MergedEdg>(pieces, pieces.empty() ? 0 : pieces[0].size(), directions);
 }
 
-void MergedEdg::partitionVertexEdge(const std::map<int, std::vector<double>>&, int, GeomRealCopyWrapper&, EntList&,
-                                    std::shared_ptr<VirtualEnt>&, std::vector<int>&, std::vector<int>&)
+void MergedEdg::partitionVertexEdge(const std::map<int, std::vector<double>>& params, int flag,
+                                    GeomRealCopyWrapper& geom, EntList& vtxEnts,
+                                    std::shared_ptr<VirtualEnt>& replacement, std::vector<int>& vtxMap,
+                                    std::vector<int>& edgMap)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    EntList replaced(children.size());
+    std::vector<EntList> vertices(children.size());
+    RealEntList keptEdges;
+    kept().getKeptRealEnt(false, keptEdges);
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const bool reversed = directions[i] != directions[0];
+        const std::map<int, std::vector<double>> childParams =
+            flag || i == 0 ? params : virtualentity::carriedParameters(params, keptEdges, *children[i], reversed);
+        children[i]->partitionVertexEdge(childParams, flag, geom, vertices[i], replaced[i], vtxMap, edgMap);
+        if (reversed)
+            std::reverse(vertices[i].begin(), vertices[i].end());
+        if (!flag && vertices[i].size() < vertices[0].size())
+            virtualentity::internalError(__LINE__, virtualentity::UNEXPECTED_MERGED_PARTITION);
+    }
+    if (flag) {
+        for (const EntList& v : vertices)
+            vtxEnts.insert(vtxEnts.end(), v.begin(), v.end());
+    } else {
+        vtxEnts = virtualentity::mergedAcross<MergedVtx>(vertices, vertices[0].size());
+    }
+    replacement = std::make_shared<MergedEdg>(replaced, directions);
 }
 
-void MergedEdg::splitAtVertices(const std::set<int>&, const Array<int, 2>&, EntList&, std::vector<int>&)
+void MergedEdg::splitAtVertices(const std::set<int>& vtx, const Array<int, 2>& edgVtx, EntList& out,
+                                std::vector<int>&)
 {
-    virtualentity::notYetImplemented(__LINE__);
+    std::size_t count = 0;
+    std::vector<EntList> pieces(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        if (!children[i]->isVirtual()) {
+            virtualentity::requirePieceCount(count, 1);
+            count = 1;
+            continue;
+        }
+        std::vector<int> dropped;
+        children[i]->splitAtVertices(vtx, edgVtx, pieces[i], dropped);
+        const std::size_t k = pieces[i].size();
+        if (count == 0 && k == 0)
+            virtualentity::assertionFailure(__LINE__);
+        if (count == 0 && k > 1 && i != 0)
+            virtualentity::internalError(__LINE__, virtualentity::UNEXPECTED_MERGED_PARTITION);
+        virtualentity::requirePieceCount(count, k);
+        count = k;
+        if (directions[0] * directions[i] == -1)
+            std::reverse(pieces[i].begin(), pieces[i].end());
+    }
+    if (count <= 1) {
+        out.assign(1, clone());
+        return;
+    }
+    out = virtualentity::mergedAcross<MergedEdg>(pieces, count, directions);
 }
 
 std::shared_ptr<VirtualEnt> MergedEdg::collapseRealEnt(const std::set<int>& realIx)

@@ -13,10 +13,10 @@ namespace vngeom::virtualentity {
 
 [[noreturn]] void refuseUnsupported(int line);
 [[noreturn]] void internalError(int line);
+[[noreturn]] void internalError(int line, const std::string& detail);
 // "Unsupported_operation_on_virtual_geometry" with the detail.
 [[noreturn]] void refuseOnVirtualGeometry(int line, const std::string& detail);
 [[noreturn]] void assertionFailure(int line);
-[[noreturn]] void notYetImplemented(int line);
 
 // The number at pos; pos moves just after the first blank at or after it. "Error_parsing_file"
 // when no blank follows.
@@ -68,6 +68,20 @@ void readChildrenWithDirections(const std::string& text, std::size_t& pos, Virtu
         children[i] = VirtualEnt::create(text, pos);
         directions[i] = static_cast<D>(readDirection(text, pos));
     }
+}
+
+// The pieces into which split cuts a virtual inner entity, each wrapped in a new Wrapper;
+// without a virtual inner entity one copy of ent.
+template <typename Wrapper, typename Split>
+void splitWrapped(const VirtualEnt& ent, VirtualEnt* inner, VirtualEnt::EntList& out, Split split)
+{
+    if (!inner || !inner->isVirtual()) {
+        out.assign(1, ent.clone());
+        return;
+    }
+    split(*inner);
+    for (auto& piece : out)
+        piece = std::make_shared<Wrapper>(piece);
 }
 
 // List-form renumbering of a hidden real entity of index r (not -1): replaced by a composite of

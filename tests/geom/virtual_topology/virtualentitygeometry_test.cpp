@@ -1,12 +1,9 @@
-#include "virtualenttesting.h"
+#include "virtualentgeomtesting.h"
 
 #include "geom3.h"
 #include "geomreal.h"
 #include "thrown.h"
 #include "tqarray/array.h"
-#include "tqtolvexgeom/parttables.h"
-#include "tqtolvexgeom/tolvex2part.h"
-#include "tqtolvexgeom/tolvex3part.h"
 
 #include <gtest/gtest.h>
 
@@ -20,35 +17,12 @@
 namespace {
 
 using namespace virtualenttesting;
-using EntList = VirtualEnt::EntList;
-
-// The rectangle [0, 4] x [0, 2]: edge 0 from vertex 0 to 1 along the bottom (length 4), edge 1
-// up the right side (length 2), edges 2 and 3 back to vertex 0.
-std::shared_ptr<Tolvex2Part> rectangle() { return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 4, 2)); }
-
-std::shared_ptr<Tolvex3Part> block() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1})); }
-
-Array<int, 2> edgVtxOf(const Geom& g)
-{
-    Array<int, 2> out;
-    g.getEdgVtx(out);
-    return out;
-}
-
-std::vector<std::string> textsOf(const EntList& ents)
-{
-    std::vector<std::string> out;
-    for (const Ent& e : ents)
-        out.push_back(textOf(*e));
-    return out;
-}
-
 struct Partition {
     std::vector<double> params;
     bool atStart;
     bool atEnd;
-    std::vector<std::string> vtxEnts;
-    std::vector<std::string> edgEnts;
+    Texts vtxEnts;
+    Texts edgEnts;
     std::vector<int> vtxMap;
     std::vector<int> edgMap;
     int copyEdges;  // 0: no copy made
