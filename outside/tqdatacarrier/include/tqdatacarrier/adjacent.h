@@ -23,6 +23,9 @@ public:
     // That many adjacent entity indices, and their signs.
     const int* getAdjacents(int entity) const;
     const int* getSigns(int entity) const;
+    // The signs under their other name: +1/-1 for the side or direction, 2 for an entity lying
+    // inside the other (a curve inside a sheet is no boundary).
+    const int* getAdjacentOrientations(int entity) const { return getSigns(entity); }
 
 private:
     bool has(int entity) const { return entity >= 0 && entity < getNumberOfEntities(); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tqdatacarrier/export.h"
+
 namespace vndatacarrier {
 
 // A curve vertex in single precision.
@@ -28,14 +30,16 @@ struct Point3D {
 
 // An axis-aligned box in single precision; the default box is the empty one, from the largest
 // finite float down to its negative on every axis.
-class BoundingBox3D {
+class TQDATACARRIER_API BoundingBox3D {
 public:
     static constexpr float emptyMin = 3.4028235e38f;
     static constexpr float emptyMax = -3.4028235e38f;
 
     BoundingBox3D() = default;
-    BoundingBox3D(float minX, float maxX, float minY, float maxY, float minZ, float maxZ)
-        : minX_(minX), maxX_(maxX), minY_(minY), maxY_(maxY), minZ_(minZ), maxZ_(maxZ)
+    // Minimum and maximum per axis in axis order; floats widen exactly, doubles are rounded to float.
+    BoundingBox3D(double minX, double maxX, double minY, double maxY, double minZ, double maxZ)
+        : minX_(static_cast<float>(minX)), maxX_(static_cast<float>(maxX)), minY_(static_cast<float>(minY)),
+          maxY_(static_cast<float>(maxY)), minZ_(static_cast<float>(minZ)), maxZ_(static_cast<float>(maxZ))
     {
     }
 
@@ -45,6 +49,10 @@ public:
     float getMaxY() const { return maxY_; }
     float getMinZ() const { return minZ_; }
     float getMaxZ() const { return maxZ_; }
+
+    // Whether the two closed boxes share a point; a box whose minimum exceeds its maximum on
+    // some axis shares none, and infinite bounds compare as numbers.
+    bool intersects(const BoundingBox3D& other) const;
 
 private:
     float minX_ = emptyMin;

@@ -1,0 +1,149 @@
+// The render-draw algorithms on a closed sheet set of about 200 000 triangles against CGAL: one
+// line's hits against building an AABB tree and asking all_intersections, one closest point
+// against building the tree and asking closest_point, the solid's volume against
+// Polygon_mesh_processing::volume of a Surface_mesh, and one point-in-solid test against
+// Side_of_triangle_mesh built for it. Both sides give the same answers.
+#include "renderdrawgeom3dalgo.h"
+#include "spherecarrier.h"
+#include "tqdatacarrier/renderdraw3d.h"
+
+#include <CGAL/AABB_traits.h>
+#include <CGAL/AABB_tree.h>
+#include <CGAL/AABB_triangle_primitive.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
+#include <CGAL/Side_of_triangle_mesh.h>
+#include <CGAL/Simple_cartesian.h>
+#include <CGAL/Surface_mesh.h>
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+using Kernel = CGAL::Simple_cartesian<double>;
+using Triangles = std::vector<Kernel::Triangle_3>;
+using Primitive = CGAL::AABB_triangle_primitive<Kernel, Triangles::const_iterator>;
+using Tree = CGAL::AABB_tree<CGAL::AABB_traits<Kernel, Primitive>>;
+using Mesh = CGAL::Surface_mesh<Kernel::Point_3>;
+
+constexpr int bands = 224;
+const std::vector<double> lineStart{0.1, 0.2, -2};
+const std::vector<double> lineEnd{0.13, 0.21, 2};
+const std::vector<double> probe{0.3, -0.4, 1.7};
+const std::vector<double> insidePoint{0.2, -0.3, 0.4};
+
+// The carrier and its triangles and mesh for the peer, made once.
+struct Scene {
+    std::shared_ptr<vndatacarrier::RenderDraw3D> carrier = sphereCarrier(bands, 1);
+    Triangles triangles;
+    Mesh mesh;
+
+    Scene()
+    {
+        const vndatacarrier::Sheet3D& sheet = carrier->sheet(0);
+        const auto& v = sheet.getVertexArray();
+        const auto& t = sheet.getTriangleArray();
+        std::vector<Mesh::Vertex_index> vertices;
+        for (const auto& p : v) vertices.push_back(mesh.add_vertex(Kernel::Point_3(p.x, p.y, p.z)));
+        for (std::size_t k = 0; k < t.size(); k += 3) {
+            const auto at = [&](int c) { return Kernel::Point_3(v[t[k + c]].x, v[t[k + c]].y, v[t[k + c]].z); };
+            triangles.emplace_back(at(0), at(1), at(2));
+            mesh.add_face(vertices[t[k]], vertices[t[k + 1]], vertices[t[k + 2]]);
+        }
+    }
+};
+
+const Scene& scene()
+{
+    static const Scene s;
+    return s;
+}
+
+Kernel::Point_3 pointOf(const std::vector<double>& p) { return {p[0], p[1], p[2]}; }
+
+void lineTq(benchmark::State& state)
+{
+    const Scene& s = scene();
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        std::vector<std::vector<double>> records;
+        vngeom::RenderDrawGeom3DAlgo::findLineIntersections(*s.carrier, lineStart, lineEnd, records);
+        hits = records.size();
+        benchmark::DoNotOptimize(records.data());
+    }
+    if (hits != 2) state.SkipWithError("the line does not cross the sphere twice");
+}
+
+void linePeer(benchmark::State& state)
+{
+    const Scene& s = scene();
+    const Kernel::Line_3 line(pointOf(lineStart), pointOf(lineEnd));
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        Tree tree(s.triangles.begin(), s.triangles.end());
+        std::vector<Tree::Intersection_and_primitive_id<Kernel::Line_3>::Type> found;
+        tree.all_intersections(line, std::back_inserter(found));
+        hits = found.size();
+        benchmark::DoNotOptimize(found.data());
+    }
+    if (hits != 2) state.SkipWithError("the line does not cross the sphere twice");
+}
+
+double closestTq()
+{
+    std::vector<double> closest;
+    vngeom::RenderDrawGeom3DAlgo::findClosestPoint(*scene().carrier, probe, {0}, closest);
+    return std::hypot(closest[0] - probe[0], closest[1] - probe[1], closest[2] - probe[2]);
+}
+
+double closestPeer()
+{
+    const Scene& s = scene();
+    Tree tree(s.triangles.begin(), s.triangles.end());
+    tree.accelerate_distance_queries();
+    return std::sqrt(CGAL::to_double(CGAL::squared_distance(tree.closest_point(pointOf(probe)), pointOf(probe))));
+}
+
+double volumeTq()
+{
+    bool complete = false;
+    return vngeom::RenderDrawGeom3DAlgo::getMeasure(*scene().carrier, 3, {0}, complete);
+}
+
+double volumePeer() { return CGAL::Polygon_mesh_processing::volume(scene().mesh); }
+
+double insideTq() { return vngeom::RenderDrawGeom3DAlgo::pointInSolid(*scene().carrier, insidePoint, 0); }
+
+double insidePeer()
+{
+    const CGAL::Side_of_triangle_mesh<Mesh, Kernel> side(scene().mesh);
+    return side(pointOf(insidePoint)) == CGAL::ON_BOUNDED_SIDE;
+}
+
+// Times the own side or the peer; both must agree to 1e-6.
+template <bool own, double (*tq)(), double (*peer)()>
+void agreeing(benchmark::State& state)
+{
+    double value = 0;
+    for (auto _ : state) {
+        value = own ? tq() : peer();
+        benchmark::DoNotOptimize(value);
+    }
+    const double other = own ? peer() : tq();
+    if (std::abs(value - other) > 1e-6 * std::max(1.0, std::abs(other))) state.SkipWithError("the answers differ");
+}
+
+}  // namespace
+
+BENCHMARK(lineTq)->Name("renderdraw/line/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(linePeer)->Name("renderdraw/line/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<true, closestTq, closestPeer>)->Name("renderdraw/closest/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<false, closestTq, closestPeer>)->Name("renderdraw/closest/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<true, volumeTq, volumePeer>)->Name("renderdraw/volume/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<false, volumeTq, volumePeer>)->Name("renderdraw/volume/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<true, insideTq, insidePeer>)->Name("renderdraw/inside/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<false, insideTq, insidePeer>)->Name("renderdraw/inside/peer")->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,236 @@
+// Where a line or a plane cuts the display triangulation of a 3D render carrier.
+#include "renderdraw3dsupport.h"
+#include "renderdrawgeom3dalgo.h"
+#include "tqdatacarrier/postdataobject.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+namespace vngeom {
+
+namespace {
+
+using renderdraw3d::fail;
+using renderdraw3d::floatDifference;
+using renderdraw3d::pointOf;
+using renderdraw3d::positionOf;
+
+struct LineHit {
+    double t;
+    int sheet;
+    vnvec::DVec3 normal;
+};
+
+vnvec::DVec3 normalOf(const vndatacarrier::VertexN3D& v) { return {v.nx, v.ny, v.nz}; }
+
+// Appends the hits of the line p0 + t (p1 - p0) with the sheet's triangles, barycentric
+// coordinates allowed 1e-5 beyond the triangle.
+void appendSheetHits(const vndatacarrier::Sheet3D& sheet, int number, const vnvec::DVec3& p0, const vnvec::DVec3& d,
+                     std::vector<LineHit>& hits)
+{
+    if (!sheet.isValid()) return;
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+        const vndatacarrier::VertexN3D& a = v[tri[k]];
+        const vnvec::DVec3 e1 = floatDifference(a, v[tri[k + 1]]);
+        const vnvec::DVec3 e2 = floatDifference(a, v[tri[k + 2]]);
+        const vnvec::DVec3 s = p0 - positionOf(a);
+        const vnvec::DVec3 e2d = cross(e2, d);
+        const double det = dot(e1, e2d);
+        const double u = dot(s, e2d) / det;
+        const double w = dot(s, cross(d, e1)) / det;
+        if (!(u > -1e-5 && u < 1.00001 && w > -1e-5 && u + w < 1.00001)) continue;
+        const double t = dot(s, cross(e1, e2)) / det;
+        vnvec::DVec3 n = (1 - u - w) * normalOf(a) + u * normalOf(v[tri[k + 1]]) + w * normalOf(v[tri[k + 2]]);
+        n *= 1 / n.norm();
+        hits.push_back({t, number, n});
+    }
+}
+
+// The hits of the line with every sheet, ascending in t, equal parameters in the order found.
+std::vector<LineHit> lineHits(const vndatacarrier::RenderDrawGeom3D& carrier, const vnvec::DVec3& p0,
+                              const vnvec::DVec3& p1)
+{
+    std::vector<LineHit> hits;
+    const vnvec::DVec3 d = p0 - p1;
+    for (int s = 0; s < carrier.getNumSheets(); ++s) appendSheetHits(carrier.sheet(s), s, p0, d, hits);
+    std::stable_sort(hits.begin(), hits.end(), [](const LineHit& a, const LineHit& b) { return a.t < b.t; });
+    return hits;
+}
+
+void writeRecords(const std::vector<LineHit>& hits, std::vector<std::vector<double>>& records)
+{
+    records.resize(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i)
+        records[i] = {hits[i].t, hits[i].normal.x(), hits[i].normal.y(), hits[i].normal.z()};
+}
+
+// The signed distance of points from a plane, scaled by the normal's length.
+class PlaneSide {
+public:
+    PlaneSide(const Array<double, 1>& point, const Array<double, 1>& normal)
+    {
+        if (point.numel() < 3 || normal.numel() < 3) fail(__LINE__, "Invalid_function_argument");
+        normal_ = {normal.data()[0], normal.data()[1], normal.data()[2]};
+        offset_ = dot(vnvec::DVec3(point.data()[0], point.data()[1], point.data()[2]), normal_);
+    }
+
+    template <typename V>
+    double of(const V& v) const
+    {
+        return dot(positionOf(v), normal_) - offset_;
+    }
+
+private:
+    vnvec::DVec3 normal_;
+    double offset_ = 0;
+};
+
+// 1e-7 times the largest coordinate range of the vertices, 1e-7 when that is 0.
+template <typename V>
+double sectionTolerance(const std::vector<V>& vertices)
+{
+    if (vertices.empty()) return 1e-7;
+    vnvec::DVec3 lo = positionOf(vertices[0]);
+    vnvec::DVec3 hi = lo;
+    for (const V& v : vertices) {
+        const vnvec::DVec3 p = positionOf(v);
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], p[k]);
+            hi[k] = std::max(hi[k], p[k]);
+        }
+    }
+    const double range = std::max({hi.x() - lo.x(), hi.y() - lo.y(), hi.z() - lo.z()});
+    return range > 0 ? 1e-7 * range : 1e-7;
+}
+
+// One block of section segments, handed to the post carrier before it is filled.
+class SectionBlock {
+public:
+    explicit SectionBlock(vndatacarrier::PostDataObject& out)
+        : vertices_(std::make_shared<vndatacarrier::PostDataObject::Rows>(3)),
+          indices_(std::make_shared<vndatacarrier::PostDataObject::IndexRows>(2))
+    {
+        out.addVertices(vertices_);
+        out.addElementIndices(indices_);
+        out.addData(std::make_shared<vndatacarrier::PostDataObject::Rows>());
+    }
+
+    void addSegment(const vnvec::DVec3& a, const vnvec::DVec3& b)
+    {
+        const int k = static_cast<int>((*vertices_)[0].size());
+        for (const vnvec::DVec3* p : {&a, &b})
+            for (int c = 0; c < 3; ++c) (*vertices_)[c].push_back((*p)[c]);
+        (*indices_)[0].push_back(k);
+        (*indices_)[1].push_back(k + 1);
+    }
+
+private:
+    std::shared_ptr<vndatacarrier::PostDataObject::Rows> vertices_;
+    std::shared_ptr<vndatacarrier::PostDataObject::IndexRows> indices_;
+};
+
+vnvec::DVec3 planeCrossing(const vnvec::DVec3& p, double sp, const vnvec::DVec3& q, double sq)
+{
+    const double w = sp / (sp - sq);
+    return (1 - w) * p + w * q;
+}
+
+// Above the plane 1, below -1, on it 0.
+int sideClass(double s, double tol) { return s > tol ? 1 : (s < -tol ? -1 : 0); }
+
+void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<double, 3>& s, double tol,
+                        SectionBlock& block)
+{
+    std::array<int, 3> side{};
+    int above = 0;
+    int on = 0;
+    int onCorner = 0;
+    for (int c = 0; c < 3; ++c) {
+        side[c] = sideClass(s[c], tol);
+        above += side[c] > 0;
+        if (side[c] == 0) {
+            ++on;
+            onCorner = c;
+        }
+    }
+    if (on == 0 && (above == 1 || above == 2)) {
+        std::array<vnvec::DVec3, 2> ends;
+        int found = 0;
+        for (auto [i, j] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}})
+            if (side[i] == -side[j]) ends[found++] = planeCrossing(p[i], s[i], p[j], s[j]);
+        block.addSegment(ends[0], ends[1]);
+    } else if (on == 1 && above == 1) {
+        const int i = (onCorner + 1) % 3;
+        const int j = (onCorner + 2) % 3;
+        block.addSegment(p[onCorner], planeCrossing(p[i], s[i], p[j], s[j]));
+    }
+}
+
+void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, SectionBlock& block)
+{
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    const double tol = sectionTolerance(v);
+    for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+        std::array<vnvec::DVec3, 3> p;
+        std::array<double, 3> s{};
+        for (int c = 0; c < 3; ++c) {
+            p[c] = positionOf(v[tri[k + c]]);
+            s[c] = plane.of(v[tri[k + c]]);
+        }
+        addTriangleSection(p, s, tol, block);
+    }
+}
+
+void sectionCurve(const vndatacarrier::Curve3D& curve, const PlaneSide& plane, SectionBlock& block)
+{
+    const std::vector<vndatacarrier::Vertex3D>& v = curve.getVertexArray();
+    const double tol = sectionTolerance(v);
+    for (std::size_t k = 1; k < v.size(); ++k)
+        if (std::abs(plane.of(v[k - 1])) < tol && std::abs(plane.of(v[k])) < tol)
+            block.addSegment(positionOf(v[k - 1]), positionOf(v[k]));
+}
+
+}  // namespace
+
+void RenderDrawGeom3DAlgo::findLineIntersections(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                                 const std::vector<double>& p0, const std::vector<double>& p1,
+                                                 std::vector<std::vector<double>>& records)
+{
+    const std::vector<LineHit> hits = lineHits(carrier, pointOf(p0, __LINE__), pointOf(p1, __LINE__));
+    writeRecords(hits, records);
+}
+
+void RenderDrawGeom3DAlgo::findLineIntersections(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                                 const std::vector<double>& p0, const std::vector<double>& p1,
+                                                 std::vector<std::vector<double>>& records, std::vector<int>& sheets)
+{
+    const std::vector<LineHit> hits = lineHits(carrier, pointOf(p0, __LINE__), pointOf(p1, __LINE__));
+    writeRecords(hits, records);
+    sheets.resize(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) sheets[i] = hits[i].sheet;
+}
+
+void RenderDrawGeom3DAlgo::findPlaneIntersections(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                                  const Array<double, 1>& point, const Array<double, 1>& normal,
+                                                  vndatacarrier::PostDataObject& out)
+{
+    const PlaneSide plane(point, normal);
+    for (int s = 0; s < carrier.getNumSheets(); ++s) {
+        SectionBlock block(out);
+        sectionSheet(carrier.sheet(s), plane, block);
+    }
+    for (int c = 0; c < carrier.getNumCurves(); ++c) {
+        SectionBlock block(out);
+        sectionCurve(carrier.curve(c), plane, block);
+    }
+}
+
+}  // namespace vngeom

@@ -1,0 +1,188 @@
+#include "renderdrawgeom3dalgo.h"
+#include "renderdrawtesting.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using vngeom::RenderDrawGeom3DAlgo;
+using Rows = std::vector<std::vector<int>>;
+using FloatRows = std::vector<std::vector<float>>;
+
+// Global vertices 0 (point), 1 (unused), 2 and 3 (a curve), 4 (a one-vertex curve), 5 to 7
+// (a sheet of one triangle), 8 (an invalid curve's) and 9 (an invalid sheet's).
+std::shared_ptr<vndatacarrier::RenderDraw3D> numberedCarrier()
+{
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 2, 3, 1);
+    rdg->point(0) = {0.5, 0, 0};
+    rdg->pointVertexIds() = {0};
+    rdg->curve(0).appendVertex(2, 0, 0);
+    rdg->curve(0).appendVertex(3, 0, 0);
+    rdg->curve(0).setValid(true);
+    rdg->curve(1).appendVertex(4, 0, 0);
+    rdg->curve(1).setValid(true);
+    rdg->curve(2).appendVertex(8, 0, 0);
+    rdg->curve(2).appendVertex(8, 1, 0);
+    rdg->curveVertexIds() = {{2, 3}, {4}, {8, 8}};
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    sheet.allocate(3, 1);
+    for (int k = 0; k < 3; ++k) sheet.setVertex(k, 5.f + k, 0, 0, 0, 0, 1);
+    sheet.setTriangle(0, 2, 0, 1);
+    sheet.setValid(true);
+    vndatacarrier::Sheet3D& invalid = rdg->sheet(1);
+    invalid.allocate(3, 2);
+    for (int k = 0; k < 3; ++k) invalid.setVertex(k, 9, 0, 0, 0, 0, 1);
+    rdg->sheetVertexIds() = {{5, 6, 7}, {9, 9, 9}};
+    return rdg;
+}
+
+TEST(RenderDraw3DArrays, MLRenderDataNumbersEntitiesFromOneAndCompactsUsedVertices)
+{
+    const auto rdg = numberedCarrier();
+    EXPECT_EQ(RenderDrawGeom3DAlgo::getMLRenderVtxSize(*rdg), 1);
+    EXPECT_EQ(RenderDrawGeom3DAlgo::getMLRenderEdgSize(*rdg), 1);
+    EXPECT_EQ(RenderDrawGeom3DAlgo::getMLRenderTriSize(*rdg), 3);
+    FloatRows coordinates(7, {1.f});
+    Rows indices(2, {4});
+    RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+    // Used: 0, 2, 3, 4, 5, 6, 7 become 0 .. 6.
+    EXPECT_EQ(coordinates, (FloatRows{{0.5f, 2, 3, 4, 5, 6, 7}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(indices, (Rows{{0}, {1}, {1, 3}, {2, 3}, {1, 2}, {6}, {4}, {5}, {1}}));
+}
+
+TEST(RenderDraw3DArrays, MLRenderDataOfTheCubeUsesEveryCorner)
+{
+    const auto rdg = unitCube();
+    FloatRows coordinates;
+    Rows indices;
+    RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+    ASSERT_EQ(indices.size(), 9u);
+    ASSERT_EQ(coordinates.size(), 3u);
+    EXPECT_EQ(coordinates[0].size(), 8u);
+    EXPECT_EQ(indices[0].size(), 8u);
+    EXPECT_EQ(indices[2].size(), 12u);
+    EXPECT_EQ(indices[5].size(), 12u);
+    EXPECT_EQ(indices[8], (std::vector<int>{1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}));
+    for (int t = 0; t < 12; ++t) {
+        const int s = indices[8][t] - 1, k = t % 2;
+        const std::vector<int>& corners = rdg->sheet(s).getTriangleArray();
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(indices[5 + c][t], rdg->sheetVertexIds()[s][corners[3 * k + c]]);
+    }
+
+    vndatacarrier::RenderDraw3D empty(3, 1);
+    RenderDrawGeom3DAlgo::getMLRenderData(empty, coordinates, indices);
+    EXPECT_EQ(indices, Rows(9));
+    EXPECT_EQ(coordinates, FloatRows(3));
+}
+
+TEST(RenderDraw3DArrays, MLRenderDataRefusesANumberingOfTheWrongLength)
+{
+    const std::vector<std::function<void(vndatacarrier::RenderDraw3D&)>> breaks = {
+        [](auto& rdg) { rdg.pointVertexIds().push_back(0); },
+        [](auto& rdg) { rdg.curveVertexIds().pop_back(); },
+        [](auto& rdg) { rdg.curveVertexIds()[0].push_back(3); },
+        [](auto& rdg) { rdg.sheetVertexIds().push_back({}); },
+        [](auto& rdg) { rdg.sheetVertexIds()[0].pop_back(); },
+    };
+    for (std::size_t i = 0; i < breaks.size(); ++i) {
+        auto rdg = numberedCarrier();
+        breaks[i](*rdg);
+        FloatRows coordinates{{1.f}};
+        Rows indices;
+        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices); }),
+                  "TOLVEX_assertion_failure", "break " + std::to_string(i));
+        EXPECT_EQ(coordinates, FloatRows{{1.f}}) << i;
+    }
+}
+
+TEST(RenderDraw3DArrays, PerEntityEntriesFollowTheTables)
+{
+    const auto rdg = numberedCarrier();
+    std::vector<int> points{0, 0};
+    FloatRows vertices;
+    RenderDrawGeom3DAlgo::getRenderVertices(*rdg, 0, points, vertices);
+    EXPECT_EQ(vertices, (FloatRows{{0.5f, 0, 0}, {0.5f, 0, 0}}));
+
+    std::vector<int> curves{0, 2, 1};
+    vertices.clear();
+    RenderDrawGeom3DAlgo::getRenderVertices(*rdg, 1, curves, vertices);
+    EXPECT_EQ(vertices, (FloatRows{{2, 0, 0, 3, 0, 0}, {}, {4, 0, 0}}));
+    Rows elements;
+    RenderDrawGeom3DAlgo::getRenderElements(*rdg, 1, curves, elements);
+    EXPECT_EQ(elements, (Rows{{0, 1}, {}, {}}));
+    EXPECT_EQ(curves, (std::vector<int>{0, 2, 1}));
+
+    // An entity without render data keeps its entry.
+    std::vector<int> sheets{1, 0};
+    RenderDrawGeom3DAlgo::getRenderVertices(*rdg, 2, sheets, vertices);
+    EXPECT_EQ(vertices, (FloatRows{{2, 0, 0, 3, 0, 0}, {5, 0, 0, 6, 0, 0, 7, 0, 0}}));
+    elements.clear();
+    RenderDrawGeom3DAlgo::getRenderElements(*rdg, 2, sheets, elements);
+    EXPECT_EQ(elements, (Rows{{}, {2, 0, 1}}));
+    FloatRows normals;
+    RenderDrawGeom3DAlgo::getRenderNormals(*rdg, sheets, normals);
+    EXPECT_EQ(normals, (FloatRows{{}, {0, 0, 1, 0, 0, 1, 0, 0, 1}}));
+
+    std::vector<int> beyond{0, 7};
+    RenderDrawGeom3DAlgo::getRenderElements(*rdg, 0, beyond, elements);
+    EXPECT_EQ(elements, (Rows{{0}, {0}}));
+}
+
+TEST(RenderDraw3DArrays, PerEntityListsOutsideTheTablesAreRefusedAfterSizingOut)
+{
+    const auto rdg = numberedCarrier();
+    vndatacarrier::RenderDraw3D empty(3, 1);
+    struct Case {
+        const char* what;
+        const vndatacarrier::RenderDrawGeom3D* carrier;
+        int operation;  // 0 vertices, 1 elements, 2 normals
+        int dim;
+        std::vector<int> entities;
+        const char* key;
+    };
+    const std::vector<Case> cases = {
+        {"point beyond", rdg.get(), 0, 0, {1}, "Invalid_function_argument"},
+        {"curve beyond", rdg.get(), 0, 1, {0, 3}, "Invalid_function_argument"},
+        {"negative curve", rdg.get(), 1, 1, {0, -1}, "Invalid_function_argument"},
+        {"sheet beyond", rdg.get(), 1, 2, {2}, "Invalid_function_argument"},
+        {"negative sheet", rdg.get(), 0, 2, {-1, 0}, "Invalid_function_argument"},
+        {"normals beyond", rdg.get(), 2, 2, {0, 2}, "Invalid_function_argument"},
+        {"negative normals", rdg.get(), 2, 2, {-3}, "Invalid_function_argument"},
+        {"empty list, no points", &empty, 0, 0, {}, "Invalid_function_argument"},
+        {"empty list, no curves", &empty, 1, 1, {}, "Invalid_function_argument"},
+        {"empty list, no sheets", &empty, 2, 2, {}, "Invalid_function_argument"},
+        {"solids, vertices", rdg.get(), 0, 3, {0, 0}, "Unsupported_dimension"},
+        {"solids, elements", rdg.get(), 1, 3, {0, 0}, "Unsupported_dimension"},
+    };
+    for (const Case& c : cases) {
+        FloatRows floats(5, {9.f});
+        Rows ints(5, {9});
+        std::vector<int> entities = c.entities;
+        expectKey(thrownBy([&] {
+                      if (c.operation == 0) RenderDrawGeom3DAlgo::getRenderVertices(*c.carrier, c.dim, entities, floats);
+                      if (c.operation == 1) RenderDrawGeom3DAlgo::getRenderElements(*c.carrier, c.dim, entities, ints);
+                      if (c.operation == 2) RenderDrawGeom3DAlgo::getRenderNormals(*c.carrier, entities, floats);
+                  }),
+                  c.key, c.what);
+        const std::size_t n = c.entities.size();
+        EXPECT_EQ(c.operation == 1 ? ints.size() : floats.size(), n) << c.what;
+        if (n == 0) continue;
+        if (c.operation == 1) {
+            EXPECT_EQ(ints[0], std::vector<int>{9}) << c.what;
+        } else {
+            EXPECT_EQ(floats[0], std::vector<float>{9.f}) << c.what;
+        }
+    }
+    std::vector<int> none;
+    FloatRows out(2);
+    RenderDrawGeom3DAlgo::getRenderVertices(*rdg, 1, none, out);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace

@@ -1,0 +1,181 @@
+#include "nanutil.h"
+#include "renderdrawgeom3dalgo.h"
+#include "renderdrawtesting.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using vngeom::RenderDrawGeom3DAlgo;
+
+// The closest point of triangle a b c to p by its Voronoi regions, independent of the
+// barycentric search under test.
+vnvec::DVec3 closestOnTriangle(const vnvec::DVec3& p, const vnvec::DVec3& a, const vnvec::DVec3& b,
+                               const vnvec::DVec3& c)
+{
+    const vnvec::DVec3 ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const vnvec::DVec3 bp = p - b;
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + (d1 / (d1 - d3)) * ab;
+    const vnvec::DVec3 cp = p - c;
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + (d2 / (d2 - d6)) * ac;
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
+    const double denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+TEST(RenderDraw3DClosest, FindsTheNearestSheetKeepingTheFirstOfEqualOnes)
+{
+    const auto cube = unitCube();
+    std::vector<double> closest;
+    EXPECT_EQ(RenderDrawGeom3DAlgo::findClosestPoint(*cube, {0.5, 0.5, 2}, {}, closest), -1);
+    ASSERT_EQ(closest.size(), 3u);
+    for (double c : closest) EXPECT_TRUE(vnIsNaN(c));
+
+    struct Case {
+        std::vector<double> point;
+        std::vector<int> sheets;
+        int found;
+        std::vector<double> closest;
+    };
+    const std::vector<Case> cases = {
+        {{0.5, 0.5, 2}, {0, 1, 2, 3, 4, 5}, 5, {0.5, 0.5, 1}},
+        {{0.5, 0.5, 2}, {5, 1}, 5, {0.5, 0.5, 1}},
+        {{-1, 0.25, 0.5}, {5, 0}, 0, {0, 0.25, 0.5}},
+        {{0.5, 0.5, 0.5}, {3, 1, 5}, 3, {0.5, 1, 0.5}},
+        {{2, 2, 2}, {0, 1, 2, 3, 4, 5}, 1, {1, 1, 1}},
+    };
+    for (const Case& c : cases) {
+        closest.clear();
+        EXPECT_EQ(RenderDrawGeom3DAlgo::findClosestPoint(*cube, c.point, c.sheets, closest), c.found);
+        ASSERT_EQ(closest.size(), 3u);
+        for (int k = 0; k < 3; ++k) expectNear(closest[k], c.closest[k], "found " + std::to_string(c.found));
+    }
+    cube->sheet(5).setValid(false);
+    EXPECT_EQ(RenderDrawGeom3DAlgo::findClosestPoint(*cube, {0.5, 0.5, 2}, {5}, closest), -1);
+}
+
+TEST(RenderDraw3DClosest, RefusesSheetsOutsideTheTableAfterTheEarlierOnes)
+{
+    const auto cube = unitCube();
+    for (int bad : {6, -1}) {
+        std::vector<double> closest;
+        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findClosestPoint(*cube, {0.5, 0.5, 2}, {5, bad}, closest); }),
+                  "Invalid_face_number", std::to_string(bad));
+        ASSERT_EQ(closest.size(), 3u);
+        expectNear(closest[2], 1);
+    }
+    std::vector<double> closest;
+    expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findClosestPoint(*cube, {0.5, 0.5}, {5}, closest); }),
+              "Invalid_function_argument");
+}
+
+TEST(RenderDraw3DClosest, AThresholdStopsAtTheFirstCandidateWithinIt)
+{
+    const auto sphere = sphereCarrier(20, 1);
+    const std::vector<double> point{0.1, 0.2, -0.3};
+    std::vector<double> closest(3), early(3);
+    double best = vnGetInf(), bestEarly = vnGetInf();
+    EXPECT_TRUE(vngeom::sheetClosestPoint(sphere->sheet(0), point, closest, best, -1));
+    EXPECT_TRUE(vngeom::sheetClosestPoint(sphere->sheet(0), point, early, bestEarly, 10));
+    EXPECT_GT(bestEarly, best);
+    // Nothing nearer than the best found: no improvement.
+    EXPECT_FALSE(vngeom::sheetClosestPoint(sphere->sheet(0), point, closest, best, -1));
+}
+
+TEST(RenderDraw3DClosest, AgreesWithTheTriangleRegionsOnASphere)
+{
+    const auto sphere = sphereCarrier(40, 1);
+    const vndatacarrier::Sheet3D& sheet = sphere->sheet(0);
+    const auto& v = sheet.getVertexArray();
+    const auto& t = sheet.getTriangleArray();
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> coordinate(-1.5, 1.5);
+    for (int i = 0; i < 300; ++i) {
+        const vnvec::DVec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+        double brute = vnGetInf();
+        for (std::size_t k = 0; k < t.size(); k += 3) {
+            const auto at = [&](int c) { return vnvec::DVec3(v[t[k + c]].x, v[t[k + c]].y, v[t[k + c]].z); };
+            brute = std::min(brute, (closestOnTriangle(p, at(0), at(1), at(2)) - p).norm2());
+        }
+        std::vector<double> closest;
+        ASSERT_EQ(RenderDrawGeom3DAlgo::findClosestPoint(*sphere, {p.x(), p.y(), p.z()}, {0}, closest), 0);
+        const double found = (vnvec::DVec3(closest[0], closest[1], closest[2]) - p).norm2();
+        EXPECT_NEAR(found, brute, 1e-9) << i;
+    }
+}
+
+TEST(RenderDraw3DPointInSolid, CubeInsideOnAndOutside)
+{
+    const auto cube = unitCube();
+    struct Case {
+        std::vector<double> point;
+        bool inside;
+    };
+    for (const Case& c : std::vector<Case>{{{0.5, 0.5, 0.5}, true},
+                                           {{0.2, 0.7, 0.9}, true},
+                                           {{0.999, 0.001, 0.5}, true},
+                                           {{0.5, 0.5, 1}, true},
+                                           {{0, 0.25, 0.75}, true},
+                                           {{2, 0.5, 0.5}, false},
+                                           {{0.5, 0.5, -3}, false},
+                                           {{0.5, 0.5, 1.001}, false},
+                                           {{-0.5, -0.5, -0.5}, false}})
+        EXPECT_EQ(RenderDrawGeom3DAlgo::pointInSolid(*cube, c.point, 0), c.inside)
+            << c.point[0] << " " << c.point[1] << " " << c.point[2];
+
+    for (int s = 0; s < 6; ++s) cube->sheet(s).setValid(false);
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*cube, {0.5, 0.5, 0.5}, 0));
+    for (int bad : {1, -1})
+        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::pointInSolid(*cube, {0.5, 0.5, 0.5}, bad); }),
+                  "TOLVEX_assertion_failure", std::to_string(bad));
+}
+
+TEST(RenderDraw3DPointInSolid, EachSolidHoldsOnlyItsOwnPoints)
+{
+    const auto cubes = twoCubes();
+    EXPECT_TRUE(RenderDrawGeom3DAlgo::pointInSolid(*cubes, {0.5, 0.5, 0.5}, 0));
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*cubes, {0.5, 0.5, 0.5}, 1));
+    EXPECT_TRUE(RenderDrawGeom3DAlgo::pointInSolid(*cubes, {1.5, 0.5, 0.5}, 1));
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*cubes, {1.5, 0.5, 0.5}, 0));
+
+    // A second cube above the first: the rays from below and between meet the other solid first.
+    std::vector<Quad> quads = boxQuads({0, 0, 0}, {1, 1, 1}, 0);
+    const std::vector<Quad> upper = boxQuads({0, 0, 2}, {1, 1, 3}, 1);
+    quads.insert(quads.end(), upper.begin(), upper.end());
+    const auto stacked = quadCarrier(quads, 2);
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*stacked, {0.5, 0.5, 1.5}, 0));
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*stacked, {0.5, 0.5, 1.5}, 1));
+    EXPECT_FALSE(RenderDrawGeom3DAlgo::pointInSolid(*stacked, {0.5, 0.5, -1}, 1));
+    EXPECT_TRUE(RenderDrawGeom3DAlgo::pointInSolid(*stacked, {0.5, 0.5, 2.5}, 1));
+}
+
+TEST(RenderDraw3DPointInSolid, AgreesWithTheRadiusOnATessellatedSphere)
+{
+    const auto sphere = sphereCarrier(60, 1);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> coordinate(-1.2, 1.2);
+    int tested = 0;
+    while (tested < 300) {
+        const vnvec::DVec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+        if (std::abs(p.norm() - 1) < 0.01) continue;
+        ++tested;
+        EXPECT_EQ(RenderDrawGeom3DAlgo::pointInSolid(*sphere, {p.x(), p.y(), p.z()}, 0), p.norm() < 1)
+            << p.x() << " " << p.y() << " " << p.z();
+    }
+}
+
+}  // namespace

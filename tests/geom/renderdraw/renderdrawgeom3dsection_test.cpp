@@ -1,0 +1,174 @@
+#include "renderdrawgeom3dalgo.h"
+#include "renderdrawtesting.h"
+#include "tqdatacarrier/postdataobject.h"
+
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using vngeom::RenderDrawGeom3DAlgo;
+using Records = std::vector<std::vector<double>>;
+
+void expectRecord(const std::vector<double>& record, double t, const vnvec::DVec3& n, const std::string& what)
+{
+    ASSERT_EQ(record.size(), 4u) << what;
+    expectNear(record[0], t, what + " t");
+    for (int k = 0; k < 3; ++k) expectNear(record[1 + k], n[k], what + " normal");
+}
+
+TEST(RenderDraw3DLine, ThroughTheCubeGivesSortedHitsWithUnitNormals)
+{
+    const auto cube = unitCube();
+    Records records;
+    std::vector<int> sheets;
+    RenderDrawGeom3DAlgo::findLineIntersections(*cube, {2, 0.3, 0.6}, {3, 0.3, 0.6}, records, sheets);
+    ASSERT_EQ(records.size(), 2u);
+    expectRecord(records[0], -2, {-1, 0, 0}, "x-");
+    expectRecord(records[1], -1, {1, 0, 0}, "x+");
+    EXPECT_EQ(sheets, (std::vector<int>{0, 1}));
+
+    Records four;
+    RenderDrawGeom3DAlgo::findLineIntersections(*cube, {0.25, 0.3, 0.6}, {0.75, 0.3, 0.6}, four);
+    ASSERT_EQ(four.size(), 2u);
+    expectRecord(four[0], -0.5, {-1, 0, 0}, "behind");
+    expectRecord(four[1], 1.5, {1, 0, 0}, "beyond");
+
+    cube->sheet(1).setValid(false);
+    RenderDrawGeom3DAlgo::findLineIntersections(*cube, {0.25, 0.3, 0.6}, {0.75, 0.3, 0.6}, four);
+    ASSERT_EQ(four.size(), 1u);
+    expectRecord(four[0], -0.5, {-1, 0, 0}, "without x+");
+}
+
+TEST(RenderDraw3DLine, ThroughASharedEdgeReportsEveryTouchingTriangle)
+{
+    const auto cube = unitCube();
+    Records records;
+    std::vector<int> sheets;
+    // Along x through the diagonals of sheets x- and x+: both triangles of each.
+    RenderDrawGeom3DAlgo::findLineIntersections(*cube, {-1, 0.5, 0.5}, {2, 0.5, 0.5}, records, sheets);
+    ASSERT_EQ(records.size(), 4u);
+    for (int k = 0; k < 4; ++k) expectNear(records[k][0], k < 2 ? 1.0 / 3 : 2.0 / 3);
+    EXPECT_EQ(sheets, (std::vector<int>{0, 0, 1, 1}));
+    RenderDrawGeom3DAlgo::findLineIntersections(*cube, {0.3, -1, -1}, {0.3, 1, 1}, records, sheets);
+    // Through the cube's edges at (0.3, 0, 0) (sheets y-, z-) and (0.3, 1, 1) (sheets y+, z+).
+    ASSERT_EQ(records.size(), 4u);
+    expectNear(records[0][0], 0.5);
+    expectNear(records[1][0], 0.5);
+    expectNear(records[2][0], 1);
+    expectNear(records[3][0], 1);
+    EXPECT_EQ(sheets, (std::vector<int>{2, 4, 3, 5}));
+}
+
+TEST(RenderDraw3DLine, ShortPointsAreRefusedBeforeAnyOutput)
+{
+    const auto cube = unitCube();
+    Records records{{7}};
+    std::vector<int> sheets{7};
+    expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findLineIntersections(*cube, {0, 0}, {1, 1, 1}, records); }),
+              "Invalid_function_argument");
+    expectKey(thrownBy([&] {
+                  RenderDrawGeom3DAlgo::findLineIntersections(*cube, {0, 0, 0}, {1, 1}, records, sheets);
+              }),
+              "Invalid_function_argument");
+    EXPECT_EQ(records, Records{{7}});
+    EXPECT_EQ(sheets, std::vector<int>{7});
+}
+
+Array<double, 1> vec(std::initializer_list<double> values)
+{
+    Array<double, 1> a(static_cast<int>(values.size()));
+    std::copy(values.begin(), values.end(), a.data());
+    return a;
+}
+
+int segmentsOf(const vndatacarrier::PostDataObject& out, int block)
+{
+    const auto& vertices = out.getVertices(block);
+    const auto& indices = out.getElementIndices(block);
+    EXPECT_EQ(vertices.size(), 3u);
+    EXPECT_EQ(indices.size(), 2u);
+    EXPECT_TRUE(out.getData(block).empty());
+    for (std::size_t k = 0; k < indices[0].size(); ++k) {
+        EXPECT_EQ(indices[0][k], static_cast<int>(2 * k)) << block;
+        EXPECT_EQ(indices[1][k], static_cast<int>(2 * k + 1)) << block;
+    }
+    EXPECT_EQ(vertices[0].size(), 2 * indices[0].size());
+    return static_cast<int>(indices[0].size());
+}
+
+TEST(RenderDraw3DPlane, CubeSectionHasOneBlockPerSheetThenPerCurve)
+{
+    const auto cube = unitCube();
+    vndatacarrier::PostDataObject out;
+    RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, vec({0, 0, 0.5}), vec({0, 0, 1}), out);
+    ASSERT_EQ(out.getGroups(), 6 + 12);
+    const std::vector<int> expected = {2, 2, 2, 2, 0, 0};
+    for (int s = 0; s < 6; ++s) {
+        EXPECT_EQ(segmentsOf(out, s), expected[s]) << "sheet " << s;
+        for (double z : out.getVertices(s)[2]) expectNear(z, 0.5);
+    }
+    for (int c = 0; c < 12; ++c) EXPECT_EQ(segmentsOf(out, 6 + c), 0) << "curve " << c;
+}
+
+TEST(RenderDraw3DPlane, PlanesThroughCornersAndAlongEntities)
+{
+    const auto cube = unitCube();
+    {
+        // z = 0 holds sheet z- and four of the curves, and touches the side sheets along edges.
+        vndatacarrier::PostDataObject out;
+        RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, vec({0, 0, 0}), vec({0, 0, 1}), out);
+        for (int s = 0; s < 6; ++s) EXPECT_EQ(segmentsOf(out, s), 0) << "sheet " << s;
+        int inPlane = 0;
+        for (int c = 0; c < 12; ++c) inPlane += segmentsOf(out, 6 + c);
+        EXPECT_EQ(inPlane, 4);
+    }
+    {
+        // x + y = 1 runs through a corner of each triangle of sheet z+ between the other two.
+        vndatacarrier::PostDataObject out;
+        RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, vec({1, 0, 0}), vec({1, 1, 0}), out);
+        ASSERT_EQ(segmentsOf(out, 5), 2);
+        const auto& v = out.getVertices(5);
+        const std::vector<vnvec::DVec3> expected = {{1, 0, 1}, {0.5, 0.5, 1}, {0, 1, 1}, {0.5, 0.5, 1}};
+        for (int k = 0; k < 4; ++k)
+            for (int c = 0; c < 3; ++c) expectNear(v[c][k], expected[k][c], "vertex " + std::to_string(k));
+    }
+}
+
+TEST(RenderDraw3DPlane, TheToleranceIgnoresTheNormalsLength)
+{
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 1, 0, 0);
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    sheet.allocate(3, 1);
+    // Range 2, so the tolerance is 2e-7; corner 0 lies 1.5e-7 off the plane z = 0.
+    sheet.setVertex(0, 0, 0, 1.5e-7f, 0, 0, 1);
+    sheet.setVertex(1, 1, 0, 1, 0, 0, 1);
+    sheet.setVertex(2, 1, 0, -1, 0, 0, 1);
+    sheet.setTriangle(0, 0, 1, 2);
+    sheet.setValid(true);
+    for (double length : {1.0, 2.0}) {
+        vndatacarrier::PostDataObject out;
+        RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({0, 0, 0}), vec({0, 0, length}), out);
+        ASSERT_EQ(segmentsOf(out, 0), 1) << length;
+        const auto& v = out.getVertices(0);
+        // On the plane the segment starts at corner 0; off it the crossings are near it and at x = 1.
+        EXPECT_EQ(v[2][0] == static_cast<double>(1.5e-7f), length == 1.0) << length;
+        expectNear(v[0][1], 1);
+    }
+}
+
+TEST(RenderDraw3DPlane, ShortPointOrNormalIsRefused)
+{
+    const auto cube = unitCube();
+    vndatacarrier::PostDataObject out;
+    for (const auto& [point, normal] : {std::pair{vec({0, 0}), vec({0, 0, 1})}, std::pair{vec({0, 0, 0}), vec({1})}})
+        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, point, normal, out); }),
+                  "Invalid_function_argument");
+    EXPECT_EQ(out.getGroups(), 0);
+}
+
+}  // namespace
