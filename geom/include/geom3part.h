@@ -33,7 +33,9 @@ public:
     // 2 x faces, one column (up, down) per face, voids kept negative.
     void getUpDownExt(Array<int, 2>& out) const override;
     using Geom3Real::extractEntities;
-    // "Unsupported_operation_on_this_type_of_object" here.
+    // The entities of dimension dim with all their boundaries (extractEntitiesExplicit3D keeping
+    // every boundary); labels gets four lists, the fourth the old domain of each new domain (0
+    // first). "TOLVEX_assertion_failure" when a new domain is not exactly one old domain.
     std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                           std::vector<std::vector<int>>& labels) const override;
     // The cached adjacency's answer when there is one, else each vertex record's faces.
@@ -66,10 +68,35 @@ public:
     virtual void getEntityIDs(std::vector<std::vector<int>>& ids) const;
     virtual void getCadSelectionData(std::string& data, vnbase::Prop& selection) const;
     virtual void removeCadGroups() const;
-    // "Unsupported_operation_on_this_type_of_object" here.
+    // extractEntitiesExplicit3D with builderFlag true and keepAllBoundaries false.
     std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& selection,
                                                   std::vector<std::vector<int>>& labels,
                                                   std::vector<std::vector<int>>& domainGroups) const override;
+    // A new part of the selected entities (selection[d] for dimension d, domains from 1, at most
+    // four lists) and everything that bounds them, built by buildExtractedPart. Without
+    // keepAllBoundaries a face with selected domains on both sides and a lower entity met from
+    // both sides are left out unless selected, so that neighbouring selected domains merge.
+    // labels[k] (k = 0 .. 2): the old index of each new entity; domainGroups[e]: the old domains
+    // of new domain e, group 0 {0}. More than four lists refuse with
+    // "Unsupported_operation_on_this_type_of_object", an entity outside the part with
+    // "Invalid_entity_number", before labels and groups change.
+    std::shared_ptr<Geom> extractEntitiesExplicit3D(const std::vector<std::vector<int>>& selection, bool builderFlag,
+                                                    bool keepAllBoundaries, std::vector<std::vector<int>>& labels,
+                                                    std::vector<std::vector<int>>& domainGroups) const;
+    // The entities of dimension dim (0 .. 3, else "Unsupported_operation_on_this_type_of_object")
+    // with all their boundaries, and assoc a new map from this part to the new one: every kept
+    // entity onto its new index (+1), every old domain onto the new domain holding it, the others
+    // and the exterior onto the exterior.
+    std::shared_ptr<Geom> extractEntities3D(int dim, const std::vector<int>& ents, bool builderFlag,
+                                            std::shared_ptr<vngeom::GeomAssoc>& assoc) const;
+    // The 2D section of a part that holds a cut: its history's parent 0 maps from the cutting
+    // object, parent 1 from the solid. The part is reduced in place to the pieces of the cutting
+    // faces; the section is built from them in the work plane of options by the kernel, without
+    // the cutting object's own boundary edges and the pieces outside the solid, canonized, with
+    // a history of two maps from the solid (same dimension, then through the next higher
+    // dimension). "TOLVEX_assertion_failure" for a history of fewer than two parents (the part
+    // unchanged) or a cutting edge or face that the reduction does not keep as one entity.
+    std::shared_ptr<Geom> extractCrossSection(vnbase::Prop& options);
     // A new part of exactly the flagged entities (flags[d] for dimension d = 0 .. 3), numbered
     // per dimension in increasing old index, its domains numbered by domainMap.
     virtual std::shared_ptr<Geom> buildExtractedPart(const std::vector<vnvec::TqBoolVector>& flags, bool builderFlag,

@@ -68,6 +68,8 @@ public:
     virtual int extrude(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, int flag) const = 0;
     // Replaces geom by its revolution by the options.
     virtual void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const = 0;
+    // A new, empty 2D part.
+    virtual std::shared_ptr<Geom> createGeom2Part() const = 0;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

@@ -76,11 +76,6 @@ void Geom3Part::getUpDownExt(Array<int, 2>& out) const
     }
 }
 
-std::shared_ptr<Geom> Geom3Part::extractEntities(int, const std::vector<int>&, std::vector<std::vector<int>>&) const
-{
-    geom3partRefuseUnsupported(__LINE__);
-}
-
 void Geom3Part::getIsolVtxFac(std::vector<std::vector<int>>& out) const
 {
     out.clear();
@@ -123,13 +118,6 @@ void Geom3Part::getEntityIDs(std::vector<std::vector<int>>&) const { geom3partRe
 void Geom3Part::getCadSelectionData(std::string&, vnbase::Prop&) const { geom3partRefuseUnsupported(__LINE__); }
 
 void Geom3Part::removeCadGroups() const { geom3partRefuseUnsupported(__LINE__); }
-
-std::shared_ptr<Geom> Geom3Part::extractEntitiesExplicit(const std::vector<std::vector<int>>&,
-                                                         std::vector<std::vector<int>>&,
-                                                         std::vector<std::vector<int>>&) const
-{
-    geom3partRefuseUnsupported(__LINE__);
-}
 
 std::shared_ptr<Geom3Part> geom3part_cast(const std::shared_ptr<Geom>& geom)
 {

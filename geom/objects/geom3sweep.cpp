@@ -103,7 +103,7 @@ std::shared_ptr<Geom> geom3sweepFacesPart(const std::shared_ptr<Geom3>& geom, co
         if (f < 0 || f >= real->getNumFac())
             throw vnbase::Exception(geom3sweepSource, __LINE__, "Face_index_not_valid", "Face", f);
     std::shared_ptr<vngeom::GeomAssoc> assoc;
-    std::shared_ptr<Geom> extracted = geom3part_cast(*real).extractEntities(2, faces, assoc);
+    std::shared_ptr<Geom> extracted = geom3part_cast(*real).extractEntities3D(2, faces, false, assoc);
     if (extracted->hasCadRep())
         extracted = geom3_cast(*extracted).convertToTolvex();
     const std::shared_ptr<Geom3Part> part = geom3part_cast(extracted);

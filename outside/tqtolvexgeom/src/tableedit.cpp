@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -72,22 +73,23 @@ std::vector<AboveLists> upperAdjacency(const PartTables& t)
     return up;
 }
 
-// Per dimension below the space dimension, per entity, the region it lies in: a boundary
+// Per dimension below the space dimension, per entity, the new region it lies in: a boundary
 // entity the region on both its sides, another one the common region of what it lies on, or
 // its own region when it lies on nothing; the exterior where these differ.
-std::vector<std::vector<int>> lyingRegions(const PartTables& t, const std::vector<AboveLists>& up)
+std::vector<std::vector<int>> lyingRegions(const PartTables& t, const std::vector<AboveLists>& up,
+                                           const Renumbering& r)
 {
     const int s = t.sdim;
     std::vector<std::vector<int>> lying(s);
     lying[s - 1].resize(up[s - 1].size());
     for (std::size_t k = 0; k < lying[s - 1].size(); ++k) {
         const auto [a, b] = sides(t, k);
-        lying[s - 1][k] = a == b ? a : 0;
+        lying[s - 1][k] = r.region(t, a) == r.region(t, b) ? r.region(t, a) : 0;
     }
     for (int d = s - 2; d >= 0; --d) {
         lying[d].resize(up[d].size());
         for (std::size_t k = 0; k < up[d].size(); ++k) {
-            int region = d == 0 ? t.vertices[k].region : t.edges[k].region;
+            int region = r.region(t, d == 0 ? t.vertices[k].region : t.edges[k].region);
             bool first = true;
             for (const Above& a : up[d][k]) {
                 if (a.dim == s)
@@ -103,8 +105,10 @@ std::vector<std::vector<int>> lyingRegions(const PartTables& t, const std::vecto
 }
 
 // Kept entities numbered on in their old order; kept domains likewise, the others becoming the
-// exterior; voids kept as they are or, unless keepVoids, becoming the exterior.
-Renumbering keeping(const PartTables& t, const std::vector<std::vector<bool>>& kept, bool keepVoids)
+// exterior, a domain joined to a lower one (joinedTo[dom] < dom) taking that one's number; voids
+// kept as they are or, unless keepVoids, becoming the exterior.
+Renumbering keeping(const PartTables& t, const std::vector<std::vector<bool>>& kept, bool keepVoids,
+                    const std::vector<int>& joinedTo = {})
 {
     const int s = t.sdim;
     Renumbering r;
@@ -118,9 +122,12 @@ Renumbering keeping(const PartTables& t, const std::vector<std::vector<bool>>& k
     for (int v = 1; keepVoids && v <= t.numVoids; ++v)
         r.regions[t.numVoids - v] = -v;
     int next = 1;
-    for (int dom = 1; dom <= t.numDomains; ++dom)
-        if (kept[s][dom])
-            r.regions[t.numVoids + dom] = next++;
+    for (int dom = 1; dom <= t.numDomains; ++dom) {
+        if (!kept[s][dom])
+            continue;
+        const int lowest = joinedTo.empty() ? dom : joinedTo[dom];
+        r.regions[t.numVoids + dom] = lowest < dom ? r.regions[t.numVoids + lowest] : next++;
+    }
     return r;
 }
 
@@ -153,6 +160,30 @@ std::string entityKey(int d, int s)
 }
 
 int entityCount(const PartTables& t, int d) { return entityCounts(t)[d]; }
+
+// Per domain the lowest domain it is joined with across a deleted boundary entity between two
+// kept domains (itself when none).
+template <typename KeptDomain>
+std::vector<int> joinedDomains(const PartTables& t, const std::vector<bool>& goneBoundary, const KeptDomain& kept)
+{
+    std::vector<int> lowest(static_cast<std::size_t>(t.numDomains) + 1);
+    std::iota(lowest.begin(), lowest.end(), 0);
+    const auto find = [&lowest](int d) {
+        while (lowest[d] != d)
+            d = lowest[d] = lowest[lowest[d]];
+        return d;
+    };
+    for (std::size_t k = 0; k < goneBoundary.size(); ++k) {
+        const auto [a, b] = sides(t, k);
+        if (!goneBoundary[k] || !kept(a) || !kept(b))
+            continue;
+        const int ra = find(a), rb = find(b);
+        lowest[std::max(ra, rb)] = std::min(ra, rb);
+    }
+    for (int d = 0; d <= t.numDomains; ++d)
+        lowest[d] = find(d);
+    return lowest;
+}
 
 // The rank of every index 0 .. n - 1 when sorted by key, ties by index.
 template <typename Key>
@@ -213,7 +244,7 @@ void place(const PartTables& from, const Renumbering& r, PartTables& into)
 {
     const int s = from.sdim;
     const auto up = upperAdjacency(from);
-    const auto lying = lyingRegions(from, up);
+    const auto lying = lyingRegions(from, up, r);
     // The new region of an entity: where it lies when it loses everything it lay on.
     auto regionOf = [&](int d, int k, int region) {
         bool lay = false, stays = false;
@@ -222,7 +253,7 @@ void place(const PartTables& from, const Renumbering& r, PartTables& into)
                 lay = true;
                 stays = stays || r.entities[a.dim][a.index] >= 0;
             }
-        return r.region(from, lay && !stays ? lying[d][k] : region);
+        return lay && !stays ? lying[d][k] : r.region(from, region);
     };
     for (std::size_t v = 0; v < from.vertices.size(); ++v) {
         const int n = r.entities[0][v];
@@ -309,11 +340,7 @@ Renumbering deletion(const PartTables& t, const vnbase::Prop& opts)
                 if (!gone[d][k] && !up[d][k].empty() && std::all_of(up[d][k].begin(), up[d][k].end(), isGone))
                     gone[d][k] = true;
     auto keptDomain = [&](int region) { return region >= 1 && !gone[s][region]; };
-    for (std::size_t k = 0; k < up[s - 1].size(); ++k) {
-        const auto [a, b] = sides(t, k);
-        if (gone[s - 1][k] && keptDomain(a) && keptDomain(b) && a != b)
-            tableeditRefuse(__LINE__, "del: " + entityKey(s - 1, s) + " " + std::to_string(k) + " lies between two domains");
-    }
+    const std::vector<int> joinedTo = joinedDomains(t, gone[s - 1], keptDomain);
     for (int d = 0; d < s - 1; ++d)
         for (std::size_t k = 0; k < up[d].size(); ++k)
             for (const Above& a : up[d][k])
@@ -323,7 +350,7 @@ Renumbering deletion(const PartTables& t, const vnbase::Prop& opts)
     std::vector<std::vector<bool>> kept(gone);
     for (auto& flags : kept)
         flags.flip();
-    return keeping(t, kept, true);
+    return keeping(t, kept, true, joinedTo);
 }
 
 Renumbering coercion(const PartTables& t, int target)

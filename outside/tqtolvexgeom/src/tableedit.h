@@ -43,9 +43,8 @@ std::shared_ptr<vngeom::GeomAssoc> renumberingMap(const PartTables& t, const Ren
 std::vector<int> entityCounts(const PartTables& t);
 
 // The deletion of the entities the entity keys of opts name (see TolvexTablePart::del);
-// "Unsupported_operation_on_this_type_of_object" when it would merge two domains or leave a
-// kept entity without part of its boundary, "Invalid_property_value" for an index outside the
-// part.
+// "Unsupported_operation_on_this_type_of_object" when it would leave a kept entity without part
+// of its boundary, "Invalid_property_value" for an index outside the part.
 Renumbering deletion(const PartTables& t, const vnbase::Prop& opts);
 
 // The coercion to the target dimension (see TolvexTablePart::coerce).

@@ -21,7 +21,8 @@ void TolvexTablePart<Base>::replaceTables(PartTables tables, const std::shared_p
         throw;
     }
     resetDerived();
-    this->setAssocHistory(std::make_shared<AssocHistory>(map));
+    if (map)
+        this->setAssocHistory(std::make_shared<AssocHistory>(map));
 }
 
 template <class Base>

@@ -1,14 +1,12 @@
-#include "tqtolvexgeom/tolvextablepart.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
 
 #include "tableedit.h"
 #include "tablepartadjacency.h"
 
 #include "exception.h"
-#include "tqtolvexgeom/tolvex2part.h"
-#include "tqtolvexgeom/tolvex3part.h"
 
 #include <algorithm>
-#include <type_traits>
 
 using tqtolvexgeom::PartTables;
 
@@ -59,30 +57,55 @@ tqtolvexgeom::Renumbering extraction(const PartTables& t, const std::vector<std:
     return r;
 }
 
+// The part of class Part on the renumbered tables of from, with its tolerances and the type its
+// entities allow.
+template <class Part>
+std::shared_ptr<Part> extractedPart(const Part& from, const tqtolvexgeom::Renumbering& r)
+{
+    std::shared_ptr<Part> part = Part::fromTables(tqtolvexgeom::renumbered(from.getTables(), r));
+    part->init(-1, from.getGTol(), from.getResTol());
+    part->updateType();
+    return part;
+}
+
 }  // namespace
 
-template <class Base>
-std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntities(int dim, const std::vector<int>& ents,
-                                                             std::vector<std::vector<int>>& labels) const
+std::shared_ptr<Geom> Tolvex2Part::extractEntities(int dim, const std::vector<int>& ents,
+                                                   std::vector<std::vector<int>>& labels) const
 {
-    using Part = std::conditional_t<SDIM == 2, Tolvex2Part, Tolvex3Part>;
     if (dim < 0 || dim > SDIM)
         throw vnbase::Exception(TABLEPARTEXTRACTION_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object");
     const int first = dim == SDIM ? 1 : 0;
     for (int e : ents)
-        if (e < first || e >= this->getNumEnt(dim) + first)
+        if (e < first || e >= getNumEnt(dim) + first)
             throw vnbase::Exception(TABLEPARTEXTRACTION_SOURCE, __LINE__, "Invalid_entity_number");
 
-    std::vector<std::vector<int>> kept = keptEntities(tables_, dim, ents);
-    std::shared_ptr<Part> part = checked<Part>(tqtolvexgeom::renumbered(tables_, extraction(tables_, kept)));
-    part->init(-1, this->getGTol(), this->getResTol());
-    part->updateType();
+    std::vector<std::vector<int>> kept = keptEntities(getTables(), dim, ents);
+    std::shared_ptr<Tolvex2Part> part = extractedPart(*this, extraction(getTables(), kept));
     kept[SDIM].insert(kept[SDIM].begin(), 0);
     labels = std::move(kept);
     return part;
 }
 
-template std::shared_ptr<Geom> TolvexTablePart<Geom2Part>::extractEntities(int, const std::vector<int>&,
-                                                                           std::vector<std::vector<int>>&) const;
-template std::shared_ptr<Geom> TolvexTablePart<Geom3Part>::extractEntities(int, const std::vector<int>&,
-                                                                           std::vector<std::vector<int>>&) const;
+std::shared_ptr<Geom> Tolvex3Part::buildExtractedPart(const std::vector<vnvec::TqBoolVector>& flags, bool,
+                                                      const std::vector<int>& domainMap) const
+{
+    const PartTables& t = getTables();
+    const std::vector<int> counts = tqtolvexgeom::entityCounts(t);
+    bool fits = flags.size() == 4 && flags[3].size() == counts[3] + 1 &&
+                domainMap.size() == static_cast<std::size_t>(t.numVoids + t.numDomains) + 1;
+    for (int d = 0; fits && d < 3; ++d)
+        fits = flags[d].size() == counts[d];
+    if (!fits)
+        throw vnbase::Exception(TABLEPARTEXTRACTION_SOURCE, __LINE__, "Internal_geometry_error",
+                                "buildExtractedPart: flags or domain map of other sizes than the part's");
+    tqtolvexgeom::Renumbering r;
+    for (int d = 0; d < 3; ++d) {
+        r.entities.emplace_back(counts[d], -1);
+        for (int k = 0, next = 0; k < counts[d]; ++k)
+            if (flags[d].test(k))
+                r.entities[d][k] = next++;
+    }
+    r.regions = domainMap;
+    return extractedPart(*this, r);
+}

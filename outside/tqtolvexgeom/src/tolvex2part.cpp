@@ -68,7 +68,12 @@ void Tolvex2Part::getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, s
     tolvex2partRefuse(__LINE__);
 }
 
-void Tolvex2Part::createFromPlanarFaces(const Geom3Part&, vnbase::Prop&) { tolvex2partRefuse(__LINE__); }
+std::shared_ptr<Geom> Tolvex2Part::extractEntitiesExplicit(const std::vector<std::vector<int>>&,
+                                                           std::vector<std::vector<int>>&,
+                                                           std::vector<std::vector<int>>&) const
+{
+    tolvex2partRefuse(__LINE__);
+}
 
 void Tolvex2Part::splitInto(const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&)
 {

@@ -193,9 +193,3 @@ double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vn
     angleSingleCalls_.fetch_add(1);
     return faceAngle(e1, f1, f2);
 }
-
-std::shared_ptr<Geom> Tolvex3Part::buildExtractedPart(const std::vector<vnvec::TqBoolVector>&, bool,
-                                                      const std::vector<int>&) const
-{
-    throw vnbase::Exception("tolvex3part", __LINE__, "Unsupported_operation_on_this_type_of_object");
-}

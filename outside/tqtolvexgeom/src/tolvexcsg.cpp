@@ -187,6 +187,12 @@ std::shared_ptr<GeomPart> TolvexGeomUtil::createEmptyPart(int sdim) const
            "no stand-in parts of space dimension " + std::to_string(sdim));
 }
 
+std::shared_ptr<Geom> TolvexGeomUtil::createGeom2Part() const
+{
+    tqstub::record("ITolvexGeomUtil::createGeom2Part");
+    return std::make_shared<Tolvex2Part>();
+}
+
 std::shared_ptr<Geom> CadGeomUtil::csg(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
                                        vnbase::Prop& out, vnutil::RunInfo&) const
 {

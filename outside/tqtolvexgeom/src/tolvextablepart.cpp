@@ -555,13 +555,5 @@ void TolvexTablePart<Base>::splitEdge(int edge, const std::vector<double>& posit
     resetDerived();
 }
 
-template <class Base>
-std::shared_ptr<Geom> TolvexTablePart<Base>::extractEntitiesExplicit(const std::vector<std::vector<int>>&,
-                                                                     std::vector<std::vector<int>>&,
-                                                                     std::vector<std::vector<int>>&) const
-{
-    refuse(__LINE__);
-}
-
 template class TolvexTablePart<Geom2Part>;
 template class TolvexTablePart<Geom3Part>;

@@ -64,6 +64,7 @@ public:
     }
     int extrude(std::shared_ptr<Geom>&, vnbase::Prop&, int) const override { return 0; }
     void revolve(std::shared_ptr<Geom>&, vnbase::Prop&, vnbase::Prop&, int) const override {}
+    std::shared_ptr<Geom> createGeom2Part() const override { return {}; }
 };
 
 class FakeCadGeomUtil : public ICadGeomUtil {

@@ -312,6 +312,47 @@ TEST(Sparse, ProductsConcatenationsAndClearedColumns)
     EXPECT_THROW(Sparse(a).clearColumns({0, 1}), std::invalid_argument);
 }
 
+TEST(Sparse, StackingAbsoluteValuesRowFlagsAndVectorProducts)
+{
+    const Sparse a = triplets({0, 1, 0}, {0, 1, 2}, {1, -1, 2}, 2, 3);  // [1 0 2; 0 -1 0]
+    const auto block = [](const Sparse& s) { return std::make_shared<Sparse>(s); };
+
+    const Sparse stacked = Sparse::vcat({block(Sparse().zeros(1, 0)), block(a), block(triplets({0}, {0}, {4}, 1, 1))});
+    EXPECT_EQ(stacked.getM(), 4u);
+    EXPECT_EQ(dense(stacked), (std::vector<std::vector<double>>{{0, 1, 0, 4}, {0, 0, -1, 0}, {0, 2, 0, 0}}))
+        << "narrower blocks leave their further columns empty";
+    EXPECT_TRUE(canonical(stacked));
+    EXPECT_EQ(Sparse::vcat({}).getM(), 0u);
+    EXPECT_THROW(Sparse::vcat({nullptr}), std::invalid_argument);
+
+    EXPECT_EQ(dense(Sparse::elabs(a)), (std::vector<std::vector<double>>{{1, 0}, {0, 1}, {2, 0}}));
+    EXPECT_EQ(dense(a), (std::vector<std::vector<double>>{{1, 0}, {0, -1}, {2, 0}})) << "the copy form keeps a";
+    Vector vals(1, true);
+    vals.getdArr()[0] = 3;
+    vals.getiArr()[0] = -4;
+    Sparse z({1}, {0}, vals, 2, 1);
+    EXPECT_EQ(text(z.elabs()), "Sparse 2 x 1 nnz=1\n(1,0) 5\n");
+    EXPECT_TRUE(z.isReal());
+
+    EXPECT_EQ(a.rowFlags(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(triplets({2}, {1}, {1}, 4, 2).rowFlags(), (std::vector<int>{0, 0, 1, 0}));
+
+    Vector x(3, false);
+    x.getdArr()[0] = 1;
+    x.getdArr()[1] = 2;
+    x.getdArr()[2] = 0.5;
+    const Vector ax = a * x;
+    ASSERT_EQ(ax.size(), 2u);
+    EXPECT_FALSE(ax.isComplex());
+    EXPECT_EQ(ax.get(0), 2.0);
+    EXPECT_EQ(ax.get(1), -2.0);
+    Vector y(1, true);
+    y.getdArr()[0] = 1;
+    y.getiArr()[0] = 1;
+    EXPECT_EQ((Sparse({1}, {0}, vals, 2, 1) * y).get(1), std::complex<double>(7, -1));
+    EXPECT_THROW(a * y, std::invalid_argument);
+}
+
 TEST(Sparse, ComplexAlgebra)
 {
     Vector vals(2, true);

@@ -97,3 +97,16 @@ inline tqtolvexgeom::PartTables row(int n)
     t.numDomains = n;
     return t;
 }
+
+// The unit square in z = 0 as one face with the exterior on both sides: the bottom face of the
+// unit block alone, its normal -z, its edges counter-clockwise seen from +z.
+inline tqtolvexgeom::PartTables sheetTables()
+{
+    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    t.vertices.resize(4);
+    t.edges.resize(4);
+    t.faces.resize(1);
+    t.faces[0].down = 0;
+    t.numDomains = 0;
+    return t;
+}

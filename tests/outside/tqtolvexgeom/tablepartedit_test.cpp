@@ -135,13 +135,35 @@ TEST(TablePartEditTest, DeletedDomainBecomesTheExterior)
     EXPECT_EQ(tableparteditEntries(*g, 2), (Pairs{{0, 0}, {2, 1}}));
 }
 
+TEST(TablePartEditTest, DeletedEdgeBetweenTwoDomainsJoinsThem)
+{
+    auto g = part(twoSquares(), 2);
+    vnbase::Prop opts, out;
+    opts.setVectorInt("edge", {6});
+    g->del(opts, out);
+    EXPECT_EQ(counts(*g), (std::vector<int>{6, 6, 1}));
+    EXPECT_EQ(g->getType(), 2);
+    Array<int, 2> upDown;
+    g->getUpDownExt(upDown);
+    EXPECT_EQ(tableRow(upDown, 0), (std::vector<int>(6, 0)));
+    EXPECT_EQ(tableRow(upDown, 1), (std::vector<int>(6, 1)));
+    EXPECT_EQ(tableparteditEntries(*g, 2), (Pairs{{0, 0}, {1, 1}, {2, 1}})) << "both domains onto the joined one";
+
+    // Domains 1 | 2 | 3 in a row: joining 1 and 2 numbers domain 3 on as 2.
+    auto three = part(row(3), 2);
+    vnbase::Prop between;
+    between.setVectorInt("edge", {7});
+    three->del(between, out);
+    EXPECT_EQ(counts(*three), (std::vector<int>{8, 9, 2}));
+    EXPECT_EQ(tableparteditEntries(*three, 2), (Pairs{{0, 0}, {1, 1}, {2, 1}, {3, 2}}));
+}
+
 TEST(TablePartEditTest, DeletionRefusals)
 {
     const struct {
         std::function<void(vnbase::Prop&)> keys;
         std::string key;
     } cases[] = {
-        {[](auto& o) { o.setVectorInt("edge", {6}); }, "Unsupported_operation_on_this_type_of_object"},
         {[](auto& o) { o.setVectorInt("point", {1}); }, "Unsupported_operation_on_this_type_of_object"},
         {[](auto& o) { o.setVectorInt("edge", {7}); }, "Invalid_property_value"},
         {[](auto& o) { o.setVectorInt("subdomain", {0}); }, "Invalid_property_value"},

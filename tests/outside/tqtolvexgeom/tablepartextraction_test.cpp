@@ -93,6 +93,32 @@ TEST(TolvexTablePartExtraction, ThreeDimensionalClosure)
     EXPECT_EQ(isolated.back(), std::pair(true, 1));
 }
 
+TEST(TolvexTablePartExtraction, BuiltFromFlagsAndADomainMap)
+{
+    const auto block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)));
+    std::vector<vnvec::TqBoolVector> flags{vnvec::TqBoolVector(8), vnvec::TqBoolVector(12), vnvec::TqBoolVector(6),
+                                           vnvec::TqBoolVector(2)};
+    flags[0].set(5);
+    flags[2].set(1);
+    const auto part = block->buildExtractedPart(flags, true, {0, 1});
+    std::vector<int> counts;
+    part->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{1, 0, 1, 1})) << "exactly the flagged entities, the domain renumbered";
+
+    const struct {
+        const char* label;
+        int dim, size;
+        std::vector<int> domainMap;
+    } cases[] = {{"face flags", 2, 5, {0, 1}}, {"domain flags", 3, 1, {0, 1}}, {"domain map", 0, 8, {0}}};
+    for (const auto& c : cases) {
+        auto wrong = flags;
+        wrong[c.dim].resize(c.size);
+        EXPECT_EQ(thrownBy([&] { block->buildExtractedPart(wrong, true, c.domainMap); }).getMessage(0),
+                  "Internal_geometry_error")
+            << c.label;
+    }
+}
+
 TEST(TolvexTablePartExtraction, EntitiesOutsideThePartAreRefused)
 {
     const auto three = Tolvex2Part::fromTables(row(3));

@@ -1,6 +1,7 @@
 #include "../../geom/assoc/assoctesting.h"
 #include "parttesting.h"
 #include "adjacencygraph.h"
+#include "assochistory.h"
 #include "box.h"
 #include "domadj.h"
 #include "edgepolygon.h"
@@ -10,6 +11,8 @@
 #include "tqtolvexgeom/arclengthapprox.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include "thrown.h"
 
@@ -388,6 +391,50 @@ TEST(Tolvex2Part, EdgePolygonsByArcLength)
     EXPECT_EQ(e.getMessage(1), "Internal_geometry_error");
     EXPECT_NO_THROW(coarse->getEdgePolygon(0, false)->checkError());
     EXPECT_EQ(thrownBy([&] { coarse->getEdgePolygon(3, false); }).getMessage(0), "TOLVEX_assertion_failure");
+}
+
+TEST(Tolvex2Part, PlanarFacesOfAPartInItsWorkPlane)
+{
+    const auto square = Tolvex3Part::fromTables(sheetTables());
+    square->init(-1, 1e-7, 1e-4);
+    Tolvex2Part part;
+    part.setAssocHistory(std::make_shared<AssocHistory>(3, 2));
+    vnbase::Prop opts;
+    part.createFromPlanarFaces(*square, opts);
+    EXPECT_EQ(edgeTables(part), (std::vector<std::vector<int>>{{0, 1, 2, 3}, {1, 2, 3, 0}, {0, 0, 0, 0}, {1, 1, 1, 1}}))
+        << "the face passes its edges counter-clockwise seen from +z: domain 1 on their down sides";
+    EXPECT_EQ(part.getTables().vertices[2].coord, vnvec::DVec3(1, 1, 0));
+    EXPECT_EQ(part.getType(), 2);
+    EXPECT_EQ(part.getResTol(), 1e-4);
+    EXPECT_EQ(part.getAssocHistory()->getNParents(), 3) << "the history as the builder found it";
+
+    // Seen from below (normal -z) the same face lies on the up sides.
+    auto plane = std::make_shared<Array<double, 2>>(3, 3);
+    plane->fill(0.0);
+    (*plane)(0, 1) = 1;
+    (*plane)(1, 2) = -1;
+    opts.setArray2DDouble("wrkpln", plane);
+    part.createFromPlanarFaces(*square, opts);
+    EXPECT_EQ(edgeTables(part)[2], (std::vector<int>{1, 1, 1, 1}));
+    EXPECT_EQ(part.getTables().vertices[2].coord, vnvec::DVec3(1, -1, 0));
+
+    const struct {
+        const char* label;
+        std::function<void(PartTables&)> change;
+    } refused[] = {
+        {"a curved face", [](PartTables& t) { t.faces[0].surface = std::make_shared<TolvexSphere>(); }},
+        {"an edge on a polyline", [](PartTables& t) {
+             t.edges[0].curve3 = nullptr;
+             t.edges[0].polyline = {{0.5, 0, 0}};
+         }},
+    };
+    for (const auto& c : refused) {
+        const auto source = Tolvex3Part::fromTables(changed(sheetTables(), c.change));
+        EXPECT_EQ(thrownBy([&] { part.createFromPlanarFaces(*source, opts); }).getMessage(0),
+                  "Unsupported_operation_on_this_type_of_object")
+            << c.label;
+        EXPECT_EQ(part.getNumEdg(), 4) << c.label;
+    }
 }
 
 }  // namespace

@@ -89,18 +89,6 @@ PartTables freeEdge()
     return t;
 }
 
-// The unit square in z = 0 as one face with the exterior on both sides.
-PartTables sheet()
-{
-    PartTables t = unitBlock();
-    t.vertices.resize(4);
-    t.edges.resize(4);
-    t.faces.resize(1);
-    t.faces[0].down = 0;
-    t.numDomains = 0;
-    return t;
-}
-
 TEST(Tolvex3Part, FixturesAndTheirTables)
 {
     PartTables point;
@@ -121,7 +109,7 @@ TEST(Tolvex3Part, FixturesAndTheirTables)
         {"block with inner entities", blockWithInner(), {11, 13, 6, 1}, {0, 0, 0, 0, 0, 0}, {1, 1, 1, 1, 1, 1},
          {0, 0, 0, 1}, {0, 0, 0, 1, 1, 1}},
         {"free edge", freeEdge(), {2, 1, 0, 0}, {}, {}, {0, 1, 0, 0}, {0, 0, 0, 1, 2, 2}},
-        {"sheet", sheet(), {4, 4, 1, 0}, {0}, {0}, {0, 0, 1, 0}, {0, 0, 0, 1, 1, 0}},
+        {"sheet", sheetTables(), {4, 4, 1, 0}, {0}, {0}, {0, 0, 1, 0}, {0, 0, 0, 1, 1, 0}},
         {"point", point, {1, 0, 0, 0}, {}, {}, {1, 0, 0, 0}, {1, 2, 3, 1, 2, 3}},
     };
     for (const auto& c : cases) {
@@ -292,7 +280,7 @@ TEST(Tolvex3Part, Types)
     } cases[] = {
         {"block", unitBlock(), {-1, 3}, {invalid, "", pointFaces, curveFaces, surfaceDomain, "", invalid}},
         {"sheet",
-         sheet(),
+         sheetTables(),
          {-1, 2},
          {invalid, "", pointFaces, curveFaces, "", "Solid objects must not contain isolated faces: Face", invalid}},
         {"free edge",
@@ -384,16 +372,11 @@ TEST(Tolvex3Part, EntityDataCopiesAndCad)
 
 TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
 {
-    const std::shared_ptr<Geom> parts[] = {Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1)),
-                                           Tolvex3Part::fromTables(unitBlock())};
-    for (const auto& part : parts) {
-        auto& real = dynamic_cast<GeomReal&>(*part);
-        std::vector<std::vector<int>> maps, domMaps;
-        EXPECT_EQ(thrownBy([&] { real.extractEntitiesExplicit({{0}}, maps, domMaps); }).getMessage(0),
-                  "Unsupported_operation_on_this_type_of_object")
-            << part->getClassID();
-        EXPECT_FALSE(part->isVirtualGeom());
-    }
+    const auto part = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+    std::vector<std::vector<int>> maps, domMaps;
+    EXPECT_EQ(thrownBy([&] { part->extractEntitiesExplicit({{0}}, maps, domMaps); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
+    EXPECT_FALSE(part->isVirtualGeom());
 }
 
 }  // namespace

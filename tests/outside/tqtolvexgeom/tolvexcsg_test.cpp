@@ -173,9 +173,13 @@ TEST_F(TolvexCsgTest, EmptyPartsOfTwoAndThreeDimensions)
         EXPECT_EQ(part->geomPart().getType(), -1);
     }
     EXPECT_EQ(thrownBy([&] { util.createEmptyPart(1); }).getMessage(0), "Unsupported_operation_on_this_type_of_object");
+    const auto part2 = util.createGeom2Part();
+    EXPECT_EQ(part2->getClassID(), "TolvexPart2");
+    EXPECT_TRUE(part2->empty());
+    EXPECT_EQ(part2->getType(), -1);
     EXPECT_EQ(tqstub::calls(),
               (std::vector<std::string>{"ITolvexGeomUtil::createEmptyPart(2)", "ITolvexGeomUtil::createEmptyPart(3)",
-                                        "ITolvexGeomUtil::createEmptyPart(1)"}));
+                                        "ITolvexGeomUtil::createEmptyPart(1)", "ITolvexGeomUtil::createGeom2Part()"}));
 }
 
 // The rectangle with its vertices and edges in another order: vertex k of the fixture at

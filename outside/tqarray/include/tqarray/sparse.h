@@ -242,6 +242,48 @@ public:
         return concatenated<std::complex<double>>(blocks, rows, true);
     }
 
+    // The blocks one below the other in list order; a block narrower than the widest has no
+    // entries in the further columns.
+    static Sparse vcat(const std::vector<std::shared_ptr<Sparse>>& blocks)
+    {
+        std::uint64_t rows = 0, columns = 0;
+        bool real = true;
+        for (const std::shared_ptr<Sparse>& block : blocks) {
+            if (!block)
+                throw std::invalid_argument("Sparse: an empty block in a concatenation");
+            rows += block->m_;
+            columns = std::max(columns, block->n_);
+            real = real && block->real_;
+        }
+        if (real)
+            return stacked<double>(blocks, rows, columns, false);
+        return stacked<std::complex<double>>(blocks, rows, columns, true);
+    }
+
+    // |v| in place of every stored value; a complex matrix becomes real.
+    Sparse& elabs()
+    {
+        *this = dispatch(real_, [this](auto tag) {
+            using T = decltype(tag);
+            return mapValues<T, double>(*this, [](std::uint64_t, T v) { return std::abs(v); });
+        });
+        return *this;
+    }
+    static Sparse elabs(const Sparse& a)
+    {
+        Sparse result = a;
+        return result.elabs();
+    }
+
+    // One flag per row: 1 where the row holds a stored entry, else 0.
+    std::vector<int> rowFlags() const
+    {
+        std::vector<int> flags(m_, 0);
+        for (std::uint64_t k = 0; k < getNnz(); ++k)
+            flags[storage_->rows[k]] = 1;
+        return flags;
+    }
+
     // The sum of a non-empty list of matrices of one shape.
     static Sparse addMany(const std::vector<Sparse>& list)
     {
@@ -294,6 +336,24 @@ public:
         if (a.real_ && b.real_)
             return times<double>(a, b);
         return times<std::complex<double>>(a.complexified(), b.complexified());
+    }
+
+    // The product with a vector of getN() elements; complex when either factor is.
+    friend Vector operator*(const Sparse& a, const Vector& x)
+    {
+        if (x.size() != a.n_)
+            throw std::invalid_argument("Sparse: shapes of a product do not fit");
+        const bool complex = !a.real_ || x.isComplex();
+        Vector out(a.m_, complex);
+        double* re = out.getdArr();
+        double* im = out.getiArr();
+        a.forEachEntry([&](std::uint64_t row, std::uint64_t col, std::complex<double> value) {
+            const std::complex<double> term = value * x.get(col);
+            re[row] += term.real();
+            if (complex)
+                im[row] += term.imag();
+        });
+        return out;
     }
 
     friend Sparse operator*(double f, const Sparse& a)
@@ -551,6 +611,31 @@ private:
                     out.push(source.storage_->rows[k], values[k]);
                 out.endColumn(at);
             }
+        }
+        return out.finish();
+    }
+
+    template <typename T>
+    static Sparse stacked(const std::vector<std::shared_ptr<Sparse>>& blocks, std::uint64_t rows,
+                          std::uint64_t columns, bool complex)
+    {
+        std::uint64_t room = 0;
+        std::vector<Sparse> sources;
+        for (const std::shared_ptr<Sparse>& block : blocks) {
+            room += block->getNnz();
+            sources.push_back(complex ? block->complexified() : *block);
+        }
+        Builder<T> out(rows, columns, room);
+        for (std::uint64_t col = 0; col < columns; ++col) {
+            std::uint64_t offset = 0;
+            for (const Sparse& source : sources) {
+                const T* values = source.valuesAs<T>();
+                if (col < source.n_)
+                    for (std::uint64_t k = source.storage_->colStart[col]; k < source.storage_->colStart[col + 1]; ++k)
+                        out.push(offset + source.storage_->rows[k], values[k]);
+                offset += source.m_;
+            }
+            out.endColumn(col);
         }
         return out.finish();
     }

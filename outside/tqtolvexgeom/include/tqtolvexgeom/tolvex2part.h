@@ -29,12 +29,30 @@ public:
     int getNumFreeIsolEnt(int dim) const override { return tableNumFreeIsolEnt(dim); }
     void getEdgVtx(Array<int, 2>& out) const override { tableEdgVtx(out); }
     void getUpDownExt(Array<int, 2>& out) const override { tableUpDownExt(out); }
+    using TolvexTablePart<Geom2Part>::extractEntities;
+    // The listed entities of dimension dim (domains from 1) with every entity of their adjacency
+    // below dim, numbered in increasing old index; regions not extracted become the exterior.
+    // The new part has the tolerances of this one and the type of its free isolated entities.
+    // "Invalid_entity_number" for an entity outside the part.
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::vector<std::vector<int>>& labels) const override;
+    // "Unsupported_operation_on_this_type_of_object".
+    std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& ents,
+                                                  std::vector<std::vector<int>>& maps,
+                                                  std::vector<std::vector<int>>& domMaps) const override;
     // Nothing to do: the curves stay as they are when an edge is reversed.
     void regenerateMfds() override {}
     // "Unsupported_operation_on_this_type_of_object".
     void getSubReps(const std::vector<int>& ents, std::shared_ptr<Geom2>& sub, std::vector<int>& first,
                     std::vector<int>& second) const override;
-    // "Unsupported_operation_on_this_type_of_object".
+    // Replaces the tables by the faces of source in the work plane of opts (getWorkPlane, framed
+    // by interpretWorkPlane with 1e-10): vertex v at ((p - P0) . e1, (p - P0) . e2), edge e the
+    // line between its mapped ends, face f domain f + 1 on the down side of the edges it passes
+    // counter-clockwise seen from the normal's side, on the up side of the others and on both
+    // sides of an edge inside it; a side no face takes is the exterior. A vertex inside a face
+    // lies in its domain. Type -1 updated, tolerances those of source, the history kept. An edge
+    // on a curve that is not a line, or a face not on a plane, is refused with
+    // "Unsupported_operation_on_this_type_of_object" before anything changes.
     void createFromPlanarFaces(const Geom3Part& source, vnbase::Prop& opts) override;
     // Does nothing.
     void applyTolerance() override {}

@@ -50,7 +50,9 @@ public:
     // direction (e2, flag, dir and edgFac not used), counted; safe on many threads at once.
     double edgeMaxFaceAngleSingle(int e1, int f1, int e2, int f2, bool flag, vngeom::Direction dir,
                                   const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const override;
-    // "Unsupported_operation_on_this_type_of_object".
+    // The flagged vertices, edges and faces numbered in increasing old index, every old region r
+    // becoming region domainMap[numVoids + r]; this part's tolerances, the type its entities
+    // allow. Flags or a map of other sizes: "Internal_geometry_error". The flag is not used.
     std::shared_ptr<Geom> buildExtractedPart(const std::vector<vnvec::TqBoolVector>& flags, bool builderFlag,
                                              const std::vector<int>& domainMap) const override;
     // Nothing to do: the records are always current.

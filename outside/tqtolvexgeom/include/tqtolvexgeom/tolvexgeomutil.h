@@ -75,6 +75,8 @@ public:
     // by start, its copy by end. The axis must lie in the faces' plane with the profile strictly
     // on one side. out is not written.
     void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const override;
+    // A new empty stand-in 2D part of type -1.
+    std::shared_ptr<Geom> createGeom2Part() const override;
     ~TolvexGeomUtil() override;
 };
 

@@ -57,13 +57,6 @@ public:
     // swapped when t reverses orientation; boxes, entity data and the adjacency cache dropped.
     // "TOLVEX_assertion_failure" for a map of another dimension; on a failure nothing changes.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
-    using Base::extractEntities;
-    // The listed entities of dimension dim (domains from 1) with every entity of their adjacency
-    // below dim, numbered in increasing old index; regions not extracted become the exterior.
-    // The new part has the tolerances of this one and the type of its free isolated entities.
-    // "Invalid_entity_number" for an entity outside the part.
-    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
-                                          std::vector<std::vector<int>>& labels) const override;
     // "The_checked_geometry_is_invalid" when an edge's curve misses an end vertex by more than
     // tol times the scale.
     void checkValidityImpl(double tol) const override;
@@ -83,18 +76,16 @@ public:
     // sorted along the edge.
     void partitionEdgeFromCoord(int edge, const std::vector<double>& coords, bool flag, std::vector<int>& newVertices,
                                 std::vector<int>& newEdges) override;
-    std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& ents,
-                                                  std::vector<std::vector<int>>& maps,
-                                                  std::vector<std::vector<int>>& domMaps) const override;
 
     // Edits in place, each leaving the one-parent history from the part before, the survivors in
     // their old order. del deletes the entities listed under "point", "edge", "face" and
     // "subdomain" (indices from 0, domain numbers from 1; "all"; "none" and "auto" for none) and,
     // with "deladjent" (1 when absent), the lower entities that bounded only deleted ones; a
-    // deleted domain's region becomes the exterior; the type is kept where the part still allows
-    // it. "Unsupported_operation_on_this_type_of_object" for a boundary entity between two kept
-    // domains or an entity on the boundary of a kept one, "Invalid_property_value" for an index
-    // outside the part.
+    // deleted domain's region becomes the exterior; two kept domains whose boundary entity between
+    // them is deleted become one (the lower number, later domains numbered on), both mapping onto
+    // it; the type is kept where the part still allows it.
+    // "Unsupported_operation_on_this_type_of_object" for an entity on the boundary of a kept one,
+    // "Invalid_property_value" for an index outside the part.
     void del(vnbase::Prop& in, vnbase::Prop& out) override;
     // Keeps the entities of the target dimension with their closure, every region becoming the
     // exterior below the space dimension, and sets the type to the target.
@@ -111,7 +102,8 @@ public:
     // Per edge whether some face's list holds it (none in 2D).
     std::vector<bool> tableEdgesOnFaces() const;
     // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
-    // cached adjacency and the entity data dropped, the history the one-parent history of map.
+    // cached adjacency and the entity data dropped, the history the one-parent history of map
+    // (left as it is without a map).
     void replaceTables(tqtolvexgeom::PartTables tables, const std::shared_ptr<vngeom::GeomAssoc>& map);
 
 protected:
