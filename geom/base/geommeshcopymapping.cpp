@@ -2,6 +2,7 @@
 #include "dom2adj.h"
 #include "domadj.h"
 #include "exception.h"
+#include "geommeshcopydetail.h"
 #include "geommesh.h"
 #include "prop.h"
 #include "simpleprogress.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstddef>
 #include <iterator>
-#include <limits>
 #include <memory>
 #include <set>
 #include <string>
@@ -20,83 +20,24 @@
 
 namespace {
 
-constexpr const char* GEOMMESH_COPY_SOURCE = "geommesh";
-
 void geommeshCopyReport(const std::shared_ptr<vnutil::SimpleProgress>& progress, double increment)
 {
     if (progress)
         progress->increaseTaskProgress(increment);
 }
 
-[[noreturn]] void geommeshCopyFail(int line, const char* key, const char* detail)
-{
-    throw vnbase::Exception(GEOMMESH_COPY_SOURCE, line, key, std::string(detail));
-}
-
-// "Failed_to_copy_mesh" with the detail unless every entity lies below count.
-void geommeshCopyRange(const std::vector<int>& ents, int count, int line, const char* detail)
-{
-    if (std::any_of(ents.begin(), ents.end(), [count](int e) { return e < 0 || e >= count; }))
-        geommeshCopyFail(line, "Failed_to_copy_mesh", detail);
-}
-
-std::vector<int> geommeshCopyIntsOrEmpty(const vnbase::Prop& in, const std::string& key)
-{
-    return in.got(key) ? in.getVectorInt(key) : std::vector<int>{};
-}
-
-const vngeom::DomAdj::AdjList& geommeshCopyList(const vngeom::DomAdj::AdjLists& lists, int i)
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= lists.size())
-        geommeshCopyFail(__LINE__, "Internal_error_accessing_mesh_fields", "Entity outside the adjacency");
-    return lists[static_cast<std::size_t>(i)];
-}
-
-// The 3 by 3 homogeneous matrix of a given transformation.
-std::shared_ptr<Array<double, 2>> geommeshCopyMatrix(const vnbase::Prop& in)
-{
-    std::shared_ptr<Array<double, 2>> m = in.getArray2DDouble("matrixhom");
-    if (!m || m->dim(0) != 3 || m->dim(1) != 3)
-        throw vnbase::Exception(GEOMMESH_COPY_SOURCE, __LINE__, "Invalid_property_value",
-                                vnbase::Exception::Params{{"Property_name", "matrixhom"},
-                                                          {"Valid_value", "3 by 3 real array"}});
-    return m;
-}
-
-// A[0][0] of a result, NaN when there is none.
-double geommeshCopyLeadingEntry(const std::vector<std::vector<double>>& A)
-{
-    return A.empty() || A[0].empty() ? std::numeric_limits<double>::quiet_NaN() : A[0][0];
-}
-
-struct GeommeshCopyRequest {
-    int dim;
-    bool hint;
-    bool sameObject;
-    std::vector<int> src;
-    std::vector<int> dst;
-};
-
-void geommeshCopyByMatrix(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const GeommeshCopyRequest& r,
+void geommeshCopyByMatrix(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const geommesh_copy_detail::Request& r,
                           const vnbase::Prop& in, vnbase::Prop& out,
                           const std::shared_ptr<vnutil::SimpleProgress>& progress)
 {
-    const std::shared_ptr<Array<double, 2>> M = geommeshCopyMatrix(in);
+    const std::shared_ptr<Array<double, 2>> M = geommesh_copy_detail::homogeneousMatrix(in, 3, "3 by 3 real array");
     const std::shared_ptr<vngeom::DomAdj> dstAdj = dstGeom.getDomAdj();
     const std::shared_ptr<vngeom::DomAdj> srcAdj = srcGeom.getDomAdj();
     geommeshCopyReport(progress, 0.29);
     const int shift = dstGeom.getSDim() == r.dim ? 1 : 0;
 
-    std::vector<int> dstVertices;
-    for (const auto& [v, value] :
-         geommeshCopyList(dstAdj->getAdjForDimPair(r.dim, 0, vngeom::MergeVoidRegions), r.dst[0] + shift))
-        dstVertices.push_back(v);
-    std::set<int> srcVertexSet;
-    const vngeom::DomAdj::AdjLists& srcToVertices = srcAdj->getAdjForDimPair(r.dim, 0, vngeom::MergeVoidRegions);
-    for (int s : r.src)
-        for (const auto& [v, value] : geommeshCopyList(srcToVertices, s + shift))
-            srcVertexSet.insert(v);
-    const std::vector<int> srcVertices(srcVertexSet.begin(), srcVertexSet.end());
+    const std::vector<int> dstVertices = geommesh_copy_detail::entityVertices(*dstAdj, r.dim, {r.dst[0]}, shift);
+    const std::vector<int> srcVertices = geommesh_copy_detail::entityVertices(*srcAdj, r.dim, r.src, shift);
 
     vngeom::CopyMapping2 m(srcGeom, dstGeom, r.sameObject, r.src, r.dst, {});
     m.setAdjacency(vngeom::dom2adj_cast(srcGeom.getDomAdj()), vngeom::dom2adj_cast(dstGeom.getDomAdj()));
@@ -110,16 +51,11 @@ void geommeshCopyByMatrix(const GeomMesh& srcGeom, const GeomMesh& dstGeom, cons
     if (r.dim == 2) {
         std::vector<int> dstEdges;
         for (const auto& [e, value] :
-             geommeshCopyList(dstAdj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions), r.dst[0] + shift))
+             geommesh_copy_detail::listAt(dstAdj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions), r.dst[0] + shift))
             dstEdges.push_back(e);
-        // An edge met twice, or from both sides, is interior; the rest bound the source region.
         std::set<int> all;
         std::set<int> interior;
-        const vngeom::DomAdj::AdjLists& srcToEdges = srcAdj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
-        for (int s : r.src)
-            for (const auto& [e, value] : geommeshCopyList(srcToEdges, s + shift))
-                if (!all.insert(e).second || value == 2)
-                    interior.insert(e);
+        geommesh_copy_detail::entityEdges(*srcAdj, 2, r.src, shift, all, interior);
         std::vector<int> boundary;
         std::set_difference(all.begin(), all.end(), interior.begin(), interior.end(), std::back_inserter(boundary));
         m.mapEdges(std::vector<int>(all.begin(), all.end()), dstEdges, boundary,
@@ -133,7 +69,7 @@ void geommeshCopyByMatrix(const GeomMesh& srcGeom, const GeomMesh& dstGeom, cons
     geommeshCopyReport(progress, 0.47);
 }
 
-void geommeshCopyByDomain(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const GeommeshCopyRequest& r,
+void geommeshCopyByDomain(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const geommesh_copy_detail::Request& r,
                           bool arraycopy, vnbase::Prop& in, vnbase::Prop& out,
                           const std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
                           bool collectAll)
@@ -150,20 +86,17 @@ void geommeshCopyByDomain(const GeomMesh& srcGeom, const GeomMesh& dstGeom, cons
     geommeshCopyReport(progress, 0.29);
 
     if (in.got("sourceedg") || in.got("targetedg")) {
-        if (!in.got("sourceedg"))
-            throw vnbase::Exception(GEOMMESH_COPY_SOURCE, __LINE__, "Property_not_given", "Property",
-                                    std::string("sourceedg"));
-        const std::vector<int> se = in.getVectorInt("sourceedg");
-        const std::vector<int> te = geommeshCopyIntsOrEmpty(in, "targetedg");
+        const std::vector<int> se = geommesh_copy_detail::requiredInts(in, "sourceedg", __LINE__);
+        const std::vector<int> te = geommesh_copy_detail::intsOrEmpty(in, "targetedg");
         if (se.size() != 1 || te.size() != 1)
-            geommeshCopyFail(__LINE__, "Failed_to_determine_entity_mapping", "Only one to one edge map is supported");
+            geommesh_copy_detail::fail(__LINE__, "Failed_to_determine_entity_mapping", "Only one to one edge map is supported");
         m.setEdgePair(se[0], te[0], direction);
     }
     if (in.got("sourcevtx")) {
         const std::vector<int> sv = in.getVectorInt("sourcevtx");
-        const std::vector<int> dv = geommeshCopyIntsOrEmpty(in, "destinationvtx");
+        const std::vector<int> dv = geommesh_copy_detail::intsOrEmpty(in, "destinationvtx");
         if (sv.size() != dv.size())
-            geommeshCopyFail(__LINE__, "Failed_to_determine_entity_mapping", "Incorrect point map.");
+            geommesh_copy_detail::fail(__LINE__, "Failed_to_determine_entity_mapping", "Incorrect point map.");
         m.setVertexPairs(sv, dv);
     }
     if (arraycopy)
@@ -176,15 +109,15 @@ void geommeshCopyByDomain(const GeomMesh& srcGeom, const GeomMesh& dstGeom, cons
         m.getTgtMapSrc(out);
 }
 
-void geommeshCopyByEdges(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const GeommeshCopyRequest& r,
+void geommeshCopyByEdges(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const geommesh_copy_detail::Request& r,
                          const vnbase::Prop& in, vnbase::Prop& out,
                          const std::shared_ptr<vnutil::SimpleProgress>& progress)
 {
     const std::string direction = in.getString("direction");
     const bool automatic = direction == "auto";
     if (r.dim != 1) {
-        geommeshCopyRange(r.src, srcGeom.getNumEnt(1), __LINE__, "Invalid source entity.");
-        geommeshCopyRange(r.dst, dstGeom.getNumEnt(1), __LINE__, "Invalid target entity.");
+        geommesh_copy_detail::requireRange(r.src, srcGeom.getNumEnt(1), __LINE__, "Invalid source entity.");
+        geommesh_copy_detail::requireRange(r.dst, dstGeom.getNumEnt(1), __LINE__, "Invalid target entity.");
     }
     // Every source edge onto the first destination edge; only the smallest carries the orientation.
     std::vector<std::vector<int>> E(static_cast<std::size_t>(dstGeom.getNumEnt(1)));
@@ -225,7 +158,7 @@ void geommeshCopyByEdges(const GeomMesh& srcGeom, const GeomMesh& dstGeom, const
     const std::vector<std::vector<double>> A2 = out.getVector2Double("transfMatr");
     const std::vector<double> b2 = out.getVectorDouble("translVect");
 
-    const bool keepFirst = geommeshCopyLeadingEntry(A1) >= -1e-10 ? m->checkTransformation(A1, b1)
+    const bool keepFirst = geommesh_copy_detail::leadingEntry(A1) >= -1e-10 ? m->checkTransformation(A1, b1)
                                                                   : !m->checkTransformation(A2, b2);
     if (keepFirst) {
         out.clearAll();
@@ -241,20 +174,9 @@ void GeomMesh::getCopyMapping2d(const GeomMesh& src, vnbase::Prop& in, vnbase::P
 {
     for (const char* key : {"edim", "source", "target", "direction", "matrixhom", "copydimension", "showmappinghint"})
         in.check(key, true);
-    GeommeshCopyRequest r;
-    r.dim = in.getInt("copydimension");
-    r.hint = in.getInt("showmappinghint") >= 1;
-    const bool separate = in.got("isSeparateSrcTgtMesh") && in.getInt("isSeparateSrcTgtMesh") != 0;
-    r.sameObject = &src == this && !separate;
-    r.src = in.getVectorInt("source");
+    const geommesh_copy_detail::Request r =
+        geommesh_copy_detail::readRequest(in, in.getInt("copydimension"), src, *this);
     const bool arraycopy = in.got("copymethod") && in.getString("copymethod") == "arraycopy";
-    if (r.src.empty())
-        throw vnbase::Exception(GEOMMESH_COPY_SOURCE, __LINE__, "You_must_specify_the_source");
-    geommeshCopyRange(r.src, src.getNumEnt(r.dim), __LINE__, "Invalid source entity.");
-    r.dst = in.getVectorInt("target");
-    if (r.dst.empty())
-        throw vnbase::Exception(GEOMMESH_COPY_SOURCE, __LINE__, "You_must_specify_the_destination");
-    geommeshCopyRange(r.dst, getNumEnt(r.dim), __LINE__, "Invalid target entity.");
     geommeshCopyReport(progress, 0.02);
 
     if (in.got("matrixhom"))

@@ -21,19 +21,6 @@ int copymapping3Modulo(int x, int n) { return ((x % n) + n) % n; }
     copymapping3_detail::fail3(line, "Failed_to_deduce_transformation", "Periodic source edges are not supported.");
 }
 
-// The other vertex of an edge seen from u: the first entry's vertex, or the second's when the
-// first one is u.
-int copymapping3OtherVertex(const DomAdj::AdjList& ends, int u)
-{
-    copymapping3_detail::require3(!ends.empty(), __LINE__, "Edge without vertices");
-    return ends[0].first == u && ends.size() > 1 ? ends[1].first : ends[0].first;
-}
-
-bool copymapping3Listed(const std::vector<int>& edges, int e)
-{
-    return std::find(edges.begin(), edges.end(), e) != edges.end();
-}
-
 // The component's lists share one length, at least one entry.
 const CopyMapping3::EdgComp& copymapping3Walkable(const CopyMapping3::EdgComp& comp)
 {
@@ -111,13 +98,13 @@ int CopyMapping3::sourceChainEnd(const std::vector<int>& edges, int z, int& curr
     for (std::size_t steps = 0;; ++steps) {
         const DomAdj::AdjList& at = copymapping3_detail::listAt3(srcVtxEdg, u);
         const auto next = std::find_if(at.begin(), at.end(), [&](const auto& pair) {
-            return pair.first != current && copymapping3Listed(edges, pair.first);
+            return pair.first != current && copymapping3_detail::listed(edges, pair.first);
         });
         if (next == at.end())
             return u;
         if (steps == limit)
             copymapping3PeriodicFails(__LINE__);
-        const int h = copymapping3OtherVertex(copymapping3_detail::listAt3(srcEdgVtx, next->first), u);
+        const int h = copymapping3_detail::otherEnd(copymapping3_detail::listAt3(srcEdgVtx, next->first), u);
         if (h == z)
             copymapping3PeriodicFails(__LINE__);
         u = h;

@@ -5,6 +5,7 @@
 #include "tqarray/array.h"
 #include "vnvec.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -42,6 +43,19 @@ inline std::pair<int, int> edgeEnds(const DomAdj::AdjList& ends)
     if (ends.size() == 1)
         return {ends[0].first, ends[0].first};
     return ends[0].second == 1 ? std::pair(ends[0].first, ends[1].first) : std::pair(ends[1].first, ends[0].first);
+}
+
+// The other vertex of an edge seen from u: the first entry's vertex, or the second's when the
+// first one is u.
+inline int otherEnd(const DomAdj::AdjList& ends, int u)
+{
+    require3(!ends.empty(), __LINE__, "Edge without vertices");
+    return ends[0].first == u && ends.size() > 1 ? ends[1].first : ends[0].first;
+}
+
+inline bool listed(const std::vector<int>& list, int value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
 }
 
 // Column v of the coordinates as a point.

@@ -18,11 +18,6 @@ namespace {
     copymapping3_detail::fail3(line, "Failed_to_deduce_transformation", detail);
 }
 
-bool copymapping3Holds(const std::vector<int>& list, int value)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 // "Incorrect targetedg entry" / "Incorrect sourceedg entry" for the first entry off the
 // boundaries, then "Several specified edge pairs is not supported" for more than one non-empty
 // entry.
@@ -34,10 +29,10 @@ void copymapping3CheckEdgeMap(const std::vector<std::vector<int>>& edgMap, const
         const std::vector<int>& entry = edgMap[d];
         if (entry.empty())
             continue;
-        if (!copymapping3Holds(dstBndEdges, static_cast<int>(d)))
+        if (!copymapping3_detail::listed(dstBndEdges, static_cast<int>(d)))
             copymapping3FaceCheckFails(__LINE__, "Incorrect targetedg entry");
         for (std::size_t k = 0; k < entry.size(); k += 2)
-            if (!copymapping3Holds(srcBndEdges, entry[k]))
+            if (!copymapping3_detail::listed(srcBndEdges, entry[k]))
                 copymapping3FaceCheckFails(__LINE__, "Incorrect sourceedg entry");
         ++entries;
     }

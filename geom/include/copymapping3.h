@@ -206,6 +206,29 @@ public:
     // walked along the source component of its first vertex's image, forwards or else
     // backwards. 0 when a component's first vertex is unmapped or a walk misses an image.
     int deduceAndMapEdges(int skipComp);
+    // The guesses of a face copy without hints. Whether the destination face has no boundary
+    // vertices.
+    bool hasNoDstVertices() const;
+    // Same geometry only: the first destination boundary edge that also bounds a source face
+    // mapped onto itself along (+1); 1 when one was mapped.
+    int mapSharedEdges();
+    // Every destination boundary vertex onto the nearest source boundary vertex (the first of
+    // equal distances) closer than the square root of 3 absolute tolerances; 1 on success, else
+    // 0 with every vertex unmapped.
+    int mapCoincidentVertices();
+    // Same geometry only: every destination boundary vertex onto the source boundary vertex at
+    // the other end of its first edge that bounds neither face set; 1 on success, else 0 with
+    // every vertex unmapped.
+    int mapSharedVertices();
+    // The required edge pair (orientation 0) at the lowest mapped destination vertex having an
+    // edge with all its vertices mapped, and its source vertex such an edge too; unchanged
+    // when there is none.
+    void deriveRequiredEdgePair();
+    // Same geometry only: from each destination boundary edge across four-sided faces to the
+    // source boundary edges opposite, mapping both ends and the edge onto the collected chain;
+    // 1 on success (also for no edges), 0 on failure, with both maps cleared except where a
+    // face has fewer than four edges or a walk ends after one step.
+    int proposeVertexMap();
     // The first component and position at which an edge is entered at the vertex; (-1, -1).
     void findVertexInComponents(const std::vector<EdgComp>& comps, int vertex, int& compIndex, int& position) const;
 

@@ -244,6 +244,16 @@ public:
     void orientBndAux(vnbase::Prop& opts);
     // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
     void dumpToFile() const;
+    // The mesh-copy mapping within this object (getCopyMapping3d onto itself), without progress
+    // and with a copy record that is dropped.
+    void getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out) const;
+    void getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out, std::shared_ptr<vnutil::SimpleProgress>& progress,
+                        TnVnCopyData& copyData, bool flag) const;
+    // The mapping from other onto this object.
+    void getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                        std::shared_ptr<vnutil::SimpleProgress>& progress) const;
+    void getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                        std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData, bool flag) const;
     // The face is a cylinder (a sphere) as getFaceShapeData recognises it.
     bool isCylindrical(int fac) const;
     bool isSpherical(int fac) const;

@@ -14,6 +14,7 @@ namespace vnutil {
 class SimpleProgress;
 }
 namespace vngeom {
+class CopyMapping3;
 class DomAdj;
 }
 namespace vndatacarrier {
@@ -105,6 +106,26 @@ public:
     void getCopyMapping2d(const GeomMesh& src, vnbase::Prop& in, vnbase::Prop& out,
                           std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
                           bool collectAll) const;
+    // The 3D mesh-copy mapping from the entities of src onto those of this object. Every option
+    // is validated first ("copydimension" 1 edges, 2 faces, 3 domains; "source", "target", the
+    // edge and vertex pairs, "edgmap", "faceInnerPoints", "faceInnerPointsIsSet", "matrixhom",
+    // "copymethod"); an edge copy other than an array copy writes nothing. A given 4 by 4 matrix
+    // is applied (with the face map for domains); a face copy tries getCopyMapping3dAux first
+    // and searches when it fails; the search serves domains and array copies. With collectAll
+    // every working copy is recorded in copyData, a successful face-copy result first. progress
+    // is only passed on. Failures of its own name the source "geommesh".
+    void getCopyMapping3d(const GeomMesh& src, vnbase::Prop& in, vnbase::Prop& out,
+                          std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
+                          bool collectAll) const;
+    // The face copy from the "source" faces of src onto the one "target" face of this object by
+    // their boundaries: the identity for a face without vertices, else from the given vertex
+    // pairs, the edge pair ("sourceedg", "targetedg", stored into in as "edgmap") or "edgmap"
+    // (both orientations for "auto"), or guesses from shared edges, coincident vertices, side
+    // edges and side faces. The mapping whose result went to out; the caller validates the keys.
+    // progress and copyData are not used.
+    std::shared_ptr<vngeom::CopyMapping3> getCopyMapping3dAux(const GeomMesh& src, vnbase::Prop& in, vnbase::Prop& out,
+                                                              std::shared_ptr<vnutil::SimpleProgress>& progress,
+                                                              TnVnCopyData& copyData) const;
 
 protected:
     double resTol;

@@ -6,6 +6,7 @@
 #include "faceshapedata.h"
 #include "prop.h"
 #include "tqarray/array.h"
+#include "tqmesh/TnVnCopyData.h"
 #include "transform.h"
 
 #include <algorithm>
@@ -165,6 +166,33 @@ void Geom3::dumpToFile() const
 {
     std::vector<std::shared_ptr<Geom>> geoms{duplicate()};
     Geom::saveTextFile(geoms, L"geomdebug.vna");
+}
+
+void Geom3::getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out) const
+{
+    std::shared_ptr<vnutil::SimpleProgress> progress;
+    TnVnCopyData copyData;
+    getCopyMapping3d(*this, opts, out, progress, copyData, false);
+}
+
+void Geom3::getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out, std::shared_ptr<vnutil::SimpleProgress>& progress,
+                           TnVnCopyData& copyData, bool flag) const
+{
+    getCopyMapping3d(*this, opts, out, progress, copyData, flag);
+}
+
+void Geom3::getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                           std::shared_ptr<vnutil::SimpleProgress>& progress) const
+{
+    TnVnCopyData copyData;
+    getCopyMapping3d(other, opts, out, progress, copyData, false);
+}
+
+void Geom3::getCopyMapping(const GeomMesh& other, vnbase::Prop& opts, vnbase::Prop& out,
+                           std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
+                           bool flag) const
+{
+    getCopyMapping3d(other, opts, out, progress, copyData, flag);
 }
 
 bool Geom3::isCylindrical(int fac) const

@@ -28,24 +28,6 @@ public:
     double last = -1;
 };
 
-// The unit block at lo with its bottom front edge 0 split at its middle by vertex 8 and edge 12
-// (from vertex 8 to vertex 1).
-std::shared_ptr<Tolvex3Part> splitBlock(const DVec3& lo)
-{
-    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables(lo, lo + DVec3(1, 1, 1));
-    const DVec3 mid = lo + DVec3(0.5, 0, 0);
-    t.vertices.push_back({mid});
-    t.edges[0] = tqtolvexgeom::edge3(0, 8, std::make_shared<TolvexLine3>(lo, mid), 0, 0.5);
-    t.edges.push_back(tqtolvexgeom::edge3(8, 1, std::make_shared<TolvexLine3>(mid, lo + DVec3(1, 0, 0)), 0, 0.5));
-    for (auto& face : t.faces)
-        for (std::size_t i = 0; i < face.edges.size(); ++i)
-            if (face.edges[i].first == 0) {
-                face.edges.push_back({12, face.edges[i].second});
-                break;
-            }
-    return Tolvex3Part::fromTables(std::move(t));
-}
-
 struct DomainCopy3 {
     std::shared_ptr<Tolvex3Part> src;
     std::shared_ptr<Tolvex3Part> dst;

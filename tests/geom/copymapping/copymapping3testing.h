@@ -95,6 +95,25 @@ inline std::shared_ptr<Tolvex3Part> block3(const vnvec::DVec3& lo, const vnvec::
     return Tolvex3Part::fromTables(tqtolvexgeom::blockTables(lo, lo + size));
 }
 
+// The unit block at lo with its bottom front edge 0 split at its middle by vertex 8 and edge 12
+// (from vertex 8 to vertex 1).
+inline std::shared_ptr<Tolvex3Part> splitBlock(const vnvec::DVec3& lo)
+{
+    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables(lo, lo + vnvec::DVec3(1, 1, 1));
+    const vnvec::DVec3 mid = lo + vnvec::DVec3(0.5, 0, 0);
+    t.vertices.push_back({mid});
+    t.edges[0] = tqtolvexgeom::edge3(0, 8, std::make_shared<TolvexLine3>(lo, mid), 0, 0.5);
+    t.edges.push_back(
+        tqtolvexgeom::edge3(8, 1, std::make_shared<TolvexLine3>(mid, lo + vnvec::DVec3(1, 0, 0)), 0, 0.5));
+    for (auto& face : t.faces)
+        for (std::size_t i = 0; i < face.edges.size(); ++i)
+            if (face.edges[i].first == 0) {
+                face.edges.push_back({12, face.edges[i].second});
+                break;
+            }
+    return Tolvex3Part::fromTables(std::move(t));
+}
+
 // Two unit blocks stacked at (x, 0, 0): the lower one numbered as block3, its top face 1
 // shared with domain 2 above. The upper block adds vertices 8 .. 11 (its top, counter-clockwise
 // from (x, 0, 2)), edges 12 .. 15 (its top loop) and 16 .. 19 (its verticals from 4 + k), and

@@ -2,6 +2,11 @@
 
 #include "copymapping.h"
 #include "geommesh.h"
+#include "initializegeom.h"
+#include "listchecks.h"
+#include "numericchecks.h"
+#include "prop.h"
+#include "stringchecks.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
@@ -108,6 +113,34 @@ inline Array<double, 2> identity(int n)
     for (int i = 0; i <= n; ++i)
         m(i, i) = 1.0;
     return m;
+}
+
+// The kernel's checks and the checks of the keys that the mesh-copy entries' callers register.
+inline void registerCopyMappingChecks()
+{
+    vngeom::initializeGeom();
+    for (const char* key : {"source", "target", "sourceedg", "targetedg", "faceInnerPointsIsSet"})
+        vnbase::Prop::setCheckGlobal(key, new vnbase::ChkVectorInt());
+    for (const char* key : {"edgmap", "faceInnerPoints"})
+        vnbase::Prop::setCheckGlobal(key, new vnbase::ChkAny());
+    vnbase::Prop::setCheckGlobal("edim", new vnbase::ChkInt(1));
+    vnbase::Prop::setCheckGlobal("copydimension", new vnbase::ChkInt(2));
+    vnbase::Prop::setCheckGlobal("showmappinghint", new vnbase::ChkInt(1));
+    vnbase::Prop::setCheckGlobal("isSeparateSrcTgtMesh", new vnbase::ChkInt(0));
+    vnbase::Prop::setCheckGlobal("direction", new vnbase::ChkString("same"));
+    vnbase::Prop::setCheckGlobal("copymethod", new vnbase::ChkString("default"));
+}
+
+// Both row lists of one shape, every entry within 1e-9.
+inline void expectRowsNear(const std::vector<std::vector<double>>& actual,
+                           const std::vector<std::vector<double>>& expected)
+{
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        ASSERT_EQ(actual[i].size(), expected[i].size());
+        for (std::size_t j = 0; j < actual[i].size(); ++j)
+            EXPECT_NEAR(actual[i][j], expected[i][j], 1e-9) << i << "," << j;
+    }
 }
 
 using Params = std::vector<std::pair<std::string, std::string>>;

@@ -2,12 +2,8 @@
 
 #include "copymapping2testing.h"
 #include "copymappingtesting.h"
-#include "initializegeom.h"
-#include "listchecks.h"
-#include "numericchecks.h"
 #include "prop.h"
 #include "simpleprogress.h"
-#include "stringchecks.h"
 #include "tqmesh/TnVnCopyData.h"
 
 #include <gtest/gtest.h>
@@ -50,18 +46,7 @@ std::shared_ptr<Tolvex2Part> quarterArc(double cx, double cy, double start)
 
 class GeomMeshCopyMapping : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        vngeom::initializeGeom();
-        for (const char* key : {"source", "target", "sourceedg", "targetedg"})
-            vnbase::Prop::setCheckGlobal(key, new vnbase::ChkVectorInt());
-        vnbase::Prop::setCheckGlobal("edim", new vnbase::ChkInt(1));
-        vnbase::Prop::setCheckGlobal("copydimension", new vnbase::ChkInt(2));
-        vnbase::Prop::setCheckGlobal("showmappinghint", new vnbase::ChkInt(1));
-        vnbase::Prop::setCheckGlobal("isSeparateSrcTgtMesh", new vnbase::ChkInt(0));
-        vnbase::Prop::setCheckGlobal("direction", new vnbase::ChkString("same"));
-        vnbase::Prop::setCheckGlobal("copymethod", new vnbase::ChkString("default"));
-    }
+    static void SetUpTestSuite() { registerCopyMappingChecks(); }
 
     static vnbase::Prop request(const std::vector<int>& source, const std::vector<int>& target, int dim)
     {
@@ -79,16 +64,6 @@ protected:
         dst.getCopyMapping2d(src, in, out, progress, data, false);
     }
 };
-
-void expectNear(const Rows& actual, const Rows& expected)
-{
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < actual.size(); ++i) {
-        ASSERT_EQ(actual[i].size(), expected[i].size());
-        for (std::size_t j = 0; j < actual[i].size(); ++j)
-            EXPECT_NEAR(actual[i][j], expected[i][j], 1e-9) << i << "," << j;
-    }
-}
 
 TEST_F(GeomMeshCopyMapping, MatrixPathWritesTheGivenTransformation)
 {
@@ -201,7 +176,7 @@ TEST_F(GeomMeshCopyMapping, EdgePathOrientations)
         vnbase::Prop out;
         run(*src, *dst, in, out);
         EXPECT_EQ(out.getVector2Int("edgmap"), (IntRows{c.entry}));
-        expectNear(out.getVector2Double("transfMatr"), c.A);
+        expectRowsNear(out.getVector2Double("transfMatr"), c.A);
         const std::vector<double> t = out.getVectorDouble("translVect");
         ASSERT_EQ(t.size(), 2u);
         EXPECT_NEAR(t[0], c.t[0], 1e-9);
@@ -223,7 +198,7 @@ TEST_F(GeomMeshCopyMapping, AutoKeepsTheOrientationThatFits)
         in.setString("direction", "auto");
         vnbase::Prop out;
         run(*src, *c.dst, in, out);
-        expectNear(out.getVector2Double("transfMatr"), c.A);
+        expectRowsNear(out.getVector2Double("transfMatr"), c.A);
         const std::vector<double> t = out.getVectorDouble("translVect");
         EXPECT_NEAR(t.at(0), 5, 1e-9);
         EXPECT_NEAR(t.at(1), 0, 1e-9);
