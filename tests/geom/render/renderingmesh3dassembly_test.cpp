@@ -380,13 +380,15 @@ TEST(RenderingMesh3DAssembly, DropsEntitiesWhoseBoundaryComesFromElsewhere)
     };
     for (const Case& c : cases) {
         const TwoBlocks blocks;
+        // A second render slot, the same in every part.
+        for (const auto& part : {blocks.a, blocks.b}) part->renderingMeshes.push_back(part->renderingMeshes[0]);
         Pairs a = identityPairs(0), b = identityPairs(1);
         c.change(a, b);
         const Recorded graph(blocks, a, b);
         vnbase::Prop options = optionsFor({{1}, {2}});
         const Slots result = RenderingMesh3D::assemble(*blocks.target, blocks.parts(), graph.manager, options);
-        ASSERT_EQ(result.size(), 1u) << c.what;
-        expectSlots(*result[0], c.nullEdges, c.nullFaces, c.what);
+        ASSERT_EQ(result.size(), 2u) << c.what;
+        for (const auto& slot : result) expectSlots(*slot, c.nullEdges, c.nullFaces, c.what);
     }
 
     TwoBlocks split;
