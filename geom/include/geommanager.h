@@ -252,6 +252,61 @@ public:
     void getRawEntityMap(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
                          const std::vector<std::vector<int>>& blockedIds, RawEntityMaps& maps, bool withExtraDomains,
                          bool exactBranches);
+    // getRawEntityMap with no blocked objects and relaxed branches.
+    void getRawEntityMap2(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
+                          RawEntityMaps& maps, bool withExtraDomains);
+
+    // Recording through the graph's own maps; the parallel lists (named in each) must have equal
+    // lengths ("TOLVEX_assertion_failure"). Objects recorded before a failure stay.
+    // Object i, sourceIds[i] embedded one space dimension up (an empty top dimension), follows
+    // the embeddings refIds[k] of the relatives refSourceIds[k] of its source, never itself; the
+    // maps are refined where the reference source has a snapshot or a geometry.
+    // Parallel: ids, sourceIds, sourceGeoms; refIds, refSourceIds, refSourceGeoms.
+    void addEmbedAssoc(const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& sourceIds,
+                       const std::vector<std::vector<int>>& refIds, const std::vector<std::vector<int>>& refSourceIds,
+                       const std::vector<std::shared_ptr<Geom>>& sourceGeoms,
+                       const std::vector<std::shared_ptr<Geom>>& refSourceGeoms);
+    // Result i of a subsequence whose graph sequence holds (seqIds[i] there) follows the inputs
+    // (inputIds[k], seqInputIds[k] there) by the inner graph's maps, refined where an input
+    // geometry is given. Parallel: geoms, ids, seqIds; inputGeoms, inputIds, seqInputIds.
+    void addSubsequenceAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                             const std::vector<std::shared_ptr<Geom>>& inputGeoms,
+                             const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& inputIds,
+                             GeomManager& sequence, const std::vector<std::vector<int>>& seqIds,
+                             const std::vector<std::vector<int>>& seqInputIds);
+    // Section i of sourceIds[i], whose history holds the same-dimension reading (entry 0) and
+    // the reading one dimension up (entry 1), is recorded as sameDimIds[i] and raisedIds[i] from
+    // the source and as ids[i] from the earlier sections either reading shares entities with,
+    // keeping a snapshot. Parallel: geoms, ids, sourceIds, sameDimIds, raisedIds; refGeoms,
+    // refIds, refSameDimIds, refRaisedIds.
+    void addCrossSectionAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
+                              const std::vector<std::vector<int>>& sourceIds,
+                              const std::vector<std::vector<int>>& sameDimIds,
+                              const std::vector<std::vector<int>>& raisedIds,
+                              const std::vector<std::shared_ptr<Geom>>& refGeoms,
+                              const std::vector<std::vector<int>>& refIds,
+                              const std::vector<std::vector<int>>& refSameDimIds,
+                              const std::vector<std::vector<int>>& refRaisedIds);
+    // The placeholder parents of the extruded objects ids[i] follow the parents, matched by
+    // ordinal, of the earlier extruded objects refIds whose bases share entities with baseIds[i];
+    // the base joins the parent of ordinal 0 (byOrdinal) or the first parent. Equal ids and
+    // refIds change nothing. The IDs read for a first number or an ordinal must be long enough.
+    // Parallel: ids, baseIds; refIds, refBaseIds.
+    void addExtrudeBaseAssoc(const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& baseIds,
+                             const std::vector<std::vector<int>>& refIds,
+                             const std::vector<std::vector<int>>& refBaseIds, bool byOrdinal);
+
+    // maps[d], d = 0 .. A's space dimension D: per entity of A the matching entity of B or -1;
+    // at D per domain number k = -finite voids .. count (at position voids + k) a domain number
+    // of B. Without a graph association: by index when an ID is empty, otherwise nothing but the
+    // exterior matched. An empty idA needs geomA; an idA not in the graph is refused.
+    void calcEntityMaps(const std::vector<int>& idA, const std::vector<int>& idB, const std::shared_ptr<Geom>& geomA,
+                        const std::shared_ptr<Geom>& geomB, std::vector<std::vector<int>>& maps);
+    // The same for the dimensions below D from the stored data alone; -1 throughout without an
+    // association.
+    void calcEntityMapsNoDomain(const std::vector<int>& idA, const std::vector<int>& idB,
+                                std::vector<std::vector<int>>& maps);
+
     // entities[i]: the entities of dimension dim of to object i reached from fromEntities[j] of
     // from object j, ascending, the exterior domain never reported. An entity index outside the
     // from object's entities (exterior included), a dim outside a map or a fromEntities shorter
@@ -325,6 +380,15 @@ private:
     // Appends the object's maps from the common ancestors it reaches, composed once per query
     // and cached in its ancestorMaps.
     void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
+    // A placeholder root (present, without parents or history) gets the parents and the shared
+    // history; nothing is recorded.
+    void setRootParents(const std::vector<int>& id, const std::shared_ptr<AssocHistory>& history,
+                        const std::vector<std::vector<int>>& parentIds);
+    // One extruded object of addExtrudeBaseAssoc with the pairs of its base.
+    void completeExtrudedParents(const std::vector<int>& id, const std::vector<int>& baseId,
+                                 const std::vector<std::vector<int>>& refIds,
+                                 const std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>& pairs,
+                                 bool byOrdinal);
     // derived[i]: every chain of parents from to object i ends in from objects.
     void markDerivedObjects(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
                             std::vector<bool>& derived);

@@ -92,3 +92,10 @@ void GeomManager::getRawEntityMap(const std::vector<std::vector<int>>& toIds,
             list.clear();
     }
 }
+
+void GeomManager::getRawEntityMap2(const std::vector<std::vector<int>>& toIds,
+                                   const std::vector<std::vector<int>>& fromIds, RawEntityMaps& maps,
+                                   bool withExtraDomains)
+{
+    getRawEntityMap(toIds, fromIds, {}, maps, withExtraDomains, false);
+}
