@@ -109,7 +109,7 @@ const std::vector<InitializegeomRow>& checkedKeys()
     static const std::vector<InitializegeomRow> rows = {
         // Switches.
         {{"solidify", "splitpairs", "origfaces", "trim", "igesinfo", "metercoord", "keepfree", "removeredundant",
-          "detectedgesstraight", "detectedgesplanar", "ignomerged", "createcomposite"},
+          "detectedgesstraight", "detectedgesplanar", "ignomerged", "createcomposite", "facepartition"},
          onOff("off")},
         {{"regularize", "imprint", "check", "repair", "split", "keepsolid", "keepbnd", "prettyprint", "faceparam",
           "detectadjfillets", "ignoadj", "shortedges", "smallfaces", "sliverfaces", "contvertices",

@@ -40,7 +40,7 @@ const std::vector<std::string> KEYS = {
     "destfem", "solnum", "srcdata", "drawtag", "srctags", "destfield", "edgmap", "matrixhom", "sourcevtx",
     "destinationvtx", "ignovtx", "ignoedg", "ignofac", "compedg", "compfac", "compdom", "colledg", "collfac",
     "collfacregions", "collapsedfac", "collfactovtxtol", "collfacnarrowtol", "mergvtx", "mergedgkeep",
-    "mergedgremove", "ignoadj", "ignomerged", "createcomposite", "keepformesh", "forcekeepvtx", "forcecollapse",
+    "mergedgremove", "ignoadj", "ignomerged", "createcomposite", "facepartition", "keepformesh", "forcekeepvtx", "forcecollapse",
     "render", "meshrender", "shortedges", "smallfaces", "sliverfaces", "contvertices", "narrowfaceregions",
     "thindomains", "maxrelsize", "maxabssize", "contangletol", "narrowfound", "narrowcoll", "facprocessed",
     "arclenparam", "vtxcoordproj", "compat", "swapedg", "classifyplanar.numpartitions", "classifyplanar.partition",
@@ -85,7 +85,7 @@ TEST(GeomStartUpTest, ASecondCallRegistersNothingAndAddsNoFactory)
 
 TEST_F(GeomOptionSchemaTest, EveryKeyHasTheChecksOfItsRow)
 {
-    EXPECT_EQ(KEYS.size(), 186u);
+    EXPECT_EQ(KEYS.size(), 187u);
     EXPECT_EQ(std::set<std::string>(KEYS.begin(), KEYS.end()).size(), KEYS.size());
     EXPECT_EQ(WITH_ALTERNATIVE.size(), 22u);
     EXPECT_EQ(UNCHECKED.size(), 31u);
