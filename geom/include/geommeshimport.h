@@ -1,8 +1,12 @@
 #pragma once
 
+#include "tqarray/array.h"
 #include "tqgeom_export.h"
 #include "vnvec.h"
+#include "vnvec/tqboolvector.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace vnbase {
@@ -76,6 +80,22 @@ public:
     void parameterizeFaceAux(const std::vector<int>& faceTris, std::vector<Triangle>& tris,
                              const vnvec::DVec3& origin, const vnvec::DVec3& normal) const;
     void parameterizeFace(std::vector<Triangle>& tris, const vnvec::DVec3& origin, const vnvec::DVec3& normal) const;
+    // Dissolves, in every label group not flagged in keepFace, each face whose area stays below
+    // areaFactor times the mean face area into its neighbouring faces; when any face went, the
+    // remaining faces are renumbered (faceMap: old number to new, -1 for a dissolved face) and
+    // keepFace follows them. points holds one point per column; edges are the mesh edges.
+    bool mergeSmallFaces(std::vector<std::vector<Triangle>>& groups, const Array<double, 2>& points,
+                         const std::vector<std::pair<int, int>>& edges, double totalArea, double areaFactor,
+                         double neighCos, bool withParams, int normalCheck, vnvec::TqBoolVector& keepFace,
+                         std::vector<int>& faceMap) const;
+    // Moves the records of face to neighbouring faces from its boundary inwards; false, with
+    // everything as it was, when one of them finds no new face.
+    bool mergeSmallFace(int face, std::map<int, std::vector<int>>& faceTriMap, std::vector<Triangle>& tris,
+                        std::vector<double>& faceArea, const Array<double, 2>& points,
+                        const std::vector<std::pair<int, int>>& edges, double neighCos, bool withParams,
+                        int normalCheck) const;
+    // One record vector per face number, positions renumbered; links to other faces become -1.
+    void updateTriFromFacIx(int faceCount, std::vector<std::vector<Triangle>>& groups, std::vector<int>& seed) const;
     // One line about record i on standard output.
     void printTriInfo(const std::vector<Triangle>& tris, int i) const;
 

@@ -1,5 +1,7 @@
 #include "geommeshimport.h"
 
+#include "geommeshimporttesting.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,72 +12,12 @@
 
 namespace {
 
+using geommeshimporttesting::geomimportRecords;
+using geommeshimporttesting::geomimportStrip;
+using geommeshimporttesting::GeomMeshImportProbe;
+using geommeshimporttesting::Tri;
 using vngeom::GeomMeshImport;
 using vnvec::DVec3;
-using Tri = GeomMeshImport::Triangle;
-
-// The base has no state of its own the operations read.
-class GeomMeshImportProbe : public GeomMeshImport {};
-
-// Records of the triangles over the points, each linked to the triangles sharing its edges.
-std::vector<Tri> geomimportRecords(const std::vector<DVec3>& points, const std::vector<std::array<int, 3>>& triangles)
-{
-    std::vector<Tri> out;
-    for (std::size_t e = 0; e < triangles.size(); ++e) {
-        Tri t{};
-        for (int k = 0; k < 3; ++k) {
-            const DVec3& p = points[static_cast<std::size_t>(triangles[e][k])];
-            t.x[k] = p[0];
-            t.y[k] = p[1];
-            t.z[k] = p[2];
-            t.ptIx[k] = triangles[e][k];
-            t.neighIx[k] = -1;
-            t.edgIx[k] = static_cast<int>(3 * e) + k;
-        }
-        const auto corner = [&](int k) { return points[static_cast<std::size_t>(triangles[e][k])]; };
-        const DVec3 c = cross(corner(1) - corner(0), corner(2) - corner(0));
-        const double length = c.norm();
-        for (int k = 0; k < 3; ++k)
-            t.normal[k] = length == 0 ? c[k] : c[k] / length;
-        t.area = length / 2;
-        t.singular = length == 0;
-        t.triQuadIx = -1;
-        t.facIx = -1;
-        t.elemIx = static_cast<int>(e);
-        out.push_back(t);
-    }
-    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> edges;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            const int a = out[i].ptIx[k], b = out[i].ptIx[(k + 1) % 3];
-            edges[{std::min(a, b), std::max(a, b)}].push_back({static_cast<int>(i), k});
-        }
-    for (const auto& [edge, sides] : edges)
-        if (sides.size() == 2) {
-            out[static_cast<std::size_t>(sides[0].first)].neighIx[sides[0].second] = sides[1].first;
-            out[static_cast<std::size_t>(sides[1].first)].neighIx[sides[1].second] = sides[0].first;
-        }
-    return out;
-}
-
-// A strip of n triangles in z = 0 along x, alternately up and down, consistently oriented.
-std::vector<Tri> geomimportStrip(int n)
-{
-    std::vector<DVec3> points;
-    for (int i = 0; i <= n / 2 + 1; ++i) {
-        points.push_back(DVec3(i, 0, 0));
-        points.push_back(DVec3(i, 1, 0));
-    }
-    std::vector<std::array<int, 3>> triangles;
-    for (int i = 0; i < n; ++i) {
-        const int c = i / 2;
-        if (i % 2 == 0)
-            triangles.push_back({2 * c, 2 * c + 2, 2 * c + 1});
-        else
-            triangles.push_back({2 * c + 1, 2 * c + 2, 2 * c + 3});
-    }
-    return geomimportRecords(points, triangles);
-}
 
 // Every linked pair of the same face runs its shared edge both ways.
 void expectConsistent(const GeomMeshImport& m, const std::vector<Tri>& tris)

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "geommeshimport.h"
+#include "tqarray/array.h"
+#include "vnvec.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
+// Working records of small meshes for the tests of the mesh import.
+namespace geommeshimporttesting {
+
+using Tri = vngeom::GeomMeshImport::Triangle;
+using vnvec::DVec3;
+
+// The base has no state of its own the operations read.
+class GeomMeshImportProbe : public vngeom::GeomMeshImport {};
+
+// Records of the triangles over the points, each linked to the triangles sharing its edges.
+inline std::vector<Tri> geomimportRecords(const std::vector<DVec3>& points, const std::vector<std::array<int, 3>>& triangles)
+{
+    std::vector<Tri> out;
+    for (std::size_t e = 0; e < triangles.size(); ++e) {
+        Tri t{};
+        for (int k = 0; k < 3; ++k) {
+            const DVec3& p = points[static_cast<std::size_t>(triangles[e][k])];
+            t.x[k] = p[0];
+            t.y[k] = p[1];
+            t.z[k] = p[2];
+            t.ptIx[k] = triangles[e][k];
+            t.neighIx[k] = -1;
+            t.edgIx[k] = static_cast<int>(3 * e) + k;
+        }
+        const auto corner = [&](int k) { return points[static_cast<std::size_t>(triangles[e][k])]; };
+        const DVec3 c = cross(corner(1) - corner(0), corner(2) - corner(0));
+        const double length = c.norm();
+        for (int k = 0; k < 3; ++k)
+            t.normal[k] = length == 0 ? c[k] : c[k] / length;
+        t.area = length / 2;
+        t.singular = length == 0;
+        t.triQuadIx = -1;
+        t.facIx = -1;
+        t.elemIx = static_cast<int>(e);
+        out.push_back(t);
+    }
+    std::map<std::pair<int, int>, std::vector<std::pair<int, int>>> edges;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        for (int k = 0; k < 3; ++k) {
+            const int a = out[i].ptIx[k], b = out[i].ptIx[(k + 1) % 3];
+            edges[{std::min(a, b), std::max(a, b)}].push_back({static_cast<int>(i), k});
+        }
+    for (const auto& [edge, sides] : edges)
+        if (sides.size() == 2) {
+            out[static_cast<std::size_t>(sides[0].first)].neighIx[sides[0].second] = sides[1].first;
+            out[static_cast<std::size_t>(sides[1].first)].neighIx[sides[1].second] = sides[0].first;
+        }
+    return out;
+}
+
+// The points of a strip of n triangles in z = 0 along x.
+inline std::vector<DVec3> geomimportStripPoints(int n)
+{
+    std::vector<DVec3> points;
+    for (int i = 0; i <= n / 2 + 1; ++i) {
+        points.push_back(DVec3(i, 0, 0));
+        points.push_back(DVec3(i, 1, 0));
+    }
+    return points;
+}
+
+// The points as the columns of an array.
+inline Array<double, 2> geomimportPointArray(const std::vector<DVec3>& points)
+{
+    Array<double, 2> out(3, static_cast<int>(points.size()));
+    for (std::size_t p = 0; p < points.size(); ++p)
+        for (int i = 0; i < 3; ++i)
+            out(i, static_cast<int>(p)) = points[p][i];
+    return out;
+}
+
+// A strip of n triangles in z = 0 along x, alternately up and down, consistently oriented.
+inline std::vector<Tri> geomimportStrip(int n)
+{
+    const std::vector<DVec3> points = geomimportStripPoints(n);
+    std::vector<std::array<int, 3>> triangles;
+    for (int i = 0; i < n; ++i) {
+        const int c = i / 2;
+        if (i % 2 == 0)
+            triangles.push_back({2 * c, 2 * c + 2, 2 * c + 1});
+        else
+            triangles.push_back({2 * c + 1, 2 * c + 2, 2 * c + 3});
+    }
+    return geomimportRecords(points, triangles);
+}
+
+}  // namespace geommeshimporttesting
