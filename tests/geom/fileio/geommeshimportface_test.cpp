@@ -176,6 +176,46 @@ TEST(GeomMeshImportFaces, GrowingTestsAndItsExceptions)
     }
 }
 
+TEST(GeomMeshImportFaces, ACandidateRefusedAtTheSeedAngleIsTakenWhenReachedAgain)
+{
+    // A closed fan of four records about point 0; records 2 and 3 tilted by 5 and 10 degrees.
+    GeomMeshImportProbe m;
+    const double pi = std::acos(-1.0);
+    for (const double tilt2 : {5.0, 20.0}) {
+        std::vector<Tri> tris = geomimportRecords({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, -1, 0}},
+                                                  {{0, 1, 2}, {0, 2, 3}, {0, 3, 4}, {0, 4, 1}});
+        const auto tilt = [&](Tri& t, double degrees) {
+            t.normal[0] = 0;
+            t.normal[1] = std::sin(degrees * pi / 180);
+            t.normal[2] = std::cos(degrees * pi / 180);
+        };
+        tilt(tris[2], tilt2);
+        tilt(tris[3], 10);
+        double area = 0;
+        std::vector<int> face;
+        m.determineFace(tris, 0, 0, 0.9, 0.99, 0.01, 0.1, false, false, false, area, face);
+        if (tilt2 == 5.0) {
+            // Record 3 is refused from the seed, then taken from record 2.
+            EXPECT_EQ(face, (std::vector<int>{0, 1, 2, 3}));
+        } else {
+            EXPECT_EQ(face, (std::vector<int>{0, 1})) << "record 2 fails the seed angle, so 3 is not reached again";
+        }
+    }
+}
+
+TEST(GeomMeshImportRecords, PrintTriInfoWritesOneLine)
+{
+    GeomMeshImportProbe m;
+    std::vector<Tri> tris = geomimportStrip(2);
+    for (int k = 0; k < 3; ++k) {
+        tris[1].u[k] = 0.5 * k;
+        tris[1].v[k] = k;
+    }
+    testing::internal::CaptureStdout();
+    m.printTriInfo(tris, 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ptIx: 1 2 3, triQuadIx: -1, u: 0 0.5 1, v: 0 1 2\n");
+}
+
 TEST(GeomMeshImportFaces, PlaneParameters)
 {
     GeomMeshImportProbe m;

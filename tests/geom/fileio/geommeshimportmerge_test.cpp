@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <vector>
 
@@ -106,6 +107,36 @@ TEST(GeomMeshImportMerge, FacesThatCannotGoStayAsTheyWere)
                   std::vector<int>(before[i].ptIx, before[i].ptIx + 3));
     // Without it any neighbour will do.
     EXPECT_TRUE(m.mergeSmallFace(1, state.faceTriMap, tris, state.faceArea, points, {}, 0.9, false, 0));
+}
+
+TEST(GeomMeshImportMerge, EqualSmallFacesGoInFaceNumberOrderWithTheirAreasAsTheyGrow)
+{
+    GeomMeshImportProbe m;
+    const Array<double, 2> points = geomimportPointArray(geomimportStripPoints(4));
+    // Faces 1 and 2 of one record each below the bound; face 1 goes into face 2 first, which
+    // then holds two records and stays.
+    std::vector<std::vector<Tri>> groups{geomimportFaces({1, 2, 0, 0})};
+    vnvec::TqBoolVector keep(3);
+    std::vector<int> faceMap;
+    ASSERT_TRUE(m.mergeSmallFaces(groups, points, {}, 2.0, 1.2, 0.9, false, 0, keep, faceMap));
+    EXPECT_EQ(faceMap, (std::vector<int>{0, -1, 1}));
+    EXPECT_EQ(geomimportFacIx(groups[0]), (std::vector<int>{1, 1, 0, 0}));
+}
+
+TEST(GeomMeshImportMerge, TheNormalBoundOfTheFaceParameterCheck)
+{
+    GeomMeshImportProbe m;
+    const Array<double, 2> points = geomimportPointArray(geomimportStripPoints(2));
+    const double neighCos = std::cos(0.35);
+    // Record 1 turned by an angle whose cosine lies just above or below 0.8 cos 0.35.
+    for (const double agreement : {0.8 * neighCos + 1e-9, 0.8 * neighCos - 1e-9}) {
+        std::vector<Tri> tris = geomimportFaces({0, 1});
+        tris[1].normal[0] = std::sqrt(1 - agreement * agreement);
+        tris[1].normal[2] = agreement;
+        GeomimportFaceState state(tris, 2);
+        EXPECT_EQ(m.mergeSmallFace(1, state.faceTriMap, tris, state.faceArea, points, {}, neighCos, false, 1),
+                  agreement > 0.8 * neighCos);
+    }
 }
 
 TEST(GeomMeshImportMerge, SmallFacesGoAndTheRestAreRenumbered)
