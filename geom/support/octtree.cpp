@@ -3,6 +3,8 @@
 
 #include "nanutil.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -75,6 +77,31 @@ const auto pointShape = [](const OctTree& tree, int number) {
     return shapeOf<1>(tree, {tree.pointItems[number].point});
 };
 
+// A hash of a shape that equal shapes share: zeros of either sign hash alike.
+template <std::size_t N>
+std::uint64_t shapeHash(const std::array<DVec3, N>& corners)
+{
+    std::uint64_t h = N;
+    for (const DVec3& c : corners)
+        for (int i = 0; i < 3; ++i) {
+            h = (h ^ std::bit_cast<std::uint64_t>(c[i] + 0.0)) * 0x9e3779b97f4a7c15ULL;
+            h ^= h >> 32;
+        }
+    return h;
+}
+
+// The number of different hashes among the shapes of the list's items: no more than the number of
+// different shapes, and as many when no two shapes collide, so a cheap first look at a split.
+template <class List, class Shape>
+std::size_t distinctHashes(const OctTree& tree, const List& list, const Shape& shape)
+{
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(list.size());
+    for (int item : list) hashes.push_back(shapeHash(shape(tree, item)));
+    std::sort(hashes.begin(), hashes.end());
+    return static_cast<std::size_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
+}
+
 // The squared distance of the triangle from the cell's centre is below the cell's r2.
 bool exactlyHolds(const OctTree& tree, const OctTree::SubOct& cell, const OctTree::Triangle& t,
                   const octtree_detail::CornerBox& box)
@@ -85,6 +112,81 @@ bool exactlyHolds(const OctTree& tree, const OctTree::SubOct& cell, const OctTre
         if ((tree.localPoints[t.nodes[c]] - cell.center).norm2() < cell.r2 - margin) return true;
     DVec2 st;
     return OctTree::trianglePointDistance2(tree.localPoints, t, cell.center, st) < cell.r2;
+}
+
+// Squared distances along each axis from the eight children's centres, which lie at the first's
+// and the last's coordinates on each axis: the pair for axis i at [i], the first's in the low lane.
+struct AxisGaps {
+    __m128d axis[3];
+
+    // A mask of the children whose sum of the three, taken in axis order as norm2 takes it, is
+    // below bound (or equal to it as well when orEqual).
+    unsigned below(double bound, bool orEqual) const
+    {
+        const __m128d limit = _mm_set1_pd(bound);
+        unsigned mask = 0;
+        for (int j = 0; j < 4; ++j) {
+            const __m128d y = (j & 1) != 0 ? _mm_unpackhi_pd(axis[1], axis[1]) : _mm_unpacklo_pd(axis[1], axis[1]);
+            const __m128d z = (j & 2) != 0 ? _mm_unpackhi_pd(axis[2], axis[2]) : _mm_unpacklo_pd(axis[2], axis[2]);
+            const __m128d sum = _mm_add_pd(_mm_add_pd(axis[0], y), z);
+            const __m128d in = orEqual ? _mm_cmple_pd(sum, limit) : _mm_cmplt_pd(sum, limit);
+            mask |= static_cast<unsigned>(_mm_movemask_pd(in)) << (2 * j);
+        }
+        return mask;
+    }
+};
+
+// The squared distances of p's coordinates from the centres'.
+AxisGaps pointGaps(const DVec3& p, const DVec3& c0, const DVec3& c7)
+{
+    AxisGaps g;
+    for (int i = 0; i < 3; ++i) {
+        const __m128d d = _mm_sub_pd(_mm_set1_pd(p[i]), _mm_set_pd(c7[i], c0[i]));
+        g.axis[i] = _mm_mul_pd(d, d);
+    }
+    return g;
+}
+
+// The squared distances of the box from the centres' coordinates, as CornerBox::gap2 gives them.
+AxisGaps boxGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DVec3& c7)
+{
+    AxisGaps g;
+    for (int i = 0; i < 3; ++i) {
+        const __m128d c = _mm_set_pd(c7[i], c0[i]);
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d gap = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(box.lo[i]), c), zero),
+                                       _mm_max_pd(_mm_sub_pd(c, _mm_set1_pd(box.hi[i])), zero));
+        g.axis[i] = _mm_mul_pd(gap, gap);
+    }
+    return g;
+}
+
+// A mask of the children (placed as a split places them, of one r2) that hold the triangle, as
+// exactlyHolds decides for each child the corners' box comes within reach of; the tests are taken
+// for all eight at once. A corner well inside a child's sphere leaves the box within reach of it.
+unsigned heldChildren(const OctTree& tree, const std::vector<OctTree::SubOct>& children, const OctTree::Triangle& t,
+                      const octtree_detail::CornerBox& box)
+{
+    if (!box.decides) {
+        unsigned held = 0;
+        for (int k = 0; k < 8; ++k) held |= static_cast<unsigned>(exactlyHolds(tree, children[k], t, box)) << k;
+        return held;
+    }
+    const DVec3& c0 = children[0].center;
+    const DVec3& c7 = children[7].center;
+    const double r2 = children[0].r2;
+    const double bound = r2 - 1e-9 * (1 + r2 + box.diag2);
+    unsigned inside = 0;
+    for (int c = 0; c < 3; ++c) inside |= pointGaps(tree.localPoints[t.nodes[c]], c0, c7).below(bound, false);
+    if (inside == 0xff) return inside;
+    const unsigned reached = boxGaps(box, c0, c7).below(box.reachLimit(r2), true);
+    unsigned held = inside;
+    DVec2 st;
+    for (unsigned rest = reached & ~inside; rest != 0; rest &= rest - 1) {
+        const int k = std::countr_zero(rest);
+        held |= static_cast<unsigned>(OctTree::trianglePointDistance2(tree.localPoints, t, children[k].center, st) < r2) << k;
+    }
+    return held;
 }
 
 // A mark set of the calling thread and the key of the tree whose query last prepared it.
@@ -303,26 +405,11 @@ void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot, const octtree
     splitIfFull(tree, tris, triangleShape);
 }
 
-// The children's centres lie at this cell's centre minus or plus their half size on each axis, as
-// those of children 0 and 7.
 template <bool Again>
 void OctTree::SubOct::enterChildren(const OctTree& tree, int slot, const octtree_detail::CornerBox& box)
 {
-    double gaps[3][2];
-    for (int i = 0; i < 3; ++i) {
-        gaps[i][0] = box.gap2(i, children[0].center[i]);
-        gaps[i][1] = box.gap2(i, children[7].center[i]);
-    }
-    // The children share one r2.
-    const double limit = box.reachLimit(children[0].r2);
-    unsigned reached = box.decides ? 0 : 0xff;
-    for (int k = 0; box.decides && k < 8; ++k)
-        reached |= static_cast<unsigned>(gaps[0][k & 1] + gaps[1][(k >> 1) & 1] + gaps[2][(k >> 2) & 1] <= limit) << k;
-    const Triangle& t = tree.triangles[slot];
-    for (; reached != 0; reached &= reached - 1) {
-        SubOct& child = children[std::countr_zero(reached)];
-        if (exactlyHolds(tree, child, t, box)) child.enterTriangle<Again>(tree, slot, box);
-    }
+    for (unsigned held = heldChildren(tree, children, tree.triangles[slot], box); held != 0; held &= held - 1)
+        children[std::countr_zero(held)].enterTriangle<Again>(tree, slot, box);
 }
 
 void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSegment& seg)
@@ -359,6 +446,10 @@ void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const S
     // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
     // a power of two.
     if ((count & (count - 1)) != 0) return;
+    if (distinctHashes(tree, list, shape) >= OCTTREE_SPLIT_COUNT) {
+        rehash(tree);
+        return;
+    }
     std::vector<decltype(shape(tree, 0))> shapes;
     shapes.reserve(list.size());
     for (int item : list) shapes.push_back(shape(tree, item));
