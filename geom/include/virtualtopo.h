@@ -1,0 +1,126 @@
+#pragma once
+
+#include "domadj.h"
+#include "serializable.h"
+#include "tqgeom_export.h"
+#include "virtualentity.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Geom;
+class Geom3;
+class GeomReal;
+namespace vnvec {
+class TqBoolVector;
+}
+
+namespace vngeom {
+
+// How every vertex, edge, face and domain of a virtual geometry is made of the entities of its
+// real geometry: per dimension (0 .. sdim) the current and the full entity lists and the index
+// maps. The full list of a dimension holds the physics entities, then the mesh-control entities,
+// then trailing ignored entries. Used by one thread at a time; queries check no dimension or
+// virtual index except where said.
+class TQGEOM_API VirtualTopo : public vnbase::Serializable {
+public:
+    using EntList = VirtualEnt::EntList;
+    using RealEntList = VirtualEnt::RealEntList;
+
+    // Empty: sdim -1, version 1.
+    VirtualTopo();
+    // Every per-dimension container sized for sdim, every element empty or 0; no full-mesh map.
+    explicit VirtualTopo(int sdim);
+    // A copy of the maps, sets and counts with a clone of every entity; version -1, not
+    // modified, no full-mesh map.
+    VirtualTopo(const VirtualTopo& other);
+    VirtualTopo& operator=(const VirtualTopo& other);
+    ~VirtualTopo() override;
+
+    // "Not_yet_implemented".
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::string getClassID() const override;
+
+    // One real entity per real entity of each dimension, the same objects in both lists.
+    void initFromReal(const Geom& real);
+    // Never initialised.
+    bool isEmpty() const;
+
+    int getNumEnt(int d) const;
+    // One more than the last entry of the full list that is not ignored.
+    int getNumMeshEnt(int d) const;
+    int getNumPhysicsEnt(int d) const;
+    int getNumRealEnt(int d, int i, bool withCollapsed) const;
+    int getNumKeptRealEnt(int d, int i, bool withCollapsed) const;
+    // Append the entity's (real index, orientation) pairs to out.
+    void getRealEnt(int d, int i, RealEntList& out, bool withCollapsed) const;
+    void getKeptRealEnt(int d, int i, RealEntList& out, bool withCollapsed) const;
+    // False only for a plain real entity.
+    bool isVirtualEnt(int d, int i) const;
+    // The real index that represents current entity i; -1 outside the list.
+    int getRealVtxIx(int i) const;
+    int getRealEdgIx(int i) const;
+    int getRealFacIx(int i) const;
+    int getRealDomIx(int i) const;
+    // The virtual index of real entity r, -1 when it is removed.
+    int getVirtualEntIx(int d, int r) const;
+    bool isRemoved(int d, int r) const;
+    // Removed, and for edges and faces not by collapse.
+    bool isIgnored(int d, int r) const;
+    bool hasMeshControl(int d, int i) const;
+    // Sets the bit of every real entity with a virtual entity; clears nothing.
+    void markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const;
+    // Appends the removed real entities in ascending order.
+    void getRemovedRealEnts(int d, std::vector<int>& out) const;
+    // The orientation of real edge (face) r inside its virtual edge (face).
+    Direction getRealEdgDirection(int r) const;
+    Direction getRealFacDirection(int r) const;
+    // Per real vertex the real index of the kept vertex of the merged vertex that holds it, -1
+    // for a vertex of no merged vertex; with includeIgnored also through trailing ignored entries.
+    void getMergedVtxKeptVtx(bool includeIgnored, std::vector<int>& out) const;
+    // getMergedVtxKeptVtx with ignored entries.
+    std::vector<int> getRealVtxToVirtual() const;
+    // Per real entity its position in the full list, -1 for none; with includeIgnored a removed
+    // one is also found in the trailing ignored entries.
+    std::vector<int> getRealToVirtualIndices(int d, bool includeIgnored) const;
+
+    // Orders the physics entries of the full list by their smallest kept real index with
+    // collapsed entities, stably (entries without one last); map gets the new index of every
+    // mesh entry. Sets modified.
+    void sortEntities(int d, std::vector<int>& map);
+    // Drops the entries of the full list whose real entities were all deleted (index -1) and
+    // recounts the physics entries; map gets the new index of every old mesh entry, -1 for a
+    // dropped one. An entry below the top dimension that lost only some is refused with
+    // "Internal_geometry_error", the list unchanged.
+    void removeDeletedEntities(int d, std::vector<int>& map);
+    // The same for every dimension, maps sized sdim + 1.
+    void removeDeletedEntities(std::vector<std::vector<int>>& maps);
+
+    // Reverse the full list's edge or face entity i in the real geometry.
+    void swapEdgOrient(int i, GeomReal& real);
+    void swapFacOrient(int i, Geom3& real);
+
+    int sdim = -1;
+    std::vector<std::map<int, int>> realToVirt;
+    std::vector<EntList> ents;
+    std::vector<EntList> fullEnts;
+    int version = 1;
+    // Element d - 1: the real entities of dimension d that disappeared by collapse.
+    std::vector<std::set<int>> collapsed;
+    std::vector<int> numReal;
+    std::vector<int> numPhysics;
+    std::vector<std::map<int, std::vector<int>>> geomToMeshGeom;
+    std::vector<std::map<int, std::vector<int>>> fullMeshMap;
+    bool modified = false;
+
+private:
+    Direction realDirection(int d, int r) const;
+};
+
+}  // namespace vngeom

@@ -1,0 +1,273 @@
+#include "virtualtopo.h"
+
+#include "exception.h"
+#include "geom.h"
+#include "geomreal.h"
+#include "vnvec/tqboolvector.h"
+
+#include <cstddef>
+
+namespace vngeom {
+
+namespace {
+
+constexpr const char* VIRTUALTOPO_SOURCE = "virtualtopo";
+
+std::vector<VirtualEnt::EntList> cloneLists(const std::vector<VirtualEnt::EntList>& lists)
+{
+    std::vector<VirtualEnt::EntList> out(lists.size());
+    for (std::size_t d = 0; d < lists.size(); ++d) {
+        out[d].reserve(lists[d].size());
+        for (const auto& ent : lists[d])
+            out[d].push_back(ent->clone());
+    }
+    return out;
+}
+
+// Appends the entity's pairs (kept ones only when kept) with one allocation.
+void appendRealEnt(const VirtualEnt& ent, bool kept, bool withCollapsed, VirtualEnt::RealEntList& out)
+{
+    std::size_t pos = out.size();
+    const int n = kept ? ent.getNumKeptRealEnt(withCollapsed) : ent.getNumRealEnt(withCollapsed);
+    out.resize(pos + static_cast<std::size_t>(n));
+    if (kept)
+        ent.fillKeptRealEnt(withCollapsed, out, pos);
+    else
+        ent.fillRealEnt(withCollapsed, out, pos);
+}
+
+int realIxAt(const std::vector<VirtualEnt::EntList>& ents, std::size_t d, int i)
+{
+    if (d >= ents.size() || i < 0 || static_cast<std::size_t>(i) >= ents[d].size())
+        return -1;
+    return ents[d][static_cast<std::size_t>(i)]->getRealIx();
+}
+
+void setIndex(std::vector<int>& out, int r, int value)
+{
+    if (r < 0 || static_cast<std::size_t>(r) >= out.size())
+        throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "TOLVEX_assertion_failure");
+    out[static_cast<std::size_t>(r)] = value;
+}
+
+}  // namespace
+
+VirtualTopo::VirtualTopo() = default;
+
+VirtualTopo::VirtualTopo(int sdim)
+    : sdim(sdim),
+      realToVirt(static_cast<std::size_t>(sdim + 1)),
+      ents(static_cast<std::size_t>(sdim + 1)),
+      fullEnts(static_cast<std::size_t>(sdim + 1)),
+      collapsed(static_cast<std::size_t>(sdim)),
+      numReal(static_cast<std::size_t>(sdim + 1), 0),
+      numPhysics(static_cast<std::size_t>(sdim + 1), 0),
+      geomToMeshGeom(static_cast<std::size_t>(sdim + 1))
+{
+}
+
+VirtualTopo::VirtualTopo(const VirtualTopo& other)
+    : vnbase::Serializable(other),
+      sdim(other.sdim),
+      realToVirt(other.realToVirt),
+      ents(cloneLists(other.ents)),
+      fullEnts(cloneLists(other.fullEnts)),
+      version(-1),
+      collapsed(other.collapsed),
+      numReal(other.numReal),
+      numPhysics(other.numPhysics),
+      geomToMeshGeom(other.geomToMeshGeom)
+{
+}
+
+VirtualTopo& VirtualTopo::operator=(const VirtualTopo& other)
+{
+    VirtualTopo copy(other);
+    sdim = copy.sdim;
+    realToVirt = std::move(copy.realToVirt);
+    ents = std::move(copy.ents);
+    fullEnts = std::move(copy.fullEnts);
+    version = copy.version;
+    collapsed = std::move(copy.collapsed);
+    numReal = std::move(copy.numReal);
+    numPhysics = std::move(copy.numPhysics);
+    geomToMeshGeom = std::move(copy.geomToMeshGeom);
+    fullMeshMap = std::move(copy.fullMeshMap);
+    modified = copy.modified;
+    return *this;
+}
+
+VirtualTopo::~VirtualTopo() = default;
+
+void VirtualTopo::serializeRaw(OSerialStream&, vnbase::Prop&) const
+{
+    throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "Not_yet_implemented");
+}
+
+void VirtualTopo::deserializeRaw(ISerialStream&)
+{
+    throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "Not_yet_implemented");
+}
+
+std::string VirtualTopo::getClassID() const { return "VirtualTopo"; }
+
+void VirtualTopo::initFromReal(const Geom& real)
+{
+    sdim = real.getSDim();
+    const std::size_t n = static_cast<std::size_t>(sdim + 1);
+    numReal.resize(n);
+    realToVirt.resize(n);
+    ents.resize(n);
+    for (std::size_t d = 0; d < n; ++d) {
+        numReal[d] = real.getNumEnt(static_cast<int>(d));
+        ents[d].resize(static_cast<std::size_t>(numReal[d]));
+        for (int r = 0; r < numReal[d]; ++r) {
+            realToVirt[d][r] = r;
+            ents[d][static_cast<std::size_t>(r)] = std::make_shared<RealEnt>(r);
+        }
+    }
+    fullEnts = ents;
+    collapsed.resize(static_cast<std::size_t>(sdim));
+    numPhysics = numReal;
+}
+
+bool VirtualTopo::isEmpty() const { return realToVirt.empty() && ents.empty(); }
+
+int VirtualTopo::getNumEnt(int d) const { return static_cast<int>(ents[static_cast<std::size_t>(d)].size()); }
+
+int VirtualTopo::getNumMeshEnt(int d) const
+{
+    const EntList& list = fullEnts[static_cast<std::size_t>(d)];
+    std::size_t n = list.size();
+    while (n > 0 && list[n - 1]->isIgnored())
+        --n;
+    return static_cast<int>(n);
+}
+
+int VirtualTopo::getNumPhysicsEnt(int d) const { return numPhysics[static_cast<std::size_t>(d)]; }
+
+int VirtualTopo::getNumRealEnt(int d, int i, bool withCollapsed) const
+{
+    return ents[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)]->getNumRealEnt(withCollapsed);
+}
+
+int VirtualTopo::getNumKeptRealEnt(int d, int i, bool withCollapsed) const
+{
+    return ents[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)]->getNumKeptRealEnt(withCollapsed);
+}
+
+void VirtualTopo::getRealEnt(int d, int i, RealEntList& out, bool withCollapsed) const
+{
+    appendRealEnt(*ents[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)], false, withCollapsed, out);
+}
+
+void VirtualTopo::getKeptRealEnt(int d, int i, RealEntList& out, bool withCollapsed) const
+{
+    appendRealEnt(*ents[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)], true, withCollapsed, out);
+}
+
+bool VirtualTopo::isVirtualEnt(int d, int i) const
+{
+    return ents[static_cast<std::size_t>(d)][static_cast<std::size_t>(i)]->isVirtual();
+}
+
+int VirtualTopo::getRealVtxIx(int i) const { return realIxAt(ents, 0, i); }
+
+int VirtualTopo::getRealEdgIx(int i) const { return realIxAt(ents, 1, i); }
+
+int VirtualTopo::getRealFacIx(int i) const { return realIxAt(ents, 2, i); }
+
+int VirtualTopo::getRealDomIx(int i) const { return realIxAt(ents, static_cast<std::size_t>(sdim), i); }
+
+int VirtualTopo::getVirtualEntIx(int d, int r) const
+{
+    const auto& map = realToVirt[static_cast<std::size_t>(d)];
+    const auto found = map.find(r);
+    return found == map.end() ? -1 : found->second;
+}
+
+bool VirtualTopo::isRemoved(int d, int r) const { return getVirtualEntIx(d, r) == -1; }
+
+bool VirtualTopo::isIgnored(int d, int r) const
+{
+    if (realToVirt[static_cast<std::size_t>(d)].count(r))
+        return false;
+    if (d == 1 || d == 2)
+        return !collapsed[static_cast<std::size_t>(d - 1)].count(r);
+    return true;
+}
+
+bool VirtualTopo::hasMeshControl(int d, int i) const
+{
+    if (d == 0)
+        return false;
+    if (i >= numPhysics[static_cast<std::size_t>(d)])
+        return true;
+    return !geomToMeshGeom.empty() && geomToMeshGeom[static_cast<std::size_t>(d)].count(i);
+}
+
+void VirtualTopo::markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const
+{
+    for (const auto& entry : realToVirt[static_cast<std::size_t>(d)])
+        bits.set(entry.first);
+}
+
+void VirtualTopo::getRemovedRealEnts(int d, std::vector<int>& out) const
+{
+    const auto& map = realToVirt[static_cast<std::size_t>(d)];
+    for (int r = 0; r < numReal[static_cast<std::size_t>(d)]; ++r)
+        if (!map.count(r))
+            out.push_back(r);
+}
+
+Direction VirtualTopo::realDirection(int d, int r) const
+{
+    const int i = realToVirt[static_cast<std::size_t>(d)].at(r);
+    return static_cast<Direction>(ents[static_cast<std::size_t>(d)].at(static_cast<std::size_t>(i))->getRealDirection(r));
+}
+
+Direction VirtualTopo::getRealEdgDirection(int r) const { return realDirection(1, r); }
+
+Direction VirtualTopo::getRealFacDirection(int r) const { return realDirection(2, r); }
+
+void VirtualTopo::getMergedVtxKeptVtx(bool includeIgnored, std::vector<int>& out) const
+{
+    const std::vector<int> indices = getRealToVirtualIndices(0, includeIgnored);
+    out.assign(indices.size(), -1);
+    for (std::size_t r = 0; r < indices.size(); ++r)
+        if (indices[r] != -1)
+            fullEnts[0].at(static_cast<std::size_t>(indices[r]))->getKeptRealIx(static_cast<int>(r), out[r]);
+}
+
+std::vector<int> VirtualTopo::getRealVtxToVirtual() const
+{
+    std::vector<int> out;
+    getMergedVtxKeptVtx(true, out);
+    return out;
+}
+
+std::vector<int> VirtualTopo::getRealToVirtualIndices(int d, bool includeIgnored) const
+{
+    const std::size_t dim = static_cast<std::size_t>(d);
+    std::vector<int> out(static_cast<std::size_t>(numReal[dim]), -1);
+    for (const auto& [r, v] : realToVirt[dim])
+        setIndex(out, r, v);
+    if (!includeIgnored)
+        return out;
+    for (std::size_t pos = ents[dim].size(); pos < fullEnts[dim].size(); ++pos) {
+        if (!fullEnts[dim][pos]->isIgnored())
+            continue;
+        RealEntList list;
+        fullEnts[dim][pos]->getRealEnt(false, list);
+        for (const auto& pair : list)
+            if (pair.first != -1)
+                setIndex(out, pair.first, static_cast<int>(pos));
+    }
+    return out;
+}
+
+void VirtualTopo::swapEdgOrient(int i, GeomReal& real) { fullEnts.at(1).at(static_cast<std::size_t>(i))->swapEdgOrient(real); }
+
+void VirtualTopo::swapFacOrient(int i, Geom3& real) { fullEnts.at(2).at(static_cast<std::size_t>(i))->swapFacOrient(real); }
+
+}  // namespace vngeom
