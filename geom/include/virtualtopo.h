@@ -31,6 +31,8 @@ class TQGEOM_API VirtualTopo : public vnbase::Serializable {
 public:
     using EntList = VirtualEnt::EntList;
     using RealEntList = VirtualEnt::RealEntList;
+    // Groups of (entity index, direction) pairs; also chains of edges.
+    using Groups = DomAdj::EdgeLoops;
 
     // Empty: sdim -1, version 1.
     VirtualTopo();
@@ -89,6 +91,37 @@ public:
     // Per real entity its position in the full list, -1 for none; with includeIgnored a removed
     // one is also found in the trailing ignored entries.
     std::vector<int> getRealToVirtualIndices(int d, bool includeIgnored) const;
+
+    // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
+    // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
+    // unflagged, mode 2 the unflagged in place and the flagged -1.
+    void makeEntityMap(int d, const std::vector<int>& flags, std::vector<int>& map, int mode) const;
+    // Moves the entities of the current or the full list through the map. In the current list
+    // holes become placeholders (after the largest index with truncate) and the real-to-virtual
+    // map is rebuilt; in the full list, which needs a compact map, every dropped entity becomes
+    // an ignored entry before the older ones and leaves the physics count. Sets modified.
+    void renumberEntities(int d, const std::vector<int>& map, bool inCurrent, bool truncate);
+    // Replaces the list by one entity per group: the member itself, a composite of several, a
+    // placeholder for none or for an index outside the list; the full list keeps its trailing
+    // ignored entries, the current one rebuilds the real-to-virtual map. Sets modified.
+    void groupEntities(int d, const Groups& groups, bool inCurrent);
+    // Wraps every flagged entry of the full list, and its further mesh-geometry entities, as kept
+    // for meshing; the entries flagged 1 leave the physics count.
+    void markMeshKeep(int d, const std::vector<int>& flags);
+    // With keepForMesh the full groups become the physics groups' first members, then their
+    // further members, then the remaining mesh-control entries alone; without, the full groups
+    // are ordered by the physics group their first member's entity belongs to.
+    void regroupByPhysics(int d, const Groups& physicsGroups, Groups& fullGroups, bool keepForMesh) const;
+    // Maps every real entity of the full or current list to the first entry that names it;
+    // returns the number of entries read.
+    int rebuildRealToVirt(int d, bool fromFull, bool withCollapsed);
+    // The chains of edges joined across removed vertices (with collapse flags, only across
+    // collapsed edges), one per result edge, each member oriented along its chain; a closed loop
+    // is split in two and the removed flags of its two split vertices cleared. With keepSlots
+    // every edge taken into an earlier chain adds an empty chain.
+    static void getEdgeChains(std::vector<int>& removed, const std::vector<int>& single,
+                              const std::vector<int>& collapse, const DomAdj::AdjLists& vtxEdges,
+                              const DomAdj::AdjLists& edgVtxs, Groups& chains, bool keepSlots);
 
     // Orders the physics entries of the full list by their smallest kept real index with
     // collapsed entities, stably (entries without one last); map gets the new index of every
