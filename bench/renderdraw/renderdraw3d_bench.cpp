@@ -3,6 +3,7 @@
 // against building the tree and asking closest_point, the solid's volume against
 // Polygon_mesh_processing::volume of a Surface_mesh, and one point-in-solid test against
 // Side_of_triangle_mesh built for it. Both sides give the same answers.
+#include "agreeing.h"
 #include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/renderdraw3d.h"
@@ -120,19 +121,6 @@ double insidePeer()
 {
     const CGAL::Side_of_triangle_mesh<Mesh, Kernel> side(scene().mesh);
     return side(pointOf(insidePoint)) == CGAL::ON_BOUNDED_SIDE;
-}
-
-// Times the own side or the peer; both must agree to 1e-6.
-template <bool own, double (*tq)(), double (*peer)()>
-void agreeing(benchmark::State& state)
-{
-    double value = 0;
-    for (auto _ : state) {
-        value = own ? tq() : peer();
-        benchmark::DoNotOptimize(value);
-    }
-    const double other = own ? peer() : tq();
-    if (std::abs(value - other) > 1e-6 * std::max(1.0, std::abs(other))) state.SkipWithError("the answers differ");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // entries.
 #include "renderdraw3dsupport.h"
 #include "renderdrawgeom3dalgo.h"
+#include "renderdrawlists.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
 #include <algorithm>
@@ -113,17 +114,6 @@ void compactVertices(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector
         for (int& g : indices[a]) g = compact[g];
 }
 
-// Resizes out to the list and checks its numbers against count; a list holding a number
-// outside [0, count) (an empty list when count is 0) is "Invalid_function_argument".
-template <typename Entry>
-void sizeAndCheck(const std::vector<int>& entities, int count, std::vector<Entry>& out)
-{
-    out.resize(entities.size());
-    const int largest = entities.empty() ? 0 : *std::max_element(entities.begin(), entities.end());
-    const bool negative = std::any_of(entities.begin(), entities.end(), [](int e) { return e < 0; });
-    if (largest >= count || negative) fail(__LINE__, "Invalid_function_argument");
-}
-
 auto curveOf(const vndatacarrier::RenderDrawGeom3D& carrier)
 {
     return [&carrier](int c) -> const vndatacarrier::Curve3D& { return carrier.curve(c); };
@@ -132,18 +122,6 @@ auto curveOf(const vndatacarrier::RenderDrawGeom3D& carrier)
 auto sheetOf(const vndatacarrier::RenderDrawGeom3D& carrier)
 {
     return [&carrier](int s) -> const vndatacarrier::Sheet3D& { return carrier.sheet(s); };
-}
-
-// Sizes and checks out, then writes the entry of each listed entity that has render data.
-template <typename Entity, typename Entry, typename Write>
-void writeValidEntries(const std::vector<int>& entities, int count, std::vector<Entry>& out, Entity&& entity,
-                       Write&& write)
-{
-    sizeAndCheck(entities, count, out);
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        const auto& item = entity(entities[i]);
-        if (item.isValid()) write(item, out[i]);
-    }
 }
 
 template <typename V>
@@ -197,23 +175,23 @@ void RenderDrawGeom3DAlgo::getRenderVertices(const vndatacarrier::RenderDrawGeom
 {
     switch (dim) {
     case 0:
-        sizeAndCheck(entities, carrier.getNumPoints(), out);
+        renderdraw::sizeListed(entities, carrier.getNumPoints(), out, renderdraw3d::source);
         for (std::size_t i = 0; i < entities.size(); ++i) {
             const vndatacarrier::Point3D& p = carrier.point(entities[i]);
             out[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
         }
         return;
     case 1:
-        writeValidEntries(entities, carrier.getNumCurves(), out, curveOf(carrier),
-                          [](const vndatacarrier::Curve3D& curve, auto& entry) {
-                              copyPositions(curve.getVertexArray(), entry);
-                          });
+        renderdraw::writeValidEntries(entities, carrier.getNumCurves(), out, renderdraw3d::source, curveOf(carrier),
+                                      [](const vndatacarrier::Curve3D& curve, auto& entry) {
+                                          copyPositions(curve.getVertexArray(), entry);
+                                      });
         return;
     case 2:
-        writeValidEntries(entities, carrier.getNumSheets(), out, sheetOf(carrier),
-                          [](const vndatacarrier::Sheet3D& sheet, auto& entry) {
-                              copyPositions(sheet.getVertexArray(), entry);
-                          });
+        renderdraw::writeValidEntries(entities, carrier.getNumSheets(), out, renderdraw3d::source, sheetOf(carrier),
+                                      [](const vndatacarrier::Sheet3D& sheet, auto& entry) {
+                                          copyPositions(sheet.getVertexArray(), entry);
+                                      });
         return;
     default:
         out.resize(entities.size());
@@ -224,47 +202,23 @@ void RenderDrawGeom3DAlgo::getRenderVertices(const vndatacarrier::RenderDrawGeom
 void RenderDrawGeom3DAlgo::getRenderElements(const vndatacarrier::RenderDrawGeom3D& carrier, int dim,
                                              std::vector<int>& entities, std::vector<std::vector<int>>& out)
 {
-    switch (dim) {
-    case 0:
-        out.resize(entities.size());
-        for (auto& entry : out) entry = {0};
-        return;
-    case 1:
-        writeValidEntries(entities, carrier.getNumCurves(), out, curveOf(carrier),
-                          [](const vndatacarrier::Curve3D& curve, std::vector<int>& entry) {
-                              const int segments = std::max(static_cast<int>(curve.getVertexArray().size()) - 1, 0);
-                              entry.resize(2 * static_cast<std::size_t>(segments));
-                              for (int s = 0; s < segments; ++s) {
-                                  entry[2 * s] = s;
-                                  entry[2 * s + 1] = s + 1;
-                              }
-                          });
-        return;
-    case 2:
-        writeValidEntries(entities, carrier.getNumSheets(), out, sheetOf(carrier),
-                          [](const vndatacarrier::Sheet3D& sheet, std::vector<int>& entry) {
-                              entry = sheet.getTriangleArray();
-                          });
-        return;
-    default:
-        out.resize(entities.size());
-        fail(__LINE__, "Unsupported_dimension");
-    }
+    renderdraw::writeRenderElements(dim, entities, out, renderdraw3d::source, carrier.getNumCurves(), curveOf(carrier),
+                                    carrier.getNumSheets(), sheetOf(carrier));
 }
 
 void RenderDrawGeom3DAlgo::getRenderNormals(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<int>& sheets,
                                             std::vector<std::vector<float>>& out)
 {
-    writeValidEntries(sheets, carrier.getNumSheets(), out, sheetOf(carrier),
-                      [](const vndatacarrier::Sheet3D& sheet, std::vector<float>& entry) {
-                          const std::vector<vndatacarrier::VertexN3D>& vertices = sheet.getVertexArray();
-                          entry.resize(3 * vertices.size());
-                          for (std::size_t k = 0; k < vertices.size(); ++k) {
-                              entry[3 * k] = vertices[k].nx;
-                              entry[3 * k + 1] = vertices[k].ny;
-                              entry[3 * k + 2] = vertices[k].nz;
-                          }
-                      });
+    renderdraw::writeValidEntries(sheets, carrier.getNumSheets(), out, renderdraw3d::source, sheetOf(carrier),
+                                  [](const vndatacarrier::Sheet3D& sheet, std::vector<float>& entry) {
+                                      const std::vector<vndatacarrier::VertexN3D>& vertices = sheet.getVertexArray();
+                                      entry.resize(3 * vertices.size());
+                                      for (std::size_t k = 0; k < vertices.size(); ++k) {
+                                          entry[3 * k] = vertices[k].nx;
+                                          entry[3 * k + 1] = vertices[k].ny;
+                                          entry[3 * k + 2] = vertices[k].nz;
+                                      }
+                                  });
 }
 
 }  // namespace vngeom

@@ -16,6 +16,13 @@ inline std::size_t checkedIndex(long long i, std::size_t n, const char* source, 
     return static_cast<std::size_t>(i);
 }
 
+// The element i of entities; "TOLVEX_assertion_failure" of the source and line outside them.
+template <typename T>
+auto& checkedAt(T& entities, long long i, const char* source, int line)
+{
+    return entities[checkedIndex(i, entities.size(), source, line)];
+}
+
 // n as a size; "TOLVEX_assertion_failure" of the source and line when it is negative.
 inline std::size_t checkedCount(int n, const char* source, int line)
 {

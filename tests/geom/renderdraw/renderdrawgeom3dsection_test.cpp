@@ -165,8 +165,8 @@ TEST(RenderDraw3DPlane, ShortPointOrNormalIsRefused)
 {
     const auto cube = unitCube();
     vndatacarrier::PostDataObject out;
-    for (const auto& [point, normal] : {std::pair{vec({0, 0}), vec({0, 0, 1})}, std::pair{vec({0, 0, 0}), vec({1})}})
-        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, point, normal, out); }),
+    for (const auto& plane : {std::pair{vec({0, 0}), vec({0, 0, 1})}, std::pair{vec({0, 0, 0}), vec({1})}})
+        expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, plane.first, plane.second, out); }),
                   "Invalid_function_argument");
     EXPECT_EQ(out.getGroups(), 0);
 }

@@ -1,4 +1,5 @@
 #include "tqdatacarrier/rendervalues.h"
+#include "tqdatacarrier/rendervalues2d.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,21 @@ TEST(BoundingBox3D, IntersectsAsClosedBoxes)
         EXPECT_EQ(c.other.intersects(unit), c.meets) << c.what;
     }
     EXPECT_FALSE(BoundingBox3D().intersects(BoundingBox3D()));
+}
+
+TEST(BoundingBox2D, OneAndTwoDimensionalBoxesIntersectAsClosedBoxes)
+{
+    const vndatacarrier::BoundingBox2D unit(0, 1, 0, 1);
+    EXPECT_TRUE(unit.intersects({1, 2, 1, 2}));
+    EXPECT_FALSE(unit.intersects({1.001, 2, 0, 1}));
+    EXPECT_FALSE(unit.intersects({0, 1, 0.6, 0.4}));
+    EXPECT_FALSE(unit.intersects({}));
+    EXPECT_EQ(vndatacarrier::BoundingBox2D().getMaxY(), -3.4028235e38f);
+    const vndatacarrier::BoundingBox1D interval(0.0, 1.0);
+    EXPECT_TRUE(interval.intersects({1.0, 1.0}));
+    EXPECT_TRUE(interval.intersects({-1e300, 1e300}));
+    EXPECT_FALSE(interval.intersects({1.5, 2.0}));
+    EXPECT_FALSE(interval.intersects({}));
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 // Forward declarations of the data-carrier library's types, for code that only names them.
 namespace vndatacarrier {
 class Adjacent;
+class BoundingBox1D;
+class BoundingBox2D;
 class BoundingBox3D;
+class Curve1D;
+class Curve2D;
 class Curve3D;
+class Face2D;
 class RenderDrawGeom;
 class RenderDrawGeom1D;
 class RenderDrawGeom2D;
@@ -12,11 +17,16 @@ class RenderDrawGeom3D;
 class RenderDraw1D;
 class RenderDraw2D;
 class RenderDraw3D;
+class RenderDrawProj2D;
+class RenderGeom1D;
+class RenderGeom2D;
 class RenderGeom3D;
 class PostDataObject;
 class RenderMeshCollection;
 class Sheet3D;
+struct Point2D;
 struct Point3D;
+struct Vertex2D;
 struct Vertex3D;
 struct VertexN3D;
 }  // namespace vndatacarrier

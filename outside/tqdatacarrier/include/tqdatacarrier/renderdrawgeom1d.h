@@ -1,13 +1,18 @@
 #pragma once
 
+#include "tqdatacarrier/adjacent.h"
+#include "tqdatacarrier/curve1d.h"
 #include "tqdatacarrier/export.h"
 #include "tqdatacarrier/renderdrawgeom.h"
 
 #include <string>
+#include <vector>
 
 namespace vndatacarrier {
 
 // The base of the 1D render carriers, whose kind codes are 10 and 11. Made only as one of them.
+// Holds curves, points (one x each) and the curve-to-point table. Entity indices outside the
+// arrays are refused with "TOLVEX_assertion_failure".
 class TQDATACARRIER_API RenderDrawGeom1D : public RenderDrawGeom {
 public:
     ~RenderDrawGeom1D() override;
@@ -15,11 +20,30 @@ public:
     // 1.
     int getSDim() const override;
 
+    // Sizes both entity arrays anew with empty entities; clears the table. Negative counts
+    // are refused.
+    void allocate(int curves, int points);
+    int getNumCurves() const { return static_cast<int>(curves_.size()); }
+    int getNumPoints() const { return static_cast<int>(points_.size()); }
+    // The x of point i.
+    float& point(int i);
+    float point(int i) const;
+    Curve1D& curve(int i);
+    const Curve1D& curve(int i) const;
+
+    void setCurveToPointAdjacent(const Adjacent::Lists& lists) { curvePoints_ = Adjacent(lists); }
+    const Adjacent& getCurveToPointAdjacent() const { return curvePoints_; }
+
 protected:
     RenderDrawGeom1D() = default;
     RenderDrawGeom1D(int kind, int id, std::string label = {});
     RenderDrawGeom1D(const RenderDrawGeom1D&) = default;
     RenderDrawGeom1D& operator=(const RenderDrawGeom1D&) = default;
+
+private:
+    std::vector<Curve1D> curves_;
+    std::vector<float> points_;
+    Adjacent curvePoints_;
 };
 
 }  // namespace vndatacarrier
