@@ -4,9 +4,9 @@
 #include "geom2assembly.h"
 #include "geom3assembly.h"
 #include "geompart.h"
+#include "geomutil.h"
 
 #include <cstddef>
-#include <numeric>
 
 namespace {
 
@@ -35,61 +35,11 @@ void GeomAssembly::getNEntPart(std::vector<std::vector<int>>& n) const
 void GeomAssembly::updateAssemIndexMaps(int d)
 {
     const Geom& a = geomAssembly();
-    const int s = a.getSDim();
-    const std::size_t parts = toSize(a.getNumParts());
-    std::vector<std::vector<int>> counts;
-    getNEntPart(counts);
-    int& voids = getNFiniteVoidsRef();
-    voids = 0;
-
-    auto& part2ass = getPart2AssIxRef();
-    auto& ass2part = getAss2PartIxRef();
-    if (part2ass.size() <= toSize(d))
-        part2ass.resize(toSize(d) + 1);
-    if (ass2part.size() <= toSize(d))
-        ass2part.resize(toSize(d) + 1);
-    auto& lists = part2ass[d];
-    lists.resize(parts);
-    // Every part's finite voids at the domain dimension, else none.
-    std::vector<int> fv(parts, 0);
-    std::size_t size = 0;
-    if (d < s) {
-        int next = 0;
-        for (std::size_t i = 0; i < parts; ++i) {
-            lists[i].resize(toSize(counts[i][d]));
-            std::iota(lists[i].begin(), lists[i].end(), next);
-            next += counts[i][d];
-            size += lists[i].size();
-        }
-    } else {
-        auto& voidsPart = getNFiniteVoidsPartRef();
-        voidsPart.resize(parts);
-        std::vector<int> nd(parts);
-        for (std::size_t i = 0; i < parts; ++i) {
-            const Geom& g = getPart(static_cast<int>(i))->geomPart();
-            fv[i] = voidsPart[i] = g.getNumFiniteVoids();
-            nd[i] = g.getNumDom();
-            voids += fv[i];
-        }
-        int nextVoid = -voids, nextDomain = 1;
-        size = 1;
-        for (std::size_t i = 0; i < parts; ++i) {
-            auto& list = lists[i];
-            list.resize(toSize(fv[i] + 1 + nd[i]));
-            std::iota(list.begin(), list.begin() + fv[i], nextVoid);
-            list[toSize(fv[i])] = 0;
-            std::iota(list.begin() + fv[i] + 1, list.end(), nextDomain);
-            nextVoid += fv[i];
-            nextDomain += nd[i];
-            size += list.size() - 1;
-        }
-    }
-
-    const int offset = d < s ? 0 : voids;
-    ass2part[d].assign(size, {0, 0});
-    for (std::size_t i = 0; i < parts; ++i)
-        for (std::size_t k = 0; k < lists[i].size(); ++k)
-            ass2part[d][toSize(lists[i][k] + offset)] = {static_cast<int>(i), static_cast<int>(k) - fv[i]};
+    std::vector<const Geom*> parts(toSize(a.getNumParts()));
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        parts[i] = &getPart(static_cast<int>(i))->geomPart();
+    vngeom::buildAssemIndexMaps(parts, a.getSDim(), d, getNFiniteVoidsPartRef(), getNFiniteVoidsRef(),
+                                getPart2AssIxRef(), getAss2PartIxRef());
 }
 
 void GeomAssembly::updateAssemIndexMapsAux(int d, int part, int from)
@@ -109,48 +59,17 @@ void GeomAssembly::updateAssemIndexMapsAux(int d, int part, int from)
 
 void GeomAssembly::extractAss2PartIxMapping(int part, std::vector<std::vector<int>>& out) const
 {
-    const Geom& a = geomAssembly();
-    const int s = a.getSDim();
-    const int voids = a.getNumFiniteVoids();
-    const auto& ass2part = getAss2PartIxRef();
-    out.resize(toSize(s) + 1);
-    for (int d = 0; d <= s; ++d) {
-        const int m = a.getNumEnt(d);
-        const int offset = d < s ? 0 : voids + 1;
-        out[d].assign(toSize(m), -1);
-        for (int j = 0; j < m; ++j) {
-            const auto& [i, k] = ass2part[d][toSize(offset + j)];
-            if (i == part)
-                out[d][j] = k;
-        }
-    }
+    vngeom::extractAss2PartIxMapping(geomAssembly(), getAss2PartIxRef(), part, out);
 }
-
-namespace {
-
-// The field of the entries of every entity of dimension d of g, from position c (the finite
-// voids) on; at the domain dimension the exterior first.
-template <typename Field>
-void perEntity(const GeomAssembly& assembly, const Geom& g, int d, std::vector<int>& out, Field field)
-{
-    const bool domains = d >= g.getSDim();
-    out.resize(toSize(g.getNumEnt(d) + (domains ? 1 : 0)));
-    const std::size_t c = domains ? toSize(g.getNumFiniteVoids()) : 0;
-    const auto& entries = assembly.getAss2PartIxRef()[d];
-    for (std::size_t j = 0; j < out.size(); ++j)
-        out[j] = field(entries[c + j]);
-}
-
-}  // namespace
 
 void GeomAssembly::computeEntityPartID(const Geom& g, int d, std::vector<int>& out) const
 {
-    perEntity(*this, g, d, out, [](const std::pair<int, int>& e) { return e.first; });
+    vngeom::assemblyEntityPartID(g, getAss2PartIxRef(), d, out);
 }
 
 void GeomAssembly::computeEntityIndicesInPart(const Geom& g, int d, std::vector<int>& out) const
 {
-    perEntity(*this, g, d, out, [](const std::pair<int, int>& e) { return e.second; });
+    vngeom::assemblyEntityIndicesInPart(g, getAss2PartIxRef(), d, out);
 }
 
 std::shared_ptr<GeomAssembly> geomassembly_cast(std::shared_ptr<Geom>& geom)

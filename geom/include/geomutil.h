@@ -63,4 +63,25 @@ TQGEOM_API bool checkAss2partIx(const Geom& geom, const std::vector<int>& offset
                                 const std::vector<std::vector<std::vector<int>>>& part2ass,
                                 const std::vector<std::vector<std::pair<int, int>>>& ass2part);
 
+// The maps of dimension d of an assembly of space dimension sdim rebuilt from its parts' counts:
+// numbered consecutively part after part; at sdim also the finite-void count of every part in
+// voidsPart and their sum in voids (the voids first, -voids .. -1, then the exterior 0, then the
+// domains from 1). voids is cleared for every d, so the dimensions are rebuilt in increasing order.
+TQGEOM_API void buildAssemIndexMaps(const std::vector<const Geom*>& parts, int sdim, int d, std::vector<int>& voidsPart,
+                                    int& voids, std::vector<std::vector<std::vector<int>>>& part2ass,
+                                    std::vector<std::vector<std::pair<int, int>>>& ass2part);
+
+// out[d][j]: the part number of entity j of dimension d of the assembly geom when it lies in
+// part, else -1 (every entry set); at the domain dimension entry j is domain j + 1.
+TQGEOM_API void extractAss2PartIxMapping(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part,
+                                         int part, std::vector<std::vector<int>>& out);
+
+// The part, respectively the part number, of every entity of dimension d of the assembly geom;
+// at the domain dimension the exterior first, then domains 1 .. D, no voids.
+TQGEOM_API void assemblyEntityPartID(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part,
+                                     int d, std::vector<int>& out);
+TQGEOM_API void assemblyEntityIndicesInPart(const Geom& geom,
+                                            const std::vector<std::vector<std::pair<int, int>>>& ass2part, int d,
+                                            std::vector<int>& out);
+
 }  // namespace vngeom

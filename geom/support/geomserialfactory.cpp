@@ -1,7 +1,10 @@
 #include "geomserialfactory.h"
 
 #include "geom0.h"
+#include "geom1assembly.h"
 #include "geom1part.h"
+#include "geom2assembly.h"
+#include "geom3assembly.h"
 #include "geomattrib.h"
 #include "geommanager.h"
 #include "selectionserializable.h"
@@ -45,14 +48,17 @@ struct GeomserialfactoryRow {
     Creator create;
 };
 
-// The rows in their fixed order of matching; the other geometry objects ("Geom1Assembly" ...)
-// take their places as their classes come.
+// The rows in their fixed order of matching; the virtual geometry objects take their places
+// (after "Geom2Assembly" and after "Geom3Assembly") as their classes come.
 const GeomserialfactoryRow rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
     {"AssocHistoryAttrib", make<AssocHistoryAttrib, AssocHistory>},
     {"Geom0", copy<Geom0>},
     {"Geom1", copy<Geom1Part>},
+    {"Geom1Assembly", copy<Geom1Assembly>},
+    {"Geom2Assembly", copy<Geom2Assembly>},
+    {"Geom3Assembly", copy<Geom3Assembly>},
     {"Selection", copy<SelectionSerializable>},
     {"GeomManager", fresh<GeomManager>},
 };

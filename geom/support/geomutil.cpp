@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <string>
 
 namespace {
@@ -236,6 +237,108 @@ bool checkAss2partIx(const Geom& geom, const std::vector<int>& offsets, int nVoi
         }
     }
     return true;
+}
+
+void buildAssemIndexMaps(const std::vector<const Geom*>& parts, int sdim, int d, std::vector<int>& voidsPart, int& voids,
+                         std::vector<std::vector<std::vector<int>>>& part2ass,
+                         std::vector<std::vector<std::pair<int, int>>>& ass2part)
+{
+    const std::size_t n = parts.size(), slot = static_cast<std::size_t>(d);
+    voids = 0;
+    if (part2ass.size() <= slot)
+        part2ass.resize(slot + 1);
+    if (ass2part.size() <= slot)
+        ass2part.resize(slot + 1);
+    auto& lists = part2ass[slot];
+    lists.resize(n);
+    // Every part's finite voids at the domain dimension, else none.
+    std::vector<int> fv(n, 0);
+    std::size_t size = 0;
+    if (d < sdim) {
+        int next = 0;
+        for (std::size_t i = 0; i < n; ++i) {
+            const int count = parts[i]->getNumEnt(d);
+            lists[i].resize(static_cast<std::size_t>(count));
+            std::iota(lists[i].begin(), lists[i].end(), next);
+            next += count;
+            size += lists[i].size();
+        }
+    } else {
+        voidsPart.resize(n);
+        std::vector<int> nd(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            fv[i] = voidsPart[i] = parts[i]->getNumFiniteVoids();
+            nd[i] = parts[i]->getNumDom();
+            voids += fv[i];
+        }
+        int nextVoid = -voids, nextDomain = 1;
+        size = 1;
+        for (std::size_t i = 0; i < n; ++i) {
+            auto& list = lists[i];
+            list.resize(static_cast<std::size_t>(fv[i] + 1 + nd[i]));
+            std::iota(list.begin(), list.begin() + fv[i], nextVoid);
+            list[static_cast<std::size_t>(fv[i])] = 0;
+            std::iota(list.begin() + fv[i] + 1, list.end(), nextDomain);
+            nextVoid += fv[i];
+            nextDomain += nd[i];
+            size += list.size() - 1;
+        }
+    }
+
+    const int offset = d < sdim ? 0 : voids;
+    ass2part[slot].assign(size, {0, 0});
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t k = 0; k < lists[i].size(); ++k)
+            ass2part[slot][static_cast<std::size_t>(lists[i][k] + offset)] = {static_cast<int>(i),
+                                                                               static_cast<int>(k) - fv[i]};
+}
+
+void extractAss2PartIxMapping(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part, int part,
+                              std::vector<std::vector<int>>& out)
+{
+    const int s = geom.getSDim();
+    const int voids = geom.getNumFiniteVoids();
+    out.resize(static_cast<std::size_t>(s) + 1);
+    for (int d = 0; d <= s; ++d) {
+        const int m = geom.getNumEnt(d);
+        const int offset = d < s ? 0 : voids + 1;
+        out[d].assign(static_cast<std::size_t>(m), -1);
+        for (int j = 0; j < m; ++j) {
+            const auto& [i, k] = ass2part[d][static_cast<std::size_t>(offset + j)];
+            if (i == part)
+                out[d][j] = k;
+        }
+    }
+}
+
+namespace {
+
+// The field of the entries of every entity of dimension d of geom, from position c (the finite
+// voids) on; at the domain dimension the exterior first.
+template <typename Field>
+void perAssemblyEntity(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part, int d,
+                       std::vector<int>& out, Field field)
+{
+    const bool domains = d >= geom.getSDim();
+    out.resize(static_cast<std::size_t>(geom.getNumEnt(d) + (domains ? 1 : 0)));
+    const std::size_t c = domains ? static_cast<std::size_t>(geom.getNumFiniteVoids()) : 0;
+    const auto& entries = ass2part[static_cast<std::size_t>(d)];
+    for (std::size_t j = 0; j < out.size(); ++j)
+        out[j] = field(entries[c + j]);
+}
+
+}  // namespace
+
+void assemblyEntityPartID(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part, int d,
+                          std::vector<int>& out)
+{
+    perAssemblyEntity(geom, ass2part, d, out, [](const std::pair<int, int>& e) { return e.first; });
+}
+
+void assemblyEntityIndicesInPart(const Geom& geom, const std::vector<std::vector<std::pair<int, int>>>& ass2part, int d,
+                                 std::vector<int>& out)
+{
+    perAssemblyEntity(geom, ass2part, d, out, [](const std::pair<int, int>& e) { return e.second; });
 }
 
 }  // namespace vngeom

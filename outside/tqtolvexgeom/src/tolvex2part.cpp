@@ -62,10 +62,13 @@ std::shared_ptr<Geom2Vtx> Tolvex2Part::getVtx(int vtx) const { return recordAt(v
 
 std::shared_ptr<Geom2Edg> Tolvex2Part::getEdg(int edg) const { return recordAt(edges_, edg); }
 
-void Tolvex2Part::getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, std::vector<int>&,
-                             std::vector<int>&) const
+void Tolvex2Part::getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom2>& sub, std::vector<int>& edges,
+                             std::vector<int>& vtxs) const
 {
-    tolvex2partRefuse(__LINE__);
+    std::vector<std::vector<int>> labels;
+    sub = std::dynamic_pointer_cast<Geom2>(extractEntities(2, doms, labels));
+    edges = labels[1];
+    vtxs = labels[0];
 }
 
 std::shared_ptr<Geom> Tolvex2Part::extractEntitiesExplicit(const std::vector<std::vector<int>>&,

@@ -39,7 +39,7 @@ void expectInternalError(const std::function<void()>& f, const std::string& sour
 
 template <class Assembly>
 class TwoParts : public ::testing::Test {};
-using Assemblies = ::testing::Types<TestAssembly2, TestAssembly3>;
+using Assemblies = ::testing::Types<Geom2Assembly, Geom3Assembly>;
 TYPED_TEST_SUITE(TwoParts, Assemblies);
 
 // Two parts, one with a finite void and two domains and one with a domain: below the domain
@@ -56,9 +56,9 @@ TYPED_TEST(TwoParts, NumberVoidsExteriorAndDomainsPartAfterPart)
     EXPECT_EQ(counts, expectedCounts);
     EXPECT_EQ(a->getNumFiniteVoids(), 1);
     EXPECT_EQ(a->getNumDom(), 3);
-    EXPECT_EQ(a->nFiniteVoidsPart, (Ints{1, 0}));
-    EXPECT_EQ(a->part2assIx[s], (GeomassemblyLists{{-1, 0, 1, 2}, {0, 3}}));
-    EXPECT_EQ(a->ass2partIx[s], (Pairs{{0, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
+    EXPECT_EQ(a->getNFiniteVoidsPartRef(), (Ints{1, 0}));
+    EXPECT_EQ(a->getPart2AssIxRef()[s], (GeomassemblyLists{{-1, 0, 1, 2}, {0, 3}}));
+    EXPECT_EQ(a->getAss2PartIxRef()[s], (Pairs{{0, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
 
     Ints out;
     a->getEntityPartID(s, out);
@@ -75,8 +75,8 @@ TYPED_TEST(TwoParts, NumberVoidsExteriorAndDomainsPartAfterPart)
         a->getEntityIndicesInPart(d, out);
         EXPECT_EQ(out[n0 - 1], n0 - 1) << d;
         EXPECT_EQ(out[n0], 0) << d;
-        EXPECT_EQ(a->part2assIx[d][1].front(), n0) << d;
-        EXPECT_EQ(a->ass2partIx[d][n0 + n1 - 1], std::make_pair(1, n1 - 1)) << d;
+        EXPECT_EQ(a->getPart2AssIxRef()[d][1].front(), n0) << d;
+        EXPECT_EQ(a->getAss2PartIxRef()[d][n0 + n1 - 1], std::make_pair(1, n1 - 1)) << d;
     }
 
     GeomassemblyLists maps;
@@ -99,8 +99,8 @@ TYPED_TEST(TwoParts, ExteriorFirstWithoutVoidsAndVoidCountFromTheDomainsOnly)
     constexpr int s = TypeParam::SDIM;
     const auto plain = assemblyOf<TypeParam>(
         {testassembly::part(testassembly::unitBox(s)), testassembly::part(testassembly::unitBox(s))});
-    EXPECT_EQ(plain->ass2partIx[s], (Pairs{{1, 0}, {0, 1}, {1, 1}}));
-    EXPECT_EQ(plain->part2assIx[s], (GeomassemblyLists{{0, 1}, {0, 2}}));
+    EXPECT_EQ(plain->getAss2PartIxRef()[s], (Pairs{{1, 0}, {0, 1}, {1, 1}}));
+    EXPECT_EQ(plain->getPart2AssIxRef()[s], (GeomassemblyLists{{0, 1}, {0, 2}}));
     Ints out;
     plain->getEntityPartID(s, out);
     EXPECT_EQ(out, (Ints{1, 0, 1}));
@@ -108,7 +108,7 @@ TYPED_TEST(TwoParts, ExteriorFirstWithoutVoidsAndVoidCountFromTheDomainsOnly)
     const auto a = testassembly::twoParts<TypeParam>();
     a->updateAssemIndexMaps(1);
     EXPECT_EQ(a->getNumFiniteVoids(), 0);
-    EXPECT_EQ(a->nFiniteVoidsPart, (Ints{1, 0}));
+    EXPECT_EQ(a->getNFiniteVoidsPartRef(), (Ints{1, 0}));
     a->updateAssemIndexMaps(s);
     EXPECT_EQ(a->getNumFiniteVoids(), 1);
 }
@@ -120,27 +120,27 @@ TEST(AssemblyIndexMaps, AppendAPartsNewEntitiesBehindAllOthers)
     auto grown = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 4, 2));
     Ints vtx, edg;
     grown->partitionEdgeFromParam(1, {0.5}, true, vtx, edg);
-    const auto a = assemblyOf<TestAssembly2>({grown, Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(5, 0, 6, 1))});
+    const auto a = assemblyOf<Geom2Assembly>({grown, Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(5, 0, 6, 1))});
     ASSERT_EQ(a->getNumEdg(), 9);
     grown->partitionEdgeFromParam(0, {0.25, 0.5}, true, vtx, edg);
     ASSERT_EQ(grown->getNumEdg(), 7);
 
     a->updateAssemIndexMapsAux(1, 0, 5);
     EXPECT_EQ(a->getNumEdg(), 11);
-    EXPECT_EQ(a->part2assIx[1][0], (Ints{0, 1, 2, 3, 4, 9, 10}));
-    EXPECT_EQ(a->part2assIx[1][1], (Ints{5, 6, 7, 8}));
-    EXPECT_EQ(Pairs(a->ass2partIx[1].end() - 3, a->ass2partIx[1].end()), (Pairs{{1, 3}, {0, 5}, {0, 6}}));
+    EXPECT_EQ(a->getPart2AssIxRef()[1][0], (Ints{0, 1, 2, 3, 4, 9, 10}));
+    EXPECT_EQ(a->getPart2AssIxRef()[1][1], (Ints{5, 6, 7, 8}));
+    EXPECT_EQ(Pairs(a->getAss2PartIxRef()[1].end() - 3, a->getAss2PartIxRef()[1].end()), (Pairs{{1, 3}, {0, 5}, {0, 6}}));
     a->updateAssemIndexMapsAux(0, 0, 5);
-    EXPECT_EQ(a->part2assIx[0][0], (Ints{0, 1, 2, 3, 4, 9, 10}));
+    EXPECT_EQ(a->getPart2AssIxRef()[0][0], (Ints{0, 1, 2, 3, 4, 9, 10}));
     Ints out;
     a->getEntityIndicesInPart(0, out);
     EXPECT_EQ(out, (Ints{0, 1, 2, 3, 4, 0, 1, 2, 3, 5, 6}));
 
     // The domains cannot be appended to.
-    const auto before = a->ass2partIx;
+    const auto before = a->getAss2PartIxRef();
     expectInternalError([&] { a->updateAssemIndexMapsAux(2, 0, 0); }, "geomassembly", "", "domains");
-    EXPECT_EQ(a->ass2partIx, before);
-    EXPECT_EQ(a->part2assIx[2], (GeomassemblyLists{{0, 1}, {0, 2}}));
+    EXPECT_EQ(a->getAss2PartIxRef(), before);
+    EXPECT_EQ(a->getPart2AssIxRef()[2], (GeomassemblyLists{{0, 1}, {0, 2}}));
 }
 
 // extractPart: a new copy of the part with its extraction mapping; an index outside the part
@@ -152,8 +152,8 @@ TYPED_TEST(TwoParts, ExtractPartCopiesOnePart)
     GeomassemblyLists maps;
     const auto copy = a->extractPart(1, maps);
     ASSERT_TRUE(copy);
-    EXPECT_NE(copy.get(), a->parts[1].get());
-    EXPECT_EQ(copy->getNumEdg(), a->parts[1]->getNumEdg());
+    EXPECT_NE(copy.get(), a->getPartList()[1].get());
+    EXPECT_EQ(copy->getNumEdg(), a->getPartList()[1]->getNumEdg());
     EXPECT_EQ(maps[s], (Ints{-1, -1, 1}));
     const std::string source = s == 2 ? "geom2assembly" : "geom3assembly";
     for (int i : {-1, 2})
@@ -178,9 +178,9 @@ TYPED_TEST(TwoParts, VoidsOfSeveralPartsCountFromTheMostNegative)
         {testassembly::part(testassembly::voidAndTwoDomains(s)), testassembly::part(twoVoids)});
     EXPECT_EQ(a->getNumFiniteVoids(), 3);
     EXPECT_EQ(a->getNumDom(), 3);
-    EXPECT_EQ(a->nFiniteVoidsPart, (Ints{1, 2}));
-    EXPECT_EQ(a->part2assIx[s], (GeomassemblyLists{{-3, 0, 1, 2}, {-2, -1, 0, 3}}));
-    EXPECT_EQ(a->ass2partIx[s], (Pairs{{0, -1}, {1, -2}, {1, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
+    EXPECT_EQ(a->getNFiniteVoidsPartRef(), (Ints{1, 2}));
+    EXPECT_EQ(a->getPart2AssIxRef()[s], (GeomassemblyLists{{-3, 0, 1, 2}, {-2, -1, 0, 3}}));
+    EXPECT_EQ(a->getAss2PartIxRef()[s], (Pairs{{0, -1}, {1, -2}, {1, -1}, {1, 0}, {0, 1}, {0, 2}, {1, 1}}));
     Ints out;
     a->getEntityPartID(s, out);
     EXPECT_EQ(out, (Ints{1, 0, 0, 1}));
@@ -194,12 +194,12 @@ TYPED_TEST(TwoParts, EntitiesAnswerThroughTheirPart)
 {
     constexpr int s = TypeParam::SDIM;
     const auto a = testassembly::twoParts<TypeParam>();
-    const int n0 = a->parts[0]->getNumVtx();
-    EXPECT_EQ(a->getVtx(n0 + 1), a->parts[1]->getVtx(1));
-    EXPECT_EQ(a->getEdg(n0 - 1), a->parts[0]->getEdg(n0 - 1));
+    const int n0 = a->getPartList()[0]->getNumVtx();
+    EXPECT_EQ(a->getVtx(n0 + 1), a->getPartList()[1]->getVtx(1));
+    EXPECT_EQ(a->getEdg(n0 - 1), a->getPartList()[0]->getEdg(n0 - 1));
     Array<double, 2> lo, hi, partLo, partHi;
     a->getSubMinMaxCoord(3, lo, hi, GeomMesh::FirstBox);
-    a->parts[1]->getSubMinMaxCoord(1, partLo, partHi, GeomMesh::FirstBox);
+    a->getPartList()[1]->getSubMinMaxCoord(1, partLo, partHi, GeomMesh::FirstBox);
     ASSERT_EQ(lo.numel(), partLo.numel());
     for (std::size_t i = 0; i < lo.numel(); ++i)
         EXPECT_EQ(lo.data()[i], partLo.data()[i]) << i;
@@ -226,7 +226,7 @@ TYPED_TEST(TwoParts, ExplicitMapsGiveNoVoidsAndTheLargestTolerances)
     using Part = typename TypeParam::Parts::value_type::element_type;
     typename TypeParam::Parts list;
     const auto source = testassembly::twoParts<TypeParam>();
-    for (const auto& p : source->parts)
+    for (const auto& p : source->getPartList())
         list.push_back(std::dynamic_pointer_cast<Part>(p->duplicate()));
     list[0]->init(list[0]->getType(), 1e-3, 1e-9);
     list[1]->init(list[1]->getType(), 1e-5, 2e-3);
@@ -244,9 +244,9 @@ TYPED_TEST(TwoParts, ExplicitMapsGiveNoVoidsAndTheLargestTolerances)
     }
     const TypeParam a(-1, list, maps);
     EXPECT_EQ(a.getNumFiniteVoids(), 0);
-    EXPECT_EQ(a.nFiniteVoidsPart, (Ints{0, 0}));
-    EXPECT_EQ(a.part2assIx[s][0], (Ints{0, 1, 2}));
-    EXPECT_EQ(a.ass2partIx[s], (Pairs{{1, 0}, {0, 1}, {0, 2}, {1, 1}}));
+    EXPECT_EQ(a.getNFiniteVoidsPartRef(), (Ints{0, 0}));
+    EXPECT_EQ(a.getPart2AssIxRef()[s][0], (Ints{0, 1, 2}));
+    EXPECT_EQ(a.getAss2PartIxRef()[s], (Pairs{{1, 0}, {0, 1}, {0, 2}, {1, 1}}));
     EXPECT_EQ(a.getNumDom(), 3);
     EXPECT_EQ(a.getGTol(), 1e-3);
     EXPECT_EQ(a.getResTol(), 2e-3);
@@ -271,17 +271,17 @@ TYPED_TEST(TwoParts, PartsCombineIntoChecksumBoxAndTransformation)
     EXPECT_EQ(empty->calculateCheckSum(), 114345u);
 
     const auto a = testassembly::twoParts<TypeParam>();
-    const std::uint64_t c0 = a->parts[0]->calculateCheckSum(), c1 = a->parts[1]->calculateCheckSum();
+    const std::uint64_t c0 = a->getPartList()[0]->calculateCheckSum(), c1 = a->getPartList()[1]->calculateCheckSum();
     EXPECT_EQ(a->calculateCheckSum(), (std::uint64_t{114345} * 31 + c0) * 31 + c1);
-    EXPECT_EQ(a->isSolid(), a->parts[0]->isSolid() && a->parts[1]->isSolid());
+    EXPECT_EQ(a->isSolid(), a->getPartList()[0]->isSolid() && a->getPartList()[1]->isSolid());
     const auto copy = std::dynamic_pointer_cast<TypeParam>(a->duplicate());
     ASSERT_TRUE(copy);
     for (std::size_t p = 0; p < 2; ++p) {
-        EXPECT_NE(copy->parts[p].get(), a->parts[p].get()) << p;
-        EXPECT_EQ(copy->parts[p]->calculateCheckSum(), a->parts[p]->calculateCheckSum()) << p;
+        EXPECT_NE(copy->getPartList()[p].get(), a->getPartList()[p].get()) << p;
+        EXPECT_EQ(copy->getPartList()[p]->calculateCheckSum(), a->getPartList()[p]->calculateCheckSum()) << p;
     }
-    EXPECT_EQ(copy->ass2partIx, a->ass2partIx);
-    EXPECT_EQ(copy->part2assIx, a->part2assIx);
+    EXPECT_EQ(copy->getAss2PartIxRef(), a->getAss2PartIxRef());
+    EXPECT_EQ(copy->getPart2AssIxRef(), a->getPart2AssIxRef());
 
     EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMaxCoord().data()[0], 6);
     Array<double, 2> linear(s, s), shift(s, 1);
@@ -294,8 +294,8 @@ TYPED_TEST(TwoParts, PartsCombineIntoChecksumBoxAndTransformation)
     a->transform(vngeom::Transform(linear, shift, false), opts, out);
     EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMinCoord().data()[0], 10);
     EXPECT_EQ(a->getCoordBox(GeomMesh::FirstBox)->getMaxCoord().data()[0], 16);
-    EXPECT_EQ(a->parts[1]->getCoordBox(GeomMesh::FirstBox)->getMinCoord().data()[0], 15);
-    EXPECT_EQ(a->ass2partIx, copy->ass2partIx) << "the maps stay";
+    EXPECT_EQ(a->getPartList()[1]->getCoordBox(GeomMesh::FirstBox)->getMinCoord().data()[0], 15);
+    EXPECT_EQ(a->getAss2PartIxRef(), copy->getAss2PartIxRef()) << "the maps stay";
 }
 
 // One reused map list for two different parts: every entity of the other part is -1, whatever
@@ -326,22 +326,23 @@ TYPED_TEST(TwoParts, MapCheckFindsBrokenMaps)
     constexpr int s = TypeParam::SDIM;
     // The counts of counted, the maps of g.
     const auto check = [](const Geom& counted, const TypeParam& g) {
-        return vngeom::checkAss2partIx(counted, g.nFiniteVoidsPart, g.nFiniteVoids, g.part2assIx, g.ass2partIx);
+        return vngeom::checkAss2partIx(counted, g.getNFiniteVoidsPartRef(), g.getNumFiniteVoids(),
+                                       g.getPart2AssIxRef(), g.getAss2PartIxRef());
     };
     const auto a = testassembly::twoParts<TypeParam>();
     EXPECT_TRUE(check(*a, *a));
 
     const std::vector<std::pair<std::string, std::function<void(TypeParam&)>>> breaks = {
-        {"no such part", [](TypeParam& g) { g.ass2partIx[0][1] = {2, 0}; }},
-        {"negative part", [](TypeParam& g) { g.ass2partIx[1][0] = {-1, 0}; }},
-        {"beyond the list", [](TypeParam& g) { g.ass2partIx[0][0] = {0, 500}; }},
-        {"another entity", [](TypeParam& g) { g.ass2partIx[0][0] = {0, 1}; }},
-        {"domain part unknown", [](TypeParam& g) { g.ass2partIx[s][2] = {5, 1}; }},
-        {"void beyond the list", [](TypeParam& g) { g.ass2partIx[s][0] = {0, -2}; }},
-        {"domain swapped", [](TypeParam& g) { g.part2assIx[s][0][2] = 2; }},
-        {"slot short", [](TypeParam& g) { g.ass2partIx[1].pop_back(); }},
-        {"domain slot short", [](TypeParam& g) { g.ass2partIx[s].pop_back(); }},
-        {"no dimension", [](TypeParam& g) { g.part2assIx.pop_back(); }},
+        {"no such part", [](TypeParam& g) { g.getAss2PartIxRef()[0][1] = {2, 0}; }},
+        {"negative part", [](TypeParam& g) { g.getAss2PartIxRef()[1][0] = {-1, 0}; }},
+        {"beyond the list", [](TypeParam& g) { g.getAss2PartIxRef()[0][0] = {0, 500}; }},
+        {"another entity", [](TypeParam& g) { g.getAss2PartIxRef()[0][0] = {0, 1}; }},
+        {"domain part unknown", [](TypeParam& g) { g.getAss2PartIxRef()[s][2] = {5, 1}; }},
+        {"void beyond the list", [](TypeParam& g) { g.getAss2PartIxRef()[s][0] = {0, -2}; }},
+        {"domain swapped", [](TypeParam& g) { g.getPart2AssIxRef()[s][0][2] = 2; }},
+        {"slot short", [](TypeParam& g) { g.getAss2PartIxRef()[1].pop_back(); }},
+        {"domain slot short", [](TypeParam& g) { g.getAss2PartIxRef()[s].pop_back(); }},
+        {"no dimension", [](TypeParam& g) { g.getPart2AssIxRef().pop_back(); }},
     };
     for (const auto& [label, breakIt] : breaks) {
         const auto broken = std::dynamic_pointer_cast<TypeParam>(a->duplicate());
@@ -352,7 +353,7 @@ TYPED_TEST(TwoParts, MapCheckFindsBrokenMaps)
 
     const auto empty = assemblyOf<TypeParam>({});
     EXPECT_EQ(empty->getNumDom(), 0);
-    EXPECT_EQ(empty->ass2partIx[s], (Pairs{{0, 0}}));
+    EXPECT_EQ(empty->getAss2PartIxRef()[s], (Pairs{{0, 0}}));
     EXPECT_TRUE(check(*empty, *empty));
 }
 
@@ -361,8 +362,8 @@ TYPED_TEST(TwoParts, MapCheckFindsBrokenMaps)
 // object that calls itself an assembly without being of an assembly class by the class's cast.
 TEST(AssemblyCasts, AcceptAssembliesAndRefuseOthers)
 {
-    const auto a2 = testassembly::twoParts<TestAssembly2>();
-    const auto a3 = testassembly::twoParts<TestAssembly3>();
+    const auto a2 = testassembly::twoParts<Geom2Assembly>();
+    const auto a3 = testassembly::twoParts<Geom3Assembly>();
     std::shared_ptr<Geom> g2 = a2, g3 = a3;
     const GeomAssembly* mixin2 = a2.get();
     const GeomAssembly* mixin3 = a3.get();
@@ -379,7 +380,7 @@ TEST(AssemblyCasts, AcceptAssembliesAndRefuseOthers)
     const std::shared_ptr<GeomAssembly> shared = geomassembly_cast(g2);
     EXPECT_EQ(shared.use_count(), ownersBefore + 1);
 
-    std::shared_ptr<Geom> part2 = a2->parts[0], part3 = a3->parts[0], none;
+    std::shared_ptr<Geom> part2 = a2->getPartList()[0], part3 = a3->getPartList()[0], none;
     auto curves = std::make_shared<FakeGeom>();
     curves->sdim = 1;
     curves->assembly = true;
@@ -433,7 +434,7 @@ protected:
 // counts at its later position.
 TEST_F(GetParts, CopyTheListedPartsAndMapEveryEntity)
 {
-    const auto a = testassembly::twoParts<TestAssembly3>();
+    const auto a = testassembly::twoParts<Geom3Assembly>();
     const auto allOf = [](int n, int value) { return Ints(n, value); };
     const auto joined = [](Ints x, const Ints& y) {
         x.insert(x.end(), y.begin(), y.end());
@@ -469,8 +470,8 @@ TEST_F(GetParts, CopyTheListedPartsAndMapEveryEntity)
         ASSERT_EQ(parts.size(), c.copied.size()) << c.label;
         for (std::size_t j = 0; j < parts.size(); ++j) {
             ASSERT_TRUE(parts[j]) << c.label;
-            EXPECT_NE(parts[j].get(), a->parts[c.copied[j]].get()) << c.label;
-            EXPECT_EQ(parts[j]->getNumDom(), a->parts[c.copied[j]]->getNumDom()) << c.label;
+            EXPECT_NE(parts[j].get(), a->getPartList()[c.copied[j]].get()) << c.label;
+            EXPECT_EQ(parts[j]->getNumDom(), a->getPartList()[c.copied[j]]->getNumDom()) << c.label;
         }
         const auto toPart = out.getVector2Int("entToGeomPart");
         const auto toIndex = out.getVector2Int("entToIndexInPart");

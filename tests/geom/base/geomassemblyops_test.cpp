@@ -34,7 +34,7 @@ using GeomassemblyopsPoint = std::array<double, 3>;
 template <class Assembly>
 class AssemblyOps : public StandInKernelTest {};
 class AssemblyOpsFailures : public StandInKernelTest {};
-using Assemblies = ::testing::Types<TestAssembly2, TestAssembly3>;
+using Assemblies = ::testing::Types<Geom2Assembly, Geom3Assembly>;
 TYPED_TEST_SUITE(AssemblyOps, Assemblies);
 
 const PartTables& geomassemblyopsTablesOf(const Geom& g)
@@ -49,8 +49,8 @@ template <class Assembly>
 std::vector<GeomassemblyopsPoint> vertexCoords(const Assembly& a)
 {
     std::vector<GeomassemblyopsPoint> out;
-    for (const auto& [i, k] : a.ass2partIx[0]) {
-        const auto& c = geomassemblyopsTablesOf(*a.parts.at(i)).vertices.at(k).coord;
+    for (const auto& [i, k] : a.getAss2PartIxRef()[0]) {
+        const auto& c = geomassemblyopsTablesOf(*a.getPartList().at(i)).vertices.at(k).coord;
         out.push_back({c.x(), c.y(), c.z()});
     }
     return out;
@@ -136,7 +136,7 @@ TYPED_TEST(AssemblyOps, CanonizingMapsEveryOldEntityOntoItsNewNumber)
         EXPECT_EQ(m.maps[d][d].getNnz(), static_cast<std::uint64_t>(a->getNumEnt(d))) << "dimension " << d;
     EXPECT_EQ(m.maps[s][s].getM(), 4u);
     EXPECT_EQ(column(m.maps[s][s], 0), std::vector<int>{0});
-    for (const auto& part : a->parts)
+    for (const auto& part : a->getPartList())
         EXPECT_EQ(part->getAssocHistory()->getNParents(), 1);
 }
 
@@ -144,15 +144,15 @@ TYPED_TEST(AssemblyOps, CanonizingMapsEveryOldEntityOntoItsNewNumber)
 // maps are rebuilt.
 TEST_F(AssemblyOpsFailures, CanonizingThatChangesACountIsRefused)
 {
-    const auto a = testassembly::twoParts<TestAssembly2>();
+    const auto a = testassembly::twoParts<Geom2Assembly>();
     tqtolvexgeom::scriptSelfCsg([](Geom& g, vnbase::Prop&) {
         auto& part = dynamic_cast<Tolvex2Part&>(g);
         PartTables disk = tqtolvexgeom::diskTables(vnvec::DVec2(0, 0), 1);
         part.replaceTables(disk, GeomAssoc::createIdentity({2, 2, 1}, false));
     });
-    const auto maps = a->part2assIx;
+    const auto maps = a->getPart2AssIxRef();
     expectFailure(thrownBy([&] { a->canonizeParts(); }), "geomassembly", "TOLVEX_assertion_failure");
-    EXPECT_EQ(a->part2assIx, maps);
+    EXPECT_EQ(a->getPart2AssIxRef(), maps);
 }
 
 // Extraction through the part of the entities, its lists turned into assembly numbers: part 0's
@@ -161,8 +161,8 @@ TYPED_TEST(AssemblyOps, ExtractsEntitiesOfOnePartInAssemblyNumbers)
 {
     constexpr int s = TypeParam::SDIM;
     const auto a = testassembly::twoParts<TypeParam>();
-    const int nV0 = a->parts[0]->getNumVtx(), nE0 = a->parts[0]->getNumEdg();
-    const int nV1 = a->parts[1]->getNumVtx();
+    const int nV0 = a->getPartList()[0]->getNumVtx(), nE0 = a->getPartList()[0]->getNumEdg();
+    const int nV1 = a->getPartList()[1]->getNumVtx();
     const struct {
         int dim;
         std::vector<int> ents;
@@ -300,11 +300,11 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
 {
     constexpr int s = TypeParam::SDIM;
     const auto a = testassembly::twoParts<TypeParam>();
-    const auto oldMaps = a->part2assIx;
-    const auto oldPart0 = a->parts[0];
+    const auto oldMaps = a->getPart2AssIxRef();
+    const auto oldPart0 = a->getPartList()[0];
     const auto object = testassembly::part(farBox(s));
     const int nV0 = oldPart0->getNumVtx(), nE0 = oldPart0->getNumEdg();
-    const int nVo = object->getNumVtx(), nEo = object->getNumEdg(), nV1 = a->parts[1]->getNumVtx();
+    const int nVo = object->getNumVtx(), nEo = object->getNumEdg(), nV1 = a->getPartList()[1]->getNumVtx();
 
     GeomassemblyopsObjects seen;
     std::shared_ptr<Geom> united;
@@ -337,9 +337,9 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     EXPECT_NE(seen[0], oldPart0);
     EXPECT_EQ(seen[1], object);
     EXPECT_EQ(objects, GeomassemblyopsObjects{object});
-    EXPECT_EQ(a->parts[0], oldPart0);
-    EXPECT_EQ(a->part2assIx, oldMaps);
-    EXPECT_EQ(result->parts[0], united);
+    EXPECT_EQ(a->getPartList()[0], oldPart0);
+    EXPECT_EQ(a->getPart2AssIxRef(), oldMaps);
+    EXPECT_EQ(result->getPartList()[0], united);
     EXPECT_EQ(result->getNumVtx(), nV0 + nVo + nV1);
 
     const auto history = result->getAssocHistory();
@@ -362,7 +362,7 @@ TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAnd
 {
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
-    std::shared_ptr<Geom> assembly = testassembly::twoParts<TestAssembly2>();
+    std::shared_ptr<Geom> assembly = testassembly::twoParts<Geom2Assembly>();
     GeomassemblyopsObjects solid{testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, solid, opts, out, run); }), "geom",
                   "TOLVEX_assertion_failure");
@@ -395,7 +395,7 @@ TYPED_TEST(AssemblyOps, SplittingAnEdgeOfOnePartMapsTheOthersOntoThemselves)
     midpoint.resize(s);
     for (const auto& opts : {geomassemblyopsOptions({{"arclenparam", {0.5}}}), geomassemblyopsOptions({{"vtxcoordproj", midpoint}})}) {
         const auto a = testassembly::twoParts<TypeParam>();
-        const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx(), nE = a->getNumEdg();
+        const int nE0 = a->getPartList()[0]->getNumEdg(), nV = a->getNumVtx(), nE = a->getNumEdg();
         const std::vector<GeomassemblyopsPoint> before = vertexCoords(*a);
         vnbase::Prop given = opts;
         a->partitionEdgesAssembly({nE0}, given);
@@ -423,8 +423,8 @@ TYPED_TEST(AssemblyOps, SplittingAnEdgeOfOnePartMapsTheOthersOntoThemselves)
 // points are not read and every edge is split.
 TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnlessParametersAreGiven)
 {
-    const auto a = testassembly::twoParts<TestAssembly3>();
-    const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx();
+    const auto a = testassembly::twoParts<Geom3Assembly>();
+    const int nE0 = a->getPartList()[0]->getNumEdg(), nV = a->getNumVtx();
     const std::vector<int> edges{nE0, nE0 + 1, nE0 + 2};
     vnbase::Prop twoPoints = geomassemblyopsOptions({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}});
     const vnbase::Exception e = thrownBy([&] { a->partitionEdgesAssembly(edges, twoPoints); });
@@ -432,7 +432,7 @@ TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnless
     EXPECT_EQ(e.getParamFirst(0, 0), "Property_name");
     EXPECT_EQ(e.getParamSecond(0, 0), "vtxcoordproj");
     EXPECT_EQ(a->getNumVtx(), nV);
-    EXPECT_EQ(a->parts[1]->getNumVtx(), 8);
+    EXPECT_EQ(a->getPartList()[1]->getNumVtx(), 8);
     EXPECT_FALSE(a->getAssocHistory());
 
     vnbase::Prop both = geomassemblyopsOptions({{"vtxcoordproj", {5.5, 0, 0, 6, 0.5, 0}}, {"arclenparam", {0.5}}});
@@ -446,15 +446,15 @@ TEST_F(AssemblyOpsFailures, SplittingEdgesRefusesAPointCountThatFitsNoCaseUnless
 TYPED_TEST(AssemblyOps, SplittingOneEdgeNumbersTheNewEntitiesBehindAllOthers)
 {
     const auto a = testassembly::twoParts<TypeParam>();
-    const int nE0 = a->parts[0]->getNumEdg(), nV = a->getNumVtx(), nE = a->getNumEdg();
+    const int nE0 = a->getPartList()[0]->getNumEdg(), nV = a->getNumVtx(), nE = a->getNumEdg();
     std::vector<int> vtx, edg;
     a->partitionEdgeFromParamAssembly(nE0 + 1, {0.25, 0.5}, true, vtx, edg);
-    const int nV1 = a->parts[1]->getNumVtx() - 2, nE1 = a->parts[1]->getNumEdg() - 2;
+    const int nV1 = a->getPartList()[1]->getNumVtx() - 2, nE1 = a->getPartList()[1]->getNumEdg() - 2;
     EXPECT_EQ(vtx, (std::vector<int>{nV, nV + 1}));
     EXPECT_EQ(edg, (std::vector<int>{nE0 + 1, nE, nE + 1}));
     EXPECT_EQ(a->getNumVtx(), nV + 2);
-    EXPECT_EQ(a->ass2partIx[0].back(), std::make_pair(1, nV1 + 1));
-    EXPECT_EQ(a->ass2partIx[1].back(), std::make_pair(1, nE1 + 1));
+    EXPECT_EQ(a->getAss2PartIxRef()[0].back(), std::make_pair(1, nV1 + 1));
+    EXPECT_EQ(a->getAss2PartIxRef()[1].back(), std::make_pair(1, nE1 + 1));
     EXPECT_FALSE(a->getAssocHistory());
 }
 

@@ -452,23 +452,10 @@ TEST_F(GeomPartitionTest, CheckIgnoreRefusedBeforeAnyUnion)
               "Property_not_given");
 }
 
-// The test assembly, extracting entities through their part.
-class ExtractingAssembly final : public AssemblyOfParts<Geom2Assembly> {
-public:
-    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
-                                          std::vector<std::vector<int>>& labels) const override
-    {
-        return extractEntitiesAssembly(dim, ents, labels);
-    }
-
-protected:
-    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<ExtractingAssembly>(); }
-};
-
 // Part 0 with domains 1 and 2, part 1 with domain 3.
 std::shared_ptr<Geom> twoPartAssembly()
 {
-    return assemblyOf<ExtractingAssembly>(
+    return assemblyOf<Geom2Assembly>(
         {testassembly::part(testassembly::voidAndTwoDomains(2)), testassembly::part(testassembly::unitBox(2))});
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "fakegeom.h"
-
 #include "geom2assembly.h"
 #include "geom3assembly.h"
 #include "geompart.h"
@@ -11,122 +9,19 @@
 
 #include <cstddef>
 #include <memory>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
-// An assembly of the tests over the 2D or 3D assembly class: the parts, maps, counts, records,
-// checks, boxes, solidity, checksum and transformation are the class's own, the other slots those of Fake. A duplicate is a new assembly
-// of duplicated parts with copied maps and the base state of this one.
-template <class Shell>
-using AssemblyBase = std::conditional_t<std::is_base_of_v<Geom2, Shell>, Fake<Fake2<Shell>>, Fake<Shell>>;
-
-template <class Shell>
-class AssemblyOfParts : public FakeReal<AssemblyBase<Shell>> {
-public:
-    static constexpr int SDIM = std::is_base_of_v<Geom3, Shell> ? 3 : 2;
-    using Shell::ass2partIx;
-    using Shell::nFiniteVoids;
-    using Shell::nFiniteVoidsPart;
-    using Shell::part2assIx;
-    using Shell::parts;
-
-    AssemblyOfParts() { fakeCounts(); }
-    // The explicit-map construction of the class.
-    AssemblyOfParts(int type, typename Shell::Parts& list, typename Shell::PartMaps& maps)
-        : FakeReal<AssemblyBase<Shell>>(type, list, maps)
-    {
-        fakeCounts();
-    }
-
-    // The parts, then initIndexMaps.
-    void setParts(const std::vector<std::shared_ptr<Geom>>& list)
-    {
-        parts.clear();
-        for (const auto& part : list)
-            parts.push_back(std::dynamic_pointer_cast<typename Shell::Parts::value_type::element_type>(part));
-        this->initIndexMaps();
-    }
-
-    void duplicateAssembly(GeomAssembly& target) const override
-    {
-        auto& copy = dynamic_cast<AssemblyOfParts&>(target);
-        copy.parts.clear();
-        for (const auto& part : parts)
-            copy.parts.push_back(
-                std::dynamic_pointer_cast<typename Shell::Parts::value_type::element_type>(part->duplicate()));
-        copy.ass2partIx = ass2partIx;
-        copy.part2assIx = part2assIx;
-        copy.nFiniteVoidsPart = nFiniteVoidsPart;
-        copy.nFiniteVoids = nFiniteVoids;
-    }
-
-    int getNumEnt(int d) const override { return Shell::getNumEnt(d); }
-    int getNumVtx() const override { return Shell::getNumVtx(); }
-    int getNumEdg() const override { return Shell::getNumEdg(); }
-    int getNumDom() const override { return Shell::getNumDom(); }
-    int getNumFiniteVoids() const override { return Shell::getNumFiniteVoids(); }
-    void getSubMinMaxCoord(int dom, Array<double, 2>& lo, Array<double, 2>& hi, GeomMesh::BoxType type) const override
-    {
-        Shell::getSubMinMaxCoord(dom, lo, hi, type);
-    }
-    void checkValidityImpl(double tol) const override { Shell::checkValidityImpl(tol); }
-    bool isSolid() const override { return Shell::isSolid(); }
-    int getNumFreeIsolEnt(int d) const override { return Shell::getNumFreeIsolEnt(d); }
-    std::shared_ptr<vngeom::Box> makeBox(GeomMesh::BoxType type) const override { return Shell::makeBox(type); }
-    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override
-    {
-        Shell::transform(t, opts, out);
-    }
-    std::shared_ptr<Geom> duplicate() const override
-    {
-        auto copy = fresh();
-        this->duplicateGeom(*copy);
-        duplicateAssembly(*copy);
-        return copy;
-    }
-
-protected:
-    // A new assembly of the most derived class, without parts.
-    virtual std::shared_ptr<AssemblyOfParts> fresh() const = 0;
-
-private:
-    void fakeCounts()
-    {
-        this->sdim = SDIM;
-        this->numEnt = this->freeIsol = std::vector<int>(SDIM + 1, 0);
-    }
-};
-
-class TestAssembly2 final : public AssemblyOfParts<Geom2Assembly> {
-public:
-    using AssemblyOfParts::AssemblyOfParts;
-
-protected:
-    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly2>(); }
-};
-
-class TestAssembly3 final : public Fake3<AssemblyOfParts<Geom3Assembly>> {
-public:
-    using Fake3::Fake3;
-    int getNumFac() const override { return Geom3Assembly::getNumFac(); }
-    std::shared_ptr<GeomSurf> getFacMfd(int) const override { return nullptr; }
-    double edgeMaxFaceAngleSingle(int, int, int, int, bool, vngeom::Direction,
-                                  const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>&) const override
-    {
-        return 0;
-    }
-
-protected:
-    std::shared_ptr<AssemblyOfParts> fresh() const override { return std::make_shared<TestAssembly3>(); }
-};
-
-// A new assembly of the class on the parts, its maps built.
+// A new assembly of the class on the parts (initFromParts with the type -1, no labeled voids,
+// the tolerances 1e-6 and 1e-10), its maps built.
 template <class Assembly>
-std::shared_ptr<Assembly> assemblyOf(std::vector<std::shared_ptr<Geom>> parts)
+std::shared_ptr<Assembly> assemblyOf(const std::vector<std::shared_ptr<Geom>>& list)
 {
     auto assembly = std::make_shared<Assembly>();
-    assembly->setParts(std::move(parts));
+    typename Assembly::Parts parts;
+    for (const auto& part : list)
+        parts.push_back(Assembly::narrowPart(part));
+    assembly->initFromParts(-1, false, 1e-6, 1e-10, parts);
     return assembly;
 }
 

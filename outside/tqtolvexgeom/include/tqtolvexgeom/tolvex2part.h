@@ -42,9 +42,10 @@ public:
                                                   std::vector<std::vector<int>>& domMaps) const override;
     // Nothing to do: the curves stay as they are when an edge is reversed.
     void regenerateMfds() override {}
-    // "Unsupported_operation_on_this_type_of_object".
-    void getSubReps(const std::vector<int>& ents, std::shared_ptr<Geom2>& sub, std::vector<int>& first,
-                    std::vector<int>& second) const override;
+    // The extraction of the domains (extractEntities of dimension 2): sub the new part, edges
+    // and vtxs the part's numbers of its edges and vertices.
+    void getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom2>& sub, std::vector<int>& edges,
+                    std::vector<int>& vtxs) const override;
     // Replaces the tables by the faces of source in the work plane of opts (getWorkPlane, framed
     // by interpretWorkPlane with 1e-10): vertex v at ((p - P0) . e1, (p - P0) . e2), edge e the
     // line between its mapped ends, face f domain f + 1 on the down side of the edges it passes
