@@ -8,6 +8,7 @@
 #include "vnhashmap.h"
 
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -296,6 +297,19 @@ public:
                              const std::vector<std::vector<int>>& refIds,
                              const std::vector<std::vector<int>>& refBaseIds, bool byOrdinal);
 
+    // Copies i = 0 .. f - 1 of input p are arrayIds[p * f + i] (f = arrayIds.size() /
+    // inputIds.size()), all with the input's counts, copy 0 with keep info 0 and the others 2. A
+    // copy of a cell cells[i] >= 0 follows the copies in that cell of the earlier array
+    // (refArrayIds, refInputIds) of the input's relatives; a copy left a root, or whose last
+    // parent starts with the first number of arrayIds[0], then receives the input as last
+    // parent by the first copy's one-entry history. Then the reference
+    // copies not reused at their position are detached from their last parents. Parallel:
+    // arrayIds, geoms; cells has an entry per copy position; a cell must name a reference copy.
+    void addArrayAssoc(const std::vector<std::vector<int>>& arrayIds, const std::vector<std::vector<int>>& inputIds,
+                       const std::vector<std::vector<int>>& refArrayIds,
+                       const std::vector<std::vector<int>>& refInputIds, const std::vector<int>& cells,
+                       const std::vector<std::shared_ptr<Geom>>& geoms);
+
     // maps[d], d = 0 .. A's space dimension D: per entity of A the matching entity of B or -1;
     // at D per domain number k = -finite voids .. count (at position voids + k) a domain number
     // of B. Without a graph association: by index when an ID is empty, otherwise nothing but the
@@ -380,6 +394,12 @@ private:
     // Appends the object's maps from the common ancestors it reaches, composed once per query
     // and cached in its ancestorMaps.
     void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
+    // The f copies of one input of addArrayAssoc from arrayIds[first] on, with the input's pairs.
+    void addArrayCopies(const std::vector<std::vector<int>>& arrayIds, std::size_t first, std::size_t f,
+                        const std::vector<int>& inputId, const std::vector<std::vector<int>>& refArrayIds,
+                        std::size_t nRefInputs, const std::vector<int>& cells,
+                        const std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>& pairs,
+                        const std::shared_ptr<Geom>& firstCopy);
     // A placeholder root (present, without parents or history) gets the parents and the shared
     // history; nothing is recorded.
     void setRootParents(const std::vector<int>& id, const std::shared_ptr<AssocHistory>& history,

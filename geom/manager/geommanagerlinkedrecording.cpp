@@ -270,3 +270,64 @@ void GeomManager::setRootParents(const std::vector<int>& id, const std::shared_p
     object.parents = parentIds;
     object.history = history;
 }
+
+void GeomManager::addArrayAssoc(const std::vector<std::vector<int>>& arrayIds,
+                                const std::vector<std::vector<int>>& inputIds,
+                                const std::vector<std::vector<int>>& refArrayIds,
+                                const std::vector<std::vector<int>>& refInputIds, const std::vector<int>& cells,
+                                const std::vector<std::shared_ptr<Geom>>& geoms)
+{
+    const std::size_t f = inputIds.empty() ? 0 : arrayIds.size() / inputIds.size();
+    if (f >= 1) {
+        geommanagerRequireParallel({arrayIds.size(), geoms.size()}, __LINE__);
+        geommanager_detail::require(cells.size() >= f && !arrayIds.front().empty(), __LINE__);
+        RawEntityMaps raw;
+        getRawEntityMap2(inputIds, refInputIds, raw, false);
+        for (std::size_t p = 0; p < inputIds.size(); ++p)
+            addArrayCopies(arrayIds, p * f, f, inputIds[p], refArrayIds, refInputIds.size(), cells, raw[p], geoms[p * f]);
+    }
+    advanceVisitStamp(3);
+    for (std::size_t i = 0; i < refArrayIds.size(); ++i)
+        if (i >= arrayIds.size() || arrayIds[i] != refArrayIds[i])
+            detachLastParent(refArrayIds[i]);
+}
+
+void GeomManager::addArrayCopies(const std::vector<std::vector<int>>& arrayIds, std::size_t first, std::size_t f,
+                                 const std::vector<int>& inputId, const std::vector<std::vector<int>>& refArrayIds,
+                                 std::size_t nRefInputs, const std::vector<int>& cells,
+                                 const std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>& pairs,
+                                 const std::shared_ptr<Geom>& firstCopy)
+{
+    const std::vector<int> counts = getAssocObject(inputId).nEntities;
+    geommanager_detail::require(firstCopy != nullptr, __LINE__);
+    const std::shared_ptr<AssocHistory> copyHistory = firstCopy->getAssocHistory();
+    geommanager_detail::require(copyHistory && copyHistory->getNParents() == 1, __LINE__);
+    const std::shared_ptr<vngeom::GeomAssoc>& fromInput = copyHistory->getParentMap(0);
+    std::vector<std::shared_ptr<vngeom::GeomAssoc>> maps;
+    for (const auto& pair : pairs)
+        maps.push_back(pair.second);
+    const auto history = std::make_shared<AssocHistory>(maps);
+    const std::size_t g = nRefInputs == 0 ? 0 : refArrayIds.size() / nRefInputs;
+    int received = 0;
+    for (std::size_t i = 0; i < f; ++i) {
+        const std::vector<int>& copyId = arrayIds[first + i];
+        const int keepInfo = i == 0 ? 0 : 2;
+        if (cells[i] < 0) {
+            addAssocObject(copyId, nullptr, {}, keepInfo, counts);
+        } else {
+            GeomManagerIds parents;
+            for (const auto& pair : pairs) {
+                const std::size_t at = static_cast<std::size_t>(cells[i]) + static_cast<std::size_t>(pair.first) * g;
+                geommanager_detail::require(at < refArrayIds.size(), __LINE__);
+                parents.push_back(refArrayIds[at]);
+            }
+            addAssocObject(copyId, history, parents, keepInfo, counts);
+        }
+        const GeomManagerIds& parents = getAssocObject(copyId).parents;
+        if (parents.empty() || (!parents.back().empty() && parents.back().front() == arrayIds.front().front())) {
+            addParent(copyId, inputId, fromInput);
+            ++received;
+        }
+    }
+    addRefs(inputId, received);
+}

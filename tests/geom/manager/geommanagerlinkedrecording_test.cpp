@@ -235,4 +235,70 @@ TEST_F(GeomManagerExtrusion, EqualListsAndShortIdsChangeNothing)
     EXPECT_EQ(present(manager), before);
 }
 
+class GeomManagerArrays : public GeomManagerLinkedRecording {
+protected:
+    // Inputs [1], [2], [3] as roots.
+    void SetUp() override
+    {
+        GeomManagerLinkedRecording::SetUp();
+        for (int k = 1; k <= 3; ++k)
+            addSquare(manager, {k}, {});
+    }
+    // Copies of the three inputs, two each, under [first, 0, 0 .. 5]; the first copy of each
+    // input carries the copy history given.
+    Ids addArray(int first, const Ids& refArrayIds, const std::vector<int>& cells,
+                 const std::shared_ptr<AssocHistory>& copyHistory)
+    {
+        Ids ids;
+        std::vector<std::shared_ptr<Geom>> geoms;
+        for (int k = 0; k < 6; ++k) {
+            ids.push_back({first, 0, k});
+            geoms.push_back(square(k % 2 == 0 ? copyHistory : nullptr));
+        }
+        manager.addArrayAssoc(ids, inputs, refArrayIds, refArrayIds.empty() ? Ids{} : inputs, cells, geoms);
+        return ids;
+    }
+    std::shared_ptr<AssocHistory> identityCopy() const
+    {
+        return std::make_shared<AssocHistory>(managertesting::squareIdentity());
+    }
+
+    const Ids inputs{{1}, {2}, {3}};
+};
+
+TEST_F(GeomManagerArrays, CopiesFollowTheirInputAndTheReferenceCopiesOfTheirCell)
+{
+    const Ids first = addArray(10, {}, {-1, -1}, identityCopy());
+    for (std::size_t k = 0; k < first.size(); ++k) {
+        EXPECT_EQ(object(first[k]).parents, Ids{inputs[k / 2]}) << k;
+        EXPECT_EQ(object(first[k]).keepInfo, k % 2 == 0 ? 0 : 2) << k;
+        EXPECT_EQ(object(first[k]).nEntities, (std::vector<int>{4, 4, 1})) << k;
+    }
+    for (const auto& input : inputs)
+        EXPECT_EQ(object(input).refCount, 3) << "one reference per copy that received it";
+
+    // Copy 0 follows cell 0 of the first array; copy 1 follows none and receives its input.
+    const Ids second = addArray(20, first, {0, -1}, identityCopy());
+    for (std::size_t p = 0; p < inputs.size(); ++p) {
+        EXPECT_EQ(object(second[2 * p]).parents, Ids{first[2 * p]}) << p;
+        EXPECT_EQ(object(second[2 * p + 1]).parents, Ids{inputs[p]}) << p;
+        EXPECT_TRUE(object(first[2 * p]).parents.empty()) << "the reference copies' inputs are detached";
+        EXPECT_EQ(object(inputs[p]).refCount, 2) << p;
+    }
+}
+
+TEST_F(GeomManagerArrays, ArraysWithoutCopiesOrWithAMisreadCopyHistory)
+{
+    const Ids first = addArray(10, {}, {-1, -1}, identityCopy());
+    const auto twoEntries = std::make_shared<AssocHistory>(std::vector<std::shared_ptr<vngeom::GeomAssoc>>{
+        managertesting::squareIdentity(), managertesting::squareIdentity()});
+    EXPECT_EQ(failure([&] { addArray(20, {}, {-1, -1}, twoEntries); }), "TOLVEX_assertion_failure");
+    EXPECT_FALSE(manager.hasAssoc({20, 0, 0}));
+
+    manager.addArrayAssoc({{30, 0, 0}, {30, 0, 1}}, inputs, first, inputs, {0}, {square(nullptr), square(nullptr)});
+    EXPECT_FALSE(manager.hasAssoc({30, 0, 0})) << "fewer array IDs than inputs make no copy";
+    for (const auto& id : first)
+        EXPECT_TRUE(object(id).parents.empty()) << id[2];
+}
+
 }  // namespace
