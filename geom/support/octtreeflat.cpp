@@ -76,14 +76,23 @@ SegmentBox::SegmentBox(const OctTree::LocalSegment& s)
 
 FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
 {
+    triangles.resize(tree.triangles.size());
+    std::vector<TriangleBox> boxes(tree.triangles.size());
+    for (std::size_t slot = 0; slot < triangles.size(); ++slot) {
+        const OctTree::Triangle& t = tree.triangles[slot];
+        FlatTriangle& flat = triangles[slot];
+        for (int c = 0; c < 3; ++c) flat.corners[c] = tree.localPoints[t.nodes[c]];
+        flat.normal = t.normal;
+        boxes[slot] = boxOf(flat);
+    }
     std::vector<const OctTree::SubOct*> order{&tree.root};
     cells.push_back({tree.root.center, tree.root.r2});
     for (std::size_t i = 0; i < order.size(); ++i) {
         const OctTree::SubOct& cell = *order[i];
         if (cell.isLeaf()) {
-            cells[i].first = static_cast<int>(slots.size());
-            slots.insert(slots.end(), cell.tris.begin(), cell.tris.end());
-            cells[i].last = static_cast<int>(slots.size());
+            cells[i].first = static_cast<int>(entries.size());
+            for (int slot : cell.tris) entries.push_back({boxes[slot], slot});
+            cells[i].last = static_cast<int>(entries.size());
             continue;
         }
         cells[i].children = static_cast<int>(cells.size());
@@ -92,15 +101,6 @@ FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
             cells.push_back({child.center, child.r2});
         }
         regular = regular && placedAsSplit(cell.children);
-    }
-    triangles.resize(tree.triangles.size());
-    boxes.resize(tree.triangles.size());
-    for (std::size_t slot = 0; slot < triangles.size(); ++slot) {
-        const OctTree::Triangle& t = tree.triangles[slot];
-        FlatTriangle& flat = triangles[slot];
-        for (int c = 0; c < 3; ++c) flat.corners[c] = tree.localPoints[t.nodes[c]];
-        flat.normal = t.normal;
-        boxes[slot] = boxOf(flat);
     }
 }
 

@@ -12,7 +12,7 @@
 namespace octtree_detail {
 
 // One cell of the flat copy: its sphere, its eight children from index children on (none when 0,
-// the root's index), and its triangles at [first, last) of the slot list.
+// the root's index), and its triangles at [first, last) of the entries.
 struct FlatCell {
     vnvec::DVec3 center;
     double r2 = 0;
@@ -31,6 +31,12 @@ struct FlatTriangle {
 // segment meets the triangle only where its box comes within a crossing's tolerances.
 struct TriangleBox {
     float lo[3], hi[3];
+};
+
+// A slot of a leaf's list beside its triangle's box, so that a walk reads a leaf's boxes in one run.
+struct LeafEntry {
+    TriangleBox box;
+    int slot = 0;
 };
 
 // max(x, 0) without a branch.
@@ -80,9 +86,10 @@ private:
 };
 
 // The cells of a tree in breadth-first order, the siblings side by side, with the leaves' lists
-// in one run each and the triangles' corners and boxes by slot: what the crossing walks read, in
-// one block each instead of scattered. regular: the children of every cell lie at their first's
-// and last's coordinates on each axis and share one squared radius, as splits place them.
+// and their triangles' boxes in one run each and the triangles' corners by slot: what the crossing
+// walks read, in one block each instead of scattered. regular: the children of every cell lie at
+// their first's and last's coordinates on each axis and share one squared radius, as splits place
+// them.
 struct FlatCells {
     explicit FlatCells(const OctTree& tree);
 
@@ -90,17 +97,16 @@ struct FlatCells {
     {
         return cell.children == 0 ? std::span<const FlatCell>() : std::span<const FlatCell>(&cells[cell.children], 8);
     }
-    std::span<const int> slotsOf(const FlatCell& cell) const
+    std::span<const LeafEntry> entriesOf(const FlatCell& cell) const
     {
-        return {slots.data() + cell.first, static_cast<std::size_t>(cell.last - cell.first)};
+        return {entries.data() + cell.first, static_cast<std::size_t>(cell.last - cell.first)};
     }
 
     std::uint64_t changes;
     bool regular = true;
     std::vector<FlatCell> cells;
-    std::vector<int> slots;
+    std::vector<LeafEntry> entries;
     std::vector<FlatTriangle> triangles;
-    std::vector<TriangleBox> boxes;
 };
 
 }  // namespace octtree_detail

@@ -99,7 +99,12 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
 {
     using octtree_detail::FlatCell;
     const auto fetch = [&](const FlatCell& leaf) {
-        for (int slot : flat.slotsOf(leaf)) __builtin_prefetch(&flat.boxes[slot]);
+        // Every cache line of the leaf's entries.
+        const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
+        const char* const first = reinterpret_cast<const char*>(entries.data());
+        const std::size_t bytes = entries.size_bytes();
+        for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+        if (bytes != 0) __builtin_prefetch(first + bytes - 1);
     };
     const octtree_detail::SegmentBox box(query);
     const auto near = [&](std::span<const FlatCell> children) {
@@ -112,14 +117,14 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
             // The leaf's triangles first marked and boxed without a branch on either, in batches.
             constexpr int BATCH = 32;
             int fresh[BATCH];
-            const std::span<const int> slots = flat.slotsOf(leaf);
-            for (std::size_t from = 0; from < slots.size(); from += BATCH) {
-                const std::size_t to = std::min(slots.size(), from + BATCH);
+            const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
+            for (std::size_t from = 0; from < entries.size(); from += BATCH) {
+                const std::size_t to = std::min(entries.size(), from + BATCH);
                 int n = 0;
                 for (std::size_t k = from; k < to; ++k) {
-                    const int slot = slots[k];
-                    fresh[n] = slot;
-                    n += static_cast<int>(!marks.testAndSet(slot)) & static_cast<int>(!box.misses(flat.boxes[slot]));
+                    const octtree_detail::LeafEntry& entry = entries[k];
+                    fresh[n] = entry.slot;
+                    n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box));
                 }
                 for (int k = 0; k < n; ++k) {
                     const octtree_detail::FlatTriangle& t = flat.triangles[fresh[k]];
