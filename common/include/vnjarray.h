@@ -13,6 +13,7 @@
 #include <climits>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vnbase::jniarray {
@@ -184,17 +185,22 @@ jdoubleArray valuesToJava(JNIEnv* env, const A& a)
 
 namespace vnbase::jniarray {
 
-// Calls visit(i, element) for each element of a Java array of handles, releasing each local
-// reference; a null element fails with "JNI_exception".
+// Calls visit(i, element) for each of the first n elements of a Java array of handles, or for
+// every element, releasing each local reference; a null element fails with "JNI_exception".
 template <typename Visit>
-void forEachHandle(JNIEnv* env, jobjectArray handles, int nullLine, Visit&& visit)
+void forEachHandle(JNIEnv* env, jobjectArray handles, jsize n, int nullLine, Visit&& visit)
 {
-    const jsize n = env->GetArrayLength(handles);
     for (jsize i = 0; i < n; ++i) {
         LocalRefGuard element(env, env->GetObjectArrayElement(handles, i));
         if (!element.ref) throw Exception("vnjarray", nullLine, JNI_exception);
         visit(i, element.ref);
     }
+}
+
+template <typename Visit>
+void forEachHandle(JNIEnv* env, jobjectArray handles, int nullLine, Visit&& visit)
+{
+    forEachHandle(env, handles, env->GetArrayLength(handles), nullLine, std::forward<Visit>(visit));
 }
 
 }  // namespace vnbase::jniarray
@@ -224,4 +230,19 @@ void toJavaExisting(JNIEnv* env, const std::vector<std::shared_ptr<T>>& pointers
     vnbase::jniarray::forEachHandle(env, handles, 583, [&](jsize i, jobject handle) {
         vnbase::repoint(env, handle, pointers[static_cast<std::size_t>(i)]);
     });
+}
+
+// Gives the first elements of an array of fresh handles new workspaces sharing the pointers, in
+// order; later elements stay untouched. An array shorter than the pointers fails with
+// "JNI_exception" before anything changes; a handle refused as setWsPtr refuses it, the handles
+// before it filled.
+template <typename T>
+void fillJavaHandles(JNIEnv* env, const std::vector<std::shared_ptr<T>>& pointers, jobjectArray& handles)
+{
+    if (static_cast<std::size_t>(vnbase::jniarray::lengthOf(env, handles)) < pointers.size())
+        throw vnbase::Exception("vnjarray", __LINE__, vnbase::JNI_exception);
+    vnbase::jniarray::forEachHandle(env, handles, static_cast<jsize>(pointers.size()), __LINE__,
+                                    [&](jsize i, jobject handle) {
+                                        vnbase::storeNewWorkspace(env, handle, pointers[static_cast<std::size_t>(i)]);
+                                    });
 }

@@ -93,3 +93,8 @@ jobject toJavaNew(JNIEnv* env, const std::shared_ptr<vndatacarrier::RenderDraw3D
     if (!p) return nullptr;
     return newWrapper(env, renderDraw3DFactory, p);
 }
+
+jobjectArray toJavaNew(JNIEnv* env, const std::vector<std::shared_ptr<Geom>>& geoms)
+{
+    return vnbase::jniarray::newJava<jobjectArray>(env, geoms);
+}

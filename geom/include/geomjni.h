@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 class Geom;
 class Geom2;
@@ -34,6 +35,8 @@ TQGEOM_API jobject toJavaNew(JNIEnv* env, const std::shared_ptr<Geom3>& p);
 TQGEOM_API jobject toJavaNew(JNIEnv* env, const std::shared_ptr<const Geom2>& p);
 TQGEOM_API jobject toJavaNew(JNIEnv* env, const std::shared_ptr<const Geom3>& p);
 TQGEOM_API jobject toJavaNew(JNIEnv* env, const std::shared_ptr<vndatacarrier::RenderDraw3D>& p);
+// A new Java Geom[] of one wrapper per geometry, in order.
+TQGEOM_API jobjectArray toJavaNew(JNIEnv* env, const std::vector<std::shared_ptr<Geom>>& geoms);
 
 namespace vnbase::jniarray {
 

@@ -3,6 +3,7 @@
 #include "tablerecords2.h"
 
 #include "exception.h"
+#include "stubkit/recorder.h"
 
 #include <utility>
 
@@ -81,4 +82,16 @@ std::shared_ptr<Geom> Tolvex2Part::extractEntitiesExplicit(const std::vector<std
 void Tolvex2Part::splitInto(const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&)
 {
     tolvex2partRefuse(__LINE__);
+}
+
+void Tolvex2Part::splitToPrim(vnbase::Prop&, vnbase::Prop&, std::vector<std::shared_ptr<Geom>>& geoms) const
+{
+    tqstub::record("Tolvex2Part::splitToPrim", geoms);
+}
+
+std::shared_ptr<Tolvex2Part> tolvex2part_cast(const std::shared_ptr<Geom>& geom)
+{
+    auto part = std::dynamic_pointer_cast<Tolvex2Part>(geom);
+    if (!part) throw vnbase::Exception("tolvex2part", __LINE__, "Internal_geometry_error", "Tolvex2Part object expected");
+    return part;
 }

@@ -193,3 +193,10 @@ double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vn
     angleSingleCalls_.fetch_add(1);
     return faceAngle(e1, f1, f2);
 }
+
+std::shared_ptr<Tolvex3Part> tolvex3part_cast(const std::shared_ptr<Geom>& geom)
+{
+    auto part = std::dynamic_pointer_cast<Tolvex3Part>(geom);
+    if (!part) throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Tolvex3Part object expected");
+    return part;
+}

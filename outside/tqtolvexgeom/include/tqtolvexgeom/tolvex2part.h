@@ -65,6 +65,10 @@ public:
     // Does nothing: the records exist with the part.
     void prepareEntityRecords() const override {}
     void geom2PartReserved7() const override {}
+    // Records its call with the list and writes nothing.
+    void splitToPrim(vnbase::Prop& options, vnbase::Prop& output, std::vector<std::shared_ptr<Geom>>& geoms) const;
+    // The number of edges.
+    int getNumPrimEnt() const { return getNumEdg(); }
 
 protected:
     // New records over the tables.
@@ -74,3 +78,7 @@ private:
     std::vector<std::shared_ptr<Geom2Vtx>> vertices_;
     std::vector<std::shared_ptr<Geom2Edg>> edges_;
 };
+
+// The same object as a Tolvex2Part; any other object, or none, fails with
+// "Internal_geometry_error" and the detail "Tolvex2Part object expected".
+TQTOLVEXGEOM_API std::shared_ptr<Tolvex2Part> tolvex2part_cast(const std::shared_ptr<Geom>& geom);

@@ -77,3 +77,7 @@ private:
     std::vector<std::unique_ptr<Geom3Fac>> faces_;
     mutable std::atomic<int> angleSingleCalls_{0};
 };
+
+// The same object as a Tolvex3Part; any other object, or none, fails with
+// "Internal_geometry_error" and the detail "Tolvex3Part object expected".
+TQTOLVEXGEOM_API std::shared_ptr<Tolvex3Part> tolvex3part_cast(const std::shared_ptr<Geom>& geom);

@@ -23,4 +23,40 @@ public class Geom {
     public CPointer getCPointer() {
         return handle;
     }
+
+    // Creation, combination and structure.
+    public static native void createGeom(CPointer result);
+
+    public static native void duplicate(CPointer geom, CPointer result);
+
+    public static native void duplicateVirtual(CPointer geom, CPointer result);
+
+    public static native void comp(CPointer result, CPointer[] geoms, int sdim, CPointer options, CPointer output,
+            Object runnable, CPointer run);
+
+    public static native void convertUnion(CPointer result, int target, CPointer[] geoms, int sdim, CPointer options,
+            CPointer output, Object runnable, CPointer run);
+
+    public static native void group(CPointer result, CPointer[] geoms, int sdim, CPointer options, CPointer output,
+            Object runnable, CPointer run);
+
+    public static native void getParts(CPointer geom, CPointer[] parts, CPointer options, CPointer output);
+
+    public static native void coerce(CPointer geom, int target, CPointer options, CPointer output);
+
+    public static native void del(CPointer geom, CPointer options, CPointer output);
+
+    public static native void canonize(CPointer geom, CPointer options);
+
+    public static native void selfUnion(CPointer geom, CPointer options);
+
+    public static native void setUseSurfaceNormal(CPointer geom, boolean use);
+
+    public static native void orientBnd(CPointer geom, CPointer options);
+
+    public static native void swapBndOrient(CPointer geom);
+
+    public static native Geom[] split(CPointer geom, CPointer options, CPointer output);
+
+    public static native void splitToPrim(CPointer geom, CPointer[] geoms, CPointer options, CPointer output);
 }

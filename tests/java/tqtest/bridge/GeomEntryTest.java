@@ -1,0 +1,208 @@
+package tqtest.bridge;
+
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+import static tqtest.bridge.GeomFixture.BLOCK;
+import static tqtest.bridge.GeomFixture.EMPTY;
+import static tqtest.bridge.GeomFixture.POINT;
+import static tqtest.bridge.GeomFixture.SQUARE;
+import static tqtest.bridge.GeomFixture.TWO_SQUARES;
+
+import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.geom.Geom;
+import com.tolvex.nativejni.teststub.StubLog;
+import com.tolvex.nativejni.util.Prop;
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.CsvSource;
+
+/** The geometry entry frame and the Geom entries of creation, combination and structure. */
+class GeomEntryTest extends NativeLayerTest {
+    private static final String SPLIT_TO_PRIM = "Tolvex2Part::splitToPrim";
+    private final List<CPointer> geometries = new ArrayList<>();
+    private final List<CPointer> props = new ArrayList<>();
+
+    @BeforeEach
+    @AfterEach
+    void clearLog() {
+        StubLog.clear();
+    }
+
+    @AfterEach
+    void freeHandles() {
+        geometries.forEach(GeomFixture::cleanup);
+        props.forEach(Prop::cleanupProp);
+    }
+
+    private CPointer kept(CPointer handle) {
+        geometries.add(handle);
+        return handle;
+    }
+
+    private CPointer geometry(int kind) {
+        CPointer handle = kept(new CPointer());
+        GeomFixture.newGeometry(handle, kind);
+        return handle;
+    }
+
+    private CPointer fresh() {
+        return kept(new CPointer());
+    }
+
+    private CPointer prop() {
+        CPointer handle = new CPointer();
+        Prop.constructProp(handle);
+        props.add(handle);
+        return handle;
+    }
+
+    private static List<String> lines() {
+        return Arrays.asList(StubLog.calls());
+    }
+
+    private void splitToPrim(CPointer geom, CPointer[] list) {
+        Geom.splitToPrim(geom, list, prop(), prop());
+    }
+
+    // The frame.
+
+    @Test
+    void aRequiredHandleWithoutWorkspaceIsRefusedBeforeTheOperation() {
+        assertFails("Internal_error_JNI", "vnjutil", null, "", () -> splitToPrim(new CPointer(), null));
+        CPointer square = geometry(SQUARE);
+        assertFails("Internal_error_JNI", "vnjutil", null, "",
+                () -> Geom.splitToPrim(square, null, new CPointer(), prop()));
+        assertEquals(List.of(), lines());
+    }
+
+    @Test
+    void anEmptyHolderIsRefusedAsHandleAndAsListElement() {
+        CPointer empty = geometry(EMPTY);
+        assertFails("Internal_error_JNI", "Geom", null, "", () -> splitToPrim(empty, null));
+        assertFails("Internal_error_JNI", "Geom", null, "", () -> Geom.duplicate(empty, fresh()));
+        assertFails("Internal_error_JNI", "Geom", null, "", () -> Geom.swapBndOrient(empty));
+        CPointer square = geometry(SQUARE);
+        assertFails("Internal_error_JNI", "Geom", null, "",
+                () -> splitToPrim(square, new CPointer[] {geometry(POINT), empty}));
+        assertEquals(List.of(), lines());
+    }
+
+    @Test
+    void theListReachesTheOperationInOrderAndANullListIsEmpty() {
+        CPointer square = geometry(SQUARE);
+        CPointer a = geometry(POINT);
+        CPointer b = geometry(BLOCK);
+        splitToPrim(square, new CPointer[] {a, b, a});
+        splitToPrim(square, null);
+        splitToPrim(square, new CPointer[0]);
+        String ta = GeomFixture.token(a);
+        String tb = GeomFixture.token(b);
+        assertEquals(List.of(SPLIT_TO_PRIM + "([3: " + ta + " " + tb + " " + ta + "])", SPLIT_TO_PRIM + "([0:])",
+                SPLIT_TO_PRIM + "([0:])"), lines());
+    }
+
+    @Test
+    void aNullListElementFailsWithoutAJavaExceptionOfItsOwn() {
+        CPointer square = geometry(SQUARE);
+        assertFails("JNI_exception", "vnjarray", null, "", () -> splitToPrim(square, new CPointer[] {geometry(POINT), null}));
+        assertEquals(List.of(), lines());
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @CsvSource({"bad_alloc, Out_of_memory_geometry_processing, Geom, ''",
+            "std, Internal_error_geometry_processing, Geom, " + SPLIT_TO_PRIM,
+            "other, Internal_error_geometry_processing, Geom, ''"})
+    void failuresOfTheOperationBecomeTheKeysOfTheArea(String kind, String key, String file, String detail) {
+        CPointer square = geometry(SQUARE);
+        StubLog.failOn(SPLIT_TO_PRIM, kind);
+        assertFails(key, file, null, detail, () -> splitToPrim(square, null));
+    }
+
+    @Test
+    void aKernelFailurePassesUnchanged() {
+        CPointer square = geometry(SQUARE);
+        StubLog.failOn(SPLIT_TO_PRIM, "vnbase");
+        assertStubFailure(SPLIT_TO_PRIM, () -> splitToPrim(square, null));
+        assertFails("Internal_geometry_error", "tolvex2part", null, "Tolvex2Part object expected",
+                () -> splitToPrim(geometry(BLOCK), null));
+    }
+
+    @Test
+    void aResultHandleThatHoldsAWorkspaceKeepsItAfterTheOperation() {
+        CPointer square = geometry(SQUARE);
+        CPointer held = geometry(POINT);
+        long peer = held.peer;
+        String token = GeomFixture.token(held);
+        long squareShares = GeomFixture.useCount(square);
+        assertFails("Internal_error_JNI", "vnjutil", null, "", () -> Geom.duplicate(square, held));
+        assertFails("Internal_error_JNI", "vnjutil", null, "", () -> Geom.createGeom(held));
+        assertEquals(peer, held.peer);
+        assertEquals(token, GeomFixture.token(held));
+        assertArrayEquals(new int[] {0, 1, 0, 1}, GeomFixture.counts(held));
+        assertEquals(squareShares, GeomFixture.useCount(square));
+    }
+
+    // Creation and structure.
+
+    @Test
+    void createGeomGivesAnEmptyHolder() {
+        CPointer result = fresh();
+        Geom.createGeom(result);
+        assertNotEquals(0, result.peer);
+        assertTrue(GeomFixture.holdsEmpty(result));
+    }
+
+    @Test
+    void duplicateGivesASecondObjectWithTheSameCounts() {
+        CPointer row = geometry(TWO_SQUARES);
+        CPointer copy = fresh();
+        Geom.duplicate(row, copy);
+        assertArrayEquals(new int[] {2, 6, 7, 2}, GeomFixture.counts(copy));
+        assertNotEquals(GeomFixture.token(row), GeomFixture.token(copy));
+    }
+
+    @Test
+    void duplicateVirtualOfARealPartIsRefusedAndLeavesTheResultFresh() {
+        CPointer result = fresh();
+        assertEquals("Unsupported_operation_on_this_type_of_object",
+                failure(() -> Geom.duplicateVirtual(geometry(SQUARE), result)).message);
+        assertEquals(0, result.peer);
+    }
+
+    @Test
+    void orientationEntriesDoNothingOnAPointObject() {
+        CPointer point = geometry(POINT);
+        Geom.orientBnd(point, prop());
+        Geom.swapBndOrient(point);
+        assertArrayEquals(new int[] {0, 1, 0, 1}, GeomFixture.counts(point));
+    }
+
+    @Test
+    void swapBndOrientKeepsTheCountsOfASquare() {
+        CPointer square = geometry(SQUARE);
+        Geom.swapBndOrient(square);
+        Geom.orientBnd(square, prop());
+        assertArrayEquals(new int[] {2, 4, 4, 1}, GeomFixture.counts(square));
+    }
+
+    // The stand-in kernel has no intersection or splitting of its parts: the refusals pass, and the
+    // result handles stay fresh.
+    @Test
+    void kernelRefusalsOfCombinationsAndSplitPassUnchanged() {
+        CPointer[] squares = {geometry(SQUARE), geometry(SQUARE)};
+        CPointer result = fresh();
+        String unsupported = "Unsupported_operation_on_this_type_of_object";
+        assertEquals(unsupported, failure(() -> Geom.group(result, squares, 2, prop(), prop(), null, null)).message);
+        assertEquals(unsupported,
+                failure(() -> Geom.comp(result, squares, 2, prop(), prop(), null, new CPointer())).message);
+        assertEquals(unsupported, failure(() -> Geom.split(squares[0], prop(), prop())).message);
+        assertEquals(0, result.peer);
+    }
+}
