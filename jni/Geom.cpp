@@ -1,16 +1,21 @@
-// Entries of com.tolvex.nativejni.geom.Geom: creation, combination and structure.
+// Entries of com.tolvex.nativejni.geom.Geom: creation, combination and structure; counts,
+// tolerances and entity queries.
 #include "geomframe.h"
 
 #include "assochistory.h"
 #include "geom2.h"
 #include "geom3.h"
 #include "geomjni.h"
+#include "jniarrayutil.h"
+#include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
 
 #include <jni.h>
 
+#include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tqjni::geom {
@@ -53,6 +58,53 @@ void byDimension(const std::shared_ptr<Geom>& geom, Act&& act)
     const int sdim = geom->getSDim();
     if (sdim == 2) act(*geom2_cast(geom));
     if (sdim == 3) act(*geom3_cast(geom));
+}
+
+// The entry of a table that read fills from the geometry, returned as a new Java array.
+template <typename Table, typename Read>
+jobjectArray tableEntry(JNIEnv* env, int line, jobject geom, Read&& read)
+{
+    return geomClass.entry<jobjectArray>(env, line, [&] {
+        Table table;
+        read(*geometryOf(env, geom), table);
+        return toJavaNew(env, table);
+    });
+}
+
+// The domain of each vertex: its number where it lies isolated in one, -1 where not.
+inline jintArray vertexDomains(JNIEnv* env, const Geom& geom)
+{
+    std::vector<std::pair<bool, int>> pairs;
+    geom.getVtxIsolDom(pairs, false);
+    std::vector<int> domains;
+    domains.reserve(pairs.size());
+    for (const auto& pair : pairs) domains.push_back(pair.second);
+    return toJavaNew(env, domains);
+}
+
+// One row per entry of the map of dimension dim, in key order: the key, then its entities.
+inline jobjectArray encodedMeshMap(JNIEnv* env, const Geom& geom, int dim)
+{
+    std::map<int, std::vector<int>> map;
+    geom.getGeomToMeshGeom(dim, map);
+    std::vector<std::vector<int>> rows;
+    rows.reserve(map.size());
+    for (const auto& [key, entities] : map) {
+        std::vector<int>& row = rows.emplace_back();
+        row.reserve(entities.size() + 1);
+        row.push_back(key);
+        row.insert(row.end(), entities.begin(), entities.end());
+    }
+    return toJavaNew(env, rows);
+}
+
+// The mesh geometry for the selection: a separate one when the geometry builds it, else the
+// geometry itself.
+inline std::shared_ptr<Geom> meshGeometry(const std::shared_ptr<Geom>& geom, const std::vector<std::vector<int>>& sel)
+{
+    std::shared_ptr<const Geom> separate;
+    geom->getMeshGeometry(sel, separate);
+    return separate ? std::const_pointer_cast<Geom>(separate) : geom;
 }
 
 }  // namespace tqjni::geom
@@ -210,4 +262,133 @@ GEOM_NATIVE(void, splitToPrim)(JNIEnv* env, jclass, jobject geom, jobjectArray g
         std::vector<std::shared_ptr<Geom>> list = tqjni::geomframe::geometriesOf(env, geoms, geomClass);
         tolvex2part_cast(g)->splitToPrim(opts, out, list);
     });
+}
+
+GEOM_NATIVE(jint, getNDom)(JNIEnv* env, jclass, jobject geom, jint dim)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumEnt(dim); });
+}
+
+GEOM_NATIVE(jintArray, getNEntitiesMesh)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jintArray>(env, __LINE__, [&] {
+        std::vector<int> counts;
+        tqjni::geom::geometryOf(env, geom)->getNEntMesh(counts);
+        return toJavaNew(env, counts);
+    });
+}
+
+GEOM_NATIVE(void, getMeshGeom)(JNIEnv* env, jclass, jobject result, jobject geom, jobjectArray selection)
+{
+    geomClass.entry<void>(env, __LINE__, [&] {
+        const std::shared_ptr<Geom>& g = tqjni::geom::geometryOf(env, geom);
+        std::vector<std::vector<int>> sel;
+        toCpp(env, selection, sel);
+        tqjni::geomframe::deliver(env, result, tqjni::geom::meshGeometry(g, sel));
+    });
+}
+
+GEOM_NATIVE(jint, getNPrimEnt)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__,
+                                 [&] { return tolvex2part_cast(tqjni::geom::geometryOf(env, geom))->getNumPrimEnt(); });
+}
+
+GEOM_NATIVE(jdouble, getGTol)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jdouble>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getGTol(); });
+}
+
+GEOM_NATIVE(jdouble, getGScale)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jdouble>(env, __LINE__,
+                                    [&] { return tqjni::geom::geometryOf(env, geom)->getGScale(GeomMesh::FirstBox); });
+}
+
+GEOM_NATIVE(void, setType)(JNIEnv* env, jclass, jobject geom, jint type)
+{
+    geomClass.entry<void>(env, __LINE__, [&] { tqjni::geom::geometryOf(env, geom)->setType(type); });
+}
+
+GEOM_NATIVE(jint, getType)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getType(); });
+}
+
+GEOM_NATIVE(jboolean, isAssembly)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jboolean>(env, __LINE__,
+                                     [&] { return jboolean(tqjni::geom::geometryOf(env, geom)->isAssembly()); });
+}
+
+GEOM_NATIVE(jint, getNumVtx)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumVtx(); });
+}
+
+GEOM_NATIVE(jint, getNumEdg)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumEdg(); });
+}
+
+GEOM_NATIVE(jint, getNumSub)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumDom(); });
+}
+
+GEOM_NATIVE(jint, getNumParts)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumParts(); });
+}
+
+GEOM_NATIVE(jint, getNumConComp)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jint>(env, __LINE__, [&] { return tqjni::geom::geometryOf(env, geom)->getNumConComp(); });
+}
+
+GEOM_NATIVE(jobjectArray, getVtxCoord)(JNIEnv* env, jclass, jobject geom)
+{
+    return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
+                                                     [](const Geom& g, auto& t) { g.getVtxCoord(t); });
+}
+
+GEOM_NATIVE(jobjectArray, getVtxCoordMesh)(JNIEnv* env, jclass, jobject geom)
+{
+    return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
+                                                     [](const Geom& g, auto& t) { g.getVtxCoordMesh(t); });
+}
+
+GEOM_NATIVE(jintArray, getVtxDom)(JNIEnv* env, jclass, jobject geom)
+{
+    return geomClass.entry<jintArray>(env, __LINE__, [&] {
+        return tqjni::geom::vertexDomains(env, *tqjni::geom::geometryOf(env, geom));
+    });
+}
+
+GEOM_NATIVE(jobjectArray, getEdgParam)(JNIEnv* env, jclass, jobject geom)
+{
+    return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
+                                                     [](const Geom& g, auto& t) { g.getEdgParam(t); });
+}
+
+GEOM_NATIVE(jobjectArray, getEdgVtx)(JNIEnv* env, jclass, jobject geom)
+{
+    return tqjni::geom::tableEntry<Array<int, 2>>(env, __LINE__, geom, [](const Geom& g, auto& t) { g.getEdgVtx(t); });
+}
+
+GEOM_NATIVE(jobjectArray, getUpDownExt)(JNIEnv* env, jclass, jobject geom)
+{
+    return tqjni::geom::tableEntry<Array<int, 2>>(env, __LINE__, geom,
+                                                  [](const Geom& g, auto& t) { g.getUpDownExt(t); });
+}
+
+GEOM_NATIVE(jobjectArray, getGeomToMeshMapEncoded)(JNIEnv* env, jclass, jobject geom, jint dim)
+{
+    return geomClass.entry<jobjectArray>(
+        env, __LINE__, [&] { return tqjni::geom::encodedMeshMap(env, *tqjni::geom::geometryOf(env, geom), dim); });
+}
+
+GEOM_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject geom)
+{
+    geomClass.entry<void>(env, __LINE__, [&] { vnbase::cleanupWorkspace<Geom>(env, geom); });
 }

@@ -20,7 +20,8 @@
 
 namespace tqjni::geomframe {
 
-inline constexpr vnbase::JniKeys geometryArea{"Out_of_memory_geometry_processing", "Internal_error_geometry_processing"};
+inline constexpr vnbase::JniKeys geometryArea{"Out_of_memory_geometry_processing",
+                                              "Internal_error_geometry_processing"};
 inline constexpr vnbase::JniKeys meshArea{"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"};
 inline constexpr vnbase::JniKeys xmeshArea{"Out_of_memory_xmesh_processing", "Internal_error_xmesh_processing"};
 

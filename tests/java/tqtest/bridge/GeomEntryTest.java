@@ -3,15 +3,18 @@ package tqtest.bridge;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
+import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static tqtest.bridge.GeomFixture.BLOCK;
 import static tqtest.bridge.GeomFixture.EMPTY;
+import static tqtest.bridge.GeomFixture.NO_POINTS;
 import static tqtest.bridge.GeomFixture.POINT;
 import static tqtest.bridge.GeomFixture.SQUARE;
 import static tqtest.bridge.GeomFixture.TWO_SQUARES;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.geom.Geom;
+import com.tolvex.nativejni.geom.Geom2;
 import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.util.Prop;
 import java.util.ArrayList;
@@ -109,9 +112,10 @@ class GeomEntryTest extends NativeLayerTest {
     }
 
     @Test
-    void aNullListElementFailsWithoutAJavaExceptionOfItsOwn() {
+    void aNullListElementFailsAsJniExceptionBeforeTheOperation() {
         CPointer square = geometry(SQUARE);
-        assertFails("JNI_exception", "vnjarray", null, "", () -> splitToPrim(square, new CPointer[] {geometry(POINT), null}));
+        CPointer[] list = {geometry(POINT), null};
+        assertFails("JNI_exception", "vnjarray", null, "", () -> splitToPrim(square, list));
         assertEquals(List.of(), lines());
     }
 
@@ -192,17 +196,47 @@ class GeomEntryTest extends NativeLayerTest {
         assertArrayEquals(new int[] {2, 4, 4, 1}, GeomFixture.counts(square));
     }
 
-    // The stand-in kernel has no intersection or splitting of its parts: the refusals pass, and the
-    // result handles stay fresh.
+    @ParameterizedTest(name = "composeassoc {0}")
+    @CsvSource({"-, false", "0, false", "1, true", "7, true"})
+    void coercionComposesTheHistoryOnlyWhenAsked(String composeassoc, boolean composed) {
+        CPointer square = geometry(SQUARE);
+        GeomFixture.setParents(square, new int[] {3, 5});
+        CPointer options = prop();
+        if (!composeassoc.equals("-")) {
+            Prop.set(options, "composeassoc", Integer.parseInt(composeassoc));
+        }
+        Geom.coerce(square, 2, options, prop());
+        int[] parents = GeomFixture.parents(square);
+        if (composed) {
+            assertArrayEquals(new int[] {3, 5}, parents);
+        } else {
+            assertNotEquals(List.of(3, 5), Arrays.stream(parents).boxed().toList());
+        }
+    }
+
     @Test
-    void kernelRefusalsOfCombinationsAndSplitPassUnchanged() {
+    void splitGivesJavaGeometryObjectsHoldingThePieces() {
+        CPointer row = geometry(TWO_SQUARES);
+        Geom.setType(row, 2);
+        Geom[] pieces = Geom.split(row, prop(), prop());
+        assertEquals(2, pieces.length);
+        for (Geom piece : pieces) {
+            kept(piece.getCPointer());
+            assertSame(Geom2.class, piece.getClass());
+            assertArrayEquals(new int[] {2, 4, 4, 1}, GeomFixture.counts(piece.getCPointer()));
+        }
+        assertEquals(0, Geom.split(geometry(NO_POINTS), prop(), prop()).length);
+    }
+
+    // The stand-in kernel has no intersection: the refusals pass, and the result handle stays fresh.
+    @Test
+    void kernelRefusalsOfCombinationsPassUnchanged() {
         CPointer[] squares = {geometry(SQUARE), geometry(SQUARE)};
         CPointer result = fresh();
         String unsupported = "Unsupported_operation_on_this_type_of_object";
         assertEquals(unsupported, failure(() -> Geom.group(result, squares, 2, prop(), prop(), null, null)).message);
         assertEquals(unsupported,
                 failure(() -> Geom.comp(result, squares, 2, prop(), prop(), null, new CPointer())).message);
-        assertEquals(unsupported, failure(() -> Geom.split(squares[0], prop(), prop())).message);
         assertEquals(0, result.peer);
     }
 }

@@ -9,6 +9,8 @@ final class GeomFixture {
     static final int TWO_SQUARES = 2;
     static final int BLOCK = 3;
     static final int EMPTY = 4;
+    static final int INTERVALS = 5;
+    static final int NO_POINTS = 6;
 
     static {
         System.loadLibrary("tqgeomfixture");
@@ -30,4 +32,13 @@ final class GeomFixture {
     static native long useCount(CPointer handle);
 
     static native boolean holdsEmpty(CPointer handle);
+
+    /** The object's relative geometric tolerance as the kernel holds it. */
+    static native double gtol(CPointer handle);
+
+    /** Gives the object a history whose entries come from the parents. */
+    static native void setParents(CPointer handle, int[] parents);
+
+    /** The parent indices of the object's history. */
+    static native int[] parents(CPointer handle);
 }

@@ -59,4 +59,49 @@ public class Geom {
     public static native Geom[] split(CPointer geom, CPointer options, CPointer output);
 
     public static native void splitToPrim(CPointer geom, CPointer[] geoms, CPointer options, CPointer output);
+
+    // Counts, tolerances and entity queries.
+    public static native int getNDom(CPointer geom, int dim);
+
+    public static native int[] getNEntitiesMesh(CPointer geom);
+
+    public static native void getMeshGeom(CPointer result, CPointer geom, int[][] selection);
+
+    public static native int getNPrimEnt(CPointer geom);
+
+    public static native double getGTol(CPointer geom);
+
+    public static native double getGScale(CPointer geom);
+
+    public static native void setType(CPointer geom, int type);
+
+    public static native int getType(CPointer geom);
+
+    public static native boolean isAssembly(CPointer geom);
+
+    public static native int getNumVtx(CPointer geom);
+
+    public static native int getNumEdg(CPointer geom);
+
+    public static native int getNumSub(CPointer geom);
+
+    public static native int getNumParts(CPointer geom);
+
+    public static native int getNumConComp(CPointer geom);
+
+    public static native double[][] getVtxCoord(CPointer geom);
+
+    public static native double[][] getVtxCoordMesh(CPointer geom);
+
+    public static native int[] getVtxDom(CPointer geom);
+
+    public static native double[][] getEdgParam(CPointer geom);
+
+    public static native int[][] getEdgVtx(CPointer geom);
+
+    public static native int[][] getUpDownExt(CPointer geom);
+
+    public static native int[][] getGeomToMeshMapEncoded(CPointer geom, int dim);
+
+    public static native void cleanupWS(CPointer geom);
 }
