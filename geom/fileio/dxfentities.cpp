@@ -128,11 +128,6 @@ void dxfentitiesReadPairs(DxfEntity& record, Handle&& handle)
     }
 }
 
-[[noreturn]] void dxfentitiesNotYet()
-{
-    throw vnbase::Exception(dxfentitiesSource, __LINE__, "Not_yet_implemented");
-}
-
 }  // namespace
 
 DxfEntity::DxfEntity(DxfReader* reader) : reader(reader) {}
@@ -357,15 +352,5 @@ DxfSpline::DxfSpline(DxfReader* reader) : DxfEntity(reader)
 }
 
 // The conversion into geometry comes with the import by layer.
-void DxfPoint::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfArc::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfCircle::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfEllipse::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfInsert::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfLine::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfSolid::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfLWPolyLine::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfPolyLine::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
-void DxfSpline::convert(DxfRunner&, std::vector<std::shared_ptr<Geom>>&) { dxfentitiesNotYet(); }
 
 }  // namespace vngeom

@@ -36,6 +36,9 @@ struct DxfRunner {
     int nEntities = 0;
     // The reader's nConverted after the last record that finished.
     int nDone = 0;
+
+    // Throws the cancel exception "<CANCEL>DXF_import_cancelled" when the active run was cancelled.
+    void checkCancelled() const;
 };
 
 // Per selected layer the objects created for it so far, in creation order.
@@ -65,6 +68,13 @@ public:
     std::array<double, 3> extrusion{0.0, 0.0, 1.0};
     // Set once the record counted in the reader's nConverted.
     bool progressCounted = false;
+
+    // Counts the record once in the reader's nConverted, polls cancellation, reports progress.
+    void stepProgress(DxfRunner& runner);
+    // Refuses an extrusion other than plus or minus Z within repairtol
+    // ("Only_dxf_files_describing_2d_geometries_can_be_imported"); mirrors the objects first to
+    // last (exclusive) in x when it points down.
+    void applyExtrusion(std::vector<std::shared_ptr<Geom>>& geoms, int first, int last) const;
 };
 
 // Reads one DXF file, completely, in its constructor: the BLOCKS section into named blocks and the
@@ -105,6 +115,15 @@ public:
     bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out);
     bool isPair(int groupCode, const char* text) const { return code == groupCode && value == text; }
 
+    // convertIfLayerSelected of every record, in order.
+    void expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& records, DxfRunner& runner,
+                        DxfLayerGeomsMap& layerGeoms);
+    // The records of the first block of the name into layerGeoms, moved by minus its base point;
+    // nothing for an unknown name. "No_inserted_entities_for_block_X#" plus the name when no
+    // layer gained an object, or when the block is already being expanded (a block inserting
+    // itself) or would nest deeper than 64 blocks, which is then skipped.
+    void expandBlock(const std::string& name, DxfRunner& runner, DxfLayerGeomsMap& layerGeoms);
+
     std::ifstream stream;
     int lineNumber = 0;
     int code = 0;
@@ -136,6 +155,8 @@ private:
 
     // The raw line being read.
     std::string line_;
+    // The names of the blocks being expanded, outermost first.
+    std::vector<std::string> blockChain_;
 };
 
 // The records keep the raw values of their groups; the conversion to geometry reads them.
@@ -184,7 +205,6 @@ public:
 class TQGEOM_API DxfInsert : public DxfEntity {
 public:
     explicit DxfInsert(DxfReader* reader);
-    void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
 
     double x = 0.0, y = 0.0;
     double xScale = 1.0, yScale = 1.0;
@@ -193,6 +213,13 @@ public:
     int columns = 1, rows = 1;
     double columnSpacing = 0.0, rowSpacing = 0.0;
     std::string blockName;
+
+    // Throws "Internal_geometry_error": an insert expands through convertIfLayerSelected.
+    void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
+    // The block's objects per layer placed by scale, rotation, position and array; on a layer
+    // that is not a key, the warning "No_insert_of_block_Layer_X_not_included_in_import#" plus
+    // the layer and nothing else.
+    void convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& target) override;
 };
 
 class TQGEOM_API DxfLine : public DxfEntity {

@@ -70,6 +70,21 @@ public:
     virtual void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const = 0;
     // A new, empty 2D part.
     virtual std::shared_ptr<Geom> createGeom2Part() const = 0;
+    // The rational Bezier curve over [0, 1] of degree + 1 control points (x, y) with weights w.
+    virtual std::shared_ptr<TolvexCurve2> createBezierCurve2(int degree, const double* x, const double* y,
+                                                             const double* w) const = 0;
+    // The 2D part of the boundary record: kind (0 points, 1 curves, 2 domains), the vertices
+    // (x, y, per vertex 0 isolated or -1 on edges), the edges (ends, parameter ranges, curve
+    // index, the domain on the left and on the right) and the curves, of tolerance gtol. Every
+    // count is repeated after its rows and must agree.
+    virtual std::shared_ptr<Geom> createPart2(int kind, bool flag, const double* x, const double* y, int nVtx,
+                                              const int* vtxKind, int nVtx2, const int* edgStart, const int* edgEnd,
+                                              int nEdg, const double* t0, const double* t1, int nEdg2,
+                                              const int* curveIx, int nEdg3, const int* left, const int* right,
+                                              int nEdg4, const std::vector<std::shared_ptr<TolvexCurve2>>& curves,
+                                              double gtol) const = 0;
+    // A new empty 2D part for index 0, 1 or 2 (points, curves, domains).
+    virtual std::shared_ptr<Geom> createGeom2(int index) const = 0;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

@@ -1,5 +1,6 @@
 #include "tqtolvexgeom/tolvex2part.h"
 
+#include "tableedit.h"
 #include "tablerecords2.h"
 
 #include "exception.h"
@@ -21,7 +22,49 @@ std::shared_ptr<Record> recordAt(const std::vector<std::shared_ptr<Record>>& rec
     return i >= 0 && i < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(i)] : nullptr;
 }
 
+// The entities of one kind of the split: edges by keep, the vertices they end at or, with
+// isolated, the vertices on no edge; regions kept when keepRegions, else the exterior.
+tqtolvexgeom::Renumbering tolvex2partSplitPart(const tqtolvexgeom::PartTables& t, bool isolated, bool keepRegions,
+                                               bool (*keep)(const tqtolvexgeom::PartTables::Edge&))
+{
+    tqtolvexgeom::Renumbering r;
+    std::vector<bool> onEdge(t.vertices.size(), false), used(t.vertices.size(), false);
+    std::vector<int> edges(t.edges.size(), -1);
+    int nEdges = 0;
+    for (std::size_t e = 0; e < t.edges.size(); ++e) {
+        const auto& edge = t.edges[e];
+        onEdge[edge.start] = onEdge[edge.end] = true;
+        if (!isolated && keep(edge)) {
+            edges[e] = nEdges++;
+            used[edge.start] = used[edge.end] = true;
+        }
+    }
+    std::vector<int> vertices(t.vertices.size(), -1);
+    int nVertices = 0;
+    for (std::size_t v = 0; v < t.vertices.size(); ++v)
+        if (isolated ? !onEdge[v] : used[v])
+            vertices[v] = nVertices++;
+    r.entities = {vertices, edges};
+    r.regions.resize(static_cast<std::size_t>(t.numDomains + t.numVoids + 1), 0);
+    for (int i = 0; keepRegions && i < static_cast<int>(r.regions.size()); ++i)
+        r.regions[i] = i - t.numVoids;
+    return r;
+}
+
+bool tolvex2partBoundsDomain(const tqtolvexgeom::PartTables::Edge& e) { return e.up != 0 || e.down != 0; }
+bool tolvex2partIsFree(const tqtolvexgeom::PartTables::Edge& e) { return e.up == 0 && e.down == 0; }
+
+Tolvex2Part& tolvex2partTarget(const std::shared_ptr<Geom>& geom)
+{
+    auto* part = dynamic_cast<Tolvex2Part*>(geom.get());
+    if (!part)
+        throw vnbase::Exception("tolvex2part", __LINE__, "Internal_geometry_error", "splitInto: not a stand-in 2D part");
+    return *part;
+}
+
 }  // namespace
+
+void Tolvex2Part::applyTolerance() { tqstub::record("Tolvex2Part::applyTolerance"); }
 
 std::shared_ptr<Tolvex2Part> Tolvex2Part::fromTables(tqtolvexgeom::PartTables tables)
 {
@@ -79,9 +122,25 @@ std::shared_ptr<Geom> Tolvex2Part::extractEntitiesExplicit(const std::vector<std
     tolvex2partRefuse(__LINE__);
 }
 
-void Tolvex2Part::splitInto(const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&, const std::shared_ptr<Geom>&)
+void Tolvex2Part::splitInto(const std::shared_ptr<Geom>& g2, const std::shared_ptr<Geom>& g1,
+                            const std::shared_ptr<Geom>& g0)
 {
-    tolvex2partRefuse(__LINE__);
+    tqstub::record("Tolvex2Part::splitInto");
+    Tolvex2Part& domains = tolvex2partTarget(g2);
+    Tolvex2Part& curves = tolvex2partTarget(g1);
+    Tolvex2Part& points = tolvex2partTarget(g0);
+    const tqtolvexgeom::PartTables& t = getTables();
+    tqtolvexgeom::PartTables domainTables =
+        tqtolvexgeom::renumbered(t, tolvex2partSplitPart(t, false, true, tolvex2partBoundsDomain));
+    tqtolvexgeom::PartTables curveTables =
+        tqtolvexgeom::renumbered(t, tolvex2partSplitPart(t, false, false, tolvex2partIsFree));
+    tqtolvexgeom::PartTables pointTables =
+        tqtolvexgeom::renumbered(t, tolvex2partSplitPart(t, true, false, tolvex2partIsFree));
+    for (Tolvex2Part* target : {&domains, &curves, &points})
+        target->init(target->getType(), getGTol(), getResTol());
+    domains.replaceTables(std::move(domainTables), nullptr);
+    curves.replaceTables(std::move(curveTables), nullptr);
+    points.replaceTables(std::move(pointTables), nullptr);
 }
 
 void Tolvex2Part::splitToPrim(vnbase::Prop&, vnbase::Prop&, std::vector<std::shared_ptr<Geom>>& geoms) const

@@ -14,6 +14,7 @@
 #include "stubkit/recorder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 #include <vector>
@@ -53,7 +54,8 @@ int commonType(const std::vector<std::shared_ptr<Geom>>& objects)
 }
 
 template <class Part>
-std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& objects, const std::string& op)
+std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& objects, bool mayTouch,
+                                      const std::string& op)
 {
     std::vector<const Part*> parts;
     for (const auto& geom : objects) {
@@ -62,7 +64,7 @@ std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& 
             tolvexcsgRefuse(__LINE__, op, "not a stand-in part of this dimension");
         parts.push_back(part);
     }
-    for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t i = 0; i < parts.size() && !mayTouch; ++i)
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
             vngeom::Box box = *parts[i]->getCoordBox(GeomMesh::FirstBox);
             box.extend(std::max(parts[i]->getAbsTol(), parts[j]->getAbsTol()));
@@ -72,12 +74,60 @@ std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& 
     return parts;
 }
 
-// The disjoint union: the parts' tables one after the other.
+// 2D stand-in parts, none with a domain.
+bool curvePartsOnly(const std::vector<std::shared_ptr<Geom>>& objects)
+{
+    return std::all_of(objects.begin(), objects.end(), [](const std::shared_ptr<Geom>& geom) {
+        const auto* part = dynamic_cast<const Tolvex2Part*>(geom.get());
+        return part && part->getTables().numDomains == 0;
+    });
+}
+
+// The vertices of all parts (numbered one part after the other) that coincide within tol with
+// an earlier one take its new index; returns the number of vertices left.
+template <class Part>
+int mergeCoincidentVertices(const std::vector<const Part*>& parts, std::vector<Renumbering>& places, double tol)
+{
+    struct Slot {
+        vnvec::DVec3 coord;
+        std::size_t part, vertex;
+    };
+    std::vector<Slot> slots;
+    for (std::size_t p = 0; p < parts.size(); ++p)
+        for (std::size_t v = 0; v < parts[p]->getTables().vertices.size(); ++v)
+            slots.push_back({parts[p]->getTables().vertices[v].coord, p, v});
+    std::vector<std::size_t> byX(slots.size());
+    for (std::size_t i = 0; i < byX.size(); ++i)
+        byX[i] = i;
+    std::stable_sort(byX.begin(), byX.end(), [&](std::size_t a, std::size_t b) { return slots[a].coord[0] < slots[b].coord[0]; });
+    std::vector<std::size_t> representative(slots.size());
+    for (std::size_t k = 0; k < byX.size(); ++k) {
+        const std::size_t i = byX[k];
+        representative[i] = i;
+        for (std::size_t j = k; j-- > 0 && slots[i].coord[0] - slots[byX[j]].coord[0] <= tol;) {
+            const std::size_t other = byX[j];
+            if (representative[other] == other && std::abs(slots[i].coord[1] - slots[other].coord[1]) <= tol &&
+                other < representative[i])
+                representative[i] = other;
+        }
+    }
+    std::vector<int> index(slots.size(), -1);
+    int n = 0;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        index[i] = representative[i] == i ? n++ : index[representative[i]];
+        places[slots[i].part].entities[0][slots[i].vertex] = index[i];
+    }
+    return n;
+}
+
+// The disjoint union: the parts' tables one after the other; curve parts merged at their
+// coincident vertices.
 template <class Part>
 std::shared_ptr<Geom> disjointUnion(const std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
                                     vnbase::Prop& out, const std::string& op)
 {
-    const std::vector<const Part*> parts = standInParts<Part>(objects, op);
+    const bool curves = curvePartsOnly(objects);
+    const std::vector<const Part*> parts = standInParts<Part>(objects, curves, op);
     PartTables all;
     all.sdim = Part::SDIM;
     std::vector<int> offsets(Part::SDIM, 0);
@@ -90,6 +140,12 @@ std::shared_ptr<Geom> disjointUnion(const std::vector<std::shared_ptr<Geom>>& ob
             offsets[d] += counts[d];
         all.numDomains += t.numDomains;
         all.numVoids += t.numVoids;
+    }
+    if (curves) {
+        double tol = 0;
+        for (const Part* part : parts)
+            tol = std::max(tol, part->getAbsTol());
+        offsets[0] = mergeCoincidentVertices(parts, places, tol);
     }
     all.vertices.resize(offsets[0]);
     all.edges.resize(offsets[1]);

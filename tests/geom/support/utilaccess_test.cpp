@@ -65,6 +65,18 @@ public:
     int extrude(std::shared_ptr<Geom>&, vnbase::Prop&, int) const override { return 0; }
     void revolve(std::shared_ptr<Geom>&, vnbase::Prop&, vnbase::Prop&, int) const override {}
     std::shared_ptr<Geom> createGeom2Part() const override { return {}; }
+    std::shared_ptr<TolvexCurve2> createBezierCurve2(int, const double*, const double*, const double*) const override
+    {
+        return {};
+    }
+    std::shared_ptr<Geom> createPart2(int, bool, const double*, const double*, int, const int*, int, const int*,
+                                      const int*, int, const double*, const double*, int, const int*, int,
+                                      const int*, const int*, int, const std::vector<std::shared_ptr<TolvexCurve2>>&,
+                                      double) const override
+    {
+        return {};
+    }
+    std::shared_ptr<Geom> createGeom2(int) const override { return {}; }
 };
 
 class FakeCadGeomUtil : public ICadGeomUtil {

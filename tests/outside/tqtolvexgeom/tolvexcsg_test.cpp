@@ -289,3 +289,47 @@ TEST_F(TolvexCsgTest, ReimportAssociationsComeFromTheScriptOnly)
     cad.calcReimportAssoc(news, olds, newIds, oldIds, result);
     EXPECT_TRUE(result.empty()) << "the script ended with clearScripts";
 }
+
+TEST_F(TolvexCsgTest, CurvePartsUniteAtCoincidentEndVertices)
+{
+    // Four sides of a square, each a separate segment, and one segment far away.
+    std::vector<std::shared_ptr<Geom>> sides;
+    const std::vector<vnvec::DVec2> corners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int k = 0; k < 4; ++k)
+        sides.push_back(Tolvex2Part::fromTables(tqtolvexgeom::segmentTables(corners[k], corners[(k + 1) % 4])));
+    sides.push_back(Tolvex2Part::fromTables(tqtolvexgeom::segmentTables({5, 5}, {6, 5})));
+    const auto u = unite(sides, 2);
+    std::vector<int> counts;
+    u->getNEnt(counts);
+    EXPECT_EQ(counts, (std::vector<int>{6, 5, 0}));
+    EXPECT_EQ(coordRow(*u, 0), (std::vector<int>{0, 1, 1, 0, 5, 6}));
+    Array<int, 2> edgVtx;
+    dynamic_cast<const Tolvex2Part&>(*u).getEdgVtx(edgVtx);
+    const std::vector<int> ends(edgVtx.data(), edgVtx.data() + edgVtx.numel());
+    EXPECT_EQ(ends, (std::vector<int>{0, 1, 1, 2, 2, 3, 3, 0, 4, 5}));
+    // A curve part touching a part with a domain is still refused.
+    const vnbase::Exception e = thrownBy([&] { unite({rectangle(0, 0, 1, 1), sides[0]}, 2); });
+    EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
+}
+
+TEST_F(TolvexCsgTest, CurveMergeAgreesWithBruteForceOnThousandsOfSegments)
+{
+    // A zigzag chain of 3000 segments whose vertices repeat, given in shuffled order.
+    std::vector<std::shared_ptr<Geom>> parts;
+    const int n = 3000;
+    for (int k = 0; k < n; ++k) {
+        const int i = (k * 7919) % n;
+        parts.push_back(Tolvex2Part::fromTables(
+            tqtolvexgeom::segmentTables({i * 0.5, (i % 2) * 1.0}, {(i + 1) * 0.5, ((i + 1) % 2) * 1.0})));
+    }
+    const auto u = unite(parts, 2);
+    std::vector<int> counts;
+    u->getNEnt(counts);
+    EXPECT_EQ(counts[0], n + 1);
+    EXPECT_EQ(counts[1], n);
+    Array<double, 2> coords;
+    u->getVtxCoord(coords);
+    for (std::size_t a = 0; a < coords.dim(1); ++a)
+        for (std::size_t b = a + 1; b < coords.dim(1); ++b)
+            ASSERT_FALSE(coords(0, a) == coords(0, b) && coords(1, a) == coords(1, b)) << a << " " << b;
+}

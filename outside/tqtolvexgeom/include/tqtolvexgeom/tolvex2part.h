@@ -55,9 +55,12 @@ public:
     // on a curve that is not a line, or a face not on a plane, is refused with
     // "Unsupported_operation_on_this_type_of_object" before anything changes.
     void createFromPlanarFaces(const Geom3Part& source, vnbase::Prop& opts) override;
-    // Does nothing.
-    void applyTolerance() override {}
-    // "Unsupported_operation_on_this_type_of_object".
+    // Records itself and does nothing else.
+    void applyTolerance() override;
+    // Records itself, then puts the edges with a domain on a side and their vertices into g2 (the
+    // regions kept), the edges without one and their vertices into g1 and the vertices on no
+    // edge into g0 (each a Tolvex2Part, the tolerances this part's; the tables of a part that
+    // gets nothing emptied). Another class of target: "Internal_geometry_error".
     void splitInto(const std::shared_ptr<Geom>& g2, const std::shared_ptr<Geom>& g1,
                    const std::shared_ptr<Geom>& g0) override;
     int getNumSecondaryEnt() const override { return 0; }

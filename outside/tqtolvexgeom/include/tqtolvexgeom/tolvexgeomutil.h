@@ -12,7 +12,9 @@ namespace tqtolvexgeom {
 // ignored), refused with "Internal_geometry_error" when the sizes do not fit; the arc-length
 // approximation is arcLengthPiece (the flag is ignored). Without a script (csgscripts.h) the
 // Boolean unites stand-in parts whose boxes lie apart by more than the absolute tolerance; what
-// it cannot do is refused with "Unsupported_operation_on_this_type_of_object".
+// it cannot do is refused with "Unsupported_operation_on_this_type_of_object". 2D parts without
+// domains are also united where they touch: their vertices that coincide within the absolute
+// tolerance merge (crossings are not looked for).
 class TQTOLVEXGEOM_API TolvexGeomUtil : public ITolvexGeomUtil {
 public:
     std::shared_ptr<TolvexCurve2> approxArcLengthSplineCurve(const GeomCurve2& curve, double t0, double t1, int n,
@@ -77,6 +79,21 @@ public:
     void revolve(std::shared_ptr<Geom>& geom, vnbase::Prop& opts, vnbase::Prop& out, int flag) const override;
     // A new empty stand-in 2D part of type -1.
     std::shared_ptr<Geom> createGeom2Part() const override;
+    // A TolvexBezier2 of degree 1 to 3; another degree or a weight that is not positive:
+    // "Internal_geometry_error".
+    std::shared_ptr<TolvexCurve2> createBezierCurve2(int degree, const double* x, const double* y,
+                                                     const double* w) const override;
+    // A Tolvex2Part on the record's tables, of type kind and tolerance gtol, with an identity
+    // history; disagreeing counts, an index out of range or tables checkTables refuses:
+    // "Internal_geometry_error".
+    std::shared_ptr<Geom> createPart2(int kind, bool flag, const double* x, const double* y, int nVtx,
+                                      const int* vtxKind, int nVtx2, const int* edgStart, const int* edgEnd, int nEdg,
+                                      const double* t0, const double* t1, int nEdg2, const int* curveIx, int nEdg3,
+                                      const int* left, const int* right, int nEdg4,
+                                      const std::vector<std::shared_ptr<TolvexCurve2>>& curves,
+                                      double gtol) const override;
+    // An empty Tolvex2Part of the index as its type; another index: "Internal_geometry_error".
+    std::shared_ptr<Geom> createGeom2(int index) const override;
     ~TolvexGeomUtil() override;
 };
 

@@ -1,0 +1,466 @@
+#include "dxftesting.h"
+
+#include "geom2edg.h"
+#include "geom2part.h"
+#include "initializegeom.h"
+#include "itolvexgeomutil.h"
+#include "runinfo.h"
+#include "stubkit/recorder.h"
+#include "tqtolvexgeom/tolvex2part.h"
+#include "tqtolvexgeom/tolvexgeomutil.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <thread>
+
+namespace {
+
+using dxftesting::Pairs;
+using vnvec::DVec2;
+
+// Converts every layer of files read through the kernel stand-in.
+class DxfConvertTest : public dxftesting::DxfTest {
+protected:
+    void SetUp() override
+    {
+        DxfTest::SetUp();
+        vngeom::initializeGeom();
+        saved_ = ITolvexGeomUtil::theTolvexGeomUtil;
+        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
+        tqstub::clear();
+    }
+    void TearDown() override
+    {
+        ITolvexGeomUtil::theTolvexGeomUtil = saved_;
+        DxfTest::TearDown();
+    }
+
+    // The objects of every layer of the records, in layer order.
+    std::vector<std::shared_ptr<Geom>> convert(const std::string& file)
+    {
+        reader_ = read(file);
+        return convertAll();
+    }
+    std::vector<std::shared_ptr<Geom>> convertAll()
+    {
+        vngeom::DxfLayerGeomsMap layers;
+        for (const std::string& name : reader_->layerSet)
+            layers[name];
+        vngeom::DxfRunner runner;
+        runner.info = &run_;
+        reader_->expandEntities(reader_->entities, runner, layers);
+        std::vector<std::shared_ptr<Geom>> all;
+        for (const auto& entry : layers)
+            all.insert(all.end(), entry.second.begin(), entry.second.end());
+        return all;
+    }
+    std::vector<std::shared_ptr<Geom>> convertRecords(const Pairs& records)
+    {
+        return convert(dxftesting::entitiesFile(records));
+    }
+
+    static const tqtolvexgeom::PartTables& tables(const std::shared_ptr<Geom>& g)
+    {
+        return dynamic_cast<const Tolvex2Part&>(*g).getTables();
+    }
+    static std::vector<DVec2> vertices(const std::shared_ptr<Geom>& g)
+    {
+        std::vector<DVec2> out;
+        for (const auto& v : tables(g).vertices)
+            out.emplace_back(v.coord[0], v.coord[1]);
+        return out;
+    }
+    static DVec2 edgePoint(const std::shared_ptr<Geom>& g, int edge, double t)
+    {
+        DVec2 p;
+        geom2part_cast(g)->getEdg(edge)->eval(t, 0, &p, nullptr, nullptr, nullptr);
+        return p;
+    }
+
+    std::unique_ptr<vngeom::DxfReader> reader_;
+    vnutil::RunInfo run_;
+
+private:
+    std::shared_ptr<ITolvexGeomUtil> saved_;
+};
+
+void expectNear(const std::vector<DVec2>& actual, const std::vector<DVec2>& expected, const std::string& what)
+{
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_NEAR(actual[i][0], expected[i][0], 1e-12) << what << " vertex " << i;
+        EXPECT_NEAR(actual[i][1], expected[i][1], 1e-12) << what << " vertex " << i;
+    }
+}
+
+Pairs arc(const std::string& start, const std::string& end, const Pairs& more = {})
+{
+    Pairs p{{"0", "ARC"}, {"8", "A"}, {"10", "3"}, {"20", "4"}, {"40", "1"}, {"50", start}, {"51", end}};
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+}
+
+Pairs line(double x0, double y0, double x1, double y1, const std::string& layer = "L")
+{
+    return {{"0", "LINE"}, {"8", layer}, {"10", std::to_string(x0)}, {"20", std::to_string(y0)},
+            {"11", std::to_string(x1)}, {"21", std::to_string(y1)}};
+}
+
+Pairs concat(std::initializer_list<Pairs> parts)
+{
+    Pairs all;
+    for (const Pairs& p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+TEST_F(DxfConvertTest, ArcsSplitIntoQuarterPiecesAndFullCirclesEncloseADomain)
+{
+    struct Case {
+        std::string start, end;
+        int kind;
+        std::size_t edges;
+    };
+    for (const Case& c : {Case{"30", "30", 2, 4}, Case{"0", "360", 2, 4}, Case{"350", "10", 1, 1},
+                          Case{"0", "180", 1, 2}, Case{"0", "270", 1, 3}}) {
+        const auto geoms = convertRecords(arc(c.start, c.end));
+        ASSERT_EQ(geoms.size(), 1u) << c.start << " " << c.end;
+        EXPECT_EQ(geoms[0]->getType(), c.kind) << c.start << " " << c.end;
+        EXPECT_EQ(tables(geoms[0]).edges.size(), c.edges) << c.start << " " << c.end;
+        // Every piece lies on the circle.
+        for (std::size_t e = 0; e < c.edges; ++e)
+            EXPECT_NEAR((edgePoint(geoms[0], static_cast<int>(e), 0.3) - DVec2(3, 4)).norm(), 1.0, 1e-12);
+    }
+    const auto full = convertRecords(arc("30", "30"));
+    EXPECT_EQ(tables(full[0]).numDomains, 1);
+    EXPECT_EQ(tables(full[0]).edges[0].up, 1);
+    const auto across = convertRecords(arc("350", "10"));
+    expectNear(vertices(across[0]),
+               {DVec2(3 + std::cos(-M_PI / 18), 4 + std::sin(-M_PI / 18)), DVec2(3 + std::cos(M_PI / 18), 4 + std::sin(M_PI / 18))},
+               "350 to 10");
+}
+
+TEST_F(DxfConvertTest, ExtrusionMirrorsDownwardRecordsAndRefusesTiltedOnes)
+{
+    const Pairs down{{"210", "0"}, {"220", "0"}, {"230", "-1"}};
+    const auto mirrored = convertRecords(arc("0", "90", down));
+    expectNear(vertices(mirrored[0]), {DVec2(-4, 4), DVec2(-3, 5)}, "mirrored arc");
+    const auto circle = convertRecords({{"0", "CIRCLE"}, {"8", "A"}, {"10", "3"}, {"20", "4"}, {"40", "1"},
+                                        {"210", "0"}, {"220", "0"}, {"230", "-1"}});
+    EXPECT_NEAR(vertices(circle[0])[1][0], -3, 1e-12);
+    EXPECT_NEAR(vertices(circle[0])[1][1], 5, 1e-12);
+    const auto ellipse = convertRecords({{"0", "ELLIPSE"}, {"8", "A"}, {"10", "0"}, {"20", "0"}, {"11", "2"},
+                                         {"21", "0"}, {"40", "0.5"}, {"41", "0"}, {"42", "1.5707963267948966"},
+                                         {"230", "-1"}});
+    // The range negated: from -pi/2 to 0, built as read.
+    expectNear(vertices(ellipse[0]), {DVec2(0, -1), DVec2(2, 0)}, "downward ellipse");
+    const Pairs tilted{{"210", "0"}, {"220", "0.6"}, {"230", "0.8"}};
+    try {
+        convertRecords(arc("0", "90", tilted));
+        FAIL() << "tilted arc converted";
+    } catch (const vnbase::Exception& e) {
+        EXPECT_EQ(e.getMessage(0), "Only_dxf_files_describing_2d_geometries_can_be_imported");
+    }
+    Pairs tiltedLine = line(0, 0, 1, 0);
+    tiltedLine.insert(tiltedLine.end(), tilted.begin(), tilted.end());
+    EXPECT_EQ(convertRecords(tiltedLine).size(), 1u);
+}
+
+TEST_F(DxfConvertTest, EllipsesFullAndPartial)
+{
+    const auto ellipse = [&](const std::string& t1) {
+        return convertRecords({{"0", "ELLIPSE"}, {"8", "A"}, {"10", "1"}, {"20", "1"}, {"11", "0"}, {"21", "2"},
+                               {"40", "0.5"}, {"41", "0"}, {"42", t1}});
+    };
+    const auto full = ellipse("6.283185307179586");
+    EXPECT_EQ(full[0]->getType(), 2);
+    // Major axis along y: rotated by 90 degrees about the centre.
+    expectNear(vertices(full[0]), {DVec2(1, 3), DVec2(0, 1), DVec2(1, -1), DVec2(2, 1)}, "full ellipse");
+    const auto half = ellipse("3.141592653589793");
+    EXPECT_EQ(half[0]->getType(), 1);
+    EXPECT_EQ(tables(half[0]).edges.size(), 2u);
+    expectNear({vertices(half[0]).front(), vertices(half[0]).back()}, {DVec2(1, 3), DVec2(1, -1)}, "half ellipse");
+}
+
+TEST_F(DxfConvertTest, DegenerateLinesGiveNothing)
+{
+    EXPECT_TRUE(convertRecords(line(1, 2, 1, 2)).empty());
+    EXPECT_TRUE(convertRecords(line(1000000, 0, 1000000.00001, 0)).empty());
+    EXPECT_EQ(convertRecords(line(1, 0, 1.00001, 0)).size(), 1u);
+}
+
+TEST_F(DxfConvertTest, BulgesTurnToTheirSideAndPolylinesComposeOnlyWhenOff)
+{
+    for (const auto& [bulge, through] : {std::pair("1", DVec2(1, -1)), std::pair("-1", DVec2(1, 1))}) {
+        const auto geoms = convertRecords({{"0", "LWPOLYLINE"}, {"8", "A"}, {"90", "2"}, {"70", "0"}, {"10", "0"},
+                                           {"20", "0"}, {"42", bulge}, {"10", "2"}, {"20", "0"}});
+        ASSERT_EQ(geoms.size(), 1u);
+        const auto v = vertices(geoms[0]);
+        ASSERT_EQ(v.size(), 3u) << bulge;
+        expectNear({v[1]}, {through}, std::string("bulge ") + bulge);
+    }
+    const Pairs square{{"0", "LWPOLYLINE"}, {"8", "A"}, {"90", "4"}, {"70", "1"}, {"10", "0"}, {"20", "0"},
+                       {"10", "1"}, {"20", "0"}, {"10", "1"}, {"20", "1"}, {"10", "0"}, {"20", "1"}};
+    EXPECT_EQ(convertRecords(square).size(), 4u);
+    reader_->coercion = 2;
+    vngeom::DxfLayerGeomsMap layers{{"A", {}}};
+    vngeom::DxfRunner runner;
+    reader_->expandEntities(reader_->entities, runner, layers);
+    ASSERT_EQ(layers["A"].size(), 1u);
+    EXPECT_EQ(tables(layers["A"][0]).edges.size(), 4u);
+    EXPECT_EQ(tables(layers["A"][0]).vertices.size(), 4u);
+}
+
+TEST_F(DxfConvertTest, SolidOutlineRunsAroundTheCorners)
+{
+    const auto geoms = convertRecords({{"0", "SOLID"}, {"8", "A"}, {"10", "0"}, {"20", "0"}, {"11", "1"}, {"21", "0"},
+                                       {"12", "0"}, {"22", "1"}, {"13", "1"}, {"23", "1"}});
+    ASSERT_EQ(geoms.size(), 4u);
+    const std::vector<DVec2> corners{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (std::size_t k = 0; k < 4; ++k)
+        expectNear(vertices(geoms[k]), {corners[k], corners[(k + 1) % 4]}, "side " + std::to_string(k));
+}
+
+Pairs spline(const std::vector<DVec2>& points, const std::vector<std::string>& knots,
+             const std::vector<std::string>& weights = {})
+{
+    Pairs p{{"0", "SPLINE"}, {"8", "A"}, {"71", "3"}};
+    for (const auto& k : knots)
+        p.push_back({"40", k});
+    for (const auto& w : weights)
+        p.push_back({"41", w});
+    for (const auto& c : points) {
+        p.push_back({"10", std::to_string(c[0])});
+        p.push_back({"20", std::to_string(c[1])});
+    }
+    return p;
+}
+
+TEST_F(DxfConvertTest, SplinesSplitIntoBezierSegmentsAndRepairCollapsedOnes)
+{
+    const std::vector<std::string> single{"0", "0", "0", "0", "1", "1", "1", "1"};
+    EXPECT_EQ(convertRecords(spline({{0, 0}, {1, 1}, {2, 1}, {3, 0}}, single)).size(), 1u);
+    EXPECT_EQ(convertRecords(spline({{0, 0}, {1, 1}, {2, 1}, {3, 0}, {4, 2}, {5, 0}, {6, 1}},
+                                    {"0", "0", "0", "0", "1", "2", "3", "4", "4", "4", "4"}))
+                  .size(),
+              4u);
+    const DVec2 a(1, 2), b(5, 4);
+    struct Case {
+        std::vector<DVec2> points;
+        DVec2 end;
+    };
+    for (const Case& c : {Case{{a, a, b, b}, b}, Case{{a, b, b, a}, a * 0.25 + b * 0.75},
+                          Case{{a, a, b, a}, a * (5.0 / 9) + b * (4.0 / 9)}}) {
+        const auto geoms = convertRecords(spline(c.points, single));
+        ASSERT_EQ(geoms.size(), 1u);
+        ASSERT_EQ(tables(geoms[0]).edges.size(), 1u);
+        expectNear(vertices(geoms[0]), {a, c.end}, "repaired segment");
+        // A straight segment now.
+        expectNear({edgePoint(geoms[0], 0, 0.5)}, {(a + c.end) * 0.5}, "repaired midpoint");
+    }
+    EXPECT_TRUE(convertRecords(spline({a, a, a, a}, single)).empty());
+}
+
+TEST_F(DxfConvertTest, RationalSplinesLieOnTheirCircle)
+{
+    Pairs quarter{{"0", "SPLINE"}, {"8", "A"}, {"71", "2"}};
+    for (const char* k : {"0", "0", "0", "1", "1", "1"})
+        quarter.push_back({"40", k});
+    for (const char* w : {"1", "0.7071067811865476", "1"})
+        quarter.push_back({"41", w});
+    for (const char* c : {"1", "0", "1", "1", "0", "1"})
+        quarter.push_back({quarter.size() % 2 ? "20" : "10", c});
+    const auto geoms = convertRecords(quarter);
+    ASSERT_EQ(geoms.size(), 1u);
+    for (const double t : {0.1, 0.25, 0.5, 0.8})
+        EXPECT_NEAR(edgePoint(geoms[0], 0, t).norm(), 1.0, 1e-12) << t;
+}
+
+std::string blocksFile(const Pairs& blocks, const Pairs& entities)
+{
+    Pairs all{{"0", "SECTION"}, {"2", "BLOCKS"}};
+    all.insert(all.end(), blocks.begin(), blocks.end());
+    all.insert(all.end(), {{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}});
+    all.insert(all.end(), entities.begin(), entities.end());
+    all.insert(all.end(), {{"0", "ENDSEC"}, {"0", "EOF"}});
+    return dxftesting::text(all);
+}
+
+Pairs block(const std::string& name, const Pairs& records, const std::string& x = "0")
+{
+    Pairs p{{"0", "BLOCK"}, {"8", "0"}, {"2", name}, {"10", x}, {"20", "0"}};
+    p.insert(p.end(), records.begin(), records.end());
+    p.push_back({"0", "ENDBLK"});
+    return p;
+}
+
+Pairs insert(const std::string& name, const Pairs& more = {}, const std::string& layer = "L")
+{
+    Pairs p{{"0", "INSERT"}, {"8", layer}, {"2", name}, {"10", "10"}, {"20", "20"}};
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+}
+
+TEST_F(DxfConvertTest, InsertsPlaceArraysOfTheirBlockInUnrotatedAxes)
+{
+    const Pairs grid{{"70", "3"}, {"71", "2"}, {"44", "100"}, {"45", "1000"}, {"50", "90"}, {"41", "2"}};
+    const auto geoms = convert(blocksFile(block("B", line(1, 0, 2, 0), "1"), insert("B", grid)));
+    ASSERT_EQ(geoms.size(), 6u);
+    std::vector<DVec2> starts;
+    for (const auto& g : geoms)
+        starts.push_back(vertices(g)[0]);
+    // (1, 0) - base (1, 0) stays at the origin; (2, 0) scaled by 2 and turned onto (0, 2).
+    expectNear(starts, {{10, 20}, {10, 1020}, {110, 20}, {110, 1020}, {210, 20}, {210, 1020}}, "array starts");
+    expectNear({vertices(geoms[0])[1]}, {DVec2(10, 22)}, "turned end");
+}
+
+TEST_F(DxfConvertTest, InsertWarningsCountingAndRecursionGuard)
+{
+    // The insert's own layer not selected.
+    reader_ = read(blocksFile(block("B", line(0, 0, 1, 0)), concat({insert("B", {}, "Q"), line(5, 5, 6, 6)})));
+    vngeom::DxfLayerGeomsMap layers{{"L", {}}};
+    vngeom::DxfRunner runner;
+    reader_->expandEntities(reader_->entities, runner, layers);
+    EXPECT_EQ(reader_->warnings, (std::vector<std::string>{"No_insert_of_block_Layer_X_not_included_in_import#Q"}));
+    EXPECT_EQ(layers["L"].size(), 1u);
+
+    // Five inserts of one block record: six records counted.
+    Pairs five;
+    for (int i = 0; i < 5; ++i)
+        five = concat({five, insert("B")});
+    const auto placed = convert(blocksFile(block("B", line(0, 0, 1, 0)), five));
+    EXPECT_EQ(placed.size(), 5u);
+    EXPECT_EQ(reader_->nConverted, 6);
+
+    // Records on unselected layers only; a block inserting itself; two blocks inserting each other.
+    struct Case {
+        Pairs blocks;
+        std::vector<std::string> warnings;
+        std::size_t objects;
+    };
+    for (const Case& c :
+         {Case{block("B", line(0, 0, 1, 0, "Z")), {"No_inserted_entities_for_block_X#B"}, 1},
+          Case{block("B", concat({line(0, 0, 1, 0), insert("B")})), {"No_inserted_entities_for_block_X#B"}, 2},
+          Case{concat({block("B", concat({line(0, 0, 1, 0), insert("C")})), block("C", insert("B"))}),
+               {"No_inserted_entities_for_block_X#B", "No_inserted_entities_for_block_X#C"},
+               2}}) {
+        reader_ = read(blocksFile(c.blocks, concat({insert("B"), line(5, 5, 6, 6)})));
+        vngeom::DxfLayerGeomsMap only{{"L", {}}};
+        vngeom::DxfRunner r;
+        reader_->expandEntities(reader_->entities, r, only);
+        EXPECT_EQ(reader_->warnings, c.warnings);
+        EXPECT_EQ(only["L"].size(), c.objects);
+    }
+}
+
+TEST_F(DxfConvertTest, CancelStopsAtTheNextRecordAndInsideAHugeArray)
+{
+    run_.initRun(nullptr, nullptr, false, true);
+    run_.cancel();
+    try {
+        convertRecords(concat({line(0, 0, 1, 0), line(0, 0, 2, 0)}));
+        FAIL() << "not cancelled";
+    } catch (const vnbase::CancelException& e) {
+        EXPECT_EQ(e.getMessage(0), "<CANCEL>DXF_import_cancelled");
+        EXPECT_EQ(reader_->nConverted, 1);
+    }
+    // A billion copies: the cancel arrives once the block's line exists.
+    run_.initRun(nullptr, nullptr, false, true);
+    std::thread canceller([&] {
+        while (tqstub::calls().size() < 2) {
+            std::this_thread::yield();
+        }
+        run_.cancel();
+    });
+    EXPECT_THROW(convert(blocksFile(block("B", line(0, 0, 1, 0)), insert("B", {{"70", "100000"}, {"71", "10000"}}))),
+                 vnbase::CancelException);
+    canceller.join();
+}
+
+TEST_F(DxfConvertTest, InsertOfUnknownBlockAndInsertConvertCall)
+{
+    EXPECT_TRUE(convertRecords(insert("nothing")).empty());
+    EXPECT_TRUE(reader_->warnings.empty());
+    std::vector<std::shared_ptr<Geom>> out;
+    vngeom::DxfRunner runner;
+    try {
+        reader_->entities[0]->convert(runner, out);
+        FAIL();
+    } catch (const vnbase::Exception& e) {
+        EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+    }
+}
+
+// Writes a drawing with an independent DXF library to argv[1] and prints, per object in
+// creation order, the points where that library places its ends ("kind x y" lines).
+constexpr const char* dxfconvertPeerScript = R"(import sys, math
+import ezdxf
+path = sys.argv[1]
+doc = ezdxf.new("R2000")
+door = doc.blocks.new(name="Door", base_point=(0.5, 0.25))
+door.add_line((0, 0), (1, 0.125), dxfattribs={"layer": "Doors"})
+msp = doc.modelspace()
+out = []
+def pt(name, p):
+    out.append("%s %.17g %.17g" % (name, p[0], p[1]))
+l = msp.add_line((0, 0), (10, 0.5), dxfattribs={"layer": "Lines"})
+pt("line", l.dxf.start); pt("line", l.dxf.end)
+a = msp.add_arc((3, 4), 2, 30, 120, dxfattribs={"layer": "Arcs"})
+pt("arc", a.start_point); pt("arc", a.end_point)
+c = msp.add_circle((1.5, 2.5), 0.75, dxfattribs={"layer": "Circles"})
+for v in c.vertices([0, 90, 180, 270]): pt("circle", v)
+e = msp.add_ellipse((1, 1), major_axis=(3, 1), ratio=0.5, start_param=0.25, end_param=2.5, dxfattribs={"layer": "Ellipses"})
+pt("ellipse", e.start_point); pt("ellipse", e.end_point)
+p = msp.add_lwpolyline([(0, 0, 0.5), (4, 0, 0), (4, 3, 0)], format="xyb", close=False, dxfattribs={"layer": "Polylines"})
+for seg in p.virtual_entities():
+    pt(seg.dxftype().lower(), seg.start_point if seg.dxftype() == "ARC" else seg.dxf.start)
+    pt(seg.dxftype().lower(), seg.end_point if seg.dxftype() == "ARC" else seg.dxf.end)
+s = msp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0)], degree=3, dxfattribs={"layer": "Splines"})
+ct = s.construction_tool()
+pt("spline", ct.point(0.0)); pt("spline", ct.point(ct.max_t * 0.5)); pt("spline", ct.point(ct.max_t))
+i = msp.add_blockref("Door", (5, 6), dxfattribs={"layer": "Doors", "xscale": 2, "yscale": 3, "rotation": 45})
+for v in i.virtual_entities():
+    pt("insert", v.dxf.start); pt("insert", v.dxf.end)
+doc.saveas(path)
+print("\n".join(out))
+)";
+
+TEST_F(DxfConvertTest, DrawingsOfAnIndependentLibraryImportWhereItPlacesThem)
+{
+    write("write.py", dxfconvertPeerScript);
+    const std::string command = "/usr/bin/python3 '" + file("write.py").string() + "' '" + file("peer.dxf").string() +
+                                "' > '" + file("points.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::map<std::string, std::vector<DVec2>> expected;
+    std::ifstream points(file("points.txt"));
+    std::string kind;
+    double x = 0, y = 0;
+    while (points >> kind >> x >> y)
+        expected[kind].emplace_back(x, y);
+    reader_ = std::make_unique<vngeom::DxfReader>(widePath(L"peer.dxf"));
+    const auto geoms = convertAll();
+    // Layers in name order: Arcs, Circles, Doors, Ellipses, Lines, Polylines, Splines.
+    ASSERT_EQ(geoms.size(), 8u);
+    const double tol = 1e-9 * 10;
+    const auto ends = [&](const std::shared_ptr<Geom>& g) {
+        const auto v = vertices(g);
+        return std::vector<DVec2>{v.front(), v.back()};
+    };
+    const auto near = [&](const std::vector<DVec2>& actual, const std::vector<DVec2>& wanted, const std::string& what) {
+        ASSERT_EQ(actual.size(), wanted.size()) << what;
+        for (std::size_t i = 0; i < actual.size(); ++i)
+            EXPECT_LT((actual[i] - wanted[i]).norm(), tol) << what << " " << i;
+    };
+    near(ends(geoms[0]), {expected["arc"][0], expected["arc"][1]}, "arc");
+    near(vertices(geoms[1]), expected["circle"], "circle");
+    near(ends(geoms[2]), expected["insert"], "insert");
+    near(ends(geoms[3]), expected["ellipse"], "ellipse");
+    near(ends(geoms[4]), {expected["line"][0], expected["line"][1]}, "line");
+    near(ends(geoms[5]), {expected["arc"][2], expected["arc"][3]}, "bulge");
+    near(ends(geoms[6]), {expected["line"][2], expected["line"][3]}, "polyline line");
+    near({ends(geoms[7])[0], edgePoint(geoms[7], 0, 0.5), ends(geoms[7])[1]}, expected["spline"], "spline");
+}
+
+}  // namespace
