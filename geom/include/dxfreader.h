@@ -115,6 +115,12 @@ public:
     bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out);
     bool isPair(int groupCode, const char* text) const { return code == groupCode && value == text; }
 
+    // The chosen layers' records into 2D objects, one per layer under "solid" and "curve" (its
+    // objects united, split and composed), every object under "off", into geoms; the warnings
+    // into warnings. Options are checked for a 2D import first. "Invalid_layer_specification"
+    // for a layer the file lacks, before anything changes; "No_geometry_was_imported", carrying
+    // every warning, when nothing was made but something warned. A cancel ends the call.
+    void convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run);
     // convertIfLayerSelected of every record, in order.
     void expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& records, DxfRunner& runner,
                         DxfLayerGeomsMap& layerGeoms);
@@ -152,6 +158,10 @@ private:
     void readBlock();
     void readEntities();
     void skipUntil(int groupCode, const char* text);
+    // The layer's one object appended to geoms with its message, or the layer's warning; only a
+    // cancellation passes.
+    void formLayer(const std::string& name, std::vector<std::shared_ptr<Geom>>& objects, DxfRunner& runner,
+                   vnutil::RunInfo& run, double progress);
 
     // The raw line being read.
     std::string line_;

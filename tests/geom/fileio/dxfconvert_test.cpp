@@ -1,13 +1,7 @@
-#include "dxftesting.h"
+#include "dxfstandin.h"
 
-#include "geom2edg.h"
-#include "geom2part.h"
-#include "initializegeom.h"
-#include "itolvexgeomutil.h"
 #include "runinfo.h"
 #include "stubkit/recorder.h"
-#include "tqtolvexgeom/tolvex2part.h"
-#include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -17,26 +11,15 @@
 
 namespace {
 
+using dxftesting::edgePoint;
 using dxftesting::Pairs;
+using dxftesting::tables;
+using dxftesting::vertices;
 using vnvec::DVec2;
 
 // Converts every layer of files read through the kernel stand-in.
-class DxfConvertTest : public dxftesting::DxfTest {
+class DxfConvertTest : public dxftesting::DxfStandInTest {
 protected:
-    void SetUp() override
-    {
-        DxfTest::SetUp();
-        vngeom::initializeGeom();
-        saved_ = ITolvexGeomUtil::theTolvexGeomUtil;
-        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
-        tqstub::clear();
-    }
-    void TearDown() override
-    {
-        ITolvexGeomUtil::theTolvexGeomUtil = saved_;
-        DxfTest::TearDown();
-    }
-
     // The objects of every layer of the records, in layer order.
     std::vector<std::shared_ptr<Geom>> convert(const std::string& file)
     {
@@ -61,29 +44,8 @@ protected:
         return convert(dxftesting::entitiesFile(records));
     }
 
-    static const tqtolvexgeom::PartTables& tables(const std::shared_ptr<Geom>& g)
-    {
-        return dynamic_cast<const Tolvex2Part&>(*g).getTables();
-    }
-    static std::vector<DVec2> vertices(const std::shared_ptr<Geom>& g)
-    {
-        std::vector<DVec2> out;
-        for (const auto& v : tables(g).vertices)
-            out.emplace_back(v.coord[0], v.coord[1]);
-        return out;
-    }
-    static DVec2 edgePoint(const std::shared_ptr<Geom>& g, int edge, double t)
-    {
-        DVec2 p;
-        geom2part_cast(g)->getEdg(edge)->eval(t, 0, &p, nullptr, nullptr, nullptr);
-        return p;
-    }
-
     std::unique_ptr<vngeom::DxfReader> reader_;
     vnutil::RunInfo run_;
-
-private:
-    std::shared_ptr<ITolvexGeomUtil> saved_;
 };
 
 void expectNear(const std::vector<DVec2>& actual, const std::vector<DVec2>& expected, const std::string& what)
