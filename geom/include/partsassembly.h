@@ -1,6 +1,9 @@
 #pragma once
 
 #include "exception.h"
+#include "geom1vtx.h"
+#include "geom2edg.h"
+#include "geom3fac.h"
 #include "geomassembly.h"
 #include "geommesh.h"
 #include "geomutil.h"
