@@ -22,6 +22,47 @@ class TqBoolVector;
 
 namespace vngeom {
 
+// The checked selections of one virtual operation. Per-entity arrays hold 1 for a selected mesh
+// entity; index lists hold the key's indices unchanged.
+struct TQGEOM_API VirtualOpSelection {
+    bool hasIgnoVtx = false;
+    std::vector<int> ignoVtx;
+    bool hasIgnoEdg = false;
+    std::vector<int> ignoEdg;
+    bool hasIgnoFac = false;
+    std::vector<int> ignoFac;
+    bool hasCollEdg = false;
+    std::vector<int> collEdg;
+    bool hasCompEdg = false;
+    std::vector<int> compEdg;
+    bool hasCompFac = false;
+    std::vector<int> compFac;
+    bool hasCompDom = false;
+    std::vector<int> compDom;
+    int keepVtx = -1;
+    int removeVtx = -1;
+    std::vector<int> mergEdgKeep;
+    std::vector<int> mergEdgRemove;
+    bool hasCollFac = false;
+    std::vector<int> collFac;
+    bool hasCollFacRegions = false;
+    std::vector<int> collFacRegions;
+    double collFacToVtxTol = 0;
+    double collFacNarrowTol = 0;
+    bool ignoreAdjacent = false;
+    bool ignoreMerged = false;
+    bool keepForMesh = false;
+
+    // Moves collEdg and compEdg to a new edge numbering of count edges; map gives per old edge
+    // its new index, -1 dropping it.
+    void remapSelection(const std::vector<int>& map, int count);
+    // The same for compFac.
+    void remapFaceSelection(const std::vector<int>& map, int count);
+    // Whether some entry of ignoEdg (ignoVtx) is still 1.
+    void updateHasIgnoEdg();
+    void updateHasIgnoVtx();
+};
+
 // How every vertex, edge, face and domain of a virtual geometry is made of the entities of its
 // real geometry: per dimension (0 .. sdim) the current and the full entity lists and the index
 // maps. The full list of a dimension holds the physics entities, then the mesh-control entities,
@@ -92,6 +133,13 @@ public:
     // one is also found in the trailing ignored entries.
     std::vector<int> getRealToVirtualIndices(int d, bool includeIgnored) const;
 
+    // Reads and checks the operation keys against the full mesh adjacency and the virtual one;
+    // the first refused value throws, sel then partly filled.
+    void parseOperation(const vnbase::Prop& prop, const DomAdj& meshAdj, const DomAdj& virtAdj,
+                        VirtualOpSelection& sel) const;
+    // Whether edge e, with its face (domain) lists in both adjacencies, carries no mesh control.
+    bool isEdgeFreeOfMeshControl(int e, const DomAdj::AdjList& meshUp, const DomAdj::AdjList& virtUp) const;
+
     // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
     // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
     // unflagged, mode 2 the unflagged in place and the flagged -1.
@@ -154,6 +202,8 @@ public:
 
 private:
     Direction realDirection(int d, int r) const;
+    // Whether entity i of dimension d has mesh-geometry entities.
+    bool hasMeshGeomEntry(int d, int i) const;
 };
 
 }  // namespace vngeom

@@ -201,9 +201,12 @@ bool VirtualTopo::hasMeshControl(int d, int i) const
 {
     if (d == 0)
         return false;
-    if (i >= numPhysics[static_cast<std::size_t>(d)])
-        return true;
-    return !geomToMeshGeom.empty() && geomToMeshGeom[static_cast<std::size_t>(d)].count(i);
+    return i >= numPhysics[static_cast<std::size_t>(d)] || hasMeshGeomEntry(d, i);
+}
+
+bool VirtualTopo::hasMeshGeomEntry(int d, int i) const
+{
+    return !geomToMeshGeom.empty() && geomToMeshGeom[static_cast<std::size_t>(d)].count(i) != 0;
 }
 
 void VirtualTopo::markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const
