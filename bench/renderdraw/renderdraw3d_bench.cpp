@@ -2,7 +2,10 @@
 // line's hits against building an AABB tree and asking all_intersections, one closest point
 // against building the tree and asking closest_point, the solid's volume against
 // Polygon_mesh_processing::volume of a Surface_mesh, and one point-in-solid test against
-// Side_of_triangle_mesh built for it. Both sides give the same answers.
+// Side_of_triangle_mesh built for it. Touching picking of the sheet by a box and by a ball
+// inside the sphere, clear of it, so that every triangle is tested: against loops of
+// do_intersect of each Triangle_3 with the Bbox_3 and of squared_distance of the centre to each
+// Triangle_3. Both sides give the same answers.
 #include "agreeing.h"
 #include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
@@ -13,10 +16,12 @@
 #include <CGAL/AABB_triangle_primitive.h>
 #include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Side_of_triangle_mesh.h>
+#include <CGAL/intersections.h>
 #include <CGAL/Simple_cartesian.h>
 #include <CGAL/Surface_mesh.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
@@ -34,6 +39,9 @@ const std::vector<double> lineStart{0.1, 0.2, -2};
 const std::vector<double> lineEnd{0.13, 0.21, 2};
 const std::vector<double> probe{0.3, -0.4, 1.7};
 const std::vector<double> insidePoint{0.2, -0.3, 0.4};
+const std::vector<double> pickBox{-0.3, 0.35, -0.25, 0.3, -0.3, 0.2};
+const std::vector<double> ballCentre{0.1, 0.2, -0.1};
+constexpr double ballRadius = 0.6;
 
 // The carrier and its triangles and mesh for the peer, made once.
 struct Scene {
@@ -123,8 +131,43 @@ double insidePeer()
     return side(pointOf(insidePoint)) == CGAL::ON_BOUNDED_SIDE;
 }
 
+double boxTq()
+{
+    std::vector<int> found;
+    vngeom::RenderDrawGeom3DAlgo::findEntitiesInBox(*scene().carrier, pickBox, 2, false, {0}, found);
+    return static_cast<double>(found.size());
+}
+
+double boxPeer()
+{
+    const CGAL::Bbox_3 box(pickBox[0], pickBox[2], pickBox[4], pickBox[1], pickBox[3], pickBox[5]);
+    std::size_t touching = 0;
+    for (const Kernel::Triangle_3& t : scene().triangles) touching += CGAL::do_intersect(t, box) ? 1 : 0;
+    return static_cast<double>(std::min<std::size_t>(touching, 1));
+}
+
+double ballTq()
+{
+    std::vector<int> found;
+    vngeom::RenderDrawGeom3DAlgo::findEntitiesInBall(*scene().carrier, ballCentre, ballRadius, 2, false, {0}, found);
+    return static_cast<double>(found.size());
+}
+
+double ballPeer()
+{
+    const Kernel::Point_3 c = pointOf(ballCentre);
+    std::size_t touching = 0;
+    for (const Kernel::Triangle_3& t : scene().triangles)
+        touching += CGAL::squared_distance(c, t) <= ballRadius * ballRadius ? 1 : 0;
+    return static_cast<double>(std::min<std::size_t>(touching, 1));
+}
+
 }  // namespace
 
+BENCHMARK(agreeing<true, boxTq, boxPeer>)->Name("renderdraw/box3d/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<false, boxTq, boxPeer>)->Name("renderdraw/box3d/peer")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<true, ballTq, ballPeer>)->Name("renderdraw/ball3d/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(agreeing<false, ballTq, ballPeer>)->Name("renderdraw/ball3d/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(lineTq)->Name("renderdraw/line/tq")->Unit(benchmark::kMillisecond);
 BENCHMARK(linePeer)->Name("renderdraw/line/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK(agreeing<true, closestTq, closestPeer>)->Name("renderdraw/closest/tq")->Unit(benchmark::kMillisecond);

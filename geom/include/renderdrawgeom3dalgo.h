@@ -8,6 +8,12 @@
 
 namespace vngeom {
 
+// Whether the segment, or the triangle, meets the closed box of six values (min x, max x,
+// min y, max y, min z, max z); separating-axis tests, touching counts as meeting.
+TQGEOM_API bool segmentTouchesBox3D(const std::vector<double>& box, const float* p, const float* q);
+TQGEOM_API bool triangleTouchesBox3D(const std::vector<double>& box, const float* p0, const float* p1,
+                                     const float* p2);
+
 // Questions about a 3D geometry answered on its display triangulation, a 3D render carrier:
 // flat render arrays, measures, line and plane sections, closest points and point location.
 // Stateless; entity numbers are 0-based indices into the carrier's tables. Failures throw
@@ -72,6 +78,25 @@ public:
     // "TOLVEX_assertion_failure".
     static bool pointInSolid(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& point,
                              int solid);
+
+    // Picking of curves (dim 1), sheets (2) or solids (3, through their boxes and bounding
+    // sheets). contained true asks whether every listed entity lies wholly in the region,
+    // false whether some listed entity touches it; the find operations append the passing
+    // numbers in list order. Another dimension is "Invalid entity dimension", a query vector
+    // too short "Invalid_function_argument", both before any entity is tested; a listed number
+    // outside its table is "TOLVEX_assertion_failure" when the walk reaches it. In the touching
+    // mode a box is first cut to the carrier's reach grown by a tenth of its extent.
+    // Box: min x, max x, min y, max y, min z, max z.
+    static bool isInBox(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& box, int dim,
+                        bool contained, const std::vector<int>& entities);
+    static void findEntitiesInBox(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& box,
+                                  int dim, bool contained, const std::vector<int>& entities, std::vector<int>& result);
+    // Ball: centre x, y, z and radius.
+    static bool isInBall(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& centre,
+                         double radius, int dim, bool contained, const std::vector<int>& entities);
+    static void findEntitiesInBall(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& centre,
+                                   double radius, int dim, bool contained, const std::vector<int>& entities,
+                                   std::vector<int>& result);
 };
 
 // Lowers best, the squared distance, when a point of the valid sheet lies nearer to point than

@@ -51,6 +51,22 @@ int triangleCandidates(const vnvec::DVec3& e1, const vnvec::DVec3& e2, const vnv
     return 3;
 }
 
+// Whether the box of the three corners lies farther from p than best, with a relative margin
+// of 1e-6 for the rounding of the candidates' distances: then no candidate can improve best.
+bool cornerBoxBeyond(const vnvec::DVec3& p, const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& b,
+                     const vndatacarrier::VertexN3D& c, double best)
+{
+    const auto gap = [](double x, float u, float v, float w) {
+        const double low = std::min({u, v, w});
+        const double high = std::max({u, v, w});
+        return x < low ? low - x : (x > high ? x - high : 0.0);
+    };
+    const double gx = gap(p.x(), a.x, b.x, c.x);
+    const double gy = gap(p.y(), a.y, b.y, c.y);
+    const double gz = gap(p.z(), a.z, b.z, c.z);
+    return gx * gx + gy * gy + gz * gz > best * (1 + 1e-6);
+}
+
 // A segment in the plane of the ray's exit square, relative to the point.
 struct FlatSegment {
     float px, py, qx, qy;
@@ -167,6 +183,7 @@ bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<do
     std::array<vnvec::DVec3, 3> candidates;
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
         const vndatacarrier::VertexN3D& a = v[tri[k]];
+        if (cornerBoxBeyond(p, a, v[tri[k + 1]], v[tri[k + 2]], best)) continue;
         const vnvec::DVec3 p0 = positionOf(a);
         const vnvec::DVec3 w = p - p0;
         const int n = triangleCandidates(floatDifference(a, v[tri[k + 1]]), floatDifference(a, v[tri[k + 2]]), w,

@@ -13,30 +13,6 @@ namespace {
 
 using vngeom::RenderDrawGeom3DAlgo;
 
-// The closest point of triangle a b c to p by its Voronoi regions, independent of the
-// barycentric search under test.
-vnvec::DVec3 closestOnTriangle(const vnvec::DVec3& p, const vnvec::DVec3& a, const vnvec::DVec3& b,
-                               const vnvec::DVec3& c)
-{
-    const vnvec::DVec3 ab = b - a, ac = c - a, ap = p - a;
-    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0) return a;
-    const vnvec::DVec3 bp = p - b;
-    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3) return b;
-    const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + (d1 / (d1 - d3)) * ab;
-    const vnvec::DVec3 cp = p - c;
-    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6) return c;
-    const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + (d2 / (d2 - d6)) * ac;
-    const double va = d3 * d6 - d5 * d4;
-    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
-    const double denom = 1 / (va + vb + vc);
-    return a + ab * (vb * denom) + ac * (vc * denom);
-}
-
 TEST(RenderDraw3DClosest, FindsTheNearestSheetKeepingTheFirstOfEqualOnes)
 {
     const auto cube = unitCube();

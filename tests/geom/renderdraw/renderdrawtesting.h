@@ -56,7 +56,8 @@ inline std::vector<Quad> boxQuads(const vnvec::DVec3& lo, const vnvec::DVec3& hi
 
 // A carrier of quad sheets (two triangles each, vertex normals the quad's), the distinct
 // corners as points and the distinct quad edges as two-vertex curves, all valid and complete,
-// numbered globally points first; sheet-to-curve, solid-to-sheet and sheet-to-solid tables.
+// numbered globally points first, with their boxes and the solids' boxes around their sheets;
+// sheet-to-curve, solid-to-sheet and sheet-to-solid tables.
 inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vector<Quad>& quads, int solids)
 {
     using Key = std::tuple<double, double, double>;
@@ -106,6 +107,10 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vecto
         for (int g : {curves[c].first, curves[c].second})
             curve.appendVertex(static_cast<float>(points[g].x()), static_cast<float>(points[g].y()),
                                static_cast<float>(points[g].z()));
+        const vnvec::DVec3& a = points[curves[c].first];
+        const vnvec::DVec3& b = points[curves[c].second];
+        curve.setBoundingBox({std::min(a.x(), b.x()), std::max(a.x(), b.x()), std::min(a.y(), b.y()),
+                              std::max(a.y(), b.y()), std::min(a.z(), b.z()), std::max(a.z(), b.z())});
         curve.setValid(true);
         rdg->curveVertexIds().push_back({curves[c].first, curves[c].second});
     }
@@ -138,6 +143,16 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vecto
         sheet.setSolids(quads[s].side0, quads[s].side1);
         rdg->sheetVertexIds().push_back({ids[s].begin(), ids[s].end()});
     }
+    for (int solid = 0; solid < solids; ++solid) {
+        std::array<float, 6> box{3.4028235e38f, -3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f,
+                                 -3.4028235e38f};
+        for (const auto& [s, sign] : solidSheets[solid]) {
+            const vndatacarrier::BoundingBox3D& b = rdg->sheet(s).getBoundingBox();
+            box = {std::min(box[0], b.getMinX()), std::max(box[1], b.getMaxX()), std::min(box[2], b.getMinY()),
+                   std::max(box[3], b.getMaxY()), std::min(box[4], b.getMinZ()), std::max(box[5], b.getMaxZ())};
+        }
+        rdg->setSolidBoundingBox(solid, {box[0], box[1], box[2], box[3], box[4], box[5]});
+    }
     rdg->setSheetToCurveAdjacent(sheetCurves);
     rdg->setSheetToSolidAdjacent(sheetSolids);
     rdg->setSolidToSheetAdjacent(solidSheets);
@@ -159,6 +174,30 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> twoCubes()
     std::vector<Quad> second = boxQuads({1, 0, 0}, {2, 1, 1}, 1);
     quads.insert(quads.end(), second.begin() + 1, second.end());
     return quadCarrier(quads, 2);
+}
+
+// The closest point of triangle a b c to p by its Voronoi regions, independent of the
+// barycentric search under test.
+inline vnvec::DVec3 closestOnTriangle(const vnvec::DVec3& p, const vnvec::DVec3& a, const vnvec::DVec3& b,
+                               const vnvec::DVec3& c)
+{
+    const vnvec::DVec3 ab = b - a, ac = c - a, ap = p - a;
+    const double d1 = dot(ab, ap), d2 = dot(ac, ap);
+    if (d1 <= 0 && d2 <= 0) return a;
+    const vnvec::DVec3 bp = p - b;
+    const double d3 = dot(ab, bp), d4 = dot(ac, bp);
+    if (d3 >= 0 && d4 <= d3) return b;
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0 && d1 >= 0 && d3 <= 0) return a + (d1 / (d1 - d3)) * ab;
+    const vnvec::DVec3 cp = p - c;
+    const double d5 = dot(ab, cp), d6 = dot(ac, cp);
+    if (d6 >= 0 && d5 <= d6) return c;
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0 && d2 >= 0 && d6 <= 0) return a + (d2 / (d2 - d6)) * ac;
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
+    const double denom = 1 / (va + vb + vc);
+    return a + ab * (vb * denom) + ac * (vc * denom);
 }
 
 inline void expectKey(const vnbase::Exception& e, const std::string& key, const std::string& what = {})
