@@ -297,6 +297,22 @@ public:
                              const std::vector<std::vector<int>>& refIds,
                              const std::vector<std::vector<int>>& refBaseIds, bool byOrdinal);
 
+    // The geometry's own link history from the candidates makes it the object id; the history's
+    // parent indices (candidate positions) are appended to parentIndices.
+    void addCADLinkAssoc(const Geom& geom, const std::vector<std::shared_ptr<Geom>>& candidates,
+                         const std::vector<int>& id, const std::vector<std::vector<int>>& candidateIds,
+                         std::vector<int>& parentIndices, bool option);
+    // Per name, in the order its first member comes up, each new geometry of that name follows
+    // the old ones of that name: with useBodyId (and candidates) the one with its body ID (a 3D
+    // part; none is "Unknown body ID: " and the ID), otherwise by its link history. matches[j]:
+    // the old position followed, or -1 when that is not one body. Parallel: geoms, ids, names,
+    // useBodyId; oldGeoms, oldIds, oldNames.
+    void addCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                         const std::vector<std::shared_ptr<Geom>>& oldGeoms, const std::vector<std::vector<int>>& ids,
+                         const std::vector<std::vector<int>>& oldIds, const std::vector<std::string>& names,
+                         const std::vector<std::string>& oldNames, const std::vector<unsigned char>& useBodyId,
+                         std::vector<int>& matches, bool option);
+
     // Copies i = 0 .. f - 1 of input p are arrayIds[p * f + i] (f = arrayIds.size() /
     // inputIds.size()), all with the input's counts, copy 0 with keep info 0 and the others 2. A
     // copy of a cell cells[i] >= 0 follows the copies in that cell of the earlier array
@@ -394,6 +410,11 @@ private:
     // Appends the object's maps from the common ancestors it reaches, composed once per query
     // and cached in its ancestorMaps.
     void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
+    // geom becomes id by an identity map from the first candidate with its body ID; returns
+    // that candidate's position.
+    std::size_t addBodyLinkAssoc(const std::shared_ptr<Geom>& geom, const std::vector<int>& id,
+                                 const std::vector<std::shared_ptr<Geom>>& candidates,
+                                 const std::vector<std::vector<int>>& candidateIds);
     // The f copies of one input of addArrayAssoc from arrayIds[first] on, with the input's pairs.
     void addArrayCopies(const std::vector<std::vector<int>>& arrayIds, std::size_t first, std::size_t f,
                         const std::vector<int>& inputId, const std::vector<std::vector<int>>& refArrayIds,

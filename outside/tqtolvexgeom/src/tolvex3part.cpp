@@ -48,6 +48,21 @@ std::shared_ptr<Geom> Tolvex3Part::convertToTolvex() const
     return copyWithCad(false);
 }
 
+std::string Tolvex3Part::getBodyID() const
+{
+    if (!hasCadRep())
+        return Geom3Part::getBodyID();
+    return getTables().bodyId;
+}
+
+std::shared_ptr<AssocHistory> Tolvex3Part::calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                                            bool flag) const
+{
+    if (!hasCadRep() || !getTables().cadLink)
+        return Geom3Part::calcCADLinkAssoc(geoms, flag);
+    return std::make_shared<AssocHistory>(*getTables().cadLink);
+}
+
 Tolvex3Part::Tolvex3Part() { resetEntityData(); }
 
 Tolvex3Part::Tolvex3Part(tqtolvexgeom::PartTables tables) : TolvexTablePart<Geom3Part>(std::move(tables))

@@ -134,14 +134,16 @@ TEST(Geom3Part, CadAttributeDefaults)
         std::vector<std::vector<int>> ids;
         std::string data;
         vnbase::Prop selection;
-        const std::function<void()> refused[] = {
+        std::vector<std::function<void()>> refused = {
             [&] { part->getNameAttributes(names); },
             [&] { part->getScaleFactorVal(); },
-            [&] { part->getBodyID(); },
             [&] { part->getEntityIDs(ids); },
             [&] { part->getCadSelectionData(data, selection); },
             [&] { part->removeCadGroups(); },
         };
+        // A CAD part of the stand-in answers its body ID.
+        if (!cad)
+            refused.push_back([&] { part->getBodyID(); });
         for (std::size_t k = 0; k < std::size(refused); ++k) {
             const vnbase::Exception e = thrownBy(refused[k]);
             ASSERT_EQ(e.getDepth(), 1) << "query " << k << " cad " << cad;

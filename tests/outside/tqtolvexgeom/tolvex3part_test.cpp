@@ -370,6 +370,40 @@ TEST(Tolvex3Part, EntityDataCopiesAndCad)
     EXPECT_EQ(converted->getNumFac(), 6);
 }
 
+TEST(Tolvex3Part, CadPartsAnswerTheirBodyIdAndLinkHistory)
+{
+    const auto link = std::make_shared<AssocHistory>(std::vector<int>{1, 0}, 3);
+    struct Case {
+        bool cad;
+        std::shared_ptr<AssocHistory> link;
+        bool answersBody, answersLink;
+    };
+    for (const Case& c : {Case{true, link, true, true}, Case{true, nullptr, true, false},
+                          Case{false, link, false, false}}) {
+        PartTables tables = unitBlock();
+        tables.cad = c.cad;
+        tables.bodyId = "b1";
+        tables.cadLink = c.link;
+        const auto part = Tolvex3Part::fromTables(tables);
+        if (c.answersBody)
+            EXPECT_EQ(part->getBodyID(), "b1");
+        else
+            EXPECT_EQ(thrownBy([&] { part->getBodyID(); }).getMessage(0),
+                      "Unsupported_operation_on_this_type_of_object");
+        if (!c.answersLink) {
+            EXPECT_EQ(thrownBy([&] { part->calcCADLinkAssoc({}, false); }).getMessage(0),
+                      "Unsupported_operation_on_this_type_of_object");
+            continue;
+        }
+        const auto answer = part->calcCADLinkAssoc({part}, true);
+        ASSERT_NE(answer, nullptr);
+        EXPECT_NE(answer, link) << "a copy";
+        ASSERT_EQ(answer->getNParents(), 2);
+        EXPECT_EQ(answer->getParentIndex(0), 1);
+        EXPECT_EQ(answer->getParentIndex(1), 0);
+    }
+}
+
 TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
 {
     const auto part = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));

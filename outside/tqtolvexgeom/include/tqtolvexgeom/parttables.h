@@ -1,5 +1,6 @@
 #pragma once
 
+#include "assochistory.h"
 #include "tolvexcurve2.h"
 #include "tolvexcurve3.h"
 #include "tolvexsurf.h"
@@ -7,6 +8,7 @@
 
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -66,6 +68,9 @@ struct PartTables {
     int numVoids = 0;
     // 3D: the part stands for an object with a CAD representation.
     bool cad = false;
+    // 3D with the CAD flag: the body ID and the link history the part answers (none: refused).
+    std::string bodyId;
+    std::shared_ptr<AssocHistory> cadLink;
 };
 
 // A 2D edge.

@@ -33,6 +33,11 @@ public:
     // The duplicate without the CAD flag; "Unsupported_operation_on_this_type_of_object" for a
     // part without it.
     std::shared_ptr<Geom> convertToTolvex() const override;
+    // With the CAD flag: the tables' body ID, and a copy of their link history whatever the
+    // candidates and the flag (none: refused); without it both refuse as the base does.
+    std::string getBodyID() const override;
+    std::shared_ptr<AssocHistory> calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                                   bool flag) const override;
     // Null for an index outside the part.
     const Geom3Vtx* getVtx(int vtx) const override;
     const Geom3Edg* getEdg(int edg) const override;
