@@ -85,10 +85,18 @@ public:
     VirtualTopo& operator=(const VirtualTopo& other);
     ~VirtualTopo() override;
 
-    // "Not_yet_implemented".
+    // Writes record version 5: the full lists as entity texts, the collapsed sets and the
+    // physics counts. A "compat" naming a format without virtual geometry is refused with
+    // "Internal_geometry_error" before anything is written.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // Reads a record of version 0 to 5 into a topology on which initFromReal has run.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
+    // The token text of full entry i of dimension d.
+    std::string getEntityText(int d, int i) const;
+    // Full entry i of dimension d read from its token text; a text that breaks the grammar
+    // fails with "Error_parsing_file".
+    void setEntityFromText(int d, int i, const std::string& text);
 
     // One real entity per real entity of each dimension, the same objects in both lists.
     void initFromReal(const Geom& real);
@@ -202,6 +210,8 @@ public:
 
 private:
     Direction realDirection(int d, int r) const;
+    // Reads a count and that many entity texts into the full list of dimension d.
+    void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
     // Whether entity i of dimension d has mesh-geometry entities.
     bool hasMeshGeomEntry(int d, int i) const;
 };

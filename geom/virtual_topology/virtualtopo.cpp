@@ -99,16 +99,6 @@ VirtualTopo& VirtualTopo::operator=(const VirtualTopo& other)
 
 VirtualTopo::~VirtualTopo() = default;
 
-void VirtualTopo::serializeRaw(OSerialStream&, vnbase::Prop&) const
-{
-    throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "Not_yet_implemented");
-}
-
-void VirtualTopo::deserializeRaw(ISerialStream&)
-{
-    throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "Not_yet_implemented");
-}
-
 std::string VirtualTopo::getClassID() const { return "VirtualTopo"; }
 
 void VirtualTopo::initFromReal(const Geom& real)

@@ -1,7 +1,6 @@
-#include "virtualenttesting.h"
+#include "virtualtopotesting.h"
 
 #include "thrown.h"
-#include "virtualtopo.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +12,6 @@ namespace {
 
 using namespace virtualenttesting;
 using vngeom::VirtualTopo;
-
-std::vector<std::string> fullTexts(const VirtualTopo& topo, int d)
-{
-    std::vector<std::string> out;
-    for (const Ent& e : topo.fullEnts[d])
-        out.push_back(textOf(*e));
-    return out;
-}
 
 TEST(VirtualTopoOrder, SortByTheSmallestRealEntity)
 {
