@@ -313,6 +313,54 @@ public:
                          const std::vector<std::string>& oldNames, const std::vector<unsigned char>& useBodyId,
                          std::vector<int>& matches, bool option);
 
+    // Maps the manager builds itself; numbers outside the counts, short lists and the like are
+    // refused with "TOLVEX_assertion_failure" where they are first read, objects added before
+    // staying. A 1D geometry made from parentGeom: vertices and intervals paired by number when
+    // the vertex counts agree, else by coordinates (ascending), every overlap counted.
+    void addIntervalAssoc(const Geom& geom, const Geom& parentGeom, const std::vector<int>& id,
+                          const std::vector<int>& parentId);
+    // entityPairs[d]: (parent entity, new entity) pairs flattened, dimensions 0 .. D, domains
+    // from 1 at the top dimension D; an odd last number is ignored.
+    void addExplicitAssoc(const Geom& geom, const std::vector<std::vector<int>>& entityPairs,
+                          const std::vector<int>& id, const std::vector<int>& parentId);
+    // The two profiles become frameIds[1] and frameIds[2] with parentIds; the frame frameIds[0]
+    // (counts [nv, 2 nv, nv, 0], nv = the product of the profiles' vertex counts) follows the
+    // frame refFrameIds[0] of an earlier loft through the profiles' correspondences, or is a
+    // root; then frameIds[0] ends parentIds and the loft id is recorded by its own history.
+    void addLoftAssoc(const Geom& geom, const std::vector<int>& id, std::vector<std::vector<int>>& parentIds,
+                      const std::vector<std::shared_ptr<Geom>>& profiles, const std::vector<std::vector<int>>& frameIds,
+                      const std::vector<std::vector<int>>& refFrameIds);
+    // map[i]: the old vertex that new vertex i corresponds to (-1: none), running once around
+    // the old profile in one direction from old vertex 0 (m - 1 reversed); lists[k]: the old edge
+    // that the new edge from vertex k follows, from the first matched vertex on.
+    void computeLoftColRowMap(const std::vector<int>& newId, const std::vector<int>& oldId, std::vector<int>& map,
+                              std::vector<std::vector<int>>& lists, int& nNew, int& nOld);
+
+    // Sketch steps: each new object (0 domains) follows its parents by maps of vertex and edge
+    // pairs; point objects (1, 0, 0) are held during the call only.
+    // Base vertices kept, point k becoming vertex b0 + k.
+    void addSketchAuxPointAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
+                                const std::vector<std::vector<int>>& pointIds);
+    // The base with nVertices and nEdges more, which have no source.
+    void addSketchAuxEntAssoc(const std::vector<int>& newId, const std::vector<int>& baseId, int nVertices,
+                              int nEdges);
+    // (3, 3, 0): the base's leading edges become edge 0, its last two edges 1 and 2; an earlier
+    // sector by identity.
+    void addSketchCircleSectorAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
+                                    const std::vector<int>& previousId);
+    // (nVertices, segments, 0): segment i from vertex i to (i + 1) mod nVertices.
+    void addSketchPolygonAssoc(const std::vector<int>& newId, const std::vector<std::vector<int>>& segmentIds,
+                               int nVertices);
+    // (points + nEndVertices, 1, 0): the first nBaseEdges base edges become the single edge, the
+    // end vertices come first, then the points.
+    void addSketchIpolCurveAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
+                                 const std::vector<std::vector<int>>& pointIds, int nBaseEdges, int nEndVertices);
+    // The members' chains joined in order (closed: back to vertex 0), then their extra vertices
+    // and edges in member order.
+    void addSketchCompositeCurveAssoc(const std::vector<int>& newId, const std::vector<std::vector<int>>& memberIds,
+                                      const std::vector<int>& nChainEdges, const std::vector<int>& nExtraVertices,
+                                      const std::vector<int>& nExtraEdges, bool closed);
+
     // Copies i = 0 .. f - 1 of input p are arrayIds[p * f + i] (f = arrayIds.size() /
     // inputIds.size()), all with the input's counts, copy 0 with keep info 0 and the others 2. A
     // copy of a cell cells[i] >= 0 follows the copies in that cell of the earlier array
@@ -415,6 +463,9 @@ private:
     std::size_t addBodyLinkAssoc(const std::shared_ptr<Geom>& geom, const std::vector<int>& id,
                                  const std::vector<std::shared_ptr<Geom>>& candidates,
                                  const std::vector<std::vector<int>>& candidateIds);
+    // Each point ID gains a point object or one reference; the release gives it back.
+    void addSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
+    void releaseSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
     // The f copies of one input of addArrayAssoc from arrayIds[first] on, with the input's pairs.
     void addArrayCopies(const std::vector<std::vector<int>>& arrayIds, std::size_t first, std::size_t f,
                         const std::vector<int>& inputId, const std::vector<std::vector<int>>& refArrayIds,
