@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+class EdgePolygon;
 class Geom;
 class Geom3;
 class GeomReal;
@@ -148,6 +149,38 @@ public:
     // Whether edge e, with its face (domain) lists in both adjacencies, carries no mesh control.
     bool isEdgeFreeOfMeshControl(int e, const DomAdj::AdjList& meshUp, const DomAdj::AdjList& virtUp) const;
 
+    // Whether vertex v may disappear between its two edges (or has none); with
+    // skipMeshKeepEdges its mesh-keep edges are not counted.
+    bool isIgnorableVtx(int v, bool skipMeshKeepEdges, const DomAdj& full, const DomAdj& phys) const;
+    // Whether a vertex of an ignored edge may disappear too: at most one remaining edge, a short
+    // one, or two meeting at a kink of at most pi / 8. vEdges are its edges in the full adjacency.
+    bool isIgnorableAdjacentVtx(const std::vector<std::shared_ptr<EdgePolygon>>& polygons, int v,
+                                const std::vector<int>& edgeFlags, const DomAdj::AdjList& vEdges, int vPhysEdgeCount,
+                                int numPhysEdges, bool keepForMesh) const;
+    // Clear the flags of the edges (faces) that cannot be ignored: those on a boundary, between
+    // more than two entities, and with checkMeshGeometry those split in the mesh geometry.
+    void filterIgnorableEdges(const DomAdj& full, const DomAdj& phys, const std::vector<int>& meshKeepFlags,
+                              std::vector<int>& edgeFlags, bool keepForMesh, bool checkMeshGeometry) const;
+    void filterIgnorableFaces(const DomAdj& full, std::vector<int>& faceFlags, bool keepForMesh,
+                              bool checkMeshGeometry) const;
+    // The connected groups of the upper entities joined across lower entities flagged 1 (the
+    // excluded upper entities join nothing), in increasing order; slots gets one entry per
+    // component or, with perEntitySlots, per upper entity (-1 but at a component's first member).
+    // False when no lower flag is 1.
+    bool getCompositeComponents(const DomAdj::AdjLists& lowerToUpper, const DomAdj::AdjLists& upperToLower,
+                                const std::vector<int>& exclude, const std::vector<int>& lowerFlags,
+                                bool perEntitySlots, std::vector<int>& slots,
+                                std::vector<std::vector<int>>& components) const;
+    // The faces (2D: domains) joined across flagged edges, one group per slot, each walked from
+    // its first member with consistent directions; a ring that cannot be oriented is refused.
+    bool getCompositeEnt2DGroups(const DomAdj& adj, const std::vector<int>& meshKeepFlags,
+                                 const std::vector<int>& edgeFlags, Groups& out, bool perEntitySlots) const;
+    // The domains joined across flagged faces, one group per slot.
+    bool getCompositeDom3DGroups(const DomAdj& adj, const std::vector<int>& faceFlags, Groups& out,
+                                 bool perEntitySlots) const;
+    // Along when faces f1 and f2 run through their edge in opposite senses.
+    static Direction getRelativeOrientation(int f1, int f2, const DomAdj::AdjList& edgeFaces);
+
     // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
     // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
     // unflagged, mode 2 the unflagged in place and the flagged -1.
@@ -210,6 +243,9 @@ public:
 
 private:
     Direction realDirection(int d, int r) const;
+    // Whether the edges e0 and e1 at v, mapped to physics edges, end at v without closing a loop
+    // and (3D) bound the same faces.
+    bool edgesMayJoinAt(int v, int e0, int e1, const DomAdj& phys) const;
     // Reads a count and that many entity texts into the full list of dimension d.
     void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
     // Whether entity i of dimension d has mesh-geometry entities.

@@ -174,23 +174,6 @@ TEST(VirtualEntSplit, CompositeSplitAtJointVertices)
     EXPECT_EQ(e.getFile(0), "virtualentity");
 }
 
-// Two unit squares side by side: domain 0 left, domain 1 right, edge 1 between them.
-std::shared_ptr<Tolvex2Part> twoSquares()
-{
-    tqtolvexgeom::PartTables t;
-    const std::vector<std::array<double, 2>> points = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}};
-    for (const auto& p : points)
-        t.vertices.push_back({{p[0], p[1], 0.0}});
-    const std::vector<std::array<int, 4>> edges = {{0, 1, 0, 1}, {1, 4, 2, 1}, {4, 5, 0, 1}, {5, 0, 0, 1},
-                                                   {1, 2, 0, 2}, {2, 3, 0, 2}, {3, 4, 0, 2}};
-    for (const auto& [a, b, up, down] : edges) {
-        const vnvec::DVec2 pa(points[a][0], points[a][1]), pb(points[b][0], points[b][1]);
-        t.edges.push_back(tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, 1.0, up, down));
-    }
-    t.numDomains = 2;
-    return Tolvex2Part::fromTables(std::move(t));
-}
-
 TEST(VirtualEntSplit, CompositeSplitIntoConnectedParts)
 {
     const auto adj = twoSquares()->getDomAdj();

@@ -2,12 +2,10 @@
 
 #include "prop.h"
 #include "thrown.h"
-#include "tqtolvexgeom/tolvexcurves.h"
 #include "virtualtopo.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,9 +55,10 @@ ParseFixture planar()
     const auto make = [](const tqtolvexgeom::PartTables& t) -> std::shared_ptr<Geom> {
         return Tolvex2Part::fromTables(t);
     };
-    return ParseFixture(tqtolvexgeom::rectangleTables(0, 0, 4, 2), make,
-                        tqtolvexgeom::edge2(1, 3, std::make_shared<TolvexLine2>(vnvec::DVec2(4, 0), vnvec::DVec2(0, 2)),
-                                            0, std::sqrt(20.0), 1, 1));
+    tqtolvexgeom::PartTables t = rectangleWithDiagonal();
+    const tqtolvexgeom::PartTables::Edge diagonal = t.edges.back();
+    t.edges.pop_back();
+    return ParseFixture(t, make, diagonal);
 }
 
 // The unit block with an edge from vertex 0 to vertex 2 inside its bottom face.
