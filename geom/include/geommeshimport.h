@@ -1,17 +1,24 @@
 #pragma once
 
+#include "simpleprogress.h"
 #include "tqarray/array.h"
 #include "tqgeom_export.h"
 #include "vnvec.h"
 #include "vnvec/tqboolvector.h"
 
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
+class Geom3;
 namespace vnbase {
 class Prop;
 }
+namespace vnutil {
+class RunInfo;
+class RunLog;
+}  // namespace vnutil
 
 namespace vngeom {
 
@@ -52,6 +59,32 @@ public:
     // variants for sdim 2, the 3D ones otherwise; with assertAll, an option nobody validated
     // fails with "Unknown_or_unsupported_property".
     static void checkGeomImport(vnbase::Prop& prop, int sdim, bool assertAll);
+
+    // Partitions the triangles and quadrilaterals (columns of point indices; a quadrilateral's
+    // boundary runs c0, c1, c3, c2 and c1-c2 is its diagonal) into faces, finds the geometry
+    // vertices and boundary curves and fills the output tables. Labels, parameters (6 and 8
+    // rows), domain numbers (2 rows) are used only when their sizes fit; keepFace holds one flag
+    // per label (a kept label is only split into connected pieces) and gains one per new face,
+    // whose label newFaceParent receives. An index outside the points, a label without a flag,
+    // curvatures not 2 x elements or a quadrilateral with a repeated corner:
+    // "Mesh_to_import_is_invalid".
+    void analyze(const Array<double, 2>& points, const Array<int, 2>& tri, const std::vector<int>& triLabel,
+                 const std::vector<std::vector<double>>& triParamIn, const std::vector<std::vector<int>>& triUpDownIn,
+                 const Array<double, 2>& triCurvIn, const Array<int, 2>& quad, const std::vector<int>& quadLabel,
+                 const std::vector<std::vector<double>>& quadParamIn,
+                 const std::vector<std::vector<int>>& quadUpDownIn, const Array<double, 2>& quadCurvIn,
+                 vnvec::TqBoolVector& keepFace, std::map<int, int>& newFaceParent, vnbase::Prop& prop,
+                 vnutil::RunInfo& runInfo, vnutil::RunLog& runLog, double progressFrom, double progressTo);
+    // Drops the triangles that repeat an earlier one (in any corner order) from tri and their
+    // labels, then fills the tables by the analysis when "creategeom" is 1, else directly from
+    // the triangles that repeat no point and their labels.
+    void createMeshData(const Array<double, 2>& points, Array<int, 2>& tri, std::vector<int>& triLabel,
+                        vnbase::Prop& prop, vnutil::RunInfo& runInfo, vnutil::RunLog& runLog, double progressTo);
+    // createMeshData, then the geometry kernel builds one 3D object from the tables, which is
+    // appended to geoms; the first fifth of the progress range goes to the mesh data.
+    void createGeoms(const Array<double, 2>& points, Array<int, 2> tri, vnbase::Prop& prop, vnutil::RunInfo& runInfo,
+                     vnutil::RunLog& runLog, double progressFrom, double progressTo,
+                     std::vector<std::shared_ptr<Geom3>>& geoms);
 
     // Grows face facNo from the seed over the neighbour links: each candidate is tested against
     // the angle to the record it is reached from (localCos) and to the seed (seedCos), a common
@@ -118,4 +151,37 @@ public:
     std::vector<std::vector<int>> quadUpDown;
 };
 
+// Task progress 0 to 1 of a kernel operation mapped onto progressFrom .. progressTo of a level,
+// reported only while the run is active. Keeps the addresses of the run and the level.
+class TQGEOM_API GeomImportSimpleProgress : public vnutil::SimpleProgress {
+public:
+    GeomImportSimpleProgress(vnutil::RunInfo& runInfo, vnutil::RunLog& runLog, double progressFrom,
+                             double progressTo);
+    ~GeomImportSimpleProgress() override;
+
+    void setTaskProgress(double progress) override;
+    // The task fraction of the level's last value; 0 on an inactive run or an empty range.
+    double getTaskProgress() override;
+
+private:
+    vnutil::RunInfo* runInfo;
+    vnutil::RunLog* runLog;
+    double progressFrom;
+    double progressTo;
+};
+
 }  // namespace vngeom
+
+// The face analysis of complete mesh data for outside callers, on a run of its own; the results
+// are the public tables. keepFace is seen as the analysis leaves it, newFaceParent is not filled.
+class TQGEOM_API Mesh3Enrich : public vngeom::GeomMeshImport {
+public:
+    Mesh3Enrich();
+    Mesh3Enrich(const Array<double, 2>& points, const Array<int, 2>& tri, const std::vector<int>& triLabel,
+                const std::vector<std::vector<double>>& triParamIn, const std::vector<std::vector<int>>& triUpDownIn,
+                const Array<double, 2>& triCurvIn, const Array<int, 2>& quad, const std::vector<int>& quadLabel,
+                const std::vector<std::vector<double>>& quadParamIn,
+                const std::vector<std::vector<int>>& quadUpDownIn, const Array<double, 2>& quadCurvIn,
+                vnvec::TqBoolVector& keepFace, std::map<int, int> newFaceParent, vnbase::Prop& prop);
+    ~Mesh3Enrich() override;
+};

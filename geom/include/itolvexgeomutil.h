@@ -3,6 +3,7 @@
 #include "tqarray/fwd.h"
 #include "tqgeom_export.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,12 +22,20 @@ class Prop;
 }
 namespace vnutil {
 class RunInfo;
-}
+class SimpleProgress;
+}  // namespace vnutil
 
 // The geometry-kernel utilities that the outside kernel library implements and installs in
 // theTolvexGeomUtil at its start-up.
 class TQGEOM_API ITolvexGeomUtil {
 public:
+    // A record the mesh import's kernel operation may return.
+    struct MeshRecord {
+        std::int64_t first;
+        std::string text;
+        std::int64_t second;
+    };
+
     virtual std::shared_ptr<TolvexCurve2> approxArcLengthSplineCurve(const GeomCurve2& curve, double t0, double t1,
                                                                      int n, double tol, bool flag) const = 0;
     virtual std::shared_ptr<TolvexCurve3> approxArcLengthSplineCurve(const GeomCurve3& curve, double t0, double t1,
@@ -85,6 +94,18 @@ public:
                                               double gtol) const = 0;
     // A new empty 2D part for index 0, 1 or 2 (points, curves, domains).
     virtual std::shared_ptr<Geom> createGeom2(int index) const = 0;
+    // The 3D object of a partitioned boundary mesh: the points (x, y, z), the vertices' points
+    // (one row), the edge elements (two rows of points, two of arc lengths, their curve), the
+    // triangles (three rows of points, six of parameters or none, their face, two rows of
+    // domains), tags, records and a face list for the kernel; progress as task progress 0 to 1.
+    virtual std::shared_ptr<Geom3> createGeomFromMesh(
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+        const std::vector<std::vector<int>>& vtxPt, const std::vector<int>& vtxTag,
+        const std::vector<std::vector<int>>& edgElem, const std::vector<std::vector<double>>& edgParam,
+        const std::vector<int>& edgEnt, const std::vector<int>& edgTag, const std::vector<std::vector<int>>& triElem,
+        const std::vector<std::vector<double>>& triParam, const std::vector<int>& triFac,
+        const std::vector<std::vector<int>>& triUpDown, std::vector<ITolvexGeomUtil::MeshRecord>& records,
+        const std::vector<int>& faces, int flag, vnutil::SimpleProgress& progress) const = 0;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

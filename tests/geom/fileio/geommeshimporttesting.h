@@ -1,12 +1,19 @@
 #pragma once
 
 #include "geommeshimport.h"
+#include "initializegeom.h"
+#include "initializeutil.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "runlog.h"
 #include "tqarray/array.h"
 #include "vnvec.h"
 
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -95,5 +102,78 @@ inline std::vector<Tri> geomimportStrip(int n)
     }
     return geomimportRecords(points, triangles);
 }
+
+// The element columns as an array of `rows` rows.
+inline Array<int, 2> geomimportElements(const std::vector<std::vector<int>>& columns, int rows = 3)
+{
+    Array<int, 2> out(rows, static_cast<int>(columns.size()));
+    for (std::size_t e = 0; e < columns.size(); ++e)
+        for (int k = 0; k < rows; ++k)
+            out(k, static_cast<int>(e)) = columns[e][static_cast<std::size_t>(k)];
+    return out;
+}
+
+// The cube [0, side]^3: point x + 2y + 4z at the corner (x, y, z) times side, two outward
+// triangles per side.
+inline std::vector<DVec3> geomimportCubePoints(double side)
+{
+    std::vector<DVec3> points;
+    for (int p = 0; p < 8; ++p)
+        points.push_back(DVec3(p & 1, (p >> 1) & 1, (p >> 2) & 1) * side);
+    return points;
+}
+
+inline const std::vector<std::vector<int>>& geomimportCubeTriangles()
+{
+    static const std::vector<std::vector<int>> triangles = {{0, 2, 3}, {0, 3, 1}, {4, 5, 7}, {4, 7, 6},
+                                                            {0, 1, 5}, {0, 5, 4}, {2, 6, 7}, {2, 7, 3},
+                                                            {0, 4, 6}, {0, 6, 2}, {1, 3, 7}, {1, 7, 5}};
+    return triangles;
+}
+
+// The import options of a 3D import with their defaults, and more settings.
+inline vnbase::Prop geomimportOptions(const std::map<std::string, double>& doubles = {},
+                                      const std::map<std::string, int>& ints = {})
+{
+    vnutil::initializeUtil();
+    vngeom::initializeGeom();
+    vnbase::Prop prop;
+    vngeom::GeomMeshImport::checkGeomImport(prop, 3, false);
+    for (const auto& [name, value] : doubles)
+        prop.setDouble(name, value);
+    for (const auto& [name, value] : ints)
+        prop.setInt(name, value);
+    return prop;
+}
+
+// A run, active or not, with one level, whose messages the test reads.
+class GeomimportRun {
+public:
+    explicit GeomimportRun(bool active = true)
+    {
+        if (active)
+            run.initRun(nullptr, nullptr, false, true);
+        log = std::make_unique<vnutil::RunLog>(run, true, false);
+    }
+
+    // The messages since the last call, warnings with their "Warning: " prefix.
+    std::vector<std::string> messages()
+    {
+        std::vector<vnbase::UString> all;
+        run.getMessages(all);
+        std::vector<std::string> out;
+        for (const vnbase::UString& m : all) {
+            std::string text;
+            m.getUtf8Str(text);
+            if (!text.empty() && text.back() == '\0')
+                text.pop_back();
+            out.push_back(text);
+        }
+        return out;
+    }
+
+    vnutil::RunInfo run;
+    std::unique_ptr<vnutil::RunLog> log;
+};
 
 }  // namespace geommeshimporttesting

@@ -77,6 +77,17 @@ public:
         return {};
     }
     std::shared_ptr<Geom> createGeom2(int) const override { return {}; }
+    std::shared_ptr<Geom3> createGeomFromMesh(const std::vector<double>&, const std::vector<double>&,
+                                              const std::vector<double>&, const std::vector<std::vector<int>>&,
+                                              const std::vector<int>&, const std::vector<std::vector<int>>&,
+                                              const std::vector<std::vector<double>>&, const std::vector<int>&,
+                                              const std::vector<int>&, const std::vector<std::vector<int>>&,
+                                              const std::vector<std::vector<double>>&, const std::vector<int>&,
+                                              const std::vector<std::vector<int>>&, std::vector<MeshRecord>&,
+                                              const std::vector<int>&, int, vnutil::SimpleProgress&) const override
+    {
+        return {};
+    }
 };
 
 class FakeCadGeomUtil : public ICadGeomUtil {

@@ -94,6 +94,21 @@ public:
                                       double gtol) const override;
     // An empty Tolvex2Part of the index as its type; another index: "Internal_geometry_error".
     std::shared_ptr<Geom> createGeom2(int index) const override;
+    // A 3D stand-in part with one vertex per vtxPt entry, one edge per curve of edgEnt (a polyline
+    // through its elements in order, between the vertices at its ends) and one planar face per
+    // face number of triFac, up and down from the domain rows of its first triangle, bounded by
+    // the edges along its triangles' sides. A face whose triangles are not coplanar within the
+    // part's tolerance, or a curve end without a vertex: "Unsupported_operation_on_this_type_of_
+    // object"; indices outside the tables: "Internal_geometry_error". Task progress 0, 0.5 and 1;
+    // the tags, the records, the face list and the flag are not used.
+    std::shared_ptr<Geom3> createGeomFromMesh(
+        const std::vector<double>& x, const std::vector<double>& y, const std::vector<double>& z,
+        const std::vector<std::vector<int>>& vtxPt, const std::vector<int>& vtxTag,
+        const std::vector<std::vector<int>>& edgElem, const std::vector<std::vector<double>>& edgParam,
+        const std::vector<int>& edgEnt, const std::vector<int>& edgTag, const std::vector<std::vector<int>>& triElem,
+        const std::vector<std::vector<double>>& triParam, const std::vector<int>& triFac,
+        const std::vector<std::vector<int>>& triUpDown, std::vector<ITolvexGeomUtil::MeshRecord>& records,
+        const std::vector<int>& faces, int flag, vnutil::SimpleProgress& progress) const override;
     ~TolvexGeomUtil() override;
 };
 
