@@ -1,13 +1,90 @@
 #pragma once
 
+#include "renderdrawgeom2dalgo.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/fwd.h"
+#include "tqdatacarrier/rendervalues.h"
 #include "tqgeom_export.h"
+#include "vnvec.h"
 
+#include <array>
+#include <utility>
 #include <vector>
 
 namespace vngeom {
 
+// The part of a thick cylindrical shell about the axis through origin between the axial
+// coordinates axialMin .. axialMax, the radii innerRadius .. outerRadius and the angles
+// startAngle .. endAngle (radians about the axis from refDir, right-handed). outerRadius and
+// the axial bounds may be infinite. The constructor refuses an axis or a reference direction of
+// length 0, or one along the axis, with "Invalid_function_argument"; refDir keeps only its part
+// across the axis. Float points are the x, y, z of a carrier vertex record.
+class TQGEOM_API CylinderSector3D {
+public:
+    CylinderSector3D(const vnvec::DVec3& origin, const vnvec::DVec3& axis, const vnvec::DVec3& refDir,
+                     double outerRadius, double innerRadius, double axialMax, double axialMin, double startAngle,
+                     double endAngle);
+
+    // The region's box, widened by 1e-12; the whole space for an infinite radius or bound.
+    const vndatacarrier::BoundingBox3D& getBoundingBox() const { return boundingBox; }
+    // Outer and inner point at the start and end angle on the top, then the bottom circle;
+    // none for a full turn or an infinite radius or bound.
+    std::vector<vnvec::DVec3> getCornerPoints() const;
+    // Whether angle, brought into [startAngle, startAngle + 2 pi), is at most endAngle.
+    bool containsAngle(double angle) const;
+    // Whether the direction of (x, y, z) from origin lies in the angle range (tolerance 1e-6);
+    // points on the axis do.
+    bool inAngleRange(double x, double y, double z) const;
+    // The point at the middle angle, axial coordinate and radius.
+    vnvec::DVec3 getInteriorPoint() const;
+
+    // Solid cylinder of the radius about the axis through origin, between lo and hi: whether q
+    // lies in it; z receives q's axial coordinate.
+    bool inSolidCylinder(const vnvec::DVec3& axis, const float* q, double radius, double hi, double lo,
+                         double& z) const;
+    // Whether the segment p q meets that solid cylinder, measured in the frame e1, e2 across it.
+    bool segmentTouchesSolidCylinder(const vnvec::DVec3& e1, const vnvec::DVec3& e2, const vnvec::DVec3& axis,
+                                     const float* p, const float* q, double radius, double hi, double lo) const;
+    // Whether the triangle meets that solid cylinder, measured in the frame a, b across it.
+    bool triangleTouchesSolidCylinder(const vnvec::DVec3& a, const vnvec::DVec3& b, const vnvec::DVec3& axis,
+                                      const float* p0, const float* p1, const float* p2, double radius, double hi,
+                                      double lo) const;
+    // Whether the segment p q meets the region, its cross-section taken in the frame refDir,
+    // cross about axis.
+    bool intersectsSegment(const vnvec::DVec3& refDir, const vnvec::DVec3& cross, const vnvec::DVec3& axis,
+                           const float* p, const float* q) const;
+    // Whether the triangle meets the region.
+    bool intersectsTriangle(const float* p0, const float* p1, const float* p2) const;
+
+    vnvec::DVec3 origin;
+    vnvec::DVec3 axis;
+    vnvec::DVec3 refDir;
+    double outerRadius;
+    double innerRadius;
+    double axialMax;
+    double axialMin;
+    double startAngle;
+    double endAngle;
+    vndatacarrier::BoundingBox3D boundingBox;
+    vnvec::DVec3 startDir;
+    vnvec::DVec3 endDir;
+    vnvec::DVec3 startNormal;
+    vnvec::DVec3 endNormal;
+    // The span exceeds 2 pi less about 1e-12: no angular restriction.
+    bool fullTurn;
+    double span;
+
+private:
+    void buildBoundingBox();
+
+    // The cross-section across the axis, in the frame refDir, axis x refDir.
+    DiskSector2D section_;
+};
+
+// v turned by angle about axis (any length but 0), right-handed.
+TQGEOM_API vnvec::DVec3 rotateAroundAxis(double angle, const vnvec::DVec3& axis, const vnvec::DVec3& v);
+// Even-odd test of (x, y) against the polygon; an empty polygon holds nothing.
+TQGEOM_API bool pointInPolygon2D(const std::vector<std::array<float, 2>>& polygon, double x, double y);
 // Whether the segment, or the triangle, meets the closed box of six values (min x, max x,
 // min y, max y, min z, max z); separating-axis tests, touching counts as meeting.
 TQGEOM_API bool segmentTouchesBox3D(const std::vector<double>& box, const float* p, const float* q);
@@ -85,7 +162,7 @@ public:
     // numbers in list order. Another dimension is "Invalid entity dimension", a query vector
     // too short "Invalid_function_argument", both before any entity is tested; a listed number
     // outside its table is "TOLVEX_assertion_failure" when the walk reaches it. In the touching
-    // mode a box is first cut to the carrier's reach grown by a tenth of its extent.
+    // mode a box or cylinder is first cut to the carrier's reach grown by a tenth of its extent.
     // Box: min x, max x, min y, max y, min z, max z.
     static bool isInBox(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& box, int dim,
                         bool contained, const std::vector<int>& entities);
@@ -97,6 +174,23 @@ public:
     static void findEntitiesInBall(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& centre,
                                    double radius, int dim, bool contained, const std::vector<int>& entities,
                                    std::vector<int>& result);
+    // Cylinder sector as CylinderSector3D, from three values each of origin, axis and refDir.
+    // findEntitiesInCylinder in the touching mode returns at once, unchecked, when the inner
+    // radius exceeds the cut outer radius.
+    static bool isInCylinder(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& origin,
+                             const std::vector<double>& axis, const std::vector<double>& refDir, double outerRadius,
+                             double innerRadius, double axialMax, double axialMin, double startAngle,
+                             double endAngle, int dim, bool contained, const std::vector<int>& entities);
+    static void findEntitiesInCylinder(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                       const std::vector<double>& origin, const std::vector<double>& axis,
+                                       const std::vector<double>& refDir, double outerRadius, double innerRadius,
+                                       double axialMax, double axialMin, double startAngle, double endAngle, int dim,
+                                       bool contained, const std::vector<int>& entities, std::vector<int>& result);
+    // The carrier's reach about the axis through origin (axis used as given): x and y from
+    // minus to plus the largest radial distance of its box corners, z their axial range, both
+    // including 0.
+    static vndatacarrier::BoundingBox3D getRotatedBoundingBox(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                                              const vnvec::DVec3& origin, const vnvec::DVec3& axis);
 };
 
 // Lowers best, the squared distance, when a point of the valid sheet lies nearer to point than

@@ -2,6 +2,7 @@
 #include "renderdrawgeom2dalgo.h"
 
 #include "renderdraw2dsupport.h"
+#include "sectorangles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,6 @@
 namespace vngeom {
 
 namespace {
-
-constexpr double sectorTwoPi = 6.283185307179586;
-constexpr double sectorPi = 3.141592653589793;
 
 vnvec::DVec2 centreOf(const std::vector<double>& centre)
 {
@@ -43,7 +41,7 @@ DiskSector2D::DiskSector2D(const std::vector<double>& centreValues, double outer
                            double end)
     : centre(centreOf(centreValues)), outerRadius(outer), innerRadius(inner), startAngle(start), endAngle(end),
       cosStart(std::cos(start)), sinStart(std::sin(start)), cosEnd(std::cos(end)), sinEnd(std::sin(end)),
-      fullCircle(end - start > 6.283185307178586), span(end - start)
+      fullCircle(end - start > renderdraw::sectorFullTurn), span(end - start)
 {
     outerEnd = polar(centre, outerRadius, cosEnd, sinEnd);
     outerStart = polar(centre, outerRadius, cosStart, sinStart);
@@ -51,7 +49,7 @@ DiskSector2D::DiskSector2D(const std::vector<double>& centreValues, double outer
     innerStart = polar(centre, innerRadius, cosStart, sinStart);
     SectorBox box{centre.x(), centre.x(), centre.y(), centre.y()};
     for (int quarter = 0; quarter < 4; ++quarter) {
-        const double angle = quarter * sectorPi / 2;
+        const double angle = quarter * renderdraw::sectorPi / 2;
         if (containsAngle(angle)) box.add(polar(centre, outerRadius, std::cos(angle), std::sin(angle)));
     }
     if (!fullCircle)
@@ -61,9 +59,7 @@ DiskSector2D::DiskSector2D(const std::vector<double>& centreValues, double outer
 
 bool DiskSector2D::containsAngle(double angle) const
 {
-    double a = std::fmod(angle - startAngle, sectorTwoPi);
-    if (a < 0) a += sectorTwoPi;
-    return startAngle + a <= endAngle;
+    return renderdraw::angleInRange(angle, startAngle, endAngle);
 }
 
 std::vector<vnvec::DVec2> DiskSector2D::getCornerPoints() const
@@ -87,9 +83,7 @@ bool DiskSector2D::inAngleRange(double x, double y) const
     if (length != 0) v /= length;
     const double sStart = v.y() * cosStart - v.x() * sinStart;
     const double sEnd = v.y() * cosEnd - v.x() * sinEnd;
-    if (span < 1e-6) return sStart > -1e-6 && sEnd < 1e-6 && v.x() * cosStart + v.y() * sinStart > -1e-6;
-    if (span <= sectorPi) return sStart > -1e-6 && sEnd < 1e-6;
-    return sStart > -1e-6 || sEnd < 1e-6;
+    return renderdraw::directionInRange(span, sStart, sEnd, v.x() * cosStart + v.y() * sinStart);
 }
 
 bool DiskSector2D::inRing(const vnvec::DVec2& p) const

@@ -3,6 +3,8 @@
 #include "renderdraw3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <vector>
 
 // The frame that the 3D picking operations share: the dimension check, the walk over the
@@ -71,5 +73,38 @@ const float* coordinatesOf(const V& v)
 }
 
 inline vnvec::DVec3 widened(const float* p) { return {p[0], p[1], p[2]}; }
+
+// An entity with render data whose box meets the region's.
+template <typename Entity>
+bool boxCandidate(const Entity& entity, const vndatacarrier::BoundingBox3D& region)
+{
+    return entity.isValid() && entity.getBoundingBox().intersects(region);
+}
+
+// Whether some segment between consecutive vertices passes; fewer than two vertices never do.
+template <typename Test>
+bool someCurveSegment(const vndatacarrier::Curve3D& curve, Test&& test)
+{
+    const std::vector<vndatacarrier::Vertex3D>& v = curve.getVertexArray();
+    for (std::size_t k = 1; k < v.size(); ++k)
+        if (test(coordinatesOf(v[k - 1]), coordinatesOf(v[k]))) return true;
+    return false;
+}
+
+template <typename Test>
+bool someTriangle(const vndatacarrier::Sheet3D& sheet, Test&& test)
+{
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& t = sheet.getTriangleArray();
+    for (std::size_t k = 0; k + 2 < t.size(); k += 3)
+        if (test(coordinatesOf(v[t[k]]), coordinatesOf(v[t[k + 1]]), coordinatesOf(v[t[k + 2]]))) return true;
+    return false;
+}
+
+template <typename V, typename Test>
+bool everyPoint(const std::vector<V>& vertices, Test&& test)
+{
+    return std::all_of(vertices.begin(), vertices.end(), [&](const V& v) { return test(coordinatesOf(v)); });
+}
 
 }  // namespace vngeom::renderdraw3d

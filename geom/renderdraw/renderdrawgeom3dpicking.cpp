@@ -5,7 +5,6 @@
 #include "renderdrawgeom3dalgo.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -13,42 +12,12 @@ namespace vngeom {
 
 namespace {
 
-using renderdraw3d::coordinatesOf;
+using renderdraw3d::boxCandidate;
+using renderdraw3d::everyPoint;
 using renderdraw3d::fail;
+using renderdraw3d::someCurveSegment;
+using renderdraw3d::someTriangle;
 using renderdraw3d::widened;
-
-// An entity with render data whose box meets the region's.
-template <typename Entity>
-bool boxCandidate(const Entity& entity, const vndatacarrier::BoundingBox3D& region)
-{
-    return entity.isValid() && entity.getBoundingBox().intersects(region);
-}
-
-template <typename V, typename Test>
-bool everyPoint(const std::vector<V>& vertices, Test&& test)
-{
-    return std::all_of(vertices.begin(), vertices.end(), [&](const V& v) { return test(coordinatesOf(v)); });
-}
-
-// Whether some segment between consecutive vertices passes; fewer than two vertices never do.
-template <typename Test>
-bool someCurveSegment(const vndatacarrier::Curve3D& curve, Test&& test)
-{
-    const std::vector<vndatacarrier::Vertex3D>& v = curve.getVertexArray();
-    for (std::size_t k = 1; k < v.size(); ++k)
-        if (test(coordinatesOf(v[k - 1]), coordinatesOf(v[k]))) return true;
-    return false;
-}
-
-template <typename Test>
-bool someTriangle(const vndatacarrier::Sheet3D& sheet, Test&& test)
-{
-    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
-    const std::vector<int>& t = sheet.getTriangleArray();
-    for (std::size_t k = 0; k + 2 < t.size(); k += 3)
-        if (test(coordinatesOf(v[t[k]]), coordinatesOf(v[t[k + 1]]), coordinatesOf(v[t[k + 2]]))) return true;
-    return false;
-}
 
 const std::vector<double>& sixValues(const std::vector<double>& box)
 {

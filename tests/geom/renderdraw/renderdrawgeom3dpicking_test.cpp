@@ -220,9 +220,6 @@ double segmentDistance2(const vnvec::DVec3& c, const vnvec::DVec3& p, const vnve
     return (closestOnTriangle(c, p, q, q) - c).norm2();
 }
 
-vnvec::DVec3 of(const vndatacarrier::Vertex3D& v) { return {v.x, v.y, v.z}; }
-vnvec::DVec3 of(const vndatacarrier::VertexN3D& v) { return {v.x, v.y, v.z}; }
-
 struct BruteForce {
     std::function<bool(const vnvec::DVec3&)> holds;
     std::function<bool(const std::vector<vnvec::DVec3>&)> meets;  // a segment or a triangle
@@ -231,64 +228,28 @@ struct BruteForce {
     {
         if (!c.isValid()) return false;
         const auto& v = c.getVertexArray();
-        if (contained) return std::all_of(v.begin(), v.end(), [&](const auto& p) { return holds(of(p)); });
+        if (contained) return std::all_of(v.begin(), v.end(), [&](const auto& p) { return holds(vertexAt(p)); });
         for (std::size_t k = 1; k < v.size(); ++k)
-            if (meets({of(v[k - 1]), of(v[k])})) return true;
+            if (meets({vertexAt(v[k - 1]), vertexAt(v[k])})) return true;
         return false;
     }
     bool sheet(const vndatacarrier::Sheet3D& s, bool contained) const
     {
         if (!s.isValid()) return false;
         const auto& v = s.getVertexArray();
-        if (contained) return std::all_of(v.begin(), v.end(), [&](const auto& p) { return holds(of(p)); });
+        if (contained) return std::all_of(v.begin(), v.end(), [&](const auto& p) { return holds(vertexAt(p)); });
         const auto& t = s.getTriangleArray();
         for (std::size_t k = 0; k < t.size(); k += 3)
-            if (meets({of(v[t[k]]), of(v[t[k + 1]]), of(v[t[k + 2]])})) return true;
+            if (meets({vertexAt(v[t[k]]), vertexAt(v[t[k + 1]]), vertexAt(v[t[k + 2]])})) return true;
         return false;
     }
 };
-
-// 3000 random polylines and 3000 random small meshes, some invalid, some with a vertex no
-// triangle uses, in [0, 10]^3.
-std::shared_ptr<vndatacarrier::RenderDraw3D> randomCarrier(std::mt19937& rng, int count)
-{
-    std::uniform_real_distribution<float> place(0, 10), step(-1.5f, 1.5f);
-    std::uniform_int_distribution<int> pieces(0, 4);
-    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
-    rdg->allocate(0, count, count, 0);
-    rdg->setBoundingBox({0, 10, 0, 10, 0, 10});
-    const auto boxOf = [](const auto& vertices) {
-        vnvec::DVec3 lo(1e30, 1e30, 1e30), hi = -lo;
-        for (const auto& v : vertices)
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], of(v)[k]);
-                hi[k] = std::max(hi[k], of(v)[k]);
-            }
-        return vndatacarrier::BoundingBox3D(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z());
-    };
-    for (int e = 0; e < count; ++e) {
-        const float x = place(rng), y = place(rng), z = place(rng);
-        vndatacarrier::Curve3D& curve = rdg->curve(e);
-        for (int k = 0, n = pieces(rng) + 1; k < n; ++k) curve.appendVertex(x + step(rng), y + step(rng), z + step(rng));
-        curve.setBoundingBox(boxOf(curve.getVertexArray()));
-        curve.setValid(e % 17 != 0);
-        vndatacarrier::Sheet3D& sheet = rdg->sheet(e);
-        const int triangles = pieces(rng);
-        const int vertices = triangles + 2 + (e % 5 == 0 ? 1 : 0);
-        sheet.allocate(vertices, triangles);
-        for (int k = 0; k < vertices; ++k) sheet.setVertex(k, x + step(rng), y + step(rng), z + step(rng), 0, 0, 1);
-        for (int t = 0; t < triangles; ++t) sheet.setTriangle(t, 0, t + 1, t + 2);
-        sheet.setBoundingBox(boxOf(sheet.getVertexArray()));
-        sheet.setValid(e % 13 != 0);
-    }
-    return rdg;
-}
 
 TEST(RenderDraw3DPicking, AgreesWithBruteForceOnThousandsOfRandomEntities)
 {
     std::mt19937 rng(20261219);
     constexpr int count = 3000;
-    const auto carrier = randomCarrier(rng, count);
+    const auto carrier = randomCarrier(rng, count, 1.5f);
     List all(count);
     for (int e = 0; e < count; ++e) all[e] = e;
     std::uniform_real_distribution<double> corner(-1, 8), size(0.5, 4), radius(0.3, 3);

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -198,6 +199,46 @@ inline vnvec::DVec3 closestOnTriangle(const vnvec::DVec3& p, const vnvec::DVec3&
     if (va <= 0 && d4 - d3 >= 0 && d5 - d6 >= 0) return b + ((d4 - d3) / ((d4 - d3) + (d5 - d6))) * (c - b);
     const double denom = 1 / (va + vb + vc);
     return a + ab * (vb * denom) + ac * (vc * denom);
+}
+
+inline vnvec::DVec3 vertexAt(const vndatacarrier::Vertex3D& v) { return {v.x, v.y, v.z}; }
+inline vnvec::DVec3 vertexAt(const vndatacarrier::VertexN3D& v) { return {v.x, v.y, v.z}; }
+
+// count random polylines of 1 to 5 vertices and count random small meshes of 0 to 4
+// triangles, some invalid, some with a vertex no triangle uses, in [0, 10]^3; each vertex
+// lies within step of its entity's base point on every axis.
+inline std::shared_ptr<vndatacarrier::RenderDraw3D> randomCarrier(std::mt19937& rng, int count, float step)
+{
+    std::uniform_real_distribution<float> place(0, 10), offset(-step, step);
+    std::uniform_int_distribution<int> pieces(0, 4);
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, count, count, 0);
+    rdg->setBoundingBox({0, 10, 0, 10, 0, 10});
+    const auto boxOf = [](const auto& vertices) {
+        vnvec::DVec3 lo(1e30, 1e30, 1e30), hi = -lo;
+        for (const auto& v : vertices)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], vertexAt(v)[k]);
+                hi[k] = std::max(hi[k], vertexAt(v)[k]);
+            }
+        return vndatacarrier::BoundingBox3D(lo.x(), hi.x(), lo.y(), hi.y(), lo.z(), hi.z());
+    };
+    for (int e = 0; e < count; ++e) {
+        const float x = place(rng), y = place(rng), z = place(rng);
+        vndatacarrier::Curve3D& curve = rdg->curve(e);
+        for (int k = 0, n = pieces(rng) + 1; k < n; ++k) curve.appendVertex(x + offset(rng), y + offset(rng), z + offset(rng));
+        curve.setBoundingBox(boxOf(curve.getVertexArray()));
+        curve.setValid(e % 17 != 0);
+        vndatacarrier::Sheet3D& sheet = rdg->sheet(e);
+        const int triangles = pieces(rng);
+        const int vertices = triangles + 2 + (e % 5 == 0 ? 1 : 0);
+        sheet.allocate(vertices, triangles);
+        for (int k = 0; k < vertices; ++k) sheet.setVertex(k, x + offset(rng), y + offset(rng), z + offset(rng), 0, 0, 1);
+        for (int t = 0; t < triangles; ++t) sheet.setTriangle(t, 0, t + 1, t + 2);
+        sheet.setBoundingBox(boxOf(sheet.getVertexArray()));
+        sheet.setValid(e % 13 != 0);
+    }
+    return rdg;
 }
 
 inline void expectKey(const vnbase::Exception& e, const std::string& key, const std::string& what = {})
