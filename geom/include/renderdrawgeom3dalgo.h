@@ -13,6 +13,8 @@
 
 namespace vngeom {
 
+class Transform;
+
 // The part of a thick cylindrical shell about the axis through origin between the axial
 // coordinates axialMin .. axialMax, the radii innerRadius .. outerRadius and the angles
 // startAngle .. endAngle (radians about the axis from refDir, right-handed). outerRadius and
@@ -191,6 +193,34 @@ public:
     // including 0.
     static vndatacarrier::BoundingBox3D getRotatedBoundingBox(const vndatacarrier::RenderDrawGeom3D& carrier,
                                                               const vnvec::DVec3& origin, const vnvec::DVec3& axis);
+
+    // The carrier in the coordinates of the work plane (3 x 3, columns P0, P1, P2): the points
+    // and curves in the plane (kind 1), the section with it (kind 2) and the points and curves
+    // projected onto it (kind 3), as chosen; under useLists only the listed points and curves.
+    // "At least one of coincident, intersection, and projection must be true" when none is
+    // chosen; a plane not 3 x 3 or a listed number outside its table is
+    // "Invalid_function_argument", a singular plane "Work_plane_is_singular", all before out is
+    // touched.
+    static void createRenderPlane(const vndatacarrier::RenderDrawGeom3D& carrier, const Array<double, 2>& workPlane,
+                                  bool coincident, bool intersection, bool projection, bool useLists,
+                                  const std::vector<int>& points, const std::vector<int>& curves,
+                                  vndatacarrier::RenderDrawProj2D& out);
+    // Appends the section of the valid sheets (segments) and curves (points) with the plane
+    // z' = 0 of the global-to-local map, in local x', y'.
+    static void createRenderPlaneIntersection(const vndatacarrier::RenderDrawGeom3D& carrier,
+                                              const Transform& globalToLocal,
+                                              std::vector<std::pair<vnvec::DVec2, vnvec::DVec2>>& segments,
+                                              std::vector<vnvec::DVec2>& points);
+    // Whether the box has a corner within tolerance of the plane z' = 0 or corners on both sides.
+    static bool boundingBoxIntersectsWorkPlane(const vndatacarrier::BoundingBox3D& box, const Transform& globalToLocal,
+                                               double tolerance);
+    // Appends min x', max x', min y', max y' of the points and curve vertices (of the listed
+    // ones under useLists; the carrier box's corners instead of curves when it has none), in
+    // the work plane's coordinates; +inf, -inf, +inf, -inf when nothing was measured. Failures
+    // as createRenderPlane's, before box is touched.
+    static void calcProjectedBox(const vndatacarrier::RenderDrawGeom3D& carrier, const Array<double, 2>& workPlane,
+                                 bool useLists, const std::vector<int>& points, const std::vector<int>& curves,
+                                 std::vector<float>& box);
 };
 
 // Lowers best, the squared distance, when a point of the valid sheet lies nearer to point than
