@@ -401,6 +401,8 @@ public:
     unsigned int getNInserted() const { return keys_.getNInserted(); }
     unsigned int getHashSize() const { return keys_.getHashSize(); }
     bool needResize() const { return keys_.needResize(); }
+    // The key set, for walking the stored keys by slot.
+    const VnIntHashSet& keys() const { return keys_; }
     // Rebuilds the table for n keys (at least the inserted ones); every key keeps its values.
     void resize(unsigned int n)
     {

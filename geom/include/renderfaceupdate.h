@@ -1,0 +1,139 @@
+#pragma once
+
+#include "directlevelmap.h"
+#include "domadj.h"
+#include "sortedintpairhash.h"
+#include "tqdatacarrier/fwd.h"
+#include "tqgeom_export.h"
+#include "vnvec.h"
+#include "vnvec/smallset.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vngeom {
+class VirtualTopo;
+}
+namespace vnvec {
+class TqBoolVector;
+}
+
+// One triangle of a face re-triangulation: three local point indices, taken as the edges
+// (0, 1), (1, 2), (2, 0) in this order everywhere.
+class TQGEOM_API RenderTriUpdate {
+public:
+    // Local points: position, then unit normal.
+    using Points = std::vector<std::pair<vnvec::DVec3, vnvec::DVec3>>;
+    // Constrained segments: true for a segment that must stay a triangle edge.
+    using Constrained = SortedIntPairHashMap<bool>;
+
+    // The normal from the points; the reference normal is that normal.
+    RenderTriUpdate(int c0, int c1, int c2, const Points& points);
+    // The normal from the points, the given reference normal.
+    RenderTriUpdate(int c0, int c1, int c2, const vnvec::DVec3& refNormal, const Points& points);
+
+    // Recomputes the unit normal, (0, 0, 0) for a degenerate triangle (squared cross product
+    // at most 1e-14 times the larger squared edge from corner 0). True when the triangle is
+    // degenerate or its new normal does not point to the side of the previous one.
+    bool updateNormal(const Points& points);
+    // Replaces the corner's point only.
+    void setVtx(int corner, int v) { vtx[static_cast<std::size_t>(corner)] = v; }
+    // Replaces the corner's point and recomputes the normal; a flip or degeneration sets the
+    // corner's flag.
+    void setVtx(int corner, int v, const Points& points);
+
+    // Adds to out, as ascending pairs, the two edges at every flagged corner (0, 1, 2 in order)
+    // that are not constrained segments marked true. False at once without a flagged corner;
+    // otherwise true when out grew.
+    bool addSwapEdges(const Constrained& constrained, std::set<std::pair<int, int>>& out) const;
+    // The same for the corners whose source vertex is a merge vertex.
+    bool addSwapEdges(const std::set<int>& mergeVertices, const std::vector<int>& sourceOf,
+                      const Constrained& constrained, std::set<std::pair<int, int>>& out) const;
+
+    std::array<int, 3> vtx;
+    vnvec::DVec3 normal;
+    vnvec::DVec3 refNormal;
+    std::array<bool, 3> flipped;
+
+private:
+    // Inserts the two unconstrained edges at the corner; true when out grew.
+    bool addCornerEdges(int corner, const Constrained& constrained, std::set<std::pair<int, int>>& out) const;
+};
+
+// The inputs of the re-triangulation of one virtual face, by reference: the record owns nothing
+// and must not outlive its arguments. The repair steps are static members working on the
+// caller's local point and triangle lists.
+class TQGEOM_API RenderFaceUpdate {
+public:
+    using Points = RenderTriUpdate::Points;
+    using Constrained = RenderTriUpdate::Constrained;
+    using Collapsed = SortedIntPairHash<int>;
+    using Tris = std::vector<RenderTriUpdate>;
+    // Ascending pair of source vertices of a curve segment -> (the curve's direction relative to
+    // the ascending order, the source vertices inserted into the segment in the curve's order).
+    using SegmentSplits = std::map<std::pair<int, int>, std::pair<vngeom::Direction, vnvec::SmallSet<int, 2>>>;
+    // Per common point, one (a, a) or (a, a + 1) pair per polyline.
+    using Placement = std::vector<std::vector<std::pair<int, int>>>;
+
+    RenderFaceUpdate(const vngeom::VirtualTopo& topo, const std::vector<std::pair<int, vngeom::Direction>>& faces,
+                     const vndatacarrier::RenderDrawGeom3D& src, const SortedIntPairHash<int>& curveSegments,
+                     const std::set<int>& mergeVertices, const std::map<int, int>& collapsedEdges,
+                     const std::set<int>& faceEdges,
+                     const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgeFaces,
+                     const std::vector<std::vector<int>>& curveVertexIds,
+                     const std::vector<std::vector<int>>& sheetVertexIds, const vnvec::TqBoolVector& usedFaces,
+                     const std::map<int, int>& vertexMerge, const std::map<int, int>& mergeOrigin);
+
+    // One common point sequence for polylines that run the same way, matched by relative arc
+    // length; polyline 0 is the reference. Appends to placement and common. Every polyline
+    // needs two points, else "TOLVEX_assertion_failure".
+    static void getCommonEdgeMesh(const std::vector<std::vector<vnvec::DVec3>>& polylines, Placement& placement,
+                                  std::vector<vnvec::DVec3>& common);
+    // Refines the curve of keptEdge and of the edges merged into it to one common polyline:
+    // appends its interior points as merge vertices and copies, and records the redirections
+    // and segment splits. Nothing happens without merged edges.
+    static void mergeEdgeMesh(int keptEdge, const std::vector<std::pair<int, vngeom::Direction>>& mergedEdges,
+                              const std::vector<std::vector<int>>& curveVertexIds,
+                              std::vector<vnvec::DVec3>& sourceVertices, std::map<int, int>& vertexMerge,
+                              std::map<int, int>& keptMerge, std::set<int>& mergeVertices, SegmentSplits& splits);
+    // Splits every triangle with a refined segment as an edge into a fan through the inserted
+    // points, which become constrained segments.
+    static void partitionMergedTriEdg(const SegmentSplits& splits, const std::vector<vnvec::DVec3>& sourceVertices,
+                                      Points& points, DirectLevelMap<int>& localOf, std::vector<int>& sourceOf,
+                                      Tris& tris, Constrained& constrained);
+    // Splits, per real face, the triangle edges that three or more triangles share at a
+    // midpoint of that face; triFace is extended for every triangle added.
+    static void bisectNonMfdTriEdg(const Collapsed& collapsed, const Constrained& constrained, Points& points,
+                                   DirectLevelMap<int>& localOf, std::vector<int>& sourceOf, Tris& tris,
+                                   std::vector<int>& triFace);
+    // Splits the triangle edges that join two points of one chain of segments, both on
+    // collapsed segments, without being a segment.
+    static void bisectSpanningTriEdg(const Collapsed& collapsed, const Constrained& constrained, Points& points,
+                                     DirectLevelMap<int>& localOf, std::vector<int>& sourceOf, Tris& tris);
+    // Flips the diagonals of adjacent triangle pairs until their normals agree with the pair's
+    // averaged reference normal; a created diagonal is never flipped again.
+    static void swapTriEdg(const std::set<int>& mergeVertices, const Constrained& constrained, const Points& points,
+                           const std::vector<int>& sourceOf, Tris& tris);
+    // Writes the points and triangles as one triangle mesh object in the native model text
+    // layout, replacing the file; a failure is silent.
+    static void saveToTextFile(const Points& points, const Tris& tris, const std::string& fileName,
+                               const std::string& title);
+
+    const vngeom::VirtualTopo& topo;
+    const std::vector<std::pair<int, vngeom::Direction>>& faces;
+    const vndatacarrier::RenderDrawGeom3D& src;
+    const std::set<int>& mergeVertices;
+    const std::map<int, int>& collapsedEdges;
+    const std::set<int>& faceEdges;
+    const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgeFaces;
+    const std::vector<std::vector<int>>& curveVertexIds;
+    const std::vector<std::vector<int>>& sheetVertexIds;
+    const vnvec::TqBoolVector& usedFaces;
+    const std::map<int, int>& vertexMerge;
+    const std::map<int, int>& mergeOrigin;
+    const SortedIntPairHash<int>& curveSegments;
+};
