@@ -181,6 +181,28 @@ public:
     // Along when faces f1 and f2 run through their edge in opposite senses.
     static Direction getRelativeOrientation(int f1, int f2, const DomAdj::AdjList& edgeFaces);
 
+    // Joins the physics edges through their flagged vertices (raised here between two selected
+    // edges, kept only where ignorable) into chains: without keepForMesh each chain becomes one
+    // composite edge and the vertices ignored entries; with it the vertices and the further chain
+    // members move behind the physics entities for the mesh. edgeMap sends every full edge to its
+    // chain. Sets modified.
+    void compositeEdg(const DomAdj& full, const DomAdj& phys, const std::vector<int>& edgeSel,
+                      std::vector<int>& vtxFlags, std::vector<int>& edgeMap, std::vector<int>& vtxMap, Groups& chains,
+                      bool keepForMesh);
+    // Joins the faces (2D: domains) across their flagged edges (raised here between two selected
+    // ones); with ignoreAdjacent also flags the vertices those edges leave without purpose. False,
+    // the lists unchanged, when no edge stays flagged. Sets modified.
+    bool compositeEnt2D(const std::vector<int>& sel, bool ignoreAdjacent,
+                        const std::vector<std::shared_ptr<EdgePolygon>>& polygons, const DomAdj& full,
+                        const DomAdj& phys, std::vector<int>& vtxFlags, std::vector<int>& edgeFlags,
+                        std::vector<int>& edgeMap, Groups& groups, bool keepForMesh);
+    // Joins the domains across their flagged faces; with ignoreAdjacent also flags the edges and
+    // vertices of those faces left without purpose, geom measuring the face angles. False, the
+    // lists unchanged, when no face stays flagged. Sets modified.
+    bool compositeDom3D(const std::vector<int>& domSel, bool ignoreAdjacent, const Geom3& geom, const DomAdj& full,
+                        const DomAdj& phys, std::vector<int>& vtxFlags, std::vector<int>& edgeFlags,
+                        std::vector<int>& faceFlags, std::vector<int>& faceMap, Groups& groups, bool keepForMesh);
+
     // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
     // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
     // unflagged, mode 2 the unflagged in place and the flagged -1.
@@ -246,6 +268,23 @@ private:
     // Whether the edges e0 and e1 at v, mapped to physics edges, end at v without closing a loop
     // and (3D) bound the same faces.
     bool edgesMayJoinAt(int v, int e0, int e1, const DomAdj& phys) const;
+    // The flagged entities of dimension d - 1 become ignored (with keepForMesh mesh-keep) entries
+    // and the groups the entities of dimension d; false, only the map made, unless joined.
+    bool applyComposite(int d, bool joined, const Groups& physGroups, const std::vector<int>& lowerFlags,
+                        std::vector<int>& lowerMap, Groups& groups, bool keepForMesh);
+    // Raises the flag of every vertex of a flagged physics edge that may go with it.
+    void flagAdjacentVertices(const std::vector<std::shared_ptr<EdgePolygon>>& polygons, const DomAdj& full,
+                              const DomAdj& phys, const std::vector<int>& edgeFlags, std::vector<int>& vtxFlags,
+                              bool keepForMesh) const;
+    // Raises the flags of the edges and vertices of the flagged physics faces left without purpose.
+    void flagAroundIgnoredFaces(const Geom3& geom, const DomAdj& full, const DomAdj& phys,
+                                const std::vector<int>& faceFlags, std::vector<int>& edgeFlags,
+                                std::vector<int>& vtxFlags, bool keepForMesh) const;
+    // Whether edge e of a flagged face separates no two remaining faces, or two that meet flat.
+    bool edgeBecomesPurposeless(int e, const Geom3& geom, const DomAdj& full, const DomAdj& phys,
+                                const std::vector<int>& faceFlags, bool keepForMesh) const;
+    // The mesh face of face that touches edge e in the full adjacency, face itself without one.
+    int meshFaceAtEdge(int face, int e, const DomAdj& full) const;
     // Reads a count and that many entity texts into the full list of dimension d.
     void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
     // Whether entity i of dimension d has mesh-geometry entities.

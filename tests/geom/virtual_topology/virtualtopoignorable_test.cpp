@@ -19,13 +19,6 @@ using vngeom::VirtualTopo;
 using Ints = std::vector<int>;
 using Groups = VirtualTopo::Groups;
 
-VirtualTopo topoOf(const Geom& g)
-{
-    VirtualTopo topo;
-    topo.initFromReal(g);
-    return topo;
-}
-
 // The block with its edge 0 split at the new vertex 8 into edges 0 (0 - 8) and 12 (8 - 1).
 std::shared_ptr<Tolvex3Part> blockWithSplitEdge()
 {

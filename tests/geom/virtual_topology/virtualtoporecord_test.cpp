@@ -19,13 +19,6 @@ using namespace virtualenttesting;
 using vngeom::VirtualTopo;
 using Ints = std::vector<int>;
 
-VirtualTopo initialised(const Geom& real)
-{
-    VirtualTopo topo;
-    topo.initFromReal(real);
-    return topo;
-}
-
 std::string writtenText(const VirtualTopo& topo, vnbase::Prop options = {})
 {
     std::ostringstream text;
@@ -109,7 +102,7 @@ TEST(VirtualTopoNativeRecord, PlanarRecordIsWrittenInTheStoredLayout)
 TEST(VirtualTopoNativeRecord, WrittenTopologiesReadBack)
 {
     const auto part = rectangle();
-    VirtualTopo planar = initialised(*part);
+    VirtualTopo planar = topoOf(*part);
     planar.fullEnts[1][0] = comp({real(0), coll(real(1))}, {along, against});
     planar.fullEnts[1][1] = std::make_shared<vngeom::MeshKeepEnt>(real(3));
     planar.fullEnts[1][3] = igno(real(2));
@@ -118,7 +111,7 @@ TEST(VirtualTopoNativeRecord, WrittenTopologiesReadBack)
     planar.numPhysics = {3, 1, 1};
 
     const auto solid = block();
-    VirtualTopo spatial = initialised(*solid);
+    VirtualTopo spatial = topoOf(*solid);
     spatial.fullEnts[1][4] = merE({real(4), real(6)}, {1, -1});
     spatial.fullEnts[2][5] = igno(coll(real(5)));
     spatial.fullEnts[3][0] = comp({real(0)}, {along});
@@ -142,7 +135,7 @@ TEST(VirtualTopoNativeRecord, WrittenTopologiesReadBack)
         SCOPED_TRACE(c.name);
         const std::string text = writtenText(*c.topo);
         EXPECT_EQ(commentsOf(text), c.comments);
-        VirtualTopo read = initialised(*c.real);
+        VirtualTopo read = topoOf(*c.real);
         readText(read, text);
         EXPECT_EQ(read.version, 5);
         for (int d = 0; d <= read.sdim; ++d)
@@ -154,7 +147,7 @@ TEST(VirtualTopoNativeRecord, WrittenTopologiesReadBack)
 
 TEST(VirtualTopoNativeRecord, CompatibilityFormats)
 {
-    const VirtualTopo topo = initialised(*rectangle());
+    const VirtualTopo topo = topoOf(*rectangle());
     for (const char* compat : {"3.5a", "4.0", "4.0a", "4.2a", "4.3b"}) {
         vnbase::Prop options;
         options.set("compat", std::string(compat));
@@ -173,21 +166,21 @@ TEST(VirtualTopoNativeRecord, OlderVersions)
 {
     const auto part = rectangle();
     // Version 0: the old merged-vertex tag in vertex texts, physics counts from the lists.
-    VirtualTopo v0 = initialised(*part);
+    VirtualTopo v0 = topoOf(*part);
     readBinary(v0, planarRecord(0, {"Merg 2 Real 0 1 Real 5 1 ", "Real 1 "}, {"Real 0 ", "Real 1 ", "Igno Real 2 "}));
     EXPECT_EQ(fullTexts(v0, 0), (Texts{"MerV 2 Real 0 1 Real 5 1 ", "Real 1 "}));
     EXPECT_EQ(v0.numPhysics, (Ints{2, 2, 1}));
     EXPECT_EQ(v0.collapsed, std::vector<std::set<int>>(2));
     EXPECT_EQ(v0.version, 0);
 
-    VirtualTopo mergEdge = initialised(*part);
+    VirtualTopo mergEdge = topoOf(*part);
     const vnbase::Exception e =
         thrownBy([&] { readBinary(mergEdge, planarRecord(0, {"Real 0 "}, {"Merg 2 Real 0 1 Real 5 1 "})); });
     EXPECT_EQ(e.getMessage(0), "Error_parsing_file");
     EXPECT_EQ(e.getDetails()[0], "Expected a virtual entity, found <Merg>");
 
     // Version 1 still replaces the tag; collapsed members are read once.
-    VirtualTopo v1 = initialised(*part);
+    VirtualTopo v1 = topoOf(*part);
     Record r1 = planarRecord(1, {"Merg 2 Real 0 1 Real 5 1 "}, {"Real 0 "});
     r1.vector({4, 2, 4}).vector({}).vector({1, 1, 1});
     readBinary(v1, r1);
@@ -205,7 +198,7 @@ TEST(VirtualTopoNativeRecord, OlderVersions)
         for (int k = 0; k < version; ++k)
             r.vector({99, 98});
         r.vector({1, 1, 1, 1});
-        VirtualTopo topo = initialised(*solid);
+        VirtualTopo topo = topoOf(*solid);
         readBinary(topo, r);
         EXPECT_EQ(topo.collapsed, (std::vector<std::set<int>>{{1}, {2}, {}}));
         EXPECT_EQ(topo.numPhysics, (Ints{1, 1, 1, 1}));
@@ -217,7 +210,7 @@ TEST(VirtualTopoNativeRecord, RefusedRecords)
 {
     const auto part = rectangle();
     const auto refusal = [&](const Record& r) {
-        VirtualTopo topo = initialised(*part);
+        VirtualTopo topo = topoOf(*part);
         return thrownBy([&] { readBinary(topo, r); });
     };
     for (int version : {6, -1}) {
@@ -251,7 +244,7 @@ TEST(VirtualTopoNativeRecord, RefusedRecords)
 
 TEST(VirtualTopoNativeRecord, EntityTexts)
 {
-    VirtualTopo topo = initialised(*rectangle());
+    VirtualTopo topo = topoOf(*rectangle());
     topo.setEntityFromText(1, 2, "Comp 2 Real 4 1 Real 9 2 ");
     EXPECT_EQ(topo.getEntityText(1, 2), "Comp 2 Real 4 1 Real 9 -1 ");
     EXPECT_EQ(topo.getEntityText(0, 3), "Real 3 ");

@@ -8,6 +8,14 @@
 
 namespace virtualenttesting {
 
+// A topology initialised from g.
+inline vngeom::VirtualTopo topoOf(const Geom& g)
+{
+    vngeom::VirtualTopo topo;
+    topo.initFromReal(g);
+    return topo;
+}
+
 // The entity texts of the full list of dimension d.
 inline std::vector<std::string> fullTexts(const vngeom::VirtualTopo& topo, int d)
 {
