@@ -1,10 +1,8 @@
 // Entries of com.tolvex.nativejni.geom.Geom: creation, combination and structure; counts,
 // tolerances and entity queries.
-#include "geomframe.h"
+#include "geomentries.h"
 
 #include "assochistory.h"
-#include "geom2.h"
-#include "geom3.h"
 #include "geomjni.h"
 #include "jniarrayutil.h"
 #include "tqarray/array.h"
@@ -19,15 +17,6 @@
 #include <vector>
 
 namespace tqjni::geom {
-
-using geomframe::geomClass;
-
-inline const std::shared_ptr<Geom>& geometryOf(JNIEnv* env, jobject handle)
-{
-    return geomframe::geometryOf(env, handle, geomClass);
-}
-
-inline vnbase::Prop& propsOf(JNIEnv* env, jobject handle) { return geomframe::propsOf(env, handle, geomClass); }
 
 // A combining entry (guarded): the result of combine over the list stored in the fresh result handle.
 template <typename Combine>
@@ -49,26 +38,6 @@ inline std::optional<AssocHistory> historyToCompose(const Geom& geom, vnbase::Pr
     const std::shared_ptr<AssocHistory> before = geom.getAssocHistory();
     if (!before) return std::nullopt;
     return *before;
-}
-
-// Calls act on the object as Geom2 or Geom3 by its space dimension; other dimensions do nothing.
-template <typename Act>
-void byDimension(const std::shared_ptr<Geom>& geom, Act&& act)
-{
-    const int sdim = geom->getSDim();
-    if (sdim == 2) act(*geom2_cast(geom));
-    if (sdim == 3) act(*geom3_cast(geom));
-}
-
-// The entry of a table that read fills from the geometry, returned as a new Java array.
-template <typename Table, typename Read>
-jobjectArray tableEntry(JNIEnv* env, int line, jobject geom, Read&& read)
-{
-    return geomClass.entry<jobjectArray>(env, line, [&] {
-        Table table;
-        read(*geometryOf(env, geom), table);
-        return toJavaNew(env, table);
-    });
 }
 
 // The domain of each vertex: its number where it lies isolated in one, -1 where not.
@@ -108,8 +77,6 @@ inline std::shared_ptr<Geom> meshGeometry(const std::shared_ptr<Geom>& geom, con
 }
 
 }  // namespace tqjni::geom
-
-#define GEOM_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_geom_Geom_##name
 
 using tqjni::geomframe::geomClass;
 
@@ -349,13 +316,13 @@ GEOM_NATIVE(jint, getNumConComp)(JNIEnv* env, jclass, jobject geom)
 GEOM_NATIVE(jobjectArray, getVtxCoord)(JNIEnv* env, jclass, jobject geom)
 {
     return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
-                                                     [](const Geom& g, auto& t) { g.getVtxCoord(t); });
+                                                     [](const auto& g, auto& t) { g->getVtxCoord(t); });
 }
 
 GEOM_NATIVE(jobjectArray, getVtxCoordMesh)(JNIEnv* env, jclass, jobject geom)
 {
     return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
-                                                     [](const Geom& g, auto& t) { g.getVtxCoordMesh(t); });
+                                                     [](const auto& g, auto& t) { g->getVtxCoordMesh(t); });
 }
 
 GEOM_NATIVE(jintArray, getVtxDom)(JNIEnv* env, jclass, jobject geom)
@@ -368,18 +335,18 @@ GEOM_NATIVE(jintArray, getVtxDom)(JNIEnv* env, jclass, jobject geom)
 GEOM_NATIVE(jobjectArray, getEdgParam)(JNIEnv* env, jclass, jobject geom)
 {
     return tqjni::geom::tableEntry<Array<double, 2>>(env, __LINE__, geom,
-                                                     [](const Geom& g, auto& t) { g.getEdgParam(t); });
+                                                     [](const auto& g, auto& t) { g->getEdgParam(t); });
 }
 
 GEOM_NATIVE(jobjectArray, getEdgVtx)(JNIEnv* env, jclass, jobject geom)
 {
-    return tqjni::geom::tableEntry<Array<int, 2>>(env, __LINE__, geom, [](const Geom& g, auto& t) { g.getEdgVtx(t); });
+    return tqjni::geom::tableEntry<Array<int, 2>>(env, __LINE__, geom, [](const auto& g, auto& t) { g->getEdgVtx(t); });
 }
 
 GEOM_NATIVE(jobjectArray, getUpDownExt)(JNIEnv* env, jclass, jobject geom)
 {
     return tqjni::geom::tableEntry<Array<int, 2>>(env, __LINE__, geom,
-                                                  [](const Geom& g, auto& t) { g.getUpDownExt(t); });
+                                                  [](const auto& g, auto& t) { g->getUpDownExt(t); });
 }
 
 GEOM_NATIVE(jobjectArray, getGeomToMeshMapEncoded)(JNIEnv* env, jclass, jobject geom, jint dim)

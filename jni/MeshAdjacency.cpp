@@ -2,13 +2,13 @@
 // dimensions, as rows or through a property set, and the two sides of its boundary entities.
 #include "meshentry.h"
 
+#include "adjacencyrows.h"
 #include "adjacencygraph.h"
 #include "jniarrayutil.h"
 #include "vnjarray.h"
 
 #include "tqarray/array.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -19,56 +19,15 @@ using tqjni::mesh::meshOf;
 using tqjni::mesh::requireRoom;
 using tqjni::mesh::source;
 
-namespace {
-
-using DimensionPairs = std::vector<std::vector<int>>;
-using Graphs = std::vector<std::shared_ptr<AdjacencyGraph<int>>>;
-
-// The two rows of a Java int[][], column j the pair j, copied while pinned read-only; a null
-// array is two empty rows. Another row count fails with "Illegal_number_of_rows", rows of
-// unequal lengths with "Irregular_number_of_columns", a null row with "JNI_exception".
-DimensionPairs dimensionPairs(JNIEnv* env, jobjectArray pairs)
-{
-    std::vector<std::shared_ptr<jintArrayRH>> holders;
-    std::vector<int*> rows;
-    int n = 0;
-    jiM2viAH(env, pairs, 2, holders, JNI_ABORT, rows, n);
-    DimensionPairs copied(2);
-    for (std::size_t r = 0; r < rows.size(); ++r) copied[r].assign(rows[r], rows[r] + n);
-    return copied;
-}
-
-// Three rows per pair: the first entities, the second entities and, for dimensions one apart,
-// the third values of the graph's records sorted by first and then second entity. A library that
-// gives fewer graphs than pairs, or a null graph, fails with "Internal_mesh_error".
-std::vector<std::vector<int>> adjacencyRows(const DimensionPairs& pairs, const Graphs& graphs)
-{
-    const std::size_t n = pairs[0].size();
-    if (graphs.size() < n) throw vnbase::Exception(source, __LINE__, "Internal_mesh_error");
-    std::vector<std::vector<int>> rows(3 * n);
-    for (std::size_t j = 0; j < n; ++j) {
-        if (!graphs[j]) throw vnbase::Exception(source, __LINE__, "Internal_mesh_error");
-        const auto& records = graphs[j]->getSortedEntries();
-        const bool adjacentDimensions = std::llabs(static_cast<long long>(pairs[0][j]) - pairs[1][j]) == 1;
-        for (std::size_t r = 0; r < (adjacentDimensions ? 3 : 2); ++r) {
-            std::vector<int>& row = rows[3 * j + r];
-            row.reserve(records.size());
-            for (const auto& record : records) row.push_back(record[r]);
-        }
-    }
-    return rows;
-}
-
-}  // namespace
-
 MESH_NATIVE(jobjectArray, adj)(JNIEnv* env, jclass, jobject handle, jobjectArray pairs)
 {
     return entry<jobjectArray>(env, __LINE__, [&] {
         const Mesh& mesh = meshOf(env, handle);
-        const DimensionPairs dims = dimensionPairs(env, pairs);
-        Graphs graphs;
+        const tqjni::DimensionPairs dims = tqjni::dimensionPairs(env, pairs);
+        tqjni::AdjacencyGraphs graphs;
         mesh.getAdjGraphs(dims, graphs);
-        return toJavaNew(env, adjacencyRows(dims, graphs));
+        const auto sorted = [](AdjacencyGraph<int>& graph) -> const auto& { return graph.getSortedEntries(); };
+        return toJavaNew(env, tqjni::adjacencyRows(dims, graphs, sorted, {source, "Internal_mesh_error"}));
     });
 }
 
@@ -78,7 +37,7 @@ MESH_NATIVE(void, adjSparse)(JNIEnv* env, jclass, jobject handle, jobjectArray p
     entry<void>(env, __LINE__, [&] {
         const Mesh& mesh = meshOf(env, handle);
         std::shared_ptr<vnbase::Prop>& set = vnbase::getWorkspace<vnbase::Prop>(env, props);
-        mesh.adjSparse(dimensionPairs(env, pairs), set);
+        mesh.adjSparse(tqjni::dimensionPairs(env, pairs), set);
     });
 }
 

@@ -187,6 +187,8 @@ public:
     void updateType();
     int getType() const { return type; }
     double getGTol() const { return gtol; }
+    // The flag stored as "voidsLabeled" in the native record.
+    bool voidsAreLabeled() const { return voidsLabeled; }
     // No entity below the space dimension.
     bool empty() const;
     // The base state into target: type, tolerances, flag, new copies of the boxes with their

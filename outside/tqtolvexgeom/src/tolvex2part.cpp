@@ -148,6 +148,16 @@ void Tolvex2Part::splitToPrim(vnbase::Prop&, vnbase::Prop&, std::vector<std::sha
     tqstub::record("Tolvex2Part::splitToPrim", geoms);
 }
 
+void Tolvex2Part::chamfer(vnbase::Prop& options, vnbase::Prop& output)
+{
+    tqstub::record("Tolvex2Part::chamfer", &options, &output);
+}
+
+void Tolvex2Part::fillet(vnbase::Prop& options, vnbase::Prop& output)
+{
+    tqstub::record("Tolvex2Part::fillet", &options, &output);
+}
+
 std::shared_ptr<Tolvex2Part> tolvex2part_cast(const std::shared_ptr<Geom>& geom)
 {
     auto part = std::dynamic_pointer_cast<Tolvex2Part>(geom);

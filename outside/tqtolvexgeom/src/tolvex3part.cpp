@@ -4,6 +4,7 @@
 #include "edgepolygon.h"
 #include "exception.h"
 #include "istraight.h"
+#include "stubkit/recorder.h"
 #include "tqarray/array.h"
 #include "tablerecords3.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
@@ -207,6 +208,11 @@ double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vn
 {
     angleSingleCalls_.fetch_add(1);
     return faceAngle(e1, f1, f2);
+}
+
+void Tolvex3Part::createNativeSurf(std::shared_ptr<TolvexSurf>& surface, double tol)
+{
+    tqstub::record("Tolvex3Part::createNativeSurf", surface, tol);
 }
 
 std::shared_ptr<Tolvex3Part> tolvex3part_cast(const std::shared_ptr<Geom>& geom)

@@ -263,12 +263,14 @@ TolvexTablePart<Base>::TolvexTablePart() : TolvexTablePart(emptyTables(SDIM))
 template <class Base>
 TolvexTablePart<Base>::TolvexTablePart(PartTables tables) : tables_(std::move(tables))
 {
+    indexManifolds();
 }
 
 template <class Base>
 TolvexTablePart<Base>::TolvexTablePart(const TolvexTablePart& other)
     : Base(other), tables_(other.tables_)
 {
+    indexManifolds();
 }
 
 template <class Base>
@@ -343,6 +345,7 @@ const PartTables::Face& TolvexTablePart<Base>::faceAt(int face) const
 template <class Base>
 void TolvexTablePart<Base>::resetDerived()
 {
+    indexManifolds();
     resetEntityData();
     this->resetBoxes();
     this->resetAdjCache();

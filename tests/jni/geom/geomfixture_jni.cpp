@@ -3,15 +3,26 @@
 #include "assochistory.h"
 #include "geom0.h"
 #include "geom1part.h"
+#include "geom2assembly.h"
+#include "geomassoc.h"
+#include "geomattrib.h"
+#include "geommanager.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "prop.h"
 #include "stubkit/recorder.h"
+#include "tqdatacarrier/renderdraw3d.h"
+#include "tqdatacarrier/rendergeom3d.h"
 #include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tessellation.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "vnjutil.h"
+
+#include <algorithm>
+#include <numbers>
 
 #include <jni.h>
 
@@ -45,12 +56,39 @@ tqtolvexgeom::PartTables rowOfSquares(int n)
     return t;
 }
 
+// Kernel parts that claim to be virtual geometry.
+template <class Part>
+class VirtualLike final : public Part {
+public:
+    using Part::Part;
+    bool isVirtualGeom() const override { return true; }
+};
+
+// The unit squares [0, 1] x [0, 1] and [2, 3] x [0, 1] as the two parts of a 2D assembly.
+std::shared_ptr<Geom> assemblyOfTwoSquares()
+{
+    std::vector<std::shared_ptr<Geom2Part>> parts{Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1)),
+                                                  Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(2, 0, 3, 1))};
+    auto assembly = std::make_shared<Geom2Assembly>();
+    assembly->initFromParts(2, false, parts[0]->getGTol(), parts[0]->getResTol(), parts);
+    return assembly;
+}
+
 // By kind: 0 a point object, 1 the unit square, 2 a row of two unit squares, 3 the unit block,
 // 4 an empty holder, 5 the intervals [0, 1] and [1, 2] of a 1D part, 6 a point object of no
-// points.
+// points, 7 the disk of radius 1 about the origin (two arcs on one circle), 8 an assembly of two
+// unit squares, 9 the unit square and 10 the unit block claiming to be virtual, 11 the rectangle
+// [0, 2] x [0, 1].
 std::shared_ptr<Geom> madeGeometry(jint kind)
 {
     switch (kind) {
+    case 7: return Tolvex2Part::fromTables(tqtolvexgeom::diskTables(vnvec::DVec2(0, 0), 1));
+    case 8: return assemblyOfTwoSquares();
+    case 9: return std::make_shared<VirtualLike<Tolvex2Part>>(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+    case 10:
+        return std::make_shared<VirtualLike<Tolvex3Part>>(
+            tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 0), vnvec::DVec3(1, 1, 1)));
+    case 11: return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 2, 1));
     case 0: return std::make_shared<Geom0>(0, 1, 0.0);
     case 1: return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
     case 2: return Tolvex2Part::fromTables(rowOfSquares(2));
@@ -66,6 +104,29 @@ std::shared_ptr<Geom> madeGeometry(jint kind)
 
 const std::shared_ptr<Geom>& geometryOf(JNIEnv* env, jobject handle) { return vnbase::getWorkspace<Geom>(env, handle); }
 
+// Kind 0 the line from (0, 0) to (3, 4), 1 the unit circle, 2 the line from (0, 0, 0) to (1, 2, 2).
+template <typename Store>
+void storeCurve(jint kind, Store&& store)
+{
+    if (kind == 0) store(std::shared_ptr<TolvexCurve2>(std::make_shared<TolvexLine2>(vnvec::DVec2(0, 0), vnvec::DVec2(3, 4))));
+    if (kind == 1)
+        store(std::shared_ptr<TolvexCurve2>(
+            std::make_shared<TolvexArc2>(vnvec::DVec2(0, 0), 1.0, 0.0, 2 * std::numbers::pi)));
+    if (kind == 2)
+        store(std::shared_ptr<TolvexCurve3>(
+            std::make_shared<TolvexLine3>(vnvec::DVec3(0, 0, 0), vnvec::DVec3(1, 2, 2))));
+}
+
+// The block's tessellation with the curves of the edges made invalid, which leaves them and their
+// faces without render data in a mesh built from it (edge 0 bounds faces 0 and 2, edge 6 faces 1
+// and 4).
+std::shared_ptr<vndatacarrier::RenderGeom3D> blockRendering(const Tolvex3Part& part, const std::vector<int>& invalid)
+{
+    std::shared_ptr<vndatacarrier::RenderGeom3D> carrier = tqtolvexgeom::tessellate(part);
+    for (int e : invalid) carrier->curve(e).setValid(false);
+    return carrier;
+}
+
 }  // namespace
 
 #define GEOM_FIXTURE_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_tqtest_bridge_GeomFixture_##name
@@ -73,11 +134,6 @@ const std::shared_ptr<Geom>& geometryOf(JNIEnv* env, jobject handle) { return vn
 GEOM_FIXTURE_NATIVE(void, newGeometry)(JNIEnv* env, jclass, jobject handle, jint kind)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, madeGeometry(kind)); });
-}
-
-GEOM_FIXTURE_NATIVE(void, cleanup)(JNIEnv* env, jclass, jobject handle)
-{
-    vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::cleanupWorkspace<Geom>(env, handle); });
 }
 
 // {space dimension, vertices, edges, domains} of the handle's object.
@@ -141,5 +197,135 @@ GEOM_FIXTURE_NATIVE(jintArray, parents)(JNIEnv* env, jclass, jobject handle)
         if (const auto history = geometryOf(env, handle)->getAssocHistory())
             for (int k = 0; k < history->getNParents(); ++k) indices.push_back(history->getParentIndex(k));
         return toJavaNew(env, indices);
+    });
+}
+
+// A handle of a native curve by kind, its workspace the shared pointer of its dimension.
+GEOM_FIXTURE_NATIVE(void, newCurve)(JNIEnv* env, jclass, jobject handle, jint kind)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { storeCurve(kind, [&](auto curve) { vnbase::storeNewWorkspace(env, handle, curve); }); });
+}
+
+// The recorder's token of the curve of a 2D (sdim 2) or 3D curve handle.
+GEOM_FIXTURE_NATIVE(jstring, curveToken)(JNIEnv* env, jclass, jobject handle, jint sdim)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        const void* curve = sdim == 2 ? static_cast<const void*>(vnbase::getWorkspace<TolvexCurve2>(env, handle).get())
+                                      : static_cast<const void*>(vnbase::getWorkspace<TolvexCurve3>(env, handle).get());
+        return env->NewStringUTF(tqstub::detail::pointerToken(curve).c_str());
+    });
+}
+
+// The tokens of the curves of the part's curve list, in order.
+GEOM_FIXTURE_NATIVE(jobjectArray, partCurveTokens)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jobjectArray>(env, site(__LINE__), [&] {
+        std::vector<std::string> tokens;
+        for (const auto& curve : tolvex2part_cast(geometryOf(env, handle))->getCurveList())
+            tokens.push_back(tqstub::detail::pointerToken(curve.get()));
+        return toJavaNew(env, tokens);
+    });
+}
+
+// A handle of a plane, its workspace a shared pointer to a native surface.
+GEOM_FIXTURE_NATIVE(void, newSurface)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle, std::shared_ptr<TolvexSurf>(std::make_shared<TolvexPlane>()));
+    });
+}
+
+GEOM_FIXTURE_NATIVE(jstring, surfaceToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return env->NewStringUTF(
+            tqstub::detail::pointerToken(vnbase::getWorkspace<TolvexSurf>(env, handle).get()).c_str());
+    });
+}
+
+// The recorder's token of the property set of a prop handle.
+GEOM_FIXTURE_NATIVE(jstring, propToken)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jstring>(env, site(__LINE__), [&] {
+        return env->NewStringUTF(
+            tqstub::detail::pointerToken(vnbase::getWorkspace<vnbase::Prop>(env, handle).get()).c_str());
+    });
+}
+
+// Frees a handle made by newCurve, newSurface, newManager or newRenderData.
+GEOM_FIXTURE_NATIVE(void, cleanupOther)(JNIEnv* env, jclass, jobject handle, jstring kind)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        const char* chars = env->GetStringUTFChars(kind, nullptr);
+        const std::string name(chars);
+        env->ReleaseStringUTFChars(kind, chars);
+        if (name == "curve2") vnbase::cleanupWorkspace<TolvexCurve2>(env, handle);
+        if (name == "curve3") vnbase::cleanupWorkspace<TolvexCurve3>(env, handle);
+        if (name == "surface") vnbase::cleanupWorkspace<TolvexSurf>(env, handle);
+        if (name == "manager") vnbase::cleanupWorkspace<GeomManager>(env, handle);
+        if (name == "render") vnbase::cleanupWorkspace<vndatacarrier::RenderDrawGeom>(env, handle);
+    });
+}
+
+// Gives the object an association map: the identity of its entities.
+GEOM_FIXTURE_NATIVE(void, giveGeomAssoc)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        Geom& g = *geometryOf(env, handle);
+        std::vector<int> counts;
+        g.getNEnt(counts);
+        std::shared_ptr<vnbase::Attribute> attribute =
+            std::make_shared<vngeom::AssocAttrib>(vngeom::GeomAssoc::createIdentity(counts, false));
+        g.addAttrib(attribute);
+    });
+}
+
+GEOM_FIXTURE_NATIVE(void, newManager)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { vnbase::storeNewWorkspace(env, handle, std::make_shared<GeomManager>()); });
+}
+
+// A render-data handle: a shared pointer to the base carrier holding a new 3D carrier.
+GEOM_FIXTURE_NATIVE(void, newRenderData)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::storeNewWorkspace(env, handle,
+                                  std::shared_ptr<vndatacarrier::RenderDrawGeom>(
+                                      std::make_shared<vndatacarrier::RenderDraw3D>()));
+    });
+}
+
+// {curves, sheets} of the 3D carrier that have render data.
+GEOM_FIXTURE_NATIVE(jintArray, renderContent)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__), [&] {
+        const auto& carrier = dynamic_cast<const vndatacarrier::RenderDrawGeom3D&>(
+            *vnbase::getWorkspace<vndatacarrier::RenderDrawGeom>(env, handle));
+        const auto filled = [](const std::vector<std::vector<int>>& ids) {
+            return static_cast<int>(std::count_if(ids.begin(), ids.end(), [](const auto& s) { return !s.empty(); }));
+        };
+        return toJavaNew(env, std::vector<int>{filled(carrier.curveVertexIds()), filled(carrier.sheetVertexIds())});
+    });
+}
+
+// Builds the block's rendering meshes of cache entries 0 (edges only: all twelve), 3 (eleven edges,
+// four faces) and 4 (ten edges, two faces).
+GEOM_FIXTURE_NATIVE(void, fillRenderCache)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        const auto block = tolvex3part_cast(geometryOf(env, handle));
+        block->updateRenderingMeshCache(1, true, *blockRendering(*block, {}), {});
+        block->updateRenderingMeshCache(1, false, *blockRendering(*block, {0}), {});
+        block->updateRenderingMeshCache(2, false, *blockRendering(*block, {0, 6}), {});
+    });
+}
+
+// The proxy holds a new object that is not geometry.
+GEOM_FIXTURE_NATIVE(void, proxyOfOtherClass)(JNIEnv* env, jclass, jobject proxy)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        vnbase::getWorkspace<vnbase::Serializable>(env, proxy) = std::make_shared<GeomManager>();
     });
 }

@@ -72,6 +72,9 @@ public:
     void splitToPrim(vnbase::Prop& options, vnbase::Prop& output, std::vector<std::shared_ptr<Geom>>& geoms) const;
     // The number of edges.
     int getNumPrimEnt() const { return getNumEdg(); }
+    // Record their calls with the property sets and leave the part as it is.
+    void chamfer(vnbase::Prop& options, vnbase::Prop& output);
+    void fillet(vnbase::Prop& options, vnbase::Prop& output);
 
 protected:
     // New records over the tables.

@@ -62,6 +62,8 @@ public:
                                              const std::vector<int>& domainMap) const override;
     // Nothing to do: the records are always current.
     void prepareEntityRecords() const override {}
+    // Records its call with the surface and the tolerance and leaves the part as it is.
+    void createNativeSurf(std::shared_ptr<TolvexSurf>& surface, double tol);
     // The calls of edgeMaxFaceAngleSingle so far.
     int angleSingleCalls() const { return angleSingleCalls_.load(); }
 

@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -17,6 +18,8 @@ template <class Base>
 class TQTOLVEXGEOM_API TolvexTablePart : public Base {
 public:
     static constexpr int SDIM = std::is_base_of_v<Geom3, Base> ? 3 : 2;
+    // The native curves of the space dimension.
+    using Curve = std::conditional_t<SDIM == 3, TolvexCurve3, TolvexCurve2>;
 
     // No entities: the object the serial factory reads a record into.
     TolvexTablePart();
@@ -25,6 +28,28 @@ public:
     TolvexTablePart(const TolvexTablePart& other);
 
     const tqtolvexgeom::PartTables& getTables() const { return tables_; }
+    // The distinct curves of the edges in edge order (3D edges without a curve left out).
+    const std::vector<std::shared_ptr<Curve>>& getCurveList() const { return curveList_; }
+    // The distinct surfaces of the faces in face order (none in 2D).
+    const std::vector<std::shared_ptr<TolvexSurf>>& getSurfaceList() const { return surfaceList_; }
+
+    // Entity data, sdim-independent layout; the flags are not used. 1 x vertices: the region a
+    // vertex lies isolated in, 0 otherwise.
+    void getVtxInt(Array<int, 2>& out, bool ext) const;
+    // sdim x vertices: the coordinates.
+    void getVtxDbl(Array<double, 2>& out) const;
+    // 3 x edges: start vertex, end vertex, the index of the edge's curve in the curve list (-1
+    // for an edge without one).
+    void getEdgInt(Array<int, 2>& out, bool ext) const;
+    // 2 x edges: the curve parameters t0 and t1.
+    void getEdgDbl(Array<double, 2>& out) const;
+    // One name per entry of the curve list, then of the surface list: "line", "arc", "ellipse",
+    // "polyline", "bezier", "bspline", else the manifold's class id.
+    void getMfdTypes(std::vector<std::string>& out) const;
+    // Records its call, then the part becomes one edge along the curve's whole parameter range
+    // between its two end vertices (one vertex for a curve closed within tol), no region, the
+    // type and tolerances kept. Refused as replaceTables refuses a curve that misses its ends.
+    void createNativeCurve(const std::shared_ptr<Curve>& curve, double tol);
 
     // Version 1, type, gtol, resTol, voidsLabeled, the tables (curves and surfaces written
     // polymorphically), then the attribute record, the only part that reads options.
@@ -134,8 +159,13 @@ private:
                    std::vector<int>& newEdges);
     // Drops what is derived from the tables: boxes, the adjacency cache and the entity data.
     void resetDerived();
+    // The curve and surface lists and each edge's curve index from the tables.
+    void indexManifolds();
 
     tqtolvexgeom::PartTables tables_;
+    std::vector<std::shared_ptr<Curve>> curveList_;
+    std::vector<int> edgeCurve_;
+    std::vector<std::shared_ptr<TolvexSurf>> surfaceList_;
 };
 
 extern template class TolvexTablePart<Geom2Part>;

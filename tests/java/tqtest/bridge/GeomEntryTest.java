@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
+import static tqtest.bridge.GeomFixture.ASSEMBLY;
 import static tqtest.bridge.GeomFixture.BLOCK;
 import static tqtest.bridge.GeomFixture.EMPTY;
 import static tqtest.bridge.GeomFixture.NO_POINTS;
@@ -17,58 +18,15 @@ import com.tolvex.nativejni.geom.Geom;
 import com.tolvex.nativejni.geom.Geom2;
 import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.util.Prop;
-import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 
 /** The geometry entry frame and the Geom entries of creation, combination and structure. */
-class GeomEntryTest extends NativeLayerTest {
+class GeomEntryTest extends GeomTestBase {
     private static final String SPLIT_TO_PRIM = "Tolvex2Part::splitToPrim";
-    private final List<CPointer> geometries = new ArrayList<>();
-    private final List<CPointer> props = new ArrayList<>();
-
-    @BeforeEach
-    @AfterEach
-    void clearLog() {
-        StubLog.clear();
-    }
-
-    @AfterEach
-    void freeHandles() {
-        geometries.forEach(GeomFixture::cleanup);
-        props.forEach(Prop::cleanupProp);
-    }
-
-    private CPointer kept(CPointer handle) {
-        geometries.add(handle);
-        return handle;
-    }
-
-    private CPointer geometry(int kind) {
-        CPointer handle = kept(new CPointer());
-        GeomFixture.newGeometry(handle, kind);
-        return handle;
-    }
-
-    private CPointer fresh() {
-        return kept(new CPointer());
-    }
-
-    private CPointer prop() {
-        CPointer handle = new CPointer();
-        Prop.constructProp(handle);
-        props.add(handle);
-        return handle;
-    }
-
-    private static List<String> lines() {
-        return Arrays.asList(StubLog.calls());
-    }
 
     private void splitToPrim(CPointer geom, CPointer[] list) {
         Geom.splitToPrim(geom, list, prop(), prop());
@@ -237,6 +195,45 @@ class GeomEntryTest extends NativeLayerTest {
         assertEquals(unsupported, failure(() -> Geom.group(result, squares, 2, prop(), prop(), null, null)).message);
         assertEquals(unsupported,
                 failure(() -> Geom.comp(result, squares, 2, prop(), prop(), null, new CPointer())).message);
+        assertEquals(unsupported,
+                failure(() -> Geom.convertUnion(result, 1, squares, 2, prop(), prop(), null, null)).message);
         assertEquals(0, result.peer);
+    }
+
+    // The union of one object needs no intersection; the kind of the result reaches the kernel in the options.
+    @ParameterizedTest(name = "target {0}")
+    @CsvSource({"2, solid", "1, curve", "0, point", "5, off"})
+    void convertUnionNamesTheCoercionOfTheTarget(int target, String coercion) {
+        CPointer options = prop();
+        CPointer result = fresh();
+        Geom.convertUnion(result, target, new CPointer[] {geometry(SQUARE)}, 2, options, prop(), null, new CPointer());
+        assertEquals(coercion, Prop.getString(options, "coercion"));
+        assertEquals(2, GeomFixture.counts(result)[0]);
+    }
+
+    @Test
+    void getPartsFillsTheFirstFreshHandlesWithThePartsAndTheOutputMaps() {
+        CPointer assembly = geometry(ASSEMBLY);
+        CPointer options = prop();
+        Prop.set(options, "part", "all");
+        CPointer output = prop();
+        CPointer[] parts = {fresh(), fresh(), fresh()};
+        Geom.getParts(assembly, parts, options, output);
+        assertArrayEquals(new int[] {2, 4, 4, 1}, GeomFixture.counts(parts[0]));
+        assertArrayEquals(new int[] {2, 4, 4, 1}, GeomFixture.counts(parts[1]));
+        assertEquals(0, parts[2].peer);
+        assertArrayEquals(new int[] {0, 0, 0, 0, 1, 1, 1, 1}, Prop.getVector2Int(output, "entToGeomPart")[0]);
+    }
+
+    @Test
+    void getPartsWithAShortArrayFailsAsJniExceptionAndFillsNothing() {
+        CPointer options = prop();
+        Prop.set(options, "part", "all");
+        CPointer[] parts = {fresh()};
+        assertFails("JNI_exception", "vnjarray", null, "",
+                () -> Geom.getParts(geometry(ASSEMBLY), parts, options, prop()));
+        assertEquals(0, parts[0].peer);
+        assertEquals("Internal_error_geometry_processing",
+                failure(() -> Geom.getParts(geometry(SQUARE), new CPointer[0], options, prop())).message);
     }
 }

@@ -11,6 +11,15 @@ final class GeomFixture {
     static final int EMPTY = 4;
     static final int INTERVALS = 5;
     static final int NO_POINTS = 6;
+    static final int DISK = 7;
+    static final int ASSEMBLY = 8;
+    static final int VIRTUAL_SQUARE = 9;
+    static final int VIRTUAL_BLOCK = 10;
+    static final int RECTANGLE = 11;
+
+    static final int LINE2 = 0;
+    static final int CIRCLE2 = 1;
+    static final int LINE3 = 2;
 
     static {
         System.loadLibrary("tqgeomfixture");
@@ -20,8 +29,6 @@ final class GeomFixture {
 
     /** Gives the fresh handle a holder of a new object of the kind (an empty holder for EMPTY). */
     static native void newGeometry(CPointer handle, int kind);
-
-    static native void cleanup(CPointer handle);
 
     /** {space dimension, vertices, edges, domains}. */
     static native int[] counts(CPointer handle);
@@ -41,4 +48,41 @@ final class GeomFixture {
 
     /** The parent indices of the object's history. */
     static native int[] parents(CPointer handle);
+
+    /** A fresh handle of a native curve of the kind: LINE2 from (0, 0) to (3, 4), CIRCLE2 the unit
+     * circle, LINE3 from (0, 0, 0) to (1, 2, 2). */
+    static native void newCurve(CPointer handle, int kind);
+
+    /** The recorder's token of the curve of a curve handle of the space dimension. */
+    static native String curveToken(CPointer handle, int sdim);
+
+    /** The tokens of the curve list of a 2D part. */
+    static native String[] partCurveTokens(CPointer handle);
+
+    /** A fresh handle of a plane. */
+    static native void newSurface(CPointer handle);
+
+    static native String surfaceToken(CPointer handle);
+
+    static native String propToken(CPointer handle);
+
+    /** Frees a handle of kind "curve2", "curve3", "surface", "manager" or "render". */
+    static native void cleanupOther(CPointer handle, String kind);
+
+    /** Gives the object the identity association map of its entities. */
+    static native void giveGeomAssoc(CPointer handle);
+
+    static native void newManager(CPointer handle);
+
+    /** A render-data handle holding an empty 3D carrier. */
+    static native void newRenderData(CPointer handle);
+
+    /** {curves, sheets} with render data of the 3D carrier of a render-data handle. */
+    static native int[] renderContent(CPointer handle);
+
+    /** Builds the block's render cache entries 0 (edges only), 3 (four faces) and 4 (two). */
+    static native void fillRenderCache(CPointer handle);
+
+    /** The proxy holds an object that is not geometry. */
+    static native void proxyOfOtherClass(CPointer proxy);
 }

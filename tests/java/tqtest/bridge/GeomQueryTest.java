@@ -11,36 +11,13 @@ import static tqtest.bridge.GeomFixture.TWO_SQUARES;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.geom.Geom;
-import java.util.ArrayList;
-import java.util.List;
-import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
 import org.junit.jupiter.params.provider.ValueSource;
 
 /** The Geom entries of counts, tolerances and entity queries, on a row of two unit squares. */
-class GeomQueryTest extends NativeLayerTest {
-    private final List<CPointer> handles = new ArrayList<>();
-
-    @AfterEach
-    void freeHandles() {
-        handles.forEach(Geom::cleanupWS);
-    }
-
-    private CPointer geometry(int kind) {
-        CPointer handle = new CPointer();
-        GeomFixture.newGeometry(handle, kind);
-        handles.add(handle);
-        return handle;
-    }
-
-    private CPointer fresh() {
-        CPointer handle = new CPointer();
-        handles.add(handle);
-        return handle;
-    }
-
+class GeomQueryTest extends GeomTestBase {
     @Test
     void countsOfTheRow() {
         CPointer row = geometry(TWO_SQUARES);

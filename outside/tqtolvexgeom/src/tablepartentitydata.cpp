@@ -1,0 +1,162 @@
+#include "tqtolvexgeom/tolvextablepart.h"
+
+#include "stubkit/recorder.h"
+#include "tqarray/array.h"
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+using tqtolvexgeom::PartTables;
+
+namespace {
+
+template <int D>
+const auto& entitydataCurveOf(const PartTables::Edge& e)
+{
+    if constexpr (D == 2)
+        return e.curve2;
+    else
+        return e.curve3;
+}
+
+// The position of item in list, appended when it is not there yet.
+template <typename T>
+int entitydataIndexIn(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
+{
+    const auto at = std::find(list.begin(), list.end(), item);
+    if (at != list.end()) return static_cast<int>(at - list.begin());
+    list.push_back(item);
+    return static_cast<int>(list.size() - 1);
+}
+
+// The stand-in's curve classes by their class ids' stems ("Tolvex" + stem + dimension digit).
+std::string entitydataTypeName(const std::string& classId)
+{
+    constexpr std::array<std::pair<std::string_view, std::string_view>, 6> names{{{"Line", "line"},
+                                                                                  {"Arc", "arc"},
+                                                                                  {"Ellipse", "ellipse"},
+                                                                                  {"Polyline", "polyline"},
+                                                                                  {"Bezier", "bezier"},
+                                                                                  {"BSpline", "bspline"}}};
+    const std::string_view id(classId);
+    constexpr std::string_view prefix = "Tolvex";
+    if (id.size() > prefix.size() + 1 && id.starts_with(prefix) && (id.back() == '2' || id.back() == '3')) {
+        const std::string_view stem = id.substr(prefix.size(), id.size() - prefix.size() - 1);
+        for (const auto& [from, to] : names)
+            if (stem == from) return std::string(to);
+    }
+    return classId;
+}
+
+vnvec::DVec3 entitydataPointAt(const GeomCurve2& c, double t)
+{
+    double x[3] = {0, 0, 0};
+    c.evalDeriv(0, x, nullptr, nullptr, nullptr, t);
+    return {x[0], x[1], 0.0};
+}
+
+vnvec::DVec3 entitydataPointAt(const GeomCurve3& c, double t)
+{
+    double x[3] = {0, 0, 0};
+    c.evalDeriv(0, x, nullptr, nullptr, nullptr, t);
+    return {x[0], x[1], x[2]};
+}
+
+}  // namespace
+
+template <class Base>
+void TolvexTablePart<Base>::indexManifolds()
+{
+    curveList_.clear();
+    surfaceList_.clear();
+    edgeCurve_.clear();
+    for (const auto& edge : tables_.edges) {
+        const std::shared_ptr<Curve>& curve = entitydataCurveOf<SDIM>(edge);
+        edgeCurve_.push_back(curve ? entitydataIndexIn(curveList_, curve) : -1);
+    }
+    for (const auto& face : tables_.faces)
+        if (face.surface) entitydataIndexIn(surfaceList_, face.surface);
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getVtxInt(Array<int, 2>& out, bool) const
+{
+    std::vector<std::pair<bool, int>> isolation;
+    tableVtxIsolDomExt(isolation);
+    out.resize(std::size_t{1}, isolation.size());
+    for (std::size_t v = 0; v < isolation.size(); ++v) out(0, v) = isolation[v].first ? isolation[v].second : 0;
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getVtxDbl(Array<double, 2>& out) const
+{
+    out.resize(static_cast<std::size_t>(SDIM), tables_.vertices.size());
+    for (std::size_t v = 0; v < tables_.vertices.size(); ++v)
+        for (int i = 0; i < SDIM; ++i) out(static_cast<std::size_t>(i), v) = tables_.vertices[v].coord[i];
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getEdgInt(Array<int, 2>& out, bool) const
+{
+    out.resize(std::size_t{3}, tables_.edges.size());
+    for (std::size_t e = 0; e < tables_.edges.size(); ++e) {
+        out(0, e) = tables_.edges[e].start;
+        out(1, e) = tables_.edges[e].end;
+        out(2, e) = edgeCurve_[e];
+    }
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getEdgDbl(Array<double, 2>& out) const
+{
+    out.resize(std::size_t{2}, tables_.edges.size());
+    for (std::size_t e = 0; e < tables_.edges.size(); ++e) {
+        out(0, e) = tables_.edges[e].t0;
+        out(1, e) = tables_.edges[e].t1;
+    }
+}
+
+template <class Base>
+void TolvexTablePart<Base>::getMfdTypes(std::vector<std::string>& out) const
+{
+    out.clear();
+    for (const auto& curve : curveList_) out.push_back(entitydataTypeName(curve->getClassID()));
+    for (const auto& surface : surfaceList_) out.push_back(surface->getClassID());
+}
+
+template <class Base>
+void TolvexTablePart<Base>::createNativeCurve(const std::shared_ptr<Curve>& curve, double tol)
+{
+    tqstub::record(SDIM == 2 ? "Tolvex2Part::createNativeCurve" : "Tolvex3Part::createNativeCurve", curve, tol);
+    PartTables t;
+    t.sdim = SDIM;
+    const double t0 = curve->getParMin(0), t1 = curve->getParMax(0);
+    t.vertices.push_back({entitydataPointAt(*curve, t0)});
+    const bool closed = curve->isClosed(tol);
+    if (!closed) t.vertices.push_back({entitydataPointAt(*curve, t1)});
+    const int end = closed ? 0 : 1;
+    if constexpr (SDIM == 2)
+        t.edges.push_back(tqtolvexgeom::edge2(0, end, curve, t0, t1, 0, 0));
+    else
+        t.edges.push_back(tqtolvexgeom::edge3(0, end, curve, t0, t1));
+    replaceTables(std::move(t), nullptr);
+}
+
+#define TQ_TABLEPART_ENTITY_DATA(Base)                                                                      \
+    template void TolvexTablePart<Base>::indexManifolds();                                                  \
+    template void TolvexTablePart<Base>::getVtxInt(Array<int, 2>&, bool) const;                             \
+    template void TolvexTablePart<Base>::getVtxDbl(Array<double, 2>&) const;                                \
+    template void TolvexTablePart<Base>::getEdgInt(Array<int, 2>&, bool) const;                             \
+    template void TolvexTablePart<Base>::getEdgDbl(Array<double, 2>&) const;                                \
+    template void TolvexTablePart<Base>::getMfdTypes(std::vector<std::string>&) const;                      \
+    template void TolvexTablePart<Base>::createNativeCurve(const std::shared_ptr<TolvexTablePart<Base>::Curve>&, \
+                                                           double);
+
+TQ_TABLEPART_ENTITY_DATA(Geom2Part)
+TQ_TABLEPART_ENTITY_DATA(Geom3Part)
+#undef TQ_TABLEPART_ENTITY_DATA
