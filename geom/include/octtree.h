@@ -189,9 +189,10 @@ public:
         void enterTriangle(const OctTree& tree, int slot, const octtree_detail::CornerBox& box);
         template <bool Again>
         void enterChildren(const OctTree& tree, int slot, const octtree_detail::CornerBox& box);
-        // Splits a leaf whose list (of items of shape) holds enough items of different shapes.
-        template <class List, class Shape>
-        void splitIfFull(const OctTree& tree, const List& list, const Shape& shape);
+        // Splits a leaf whose list (of items whose corner points corners gives) holds enough
+        // items of different shapes.
+        template <class List, class Corners>
+        void splitIfFull(const OctTree& tree, const List& list, const Corners& corners);
     };
 
     // Not usable before init.
@@ -339,6 +340,8 @@ protected:
 
     bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
     bool holdsTriangle(const SubOct& cell, const Triangle& t) const;
+    // As above with the box of t's corners.
+    bool holdsTriangle(const SubOct& cell, const Triangle& t, const octtree_detail::CornerBox& box) const;
     bool holdsPoint(const SubOct& cell, int number) const;
     LocalSegment localSegment(int p0, int p1) const { return {localPoints[p0], localPoints[p1]}; }
     // The query triangle of the points tri.

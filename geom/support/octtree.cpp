@@ -65,39 +65,48 @@ std::array<DVec3, N> shapeOf(const OctTree& tree, const std::array<int, N>& poin
     return corners;
 }
 
-const auto triangleShape = [](const OctTree& tree, int slot) {
+// The points of an item's corners.
+const auto triangleCorners = [](const OctTree& tree, int slot) {
     const MeshTri& t = tree.triangles[slot].nodes;
-    return shapeOf<3>(tree, {t[0], t[1], t[2]});
+    return std::array<int, 3>{t[0], t[1], t[2]};
 };
-const auto segmentShape = [](const OctTree& tree, int number) {
+const auto segmentCorners = [](const OctTree& tree, int number) {
     const OctTree::Segment& s = tree.segments[number];
-    return shapeOf<2>(tree, {s.p0, s.p1});
+    return std::array<int, 2>{s.p0, s.p1};
 };
-const auto pointShape = [](const OctTree& tree, int number) {
-    return shapeOf<1>(tree, {tree.pointItems[number].point});
+const auto pointCorners = [](const OctTree& tree, int number) {
+    return std::array<int, 1>{tree.pointItems[number].point};
 };
 
-// A hash of a shape that equal shapes share: zeros of either sign hash alike.
+// A hash of a local point that equal points share: zeros of either sign hash alike.
+std::uint64_t pointHash(const DVec3& p)
+{
+    std::uint64_t h = 0;
+    for (int i = 0; i < 3; ++i) {
+        h = (h ^ std::bit_cast<std::uint64_t>(p[i] + 0.0)) * 0x9e3779b97f4a7c15ULL;
+        h ^= h >> 32;
+    }
+    return h;
+}
+
+// A hash of an item's shape that items of one shape share: the sum over its corners, which no
+// order of the corners changes.
 template <std::size_t N>
-std::uint64_t shapeHash(const std::array<DVec3, N>& corners)
+std::uint64_t shapeHash(const OctTree& tree, const std::array<int, N>& points)
 {
     std::uint64_t h = N;
-    for (const DVec3& c : corners)
-        for (int i = 0; i < 3; ++i) {
-            h = (h ^ std::bit_cast<std::uint64_t>(c[i] + 0.0)) * 0x9e3779b97f4a7c15ULL;
-            h ^= h >> 32;
-        }
+    for (int point : points) h += pointHash(tree.localPoints[point]);
     return h;
 }
 
 // The number of different hashes among the shapes of the list's items: no more than the number of
 // different shapes, and as many when no two shapes collide, so a cheap first look at a split.
-template <class List, class Shape>
-std::size_t distinctHashes(const OctTree& tree, const List& list, const Shape& shape)
+template <class List, class Corners>
+std::size_t distinctHashes(const OctTree& tree, const List& list, const Corners& corners)
 {
     std::vector<std::uint64_t> hashes;
     hashes.reserve(list.size());
-    for (int item : list) hashes.push_back(shapeHash(shape(tree, item)));
+    for (int item : list) hashes.push_back(shapeHash(tree, corners(tree, item)));
     std::sort(hashes.begin(), hashes.end());
     return static_cast<std::size_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
 }
@@ -369,7 +378,11 @@ OctTree::MarkSet& OctTree::threadMarks(std::size_t n) const
 
 bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
 {
-    const octtree_detail::CornerBox box(*this, t);
+    return holdsTriangle(cell, t, octtree_detail::CornerBox(*this, t));
+}
+
+bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t, const octtree_detail::CornerBox& box) const
+{
     double dist2 = 0;
     for (int i = 0; i < 3; ++i) dist2 += box.gap2(i, cell.center[i]);
     return (!box.decides || dist2 <= box.reachLimit(cell.r2)) && exactlyHolds(*this, cell, t, box);
@@ -385,13 +398,15 @@ bool OctTree::holdsPoint(const SubOct& cell, int number) const
 void OctTree::SubOct::addTriangle(const OctTree& tree, int slot)
 {
     tree.changed();
-    if (tree.holdsTriangle(*this, slot)) enterTriangle<false>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
+    const octtree_detail::CornerBox box(tree, tree.triangles[slot]);
+    if (tree.holdsTriangle(*this, tree.triangles[slot], box)) enterTriangle<false>(tree, slot, box);
 }
 
 void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot)
 {
     tree.changed();
-    if (tree.holdsTriangle(*this, slot)) enterTriangle<true>(tree, slot, octtree_detail::CornerBox(tree, tree.triangles[slot]));
+    const octtree_detail::CornerBox box(tree, tree.triangles[slot]);
+    if (tree.holdsTriangle(*this, tree.triangles[slot], box)) enterTriangle<true>(tree, slot, box);
 }
 
 template <bool Again>
@@ -402,7 +417,7 @@ void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot, const octtree
         return;
     }
     if (!Again || std::find(tris.begin(), tris.end(), slot) == tris.end()) tris.push_back(slot);
-    splitIfFull(tree, tris, triangleShape);
+    splitIfFull(tree, tris, triangleCorners);
 }
 
 template <bool Again>
@@ -417,7 +432,7 @@ void OctTree::SubOct::addSegment(const OctTree& tree, int number, const LocalSeg
     tree.changed();
     if (isLeaf()) {
         segs.push_back(number);
-        splitIfFull(tree, segs, segmentShape);
+        splitIfFull(tree, segs, segmentCorners);
         return;
     }
     for (SubOct& child : children)
@@ -430,15 +445,15 @@ void OctTree::SubOct::addPoint(const OctTree& tree, int number)
     if (isLeaf()) {
         pts.push_back(number);
         copyPoint(tree, number);
-        splitIfFull(tree, pts, pointShape);
+        splitIfFull(tree, pts, pointCorners);
         return;
     }
     for (SubOct& child : children)
         if (tree.holdsPoint(child, number)) child.addPoint(tree, number);
 }
 
-template <class List, class Shape>
-void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const Shape& shape)
+template <class List, class Corners>
+void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const Corners& corners)
 {
     const int count = static_cast<int>(list.size());
     if (count < OCTTREE_SPLIT_COUNT || !(r2 > SPLIT_R2)) return;
@@ -446,13 +461,13 @@ void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const S
     // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
     // a power of two.
     if ((count & (count - 1)) != 0) return;
-    if (distinctHashes(tree, list, shape) >= OCTTREE_SPLIT_COUNT) {
+    if (distinctHashes(tree, list, corners) >= OCTTREE_SPLIT_COUNT) {
         rehash(tree);
         return;
     }
-    std::vector<decltype(shape(tree, 0))> shapes;
+    std::vector<decltype(shapeOf(tree, corners(tree, 0)))> shapes;
     shapes.reserve(list.size());
-    for (int item : list) shapes.push_back(shape(tree, item));
+    for (int item : list) shapes.push_back(shapeOf(tree, corners(tree, item)));
     std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lexLess);
     });
