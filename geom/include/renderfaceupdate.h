@@ -7,6 +7,7 @@
 #include "tqgeom_export.h"
 #include "vnvec.h"
 #include "vnvec/smallset.h"
+#include "vnvec/sparseindexset.h"
 
 #include <array>
 #include <map>
@@ -17,9 +18,6 @@
 
 namespace vngeom {
 class VirtualTopo;
-}
-namespace vnvec {
-class TqBoolVector;
 }
 
 // One triangle of a face re-triangulation: three local point indices, taken as the edges
@@ -45,6 +43,8 @@ public:
     // Replaces the corner's point and recomputes the normal; a flip or degeneration sets the
     // corner's flag.
     void setVtx(int corner, int v, const Points& points);
+    // The corner after v in corner order; corner 0 when v is none of them.
+    int nextVtx(int v) const;
 
     // Adds to out, as ascending pairs, the two edges at every flagged corner (0, 1, 2 in order)
     // that are not constrained segments marked true. False at once without a flagged corner;
@@ -78,6 +78,12 @@ public:
     using SegmentSplits = std::map<std::pair<int, int>, std::pair<vngeom::Direction, vnvec::SmallSet<int, 2>>>;
     // Per common point, one (a, a) or (a, a + 1) pair per polyline.
     using Placement = std::vector<std::vector<std::pair<int, int>>>;
+    // Triangles listed per local point.
+    using Incidence = std::vector<vnvec::SmallSet<int, 6>>;
+    using Chain = std::vector<int>;
+    using Rings = std::vector<vnvec::SmallSet<int, 4>>;
+    using Removal = vnvec::SparseIndexSet<4>;
+
 
     RenderFaceUpdate(const vngeom::VirtualTopo& topo, const std::vector<std::pair<int, vngeom::Direction>>& faces,
                      const vndatacarrier::RenderDrawGeom3D& src, const SortedIntPairHash<int>& curveSegments,
@@ -118,6 +124,50 @@ public:
     // averaged reference normal; a created diagonal is never flipped again.
     static void swapTriEdg(const std::set<int>& mergeVertices, const Constrained& constrained, const Points& points,
                            const std::vector<int>& sourceOf, Tris& tris);
+    // The triangle holding a then b as consecutive corners (left of a -> b), or -1.
+    static int getAdjTri(int a, int b, const Incidence& incidence, const Tris& tris);
+    // The triangle left of a -> b exists and has c as a corner.
+    static bool isTriangle(int a, int b, int c, const Incidence& incidence, const Tris& tris);
+    // The edge (a, b) is neither a segment to keep nor a collapsed one and has a kept triangle on
+    // each side; sides gets the triangles left of (a, b) and (b, a) as far as found.
+    static bool checkEdgPartition(int a, int b, const Constrained& constrained, const Collapsed& collapsed,
+                                  const Tris& tris, const Incidence& incidence, const vnvec::TqBoolVector& keep,
+                                  std::pair<int, int>& sides);
+    // Splits the edge and both triangles on it at a new midpoint without a source vertex.
+    static void bisectTriEdg(const std::pair<int, int>& edge, Points& points, std::vector<int>& sourceOf,
+                             Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep,
+                             std::map<int, int>& sideOf);
+    // Chooses the stretch of the chain from start to last whose points meet, with the points
+    // adjacent to both of its ends, and collects the triangles that collapse.
+    static void determineTrisToRemove(const Chain& chain, int start, int pass, const std::map<int, int>& sideOf,
+                                      const Rings& rings, const Points& points, const Incidence& incidence,
+                                      const Tris& tris, Removal& removal, int& last,
+                                      vnvec::SmallSet<int, 2>& commonNeighbours,
+                                      const std::set<std::pair<int, int>>& excluded);
+    // True when the removal loses no kept vertex and no segment to keep; otherwise badEdge is an
+    // edge to split, or (-1, -1) and excluded has grown.
+    static bool checkTrisToRemove(const Chain& chain, int start, int last, const Removal& removal,
+                                  const vnvec::SmallSet<int, 2>& commonNeighbours, const VnIntHashSet& keptVertices,
+                                  const Constrained& constrained, const Collapsed& collapsed, const Tris& tris,
+                                  const std::vector<int>& sourceOf, const Incidence& incidence,
+                                  const vnvec::TqBoolVector& keep, std::pair<int, int>& badEdge,
+                                  std::set<std::pair<int, int>>& excluded);
+    // Collapses an open chain into its last point (its first when reversed), dropping the
+    // triangles between its points; doubleSided: the chain has triangles on both sides.
+    static void mergePointsAndRemoveTris(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
+                                         const Chain& chain, bool doubleSided, bool reversed,
+                                         Constrained& constrained, Points& points, std::vector<int>& sourceOf,
+                                         Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep);
+    // Merges a closed loop of points into its first point, dropping the triangles along it and
+    // the regions it encloses that do not reach the border.
+    static void mergePointsAndRemoveTrisLoop(const Chain& chain, const Points& points, Constrained& constrained,
+                                             Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep);
+    // Moves the points of every group of vertexMerge onto its merge vertex, collapsing the
+    // chains and loops of collapsed segments among them; dropped triangles get a clear keep bit.
+    static void removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
+                                           const std::map<int, int>& vertexMerge, Constrained& constrained,
+                                           Points& points, const DirectLevelMap<int>& localOf,
+                                           std::vector<int>& sourceOf, Tris& tris, vnvec::TqBoolVector& keep);
     // Writes the points and triangles as one triangle mesh object in the native model text
     // layout, replacing the file; a failure is silent.
     static void saveToTextFile(const Points& points, const Tris& tris, const std::string& fileName,
