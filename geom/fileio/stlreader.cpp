@@ -1,0 +1,265 @@
+#include "stlreader.h"
+
+#include "exception.h"
+#include "filestream.h"
+#include "geom3.h"
+#include "linereading.h"
+#include "nanutil.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "runlog.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <new>
+#include <sstream>
+
+namespace vngeom {
+
+namespace {
+
+constexpr const char* stlreaderSource = "stlreader";
+
+[[noreturn]] void stlreaderParseError(int line)
+{
+    throw vnbase::Exception(stlreaderSource, line, "Error_parsing_file");
+}
+
+bool stlreaderHas(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
+
+// The solid name of a header line: the text from the first non-blank at or after position 6 to
+// the last non-blank; empty when that is missing or a single character.
+std::string stlreaderSolidName(const std::string& line)
+{
+    const std::size_t p = line.size() > 6 ? line.find_first_not_of(' ', 6) : std::string::npos;
+    const std::size_t q = line.find_last_not_of(' ');
+    if (p == std::string::npos || q == std::string::npos || p >= q)
+        return {};
+    return line.substr(p, q - p + 1);
+}
+
+// The point of a vertex line, ',' read as '.'; false when the word or a number is missing.
+bool stlreaderVertex(std::string line, vnvec::DVec3& point)
+{
+    std::replace(line.begin(), line.end(), ',', '.');
+    std::istringstream in(line);
+    std::string word;
+    if (!(in >> word) || word != "vertex")
+        return false;
+    double x = 0, y = 0, z = 0;
+    in >> x >> y >> z;
+    point = vnvec::DVec3(x, y, z);
+    return !in.fail();
+}
+
+// A little-endian 4-byte number of the record, its bytes reversed first when asked.
+template <typename T>
+T stlreaderNumber(const char* bytes, bool reversed)
+{
+    char b[4];
+    std::memcpy(b, bytes, 4);
+    if (reversed)
+        std::reverse(b, b + 4);
+    T value;
+    std::memcpy(&value, b, 4);
+    return value;
+}
+
+void stlreaderOpen(std::ifstream& stream, const std::wstring& path, std::ios_base::openmode mode)
+{
+    vn::openstream(stream, path, mode);
+    if (!stream.is_open())
+        throw vnbase::Exception(stlreaderSource, __LINE__, "Cannot_open_STL_file", path);
+}
+
+}  // namespace
+
+StlReader::StlReader() = default;
+
+StlReader::StlReader(const std::wstring& path)
+{
+    if (path.empty())
+        throw vnbase::Exception(stlreaderSource, __LINE__, "Internal_geometry_error");
+    try {
+        readAscii(path);
+        return;
+    } catch (const vnbase::Exception&) {
+    }
+    try {
+        readBinary(path, true);
+        return;
+    } catch (const vnbase::Exception&) {
+    } catch (const std::bad_alloc&) {
+    }
+    readBinary(path, false);
+}
+
+StlReader::~StlReader() = default;
+
+void StlReader::getNonemptyLine(std::istream& stream, std::string& line)
+{
+    vnGetline(stream, line);
+    while (stream.good() && line.empty())
+        vnGetline(stream, line);
+}
+
+void StlReader::readAscii(const std::wstring& path)
+{
+    std::ifstream in;
+    stlreaderOpen(in, path, std::ios_base::in);
+    std::string line;
+    int facets = 0, unnamed = 0;
+    getNonemptyLine(in, line);
+    while (true) {
+        if (stlreaderHas(line, "solid")) {
+            std::string name = stlreaderSolidName(line);
+            if (name.empty())
+                name = "unnamed" + std::to_string(++unnamed);
+            solidNames.push_back(name);
+            getNonemptyLine(in, line);
+        } else if (facets == 0) {
+            stlreaderParseError(__LINE__);
+        }
+        if (!stlreaderHas(line, "facet")) {
+            if (facets == 0)
+                stlreaderParseError(__LINE__);
+            break;
+        }
+        ++facets;
+        getNonemptyLine(in, line);
+        if (!stlreaderHas(line, "outer loop"))
+            stlreaderParseError(__LINE__);
+        Tri t{static_cast<int>(solidNames.size()) - 1, {}};
+        for (int i = 0; i < 3; ++i) {
+            getNonemptyLine(in, line);
+            vnvec::DVec3 point;
+            const bool read = stlreaderVertex(line, point);
+            t.corner[i] = static_cast<int>(pts.size());
+            pts.push_back(point);
+            if (!read)
+                stlreaderParseError(__LINE__);
+        }
+        tris.push_back(t);
+        getNonemptyLine(in, line);
+        if (!stlreaderHas(line, "endloop"))
+            stlreaderParseError(__LINE__);
+        getNonemptyLine(in, line);
+        if (!stlreaderHas(line, "endfacet"))
+            stlreaderParseError(__LINE__);
+        getNonemptyLine(in, line);
+        if (stlreaderHas(line, "endsolid"))
+            getNonemptyLine(in, line);
+    }
+    if (solidNames.size() == 1 && solidNames[0] == "unnamed1")
+        solidNames[0].pop_back();
+}
+
+void StlReader::readBinary(const std::wstring& path, bool littleEndian)
+{
+    pts.clear();
+    tris.clear();
+    solidNames.clear();
+    std::ifstream in;
+    stlreaderOpen(in, path, std::ios_base::in | std::ios_base::binary);
+    in.seekg(0, std::ios_base::end);
+    const std::int64_t size = static_cast<std::int64_t>(in.tellg());
+    in.clear();
+    in.seekg(0, std::ios_base::beg);
+    char head[84];
+    if (!in.read(head, sizeof head))
+        stlreaderParseError(__LINE__);
+    const bool reversed = !littleEndian;
+    const std::int32_t n = stlreaderNumber<std::int32_t>(head + 80, reversed);
+    if (n < 0 || 33 * static_cast<std::int64_t>(n) > size)
+        stlreaderParseError(__LINE__);
+    pts.resize(3 * static_cast<std::size_t>(n));
+    tris.resize(static_cast<std::size_t>(n));
+    solidNames.resize(1);
+    char record[50];
+    for (std::int32_t k = 0; k < n; ++k) {
+        if (!in.read(record, sizeof record))
+            stlreaderParseError(__LINE__);
+        Tri& t = tris[static_cast<std::size_t>(k)];
+        t.solid = 0;
+        for (int i = 0; i < 3; ++i) {
+            double c[3];
+            for (int j = 0; j < 3; ++j) {
+                c[j] = stlreaderNumber<float>(record + 12 + 12 * i + 4 * j, reversed);
+                if (vnIsNaNorInf(c[j]))
+                    stlreaderParseError(__LINE__);
+            }
+            t.corner[i] = 3 * k + i;
+            pts[static_cast<std::size_t>(t.corner[i])] = vnvec::DVec3(c[0], c[1], c[2]);
+        }
+    }
+    solidNames[0] = "unnamed";
+}
+
+void StlReader::checkProp(vnbase::Prop& prop)
+{
+    if (prop.got("snaptol"))
+        prop.setDouble("repairtol", prop.get<double>("snaptol"));
+    prop.check("stltolrel", true);
+    prop.check("stltolabs", true);
+}
+
+void StlReader::convertToGeoms(vnbase::Prop& prop, vnutil::RunInfo& runInfo)
+{
+    checkProp(prop);
+    checkGeomImport(prop, 3, true);
+    vnutil::RunLog level(runInfo, true, false);
+    prop.setany("stltolrel", vnboost::any(1e-8));
+    prop.setany("stltolabs", vnboost::any(0.0));
+    vnbase::Prop tolerances;
+    snapVertices(prop, tolerances, level);
+    const double a = tolerances.getDouble("stltolabs");
+    removeDegeneratedTriangles(pts, tris, a * a);
+    Array<double, 2> points;
+    Array<int, 2> triangles;
+    getArrays(points, triangles);
+    geoms.clear();
+    prop.setInt("creategeom", 1);
+    createGeoms(points, triangles, prop, runInfo, level, 0.0, 1.0, geoms);
+}
+
+void StlReader::convertToMeshData(vnbase::Prop& prop, vnbase::Prop& outProp, vnutil::RunInfo& runInfo,
+                                  Array<double, 2>& points)
+{
+    checkProp(prop);
+    vnutil::RunLog level(runInfo, true, false);
+    snapVertices(prop, outProp, level);
+    const double a = outProp.getDouble("stltolabs");
+    removeDegeneratedTriangles(pts, tris, a * a);
+    Array<int, 2> triangles;
+    getArrays(points, triangles);
+    std::vector<int> labels;
+    std::vector<bool> owned(solidNames.size(), false);
+    for (const Tri& t : tris) {
+        labels.push_back(t.solid);
+        owned[static_cast<std::size_t>(t.solid)] = true;
+    }
+    for (std::size_t s = solidNames.size(); s-- > 0;)
+        if (!owned[s])
+            solidNames.erase(solidNames.begin() + static_cast<std::ptrdiff_t>(s));
+    createMeshData(points, triangles, labels, prop, runInfo, level, 1.0);
+}
+
+void StlReader::getArrays(Array<double, 2>& points, Array<int, 2>& triangles) const
+{
+    points.resize(3, static_cast<int>(pts.size()));
+    for (std::size_t p = 0; p < pts.size(); ++p)
+        for (std::size_t k = 0; k < 3; ++k)
+            points(k, p) = pts[p][static_cast<int>(k)];
+    triangles.resize(3, static_cast<int>(tris.size()));
+    for (std::size_t t = 0; t < tris.size(); ++t)
+        for (std::size_t k = 0; k < 3; ++k)
+            triangles(k, t) = tris[t].corner[k];
+}
+
+void StlReader::getSelectionLabels(std::vector<std::string>& labels) const { labels = solidNames; }
+
+const std::vector<std::shared_ptr<Geom3>>& StlReader::getGeoms() const { return geoms; }
+
+}  // namespace vngeom
