@@ -1,3 +1,244 @@
 #include "geomvirtual.h"
 
+#include "coordhashmap.h"
+#include "exception.h"
+#include "geom.h"
+#include "geom2.h"
+#include "geom3.h"
+#include "geomassoc.h"
+#include "geomcurve3.h"
+#include "geomreal.h"
+#include "prop.h"
+#include "tqarray/array.h"
+#include "virtualtopo.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+
+namespace {
+
+constexpr const char* geomVirtualSource = "geomvirtual";
+
+// The keys of a virtual operation, in the order they are checked.
+constexpr std::array<const char*, 21> virtualOperationKeys{
+    "ignofac",         "ignoedg",      "ignovtx",         "compedg",          "compfac",   "compdom",
+    "colledg",         "collfac",      "collfacregions",  "collfactovtxtol",  "collfacnarrowtol",
+    "mergvtx",         "mergedgkeep",  "mergedgremove",   "ignoadj",          "ignomerged",
+    "forcekeepvtx",    "forcecollapse", "keepformesh",    "render",           "meshrender"};
+
+[[noreturn]] void refuseNonVirtual(int line)
+{
+    throw vnbase::Exception(geomVirtualSource, line, "Internal_geometry_error", "Virtual geometry object expected");
+}
+
+bool isVirtualObject(const Geom& geom) { return geom.getSDim() > 1 && geom.isVirtualGeom(); }
+
+// The circle of every real edge, with the direction the first one reports; empty when one has
+// none.
+std::vector<std::shared_ptr<CircularEdgeData>> realEdgeCircles(const Geom& real,
+                                                               const vngeom::VirtualTopo::RealEntList& edges,
+                                                               double tol, vngeom::Direction& firstDir)
+{
+    std::vector<std::shared_ptr<CircularEdgeData>> circles;
+    for (const auto& [edge, orientation] : edges) {
+        vngeom::Direction dir = vngeom::DirAlong;
+        auto circle = real.getSDim() == 2 ? geom2_cast(real).getCircularData(edge, dir, tol)
+                                          : geom3_cast(real).getCircularData(edge, tol);
+        if (!circle)
+            return {};
+        if (circles.empty())
+            firstDir = dir;
+        circles.push_back(std::move(circle));
+    }
+    return circles;
+}
+
+// Radius, then the sdim centre coordinates, then zeros.
+std::array<double, 4> circleKey(const CircularEdgeData& circle, int sdim)
+{
+    std::array<double, 4> key{circle.radius, 0, 0, 0};
+    for (int k = 0; k < sdim; ++k)
+        key[static_cast<std::size_t>(k) + 1] = circle.center[k];
+    return key;
+}
+
+// Whether all circles share one key within the relative tolerance.
+bool onOneCircle(const std::vector<std::shared_ptr<CircularEdgeData>>& circles, int sdim, double tol)
+{
+    double scale = 0;
+    for (const auto& circle : circles)
+        for (double value : circleKey(*circle, sdim))
+            scale = std::max(scale, std::abs(value));
+    CoordHashMap keys(4, scale, static_cast<unsigned int>(circles.size()), false, tol, 0.1);
+    for (std::size_t i = 0; i < circles.size(); ++i) {
+        const std::array<double, 4> key = circleKey(*circles[i], sdim);
+        if (keys.insert(key.data(), static_cast<int>(i), true).second && i > 0)
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<CircularEdgeData> meanCircle(const std::vector<std::shared_ptr<CircularEdgeData>>& circles)
+{
+    auto mean = std::make_shared<CircularEdgeData>();
+    for (const auto& circle : circles) {
+        mean->center += circle->center;
+        mean->radius += circle->radius;
+    }
+    const double n = static_cast<double>(circles.size());
+    mean->center /= n;
+    mean->radius /= n;
+    return mean;
+}
+
+// Lowers min and raises max by the box (lo, hi) over the first count components.
+void extendBox(const Array<double, 2>& lo, const Array<double, 2>& hi, int count, Array<double, 2>& min,
+               Array<double, 2>& max)
+{
+    const auto n = std::min({static_cast<std::size_t>(count), lo.numel(), hi.numel(), min.numel(), max.numel()});
+    for (std::size_t k = 0; k < n; ++k) {
+        min.data()[k] = std::min(min.data()[k], lo.data()[k]);
+        max.data()[k] = std::max(max.data()[k], hi.data()[k]);
+    }
+}
+
+// The old entity most real entities of the set came from (the larger on a tie), walking the
+// set until a real entity without an old one; -1 when none.
+int majorityOrigin(const std::set<int>& reals, const std::vector<int>& origins, const std::map<int, int>& oldRealToVirt)
+{
+    std::map<int, int> counts;
+    for (int k : reals) {
+        const int origin = k >= 0 && static_cast<std::size_t>(k) < origins.size() ? origins[k] : -1;
+        const auto old = origin < 0 ? oldRealToVirt.end() : oldRealToVirt.find(origin);
+        if (old == oldRealToVirt.end())
+            break;
+        ++counts[old->second];
+    }
+    int best = -1, bestCount = 0;
+    for (const auto& [entity, count] : counts)
+        if (count >= bestCount) {
+            best = entity;
+            bestCount = count;
+        }
+    return best;
+}
+
+}  // namespace
+
 GeomVirtual::~GeomVirtual() = default;
+
+void GeomVirtual::csgVirtual(std::vector<std::shared_ptr<Geom>>&, bool, vnbase::Prop&, vnbase::Prop&,
+                             vnutil::RunInfo&)
+{
+    throw vnbase::Exception(geomVirtualSource, __LINE__, "Not_yet_implemented");
+}
+
+GeomVirtual& geomvirtual_cast(Geom& geom)
+{
+    auto* mixin = isVirtualObject(geom) ? dynamic_cast<GeomVirtual*>(&geom) : nullptr;
+    if (!mixin)
+        refuseNonVirtual(__LINE__);
+    return *mixin;
+}
+
+const GeomVirtual& geomvirtual_cast(const Geom& geom)
+{
+    const auto* mixin = isVirtualObject(geom) ? dynamic_cast<const GeomVirtual*>(&geom) : nullptr;
+    if (!mixin)
+        refuseNonVirtual(__LINE__);
+    return *mixin;
+}
+
+std::shared_ptr<GeomVirtual> geomvirtual_cast(std::shared_ptr<Geom>& geom)
+{
+    if (!geom)
+        refuseNonVirtual(__LINE__);
+    return std::shared_ptr<GeomVirtual>(geom, &geomvirtual_cast(*geom));
+}
+
+void GeomVirtual::virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out)
+{
+    for (const char* key : virtualOperationKeys)
+        op.check(key, std::string_view(key) != "keepformesh");
+    op.assertChecked();
+    Geom& geom = geomVirtual();
+    std::shared_ptr<vngeom::DomAdj> adjacency = geom.getDomAdj();
+    geom.setType(-1);
+    useFullMeshGeometry(true);
+    virtualizeAux(op, out, adjacency);
+    useFullMeshGeometry(false);
+    setupArcLengthParameters();
+    geom.updateType();
+}
+
+std::shared_ptr<CircularEdgeData> GeomVirtual::getCircularDataVirtual(int edge, vngeom::Direction& dir,
+                                                                     double tol) const
+{
+    vngeom::VirtualTopo::RealEntList edges;
+    virtualTopoConstRef().getKeptRealEnt(1, edge, edges, false);
+    const Geom& real = geomRealConstRef().geomReal();
+    vngeom::Direction firstDir = vngeom::DirAlong;
+    const auto circles = realEdgeCircles(real, edges, tol, firstDir);
+    if (circles.empty() || !onOneCircle(circles, real.getSDim(), tol))
+        return nullptr;
+    if (real.getSDim() == 2)
+        dir = edges.front().second != vngeom::DirAgainst ? firstDir
+              : firstDir == vngeom::DirAlong             ? vngeom::DirAgainst
+                                                         : vngeom::DirAlong;
+    return meanCircle(circles);
+}
+
+void GeomVirtual::getSubMinMaxCoordVirtual(int dom, Array<double, 2>& min, Array<double, 2>& max,
+                                           GeomMesh::BoxType type) const
+{
+    const vngeom::VirtualTopo& topo = virtualTopoConstRef();
+    if (dom < 1 || dom > topo.getNumEnt(topo.sdim))
+        throw vnbase::Exception(geomVirtualSource, __LINE__, "Invalid_domain_number");
+    vngeom::VirtualTopo::RealEntList domains;
+    topo.getRealEnt(topo.sdim, dom - 1, domains, false);
+    const Geom& real = geomRealConstRef().geomReal();
+    for (std::size_t i = 0; i < domains.size(); ++i) {
+        Array<double, 2> lo, hi;
+        real.getSubMinMaxCoord(domains[i].first + 1, lo, hi, type);
+        if (i == 0) {
+            min = lo;
+            max = hi;
+        } else {
+            extendBox(lo, hi, topo.sdim, min, max);
+        }
+    }
+}
+
+std::shared_ptr<vngeom::GeomAssoc> GeomVirtual::createAssoc(const std::vector<std::vector<std::set<int>>>& newSets,
+                                                            const std::vector<std::vector<int>>& origins,
+                                                            const std::vector<std::map<int, int>>& oldRealToVirt,
+                                                            const std::vector<int>& oldCounts) const
+{
+    const int sdim = geomVirtual().getSDim();
+    auto assoc = std::make_shared<vngeom::GeomAssoc>(sdim);
+    for (std::size_t d = 0; d < newSets.size(); ++d) {
+        const int o = static_cast<int>(d) == sdim ? 1 : 0;
+        const std::vector<std::set<int>>& sets = newSets[d];
+        std::vector<int> labels(o + sets.size(), -1);
+        if (o == 1)
+            labels[0] = 0;
+        for (std::size_t t = 0; t < sets.size(); ++t) {
+            const int old = majorityOrigin(sets[t], origins.at(d), oldRealToVirt.at(d));
+            labels[o + t] = old < 0 ? -1 : old + o;
+        }
+        const int nIn = oldCounts.at(d) + o;
+        if (std::none_of(labels.begin(), labels.end(), [](int l) { return l < 0; })) {
+            assoc->setAssocMapFromLabels(static_cast<int>(d), labels, nIn);
+            continue;
+        }
+        std::vector<int> image(static_cast<std::size_t>(nIn), -1);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            if (labels[i] >= 0)
+                image.at(static_cast<std::size_t>(labels[i])) = static_cast<int>(i);
+        assoc->setAssocMap(static_cast<int>(d), image, static_cast<int>(labels.size()));
+    }
+    return assoc;
+}

@@ -1,10 +1,96 @@
 #pragma once
 
+#include "geommesh.h"
 #include "tqgeom_export.h"
 
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+class Geom;
+class GeomReal;
+struct CircularEdgeData;
+namespace vnbase {
+class Prop;
+}
+namespace vnutil {
+class RunInfo;
+}
+namespace vngeom {
+class DomAdj;
+class GeomAssoc;
+class VirtualTopo;
+enum Direction : int;
+}  // namespace vngeom
+
 // The mixin of virtual geometry objects, which present a real object through a virtual
-// topology.
+// topology. It holds no data: the derived classes keep the real geometry, the topology and the
+// per-edge polygon cache and answer the virtual operations; the ordinary members combine them.
+// Vertices, edges and faces count from 0; domain numbers of Geom operations from 1 (0 the
+// outside), inside the topology from 0. Failures name the source "geomvirtual".
 class TQGEOM_API GeomVirtual {
 public:
     virtual ~GeomVirtual() = 0;
+    // Takes the real geometry, the identity topology on it and its type.
+    virtual void initVirtual(const std::shared_ptr<GeomReal>& real) = 0;
+    // The object itself.
+    virtual Geom& geomVirtual() = 0;
+    virtual const Geom& geomVirtual() const = 0;
+    virtual const GeomReal& geomRealConstRef() const = 0;
+    virtual GeomReal& geomRealRef() = 0;
+    virtual std::shared_ptr<const GeomReal> geomRealConstPtr() const = 0;
+    virtual std::shared_ptr<GeomReal> geomRealPtr() = 0;
+    // The held pointer; callers may reseat it.
+    virtual std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() = 0;
+    virtual const vngeom::VirtualTopo& virtualTopoConstRef() const = 0;
+    // Replaces the real geometry by a duplicate of it.
+    virtual void copyGeomReal() = 0;
+    // The Boolean operation on virtual geometry; refused with "Not_yet_implemented" for now.
+    virtual void csgVirtual(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
+                            vnbase::Prop& out, vnutil::RunInfo& run);
+    // Parses one virtual operation from op and applies it, writing results into out; adjacency
+    // is the object's adjacency before the operation.
+    virtual void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) = 0;
+    // 2D: rebuilds the arc-length parameters of the virtual edges; 3D: nothing.
+    virtual void setupArcLengthParameters() = 0;
+    // Shares the topology (no copy).
+    virtual void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& topo) = 0;
+    virtual void setGeomReal(const std::shared_ptr<GeomReal>& real) = 0;
+    virtual void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) = 0;
+    virtual void clearEdgePolygons() = 0;
+    // When the topology's mesh geometry is outdated: drops the adjacency and polygon caches,
+    // then makes the mesh geometry the full virtual geometry (full) or the physics one.
+    virtual void useFullMeshGeometry(bool full) = 0;
+
+    // Applies one virtual operation in place: the operation keys checked (defaults applied, but
+    // not to "keepformesh") and every other key refused before anything changes, then the type
+    // unset, the full mesh geometry, virtualizeAux, the physics mesh geometry, the arc-length
+    // parameters and the type recomputed. A failure of virtualizeAux leaves the later steps out.
+    void virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out);
+    // The circle of a virtual edge when all its kept real edges lie on one circle within the
+    // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
+    // direction of the first real edge, reversed when it runs against the virtual edge.
+    std::shared_ptr<CircularEdgeData> getCircularDataVirtual(int edge, vngeom::Direction& dir, double tol) const;
+    // The union of the boxes of the real domains of domain dom (from 1); unchanged for a domain
+    // without real domains. A number outside the domains is refused with "Invalid_domain_number".
+    void getSubMinMaxCoordVirtual(int dom, Array<double, 2>& min, Array<double, 2>& max, GeomMesh::BoxType type) const;
+    // The association from the virtual entities before a topology change to those after it.
+    // Per dimension: newSets[d][t] the real indices of new entity t, origins[d][k] the real
+    // entity current real entity k descends from (-1 for none), oldRealToVirt[d] the old real
+    // to virtual map, oldCounts[d] the old entity count. A new entity comes from the old entity
+    // most of its real entities came from (the larger on a tie), the walk stopping at the first
+    // real entity without an old one; when some new entity has none, each old entity maps to the
+    // last new entity it labels, an old entity labelling none to nothing.
+    std::shared_ptr<vngeom::GeomAssoc> createAssoc(const std::vector<std::vector<std::set<int>>>& newSets,
+                                                   const std::vector<std::vector<int>>& origins,
+                                                   const std::vector<std::map<int, int>>& oldRealToVirt,
+                                                   const std::vector<int>& oldCounts) const;
 };
+
+// The mixin of a virtual object of space dimension 2 or 3; anything else is refused with
+// "Internal_geometry_error" and "Virtual geometry object expected". The shared form shares
+// ownership.
+TQGEOM_API GeomVirtual& geomvirtual_cast(Geom& geom);
+TQGEOM_API const GeomVirtual& geomvirtual_cast(const Geom& geom);
+TQGEOM_API std::shared_ptr<GeomVirtual> geomvirtual_cast(std::shared_ptr<Geom>& geom);

@@ -6,10 +6,14 @@
 #include "edgewrapper.h"
 #include "geom2part.h"
 #include "geom3part.h"
+#include "geomreal.h"
 #include "geomvirtual.h"
+#include "prop.h"
+#include "virtualtopo.h"
 #include "vnvec/smallset.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <atomic>
 #include <memory>
@@ -259,7 +263,46 @@ public:
     }
 };
 
-class FakeVirtual2 : public FakeKind<FakeEdges2<Geom2>>, public GeomVirtual {
+// The virtual operations of the fake virtual objects: a held real geometry and topology,
+// every call but the accessors logged by name (with its flag), virtualizeAux handed to onAux.
+class FakeVirtualFilling : public GeomVirtual {
+public:
+    std::shared_ptr<GeomReal> real;
+    std::shared_ptr<vngeom::VirtualTopo> topo = std::make_shared<vngeom::VirtualTopo>();
+    std::vector<std::string> calls;
+    std::function<void(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<vngeom::DomAdj>&)> onAux;
+
+    void initVirtual(const std::shared_ptr<GeomReal>& r) override
+    {
+        real = r;
+        topo = std::make_shared<vngeom::VirtualTopo>();
+        topo->initFromReal(r->geomReal());
+        geomVirtual().setType(r->geomReal().getType());
+    }
+    Geom& geomVirtual() override { return dynamic_cast<Geom&>(*this); }
+    const Geom& geomVirtual() const override { return dynamic_cast<const Geom&>(*this); }
+    const GeomReal& geomRealConstRef() const override { return *real; }
+    GeomReal& geomRealRef() override { return *real; }
+    std::shared_ptr<const GeomReal> geomRealConstPtr() const override { return real; }
+    std::shared_ptr<GeomReal> geomRealPtr() override { return real; }
+    std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
+    const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
+    void copyGeomReal() override { calls.push_back("copyGeomReal"); }
+    void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override
+    {
+        calls.push_back("virtualizeAux");
+        if (onAux)
+            onAux(op, out, adjacency);
+    }
+    void setupArcLengthParameters() override { calls.push_back("setupArcLengthParameters"); }
+    void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& t) override { topo = t; }
+    void setGeomReal(const std::shared_ptr<GeomReal>& r) override { real = r; }
+    void compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) override { calls.push_back("compositeDom"); }
+    void clearEdgePolygons() override { calls.push_back("clearEdgePolygons"); }
+    void useFullMeshGeometry(bool full) override { calls.push_back(full ? "useFullMeshGeometry(1)" : "useFullMeshGeometry(0)"); }
+};
+
+class FakeVirtual2 : public FakeKind<FakeEdges2<Geom2>>, public FakeVirtualFilling {
 public:
     FakeVirtual2()
     {
@@ -296,7 +339,7 @@ public:
     void prepareEntityRecords() const override {}
 };
 
-class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public GeomVirtual {
+class FakeVirtual3 : public Fake3<FakeKind<Geom3>>, public FakeVirtualFilling {
 public:
     using Fake3<FakeKind<Geom3>>::getVtxCoord;
 

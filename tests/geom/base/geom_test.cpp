@@ -306,7 +306,7 @@ TEST(Geom, CastsToGeom)
     const auto virtual3 = std::make_shared<FakeVirtual3>();
     EXPECT_EQ(geom_cast(std::shared_ptr<GeomVirtual>(virtual3)).get(), static_cast<Geom*>(virtual3.get()));
 
-    struct LoneVirtual : GeomVirtual {};
+    struct LoneVirtual : FakeVirtualFilling {};
     const std::function<void()> failures[] = {
         [] { geom_cast(std::shared_ptr<vnbase::Serializable>()); },
         [] { geom_cast(std::shared_ptr<vnbase::Serializable>(std::make_shared<vnutil::VectorInt>())); },
