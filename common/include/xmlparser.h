@@ -381,6 +381,8 @@ private:
     std::unique_ptr<XMLStreamPool> pool_;
     std::string text_;
     std::string name_;
+    // The tag name given to the pool last.
+    std::string lastName_;
     std::string attributeName_;
     std::string attributeValue_;
     std::vector<std::unique_ptr<AttributeSet>> sets_;

@@ -1210,7 +1210,11 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
         name_ += c.first;
         c = reader_.readRun<space | slash | greaterThan>(name_, true);
     }
-    pool_->internLater(name_);
+    // The pool holds the name of the tag before already: an end tag mostly repeats it.
+    if (!sameText(name_, lastName_)) {
+        pool_->internLater(name_);
+        lastName_ = name_;
+    }
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     const IXMLSaxParser::Attributes& attributes = readAttributes(c);
 
@@ -1250,7 +1254,8 @@ inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::
             }
         }
         reader_.readAttributeValue(quote, *value, c);
-        pool_->internLater(attributeName_);
+        // The names of a map are in the pool already.
+        if (!matches) pool_->internLater(attributeName_);
         pool_->internLater(*value);
         if (!matches) keep(count, attributeName_, *value);
         ++count;
