@@ -1,6 +1,15 @@
 // Reading DXF files beside dxflib, whose creation interface keeps the same values: the layer and
-// coordinates of every LINE, the vertices and bulges of every LWPOLYLINE.
+// coordinates of every LINE, the vertices and bulges of every LWPOLYLINE. The import reads and
+// converts LINE and ARC records into kernel objects beside dxflib building the same segment and
+// arc lists.
 #include "dxfreader.h"
+#include "initializegeom.h"
+#include "initializeutil.h"
+#include "itolvexgeomutil.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "stubkit/recorder.h"
+#include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>
@@ -11,10 +20,34 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
+
+// n records on ten layers, alternately LINE and ARC.
+std::string makeLinesAndArcs(int n)
+{
+    std::string out = "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1015\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    char buffer[256];
+    unsigned seed = 54321;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8 & 0xFFFF; };
+    for (int i = 0; i < n; ++i) {
+        if (i % 2 == 0)
+            std::snprintf(buffer, sizeof buffer,
+                          "0\nLINE\n8\nLayer %d\n10\n%u.%04u\n20\n%u.%04u\n11\n%u.%04u\n21\n%u.%04u\n", i % 10,
+                          next() % 1000, next() % 10000, next() % 1000, next() % 10000, next() % 1000,
+                          next() % 10000, next() % 1000, next() % 10000);
+        else
+            std::snprintf(buffer, sizeof buffer,
+                          "0\nARC\n8\nLayer %d\n10\n%u.%04u\n20\n%u.%04u\n40\n%u.5\n50\n%u\n51\n%u\n", i % 10,
+                          next() % 1000, next() % 10000, next() % 1000, next() % 10000, 1 + next() % 20,
+                          next() % 360, next() % 360);
+        out += buffer;
+    }
+    return out + "0\nENDSEC\n0\nEOF\n";
+}
 
 // n LINE records on ten layers, or n LWPOLYLINEs of 50 vertices with bulges.
 std::string makeDrawing(bool polylines, int n)
@@ -57,6 +90,27 @@ struct DxfbenchPolyline {
     std::string layer;
     int flags;
     std::vector<double> x, y, bulge;
+};
+
+struct DxfbenchArc {
+    std::string layer;
+    double cx, cy, radius, start, end;
+};
+
+// The segments and arcs of a drawing as dxflib reads them.
+class DxfbenchCurveStore : public DL_CreationAdapter {
+public:
+    void addLine(const DL_LineData& d) override
+    {
+        lines.push_back({getAttributes().getLayer(), d.x1, d.y1, d.x2, d.y2});
+    }
+    void addArc(const DL_ArcData& d) override
+    {
+        arcs.push_back({getAttributes().getLayer(), d.cx, d.cy, d.radius, d.angle1, d.angle2});
+    }
+
+    std::vector<DxfbenchLine> lines;
+    std::vector<DxfbenchArc> arcs;
 };
 
 class DxfbenchPeerStore : public DL_CreationAdapter {
@@ -176,9 +230,74 @@ void readPeer(benchmark::State& state)
         state.SkipWithError("dxflib could not read the file");
 }
 
+// 100 000 LINE and ARC records written once per process.
+const std::string& linesAndArcs()
+{
+    static const struct File {
+        File()
+        {
+            path = (std::filesystem::temp_directory_path() / ("tq-bench-" + std::to_string(getpid()) + "-arcs.dxf"))
+                       .string();
+            std::ofstream(path, std::ios::binary) << makeLinesAndArcs(100000);
+        }
+        ~File() { std::filesystem::remove(path); }
+        std::string path;
+    } file;
+    return file.path;
+}
+
+void importTq(benchmark::State& state)
+{
+    vnutil::initializeUtil();
+    vngeom::initializeGeom();
+    ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
+    const std::string& path = linesAndArcs();
+    const std::wstring wide(path.begin(), path.end());
+    std::size_t objects = 0;
+    vnbase::Prop options;
+    options.setString("coercion", "off");
+    vnutil::RunInfo run;
+    // Timed: reading and converting; the teardown of the objects and of the call record is not.
+    for (auto _ : state) {
+        auto reader = std::make_unique<vngeom::DxfReader>(wide);
+        reader->convertToGeoms(options, run);
+        objects = reader->getGeoms().size();
+        benchmark::DoNotOptimize(objects);
+        state.PauseTiming();
+        reader.reset();
+        tqstub::clear();
+        state.ResumeTiming();
+    }
+    DxfbenchCurveStore store;
+    DL_Dxf dxf;
+    dxf.in(path, &store);
+    if (objects != store.lines.size() + store.arcs.size())
+        state.SkipWithError("the object count differs from the peer's records");
+}
+
+void importPeer(benchmark::State& state)
+{
+    const std::string& path = linesAndArcs();
+    std::size_t curves = 0;
+    for (auto _ : state) {
+        auto store = std::make_unique<DxfbenchCurveStore>();
+        DL_Dxf dxf;
+        dxf.in(path, store.get());
+        curves = store->lines.size() + store->arcs.size();
+        benchmark::DoNotOptimize(curves);
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+    if (curves != 100000)
+        state.SkipWithError("dxflib could not read the file");
+}
+
 }  // namespace
 
 // Argument 0: 200 000 LINE records; 1: 20 000 LWPOLYLINEs of 50 vertices.
 BENCHMARK(readTq)->Name("dxf/read/tq")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(readPeer)->Name("dxf/read/peer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(importTq)->Name("dxf/import/tq")->Unit(benchmark::kMillisecond);
+BENCHMARK(importPeer)->Name("dxf/import/peer")->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
