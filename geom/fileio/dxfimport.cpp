@@ -153,35 +153,13 @@ void DxfReader::formLayer(const std::string& name, std::vector<std::shared_ptr<G
     }
 }
 
-void DxfReader::convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run)
+void DxfReader::formLayers(DxfLayerGeomsMap& layerGeoms, DxfRunner& runner)
 {
-    GeomMeshImport::checkGeomImport(options, 2, true);
-    gtol = options.getDouble("gtol");
-    repairtol = options.getDouble("repairtol");
-    DxfLayerGeomsMap layerGeoms = dxfimport::chosenLayers(options, *this);
-    coercion = dxfimport::coercionCode(options, coercion);
-    const double entityShare = 0.5, layerShare = 0.5;
-    vnutil::RunLog log(run, true, false);
-    if (run.isActive())
-        run.setProgressMessage("Analyzing_DXF_entities");
-    std::size_t records = entities.size();
-    for (const DxfBlock& block : blocks)
-        records += block.entities.size();
-    nConverted = 0;
-    DxfRunner runner{&run, &log, 0.0, entityShare, static_cast<int>(records), 0};
-    geoms.clear();
-    warnings.clear();
-    warningSet.clear();
-    for (const std::string& name : unsupportedEntities)
-        log.addWarning("Ignored_unsupported_entity_X#" + name);
-    expandEntities(entities, runner, layerGeoms);
-    if (maxZ - minZ > repairtol)
-        addWarning("Non-zero_Z_coordinates_ignored", runner);
-    if (run.isActive())
-        run.setProgressMessage("Creating_composite_objects");
-    const double step = layerShare / static_cast<double>(layerGeoms.size());
+    vnutil::RunInfo& run = *runner.info;
+    vnutil::RunLog& log = *runner.log;
+    double progress = runner.progressStart + runner.progressSpan;
+    const double step = (1.0 - progress) / static_cast<double>(layerGeoms.size());
     const double half = 0.5 * step;
-    double progress = entityShare;
     for (auto& [name, objects] : layerGeoms) {
         if (objects.empty()) {
             log.addMessage("Layer_'X'_is_empty#" + name);
@@ -198,6 +176,34 @@ void DxfReader::convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run)
             log.setProgress(progress);
         }
     }
+}
+
+void DxfReader::convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run)
+{
+    GeomMeshImport::checkGeomImport(options, 2, true);
+    gtol = options.getDouble("gtol");
+    repairtol = options.getDouble("repairtol");
+    DxfLayerGeomsMap layerGeoms = dxfimport::chosenLayers(options, *this);
+    coercion = dxfimport::coercionCode(options, coercion);
+    vnutil::RunLog log(run, true, false);
+    if (run.isActive())
+        run.setProgressMessage("Analyzing_DXF_entities");
+    std::size_t records = entities.size();
+    for (const DxfBlock& block : blocks)
+        records += block.entities.size();
+    nConverted = 0;
+    DxfRunner runner{&run, &log, 0.0, 0.5, static_cast<int>(records), 0};
+    geoms.clear();
+    warnings.clear();
+    warningSet.clear();
+    for (const std::string& name : unsupportedEntities)
+        log.addWarning("Ignored_unsupported_entity_X#" + name);
+    expandEntities(entities, runner, layerGeoms);
+    if (maxZ - minZ > repairtol)
+        addWarning("Non-zero_Z_coordinates_ignored", runner);
+    if (run.isActive())
+        run.setProgressMessage("Creating_composite_objects");
+    formLayers(layerGeoms, runner);
     if (geoms.empty() && !warnings.empty()) {
         vnbase::Exception failure(dxfimport::source, __LINE__, "No_geometry_was_imported");
         for (const std::string& warning : warnings)

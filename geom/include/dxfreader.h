@@ -121,6 +121,9 @@ public:
     // for a layer the file lacks, before anything changes; "No_geometry_was_imported", carrying
     // every warning, when nothing was made but something warned. A cancel ends the call.
     void convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run);
+    // Every layer's objects, in name order, into geoms as convertToGeoms forms them, with the
+    // layer messages on the runner's log; the progress runs from the end of the runner's span to 1.
+    void formLayers(DxfLayerGeomsMap& layerGeoms, DxfRunner& runner);
     // convertIfLayerSelected of every record, in order.
     void expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& records, DxfRunner& runner,
                         DxfLayerGeomsMap& layerGeoms);

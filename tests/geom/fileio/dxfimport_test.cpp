@@ -2,6 +2,7 @@
 
 #include "prop.h"
 #include "runinfo.h"
+#include "runlog.h"
 #include "tqtolvexgeom/csgscripts.h"
 
 #include <algorithm>
@@ -32,6 +33,24 @@ Pairs dxfimportJoin(std::initializer_list<Pairs> parts)
 const Pairs dxfimportLayers = dxfimportJoin({dxfimportLine(0, 1, "C"), dxfimportLine(5, 6, "A"),
                                             dxfimportLine(2, 3, "C"), {{"0", "TEXT"}, {"8", "B"}},
                                             {{"0", "POINT"}, {"8", "B"}, {"10", "9"}, {"20", "9"}}});
+
+// The run's messages, handed over once, as UTF-8.
+std::vector<std::string> dxfimportRunMessages(vnutil::RunInfo& run)
+{
+    std::vector<vnbase::UString> messages;
+    run.getMessages(messages);
+    std::vector<std::string> out;
+    for (const vnbase::UString& m : messages) {
+        std::string text;
+        m.getUtf8Str(text);
+        out.push_back(text.c_str());
+    }
+    return out;
+}
+
+// The closed unit square on layer S.
+const Pairs dxfimportSquare{{"0", "LWPOLYLINE"}, {"8", "S"}, {"90", "4"}, {"70", "1"}, {"10", "0"}, {"20", "0"},
+                            {"10", "1"}, {"20", "0"}, {"10", "1"}, {"20", "1"}, {"10", "0"}, {"20", "1"}};
 
 std::vector<std::string> dxfimportMessages(const vnbase::Exception& e)
 {
@@ -122,6 +141,15 @@ TEST_F(DxfImportTest, EmptyChoicesEmptyLayersAndTheZWarning)
     none.setDouble("repairtol", 1e-4);
     reader->convertToGeoms(none, run);
     EXPECT_TRUE(reader->getGeoms().empty());
+    // The Z range 2e-05 warns above the tolerance only, with the layer imported.
+    for (const auto& [tol, expected] : std::vector<std::pair<double, std::vector<std::string>>>{
+             {1e-4, {}}, {1e-5, {"Non-zero_Z_coordinates_ignored"}}}) {
+        vnbase::Prop options;
+        options.setDouble("repairtol", tol);
+        reader->convertToGeoms(options, run);
+        EXPECT_EQ(reader->getGeoms().size(), 1u);
+        EXPECT_EQ(reader->warnings, expected) << tol;
+    }
     vnbase::Prop noneZ;
     noneZ.setVectorString("layers", {});
     const vnbase::Exception e = importFailure(noneZ);
@@ -139,9 +167,7 @@ TEST_F(DxfImportTest, EmptyChoicesEmptyLayersAndTheZWarning)
 
 TEST_F(DxfImportTest, CurveLayersUniteAndComposeAndFailuresBecomeLayerWarnings)
 {
-    const Pairs square{{"0", "LWPOLYLINE"}, {"8", "S"}, {"90", "4"}, {"70", "1"}, {"10", "0"}, {"20", "0"},
-                       {"10", "1"}, {"20", "0"}, {"10", "1"}, {"20", "1"}, {"10", "0"}, {"20", "1"}};
-    reader = read(dxftesting::entitiesFile(dxfimportJoin({square, dxfimportLine(5, 6, "T")})));
+    reader = read(dxftesting::entitiesFile(dxfimportJoin({dxfimportSquare, dxfimportLine(5, 6, "T")})));
     vnbase::Prop curve;
     reader->convertToGeoms(curve, run);
     ASSERT_EQ(reader->getGeoms().size(), 2u);
@@ -179,6 +205,45 @@ TEST_F(DxfImportTest, CurveLayersUniteAndComposeAndFailuresBecomeLayerWarnings)
         throw vnbase::CancelException("script", 1, "CSG_operation_cancelled");
     });
     EXPECT_THROW(reader->convertToGeoms(curve, run), vnbase::CancelException);
+}
+
+TEST_F(DxfImportTest, MessagesAndUnsupportedEntitiesGoToTheRunLogOnly)
+{
+    reader = read(dxftesting::entitiesFile(dxfimportJoin(
+        {dxfimportLayers, {{"0", "INSERT"}, {"8", "E"}, {"2", "missing"}, {"10", "0"}, {"20", "0"}}})));
+    vnbase::Prop off;
+    off.setString("coercion", "off");
+    reader->convertToGeoms(off, run);
+    EXPECT_EQ(dxfimportRunMessages(run),
+              (std::vector<std::string>{"Warning: Ignored_unsupported_entity_X#TEXT",
+                                        "Successfully_imported_layer_'X'#A", "Successfully_imported_layer_'X'#B",
+                                        "Successfully_imported_layer_'X'#C", "Layer_'X'_is_empty#E"}));
+    EXPECT_TRUE(reader->warnings.empty());
+
+    // A formed layer's message follows the type of its object; a layer that forms nothing warns.
+    reader = read(dxftesting::entitiesFile(dxfimportJoin({dxfimportSquare, {{"0", "POINT"}, {"8", "P"}, {"10", "3"}, {"20", "3"}}})));
+    vnbase::Prop curve;
+    reader->convertToGeoms(curve, run);
+    EXPECT_EQ(dxfimportRunMessages(run),
+              (std::vector<std::string>{
+                  "Warning: No_geometry_created_when_knitting_curves_for_layer_X_with_repair_tolerance_Y#P#1e-05",
+                  "Successfully_created_curve_object_of_layer_'X'#S"}));
+}
+
+TEST_F(DxfImportTest, ProgressRunsToHalfOverTheRecordsAndToOneOverTheLayers)
+{
+    reader = read(dxftesting::entitiesFile(dxfimportLayers));
+    vnutil::RunLog log(run, true, false);
+    vngeom::DxfRunner runner{&run, &log, 0.0, 0.5, static_cast<int>(reader->entities.size()), 0};
+    vngeom::DxfLayerGeomsMap layers{{"A", {}}, {"B", {}}, {"C", {}}};
+    reader->expandEntities(reader->entities, runner, layers);
+    EXPECT_DOUBLE_EQ(log.getLastProgress(), 0.5);
+    for (const int coercion : {2, 1}) {
+        log.setProgress(0.5);
+        reader->coercion = coercion;
+        reader->formLayers(layers, runner);
+        EXPECT_DOUBLE_EQ(log.getLastProgress(), 1.0) << coercion;
+    }
 }
 
 TEST_F(DxfImportTest, ACancelDuringTheEntityPhaseEndsTheImport)
