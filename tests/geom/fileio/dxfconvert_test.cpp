@@ -2,7 +2,9 @@
 
 #include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "tqtolvexgeom/tolvexcurves.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -238,6 +240,85 @@ TEST_F(DxfConvertTest, RationalSplinesLieOnTheirCircle)
     ASSERT_EQ(geoms.size(), 1u);
     for (const double t : {0.1, 0.25, 0.5, 0.8})
         EXPECT_NEAR(edgePoint(geoms[0], 0, t).norm(), 1.0, 1e-12) << t;
+}
+
+// A kernel that builds a quartic Bezier curve given as the degree elevation of a cubic as that
+// cubic, so that the approximation of curves of degree 4 can run.
+class DxfconvertQuarticKernel : public tqtolvexgeom::TolvexGeomUtil {
+public:
+    std::shared_ptr<TolvexCurve2> createBezierCurve2(int degree, const double* x, const double* y,
+                                                     const double* w) const override
+    {
+        if (degree != 4)
+            return TolvexGeomUtil::createBezierCurve2(degree, x, y, w);
+        const double cx[] = {x[0], (4 * x[1] - x[0]) / 3, (4 * x[3] - x[4]) / 3, x[4]};
+        const double cy[] = {y[0], (4 * y[1] - y[0]) / 3, (4 * y[3] - y[4]) / 3, y[4]};
+        const double cw[] = {1, 1, 1, 1};
+        return TolvexGeomUtil::createBezierCurve2(3, cx, cy, cw);
+    }
+};
+
+DVec2 dxfconvertCubic(const std::vector<DVec2>& p, double s)
+{
+    const double r = 1 - s;
+    return p[0] * (r * r * r) + p[1] * (3 * r * r * s) + p[2] * (3 * r * s * s) + p[3] * (s * s * s);
+}
+
+// The distance of x from the cubic Bezier curve of p: the nearest of dense samples, refined by a
+// ternary search over the neighbouring intervals.
+double dxfconvertDistanceToCubic(const std::vector<DVec2>& p, const DVec2& x)
+{
+    const int n = 2000;
+    int best = 0;
+    for (int k = 1; k <= n; ++k)
+        if ((dxfconvertCubic(p, double(k) / n) - x).norm() < (dxfconvertCubic(p, double(best) / n) - x).norm())
+            best = k;
+    double lo = std::max(0.0, (best - 1.0) / n), hi = std::min(1.0, (best + 1.0) / n);
+    for (int step = 0; step < 100; ++step) {
+        const double a = lo + (hi - lo) / 3, b = hi - (hi - lo) / 3;
+        if ((dxfconvertCubic(p, a) - x).norm() < (dxfconvertCubic(p, b) - x).norm())
+            hi = b;
+        else
+            lo = a;
+    }
+    return (dxfconvertCubic(p, (lo + hi) / 2) - x).norm();
+}
+
+TEST_F(DxfConvertTest, SplinesOfDegreeFourAreApproximatedOnTheirCurve)
+{
+    // The cubic P elevated to degree 4: Q_i = (i / 4) P_(i-1) + (1 - i / 4) P_i.
+    const std::vector<DVec2> p{{0, 0}, {1, 3}, {3, 3}, {4, 0}};
+    std::vector<DVec2> q{p[0]};
+    for (int i = 1; i < 4; ++i)
+        q.push_back(p[i - 1] * (i / 4.0) + p[i] * (1 - i / 4.0));
+    q.push_back(p[3]);
+    Pairs quartic{{"0", "SPLINE"}, {"8", "A"}, {"71", "4"}};
+    for (const char* k : {"0", "0", "0", "0", "0", "1", "1", "1", "1", "1"})
+        quartic.push_back({"40", k});
+    for (const DVec2& c : q) {
+        quartic.push_back({"10", std::to_string(c[0])});
+        quartic.push_back({"20", std::to_string(c[1])});
+    }
+    // The stand-in's own builder stops at degree 3.
+    try {
+        convertRecords(quartic);
+        FAIL() << "converted";
+    } catch (const vnbase::Exception& e) {
+        EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
+    }
+
+    ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<DxfconvertQuarticKernel>();
+    const auto geoms = convertRecords(quartic);
+    ASSERT_EQ(geoms.size(), 1u);
+    expectNear(vertices(geoms[0]), {p[0], p[3]}, "quartic");
+    const auto& edge = tables(geoms[0]).edges.at(0);
+    EXPECT_EQ(dynamic_cast<const TolvexBezier2*>(edge.curve2.get()), nullptr);
+    // Within ten times the approximation's tolerance, 1e-6 of the box's largest side 4.
+    for (int k = 0; k <= 20; ++k) {
+        double x[2];
+        edge.curve2->evalDeriv(0, x, nullptr, nullptr, nullptr, edge.t0 + (edge.t1 - edge.t0) * k / 20);
+        EXPECT_LT(dxfconvertDistanceToCubic(p, DVec2(x[0], x[1])), 4e-5) << k;
+    }
 }
 
 std::string blocksFile(const Pairs& blocks, const Pairs& entities)
