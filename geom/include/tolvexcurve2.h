@@ -44,7 +44,7 @@ public:
     virtual std::shared_ptr<TolvexCurve3> embed(const vngeom::Transform& t) const;
     virtual void kernelOperation8() const = 0;
     // "Unsupported_operation_on_this_type_of_manifold".
-    virtual void exportDxf2D(double tol, double scale, std::ostream& out, DxfWriter& writer, int& handle,
+    virtual void exportDxf2D(double start, double end, std::ostream& out, DxfWriter& writer, int& handle,
                              const std::string& layer) const;
     virtual int kernelQuery10() const;
     virtual void kernelOperation11() const = 0;

@@ -7,6 +7,7 @@
 #include "geomassoc.h"
 #include "geomattrib.h"
 #include "geommanager.h"
+#include "initializeutil.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "prop.h"
@@ -134,6 +135,13 @@ std::shared_ptr<vndatacarrier::RenderGeom3D> blockRendering(const Tolvex3Part& p
 GEOM_FIXTURE_NATIVE(void, newGeometry)(JNIEnv* env, jclass, jobject handle, jint kind)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [&] { vnbase::storeNewWorkspace(env, handle, madeGeometry(kind)); });
+}
+
+// What the application's start-up does before the first import: the base library's global
+// checks and factories.
+GEOM_FIXTURE_NATIVE(void, startApplication)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [] { vnutil::initializeUtil(); });
 }
 
 // {space dimension, vertices, edges, domains} of the handle's object.

@@ -1,5 +1,6 @@
 // The defaults of the native curve and surface bases, through classes that keep them.
 #include "box.h"
+#include "dxfwriter.h"
 #include "tolvexsurf.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "transform.h"
@@ -136,10 +137,12 @@ TEST(NativeBasesTest, RefusingDefaults)
     expectKey(thrownBy([&] { c2.subDivide(Array<double, 2>(1, 1), pieces2); }), "Internal_error_geometry_decomposition");
     expectKey(thrownBy([&] { c3.subDivide(Array<double, 2>(1, 1), pieces3); }), "Internal_error_geometry_decomposition");
     expectKey(thrownBy([&] { c2.embed(vngeom::Transform(3)); }), "Cannot_embed_this_geometry_representation");
-    alignas(16) char writerPlace[64];
-    DxfWriter& writer = *reinterpret_cast<DxfWriter*>(writerPlace);
-    expectKey(thrownBy([&] { c2.exportDxf2D(0, 1, out, writer, handle, "0"); }),
+    // Curves without an export of their own keep the base refusal.
+    const TolvexEllipse2 ellipse;
+    DxfWriter writer;
+    expectKey(thrownBy([&] { ellipse.exportDxf2D(0, 1, out, writer, handle, "0"); }),
               "Unsupported_operation_on_this_type_of_manifold");
+    EXPECT_TRUE(writer.joinSegments().empty());
     expectKey(thrownBy([&] { c3.convertTo2D(); }), "Unsupported_operation_on_this_type_of_manifold");
     expectKey(thrownBy([&] { s.setSplitParam(0, 0.5); }), "Internal_geometry_error");
     const vnbase::Exception e = thrownBy([&] { s.getIsoCurve(0, 0.5, iso, 1e-3); });

@@ -16,6 +16,9 @@ public:
     TolvexLine2(const vnvec::DVec2& start, const vnvec::DVec2& end);
     std::string getClassID() const override;
     void straightReserved() const override;
+    // One segment from the point at start to the point at end.
+    void exportDxf2D(double start, double end, std::ostream& out, DxfWriter& writer, int& handle,
+                     const std::string& layer) const override;
 };
 
 class TQTOLVEXGEOM_API TolvexLine3 : public tqtolvexgeom::LineShape<3>, public IStraight {
@@ -33,6 +36,10 @@ public:
     TolvexArc2();
     TolvexArc2(const vnvec::DVec2& centre, double radius, double startAngle, double sweep);
     std::string getClassID() const override;
+    // One ARC entity on the layer with the next handle, its angles in degrees counter-clockwise
+    // from the start angle in [0, 360).
+    void exportDxf2D(double start, double end, std::ostream& out, DxfWriter& writer, int& handle,
+                     const std::string& layer) const override;
 
 protected:
     void setUp(const std::vector<double>& record) override;
@@ -84,6 +91,9 @@ public:
     TolvexPolyline2();
     explicit TolvexPolyline2(const std::vector<vnvec::DVec2>& points);
     std::string getClassID() const override;
+    // Its pieces between start and end as segments, in the order from start to end.
+    void exportDxf2D(double start, double end, std::ostream& out, DxfWriter& writer, int& handle,
+                     const std::string& layer) const override;
 };
 
 class TQTOLVEXGEOM_API TolvexPolyline3 : public tqtolvexgeom::PolylineShape<3> {

@@ -30,6 +30,9 @@ final class GeomFixture {
     /** Gives the fresh handle a holder of a new object of the kind (an empty holder for EMPTY). */
     static native void newGeometry(CPointer handle, int kind);
 
+    /** Runs the base library's start-up as the application does before its first import. */
+    static native void startApplication();
+
     /** {space dimension, vertices, edges, domains}. */
     static native int[] counts(CPointer handle);
 
