@@ -56,14 +56,20 @@ void Geom3Real::computeEdgePolygons() const
     Geom::computeEdgePolygons();
 }
 
+// A face or edge outside the object is not linear.
 bool Geom3Real::isEntityLinear(int dim, int ent) const
 {
     const double tol = 100 * gtol;
-    if (dim == 2)
-        return getFac(ent)->getRawSurface()->isLinear(tol);
+    if (dim == 2) {
+        const Geom3Fac* face = getFac(ent);
+        return face && face->getRawSurface()->isLinear(tol);
+    }
     if (dim != 1)
         return true;
-    if (const GeomCurve3* curve = getEdg(ent)->getRawCurve())
+    const Geom3Edg* edge = getEdg(ent);
+    if (!edge)
+        return false;
+    if (const GeomCurve3* curve = edge->getRawCurve())
         return curve->isLinear(tol);
     vnvec::SmallSet<std::pair<int, int>, 4> faces;
     getEdgAdjFac(ent, faces);

@@ -72,6 +72,17 @@ class GeomDataTest extends GeomTestBase {
         assertTrue(Geom.isEntityLinear(square, 1, 2));
     }
 
+    // An entity the object lacks is not linear, and classified as such.
+    @ParameterizedTest(name = "dim {0}, entity {1}")
+    @CsvSource({"2, 0, true", "2, 6, false", "2, -1, false", "1, 11, true", "1, 12, false", "1, -1, false"})
+    void linearityOfTheBlocksEntities(int dim, int entity, boolean linear) {
+        CPointer block = geometry(BLOCK);
+        assertEquals(linear, Geom.isEntityLinear(block, dim, entity));
+        CPointer output = prop();
+        Geom.classifyLinearEntities(block, dim, new int[] {entity + 1}, output);
+        assertEquals(linear ? 0 : -1, Prop.getVectorInt(output, "classifyplanar.partition")[0]);
+    }
+
     @Test
     void historyEntries() {
         CPointer square = geometry(SQUARE);
