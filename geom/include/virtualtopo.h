@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domadj.h"
+#include "geomreal.h"
 #include "serializable.h"
 #include "tqgeom_export.h"
 #include "virtualentity.h"
@@ -10,18 +11,21 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 class EdgePolygon;
 class Geom;
 class Geom3;
-class GeomReal;
 namespace vnvec {
 class TqBoolVector;
 }
 
 namespace vngeom {
+
+// The zone of a full entity list an inserted entity goes to.
+enum class EntityType : int { Physics = 0, MeshControl = 1, Ignored = 2 };
 
 // The checked selections of one virtual operation. Per-entity arrays hold 1 for a selected mesh
 // entity; index lists hold the key's indices unchanged.
@@ -246,6 +250,59 @@ public:
     // The same for every dimension, maps sized sdim + 1.
     void removeDeletedEntities(std::vector<std::vector<int>>& maps);
 
+    // Inserts into the full list of dimension d: a physics entity at the end of the physics
+    // zone (raising its count), a mesh-control entity before the trailing ignored entries, an
+    // ignored one appended (wrapped as ignored unless it is). Another type is refused with
+    // "Internal_geometry_error". Sets modified; the current list is not touched.
+    void insertEntity(int d, const std::shared_ptr<VirtualEnt>& ent, EntityType type);
+    // The entry of real entity r from the real-to-virtual map; with searchIgnored else the first
+    // trailing ignored entry of the full list after the current list that names it; -1 for none.
+    int findEntIx(int d, int r, bool searchIgnored, bool withCollapsed) const;
+    // Re-expresses every entity in the new real entities: per dimension (an empty map leaves it
+    // alone) per old real entity the (new index, direction) pieces it became. A split plain
+    // entity above dimension 0 and a reversed one become composites; an entity object held by
+    // several entries is rewritten once and stays shared; the collapsed sets follow. A
+    // collapsed edge split in pieces is refused with "Unsupported_operation_on_virtual_geometry"
+    // before anything changes. Leaves modified, the current lists and realToVirt to the caller.
+    void applyPartitions(const std::vector<std::vector<DomAdj::EdgeChain>>& maps);
+    void applyPartitionsForDim(int d, const std::vector<DomAdj::EdgeChain>& map);
+    // Replaces full edge entry e by its entity cut at the parameters per real edge through the
+    // holder's copy; the new vertices become ignored entries. flag: carried through a Boolean
+    // operation. Empty maps are first filled with -1 over the current real counts. Sets modified
+    // and the real counts.
+    void partitionVertexEdge(int e, const std::map<int, std::vector<double>>& edgeParams, bool flag,
+                             GeomRealCopyWrapper& holder, std::vector<int>& vertexMap, std::vector<int>& edgeMap);
+    // Replaces full edge entry e by its pieces at relative arc-length positions: the first piece
+    // in the entry, the others and the new vertices at the end of the physics zones, an ignored
+    // vertex that a piece now ends at moved there as the entity it hides. flag: whether the first
+    // and last position may fall on the end vertices. Empty maps are first filled with -1; a piece count that does not
+    // fit the positions is refused with "TOLVEX_assertion_failure". Sets modified and the real
+    // counts.
+    void partitionEdgeFromParam(int e, const std::vector<double>& params, bool flag, GeomRealCopyWrapper& holder,
+                                std::vector<int>& vertexMap, double tolerance, std::vector<int>& edgeMap);
+
+    // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
+    // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
+    // merged edge or vertex joins to another to the representative of its group.
+    void getMergedEntityMaps(const DomAdj& adj, std::map<int, int>& vertexMap,
+                             std::map<int, std::pair<int, Direction>>& edgeMap) const;
+    // Collapsed real edge to the vertex its connected group contracts to: a representative
+    // (value of vertexMap) it touches, else the image of a mapped vertex it touches, else none.
+    // A collapsed edge without two vertices is refused with "TOLVEX_assertion_failure".
+    void getCollapsedEdgeVertices(const DomAdj& adj, const std::map<int, int>& vertexMap,
+                                  std::map<int, int>& out) const;
+    // Merged-away real edge to (its current virtual edge, or -1 in a trailing ignored entry;
+    // kept edge; relative direction).
+    void getMergedRealEntityPairs(std::map<int, std::tuple<int, int, Direction>>& pairMap) const;
+    // The start and end vertices of every member of the merged positions of all full edge
+    // entries, or of full entry entry.
+    void getMergedEdgeVertices(const Array<int, 2>& edgVtx, std::set<int>& out) const;
+    void addMergedEdgeVertices(int entry, const Array<int, 2>& edgVtx, std::set<int>& out) const;
+    // Replaces out by the members at the merged position of real edge e in its current virtual
+    // edge, directions relative to e (e itself +1). An edge without current entry, at no or at
+    // an unmerged position is refused with "TOLVEX_assertion_failure".
+    void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
+
     // Reverse the full list's edge or face entity i in the real geometry.
     void swapEdgOrient(int i, GeomReal& real);
     void swapFacOrient(int i, Geom3& real);
@@ -289,6 +346,16 @@ private:
     void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
     // Whether entity i of dimension d has mesh-geometry entities.
     bool hasMeshGeomEntry(int d, int i) const;
+    // Moves the vertex entries of the partition's vertex entities into the physics zone.
+    void placePartitionVertices(const EntList& vtxEnts, int oldNumVtx);
+    // numReal of vertices and edges from the real geometry.
+    void takeRealCounts(const GeomReal& real);
 };
+
+// Resizes out to n sets (kept sets keep their members) and adds every input j to the set of
+// each result entity of dimension d that inputMaps[j] names; a result entity outside 0 .. n - 1
+// is refused with "TOLVEX_assertion_failure".
+TQGEOM_API void collectSourceInputs(int d, int n, const GeomReal::MultiMapping& inputMaps,
+                                    std::vector<std::set<int>>& out);
 
 }  // namespace vngeom

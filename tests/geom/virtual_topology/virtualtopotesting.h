@@ -16,6 +16,17 @@ inline vngeom::VirtualTopo topoOf(const Geom& g)
     return topo;
 }
 
+// The full list of dimension d read from texts, its first numPhysics entries the current list.
+inline void setEntityLists(vngeom::VirtualTopo& topo, int d, const std::vector<std::string>& texts, int numPhysics)
+{
+    topo.fullEnts[d].clear();
+    for (const std::string& t : texts)
+        topo.fullEnts[d].push_back(readWhole(t));
+    topo.numPhysics[d] = numPhysics;
+    topo.ents[d].assign(topo.fullEnts[d].begin(), topo.fullEnts[d].begin() + numPhysics);
+    topo.rebuildRealToVirt(d, false, false);
+}
+
 // The entity texts of the full list of dimension d.
 inline std::vector<std::string> fullTexts(const vngeom::VirtualTopo& topo, int d)
 {
