@@ -24,6 +24,11 @@ inline constexpr vnbase::JniKeys geometryArea{"Out_of_memory_geometry_processing
                                               "Internal_error_geometry_processing"};
 inline constexpr vnbase::JniKeys meshArea{"Out_of_memory_mesh_processing", "Internal_error_mesh_processing"};
 inline constexpr vnbase::JniKeys xmeshArea{"Out_of_memory_xmesh_processing", "Internal_error_xmesh_processing"};
+inline constexpr vnbase::JniKeys propertyArea{"Out_of_memory_property_processing",
+                                              "Internal_error_property_processing"};
+// Out of memory as a mesh failure, anything else as a geometry failure.
+inline constexpr vnbase::JniKeys meshMemoryArea{"Out_of_memory_mesh_processing", "Internal_error_geometry_processing"};
+inline constexpr vnbase::JniKeys noArea{"Out_of_memory", "Internal_error"};
 
 // A source file of geometry entries with the keys of its area word.
 struct Source {
@@ -48,6 +53,21 @@ inline constexpr Source geom1Class{"Geom1"};
 inline constexpr Source geom2Class{"Geom2"};
 inline constexpr Source dxfReaderClass{"dxfreaderjni"};
 inline constexpr Source dxfWriterClass{"dxfwriterjni"};
+inline constexpr Source geom3Class{"Geom3"};
+inline constexpr Source geom3CopyMapping{"Geom3", propertyArea};
+inline constexpr Source geomManagerClass{"GeomManagerJNI"};
+inline constexpr Source drawEditUpdateDataClass{"draweditmanagerupdatedatajni"};
+inline constexpr Source freeDrawEditRepCreate{"freedraweditgenericrepjni"};
+inline constexpr Source drawEditStateClass{"draweditmanagerstatejni"};
+inline constexpr Source manifoldClass{"Manifold"};
+inline constexpr Source odbppClass{"ODBppNativeUtil"};
+inline constexpr Source vrmlReaderClass{"vrmlreaderjni"};
+inline constexpr Source stlReaderClass{"stlreaderjni"};
+inline constexpr Source geomImporterClass{"geomimporterjni", meshArea};
+// init, initWithGeomProp, setRenderGeom and cleanupWS; the other process entries use the plain row.
+inline constexpr Source virtualProcessMeshEntries{"automaticvirtualprocessjni", meshMemoryArea};
+inline constexpr Source virtualProcessClass{"automaticvirtualprocessjni"};
+inline constexpr Source selectionClass{"selectionserializablejni", noArea};
 
 // The geometry of a required handle; a handle without workspace fails with "Internal_error_JNI"
 // from the handle layer, one whose holder is empty with "Internal_error_JNI" from the source.
@@ -78,6 +98,14 @@ inline std::vector<std::shared_ptr<Geom>> geometriesOf(JNIEnv* env, jobjectArray
 inline void deliver(JNIEnv* env, jobject result, std::shared_ptr<Geom> geom)
 {
     vnbase::storeNewWorkspace(env, result, std::move(geom));
+}
+
+// The handle shares the proxy's object, narrowed to T; an empty proxy or one holding another
+// class fails with "Internal_error_JNI" and the handle keeps its object.
+template <typename T>
+void updateFromProxy(JNIEnv* env, jobject handle, jobject proxy, const Source& at)
+{
+    tqjni::takeFromProxy<T>(env, handle, proxy, at.file, __LINE__);
 }
 
 // The non-exclusive guard of an entry whose operation may call back into Java.

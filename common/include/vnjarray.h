@@ -246,3 +246,12 @@ void fillJavaHandles(JNIEnv* env, const std::vector<std::shared_ptr<T>>& pointer
                                         vnbase::storeNewWorkspace(env, handle, pointers[static_cast<std::size_t>(i)]);
                                     });
 }
+
+// A new Java array of one element per entry, of the class getClassSignature names for the
+// element type, in order: a wrapper per object (every pointer must hold one) or a string. An
+// empty vector gives an empty array.
+template <typename X>
+void toJavaNew(JNIEnv* env, const std::vector<X>& values, jobjectArray& out)
+{
+    out = vnbase::jniarray::newJava<jobjectArray>(env, values);
+}

@@ -13,6 +13,7 @@ class Geom2;
 class Geom3;
 class GeomCurve2;
 class GeomCurve3;
+class GeomMfd;
 class GeomPart;
 class TolvexCurve2;
 class TolvexCurve3;
@@ -106,6 +107,9 @@ public:
         const std::vector<std::vector<double>>& triParam, const std::vector<int>& triFac,
         const std::vector<std::vector<int>>& triUpDown, std::vector<ITolvexGeomUtil::MeshRecord>& records,
         const std::vector<int>& faces, int flag, vnutil::SimpleProgress& progress) const = 0;
+    // A new manifold made from source; the base refuses with
+    // "Unsupported_operation_on_this_type_of_object".
+    virtual std::shared_ptr<GeomMfd> toManifold(const std::shared_ptr<GeomMfd>& source) const;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

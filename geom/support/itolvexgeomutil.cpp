@@ -4,6 +4,11 @@
 
 std::shared_ptr<ITolvexGeomUtil> ITolvexGeomUtil::theTolvexGeomUtil;
 
+std::shared_ptr<GeomMfd> ITolvexGeomUtil::toManifold(const std::shared_ptr<GeomMfd>&) const
+{
+    throw vnbase::Exception("itolvexgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
 ITolvexGeomUtil::~ITolvexGeomUtil() = default;
 
 std::shared_ptr<ITolvexGeomUtil> tolvexGeomUtil()

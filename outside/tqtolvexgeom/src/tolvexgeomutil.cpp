@@ -4,6 +4,10 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 
 #include "exception.h"
+#include "geommfd.h"
+#include "prop.h"
+#include "serializable.h"
+#include "serialstream.h"
 #include "stubkit/recorder.h"
 
 #include <string>
@@ -66,6 +70,23 @@ std::shared_ptr<GeomCurve3> TolvexGeomUtil::createBSplineCurve3(int degree, int 
 {
     recordSpline("ITolvexGeomUtil::createBSplineCurve3", degree, k, knots, ctrl, flag, 3);
     return bsplineOf<3>(degree, k, knots, ctrl);
+}
+
+std::shared_ptr<GeomMfd> TolvexGeomUtil::toManifold(const std::shared_ptr<GeomMfd>& source) const
+{
+    tqstub::record("ITolvexGeomUtil::toManifold", source);
+    if (!source) throw vnbase::Exception("tolvexgeomutil", __LINE__, "Internal_geometry_error", "Empty manifold");
+    const auto* persistent = dynamic_cast<const vnbase::Serializable*>(source.get());
+    if (!persistent)
+        throw vnbase::Exception("tolvexgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object");
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    vnbase::Prop options;
+    persistent->serialize(out, options);
+    ISerialBinaryMemoryStream in(bytes);
+    std::shared_ptr<GeomMfd> copy = std::dynamic_pointer_cast<GeomMfd>(vnbase::Serializable::deserializePolymorphic(in));
+    if (!copy) throw vnbase::Exception("tolvexgeomutil", __LINE__, "Internal_geometry_error");
+    return copy;
 }
 
 TolvexGeomUtil::~TolvexGeomUtil() = default;

@@ -109,6 +109,10 @@ public:
         const std::vector<std::vector<double>>& triParam, const std::vector<int>& triFac,
         const std::vector<std::vector<int>>& triUpDown, std::vector<ITolvexGeomUtil::MeshRecord>& records,
         const std::vector<int>& faces, int flag, vnutil::SimpleProgress& progress) const override;
+    // A copy of a persistent source made through its serialized form; an empty source is
+    // "Internal_geometry_error" ("Empty manifold"), one that is not persistent
+    // "Unsupported_operation_on_this_type_of_object".
+    std::shared_ptr<GeomMfd> toManifold(const std::shared_ptr<GeomMfd>& source) const override;
     ~TolvexGeomUtil() override;
 };
 
