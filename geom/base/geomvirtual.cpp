@@ -1,21 +1,27 @@
 #include "geomvirtual.h"
 
+#include "assochistory.h"
 #include "coordhashmap.h"
 #include "exception.h"
 #include "geom.h"
 #include "geom2.h"
 #include "geom3.h"
+#include "geom3real.h"
+#include "geomassembly.h"
 #include "geomassoc.h"
 #include "geomcurve3.h"
 #include "geomreal.h"
 #include "prop.h"
 #include "tqarray/array.h"
+#include "tqarray/sparse.h"
 #include "virtualtopo.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <utility>
 #include <string_view>
 
 namespace {
@@ -124,6 +130,60 @@ int majorityOrigin(const std::set<int>& reals, const std::vector<int>& origins, 
             bestCount = count;
         }
     return best;
+}
+
+// The (old, new) pairs of the (d, d) block of a canonization map, ~new when reversed; at the
+// top dimension both lowered by one and the outside left out. A negative new index is refused.
+std::vector<std::pair<int, int>> canonizationPairs(const vngeom::GeomAssoc& map, int d, int sdim)
+{
+    const Sparse& block = map.maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)];
+    const int shift = d == sdim ? 1 : 0;
+    std::vector<double> values(block.getNnz());
+    block.getReal(values.data());
+    std::vector<std::pair<int, int>> pairs;
+    const std::uint64_t* colStart = block.colStartData();
+    const std::uint64_t* rows = block.rowIndexData();
+    for (std::uint64_t c = 0; c < block.getN(); ++c)
+        for (std::uint64_t k = colStart[c]; k < colStart[c + 1]; ++k) {
+            const int oldIx = static_cast<int>(c) - shift, newIx = static_cast<int>(rows[k]) - shift;
+            if (oldIx < 0)
+                continue;
+            if (newIx < 0)
+                throw vnbase::Exception(geomVirtualSource, __LINE__, "Internal_geometry_error");
+            pairs.emplace_back(oldIx, values[k] < 0 ? ~newIx : newIx);
+        }
+    return pairs;
+}
+
+// Canonizes the real geometry in place and renumbers the real indices of the topology by the
+// canonization's map; 3D real geometry takes its rendering meshes over through the pairs.
+void canonizeRealGeometry(GeomVirtual& geom, int sdim, vngeom::VirtualTopo& topo)
+{
+    Geom& real = geom.geomRealRef().geomReal();
+    if (real.isAssembly()) {
+        geomassembly_cast(real).canonizeParts();
+    } else {
+        vnbase::Prop opts;
+        real.canonize(opts);
+    }
+    const std::shared_ptr<AssocHistory> history = real.getAssocHistory();
+    if (!history || history->getNParents() == 0)
+        throw vnbase::Exception(geomVirtualSource, __LINE__, "Internal_geometry_error");
+    const vngeom::GeomAssoc& map = *history->getParentMap(0);
+    std::vector<std::vector<std::pair<int, int>>> pairs(static_cast<std::size_t>(sdim) + 1);
+    std::vector<std::map<int, int>> oldToNew(pairs.size());
+    for (int d = 0; d <= sdim; ++d) {
+        pairs[d] = canonizationPairs(map, d, sdim);
+        for (const auto& [oldIx, newIx] : pairs[d])
+            oldToNew[d].try_emplace(oldIx, vngeom::GeomAssoc::decode(newIx));
+    }
+    topo.renumberRealEntities(oldToNew);
+    if (sdim == 3) {
+        const std::shared_ptr<Geom3Real> real3 = geom3real_cast(geom.geomRealPtr());
+        real3->resetAdjCache();
+        pairs.resize(3);
+        real3->assembleRenderingMeshCache(real3, pairs);
+    }
 }
 
 }  // namespace
@@ -241,4 +301,29 @@ std::shared_ptr<vngeom::GeomAssoc> GeomVirtual::createAssoc(const std::vector<st
         assoc->setAssocMap(static_cast<int>(d), image, static_cast<int>(labels.size()));
     }
     return assoc;
+}
+
+std::shared_ptr<vngeom::GeomAssoc> GeomVirtual::getRealToVirtAssoc() const
+{
+    const vngeom::VirtualTopo& topo = virtualTopoConstRef();
+    auto assoc = std::make_shared<vngeom::GeomAssoc>(topo.sdim);
+    for (int d = 0; d <= topo.sdim; ++d)
+        topo.getRealToVirtAssoc(d, assoc->maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)]);
+    return assoc;
+}
+
+std::shared_ptr<vngeom::GeomAssoc> GeomVirtual::canonizeVirtual(bool canonizeReal)
+{
+    const int sdim = geomRealConstRef().geomReal().getSDim();
+    const std::shared_ptr<vngeom::VirtualTopo> topo = virtualTopo();
+    if (canonizeReal)
+        canonizeRealGeometry(*this, sdim, *topo);
+    std::vector<std::vector<int>> maps(static_cast<std::size_t>(sdim) + 1);
+    std::vector<int> counts;
+    for (int d = 0; d <= sdim; ++d) {
+        topo->sortEntities(d, maps[d]);
+        counts.push_back(static_cast<int>(maps[d].size()));
+    }
+    useFullMeshGeometry(true);
+    return GeomReal::geomAssocFromMapping(maps, counts);
 }

@@ -75,6 +75,14 @@ public:
     // The union of the boxes of the real domains of domain dom (from 1); unchanged for a domain
     // without real domains. A number outside the domains is refused with "Invalid_domain_number".
     void getSubMinMaxCoordVirtual(int dom, Array<double, 2>& min, Array<double, 2>& max, GeomMesh::BoxType type) const;
+    // The association from the real entities to the virtual entities of every dimension, the
+    // outside at index 0 of the top dimension.
+    std::shared_ptr<vngeom::GeomAssoc> getRealToVirtAssoc() const;
+    // Sorts the entities into canonical order, with canonizeReal after canonizing the real
+    // geometry in place and renumbering the real indices by its map (a map moving an entity onto
+    // the outside refused with "Internal_geometry_error", the real geometry then canonized and
+    // the topology not); then the full mesh geometry. The association from old to new entities.
+    std::shared_ptr<vngeom::GeomAssoc> canonizeVirtual(bool canonizeReal);
     // The association from the virtual entities before a topology change to those after it.
     // Per dimension: newSets[d][t] the real indices of new entity t, origins[d][k] the real
     // entity current real entity k descends from (-1 for none), oldRealToVirt[d] the old real

@@ -18,6 +18,7 @@
 class EdgePolygon;
 class Geom;
 class Geom3;
+class Sparse;
 namespace vnvec {
 class TqBoolVector;
 }
@@ -302,6 +303,13 @@ public:
     // edge, directions relative to e (e itself +1). An edge without current entry, at no or at
     // an unmerged position is refused with "TOLVEX_assertion_failure".
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
+
+    // The signed incidence of the mesh entries of dimension d (rows) on the real entities
+    // (columns), collapsed ones left out; at the top dimension row and column 0 the outside.
+    void getRealToVirtAssoc(int d, Sparse& out) const;
+    // Every real index held by the full lists and the collapsed sets through maps[d]; an index
+    // missing from its map becomes -1 (dropped from a collapsed set).
+    void renumberRealEntities(const std::vector<std::map<int, int>>& maps);
 
     // Reverse the full list's edge or face entity i in the real geometry.
     void swapEdgOrient(int i, GeomReal& real);
