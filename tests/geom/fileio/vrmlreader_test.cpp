@@ -1,0 +1,134 @@
+#include "vrmlreader.h"
+
+#include "geom3.h"
+#include "geommeshimporttesting.h"
+#include "itolvexgeomutil.h"
+#include "tempdir.h"
+#include "thrown.h"
+#include "tqtolvexgeom/tolvexgeomutil.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class VrmlReaderTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        TempDirTest::SetUp();
+        geommeshimporttesting::geomimportOptions();
+        saved_ = ITolvexGeomUtil::theTolvexGeomUtil;
+        ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
+    }
+    void TearDown() override
+    {
+        ITolvexGeomUtil::theTolvexGeomUtil = saved_;
+        TempDirTest::TearDown();
+    }
+
+    std::unique_ptr<vngeom::VrmlReader> read(const std::string& content)
+    {
+        write("in.wrl", content);
+        return std::make_unique<vngeom::VrmlReader>(widePath(L"in.wrl"));
+    }
+    std::string refusal(const std::string& content)
+    {
+        return thrownBy([&] { read(content); }).getMessage(0);
+    }
+
+    geommeshimporttesting::GeomimportRun run;
+
+private:
+    std::shared_ptr<ITolvexGeomUtil> saved_;
+};
+
+const std::string vrmlreaderPoints = "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 1 1 0 ] }\n";
+
+std::string vrmlreaderFaces(const std::string& indices)
+{
+    return vrmlreaderPoints + "IndexedFaceSet { coordIndex [ " + indices + " ] }\n";
+}
+
+TEST_F(VrmlReaderTest, FacesMustBeTrianglesOfPointNumbersClosedByMinusOne)
+{
+    for (const char* indices : {"0, 1, 2, 3, -1", "0, 1, 2, -1, 0, 2, 3", "0, 1, 4, -1", "0, -1, 2, -1",
+                                "0, 1, 2, 3"})
+        EXPECT_EQ(refusal(vrmlreaderFaces(indices)), "Error_parsing_file") << indices;
+    const auto reader = read(vrmlreaderFaces("0, 1, 2, -1, 2, 1, 3, -1"));
+    EXPECT_EQ(reader->getPtCoord().dims()[1], 4u);
+    EXPECT_EQ(reader->getPtCoord()(0, 3), 1.0);
+    ASSERT_EQ(reader->tri.dims()[1], 2u);
+    EXPECT_EQ((std::vector<int>{reader->tri(0, 1), reader->tri(1, 1), reader->tri(2, 1)}), (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(VrmlReaderTest, RefusalsByHeaderPathAndContent)
+{
+    EXPECT_EQ(refusal("#VRML V2.0 utf8 rest\nTransform { children [ Shape { } ] }\n"), "VRML_version_2.0_is_not_supported");
+    EXPECT_EQ(refusal("#VRML V2.0 utf\nTransform { children [ Shape { } ] }\n"), "Error_parsing_file");
+    EXPECT_EQ(refusal("#VRML V2.0 utf8\nCube { }\n"), "Error_parsing_file");
+    EXPECT_EQ(refusal(""), "Error_parsing_file");
+    EXPECT_EQ(refusal("Coordinate3 { }"), "Error_parsing_file");
+    EXPECT_EQ(thrownBy([] { vngeom::VrmlReader(L""); }).getMessage(0), "Internal_geometry_error");
+    const vnbase::Exception missing = thrownBy([&] { vngeom::VrmlReader(widePath(L"none.wrl")); });
+    EXPECT_EQ(missing.getMessage(0), "Cannot_open_VRML_file");
+    EXPECT_NE(missing.getDetails().front().find("none.wrl"), std::string::npos);
+}
+
+TEST_F(VrmlReaderTest, PointsWithoutFacesOnlyWarn)
+{
+    const auto reader = read(vrmlreaderPoints);
+    vnbase::Prop prop;
+    reader->convertToGeoms(prop, run.run);
+    reader->convertToMeshData(prop, run.run);
+    EXPECT_TRUE(reader->getGeoms().empty());
+    EXPECT_EQ(run.messages(), (Strings{"Warning: VRML file is empty.", "Warning: VRML file is empty."}));
+}
+
+TEST_F(VrmlReaderTest, ConversionsCountTheTriangles)
+{
+    vnbase::Prop prop;
+    read(vrmlreaderFaces("0, 1, 2, -1"))->convertToMeshData(prop, run.run);
+    read(vrmlreaderFaces("0, 1, 2, -1, 2, 1, 3, -1"))->convertToMeshData(prop, run.run);
+    EXPECT_EQ(run.messages(), (Strings{"VRML file contains 1 triangle.", "VRML file contains 2 triangles."}));
+}
+
+std::string vrmlreaderCube()
+{
+    std::string out = "#VRML V1.0 ascii\nSeparator {\n Coordinate3 { point [\n";
+    for (const auto& p : geommeshimporttesting::geomimportCubePoints(2))
+        out += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + ",\n";
+    out += "] }\n IndexedFaceSet { coordIndex [\n";
+    for (const auto& t : geommeshimporttesting::geomimportCubeTriangles())
+        out += std::to_string(t[0]) + ", " + std::to_string(t[1]) + ", " + std::to_string(t[2]) + ", -1,\n";
+    return out + "] }\n}\n";
+}
+
+TEST_F(VrmlReaderTest, CubeBecomesOneGeometry)
+{
+    const auto reader = read(vrmlreaderCube());
+    vnbase::Prop prop = geommeshimporttesting::geomimportOptions();
+    reader->convertToGeoms(prop, run.run);
+    EXPECT_EQ(prop.getInt("creategeom"), 1);
+    ASSERT_EQ(reader->getGeoms().size(), 1u);
+    EXPECT_EQ(reader->getGeoms()[0]->getNumVtx(), 8);
+    EXPECT_EQ(run.messages().front(), "VRML_file_contains_X_triangles#12");
+
+    const auto single = read(vrmlreaderFaces("0, 1, 2, -1"));
+    vnbase::Prop plain = geommeshimporttesting::geomimportOptions();
+    single->convertToGeoms(plain, run.run);
+    EXPECT_EQ(run.messages().front(), "VRML_file_contains_1_triangle");
+
+    // Known to the option schema, validated by no import.
+    vnbase::Prop stray;
+    stray.init<std::string>("solidify", "on");
+    EXPECT_EQ(thrownBy([&] { read(vrmlreaderCube())->convertToGeoms(stray, run.run); }).getMessage(0),
+              "Unknown_or_unsupported_property");
+}
+
+}  // namespace
