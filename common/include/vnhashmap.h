@@ -128,10 +128,22 @@ public:
         unsigned int index() const { return index_; }
 
     private:
+        // The free bytes are read eight at a time (loaded little-endian): the lowest byte that
+        // is not zero is the first used slot.
         void skipFree()
         {
-            if (index_ > map_->hashSize_) index_ = map_->hashSize_;
-            while (index_ < map_->hashSize_ && map_->used_[index_] == freeSlot) ++index_;
+            const unsigned int size = map_->hashSize_;
+            const std::uint8_t* used = map_->used_.data();
+            if (index_ > size) index_ = size;
+            for (; index_ + 8 <= size; index_ += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, used + index_, 8);
+                if (word != 0) {
+                    index_ += static_cast<unsigned int>(std::countr_zero(word)) / 8;
+                    return;
+                }
+            }
+            while (index_ < size && used[index_] == freeSlot) ++index_;
         }
 
         const VnHashMap* map_;

@@ -249,6 +249,28 @@ TEST(VnHashMapTest, ManyKeysTakeTheSlotsOfTheLiteralProbeSequences)
     }
 }
 
+// Iteration from the smallest tables on, with used slots among the last few, visits the slots
+// of the literal table in ascending order.
+TEST(VnHashMapTest, IterationMatchesTheLiteralTableAtEverySize)
+{
+    std::mt19937 rng(5);
+    VnHashMap<int, int> map(0, true);
+    LiteralTable literal(2);
+    for (int k = 1; k <= 5000; ++k) {
+        const int key = static_cast<int>(rng());
+        map.insert(key, k);
+        if (map.getHashSize() != literal.slots().size()) literal = literal.grown(map.getHashSize());
+        literal.place(key);
+        if (k > 64 && k % 97 != 0) continue;
+        std::vector<unsigned int> expected;
+        for (unsigned int slot = 0; slot < literal.slots().size(); ++slot)
+            if (literal.slots()[slot]) expected.push_back(slot);
+        std::vector<unsigned int> visited;
+        for (auto it = map.begin(); it != map.end(); ++it) visited.push_back(it.index());
+        ASSERT_EQ(visited, expected) << "after key " << k;
+    }
+}
+
 TEST(VnHashMapTest, AddSumsIntoTheValue)
 {
     VnHashMap<int, int> map(0, true);
