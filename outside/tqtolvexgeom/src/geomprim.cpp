@@ -1,10 +1,36 @@
 #include "tqtolvexgeom/geomprim.h"
 
+#include "exception.h"
+#include "geom1assembly.h"
+#include "geom1part.h"
+#include "geom2assembly.h"
+#include "geom3assembly.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 
+#include <string>
+
 namespace vngeom {
+
+namespace {
+
+constexpr double defaultGeom1Tolerance = 1e-10;
+
+std::string rowsText(const std::vector<int*>& rows, int length)
+{
+    return std::to_string(rows.size()) + "x" + std::to_string(length);
+}
+
+std::shared_ptr<Geom> geom1Part(int type, const double* coords, int n, const std::vector<int*>& upDown, int m,
+                                double tol)
+{
+    if (upDown.empty()) return std::make_shared<Geom1Part>(type, coords, n, tol);
+    if (m != n) throw vnbase::Exception("geomprim", __LINE__, "Irregular_number_of_columns");
+    return std::make_shared<Geom1Part>(type, coords, n, upDown, m, tol);
+}
+
+}  // namespace
 
 std::shared_ptr<Geom> GeomPrim::createTolvexPart(int sdim, int type)
 {
@@ -16,6 +42,34 @@ std::shared_ptr<Geom> GeomPrim::createTolvexPart(int sdim, int type)
         part = std::make_shared<Tolvex3Part>();
     part->setType(type);
     return part;
+}
+
+std::shared_ptr<Geom> GeomPrim::createGeomAssembly(int sdim, int type)
+{
+    tqstub::record("GeomPrim::createGeomAssembly", sdim, type);
+    if (sdim == 1) return std::make_shared<Geom1Assembly>(type);
+    if (sdim == 2) return std::make_shared<Geom2Assembly>(type);
+    return std::make_shared<Geom3Assembly>(type);
+}
+
+std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n)
+{
+    tqstub::record("GeomPrim::createGeom1Part", type, n);
+    return geom1Part(type, coords, n, {}, 0, defaultGeom1Tolerance);
+}
+
+std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n,
+                                                const std::vector<int*>& upDown, int m)
+{
+    tqstub::record("GeomPrim::createGeom1Part", type, n, rowsText(upDown, m));
+    return geom1Part(type, coords, n, upDown, m, defaultGeom1Tolerance);
+}
+
+std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n,
+                                                const std::vector<int*>& upDown, int m, double tol)
+{
+    tqstub::record("GeomPrim::createGeom1Part", type, n, rowsText(upDown, m), tol);
+    return geom1Part(type, coords, n, upDown, m, tol);
 }
 
 }  // namespace vngeom
