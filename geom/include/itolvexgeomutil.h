@@ -110,6 +110,9 @@ public:
     // A new manifold made from source; the base refuses with
     // "Unsupported_operation_on_this_type_of_object".
     virtual std::shared_ptr<GeomMfd> toManifold(const std::shared_ptr<GeomMfd>& source) const;
+    // A new 3D object of the 2D one embedded as the options say (the kernel puts the work plane
+    // under "wrkp"); "Unsupported_operation_on_this_type_of_object" here.
+    virtual std::shared_ptr<Geom> embed2DIn3D(const std::shared_ptr<Geom2>& geom, vnbase::Prop& options) const;
     virtual ~ITolvexGeomUtil();
 
     static std::shared_ptr<ITolvexGeomUtil> theTolvexGeomUtil;

@@ -9,6 +9,11 @@ std::shared_ptr<GeomMfd> ITolvexGeomUtil::toManifold(const std::shared_ptr<GeomM
     throw vnbase::Exception("itolvexgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object");
 }
 
+std::shared_ptr<Geom> ITolvexGeomUtil::embed2DIn3D(const std::shared_ptr<Geom2>&, vnbase::Prop&) const
+{
+    throw vnbase::Exception("itolvexgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
 ITolvexGeomUtil::~ITolvexGeomUtil() = default;
 
 std::shared_ptr<ITolvexGeomUtil> tolvexGeomUtil()

@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/geomprim.h"
 
 #include "exception.h"
+#include "factoryrecords.h"
 #include "geom1assembly.h"
 #include "geom1part.h"
 #include "geom2assembly.h"
@@ -9,18 +10,11 @@
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 
-#include <string>
-
 namespace vngeom {
 
 namespace {
 
 constexpr double defaultGeom1Tolerance = 1e-10;
-
-std::string rowsText(const std::vector<int*>& rows, int length)
-{
-    return std::to_string(rows.size()) + "x" + std::to_string(length);
-}
 
 std::shared_ptr<Geom> geom1Part(int type, const double* coords, int n, const std::vector<int*>& upDown, int m,
                                 double tol)
@@ -61,14 +55,14 @@ std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, 
 std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n,
                                                 const std::vector<int*>& upDown, int m)
 {
-    tqstub::record("GeomPrim::createGeom1Part", type, n, rowsText(upDown, m));
+    tqstub::record("GeomPrim::createGeom1Part", type, n, tqtolvexgeom::factoryrecords::rows(upDown, m));
     return geom1Part(type, coords, n, upDown, m, defaultGeom1Tolerance);
 }
 
 std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n,
                                                 const std::vector<int*>& upDown, int m, double tol)
 {
-    tqstub::record("GeomPrim::createGeom1Part", type, n, rowsText(upDown, m), tol);
+    tqstub::record("GeomPrim::createGeom1Part", type, n, tqtolvexgeom::factoryrecords::rows(upDown, m), tol);
     return geom1Part(type, coords, n, upDown, m, tol);
 }
 

@@ -164,4 +164,10 @@ std::shared_ptr<Geom3> TolvexGeomUtil::embedInWorkPlane(const std::shared_ptr<Ge
     return result;
 }
 
+std::shared_ptr<Geom> TolvexGeomUtil::embed2DIn3D(const std::shared_ptr<Geom2>& geom, vnbase::Prop& options) const
+{
+    tqstub::record("ITolvexGeomUtil::embed2DIn3D", geom, &options);
+    return std::make_shared<Tolvex3Part>();
+}
+
 }  // namespace tqtolvexgeom

@@ -1,6 +1,8 @@
 // Natives of tqtest.bridge.GeomFixture: geometry handles holding objects of the kernel stand-in's
 // tables, and what the objects behind handles are.
 #include "assochistory.h"
+#include "cleardemupdatedata.h"
+#include "freedemupdatedata.h"
 #include "geom0.h"
 #include "geom1part.h"
 #include "geom2assembly.h"
@@ -273,6 +275,7 @@ GEOM_FIXTURE_NATIVE(void, cleanupOther)(JNIEnv* env, jclass, jobject handle, jst
         if (name == "surface") vnbase::cleanupWorkspace<TolvexSurf>(env, handle);
         if (name == "manager") vnbase::cleanupWorkspace<GeomManager>(env, handle);
         if (name == "render") vnbase::cleanupWorkspace<vndatacarrier::RenderDrawGeom>(env, handle);
+        if (name == "update") vnbase::cleanupWorkspace<vnutil::DrawEditManagerUpdateData>(env, handle);
     });
 }
 
@@ -286,6 +289,35 @@ GEOM_FIXTURE_NATIVE(void, giveGeomAssoc)(JNIEnv* env, jclass, jobject handle)
         std::shared_ptr<vnbase::Attribute> attribute =
             std::make_shared<vngeom::AssocAttrib>(vngeom::GeomAssoc::createIdentity(counts, false));
         g.addAttrib(attribute);
+    });
+}
+
+// A sketch update record: a free record with reps empty representations of the feature, or
+// with reps below 0 a record of another kind.
+GEOM_FIXTURE_NATIVE(void, newUpdateData)(JNIEnv* env, jclass, jobject handle, jint feature, jint reps)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        std::shared_ptr<vnutil::DrawEditManagerUpdateData> record;
+        if (reps < 0) {
+            record = std::make_shared<vnutil::ClearDEMUpdateData>();
+        } else {
+            auto free = std::make_shared<FreeDEMUpdateData>(1);
+            free->setGenericRepVecSize(feature, reps);
+            record = free;
+        }
+        vnbase::storeNewWorkspace(env, handle, record);
+    });
+}
+
+// The vertex count of each representation of the feature in a free update record.
+GEOM_FIXTURE_NATIVE(jintArray, repVertexCounts)(JNIEnv* env, jclass, jobject handle, jint feature)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__), [&] {
+        const auto record = std::dynamic_pointer_cast<FreeDEMUpdateData>(
+            vnbase::getWorkspace<vnutil::DrawEditManagerUpdateData>(env, handle));
+        std::vector<int> counts;
+        for (const auto& rep : record->genericReps[feature]) counts.push_back(rep.numVertices);
+        return toJavaNew(env, counts);
     });
 }
 

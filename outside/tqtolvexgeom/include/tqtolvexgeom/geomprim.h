@@ -2,10 +2,18 @@
 
 #include "tqtolvexgeom/parttables.h"
 
+#include "tqarray/array.h"
+
 #include <memory>
+#include <string>
 #include <vector>
 
 class Geom;
+class TolvexCurve2;
+
+namespace vnbase {
+class Prop;
+}
 
 namespace vngeom {
 
@@ -26,6 +34,38 @@ public:
                                                  const std::vector<int*>& upDown, int m);
     static std::shared_ptr<Geom> createGeom1Part(int type, const double* coords, int n,
                                                  const std::vector<int*>& upDown, int m, double tol);
+
+    // 2D parts from the three table formats: each records its arguments (a row list as
+    // "<rows>x<columns>", a vector as its length, a matrix as "<rows>x<cols>", curves as their
+    // pointers) and returns an empty Tolvex2Part.
+    static std::shared_ptr<Geom> createTolvex2Part23(int a, bool b, const std::vector<double*>& points, int pointCols,
+                                                     const std::vector<std::vector<int*>>& ints1,
+                                                     const std::vector<int>& ints1Cols,
+                                                     const std::vector<std::vector<double*>>& reals,
+                                                     const std::vector<int>& realCols,
+                                                     const std::vector<std::vector<int*>>& ints2,
+                                                     const std::vector<int>& ints2Cols);
+    static std::shared_ptr<Geom> createTolvex2Part32(int a, bool b, const Array<double, 2>& a1,
+                                                     const Array<int, 2>& a2, const Array<double, 2>& a3,
+                                                     const Array<int, 2>& a4,
+                                                     const std::vector<std::shared_ptr<TolvexCurve2>>& curves,
+                                                     vnbase::Prop& options);
+    static std::shared_ptr<Geom> createTolvex2Part31(int a, bool b, const std::vector<double*>& a1, int a1Cols,
+                                                     const int* a2, int a2Length, const std::vector<int*>& a3,
+                                                     int a3Cols, const std::vector<double*>& a4, int a4Cols,
+                                                     const int* a5, int a5Length, const std::vector<int*>& a6,
+                                                     int a6Cols,
+                                                     const std::vector<std::shared_ptr<TolvexCurve2>>& curves,
+                                                     double t);
+
+    // The axis-parallel rectangle with the corner (d1, d2) and the sides d3 and d4; recorded.
+    static std::shared_ptr<Geom> createRect(int c, const std::string& s, double d1, double d2, double d3, double d4);
+    // Recorded; an empty Tolvex2Part each.
+    static std::shared_ptr<Geom> createEllip(int c, const std::string& s, double d1, double d2, double d3, double d4,
+                                             double d5);
+    static std::shared_ptr<Geom> createCircularArc(double d1, double d2, double d3, double d4, double d5, bool b1,
+                                                   bool b2);
+    static std::shared_ptr<Geom> createInterpolationCurve2D(vnbase::Prop& options);
 };
 
 }  // namespace vngeom

@@ -75,6 +75,18 @@ public:
     // Record their calls with the property sets and leave the part as it is.
     void chamfer(vnbase::Prop& options, vnbase::Prop& output);
     void fillet(vnbase::Prop& options, vnbase::Prop& output);
+    // Record their calls (the other part as a pointer, the point values as a vector) and leave
+    // the part as it is.
+    void calcTangent(std::shared_ptr<Tolvex2Part> other, Array<double, 1>& point, vnbase::Prop& options,
+                     vnbase::Prop& output);
+    void editObject(const vnbase::Prop& options, vnbase::Prop& output);
+    void removeVertices(double tol);
+    // Records its call and appends one new empty Tolvex2Part to curves per column of pairs.
+    static void createPartitioningCurvesFromVtx(const std::vector<std::shared_ptr<Geom>>& geoms,
+                                                const std::vector<std::vector<int>>& selection,
+                                                const std::vector<std::shared_ptr<Geom2>>& geoms2,
+                                                const Array<int, 2>& pairs, std::vector<std::shared_ptr<Geom2>>& curves,
+                                                vnbase::Prop& options);
 
 protected:
     // New records over the tables.

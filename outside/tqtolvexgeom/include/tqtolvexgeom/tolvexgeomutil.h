@@ -113,6 +113,8 @@ public:
     // "Internal_geometry_error" ("Empty manifold"), one that is not persistent
     // "Unsupported_operation_on_this_type_of_object".
     std::shared_ptr<GeomMfd> toManifold(const std::shared_ptr<GeomMfd>& source) const override;
+    // Records itself; an empty Tolvex3Part.
+    std::shared_ptr<Geom> embed2DIn3D(const std::shared_ptr<Geom2>& geom, vnbase::Prop& options) const override;
     ~TolvexGeomUtil() override;
 };
 

@@ -69,13 +69,19 @@ final class GeomFixture {
 
     static native String propToken(CPointer handle);
 
-    /** Frees a handle of kind "curve2", "curve3", "surface", "manager" or "render". */
+    /** Frees a handle of kind "curve2", "curve3", "surface", "manager", "render" or "update". */
     static native void cleanupOther(CPointer handle, String kind);
 
     /** Gives the object the identity association map of its entities. */
     static native void giveGeomAssoc(CPointer handle);
 
     static native void newManager(CPointer handle);
+
+    /** A sketch update record with reps empty representations of the feature; reps below 0 a
+     * record of another kind. Freed as "update". */
+    static native void newUpdateData(CPointer handle, int feature, int reps);
+
+    static native int[] repVertexCounts(CPointer handle, int feature);
 
     /** A render-data handle holding an empty 3D carrier. */
     static native void newRenderData(CPointer handle);
