@@ -17,6 +17,7 @@
 
 class EdgePolygon;
 class Geom;
+class GeomVirtual;
 class Geom3;
 class Sparse;
 namespace vnvec {
@@ -303,6 +304,39 @@ public:
     // edge, directions relative to e (e itself +1). An edge without current entry, at no or at
     // an unmerged position is refused with "TOLVEX_assertion_failure".
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
+
+    // The two presentations of the topology: the full mesh geometry (every physics and
+    // mesh-control entity) and the physics geometry (mesh-control entities joined into their
+    // physics neighbours, physics entity i at index i in both).
+    // Current lists = full lists without their ignored tails; the real-to-virtual maps rebuilt.
+    void resetMeshGeometry();
+    // The physics geometry: buildMeshGeometry without selections, trimmed to the physics counts.
+    void updateMeshGeometry(GeomVirtual& geom);
+    // Rebuilds the current lists from the full ones, joining the mesh-control entities of each
+    // dimension below sdim except those listed in sel[d] (indices outside the list are passed
+    // over); geom answers the full-mesh adjacency. Without any selection also geomToMeshGeom and
+    // fullMeshMap. With trimToPhysics the lists end at the physics counts.
+    void buildMeshGeometry(const std::vector<std::vector<int>>& sel, bool trimToPhysics, GeomVirtual& geom);
+    // Whether the current lists must be rebuilt: modified (then cleared), mesh-control entities
+    // present, or a current list not the full one.
+    bool isMeshGeometryOutdated();
+    // Some current list differs in length from its full list without ignored tail.
+    bool meshGeometryDiffers() const;
+    // Copies of the maps of dimension d: cleared when the topology never built one, a dimension
+    // outside them refused with "Unsupported_dimension".
+    void getGeomToMeshGeom(int d, std::map<int, std::vector<int>>& out) const;
+    void getMapToFullMesh(int d, std::map<int, std::vector<int>>& out) const;
+    // numReal[d] of every counted dimension from the real geometry.
+    void setRealEntityCounts(const GeomReal& real);
+    // The full-mesh entities of every current entity of dimension d, from the entities of d - 1
+    // that the current list ignores and the full-mesh adjacency; "Internal_geometry_error" when
+    // they do not join the full-mesh entities into the current ones one to one.
+    void buildFullMeshMap(int d, const DomAdj& fullAdj);
+    // Every current list = its full list up to the first ignored entry, the same entity objects.
+    void copyFullToCurrent();
+    // Completes a record read into this topology: old 3D edge entries checked, the physics
+    // geometry built and, for a 3D record of version 0, the collapsed sets rebuilt.
+    void convertLegacyFaces(GeomVirtual& geom);
 
     // The signed incidence of the mesh entries of dimension d (rows) on the real entities
     // (columns), collapsed ones left out; at the top dimension row and column 0 the outside.
