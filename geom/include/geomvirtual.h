@@ -68,6 +68,18 @@ public:
     // unset, the full mesh geometry, virtualizeAux, the physics mesh geometry, the arc-length
     // parameters and the type recomputed. A failure of virtualizeAux leaves the later steps out.
     void virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out);
+
+    // Composite operations. The geometry shows its full mesh geometry when they are called, and
+    // adj is its adjacency without the mesh-control entities, taken just before. They leave the
+    // full mesh geometry shown and store the association from the entities before to those
+    // after, composed after the history the geometry had.
+    // Joins the selected edges through the vertices flagged in vtxSel; out gets the edge map.
+    void compositeEdg(const std::vector<int>& edgSel, vngeom::DomAdj& adj, std::vector<int>& vtxSel,
+                      std::vector<int>& out, bool meshKeepFlag);
+    // Joins the selected entities of dimension 2 (3D faces, 2D domains) across the edges flagged
+    // in edgSel; edgMap gets the edge map. When no edge stays flagged nothing changes.
+    void compositeEnt2D(const std::vector<int>& sel, bool option, vngeom::DomAdj& adj, std::vector<int>& vtxSel,
+                        std::vector<int>& edgSel, std::vector<int>& edgMap, bool meshKeepFlag);
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.

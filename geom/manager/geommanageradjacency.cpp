@@ -2,12 +2,27 @@
 
 #include "geom.h"
 #include "geommanagerfailures.h"
+#include "geomvirtual.h"
 
 void GeomManager::setAdjInfo(const std::vector<int>& id, Geom& geom)
 {
     AssocObject& object = getAssocObject(id);
-    if (!object.adjInfo)
+    if (object.adjInfo)
+        return;
+    if (!geom.isVirtualGeom()) {
         object.adjInfo = std::make_shared<AssocAdjInfo>(geom);
+        return;
+    }
+    // The snapshot takes the mesh-control entities too; the physics entities show again after it.
+    GeomVirtual& virt = geomvirtual_cast(geom);
+    virt.useFullMeshGeometry(true);
+    try {
+        object.adjInfo = std::make_shared<AssocAdjInfo>(geom);
+    } catch (...) {
+        virt.useFullMeshGeometry(false);
+        throw;
+    }
+    virt.useFullMeshGeometry(false);
 }
 
 void GeomManager::setAdjInfo(const std::vector<int>& id, const std::shared_ptr<AssocAdjInfo>& info)

@@ -1,3 +1,4 @@
+#include "../base/fakegeom.h"
 #include "managertesting.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,31 @@
 #include <vector>
 
 namespace {
+
+// A 2D virtual object with one vertex and one edge more in its full mesh geometry; the snapshot
+// can be made to fail.
+class MeshControlVirtual2 : public FakeVirtual2 {
+public:
+    MeshControlVirtual2()
+    {
+        edgVtx = Array<int, 2>(2, 3);
+        upDown = Array<int, 2>(2, 3);
+        useFullMeshGeometry(false);
+        calls.clear();
+    }
+    void useFullMeshGeometry(bool full) override
+    {
+        FakeVirtual2::useFullMeshGeometry(full);
+        numEnt = full ? std::vector<int>{4, 3, 1} : std::vector<int>{3, 2, 1};
+    }
+    void getEdgVtx(Array<int, 2>& out) const override
+    {
+        if (failSnapshot)
+            throw vnbase::Exception("test", __LINE__, "Out_of_memory");
+        FakeVirtual2::getEdgVtx(out);
+    }
+    bool failSnapshot = false;
+};
 
 using managertesting::countsOf;
 using managertesting::failure;
@@ -64,6 +90,30 @@ TEST_F(GeomManagerAdjacency, TheFirstSnapshotStays)
     manager.setAdjInfo({3}, other);
     EXPECT_EQ(manager.getAdjInfo({3}), other) << "a null snapshot counts as none";
     EXPECT_EQ(manager.getNEntities({3}), counts);
+}
+
+TEST_F(GeomManagerAdjacency, VirtualGeometryIsSnappedWithItsFullMeshGeometry)
+{
+    addGraph();
+    for (bool fail : {false, true}) {
+        MeshControlVirtual2 geom;
+        geom.failSnapshot = fail;
+        const std::vector<int> id{fail ? 2 : 1};
+        if (fail) {
+            EXPECT_THROW(manager.setAdjInfo(id, geom), vnbase::Exception);
+            EXPECT_EQ(manager.getAdjInfo(id), nullptr);
+        } else {
+            manager.setAdjInfo(id, geom);
+            ASSERT_NE(manager.getAdjInfo(id), nullptr);
+            EXPECT_EQ(manager.getAdjInfo(id)->nEnt, (std::vector<int>{4, 3, 1}));
+        }
+        EXPECT_EQ(geom.calls, (std::vector<std::string>{"useFullMeshGeometry(1)", "useFullMeshGeometry(0)"}))
+            << fail;
+        EXPECT_EQ(geom.numEnt, (std::vector<int>{3, 2, 1})) << fail;
+        geom.calls.clear();
+        manager.setAdjInfo({1}, geom);
+        EXPECT_TRUE(geom.calls.empty()) << "an object with a snapshot keeps it untouched";
+    }
 }
 
 TEST_F(GeomManagerAdjacency, AbsentObjectsAreRefused)
