@@ -10,6 +10,7 @@
 
 class Geom;
 class GeomReal;
+class GeomRealCopyWrapper;
 struct CircularEdgeData;
 namespace vnbase {
 class Prop;
@@ -106,6 +107,29 @@ public:
                                                    const std::vector<std::vector<int>>& origins,
                                                    const std::vector<std::map<int, int>>& oldRealToVirt,
                                                    const std::vector<int>& oldCounts) const;
+
+    // Edge partitioning. Positions are relative arc lengths along a virtual edge, 0 at its start.
+    // Splits the edges at "arclenparam" (required): each edge at every position, sorted, or with
+    // "vtxcoordproj" present and several edges edge i at position i. An edge index below 0, a
+    // position that is not a number or lies outside [0, 1], or a count of projected positions
+    // other than the edge count is refused with "Internal_geometry_error", an edge with mesh
+    // control with the mesh-control key and "Edge" (index + 1), all before anything changes.
+    // Then canonizes and stores the association from the old entities as the history.
+    void partitionEdgesVirtual(const std::vector<int>& edges, vnbase::Prop& opts);
+    // Splits edges[j] at positions[j] in order through the holder and returns the association
+    // from the virtual entities before to those after.
+    std::shared_ptr<vngeom::GeomAssoc> partitionEdgesFromParam(const std::vector<int>& edges,
+                                                               const std::vector<std::vector<double>>& positions,
+                                                               bool endVertices, GeomRealCopyWrapper& holder);
+    // Splits one virtual edge at ascending positions (tol NaN: the edge length times the
+    // resolution tolerance), appending -1 to vertexOrigins per new real vertex and the cut real
+    // edge to edgeOrigins per new real edge; then takes the holder's copy as the real geometry.
+    // endVertices: a position within tol of an end uses the end vertex. An edge outside the
+    // virtual edges or a position as above is refused with "Internal_geometry_error", positions
+    // less than tol / 2 apart with "Partitioning_vertices_coincide", before the edge changes.
+    void partitionEdgeFromParam(int edge, const std::vector<double>& positions, bool endVertices,
+                                GeomRealCopyWrapper& holder, std::vector<int>& vertexOrigins,
+                                std::vector<int>& edgeOrigins, double tol);
 };
 
 // The mixin of a virtual object of space dimension 2 or 3; anything else is refused with
