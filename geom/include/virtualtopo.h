@@ -1,6 +1,7 @@
 #pragma once
 
 #include "domadj.h"
+#include "geomassembly.h"
 #include "geomreal.h"
 #include "serializable.h"
 #include "tqgeom_export.h"
@@ -345,6 +346,59 @@ public:
     // missing from its map becomes -1 (dropped from a collapsed set).
     void renumberRealEntities(const std::vector<std::map<int, int>>& maps);
 
+    // Extraction, deletion and assembly parts. Label lists are overwritten with one list per
+    // dimension; at the top dimension indices count from 1, and extraction and deletion lead
+    // with 0 for the exterior. Adjacency lists are read without void regions.
+    //
+    // A new topology of the selected entities of dimension dim (indices into fullEnts with
+    // fullMesh, else into ents; domains from 0) and everything below them in adj's numbering;
+    // labels new-to-old, every dimension ascending, the ignored entries taken along by the
+    // completion not listed. An index outside its list is refused with "Invalid_entity_number"
+    // before anything is built. The source is unchanged.
+    std::shared_ptr<VirtualTopo> extractEntities(int dim, const std::vector<int>& sel, bool fullMesh,
+                                                 const std::shared_ptr<DomAdj>& adj,
+                                                 const std::shared_ptr<DomAdj>& realAdj,
+                                                 std::vector<std::vector<int>>& labels) const;
+    // Clones of the selected entries, one bit vector per dimension from 0, in ascending order;
+    // with fullMesh the selection is completed first (mode 0) and only copies from the physics
+    // zone count as physics, without it every copy does. The collapsed sets are rebuilt; the
+    // current lists, maps and real counts are left to the new owner.
+    std::shared_ptr<VirtualTopo> copySelectedEntities(std::vector<vnvec::TqBoolVector>& sel, bool fullMesh,
+                                                      const std::shared_ptr<DomAdj>& realAdj) const;
+    // Sets the bits of the ignored entries of the dimensions below the highest selected one that
+    // go with the selection: mode 0 (extraction) those touching it or across selected
+    // entities, mode 1 (deletion) those with only deleted entities around. A real entity next
+    // to the selection without entry is refused with "Internal_geometry_error".
+    void addAdjacentIgnoredEntities(std::vector<vnvec::TqBoolVector>& del, const std::shared_ptr<DomAdj>& realAdj,
+                                    int mode) const;
+    // Drops the marked entries of fullEnts (bit vectors per dimension, lengthened to the lists
+    // and completed, mode 1), lowering the physics counts; labels new-to-old over the kept
+    // entries below the mesh count. adjFull is not read. Sets modified.
+    void deleteEntities(std::vector<vnvec::TqBoolVector>& del, const std::shared_ptr<DomAdj>& adjFull,
+                        const std::shared_ptr<DomAdj>& realAdj, std::vector<std::vector<int>>& labels);
+    // A copy for part part of an assembly with numFiniteVoids finite voids whose map gives per
+    // dimension (domains: finite voids, exterior, then domains) the (part, number in the part)
+    // of each assembly entity: real indices renumbered into the part, entries of other parts
+    // dropped, real counts those of the part, no mesh maps; labels old-to-new over the mesh
+    // entries, -1 for a dropped one. An entry below the top dimension in two parts, or a map
+    // without the dimensions or voids, is refused with "Internal_geometry_error".
+    std::shared_ptr<VirtualTopo> extractPart(int part, int numFiniteVoids, const GeomAssembly::Ass2PartIx& assemblyMap,
+                                             std::vector<std::vector<int>>& labels) const;
+
+    // Unused real entities. used[d]: the real entities of dimension d that some entry needs,
+    // ascending, 1-based at the top dimension (bit form: one bit per real entity). Dimensions are
+    // decided from the top down: an ignored entry below the top counts when one of its real
+    // entities touches a used real entity of the dimension above; ignored domain entries count
+    // not. A real index outside the counts is refused with "Internal_geometry_error".
+    void getUsedRealEntities(const DomAdj& realAdj, std::vector<std::vector<int>>& used) const;
+    void markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec::TqBoolVector>& used) const;
+    // Replaces every top-dimension entry that names a real domain more than once by the real
+    // domain, or by a composite of the distinct ones ascending, all along.
+    void simplifyDomainEntities();
+    // Drops the trailing ignored entries of dimension d whose real entities are all gone (-1); one
+    // that lost only some is refused with "Internal_geometry_error", the list unchanged.
+    void purgeIgnoredEntities(int d);
+
     // Reverse the full list's edge or face entity i in the real geometry.
     void swapEdgOrient(int i, GeomReal& real);
     void swapFacOrient(int i, Geom3& real);
@@ -384,6 +438,12 @@ private:
                                 const std::vector<int>& faceFlags, bool keepForMesh) const;
     // The mesh face of face that touches edge e in the full adjacency, face itself without one.
     int meshFaceAtEdge(int face, int e, const DomAdj& full) const;
+    // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
+    void rebuildCollapsedSets();
+    // Whether a full entry keeps its place once real indices may be -1: with none gone (or no
+    // real entity), yes; with all gone, no; with only some gone, at the top dimension yes and
+    // below it "Internal_geometry_error".
+    static bool keepsRealEntities(const VirtualEnt& ent, bool topDimension);
     // Reads a count and that many entity texts into the full list of dimension d.
     void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
     // Whether entity i of dimension d has mesh-geometry entities.

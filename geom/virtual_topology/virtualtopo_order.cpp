@@ -22,9 +22,9 @@ int canonicalKey(const VirtualEnt& ent)
     return key;
 }
 
-// Whether the entry stays after a renumbering: kept unless every real index is gone; one that
-// lost only part of them stays at the top dimension and is refused below it.
-bool survivesDeletion(const VirtualEnt& ent, bool topDimension)
+}  // namespace
+
+bool VirtualTopo::keepsRealEntities(const VirtualEnt& ent, bool topDimension)
 {
     VirtualEnt::RealEntList pairs;
     ent.getRealEnt(true, pairs);
@@ -37,8 +37,6 @@ bool survivesDeletion(const VirtualEnt& ent, bool topDimension)
         throw vnbase::Exception("virtualtopo", __LINE__, "Internal_geometry_error");
     return true;
 }
-
-}  // namespace
 
 void VirtualTopo::sortEntities(int d, std::vector<int>& map)
 {
@@ -68,7 +66,7 @@ void VirtualTopo::removeDeletedEntities(int d, std::vector<int>& map)
     std::vector<int> moved(list.size(), -1);
     int kept = 0, keptPhysics = 0;
     for (std::size_t i = 0; i < list.size(); ++i) {
-        if (!survivesDeletion(*list[i], d == sdim))
+        if (!keepsRealEntities(*list[i], d == sdim))
             continue;
         moved[i] = kept++;
         keptPhysics += static_cast<int>(i) < numPhysics[static_cast<std::size_t>(d)] ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exception.h"
 #include "virtualenttesting.h"
 #include "virtualtopo.h"
 
@@ -34,6 +35,18 @@ inline std::vector<std::string> fullTexts(const vngeom::VirtualTopo& topo, int d
     for (const Ent& e : topo.fullEnts[d])
         out.push_back(textOf(*e));
     return out;
+}
+
+// The first message key that f throws, "" when it throws nothing.
+template <typename F>
+std::string thrownKey(F&& f)
+{
+    try {
+        f();
+    } catch (const vnbase::Exception& e) {
+        return e.getMessage(0);
+    }
+    return "";
 }
 
 }  // namespace virtualenttesting
