@@ -30,6 +30,7 @@ class TQGEOM_API RenderingMesh3DEdg {
 public:
     // The curve's vertices, in order.
     explicit RenderingMesh3DEdg(const vndatacarrier::Curve3D& curve);
+    explicit RenderingMesh3DEdg(std::vector<vndatacarrier::Vertex3D>&& points);
     // The source's points, reversed when asked, each mapped by t when it is given.
     RenderingMesh3DEdg(const RenderingMesh3DEdg& source, const Transform* t, bool reverse);
 
@@ -148,6 +149,32 @@ public:
     static std::vector<std::shared_ptr<RenderingMesh3D>> appendPart(
         const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
         const targetSources& sources, const partTargets& targets, bool transformed);
+
+    // Incremental updates replaying one elementary sub-operation of virtual geometry on a copy
+    // whose slot counts are those before it. Shared polylines and face meshes are never changed:
+    // a changed polyline is replaced, a face embedding or triangle mesh is copied first unless
+    // its ownCopy flag is set, and objects the update makes get the flag. Broken invariants of
+    // the data raise "TOLVEX_assertion_failure"; an update that fails may leave the mesh partly
+    // updated. Counts are (vertices, edges, faces[, domains]); a map entry -1 drops the entity.
+    using EntityChains = std::vector<std::vector<std::pair<int, Direction>>>;
+    // Per old entity of one dimension: whether its entities are rebuilt, and its new index as
+    // the last element.
+    struct SubOpEntity {
+        bool changed = false;
+        vnvec::SmallSet<int, 1> newIndices;
+    };
+    using SubOpEntityMap = std::array<std::vector<SubOpEntity>, 3>;
+    // Ignored vertices joining edges: newEdges lists per new edge its old edges along it.
+    void updateIgnoVtxCompEdg(const SubOpEntityMap& entityMap, const EntityChains& newEdges);
+    // Ignored edges joining faces: newFaces lists per new face its old faces with orientation.
+    void updateIgnoEdgCompFac(const std::vector<int>& newCounts, const std::vector<int>& edgeMap,
+                              const EntityChains& newFaces);
+    // Ignored faces joining domains: the face slots renumbered.
+    void updateIgnoFacCompDom(const std::vector<int>& newCounts, const std::vector<int>& faceMap);
+    // Collapsed faces merging edges: only one old edge per new edge is supported, else
+    // "Internal_geometry_error" with nothing changed; the face slots renumbered.
+    void updateMergEdgCollFac(const std::vector<int>& newCounts, const EntityChains& mergedEdges,
+                              const std::vector<int>& faceMap);
 
     bool edgesOnly;
     std::vector<std::shared_ptr<RenderingMesh3DEdg>> edges;
