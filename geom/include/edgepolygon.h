@@ -46,6 +46,8 @@ public:
 
     // Throws a copy of the stored failure with the level "Failed_to_generate_edge_polygon" on top.
     void checkError() const;
+    // Made from a failure.
+    bool hasFailure() const { return error_ != nullptr; }
     int getNEdgPol() const;
     // The total length L; 0 without lengths.
     double getArcLength() const

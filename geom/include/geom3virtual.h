@@ -1,0 +1,247 @@
+#pragma once
+
+#include "geom3.h"
+#include "geomvirtual.h"
+#include "tqgeom_export.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Geom3Real;
+namespace vngeom {
+class Geom3VirtualRenderCache;
+}
+
+// A real 3D geometry presented through a virtual topology: vertices, edges, faces and domains
+// are the topology's entities, every point stays on the real geometry. Entity numbers are
+// virtual ones unless said; domain numbers of the tables count from 1 (0 the exterior).
+// Failures name the source "geom3virtual"; operations not offered yet refuse with
+// "Unsupported_operation_on_this_type_of_object". Queries may run at once; the swaps,
+// useFullMeshGeometry and the virtual operations change the object and run alone.
+class TQGEOM_API Geom3Virtual : public Geom3, public GeomVirtual, public std::enable_shared_from_this<Geom3Virtual> {
+public:
+    // No real geometry, no topology, empty caches, voidsLabeled false.
+    Geom3Virtual();
+    // Geom3(type): gtol 1e-10.
+    explicit Geom3Virtual(int type);
+    // Releases the render cache first, then the polygons, the topology and the real geometry.
+    ~Geom3Virtual() override;
+
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    void deserializeRaw(ISerialStream& in) override;
+    std::string getClassID() const override { return "Geom3Virtual"; }
+    std::uint64_t calculateCheckSum() const override;
+
+    bool isEntityLinear(int dim, int ent) const override;
+    // The cached polygon of the edge, the cache first resized to the edge count when the edge
+    // lies beyond it; an uncomputed one inside a parallel region without permission is refused
+    // with "TOLVEX_assertion_failure".
+    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
+    // The real geometry's polygons first, the cache sized to the edge count, then Geom's loop.
+    void computeEdgePolygons() const override;
+    // 3 x vertices, NaN for a vertex without real vertex.
+    void getVtxCoord(Array<double, 2>& coords) const override;
+
+    // A copy owning a duplicate of the real geometry; duplicateVirt shares it. Both copy the
+    // topology and start with empty caches.
+    std::shared_ptr<Geom> duplicate() const override;
+    std::shared_ptr<Geom> duplicateVirt() const override;
+    bool isVirtualGeom() const override { return true; }
+    // False only for a plain real entity.
+    bool isVirtual(int dim, int ent) const override;
+    bool isAssembly() const override;
+    int getNumParts() const override;
+    // The real geometry's lists through the representative real entities; an entity without one
+    // gets -1.
+    void getEntityPartID(int dim, std::vector<int>& out) const override;
+    void getEntityIndicesInPart(int dim, std::vector<int>& out) const override;
+    bool hasCadRep() const override;
+    std::uint64_t getSizeInMemory() const override;
+    std::vector<int> isEdgeCircular() const override;
+    int getNumFreeIsolEnt(int dim) const override;
+    int getNumVtx() const override;
+    int getNumEdg() const override;
+    int getNumDom() const override;
+    int getNumFiniteVoids() const override { return 0; }
+
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    // Start and end vertex of every edge from its first and last kept real edge; (-1, -1) for an
+    // edge without one, "Internal_geometry_error" when that real edge is -1.
+    void getEdgVtx(Array<int, 2>& out) const override;
+    // Per face the virtual domains of its first kept real face, swapped when that face lies
+    // reversed; 0 for the exterior and for none.
+    void getUpDownExt(Array<int, 2>& out) const override;
+    // The full mesh geometry's adjacency, from a temporary copy; the object is not changed.
+    std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const override;
+    int getEdgCrvSense(int edge) const override;
+    int getBndMfdSense(int ent) const override;
+    void orientBnd(vnbase::Prop& opts) override;
+    std::shared_ptr<vngeom::Box> getCoordBox(BoxType type) const override;
+    std::shared_ptr<vngeom::Box> makeBox(BoxType type) const override;
+    std::shared_ptr<vngeom::Box>& getBox(BoxType type) const override;
+    void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                           BoxType type) const override;
+    // An empty slot becomes the real polygon of a plain edge run along, else the chain of its
+    // real edges' first curves (a stored real failure taken as it is); a real edge -1 in the
+    // chain is refused with "TOLVEX_assertion_failure".
+    void computeEdgePolygon(int edge) const override;
+
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out) override;
+    void del(vnbase::Prop& opts, vnbase::Prop& out) override;
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::vector<std::vector<int>>& labels) const override;
+    // Four entries: the mesh entity counts (physics and mesh control), resp. the physics counts.
+    void getNEntMesh(std::vector<int>& counts) const override;
+    void getNEntPhysics(std::vector<int>& counts) const override;
+    const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
+                                std::shared_ptr<const Geom>& holder) const override;
+    void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const override;
+    void automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run) override;
+    void checkValidityImpl(double tol) const override;
+    // Every type is accepted.
+    void checkType(int) const override {}
+
+    int getNumFac() const override;
+    // Per vertex the faces in which it lies isolated, ascending; vertices joined by collapsed
+    // edges count as one.
+    void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
+    // The cached adjacency's list when there is one; else from the real edges, sides turned for
+    // an edge run backwards and for a real face reversed in its composite face.
+    void getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>& out) const override;
+    void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    void faceEval(int fac, double u, double v, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* xu, vnvec::DVec3* xv,
+                  vnvec::DVec3* xuu, vnvec::DVec3* xuv, vnvec::DVec3* xvv) const override;
+    void faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,
+                   Array<double, 3>& out) const override;
+    void evalCoordFac(const vngeom::Param2d& p, vnvec::DVec3& x) const override;
+    using Geom3::faceNormal;
+    void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n, bool flag) const override;
+    void faceNormal(int fac, const std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& n) const override;
+    void getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const override;
+    void evalNormal(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 2>& n) const override;
+    void faceFF2(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 3>& ff2,
+                 Array<double, 2>& out) const override;
+    double pointProjectFac(int fac, const vngeom::Param2d& guess, const vnvec::DVec3& x,
+                           vngeom::Param2d& p) const override;
+    using Geom3::edgProjectFac;
+    void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, std::vector<vngeom::Param2d>& p) const override;
+    void edgProjectFac(int fac, const std::vector<vnvec::DVec3>& pts, bool startSingular, bool endSingular,
+                       const vnvec::DVec2& startPar, const vnvec::DVec2& endPar,
+                       std::vector<vnvec::DVec2>& par) const override;
+    void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts,
+                         const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p,
+                         std::vector<vnvec::DVec3>& x) const override;
+    using Geom3::getVtxCoord;
+    // The real vertex's coordinates; a vertex without one "Vertex_index_is_not_valid" with
+    // "Point" = vtx + 1.
+    void getVtxCoord(Array<double, 1>& x, int vtx) const override;
+    // A plain vertex as the real geometry; a merged or collapsed one by projecting its kept real
+    // vertex onto the real face. A virtual face: "Unsupported_operation_on_virtual_face".
+    void getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const override;
+    // From the real edges' resolution-point densities over their approximating curves' lengths.
+    int getEdgNumMeshResPoints(int edg) const override;
+    std::shared_ptr<GeomSurf> getFacMfd(int fac) const override;
+    using Geom3::isSingularFac;
+    bool isSingularFac(int fac) const override;
+    bool isSingularFac(const vngeom::Param2d& p) const override;
+    vngeom::SingularVertexType singularParamFac(const vngeom::Param2d& p) const override;
+    std::shared_ptr<vngeom::Box> getFacBox(int fac) const override;
+    void getFacParBox(Array<double, 2>& box, int fac) const override;
+    void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
+                          std::vector<double>& angle, bool flag) const override;
+    std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
+    std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
+    Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
+    std::vector<int> getEdgeSpannedDimension() const override;
+    Array<double, 2> planarEdgeWorkPlane(int edg, bool flag) const override;
+    bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const override;
+    Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const override;
+    void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts) override;
+    void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const override;
+    void getRealToVirtualMap(const std::vector<std::vector<int>>& real,
+                             std::vector<std::vector<int>>& virt) const override;
+    std::shared_ptr<Geom> convertToTolvex() const override;
+    // The real geometry's.
+    void preSwapOrient() override;
+    void postSwapOrient(bool oriented) override;
+    // Reverses the entity's real entities in the real geometry, then drops the adjacency (and the
+    // edge's cached polygon).
+    void swapEdgOrient(int edg) override;
+    void swapFacOrient(int fac) override;
+    void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const override;
+    // The parameters of the vertices (getVtxParFac of this object), their singular sides on the
+    // real face's surface and the real face's parameter box.
+    void fillParRepData(VirtualFacFac& rec, const std::vector<int>& vtx) const override;
+
+    void initVirtual(const std::shared_ptr<GeomReal>& real) override;
+    // The real geometry becomes an own duplicate.
+    void copyGeomReal() override;
+    void useFullMeshGeometry(bool full) override;
+    Geom& geomVirtual() override { return *this; }
+    const Geom& geomVirtual() const override { return *this; }
+    const GeomReal& geomRealConstRef() const override;
+    GeomReal& geomRealRef() override;
+    std::shared_ptr<GeomReal> geomRealPtr() override;
+    std::shared_ptr<const GeomReal> geomRealConstPtr() const override;
+    std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
+    const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
+    void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) override;
+    void csgVirtual(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts, vnbase::Prop& out,
+                    vnutil::RunInfo& run) override;
+    void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
+    // Nothing in 3D.
+    void setupArcLengthParameters() override {}
+    void clearEdgePolygons() override;
+    void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& topo) override;
+    void setGeomReal(const std::shared_ptr<GeomReal>& real) override;
+
+    // A new empty topology when there is none; an empty one filled from the real geometry.
+    void init();
+    // The real geometry shared (shareReal) or duplicated, a copy of the topology, then the base
+    // state; the target's caches are not touched.
+    void duplicateTo(Geom3Virtual& target, bool shareReal) const;
+    // One virtual operation through GeomVirtual::virtualizeVirtual.
+    void virtualize(vnbase::Prop& in, vnbase::Prop& out);
+
+    // Index translation. The edge and face forms refuse a virtual entity with
+    // "Unsupported_operation_on_virtual_edge" / "Unsupported_operation_on_virtual_face".
+    int getRealVtxIx(int v) const;
+    int getRealEdgIx(int e) const;
+    int getRealFacIx(int f) const;
+    // Dimensions 0 .. 3 without the refusal, -1 for none; another dimension "Internal geometry
+    // error.".
+    int getRealEntIx(int dim, int i) const;
+    // The direction of real face realFace inside the virtual face holding it.
+    vngeom::Direction getRealFacDirection(int realFace) const;
+    // The real geometry's tolerance of the vertex's real vertex; a vertex without one
+    // "Vertex_index_is_not_valid" with "Point" = v + 1.
+    double getVtxAbsTol(int v, double scale) const;
+    // Of real entity r.
+    bool isRemoved(int dim, int r) const;
+    bool isIgnored(int dim, int r) const;
+
+private:
+    // The real entities of entity i: kept children only (merged entities give their kept one).
+    vngeom::DomAdj::EdgeChain keptRealEnts(int dim, int i) const;
+    // out[k + i] = real[k + the real entity of i] (-1 for none), k = 1 for domains with the
+    // exterior's entry first.
+    void mapPartList(int dim, const std::vector<int>& real, std::vector<int>& out) const;
+
+    std::shared_ptr<Geom3Real> realGeom;
+    std::shared_ptr<vngeom::VirtualTopo> topo;
+    mutable std::vector<std::shared_ptr<EdgePolygon>> edgePolygons;
+    std::shared_ptr<vngeom::Geom3VirtualRenderCache> renderCache;
+};
+
+// The object as a 3D virtual geometry (space dimension 3 and virtual); else
+// "Internal_geometry_error" with "Geom3Virtual object expected". The pointer form shares
+// ownership.
+TQGEOM_API Geom3Virtual& geom3virtual_cast(Geom& geom);
+TQGEOM_API const Geom3Virtual& geom3virtual_cast(const Geom& geom);
+TQGEOM_API std::shared_ptr<const Geom3Virtual> geom3virtual_const_ptr_cast(const std::shared_ptr<const Geom>& geom);
+// The object behind the mixin; another space dimension "Internal_geometry_error" with "3D
+// geometry expected".
+TQGEOM_API const Geom3Virtual& geom3virtual_cast(const GeomVirtual& geom);

@@ -1,0 +1,273 @@
+#include "geom3virtual.h"
+
+#include "adjcache.h"
+#include "checkedcasts.h"
+#include "edgepolygon.h"
+#include "exception.h"
+#include "geom3real.h"
+#include "geom3vtx.h"
+#include "geomsurf.h"
+#include "nanutil.h"
+#include "tqarray/array.h"
+#include "virtualedgepolygon.h"
+#include "virtualfactopo.h"
+#include "virtualtopo.h"
+
+#include <algorithm>
+
+#include <omp.h>
+
+namespace {
+constexpr const char* g3vCoreSource = "geom3virtual";
+constexpr const char* g3vCoreExpected = "Geom3Virtual object expected";
+
+const Geom& g3vCoreAccepted(const Geom& geom)
+{
+    if (geom.getSDim() != 3 || !geom.isVirtualGeom())
+        checkedcasts::refuse(g3vCoreSource, __LINE__, g3vCoreExpected);
+    return geom;
+}
+
+}  // namespace
+
+Geom3Virtual& geom3virtual_cast(Geom& geom)
+{
+    g3vCoreAccepted(geom);
+    return static_cast<Geom3Virtual&>(geom);
+}
+
+const Geom3Virtual& geom3virtual_cast(const Geom& geom)
+{
+    return static_cast<const Geom3Virtual&>(g3vCoreAccepted(geom));
+}
+
+std::shared_ptr<const Geom3Virtual> geom3virtual_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
+{
+    if (!geom)
+        checkedcasts::refuse(g3vCoreSource, __LINE__, g3vCoreExpected);
+    return {geom, &geom3virtual_cast(*geom)};
+}
+
+const Geom3Virtual& geom3virtual_cast(const GeomVirtual& geom)
+{
+    const Geom& object = geom.geomVirtual();
+    if (object.getSDim() != 3)
+        checkedcasts::refuse(g3vCoreSource, __LINE__, "3D geometry expected");
+    return static_cast<const Geom3Virtual&>(object);
+}
+
+Geom3Virtual::Geom3Virtual() { voidsLabeled = false; }
+
+Geom3Virtual::Geom3Virtual(int type) : Geom3(type) { voidsLabeled = false; }
+
+Geom3Virtual::~Geom3Virtual()
+{
+    renderCache.reset();
+    edgePolygons.clear();
+    topo.reset();
+    realGeom.reset();
+}
+
+std::shared_ptr<Geom> Geom3Virtual::duplicate() const
+{
+    auto copy = std::make_shared<Geom3Virtual>();
+    duplicateTo(*copy, false);
+    return copy;
+}
+
+std::shared_ptr<Geom> Geom3Virtual::duplicateVirt() const
+{
+    auto copy = std::make_shared<Geom3Virtual>();
+    duplicateTo(*copy, true);
+    return copy;
+}
+
+void Geom3Virtual::copyGeomReal() { realGeom = geom3real_cast(realGeom->duplicate()); }
+
+bool Geom3Virtual::isVirtual(int dim, int ent) const
+{
+    return ent >= 0 && ent < getNumEnt(dim) && topo->isVirtualEnt(dim, ent);
+}
+
+bool Geom3Virtual::isRemoved(int dim, int r) const { return topo->isRemoved(dim, r); }
+
+bool Geom3Virtual::isIgnored(int dim, int r) const { return topo->isIgnored(dim, r); }
+
+int Geom3Virtual::getNumVtx() const { return topo->getNumEnt(0); }
+
+int Geom3Virtual::getNumEdg() const { return topo->getNumEnt(1); }
+
+int Geom3Virtual::getNumFac() const { return topo->getNumEnt(2); }
+
+int Geom3Virtual::getNumDom() const { return topo->getNumEnt(3); }
+
+bool Geom3Virtual::isAssembly() const { return realGeom->isAssembly(); }
+
+bool Geom3Virtual::hasCadRep() const { return realGeom->hasCadRep(); }
+
+void Geom3Virtual::checkValidityImpl(double tol) const { realGeom->checkValidityImpl(tol); }
+
+void Geom3Virtual::preSwapOrient() { realGeom->preSwapOrient(); }
+
+void Geom3Virtual::postSwapOrient(bool oriented) { realGeom->postSwapOrient(oriented); }
+
+void Geom3Virtual::clearEdgePolygons() { edgePolygons.clear(); }
+
+vngeom::VirtualEnt::RealEntList Geom3Virtual::keptRealEnts(int dim, int i) const
+{
+    vngeom::VirtualEnt::RealEntList list;
+    topo->getKeptRealEnt(dim, i, list, false);
+    return list;
+}
+
+const std::shared_ptr<EdgePolygon>& Geom3Virtual::getEdgePolygon(int edge, bool mayComputeInParallel) const
+{
+    if (edge >= static_cast<int>(edgePolygons.size()))
+        edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
+    const std::shared_ptr<EdgePolygon>& slot = edgePolygons.at(static_cast<std::size_t>(edge));
+    if (!slot) {
+        if (!mayComputeInParallel && omp_in_parallel())
+            throw vnbase::Exception(g3vCoreSource, __LINE__, "TOLVEX_assertion_failure");
+        computeEdgePolygon(edge);
+    }
+    return slot;
+}
+
+void Geom3Virtual::computeEdgePolygons() const
+{
+    realGeom->computeEdgePolygons();
+    edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
+    Geom::computeEdgePolygons();
+}
+
+void Geom3Virtual::computeEdgePolygon(int edge) const
+{
+    std::shared_ptr<EdgePolygon>& slot = edgePolygons.at(static_cast<std::size_t>(edge));
+    if (slot)
+        return;
+    const double scale = getGScale(FirstBox);
+    slot = virtualEdgePolygon(*realGeom, keptRealEnts(1, edge), resTol * scale, gtol * scale, g3vCoreSource);
+}
+
+void Geom3Virtual::getNEntMesh(std::vector<int>& counts) const
+{
+    counts.resize(4);
+    for (int d = 0; d <= 3; ++d)
+        counts[static_cast<std::size_t>(d)] = topo->getNumMeshEnt(d);
+}
+
+void Geom3Virtual::getNEntPhysics(std::vector<int>& counts) const
+{
+    counts.resize(4);
+    for (int d = 0; d <= 3; ++d)
+        counts[static_cast<std::size_t>(d)] = topo->numPhysics[static_cast<std::size_t>(d)];
+}
+
+void Geom3Virtual::swapEdgOrient(int edg)
+{
+    topo->swapEdgOrient(edg, *realGeom);
+    resetAdjCache();
+    if (edg >= 0 && edg < static_cast<int>(edgePolygons.size()))
+        edgePolygons[static_cast<std::size_t>(edg)].reset();
+}
+
+void Geom3Virtual::swapFacOrient(int fac)
+{
+    topo->swapFacOrient(fac, *realGeom);
+    resetAdjCache();
+}
+
+void Geom3Virtual::getVtxCoord(Array<double, 2>& coords) const
+{
+    const int n = getNumVtx();
+    coords.resize(3, n);
+    for (int v = 0; v < n; ++v) {
+        const int r = topo->getRealVtxIx(v);
+        const Geom3Vtx* record = r < 0 ? nullptr : realGeom->getVtx(r);
+        for (int j = 0; j < 3; ++j)
+            coords(j, v) = record ? record->getCoord(j) : vnGetNaN();
+    }
+}
+
+void Geom3Virtual::getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>& out) const
+{
+    if (const std::shared_ptr<vngeom::DomAdj> cached = adjcache::read(adjCache)) {
+        out = cached->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions).at(static_cast<std::size_t>(edg));
+        return;
+    }
+    out.clear();
+    vngeom::VirtualEnt::RealEntList reals;
+    topo->getRealEnt(1, edg, reals, false);
+    vnvec::SmallSet<std::pair<int, int>, 4> realFaces;
+    for (const auto& [r, dir] : reals) {
+        if (r < 0)
+            continue;
+        realFaces.clear();
+        realGeom->getEdgAdjFac(r, realFaces);
+        for (const auto& [realFace, realSide] : realFaces) {
+            const int face = topo->getVirtualEntIx(2, realFace);
+            if (face < 0)
+                continue;
+            int side = realSide != 2 && dir == vngeom::DirAgainst ? -realSide : realSide;
+            if (side != 2 && topo->isVirtualEnt(2, face) && topo->getRealFacDirection(realFace) == vngeom::DirAgainst)
+                side = -side;
+            const std::pair<int, int> entry{face, side};
+            if (std::find(out.begin(), out.end(), entry) == out.end())
+                out.push_back(entry);
+        }
+    }
+}
+
+void Geom3Virtual::fillParRepData(VirtualFacFac& rec, const std::vector<int>& vtx) const
+{
+    const std::size_t n = rec.vertices.size();
+    rec.vertexParams.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        getVtxParFac(rec.realFac, vtx.at(i), rec.vertexParams[i]);
+    rec.singular.assign(n, vngeom::SingularNone);
+    realGeom->getFacMfd(rec.realFac)->singularEdge(rec.vertexParams, getGScale(FirstBox) * 1e-8, 1e-4, rec.singular);
+    realGeom->getFacParBox(rec.parBox, rec.realFac);
+}
+
+void Geom3Virtual::virtualize(vnbase::Prop& in, vnbase::Prop& out) { virtualizeVirtual(in, out); }
+
+void Geom3Virtual::getUpDownExt(Array<int, 2>& out) const
+{
+    Array<int, 2> real;
+    realGeom->getUpDown(real, false);
+    const int n = getNumFac();
+    out.resize(2, n);
+    for (int f = 0; f < n; ++f) {
+        const vngeom::VirtualEnt::RealEntList kept = keptRealEnts(2, f);
+        const int r = kept.empty() ? -1 : kept.front().first;
+        if (r < 0) {
+            out(0, f) = out(1, f) = 0;
+            continue;
+        }
+        const vngeom::Direction dir = kept.front().second;
+        const int swap = dir == vngeom::DirAgainst ? 1 : 0;
+        for (int row = 0; row < 2; ++row) {
+            const int d = real(row, r);
+            out(row ^ swap, f) = d > 0 ? topo->getVirtualEntIx(3, d - 1) + 1 : 0;
+        }
+    }
+}
+
+std::shared_ptr<vngeom::Box> Geom3Virtual::getCoordBox(BoxType type) const { return realGeom->getCoordBox(type); }
+
+std::shared_ptr<vngeom::Box> Geom3Virtual::makeBox(BoxType type) const { return realGeom->getCoordBox(type); }
+
+std::shared_ptr<vngeom::Box>& Geom3Virtual::getBox(BoxType type) const { return realGeom->getBox(type); }
+
+int Geom3Virtual::getNumParts() const
+{
+    if (!realGeom->isAssembly())
+        throw vnbase::Exception(g3vCoreSource, __LINE__, "Internal_geometry_error");
+    return realGeom->getNumParts();
+}
+
+void Geom3Virtual::getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                                     BoxType type) const
+{
+    getSubMinMaxCoordVirtual(dom, minCoord, maxCoord, type);
+}

@@ -1,0 +1,352 @@
+#include "geom3virtual.h"
+
+#include "concomp.h"
+#include "dom3adj.h"
+#include "exception.h"
+#include "geom3edg.h"
+#include "geom3real.h"
+#include "geom3vtx.h"
+#include "geommfd.h"
+#include "geomcurve3.h"
+#include "geomsurf.h"
+#include "nanutil.h"
+#include "tqarray/array.h"
+#include "virtualtopo.h"
+#include "vnvec/tqboolvector.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+constexpr const char* g3vTopoSource = "geom3virtual";
+
+using G3vRealEntList = vngeom::VirtualEnt::RealEntList;
+using G3vIsolList = std::vector<std::pair<bool, int>>;
+
+[[noreturn]] void g3vTopoInvalidVertex(int line, int v)
+{
+    throw vnbase::Exception(g3vTopoSource, line, "Vertex_index_is_not_valid", "Point", v + 1);
+}
+
+// The virtual number (from 1, 0 the exterior or none) of the real domain number d (from 1).
+int g3vTopoVirtualDomain(const vngeom::VirtualTopo& topo, int d)
+{
+    return topo.getVirtualEntIx(3, d - 1) + 1;
+}
+
+// Some entity of the list still has a virtual entity of dimension dim.
+bool g3vTopoAnyKept(const vngeom::VirtualTopo& topo, int dim, const vngeom::DomAdj::AdjList& list)
+{
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return !topo.isRemoved(dim, entry.first); });
+}
+
+// (true, the first domain of the list that is not removed), (true, 0) without one.
+std::pair<bool, int> g3vTopoFirstKeptDomain(const vngeom::VirtualTopo& topo, const vngeom::DomAdj::AdjList& domains)
+{
+    for (const auto& [d, code] : domains)
+        if (d >= 1 && !topo.isRemoved(3, d - 1))
+            return {true, g3vTopoVirtualDomain(topo, d)};
+    return {true, 0};
+}
+
+// The isolation of a real entity r from the real geometry's answer and its remaining
+// neighbours: isolated in the real geometry keeps its domain, a neighbour that stays makes it
+// not isolated, otherwise it floats in its first remaining domain.
+std::pair<bool, int> g3vTopoIsolation(const vngeom::VirtualTopo& topo, const std::pair<bool, int>& real,
+                                      bool keepsNeighbour, const vngeom::DomAdj::AdjList& domains)
+{
+    if (real.first)
+        return real.second == -1 ? std::pair{false, -1} : std::pair{true, g3vTopoVirtualDomain(topo, real.second)};
+    if (keepsNeighbour)
+        return {false, -1};
+    return g3vTopoFirstKeptDomain(topo, domains);
+}
+
+// Per real vertex the virtual vertex of its group: real vertices joined by collapsed real edges
+// form one group, which takes the virtual vertex of the last of its members that has one.
+std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::vector<vngeom::StartEnd>& edgVtx,
+                                    int numRealVtx)
+{
+    std::vector<std::pair<int, int>> joins;
+    for (int e : topo.collapsed[0]) {
+        const auto [s, t] = edgVtx.at(static_cast<std::size_t>(e));
+        if (s >= 0 && t >= 0)
+            joins.emplace_back(t, s);
+    }
+    std::vector<int> comp;
+    const int count = conComp(comp, numRealVtx, joins, true);
+    std::vector<int> compVertex(static_cast<std::size_t>(count), -1);
+    for (int r = 0; r < numRealVtx; ++r) {
+        const int v = topo.getVirtualEntIx(0, r);
+        if (v >= 0)
+            compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])] = v;
+    }
+    std::vector<int> group(static_cast<std::size_t>(numRealVtx));
+    for (int r = 0; r < numRealVtx; ++r)
+        group[static_cast<std::size_t>(r)] = compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])];
+    return group;
+}
+
+// What getIsolVtxFac reads per real vertex: the faces touching it through its edges and those
+// edges, each listed once per adjacent face.
+struct G3vTopoVertexFaces {
+    std::vector<std::vector<int>> faces;
+    std::vector<std::vector<int>> edges;
+};
+
+G3vTopoVertexFaces g3vTopoVertexFaces(const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac,
+                                      const std::vector<vngeom::StartEnd>& edgVtx, int numRealVtx)
+{
+    G3vTopoVertexFaces out;
+    out.faces.resize(static_cast<std::size_t>(numRealVtx));
+    out.edges.resize(static_cast<std::size_t>(numRealVtx));
+    for (std::size_t e = 0; e < edgFac.size(); ++e)
+        for (const auto& [c, code] : edgFac[e])
+            for (int end : {edgVtx[e].first, edgVtx[e].second})
+                if (end >= 0) {
+                    out.faces[static_cast<std::size_t>(end)].push_back(c);
+                    out.edges[static_cast<std::size_t>(end)].push_back(static_cast<int>(e));
+                }
+    return out;
+}
+
+bool g3vTopoEdgeOnFace(const vnvec::SmallSet<std::pair<int, int>, 4>& faces, int c)
+{
+    return std::any_of(faces.begin(), faces.end(), [c](const auto& entry) { return entry.first == c; });
+}
+
+}  // namespace
+
+int Geom3Virtual::getRealVtxIx(int v) const { return topo->getRealVtxIx(v); }
+
+int Geom3Virtual::getRealEdgIx(int e) const
+{
+    if (isVirtual(1, e))
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Unsupported_operation_on_virtual_edge");
+    return topo->getRealEdgIx(e);
+}
+
+int Geom3Virtual::getRealFacIx(int f) const
+{
+    if (isVirtual(2, f))
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Unsupported_operation_on_virtual_face");
+    return topo->getRealFacIx(f);
+}
+
+int Geom3Virtual::getRealEntIx(int dim, int i) const
+{
+    switch (dim) {
+    case 0:
+        return topo->getRealVtxIx(i);
+    case 1:
+        return topo->getRealEdgIx(i);
+    case 2:
+        return topo->getRealFacIx(i);
+    case 3:
+        return topo->getRealDomIx(i);
+    default:
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Internal geometry error.");
+    }
+}
+
+vngeom::Direction Geom3Virtual::getRealFacDirection(int realFace) const
+{
+    return topo->getRealFacDirection(realFace);
+}
+
+void Geom3Virtual::getVtxCoord(Array<double, 1>& x, int vtx) const
+{
+    const int r = getRealVtxIx(vtx);
+    if (r < 0)
+        g3vTopoInvalidVertex(__LINE__, vtx);
+    realGeom->getVtxCoord(x, r);
+}
+
+double Geom3Virtual::getVtxAbsTol(int v, double scale) const
+{
+    const int r = getRealVtxIx(v);
+    if (r < 0)
+        g3vTopoInvalidVertex(__LINE__, v);
+    return realGeom->getVtxAbsTol(r, scale);
+}
+
+void Geom3Virtual::getEdgVtx(Array<int, 2>& out) const
+{
+    Array<int, 2> real;
+    realGeom->getEdgVtx(real);
+    const int n = getNumEdg();
+    out.resize(2, n);
+    const auto end = [&](const std::pair<int, vngeom::Direction>& entry, int row) {
+        if (entry.first < 0)
+            throw vnbase::Exception(g3vTopoSource, __LINE__, "Internal_geometry_error");
+        const int r = real(entry.second == vngeom::DirAlong ? row : 1 - row, entry.first);
+        return r < 0 ? r : topo->getVirtualEntIx(0, r);
+    };
+    for (int e = 0; e < n; ++e) {
+        const G3vRealEntList kept = keptRealEnts(1, e);
+        out(0, e) = kept.empty() ? -1 : end(kept.front(), 0);
+        out(1, e) = kept.empty() ? -1 : end(kept.back(), 1);
+    }
+}
+
+void Geom3Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const
+{
+    G3vIsolList real;
+    realGeom->getVtxIsolDom(real, false);
+    const std::shared_ptr<vngeom::DomAdj> adj = realGeom->getDomAdj();
+    const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
+    const auto& vtxFaces = adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
+    const auto& vtxDoms = adj->getAdjForDimPair(0, 3, vngeom::MergeVoidRegions);
+    out.resize(static_cast<std::size_t>(getNumVtx()), {false, 0});
+    for (int v = 0; v < getNumVtx(); ++v) {
+        const int r = getRealVtxIx(v);
+        if (r < 0) {
+            out[static_cast<std::size_t>(v)] = {false, -1};
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(r);
+        const bool keeps = g3vTopoAnyKept(*topo, 1, vtxEdges[k]) || g3vTopoAnyKept(*topo, 2, vtxFaces[k]);
+        out[static_cast<std::size_t>(v)] = g3vTopoIsolation(*topo, real[k], keeps, vtxDoms[k]);
+    }
+}
+
+void Geom3Virtual::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const
+{
+    G3vIsolList real;
+    realGeom->getEdgIsolDom(real, false);
+    const std::shared_ptr<vngeom::DomAdj> adj = realGeom->getDomAdj();
+    const auto& edgFaces = adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+    const auto& edgDoms = adj->getAdjForDimPair(1, 3, vngeom::MergeVoidRegions);
+    out.resize(static_cast<std::size_t>(getNumEdg()), {false, 0});
+    for (int e = 0; e < getNumEdg(); ++e) {
+        G3vRealEntList reals;
+        topo->getRealEnt(1, e, reals, false);
+        if (reals.empty())
+            continue;
+        const int r = reals.front().first;
+        if (r < 0) {
+            out[static_cast<std::size_t>(e)] = {false, -1};
+            continue;
+        }
+        const auto k = static_cast<std::size_t>(r);
+        out[static_cast<std::size_t>(e)] =
+            g3vTopoIsolation(*topo, real[k], g3vTopoAnyKept(*topo, 2, edgFaces[k]), edgDoms[k]);
+    }
+}
+
+void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
+{
+    const std::vector<std::vector<int>>& realIsol = vngeom::dom3adj_cast(*realGeom->getDomAdj()).getIsolVtxFac();
+    std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
+    realGeom->getEdgFac(edgFac);
+    std::vector<vngeom::StartEnd> edgVtx;
+    realGeom->getEdgVtxVec(edgVtx);
+    const int numRealVtx = realGeom->getNumVtx();
+    const G3vTopoVertexFaces touching = g3vTopoVertexFaces(edgFac, edgVtx, numRealVtx);
+    const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, numRealVtx);
+    vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
+    topo->markRealEntWithVirtual(1, edgeKept);
+
+    const int n = getNumVtx();
+    out.resize(static_cast<std::size_t>(n));
+    std::vector<std::map<int, bool>> flags(static_cast<std::size_t>(n));
+    const auto enter = [&](std::map<int, bool>& faces, int r, int c) {
+        const int u = topo->getVirtualEntIx(2, c);
+        if (u < 0)
+            return;
+        for (int edge : touching.edges[static_cast<std::size_t>(r)]) {
+            if (edgeKept.test(edge) && g3vTopoEdgeOnFace(edgFac[static_cast<std::size_t>(edge)], c)) {
+                faces[u] = false;
+                return;
+            }
+            faces.emplace(u, true);
+        }
+        faces.emplace(u, true);
+    };
+    for (int r = 0; r < numRealVtx; ++r) {
+        const int v = group[static_cast<std::size_t>(r)];
+        if (v < 0 || v >= n)
+            continue;
+        for (int c : touching.faces[static_cast<std::size_t>(r)])
+            enter(flags[static_cast<std::size_t>(v)], r, c);
+        for (int c : realIsol.at(static_cast<std::size_t>(r)))
+            enter(flags[static_cast<std::size_t>(v)], r, c);
+    }
+    for (int v = 0; v < n; ++v)
+        for (const auto& [face, isolated] : flags[static_cast<std::size_t>(v)])
+            if (isolated)
+                out[static_cast<std::size_t>(v)].push_back(face);
+}
+
+void Geom3Virtual::getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const
+{
+    if (isVirtual(2, fac))
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Unsupported_operation_on_virtual_face");
+    const int rf = getRealFacIx(fac), rv = getRealVtxIx(vtx);
+    if (rv < 0)
+        g3vTopoInvalidVertex(__LINE__, vtx);
+    if (!isVirtual(0, vtx)) {
+        realGeom->getVtxParFac(rf, rv, par);
+        return;
+    }
+    const vnvec::DVec3 point = realGeom->getVtx(rv)->getPoint();
+    double dist = 0;
+    realGeom->getFacMfd(rf)->surfProjectMany(1, &point, &par, &dist, getGScale(FirstBox) * gtol, vnGetInf(), true,
+                                             false);
+}
+
+int Geom3Virtual::getEdgNumMeshResPoints(int edg) const
+{
+    const G3vRealEntList kept = keptRealEnts(1, edg);
+    const double scale = getGScale(FirstBox);
+    std::vector<std::pair<double, int>> lengthPoints;
+    double total = 0;
+    for (const auto& [r, dir] : kept) {
+        if (r < 0)
+            throw vnbase::Exception(g3vTopoSource, __LINE__, "Internal_geometry_error");
+        const Geom3Edg* record = realGeom->getEdg(r);
+        const double length = record->getApproxCurve(resTol, scale)->getParMax(0);
+        lengthPoints.emplace_back(length, record->getNumMeshResPoints());
+        total += length;
+    }
+    double density = 0;
+    for (const auto& [length, points] : lengthPoints)
+        density = std::max(density, points / std::max(length, 0.005 * total));
+    return static_cast<int>(density * total + 0.5);
+}
+
+int Geom3Virtual::getEdgCrvSense(int edge) const
+{
+    const int r = getRealEdgIx(edge);
+    if (r < 0)
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Edge_index_not_valid", "Edge", edge + 1);
+    return realGeom->getEdg(r)->getCrvSense();
+}
+
+void Geom3Virtual::getEntityPartID(int dim, std::vector<int>& out) const
+{
+    std::vector<int> real;
+    realGeom->getEntityPartID(dim, real);
+    mapPartList(dim, real, out);
+}
+
+void Geom3Virtual::getEntityIndicesInPart(int dim, std::vector<int>& out) const
+{
+    std::vector<int> real;
+    realGeom->getEntityIndicesInPart(dim, real);
+    mapPartList(dim, real, out);
+}
+
+void Geom3Virtual::mapPartList(int dim, const std::vector<int>& real, std::vector<int>& out) const
+{
+    const int n = getNumEnt(dim);
+    const std::size_t k = dim == 3 ? 1 : 0;
+    out.assign(k + static_cast<std::size_t>(n), -1);
+    if (k == 1)
+        out[0] = real.at(0);
+    for (int i = 0; i < n; ++i) {
+        const int r = getRealEntIx(dim, i);
+        if (r >= 0)
+            out[k + static_cast<std::size_t>(i)] = real.at(k + static_cast<std::size_t>(r));
+    }
+}
