@@ -82,6 +82,10 @@ public:
     using RealEntList = VirtualEnt::RealEntList;
     // Groups of (entity index, direction) pairs; also chains of edges.
     using Groups = DomAdj::EdgeLoops;
+    using EntityType = vngeom::EntityType;
+    // Per dimension, per result real entity of a Boolean operation, the (input number, input
+    // real entity) pairs that became it.
+    using SourceLists = std::vector<std::vector<std::vector<std::pair<int, int>>>>;
 
     // Empty: sdim -1, version 1.
     VirtualTopo();
@@ -284,6 +288,46 @@ public:
     void partitionEdgeFromParam(int e, const std::vector<double>& params, bool flag, GeomRealCopyWrapper& holder,
                                 std::vector<int>& vertexMap, double tolerance, std::vector<int>& edgeMap);
 
+    // Steps that carry the topology through a Boolean operation, run on the result topology
+    // after the renumbered inputs were appended. inputMaps: per input, per dimension, per input
+    // real entity, the result entities it became in order along it. adj is the result's real
+    // adjacency. Refusals are "Unsupported_operation_on_virtual_geometry" with a detail, broken
+    // invariants "TOLVEX_assertion_failure", both from "virtualtopo_csg"; nothing is undone.
+    //
+    // 3D: where some children of a merged edge were cut and others not, cuts the uncut ones'
+    // result edges through the geometry's copy at the places opposite the cuts, rewrites the
+    // input maps of the cut edges and returns the association from the result's real entities
+    // to the repaired ones.
+    std::shared_ptr<GeomAssoc> partitionMergedEdges(const std::vector<std::shared_ptr<VirtualTopo>>& inputs,
+                                                    GeomRealCopyWrapper& geometry, GeomReal::MultiMapping& inputMaps);
+    // 3D: refuses a collapsed face that the operation overlapped, cut or intersected in a way
+    // the collapse cannot carry; rebuilds realToVirt of the edges, changes nothing else.
+    void checkCollapsedFaces(const DomAdj& adj, const SourceLists& sources);
+    // 3D: gives every created real edge an edge entity, grouped by equal virtual face sets.
+    void addCreatedEdges(const DomAdj& adj, const GeomReal::MultiMapping& inputMaps);
+    // bits sized to the real count of dimension d, set for the result entities no input became.
+    void markCreatedRealEntities(int d, const GeomReal::MultiMapping& inputMaps, vnvec::TqBoolVector& bits) const;
+    // Created domains become domain entities, alone or joined across ignored boundaries, or
+    // collapsed ones when collapsed boundaries enclose them; with own the topology is first
+    // partitioned by the single input map.
+    void addCreatedDomains(bool own, GeomRealCopyWrapper& geometry, const GeomReal::MultiMapping& inputMaps);
+    // Created real vertices without entry become physics, mesh-keep or ignored vertex entities.
+    void addCreatedVertices(const DomAdj& adj, const GeomReal::MultiMapping& inputMaps,
+                            const std::map<int, EntityType>& edgeTypes, const std::map<int, EntityType>& faceTypes);
+    // The physics and the physics-or-mesh-control neighbours (dimension d) of a vertex with
+    // their source sets; the outputs are emptied first.
+    void classifyVertexNeighbours(int d, const DomAdj::AdjList& neighbours, const std::map<int, EntityType>& types,
+                                  const std::vector<std::set<int>>& sources, std::set<int>& physics,
+                                  std::map<int, std::set<int>>& physicsSources, std::set<int>& mesh,
+                                  std::map<int, std::set<int>>& meshSources) const;
+    // Whether vertex u must stay a vertex between its classified edges and faces.
+    bool isVertexNeeded(int u, const std::set<int>& edges, const std::set<int>& faces,
+                        const std::map<int, std::set<int>>& edgeSources, const std::map<int, std::set<int>>& faceSources,
+                        const DomAdj& adj, bool meshMode) const;
+    // Splits every virtual edge entry at its vertices whose type is not ignored, the pieces in
+    // the entry's zone.
+    void splitEdgesAtVertices(const std::map<int, EntityType>& types, const Array<int, 2>& edgVtx);
+
     // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
     // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
     // merged edge or vertex joins to another to the representative of its group.
@@ -452,6 +496,16 @@ private:
     void placePartitionVertices(const EntList& vtxEnts, int oldNumVtx);
     // numReal of vertices and edges from the real geometry.
     void takeRealCounts(const GeomReal& real);
+    // Boolean carry-through helpers: one component of created edges as entities of the zone; per
+    // created-domain number its group across ignored boundaries (below 1: none); the two-edge
+    // and the per-input face tests of isVertexNeeded; the non-ignored virtual faces at edge e.
+    void insertCreatedEdgeChain(const DomAdj& adj, const std::set<int>& members, EntityType zone);
+    std::vector<int> createdDomainGroups(const Geom& real, const std::vector<int>& createdNumber, int count) const;
+    bool twoEdgesNeedVertex(const std::set<int>& edges, const std::map<int, std::set<int>>& edgeSources,
+                            const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const;
+    bool facesOfInputsNeedVertex(const std::set<int>& edges, const std::set<int>& faces,
+                                 const std::map<int, std::set<int>>& faceSources, const DomAdj& adj) const;
+    std::set<int> virtualFacesAtEdge(int e, const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const;
 };
 
 // Resizes out to n sets (kept sets keep their members) and adds every input j to the set of
