@@ -81,6 +81,13 @@ public:
     // in edgSel; edgMap gets the edge map. When no edge stays flagged nothing changes.
     void compositeEnt2D(const std::vector<int>& sel, bool option, vngeom::DomAdj& adj, std::vector<int>& vtxSel,
                         std::vector<int>& edgSel, std::vector<int>& edgMap, bool meshKeepFlag);
+
+    // Unused real entities: when some real entity is used by no virtual entity any more, the real
+    // geometry is replaced by one that keeps only the used ones and the topology follows its
+    // numbering (domains fused by the new real geometry simplified, trailing ignored entries
+    // of removed real entities dropped, real counts taken). False, nothing changed, when every
+    // real entity is used.
+    bool deleteUnusedRealGeom();
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.

@@ -64,6 +64,14 @@ inline std::shared_ptr<Tolvex2Part> twoSquares()
                     2);
 }
 
+// The outline of twoSquares() as one domain, numbered as the virtual entities of the squares
+// joined across edge 1: the same vertices, edges 0, 2, 3, 4, 5, 6 of twoSquares() as 0 .. 5.
+inline std::shared_ptr<Tolvex2Part> joinedOutline()
+{
+    return linePart({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}},
+                    {{0, 1, 0, 1}, {4, 5, 0, 1}, {5, 0, 0, 1}, {1, 2, 0, 1}, {2, 3, 0, 1}, {3, 4, 0, 1}}, 1);
+}
+
 // n unit squares in a row, domain k over [k, k + 1] x [0, 1]. Vertices: 0 .. n along the bottom,
 // n + 1 .. 2n + 1 along the top from x = n back to 0. Edges: 0 .. n - 1 the bottom, n the right
 // side, n + 1 .. 2n the top, 2n + 1 the left side, 2n + 2 + k between domains k and k + 1 (from

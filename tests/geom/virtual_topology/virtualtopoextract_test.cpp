@@ -49,13 +49,6 @@ VirtualTopo joinedSquares(const Geom& squares)
     return topo;
 }
 
-// The outline of the joined squares numbered as their virtual entities.
-std::shared_ptr<Tolvex2Part> joinedOutline()
-{
-    return linePart({{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}},
-                    {{0, 1, 0, 1}, {4, 5, 0, 1}, {5, 0, 0, 1}, {1, 2, 0, 1}, {2, 3, 0, 1}, {3, 4, 0, 1}}, 1);
-}
-
 TEST(VirtualTopoExtract, SelectionAndEverythingBelowCopied)
 {
     const auto squares = squaresInRow(3);
