@@ -25,6 +25,8 @@ class Prop;
 
 namespace vngeom {
 
+struct MutableAdjData;
+
 // The polyline of one geometry edge, in the edge's own direction.
 class TQGEOM_API RenderingMesh3DEdg {
 public:
@@ -169,6 +171,15 @@ public:
     // Ignored edges joining faces: newFaces lists per new face its old faces with orientation.
     void updateIgnoEdgCompFac(const std::vector<int>& newCounts, const std::vector<int>& edgeMap,
                               const EntityChains& newFaces);
+    // Collapsed edges merging their end vertices: vertexGroups lists per new vertex its old
+    // vertices, the kept one first; collapsedEdges flags the old edges that collapse (non-zero);
+    // vertexMap gives per old vertex (new vertex, merged away), edgeMap per old edge its new
+    // edge; adj describes the topology before the change. Edge ends at merged-away vertices move
+    // onto the kept vertex; faces at them or at collapsed edges are re-triangulated.
+    void updateMergVtxCollEdg(const std::vector<int>& newCounts, const EntityChains& vertexGroups,
+                              const std::vector<int>& collapsedEdges,
+                              const std::vector<std::pair<int, bool>>& vertexMap, const std::vector<int>& edgeMap,
+                              const MutableAdjData& adj);
     // Ignored faces joining domains: the face slots renumbered.
     void updateIgnoFacCompDom(const std::vector<int>& newCounts, const std::vector<int>& faceMap);
     // Collapsed faces merging edges: only one old edge per new edge is supported, else

@@ -1,9 +1,16 @@
 #include "renderingmesh3d.h"
 
+#include "directlevelmap.h"
 #include "exception.h"
+#include "hashutil.h"
+#include "mutableadjdata.h"
+#include "renderfaceupdate.h"
 #include "renderingmesh3dsupport.h"
+#include "vnvec/tqboolvector.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <set>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -406,6 +413,364 @@ std::shared_ptr<EmbeddedFaceRenderingMesh> compositeFace(const std::vector<std::
     return CompositeFaceBuilder(faces, chain, edgeMap).build();
 }
 
+// The re-triangulation of one face of a collapse: its local points, triangles and segments,
+// the collapse targets and the duplicates of the kept vertices' base points.
+class FaceCollapse {
+public:
+    using Points = RenderTriUpdate::Points;
+    // Kept vertex -> the collapsed edges of one face around it.
+    using KeptEdges = std::map<int, vnvec::SmallSet<int, 1>>;
+    using KeptPositions = std::unordered_map<int, std::pair<int, vndatacarrier::Vertex3D>>;
+
+    FaceCollapse(const EmbeddedFaceRenderingMesh& face, const std::vector<std::pair<int, bool>>& vertexMap,
+                 const std::vector<int>& edgeMap, const KeptPositions& keptPositions)
+        : face_(face), mesh_(*face.mesh), vertexMap_(vertexMap), edgeMap_(edgeMap), keptPositions_(keptPositions),
+          keptPoints_(static_cast<unsigned>(face.vertices.size()), true)
+    {
+    }
+
+    std::shared_ptr<EmbeddedFaceRenderingMesh> run(const KeptEdges& keptEdges)
+    {
+        expectMeshPoints();
+        collectSegments();
+        for (const auto& p : mesh_.vertices) points_.emplace_back(vnvec::DVec3(p.x, p.y, p.z), vnvec::DVec3(p.nx, p.ny, p.nz));
+        for (std::size_t t = 0; t < mesh_.corners[0].size(); ++t)
+            tris_.emplace_back(mesh_.corners[0][t], mesh_.corners[1][t], mesh_.corners[2][t], points_);
+        findCollapseTargets(keptEdges);
+        repair();
+        return compacted();
+    }
+
+private:
+    int newEdge(int e) const { return at(edgeMap_, e, __LINE__); }
+
+    // Every corner, boundary vertex and path entry names a point of the mesh.
+    void expectMeshPoints() const
+    {
+        const auto expect = [this](const std::vector<int>& indices) {
+            for (int i : indices) at(mesh_.vertices, i, __LINE__);
+        };
+        const std::size_t n = mesh_.corners[0].size();
+        if (mesh_.corners[1].size() != n || mesh_.corners[2].size() != n) assertionFailure(__LINE__);
+        for (const auto& corner : mesh_.corners) expect(corner);
+        expect(mesh_.vertexAtVertex);
+        for (const auto& path : mesh_.edgePaths) expect(path);
+    }
+
+    void collectSegments()
+    {
+        unsigned collapsedCount = 0, keptCount = 0;
+        for (std::size_t j = 0; j < face_.edges.size(); ++j) {
+            const std::size_t n = mesh_.edgePaths[j].size();
+            (newEdge(face_.edges[j].first) < 0 ? collapsedCount : keptCount) += n > 0 ? static_cast<unsigned>(n - 1) : 0;
+        }
+        collapsed_ = RenderFaceUpdate::Collapsed(collapsedCount, true);
+        constrained_ = RenderTriUpdate::Constrained(keptCount, true);
+        for (std::size_t j = 0; j < face_.edges.size(); ++j) {
+            const std::vector<int>& path = mesh_.edgePaths[j];
+            const bool collapsedEdge = newEdge(face_.edges[j].first) < 0;
+            for (std::size_t t = 1; t < path.size(); ++t) {
+                if (collapsedEdge)
+                    collapsed_.insert(path[t - 1], path[t]);
+                else
+                    constrained_.insert(path[t - 1], path[t], true);
+            }
+        }
+        for (std::size_t j = 0; j < face_.vertices.size(); ++j) {
+            if (at(vertexMap_, face_.vertices[j], __LINE__).second) continue;
+            int point = mesh_.vertexAtVertex[j];
+            keptPoints_.insert(&point);
+        }
+    }
+
+    // The duplicate of the kept vertex's base point, made on first use.
+    int duplicateOfKept(int kept, const vndatacarrier::Vertex3D& position, int near)
+    {
+        auto base = baseOf_.find(kept);
+        if (base == baseOf_.end()) {
+            const auto onFace = std::find(face_.vertices.begin(), face_.vertices.end(), kept);
+            int point = -1;
+            if (onFace != face_.vertices.end()) {
+                point = mesh_.vertexAtVertex[static_cast<std::size_t>(onFace - face_.vertices.begin())];
+            } else {
+                vnvec::DVec3 x(position.x, position.y, position.z);
+                Transform inverse = face_.transform;
+                inverse.invert().transformPoint(x);
+                point = addPoint({x, points_[static_cast<std::size_t>(near)].second});
+            }
+            base = baseOf_.emplace(kept, point).first;
+        }
+        return duplicateOf(base->second);
+    }
+
+    int duplicateOf(int base)
+    {
+        const auto found = duplicates_.find(base);
+        if (found != duplicates_.end()) return found->second;
+        const int duplicate = addPoint(points_[static_cast<std::size_t>(base)]);
+        duplicates_.emplace(base, duplicate);
+        baseOfDuplicate_.emplace(duplicate, base);
+        return duplicate;
+    }
+
+    int addPoint(const std::pair<vnvec::DVec3, vnvec::DVec3>& point)
+    {
+        points_.push_back(point);
+        return static_cast<int>(points_.size()) - 1;
+    }
+
+    void findCollapseTargets(const KeptEdges& keptEdges)
+    {
+        for (std::size_t j = 0; j < face_.vertices.size(); ++j) {
+            const auto kept = keptPositions_.find(face_.vertices[j]);
+            if (kept == keptPositions_.end()) continue;
+            const int point = mesh_.vertexAtVertex[j];
+            targets_.try_emplace(point, duplicateOfKept(kept->second.first, kept->second.second, point));
+        }
+        for (const auto& [kept, edges] : keptEdges) {
+            const auto base = baseOf_.find(kept);
+            if (base == baseOf_.end()) assertionFailure(__LINE__);
+            const auto duplicate = duplicates_.find(base->second);
+            if (duplicate == duplicates_.end()) assertionFailure(__LINE__);
+            for (int e : edges) {
+                const auto link = std::find_if(face_.edges.begin(), face_.edges.end(),
+                                               [e](const auto& l) { return l.first == e; });
+                if (link == face_.edges.end()) assertionFailure(__LINE__);
+                for (int u : mesh_.edgePaths[static_cast<std::size_t>(link - face_.edges.begin())])
+                    targets_.try_emplace(u, duplicate->second);
+            }
+        }
+    }
+
+    void repair()
+    {
+        DirectLevelMap<int> localOf(points_.size(), 1);
+        std::vector<int> sourceOf(points_.size());
+        for (std::size_t i = 0; i < points_.size(); ++i) {
+            localOf.insert(static_cast<int>(i), static_cast<int>(i));
+            sourceOf[i] = static_cast<int>(i);
+        }
+        RenderFaceUpdate::bisectSpanningTriEdg(collapsed_, constrained_, points_, localOf, sourceOf, tris_);
+        vnvec::TqBoolVector keep(static_cast<int>(tris_.size()));
+        keep.setAll();
+        RenderFaceUpdate::removedCollapsedComponents(keptPoints_, collapsed_, targets_, constrained_, points_, localOf,
+                                                     sourceOf, tris_, keep);
+        std::vector<RenderTriUpdate> kept;
+        kept.reserve(tris_.size());
+        for (std::size_t t = 0; t < tris_.size(); ++t)
+            if (keep.test(static_cast<int>(t))) kept.push_back(tris_[t]);
+        tris_.swap(kept);
+        std::set<int> targetPoints;
+        for (const auto& [point, target] : targets_) targetPoints.insert(target);
+        RenderFaceUpdate::swapTriEdg(targetPoints, constrained_, points_, sourceOf, tris_);
+    }
+
+    // The point that local point i ends as: its collapse target, a duplicate as its base.
+    int finalPoint(int i) const
+    {
+        const auto target = targets_.find(i);
+        const int p = target == targets_.end() ? i : target->second;
+        const auto base = baseOfDuplicate_.find(p);
+        return base == baseOfDuplicate_.end() ? p : base->second;
+    }
+
+    std::shared_ptr<EmbeddedFaceRenderingMesh> compacted()
+    {
+        for (RenderTriUpdate& t : tris_)
+            for (int c = 0; c < 3; ++c) t.setVtx(c, finalPoint(t.vtx[static_cast<std::size_t>(c)]));
+        auto mesh = std::make_shared<RenderingMesh3DFac>();
+        mesh->ownCopy = true;
+        std::vector<int> vertices;
+        std::unordered_set<int> listed;
+        for (std::size_t j = 0; j < face_.vertices.size(); ++j) {
+            const int p = finalPoint(mesh_.vertexAtVertex[j]);
+            if (p < 0) assertionFailure(__LINE__);
+            if (!listed.insert(p).second) continue;
+            vertices.push_back(vertexMap_[static_cast<std::size_t>(face_.vertices[j])].first);
+            mesh->vertexAtVertex.push_back(p);
+        }
+        EmbeddedFaceRenderingMesh::EdgeList edges;
+        for (std::size_t j = 0; j < face_.edges.size(); ++j) {
+            const int n = newEdge(face_.edges[j].first);
+            if (n < 0) continue;
+            edges.emplace_back(n, face_.edges[j].second);
+            std::vector<int> path;
+            for (int u : mesh_.edgePaths[j]) path.push_back(finalPoint(u));
+            mesh->edgePaths.push_back(std::move(path));
+        }
+        renumberUsedPoints(*mesh);
+        return rebuiltEmbedding(face_, std::move(mesh), vertices, edges);
+    }
+
+    void renumberUsedPoints(RenderingMesh3DFac& mesh) const
+    {
+        std::vector<int> newIndex(points_.size(), -1);
+        const auto use = [&newIndex](int p) { newIndex[static_cast<std::size_t>(p)] = 0; };
+        for (const RenderTriUpdate& t : tris_)
+            for (int p : t.vtx) use(p);
+        for (int p : mesh.vertexAtVertex) use(p);
+        for (const auto& path : mesh.edgePaths)
+            for (int p : path) use(p);
+        int next = 0;
+        for (std::size_t i = 0; i < points_.size(); ++i)
+            if (newIndex[i] == 0) {
+                newIndex[i] = next++;
+                const auto& [x, n] = points_[i];
+                mesh.vertices.push_back({static_cast<float>(x.x()), static_cast<float>(x.y()),
+                                         static_cast<float>(x.z()), static_cast<float>(n.x()),
+                                         static_cast<float>(n.y()), static_cast<float>(n.z())});
+            }
+        const auto renumbered = [&newIndex](int& p) { p = newIndex[static_cast<std::size_t>(p)]; };
+        for (int& p : mesh.vertexAtVertex) renumbered(p);
+        for (auto& path : mesh.edgePaths)
+            for (int& p : path) renumbered(p);
+        for (auto& corner : mesh.corners) corner.reserve(tris_.size());
+        for (const RenderTriUpdate& t : tris_)
+            for (std::size_t c = 0; c < 3; ++c) mesh.corners[c].push_back(newIndex[static_cast<std::size_t>(t.vtx[c])]);
+    }
+
+    const EmbeddedFaceRenderingMesh& face_;
+    const RenderingMesh3DFac& mesh_;
+    const std::vector<std::pair<int, bool>>& vertexMap_;
+    const std::vector<int>& edgeMap_;
+    const KeptPositions& keptPositions_;
+    VnIntHashSet keptPoints_;
+    RenderFaceUpdate::Collapsed collapsed_{0, true};
+    RenderTriUpdate::Constrained constrained_{0, true};
+    Points points_;
+    std::vector<RenderTriUpdate> tris_;
+    std::map<int, int> targets_;
+    // Kept vertex -> base point; base point -> duplicate and back.
+    std::unordered_map<int, int> baseOf_;
+    std::unordered_map<int, int> duplicates_;
+    std::unordered_map<int, int> baseOfDuplicate_;
+};
+
+// The replay of collapsed edges: edge ends moved onto the kept vertices, and every face at a
+// merged-away vertex or a collapsed edge re-triangulated with its points pulled onto the kept
+// vertex.
+class CollapseReplay {
+public:
+    using VertexMap = std::vector<std::pair<int, bool>>;
+
+    CollapseReplay(const RenderingMesh3D::EntityChains& groups, const std::vector<int>& collapsedEdges,
+                   const VertexMap& vertexMap, const std::vector<int>& edgeMap, const MutableAdjData& adj)
+        : groups_(groups), collapsedEdges_(collapsedEdges), vertexMap_(vertexMap), edgeMap_(edgeMap), adj_(adj)
+    {
+    }
+
+    void run(RenderingMesh3D& mesh, int edgeCount)
+    {
+        findKeptPositions(mesh.edges);
+        moveEdgeEnds(mesh.edges, edgeCount);
+        if (mesh.edgesOnly) return;
+        findTouchedFaces();
+        for (std::size_t f = 0; f < mesh.faces.size(); ++f) {
+            std::shared_ptr<EmbeddedFaceRenderingMesh>& slot = mesh.faces[f];
+            if (!slot) continue;
+            const auto touched = touched_.find(static_cast<int>(f));
+            if (touched == touched_.end())
+                renumberFace(slot);
+            else
+                slot = retriangulated(checkedFace(slot, __LINE__), touched->second);
+        }
+    }
+
+private:
+    using KeptEdges = FaceCollapse::KeptEdges;
+
+    bool mergedAway(int v) const { return at(vertexMap_, v, __LINE__).second; }
+    int newEdge(int e) const { return at(edgeMap_, e, __LINE__); }
+    bool collapsed(int e) const { return at(collapsedEdges_, e, __LINE__) != 0; }
+
+    void findKeptPositions(const std::vector<std::shared_ptr<RenderingMesh3DEdg>>& edges)
+    {
+        for (const Chain& group : groups_) {
+            if (group.size() < 2) continue;
+            const int kept = group[0].first;
+            const auto& around = at(adj_.vertexEdges, kept, __LINE__);
+            // Without an adjacent edge the kept vertex has no position to move onto.
+            if (around.empty()) continue;
+            const auto [e, sense] = around[0];
+            const auto& polyline = at(edges, e, __LINE__);
+            if (!polyline || polyline->points.empty()) assertionFailure(__LINE__);
+            const vndatacarrier::Vertex3D position = sense == 1 ? polyline->points.front() : polyline->points.back();
+            for (std::size_t i = 1; i < group.size(); ++i) keptPositions_[group[i].first] = {kept, position};
+        }
+    }
+
+    void moveEdgeEnds(std::vector<std::shared_ptr<RenderingMesh3DEdg>>& edges, int edgeCount) const
+    {
+        if (edges.size() > edgeMap_.size()) assertionFailure(__LINE__);
+        std::vector<std::shared_ptr<RenderingMesh3DEdg>> result(static_cast<std::size_t>(edgeCount));
+        for (std::size_t i = 0; i < edges.size(); ++i) {
+            const int n = edgeMap_[i];
+            if (n < 0) continue;
+            if (n >= edgeCount || !edges[i] || edges[i]->points.empty()) assertionFailure(__LINE__);
+            std::shared_ptr<RenderingMesh3DEdg> moved;
+            for (const auto& [u, sense] : at(adj_.edgeVertices, static_cast<int>(i), __LINE__)) {
+                const auto kept = keptPositions_.find(u);
+                if (kept == keptPositions_.end()) continue;
+                if (!moved) moved = std::make_shared<RenderingMesh3DEdg>(*edges[i]);
+                (sense == 1 ? moved->points.front() : moved->points.back()) = kept->second.second;
+            }
+            result[static_cast<std::size_t>(n)] = moved ? moved : edges[i];
+        }
+        edges.swap(result);
+    }
+
+    void findTouchedFaces()
+    {
+        for (const Chain& group : groups_) {
+            if (group.size() < 2) continue;
+            const int kept = group[0].first;
+            std::map<int, vnvec::SmallSet<int, 1>> edgesOfFace;
+            for (std::size_t i = 1; i < group.size(); ++i)
+                for (const auto& [e, sense] : at(adj_.vertexEdges, group[i].first, __LINE__)) {
+                    if (!collapsed(e)) continue;
+                    for (const auto& [f, side] : at(adj_.edgeFaces, e, __LINE__)) {
+                        vnvec::SmallSet<int, 1>& set = edgesOfFace[f];
+                        if (std::find(set.begin(), set.end(), e) == set.end()) set.push_back(e);
+                    }
+                }
+            for (auto& [f, set] : edgesOfFace)
+                if (!touched_[f].emplace(kept, std::move(set)).second) assertionFailure(__LINE__);
+            for (std::size_t i = 1; i < group.size(); ++i)
+                for (const auto& [f, side] : at(adj_.vertexFaces, group[i].first, __LINE__))
+                    touched_[f].try_emplace(kept);
+        }
+    }
+
+    void renumberFace(std::shared_ptr<EmbeddedFaceRenderingMesh>& slot) const
+    {
+        EmbeddedFaceRenderingMesh& face = ownEmbedding(slot);
+        for (int& v : face.vertices) {
+            if (mergedAway(v)) assertionFailure(__LINE__);
+            v = vertexMap_[static_cast<std::size_t>(v)].first;
+        }
+        for (auto& link : face.edges) {
+            link.first = newEdge(link.first);
+            if (link.first < 0) assertionFailure(__LINE__);
+        }
+    }
+
+    std::shared_ptr<EmbeddedFaceRenderingMesh> retriangulated(const EmbeddedFaceRenderingMesh& face,
+                                                              const KeptEdges& keptEdges) const
+    {
+        return FaceCollapse(face, vertexMap_, edgeMap_, keptPositions_).run(keptEdges);
+    }
+
+    const RenderingMesh3D::EntityChains& groups_;
+    const std::vector<int>& collapsedEdges_;
+    const VertexMap& vertexMap_;
+    const std::vector<int>& edgeMap_;
+    const MutableAdjData& adj_;
+    // Merged-away vertex -> (kept vertex, its position).
+    FaceCollapse::KeptPositions keptPositions_;
+    // Face -> kept vertex -> collapsed edges of the face around it.
+    std::unordered_map<int, KeptEdges> touched_;
+};
+
 }  // namespace rm3dsubop
 
 RenderingMesh3DEdg::RenderingMesh3DEdg(std::vector<vndatacarrier::Vertex3D>&& points) : points(std::move(points)) {}
@@ -449,6 +814,15 @@ void RenderingMesh3D::updateIgnoEdgCompFac(const std::vector<int>& newCounts, co
 void RenderingMesh3D::updateIgnoFacCompDom(const std::vector<int>& newCounts, const std::vector<int>& faceMap)
 {
     rm3dsubop::renumber(faces, faceMap, rm3dsubop::newCount(newCounts, 2, __LINE__), __LINE__);
+}
+
+void RenderingMesh3D::updateMergVtxCollEdg(const std::vector<int>& newCounts, const EntityChains& vertexGroups,
+                                           const std::vector<int>& collapsedEdges,
+                                           const std::vector<std::pair<int, bool>>& vertexMap,
+                                           const std::vector<int>& edgeMap, const MutableAdjData& adj)
+{
+    rm3dsubop::CollapseReplay(vertexGroups, collapsedEdges, vertexMap, edgeMap, adj)
+        .run(*this, rm3dsubop::newCount(newCounts, 1, __LINE__));
 }
 
 void RenderingMesh3D::updateMergEdgCollFac(const std::vector<int>& newCounts, const EntityChains& mergedEdges,

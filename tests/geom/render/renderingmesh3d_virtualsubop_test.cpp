@@ -107,9 +107,9 @@ TEST(RenderingMesh3DSubOpFaces, RenumbersFaceSlotsDroppingUnmappedOnes)
 
     const std::vector<std::pair<std::vector<int>, std::vector<int>>> bad = {
         {{6, 7, 1}, {1, 0}}, {{6, 7, 2}, {0}}, {{6, 7}, {0, 1}}, {{6, 7, -1}, {0, 1}}};
-    for (const auto& [counts, map] : bad) {
+    for (const auto& c : bad) {
         RenderingMesh3D copy = sharedCopy(old);
-        expectSubOpAssertion(thrownBy([&] { copy.updateIgnoFacCompDom(counts, map); }), "bad face map");
+        expectSubOpAssertion(thrownBy([&] { copy.updateIgnoFacCompDom(c.first, c.second); }), "bad face map");
     }
 }
 
