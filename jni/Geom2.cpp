@@ -2,14 +2,12 @@
 // from the three table formats and the primitives.
 #include "geom2entries.h"
 
-#include "jniarrayutil.h"
 #include "tqtolvexgeom/geomprim.h"
-#include "vnjstring.h"
 
 #include <jni.h>
 
 #include <array>
-#include <string>
+#include <utility>
 #include <vector>
 
 namespace tqjni::geom2 {
@@ -18,11 +16,10 @@ using geom2entries::PinnedInts;
 using geom2entries::PinnedReals;
 using geomframe::geom2Class;
 
-// Runs make in the frame and stores the object it returns in the fresh result handle.
 template <typename Make>
 void create(JNIEnv* env, int line, jobject result, Make&& make)
 {
-    geom2Class.entry<void>(env, line, [&] { geomframe::deliver(env, result, make()); });
+    geomframe::create(env, line, result, geom2Class, std::forward<Make>(make));
 }
 
 // A group of four tables as the factory takes it: the row lists and their column counts.
@@ -73,30 +70,6 @@ struct Part23Tables {
     }
 };
 
-// An int[] pinned for the call; a null array gives a null pointer and length 0.
-struct PinnedVector {
-    int* values = nullptr;
-    int length = 0;
-    jintArray1RH pin;
-
-    PinnedVector(JNIEnv* env, jintArray array) : pin(env, array, nullptr, JNI_ABORT, values, length) {}
-};
-
-template <typename T>
-Array<T, 2> matrixOf(JNIEnv* env, jobjectArray table)
-{
-    Array<T, 2> m;
-    toCpp(env, table, m);
-    return m;
-}
-
-inline std::string textOf(JNIEnv* env, jstring s)
-{
-    std::string text;
-    vnbase::jStr2CppStr(env, s, text);
-    return text;
-}
-
 }  // namespace tqjni::geom2
 
 using tqjni::geom2::geom2Class;
@@ -127,10 +100,10 @@ GEOM2_NATIVE(void, createGeom2Part32)(JNIEnv* env, jclass, jobject result, jint 
                                       jobject options)
 {
     tqjni::geom2::create(env, __LINE__, result, [&] {
-        const Array<double, 2> m1 = tqjni::geom2::matrixOf<double>(env, a1);
-        const Array<double, 2> m3 = tqjni::geom2::matrixOf<double>(env, a3);
-        const Array<int, 2> m2 = tqjni::geom2::matrixOf<int>(env, a2);
-        const Array<int, 2> m4 = tqjni::geom2::matrixOf<int>(env, a4);
+        const Array<double, 2> m1 = tqjni::geomtables::matrixOf<double>(env, a1);
+        const Array<double, 2> m3 = tqjni::geomtables::matrixOf<double>(env, a3);
+        const Array<int, 2> m2 = tqjni::geomtables::matrixOf<int>(env, a2);
+        const Array<int, 2> m4 = tqjni::geomtables::matrixOf<int>(env, a4);
         const auto list = tqjni::geom2entries::curvesOf(env, curves);
         vnbase::Prop& opts = tqjni::geomframe::propsOf(env, options, geom2Class);
         return vngeom::GeomPrim::createTolvex2Part32(a, b != JNI_FALSE, m1, m2, m3, m4, list, opts);
@@ -145,10 +118,10 @@ GEOM2_NATIVE(void, createGeom2Part31)(JNIEnv* env, jclass, jobject result, jint 
         tqjni::geom2::PinnedReals t1, t4;
         tqjni::geom2::PinnedInts t3, t6;
         tqjni::geom2entries::pin(env, a1, 2, t1);
-        const tqjni::geom2::PinnedVector v2(env, a2);
+        const tqjni::geomtables::PinnedVector v2(env, a2);
         tqjni::geom2entries::pin(env, a3, 2, t3);
         tqjni::geom2entries::pin(env, a4, 2, t4);
-        const tqjni::geom2::PinnedVector v5(env, a5);
+        const tqjni::geomtables::PinnedVector v5(env, a5);
         tqjni::geom2entries::pin(env, a6, 2, t6);
         const auto list = tqjni::geom2entries::curvesOf(env, curves);
         return vngeom::GeomPrim::createTolvex2Part31(a, b != JNI_FALSE, t1.rows, t1.columns, v2.values, v2.length,
@@ -161,7 +134,7 @@ GEOM2_NATIVE(void, createNativeRect)(JNIEnv* env, jclass, jobject result, jint c
                                      jdouble d3, jdouble d4)
 {
     tqjni::geom2::create(env, __LINE__, result, [&] {
-        return vngeom::GeomPrim::createRect(c, tqjni::geom2::textOf(env, s), d1, d2, d3, d4);
+        return vngeom::GeomPrim::createRect(c, tqjni::geomtables::textOf(env, s), d1, d2, d3, d4);
     });
 }
 
@@ -169,7 +142,7 @@ GEOM2_NATIVE(void, createNativeEllip)(JNIEnv* env, jclass, jobject result, jint 
                                       jdouble d2, jdouble d3, jdouble d4, jdouble d5)
 {
     tqjni::geom2::create(env, __LINE__, result, [&] {
-        return vngeom::GeomPrim::createEllip(c, tqjni::geom2::textOf(env, s), d1, d2, d3, d4, d5);
+        return vngeom::GeomPrim::createEllip(c, tqjni::geomtables::textOf(env, s), d1, d2, d3, d4, d5);
     });
 }
 

@@ -100,6 +100,13 @@ inline void deliver(JNIEnv* env, jobject result, std::shared_ptr<Geom> geom)
     vnbase::storeNewWorkspace(env, result, std::move(geom));
 }
 
+// Runs make in the frame of at and stores the object it returns in the fresh result handle.
+template <typename Make>
+void create(JNIEnv* env, int line, jobject result, const Source& at, Make&& make)
+{
+    at.entry<void>(env, line, [&] { deliver(env, result, make()); });
+}
+
 // The handle shares the proxy's object, narrowed to T; an empty proxy or one holding another
 // class fails with "Internal_error_JNI" and the handle keeps its object.
 template <typename T>

@@ -9,7 +9,11 @@
 #include <vector>
 
 class Geom;
+class GeomMfd;
+class Tolvex2Part;
 class TolvexCurve2;
+class TolvexCurve3;
+class TolvexSurf;
 
 namespace vnbase {
 class Prop;
@@ -66,6 +70,38 @@ public:
     static std::shared_ptr<Geom> createCircularArc(double d1, double d2, double d3, double d4, double d5, bool b1,
                                                    bool b2);
     static std::shared_ptr<Geom> createInterpolationCurve2D(vnbase::Prop& options);
+
+    // 3D parts from kernel arrays in three layouts: each records its arguments (a matrix as
+    // "<rows>x<cols>", a row list as "<rows>x<columns>", a vector as its length, handle lists as
+    // their pointers) and returns an empty Tolvex3Part.
+    static std::shared_ptr<Geom> createTolvex3Part55(
+        int a, bool b, const Array<double, 2>& r1, const Array<int, 2>& n1, const Array<double, 2>& r2,
+        const Array<int, 2>& n2, const Array<double, 2>& r3, const Array<int, 2>& n3, const Array<double, 2>& r4,
+        const Array<int, 2>& n4, const Array<double, 2>& r5, const Array<int, 2>& n5,
+        const std::vector<std::shared_ptr<TolvexCurve3>>& curves3, const std::vector<std::shared_ptr<TolvexSurf>>& surfs,
+        const std::vector<std::shared_ptr<TolvexCurve2>>& curves2, vnbase::Prop& options);
+    static std::shared_ptr<Geom> createTolvex3Part32(
+        int a, bool b, const Array<double, 2>& r1, const Array<int, 2>& n1, const Array<double, 2>& r2,
+        const Array<int, 2>& n2, const Array<double, 2>& r3, const Array<int, 2>& n3, const Array<double, 2>& r4,
+        const Array<int, 2>& n4, const Array<double, 2>& r5, const Array<int, 2>& n5,
+        const std::vector<std::shared_ptr<GeomMfd>>& mfds, const std::vector<std::shared_ptr<TolvexCurve2>>& curves2,
+        vnbase::Prop& options);
+    static std::shared_ptr<Geom> createTolvex3Part31(
+        int a, bool b, const std::vector<double*>& a1, int a1Cols, const int* a2, int a2Length,
+        const std::vector<int*>& a3, int a3Cols, const std::vector<double*>& a4, int a4Cols,
+        const std::vector<int*>& a5, int a5Cols, const std::vector<int*>& a6, int a6Cols, const std::vector<int*>& a7,
+        int a7Cols, const std::vector<int*>& a8, int a8Cols, const std::vector<std::shared_ptr<TolvexCurve2>>& curves2,
+        const std::vector<std::shared_ptr<GeomMfd>>& mfds, double t);
+
+    // The axis-parallel box with its corner at the origin and the sides d1, d2 and d3; recorded.
+    static std::shared_ptr<Geom> createBlock(int c, const std::string& s, double d1, double d2, double d3);
+    // Recorded (the 2D part as its pointer); an empty Tolvex3Part each.
+    static std::shared_ptr<Geom> createSphere(int c, const std::string& s);
+    static std::shared_ptr<Geom> createTorus(int c, const std::string& s, double d1, double d2, double d3);
+    static std::shared_ptr<Geom> createCone(int c, const std::string& s, std::shared_ptr<Tolvex2Part> profile,
+                                            double d1, double d2);
+    static std::shared_ptr<Geom> createCone(int c, double d1, double d2, double d3);
+    static std::shared_ptr<Geom> createInterpolationCurve3D(vnbase::Prop& options);
 };
 
 }  // namespace vngeom

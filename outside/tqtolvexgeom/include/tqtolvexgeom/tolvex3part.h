@@ -64,6 +64,17 @@ public:
     void prepareEntityRecords() const override {}
     // Records its call with the surface and the tolerance and leaves the part as it is.
     void createNativeSurf(std::shared_ptr<TolvexSurf>& surface, double tol);
+    // The sweeps and extraction: each records its call (this part, the other parts and the
+    // property sets as pointers); nothing else changes. curveSweep returns an empty Tolvex3Part,
+    // extractEdgesFrom one value per edge list: the number of its indices.
+    void helixSweep(vnbase::Prop& options);
+    static std::shared_ptr<Geom> curveSweep(const Geom3Part& first, const Tolvex3Part& second, const Tolvex3Part& third,
+                                            const Tolvex3Part& fourth, vnbase::Prop& options);
+    void extractEdgesFrom(const std::vector<std::shared_ptr<Tolvex3Part>>& parts,
+                          const std::vector<std::vector<int>>& edges, double value, bool flag,
+                          std::vector<double>& out);
+    void extrude(vnbase::Prop& options, bool flag);
+    void revolve(vnbase::Prop& options, vnbase::Prop& output, bool flag);
     // The calls of edgeMaxFaceAngleSingle so far.
     int angleSingleCalls() const { return angleSingleCalls_.load(); }
 
