@@ -327,6 +327,32 @@ public:
     // Splits every virtual edge entry at its vertices whose type is not ignored, the pieces in
     // the entry's zone.
     void splitEdgesAtVertices(const std::map<int, EntityType>& types, const Array<int, 2>& edgVtx);
+    // Per real entity of dimension d the zone of the first entry holding it (3D: every member
+    // of a pair class in the class's zone); a merged-away vertex or edge among them is refused.
+    void classifyRealEntities(int d, const std::vector<std::vector<int>>& classes,
+                              std::map<int, EntityType>& types) const;
+    // Every virtual entry of dimension d (2 or 3) split into the parts connected across real
+    // entities of dimension d - 1 outside separating, the further parts at the end of its zone.
+    void splitComposites(int d, const std::set<int>& separating, const DomAdj& adj);
+    // 3D: the edges of mesh-control and ignored entries that border more than two physics faces
+    // (two when isolated in one) count as physics edges, ignored entries move into the physics
+    // zone, and composite faces are split along them.
+    void promoteMeshControlEdges(const DomAdj& adj, const std::map<int, EntityType>& faceTypes,
+                                 std::map<int, EntityType>& edgeTypes);
+    // Ignored vertex entries that the result needs move into the physics zone and the virtual
+    // edges through them are split.
+    void restoreRemovedVertices(const DomAdj& adj, const Array<int, 2>& edgVtx,
+                                const std::map<int, EntityType>& edgeTypes, const std::map<int, EntityType>& faceTypes,
+                                const GeomReal::MultiMapping& inputMaps);
+    // Ignored edge entries split at the inner vertices where their faces (with pair classes also
+    // the faces of the edges' partners) or their domains change.
+    void splitIgnoredEdges(const DomAdj& adj, const Array<int, 2>& edgVtx, const std::map<int, EntityType>& faceTypes,
+                           const std::vector<int>& classOf, const std::vector<std::vector<int>>& classes);
+    // 3D: ignored face entries split along inner edges between faces of different domains.
+    void splitIgnoredFaces(const DomAdj& adj);
+    // Moves a trailing ignored entry of dimension d to the end of the physics zone; an entry
+    // before the trailing ignored ones stays.
+    void promoteToPhysics(int d, int index);
 
     // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
     // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
@@ -506,6 +532,21 @@ private:
     bool facesOfInputsNeedVertex(const std::set<int>& edges, const std::set<int>& faces,
                                  const std::map<int, std::set<int>>& faceSources, const DomAdj& adj) const;
     std::set<int> virtualFacesAtEdge(int e, const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const;
+    // Every member in the zone of its pair class: physics with a physics member, else mesh
+    // control with a mesh-control member, else ignored.
+    static void classifyPairClass(const std::vector<int>& members, std::map<int, EntityType>& types);
+    // Full entry k of dimension d becomes the first piece, the others go to the end of the zone.
+    void replaceByPieces(int d, int k, const EntList& pieces, EntityType zone);
+    // More than two physics faces among the typed faces, or two with the edge isolated in one.
+    static bool bordersPhysicsFaces(const DomAdj::AdjList& faces, const std::map<int, EntityType>& faceTypes);
+    // Whether the joint between the chain's edges a and b separates different neighbourhoods.
+    bool neighbourhoodChanges(int a, int b, const DomAdj& adj, const std::map<int, EntityType>& faceTypes,
+                              const std::vector<int>& classOf, const std::vector<std::vector<int>>& classes) const;
+    // The entries of the typed, not ignored faces at edge e (with searchIgnored through findEntIx).
+    std::set<int> typedFaceEntries(int e, const DomAdj& adj, const std::map<int, EntityType>& faceTypes,
+                                   bool searchIgnored) const;
+    // The virtual domains next to entity x of dimension d.
+    std::set<int> topEntriesAt(int d, int x, const DomAdj& adj) const;
 };
 
 // Resizes out to n sets (kept sets keep their members) and adds every input j to the set of

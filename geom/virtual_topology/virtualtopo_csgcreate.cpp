@@ -1,5 +1,7 @@
 #include "virtualtopo.h"
 
+#include "virtualtopocsgsupport.h"
+
 #include "domainmapping.h"
 #include "edgepolygon.h"
 #include "exception.h"
@@ -17,37 +19,11 @@ namespace vngeom {
 
 namespace {
 
-constexpr const char* CSG_CREATE_SOURCE = "virtualtopo_csg";
-
-[[noreturn]] void csgCreateAssertion(int line)
-{
-    throw vnbase::Exception(CSG_CREATE_SOURCE, line, "TOLVEX_assertion_failure");
-}
-
-[[noreturn]] void csgCreateRefusal(int line, const char* detail)
-{
-    throw vnbase::Exception(CSG_CREATE_SOURCE, line, "Unsupported_operation_on_virtual_geometry", detail);
-}
-
-// Element i of a list, a broken invariant when there is none.
-template <class List>
-const typename List::value_type& csgCreateAt(const List& list, int i)
-{
-    if (i < 0 || static_cast<std::size_t>(i) >= list.size())
-        csgCreateAssertion(__LINE__);
-    return list[static_cast<std::size_t>(i)];
-}
-
-const DomAdj::AdjLists& csgAdjacency(const DomAdj& adj, int from, int to)
-{
-    return adj.getAdjForDimPair(from, to, MergeVoidRegions);
-}
-
 // Per result edge of the input-map lists of dimension 1 of one input.
 const std::vector<DomAdj::EdgeChain>& csgEdgeMap(const GeomReal::MultiMapping& inputMaps, std::size_t k)
 {
     if (k >= inputMaps.size() || inputMaps[k].size() < 2)
-        csgCreateAssertion(__LINE__);
+        virtualtopocsg::assertionFailure(__LINE__);
     return inputMaps[k][1];
 }
 
@@ -62,7 +38,7 @@ std::vector<double> csgCutPositions(const DomAdj::EdgeChain& pieces, const GeomR
         total += lengths.back();
     }
     if (!(total > 0))
-        csgCreateAssertion(__LINE__);
+        virtualtopocsg::assertionFailure(__LINE__);
     std::vector<double> out;
     double sum = 0;
     for (std::size_t i = 0; i + 1 < lengths.size(); ++i) {
@@ -87,7 +63,7 @@ bool csgUnevenCut(const VirtualEnt::RealEntList& members, const std::vector<DomA
     int previous = 0;
     bool uneven = false;
     for (const auto& [edge, direction] : members) {
-        const DomAdj::EdgeChain& pieces = csgCreateAt(edgeMap, edge);
+        const DomAdj::EdgeChain& pieces = virtualtopocsg::at(edgeMap, edge);
         const int n = static_cast<int>(pieces.size());
         if (n == 0)
             continue;
@@ -97,7 +73,7 @@ bool csgUnevenCut(const VirtualEnt::RealEntList& members, const std::vector<DomA
             continue;
         }
         if (previous > 1 && previous != n)
-            csgCreateRefusal(__LINE__, "Unsupported partitioning of merged edge.");
+            virtualtopocsg::refuse(__LINE__, "Unsupported partitioning of merged edge.");
         if (previous <= 1) {
             uneven = uneven || previous == 1;
             ref = {n, direction, &pieces};
@@ -125,7 +101,7 @@ csgEntriesToCut(const VirtualTopo& topo, const std::map<int, std::vector<double>
     for (const auto& [edge, values] : cuts) {
         const int entry = topo.findEntIx(1, edge, true, false);
         if (entry < 0)
-            csgCreateAssertion(__LINE__);
+            virtualtopocsg::assertionFailure(__LINE__);
         auto found = std::find_if(out.begin(), out.end(), [entry](const auto& e) { return e.first == entry; });
         if (found == out.end())
             found = out.insert(out.end(), {entry, {}});
@@ -175,12 +151,12 @@ void csgRewriteInputMaps(GeomReal::MultiMapping& inputMaps, const std::map<int, 
 // first.
 Array<int, 2> csgEdgeTable(const DomAdj& adj)
 {
-    const DomAdj::AdjLists& edgeVertices = csgAdjacency(adj, 1, 0);
+    const DomAdj::AdjLists& edgeVertices = virtualtopocsg::adjacency(adj, 1, 0);
     Array<int, 2> table(std::size_t{2}, edgeVertices.size());
     for (std::size_t e = 0; e < edgeVertices.size(); ++e) {
         const DomAdj::AdjList& ends = edgeVertices[e];
         if (ends.size() != 2)
-            csgCreateAssertion(__LINE__);
+            virtualtopocsg::assertionFailure(__LINE__);
         const auto first = *ends.begin();
         const auto second = *std::next(ends.begin());
         const bool firstStarts = first.second == DirAlong;
@@ -193,11 +169,11 @@ Array<int, 2> csgEdgeTable(const DomAdj& adj)
 // The single source input of a result entity: none a broken invariant, several refused.
 int csgSingleSource(const VirtualTopo::SourceLists& sources, int d, int r, const char* overlap)
 {
-    const auto& list = csgCreateAt(csgCreateAt(sources, d), r);
+    const auto& list = virtualtopocsg::at(virtualtopocsg::at(sources, d), r);
     if (list.empty())
-        csgCreateAssertion(__LINE__);
+        virtualtopocsg::assertionFailure(__LINE__);
     if (list.size() > 1)
-        csgCreateRefusal(__LINE__, overlap);
+        virtualtopocsg::refuse(__LINE__, overlap);
     return list[0].first;
 }
 
@@ -265,13 +241,6 @@ csgGroupByFaceSets(const std::vector<std::pair<int, std::set<int>>>& edgeFaces)
     return groups;
 }
 
-EntityType csgZoneOf(int index, int numPhysics, int numMesh)
-{
-    if (index < numPhysics)
-        return EntityType::Physics;
-    return index < numMesh ? EntityType::MeshControl : EntityType::Ignored;
-}
-
 std::shared_ptr<VirtualEnt> csgRealEntity(int r) { return std::make_shared<RealEnt>(r); }
 
 // The classified neighbours of a vertex in one dimension.
@@ -291,9 +260,9 @@ void csgCheckEdgeSplit(const VirtualEnt& entry, EntityType zone, const std::map<
         if (type == types.end())
             continue;
         if (type->second == EntityType::MeshControl && zone == EntityType::Physics)
-            csgCreateRefusal(__LINE__, "Intersection of edge with mesh control entity.");
+            virtualtopocsg::refuse(__LINE__, "Intersection of edge with mesh control entity.");
         if (type->second == EntityType::Physics && zone == EntityType::MeshControl && !entry.isMeshKeep())
-            csgCreateRefusal(__LINE__, "Partitioning of edge adjacent to mesh control vertex with vertex.");
+            virtualtopocsg::refuse(__LINE__, "Partitioning of edge adjacent to mesh control vertex with vertex.");
     }
 }
 
@@ -328,7 +297,7 @@ bool csgAllIn(const std::set<int>& entities, const std::set<int>& set)
 std::set<int> csgBoundaryOf(const DomAdj::AdjLists& domainBoundary, int r)
 {
     std::set<int> out;
-    for (const auto& pair : csgCreateAt(domainBoundary, r + 1))
+    for (const auto& pair : virtualtopocsg::at(domainBoundary, r + 1))
         out.insert(pair.first);
     return out;
 }
@@ -338,7 +307,7 @@ std::set<int> csgBoundaryOf(const DomAdj::AdjLists& domainBoundary, int r)
 void VirtualTopo::markCreatedRealEntities(int d, const GeomReal::MultiMapping& inputMaps,
                                           vnvec::TqBoolVector& bits) const
 {
-    const int n = csgCreateAt(numReal, d);
+    const int n = virtualtopocsg::at(numReal, d);
     bits.resize(n);
     bits.setAll();
     for (const auto& input : inputMaps) {
@@ -347,7 +316,7 @@ void VirtualTopo::markCreatedRealEntities(int d, const GeomReal::MultiMapping& i
         for (const DomAdj::EdgeChain& list : input[static_cast<std::size_t>(d)])
             for (const auto& piece : list) {
                 if (piece.first < 0 || piece.first >= n)
-                    csgCreateAssertion(__LINE__);
+                    virtualtopocsg::assertionFailure(__LINE__);
                 bits.clear(piece.first);
             }
     }
@@ -371,9 +340,9 @@ std::shared_ptr<GeomAssoc> VirtualTopo::partitionMergedEdges(const std::vector<s
                     continue;
                 const int index = static_cast<int>(i);
                 if (index >= input.numPhysics.at(1) && index < input.getNumMeshEnt(1))
-                    csgCreateRefusal(__LINE__, "Partitioning of mesh control edge.");
+                    virtualtopocsg::refuse(__LINE__, "Partitioning of mesh control edge.");
                 if (ref.count < 2 || !ref.pieces)
-                    csgCreateAssertion(__LINE__);
+                    virtualtopocsg::assertionFailure(__LINE__);
                 const std::vector<double> values = csgCutPositions(*ref.pieces, geometry.get());
                 for (const auto& [edge, direction] : members) {
                     const DomAdj::EdgeChain& pieces = edgeMap[static_cast<std::size_t>(edge)];
@@ -381,7 +350,7 @@ std::shared_ptr<GeomAssoc> VirtualTopo::partitionMergedEdges(const std::vector<s
                         continue;
                     const int r = pieces[0].first;
                     if (collapsed.at(0).count(r))
-                        csgCreateRefusal(__LINE__, "Unsupported partitioning of collapsed edge.");
+                        virtualtopocsg::refuse(__LINE__, "Unsupported partitioning of collapsed edge.");
                     cuts.try_emplace(r, direction == ref.direction ? values : csgOpposite(values));
                 }
             }
@@ -416,16 +385,16 @@ void VirtualTopo::checkCollapsedFaces(const DomAdj& adj, const SourceLists& sour
     if (collapsed.size() < 2 || collapsed[1].empty())
         return;
     rebuildRealToVirt(1, true, false);
-    const DomAdj::AdjLists& faceEdges = csgAdjacency(adj, 2, 1);
-    const DomAdj::AdjLists& faceVertices = csgAdjacency(adj, 2, 0);
-    const DomAdj::AdjLists& vertexEdges = csgAdjacency(adj, 0, 1);
+    const DomAdj::AdjLists& faceEdges = virtualtopocsg::adjacency(adj, 2, 1);
+    const DomAdj::AdjLists& faceVertices = virtualtopocsg::adjacency(adj, 2, 0);
+    const DomAdj::AdjLists& vertexEdges = virtualtopocsg::adjacency(adj, 0, 1);
     const Array<int, 2> edgVtx = csgEdgeTable(adj);
     std::vector<int> kept;
     getMergedVtxKeptVtx(true, kept);
     for (int f : collapsed[1]) {
         const int k = csgSingleSource(sources, 2, f, "Overlapping collapsed faces.");
         CsgCollapsedFaceEdges edges;
-        for (const auto& [edge, orientation] : csgCreateAt(faceEdges, f)) {
+        for (const auto& [edge, orientation] : virtualtopocsg::at(faceEdges, f)) {
             if (collapsed[0].count(edge)) {
                 edges.collapsedEdges.insert(edge);
                 continue;
@@ -435,20 +404,20 @@ void VirtualTopo::checkCollapsedFaces(const DomAdj& adj, const SourceLists& sour
             const int v = getVirtualEntIx(1, edge);
             if (v < 0 || csgSingleSource(sources, 1, edge, "Overlapping merged edges.") != k)
                 edges.foreign.push_back(edge);
-            if (v >= 0 && csgCreateAt(fullEnts[1], v)->containsMerged())
+            if (v >= 0 && virtualtopocsg::at(fullEnts[1], v)->containsMerged())
                 edges.mergedEntries.insert(v);
         }
         const CsgMergedPositions positions = csgMergedPositions(*this, edges.mergedEntries, edgVtx, kept);
         for (int edge : edges.foreign)
             if (!csgJoinsOnePosition(positions.group, edgVtx, edge))
-                csgCreateRefusal(__LINE__, "Unsupported partitioning of collapsed face.");
-        for (const auto& vertex : csgCreateAt(faceVertices, f)) {
+                virtualtopocsg::refuse(__LINE__, "Unsupported partitioning of collapsed face.");
+        for (const auto& vertex : virtualtopocsg::at(faceVertices, f)) {
             const int u = vertex.first;
-            if (csgTouchesAny(csgCreateAt(vertexEdges, u), edges.collapsedEdges, positions.edges))
+            if (csgTouchesAny(virtualtopocsg::at(vertexEdges, u), edges.collapsedEdges, positions.edges))
                 continue;
-            const auto& list = csgCreateAt(csgCreateAt(sources, 0), u);
+            const auto& list = virtualtopocsg::at(virtualtopocsg::at(sources, 0), u);
             if (list.size() != 1 || list[0].first != k)
-                csgCreateRefusal(__LINE__, "Unsupported intersection of collapsed face.");
+                virtualtopocsg::refuse(__LINE__, "Unsupported intersection of collapsed face.");
         }
     }
 }
@@ -460,18 +429,18 @@ void VirtualTopo::addCreatedEdges(const DomAdj& adj, const GeomReal::MultiMappin
     rebuildRealToVirt(2, true, true);
     const int physics = numPhysics.at(2);
     const int mesh = getNumMeshEnt(2);
-    const DomAdj::AdjLists& edgeFaces = csgAdjacency(adj, 1, 2);
+    const DomAdj::AdjLists& edgeFaces = virtualtopocsg::adjacency(adj, 1, 2);
     std::vector<std::pair<int, std::set<int>>> faceSets;
     for (int e = 0; e < created.size(); ++e) {
         if (!created.test(e))
             continue;
         std::set<int> faces;
-        for (const auto& pair : csgCreateAt(edgeFaces, e)) {
+        for (const auto& pair : virtualtopocsg::at(edgeFaces, e)) {
             const int x = findEntIx(2, pair.first, true, true);
             if (x < 0)
-                csgCreateRefusal(__LINE__, "Unsupported intersection with collapsed face.");
+                virtualtopocsg::refuse(__LINE__, "Unsupported intersection with collapsed face.");
             if (x >= physics && x < mesh)
-                csgCreateRefusal(__LINE__, "Intersection with mesh control face.");
+                virtualtopocsg::refuse(__LINE__, "Intersection with mesh control face.");
             faces.insert(x);
         }
         faceSets.emplace_back(e, std::move(faces));
@@ -504,8 +473,8 @@ void VirtualTopo::insertCreatedEdgeChain(const DomAdj& adj, const std::set<int>&
     const std::size_t half = chain.size() / 2;
     insertEntity(1, std::make_shared<CompositeEnt>(DomAdj::EdgeChain(chain.begin(), chain.begin() + half)), zone);
     insertEntity(1, std::make_shared<CompositeEnt>(DomAdj::EdgeChain(chain.begin() + half, chain.end())), zone);
-    insertEntity(0, csgRealEntity(csgCreateAt(vertices, 0)), zone);
-    insertEntity(0, csgRealEntity(csgCreateAt(vertices, static_cast<int>(half))), zone);
+    insertEntity(0, csgRealEntity(virtualtopocsg::at(vertices, 0)), zone);
+    insertEntity(0, csgRealEntity(virtualtopocsg::at(vertices, static_cast<int>(half))), zone);
 }
 
 void VirtualTopo::addCreatedDomains(bool own, GeomRealCopyWrapper& geometry, const GeomReal::MultiMapping& inputMaps)
@@ -513,7 +482,7 @@ void VirtualTopo::addCreatedDomains(bool own, GeomRealCopyWrapper& geometry, con
     modified = true;
     const int top = sdim;
     if (own)
-        applyPartitions(csgCreateAt(inputMaps, 0));
+        applyPartitions(virtualtopocsg::at(inputMaps, 0));
     std::vector<std::set<int>> sources;
     collectSourceInputs(top, numReal.at(top), inputMaps, sources);
     int count = 0;
@@ -522,7 +491,7 @@ void VirtualTopo::addCreatedDomains(bool own, GeomRealCopyWrapper& geometry, con
         return;
     const Geom& real = geometry.get().geomReal();
     const std::shared_ptr<DomAdj> adj = real.getDomAdj();
-    const DomAdj::AdjLists& domainBoundary = csgAdjacency(*adj, top, top - 1);
+    const DomAdj::AdjLists& domainBoundary = virtualtopocsg::adjacency(*adj, top, top - 1);
     std::set<int>& collapsedBoundary = collapsed.at(static_cast<std::size_t>(top - 2));
     std::set<int>& collapsedDomains = collapsed.at(static_cast<std::size_t>(top - 1));
     for (std::size_t r = 0; r < createdNumber.size(); ++r)
@@ -563,7 +532,7 @@ std::vector<int> VirtualTopo::createdDomainGroups(const Geom& real, const std::v
     const auto side = [&createdNumber](int value, bool& keep) {
         if (value <= 0)
             return value;
-        const int q = csgCreateAt(createdNumber, value - 1);
+        const int q = virtualtopocsg::at(createdNumber, value - 1);
         keep = keep && q >= 0;
         return q + 1;
     };
@@ -574,7 +543,7 @@ std::vector<int> VirtualTopo::createdDomainGroups(const Geom& real, const std::v
             if (b < 0)
                 continue;
             if (static_cast<std::size_t>(b) >= upDown.dim(1))
-                csgCreateAssertion(__LINE__);
+                virtualtopocsg::assertionFailure(__LINE__);
             bool keep = true;
             const int up = side(upDown(0, static_cast<std::size_t>(b)), keep);
             const int down = side(upDown(1, static_cast<std::size_t>(b)), keep);
@@ -587,7 +556,7 @@ std::vector<int> VirtualTopo::createdDomainGroups(const Geom& real, const std::v
     findDomainMapping(pairs, std::vector<bool>(static_cast<std::size_t>(count) + 1, false), voids, count, map);
     std::vector<int> out;
     for (int q = 0; q < count; ++q)
-        out.push_back(csgCreateAt(map, voids + q + 1));
+        out.push_back(virtualtopocsg::at(map, voids + q + 1));
     return out;
 }
 
@@ -607,15 +576,15 @@ void VirtualTopo::addCreatedVertices(const DomAdj& adj, const GeomReal::MultiMap
         rebuildRealToVirt(2, true, true);
         collectSourceInputs(2, numReal.at(2), inputMaps, faceSources);
     }
-    const DomAdj::AdjLists& vertexEdges = csgAdjacency(adj, 0, 1);
+    const DomAdj::AdjLists& vertexEdges = virtualtopocsg::adjacency(adj, 0, 1);
     for (int u = 0; u < adj.getNumEnt(0); ++u) {
         if (u >= created.size() || !created.test(u) || getVirtualEntIx(0, u) >= 0)
             continue;
         CsgVertexNeighbours edges, faces;
-        classifyVertexNeighbours(1, csgCreateAt(vertexEdges, u), edgeTypes, edgeSources, edges.physics,
+        classifyVertexNeighbours(1, virtualtopocsg::at(vertexEdges, u), edgeTypes, edgeSources, edges.physics,
                                  edges.physicsSources, edges.mesh, edges.meshSources);
         if (solid)
-            classifyVertexNeighbours(2, csgCreateAt(csgAdjacency(adj, 0, 2), u), faceTypes, faceSources,
+            classifyVertexNeighbours(2, virtualtopocsg::at(virtualtopocsg::adjacency(adj, 0, 2), u), faceTypes, faceSources,
                                      faces.physics, faces.physicsSources, faces.mesh, faces.meshSources);
         if (isVertexNeeded(u, edges.physics, faces.physics, edges.physicsSources, faces.physicsSources, adj, false))
             insertEntity(0, csgRealEntity(u), EntityType::Physics);
@@ -641,7 +610,7 @@ void VirtualTopo::classifyVertexNeighbours(int d, const DomAdj::AdjList& neighbo
         const auto type = types.find(a);
         if (type == types.end() || type->second == EntityType::Ignored)
             continue;
-        const std::set<int>& source = csgCreateAt(sources, a);
+        const std::set<int>& source = virtualtopocsg::at(sources, a);
         if (type->second == EntityType::Physics) {
             physics.insert(a);
             physicsSources[a] = source;
@@ -655,7 +624,7 @@ void VirtualTopo::classifyVertexNeighbours(int d, const DomAdj::AdjList& neighbo
         const int a = pair.first;
         if (collapsed.at(1).count(a) && findEntIx(2, a, true, true) < 0) {
             physics.insert(a);
-            physicsSources[a] = csgCreateAt(sources, a);
+            physicsSources[a] = virtualtopocsg::at(sources, a);
         }
     }
 }
@@ -672,17 +641,17 @@ bool VirtualTopo::isVertexNeeded(int u, const std::set<int>& edges, const std::s
         return true;
     if (sdim == 2 || faces.empty())
         return false;
-    const DomAdj::AdjLists& edgeFaces = csgAdjacency(adj, 1, 2);
+    const DomAdj::AdjLists& edgeFaces = virtualtopocsg::adjacency(adj, 1, 2);
     for (int e : edges) {
         if (notPhysics.count(e))
             continue;
-        const DomAdj::AdjList& atEdge = csgCreateAt(edgeFaces, e);
+        const DomAdj::AdjList& atEdge = virtualtopocsg::at(edgeFaces, e);
         if (std::any_of(atEdge.begin(), atEdge.end(), [&faces](const auto& p) { return faces.count(p.first) > 0; }))
             continue;
-        const DomAdj::AdjList& atVertex = csgCreateAt(csgAdjacency(adj, 0, 2), u);
+        const DomAdj::AdjList& atVertex = virtualtopocsg::at(virtualtopocsg::adjacency(adj, 0, 2), u);
         if (std::any_of(atVertex.begin(), atVertex.end(),
                         [this](const auto& p) { return collapsed.at(1).count(p.first) > 0; }))
-            csgCreateRefusal(__LINE__, "Unsupported intersection with collapsed face.");
+            virtualtopocsg::refuse(__LINE__, "Unsupported intersection with collapsed face.");
         return true;
     }
     return faces.size() > 1 && facesOfInputsNeedVertex(edges, faces, faceSources, adj);
@@ -715,11 +684,11 @@ bool VirtualTopo::twoEdgesNeedVertex(const std::set<int>& edges, const std::map<
 std::set<int> VirtualTopo::virtualFacesAtEdge(int e, const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const
 {
     std::set<int> out;
-    for (const auto& pair : csgCreateAt(csgAdjacency(adj, 1, 2), e)) {
+    for (const auto& pair : virtualtopocsg::at(virtualtopocsg::adjacency(adj, 1, 2), e)) {
         const int w = getVirtualEntIx(2, pair.first);
         if (w < 0)
-            csgCreateAssertion(__LINE__);
-        if (csgCreateAt(fullEnts.at(2), w)->isIgnored())
+            virtualtopocsg::assertionFailure(__LINE__);
+        if (virtualtopocsg::at(fullEnts.at(2), w)->isIgnored())
             continue;
         out.insert(w);
         if (!meshMode && w >= numPhysics.at(2))
@@ -740,7 +709,7 @@ bool VirtualTopo::facesOfInputsNeedVertex(const std::set<int>& edges, const std:
     }
     if (facesOfInput.size() == 1)
         return false;
-    const DomAdj::AdjLists& faceEdges = csgAdjacency(adj, 2, 1);
+    const DomAdj::AdjLists& faceEdges = virtualtopocsg::adjacency(adj, 2, 1);
     std::set<int> all, apart;
     for (const auto& [input, inputFaces] : facesOfInput) {
         for (int f : inputFaces) {
@@ -748,7 +717,7 @@ bool VirtualTopo::facesOfInputsNeedVertex(const std::set<int>& edges, const std:
             if (w == -1)
                 continue;
             all.insert(w);
-            const DomAdj::AdjList& boundary = csgCreateAt(faceEdges, f);
+            const DomAdj::AdjList& boundary = virtualtopocsg::at(faceEdges, f);
             if (std::none_of(boundary.begin(), boundary.end(),
                              [&edges](const auto& p) { return edges.count(p.first) > 0; }))
                 apart.insert(w);
@@ -780,7 +749,7 @@ void VirtualTopo::splitEdgesAtVertices(const std::map<int, EntityType>& types, c
                 continue;
             for (int row = 0; row < 2; ++row) {
                 if (static_cast<std::size_t>(pair.first) >= edgVtx.dim(1))
-                    csgCreateAssertion(__LINE__);
+                    virtualtopocsg::assertionFailure(__LINE__);
                 const int v = edgVtx(static_cast<std::size_t>(row), static_cast<std::size_t>(pair.first));
                 if (vertices.count(v))
                     at.insert(v);
@@ -791,10 +760,10 @@ void VirtualTopo::splitEdgesAtVertices(const std::map<int, EntityType>& types, c
         EntList pieces;
         std::vector<int> splitVtx;
         entry->splitAtMappedVertices(at, edgVtx, keptVtx, pieces, splitVtx);
-        const EntityType zone = csgZoneOf(static_cast<int>(j), numPhysics[1], getNumMeshEnt(1));
+        const EntityType zone = virtualtopocsg::zoneOf(static_cast<int>(j), numPhysics[1], getNumMeshEnt(1));
         csgCheckEdgeSplit(*entry, zone, types, splitVtx);
         if (pieces.empty())
-            csgCreateAssertion(__LINE__);
+            virtualtopocsg::assertionFailure(__LINE__);
         fullEnts[1][j] = pieces[0];
         for (std::size_t p = 1; p < pieces.size(); ++p)
             insertEntity(1, pieces[p], zone);

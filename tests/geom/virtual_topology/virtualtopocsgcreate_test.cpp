@@ -1,4 +1,5 @@
 #include "virtualentgeomtesting.h"
+#include "virtualtopocsgtesting.h"
 #include "virtualtopotesting.h"
 
 #include "geomassoc.h"
@@ -60,18 +61,6 @@ DimMap cutRectangleMap()
     DimMap map = identityMap({4, 4, 1});
     map[1][0] = {{0, along}, {4, along}};
     return map;
-}
-
-std::string refusal(const vnbase::Exception& e)
-{
-    if (e.getDepth() == 0)
-        return "none";
-    return e.getMessage(0) + " | " + (e.getDetails().empty() ? "" : e.getDetail(0)) + " | " + e.getFile(0);
-}
-
-std::string csgRefusal(const char* detail)
-{
-    return std::string("Unsupported_operation_on_virtual_geometry | ") + detail + " | virtualtopo_csg";
 }
 
 Pairs entriesOf(const Sparse& s)
