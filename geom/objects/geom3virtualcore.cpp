@@ -149,20 +149,6 @@ void Geom3Virtual::computeEdgePolygon(int edge) const
     slot = virtualEdgePolygon(*realGeom, keptRealEnts(1, edge), resTol * scale, gtol * scale, g3vCoreSource);
 }
 
-void Geom3Virtual::getNEntMesh(std::vector<int>& counts) const
-{
-    counts.resize(4);
-    for (int d = 0; d <= 3; ++d)
-        counts[static_cast<std::size_t>(d)] = topo->getNumMeshEnt(d);
-}
-
-void Geom3Virtual::getNEntPhysics(std::vector<int>& counts) const
-{
-    counts.resize(4);
-    for (int d = 0; d <= 3; ++d)
-        counts[static_cast<std::size_t>(d)] = topo->numPhysics[static_cast<std::size_t>(d)];
-}
-
 void Geom3Virtual::swapEdgOrient(int edg)
 {
     topo->swapEdgOrient(edg, *realGeom);

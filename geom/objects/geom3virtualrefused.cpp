@@ -166,11 +166,7 @@ void Geom3Virtual::virtualizeAux(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<v
     g3vRefused(__LINE__);
 }
 
-void Geom3Virtual::useFullMeshGeometry(bool) { g3vRefused(__LINE__); }
-
 const Geom& Geom3Virtual::getMeshGeometry(const std::vector<std::vector<int>>&, std::shared_ptr<const Geom>&) const
 {
     g3vRefused(__LINE__);
 }
-
-std::shared_ptr<vngeom::DomAdj> Geom3Virtual::getDomAdjMeshGeom() const { g3vRefused(__LINE__); }

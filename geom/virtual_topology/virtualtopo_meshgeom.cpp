@@ -18,11 +18,12 @@ constexpr const char* meshGeomSource = "virtualtopo";
 
 std::size_t dimSlot(int d) { return static_cast<std::size_t>(d); }
 
-// The pairs of the full-mesh adjacency that the build reads, as "from" and "to" dimensions.
+// The pairs of the full-mesh adjacency that the build reads, as "from" and "to" dimensions; in
+// 3D also edges to domains, which the edge filter reads.
 std::vector<std::vector<int>> meshGeometryPairs(int sdim)
 {
     if (sdim == 3)
-        return {{0, 1, 2, 2, 2, 3}, {1, 0, 0, 1, 3, 2}};
+        return {{0, 1, 2, 2, 2, 3, 1}, {1, 0, 0, 1, 3, 2, 3}};
     return {{0, 1, 2, 2}, {1, 0, 0, 1}};
 }
 

@@ -26,9 +26,9 @@ using geom3virtualtesting::presentAsBlock;
 using geom3virtualtesting::setEntities;
 using geom3virtualtesting::virtualOver;
 
-std::shared_ptr<Tolvex3Part> unitBlock() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1})); }
+std::shared_ptr<Tolvex3Part> g3vUnitBlock() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1})); }
 
-void expectFailure(const vnbase::Exception& e, const std::string& key, const std::string& detail)
+void g3vExpectFailure(const vnbase::Exception& e, const std::string& key, const std::string& detail)
 {
     ASSERT_FALSE(e.empty());
     EXPECT_EQ(e.getMessage(0), key);
@@ -52,7 +52,7 @@ TEST(Geom3VirtualObject, ConstructsWithTypeAndTolerance)
 
 TEST(Geom3VirtualObject, CastsRefuseOtherObjects)
 {
-    const auto block = unitBlock();
+    const auto block = g3vUnitBlock();
     FakeVirtual2 virtual2;
     const Geom0 point;
     const std::vector<std::pair<std::string, const Geom*>> refused{
@@ -60,22 +60,22 @@ TEST(Geom3VirtualObject, CastsRefuseOtherObjects)
     for (const auto& entry : refused) {
         SCOPED_TRACE(entry.first);
         const Geom* geom = entry.second;
-        expectFailure(thrownBy([&] { geom3virtual_cast(*geom); }), "Internal_geometry_error",
+        g3vExpectFailure(thrownBy([&] { geom3virtual_cast(*geom); }), "Internal_geometry_error",
                       "Geom3Virtual object expected");
-        expectFailure(thrownBy([&] { geom3virtual_cast(const_cast<Geom&>(*geom)); }), "Internal_geometry_error",
+        g3vExpectFailure(thrownBy([&] { geom3virtual_cast(const_cast<Geom&>(*geom)); }), "Internal_geometry_error",
                       "Geom3Virtual object expected");
     }
-    expectFailure(thrownBy([&] { geom3virtual_const_ptr_cast(block); }), "Internal_geometry_error",
+    g3vExpectFailure(thrownBy([&] { geom3virtual_const_ptr_cast(block); }), "Internal_geometry_error",
                   "Geom3Virtual object expected");
-    expectFailure(thrownBy([&] { geom3virtual_const_ptr_cast(nullptr); }), "Internal_geometry_error",
+    g3vExpectFailure(thrownBy([&] { geom3virtual_const_ptr_cast(nullptr); }), "Internal_geometry_error",
                   "Geom3Virtual object expected");
-    expectFailure(thrownBy([&] { geom3virtual_cast(static_cast<const GeomVirtual&>(virtual2)); }),
+    g3vExpectFailure(thrownBy([&] { geom3virtual_cast(static_cast<const GeomVirtual&>(virtual2)); }),
                   "Internal_geometry_error", "3D geometry expected");
 }
 
 TEST(Geom3VirtualObject, CastsAcceptVirtual3D)
 {
-    const std::shared_ptr<Geom3Virtual> v = virtualOver(unitBlock());
+    const std::shared_ptr<Geom3Virtual> v = virtualOver(g3vUnitBlock());
     const std::shared_ptr<const Geom> asGeom = v;
     const std::shared_ptr<const Geom3Virtual> shared = geom3virtual_const_ptr_cast(asGeom);
     EXPECT_EQ(shared.get(), v.get());
@@ -87,7 +87,7 @@ TEST(Geom3VirtualObject, CastsAcceptVirtual3D)
 
 TEST(Geom3VirtualObject, InitVirtualTakesTypeAndIdentityTopology)
 {
-    const auto block = unitBlock();
+    const auto block = g3vUnitBlock();
     const auto v = virtualOver(block);
     EXPECT_EQ(v->geomRealConstPtr().get(), static_cast<const GeomReal*>(block.get()));
     EXPECT_EQ(v->getType(), block->getType());
@@ -139,7 +139,7 @@ TEST(Geom3VirtualObject, ForwardsToTopologyAndRealGeometry)
     EXPECT_FALSE(v->isIgnored(1, 15));
     EXPECT_FALSE(v->hasCadRep());
     EXPECT_FALSE(v->isAssembly());
-    expectFailure(thrownBy([&] { v->getNumParts(); }), "Internal_geometry_error", "");
+    g3vExpectFailure(thrownBy([&] { v->getNumParts(); }), "Internal_geometry_error", "");
 
     PartTables cad = cutFrontBlockTables();
     cad.cad = true;
@@ -196,7 +196,7 @@ TEST(Geom3VirtualPolygons, RefusesMissingRealEdgeAndParallelComputation)
     std::vector<std::string> edges = plainEntities(12);
     edges[0] = "Comp 2 Real 0 1 Real -1 1 ";
     setEntities(*v->virtualTopo(), 1, edges);
-    expectFailure(thrownBy([&] { v->getEdgePolygon(0, false); }), "TOLVEX_assertion_failure", "");
+    g3vExpectFailure(thrownBy([&] { v->getEdgePolygon(0, false); }), "TOLVEX_assertion_failure", "");
 
     std::string refused, computed;
 #pragma omp parallel num_threads(2)
@@ -252,7 +252,7 @@ TEST(Geom3VirtualPolygons, SwapReversesTheEdgeAndRebuildsItsPolygon)
 {
     for (const bool filled : {true, false}) {
         SCOPED_TRACE(filled ? "cache filled" : "cache never filled");
-        const auto v = virtualOver(unitBlock());
+        const auto v = virtualOver(g3vUnitBlock());
         std::shared_ptr<EdgePolygon> before;
         if (filled)
             before = v->getEdgePolygon(3, false);

@@ -23,7 +23,7 @@ using geom3virtualtesting::virtualOver;
 using Isolation = std::vector<std::pair<bool, int>>;
 using FaceLists = std::vector<std::vector<int>>;
 
-const Geom3Real& realOf(const Geom3Virtual& v) { return dynamic_cast<const Geom3Real&>(v.geomRealConstRef().geomReal()); }
+const Geom3Real& g3vRealOf(const Geom3Virtual& v) { return dynamic_cast<const Geom3Real&>(v.geomRealConstRef().geomReal()); }
 
 // The block [0, 3]^3 (domain 1) holding the square face 6 at z = 1.5 over [1, 2]^2 (vertices 8 ..
 // 11, edges 12 .. 15, domain 1 on both sides), the free edge 16 from vertex 12 to 13, the
@@ -80,7 +80,7 @@ std::vector<std::pair<int, int>> edgeEnds(const Array<int, 2>& edgVtx)
 TEST(Geom3VirtualTopology, FreshGeometryAnswersFromTheRealOne)
 {
     const auto v = virtualOver(blockWithInnerEntities());
-    const Answers real = answersOf(realOf(*v)), virt = answersOf(*v);
+    const Answers real = answersOf(g3vRealOf(*v)), virt = answersOf(*v);
     EXPECT_EQ(edgeEnds(virt.edgVtx), edgeEnds(real.edgVtx));
     EXPECT_EQ(virt.vertexFaces, real.vertexFaces);
     Isolation vertices(16, {false, -1}), edges(17, {false, -1});
@@ -220,7 +220,7 @@ TEST(Geom3VirtualTopology, VertexParametersOnFaces)
     }
     vnvec::DVec2 uv, real;
     v->getVtxParFac(0, 3, uv);
-    realOf(*v).getVtxParFac(0, 3, real);
+    g3vRealOf(*v).getVtxParFac(0, 3, real);
     EXPECT_EQ(uv[0], real[0]);
     EXPECT_EQ(uv[1], real[1]);
     EXPECT_EQ(thrownBy([&] { v->getVtxParFac(2, 0, uv); }).getMessage(0), "Unsupported_operation_on_virtual_face");
@@ -235,11 +235,13 @@ TEST(Geom3VirtualTopology, VertexCoordinatesAndTolerances)
     Array<double, 1> x;
     v->getVtxCoord(x, 6);
     EXPECT_EQ((std::vector<double>{x(0), x(1), x(2)}), (std::vector<double>{2, 1, 1}));
-    EXPECT_EQ(v->getVtxAbsTol(6, 2.0), realOf(*v).getVtxAbsTol(6, 2.0));
+    EXPECT_EQ(v->getVtxAbsTol(6, 2.0), g3vRealOf(*v).getVtxAbsTol(6, 2.0));
     for (const int vertex : {5, 8, -1}) {
         SCOPED_TRACE(vertex);
+        vnvec::DVec2 uv;
         for (const auto& call : {std::function<void()>([&] { v->getVtxCoord(x, vertex); }),
-                                 std::function<void()>([&] { v->getVtxAbsTol(vertex, 1.0); })}) {
+                                 std::function<void()>([&] { v->getVtxAbsTol(vertex, 1.0); }),
+                                 std::function<void()>([&] { v->getVtxParFac(0, vertex, uv); })}) {
             const vnbase::Exception e = thrownBy(call);
             EXPECT_EQ(e.getMessage(0), "Vertex_index_is_not_valid");
             ASSERT_EQ(e.nParams(0), 1);
@@ -252,11 +254,12 @@ TEST(Geom3VirtualTopology, VertexCoordinatesAndTolerances)
 TEST(Geom3VirtualTopology, EdgeQueriesAndIndexTranslation)
 {
     const auto v = compositeBlock();
-    const Geom3Real& real = realOf(*v);
+    const Geom3Real& real = g3vRealOf(*v);
     EXPECT_EQ(v->getEdgNumMeshResPoints(0), 2 * real.getEdgNumMeshResPoints(0));
     EXPECT_EQ(v->getEdgNumMeshResPoints(1), real.getEdgNumMeshResPoints(1));
     EXPECT_EQ(v->getEdgCrvSense(1), real.getEdgCrvSense(1));
     EXPECT_EQ(thrownBy([&] { v->getEdgCrvSense(0); }).getMessage(0), "Unsupported_operation_on_virtual_edge");
+    EXPECT_EQ(thrownBy([&] { v->getEdgCrvSense(12); }).getMessage(0), "Edge_index_not_valid");
     EXPECT_EQ(thrownBy([&] { v->getRealEdgIx(4); }).getMessage(0), "Unsupported_operation_on_virtual_edge");
     EXPECT_EQ(thrownBy([&] { v->getRealFacIx(2); }).getMessage(0), "Unsupported_operation_on_virtual_face");
     EXPECT_EQ(v->getRealEdgIx(5), 5);
@@ -271,7 +274,7 @@ TEST(Geom3VirtualTopology, PartNumbersThroughRepresentativeEntities)
     const auto v = virtualOver(blocktesting::stackedBlocks());
     std::vector<int> ids, real;
     v->getEntityPartID(3, ids);
-    realOf(*v).getEntityPartID(3, real);
+    g3vRealOf(*v).getEntityPartID(3, real);
     ASSERT_EQ(ids.size(), 3u);
     EXPECT_EQ(ids, real);
 
