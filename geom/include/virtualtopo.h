@@ -159,6 +159,12 @@ public:
                         VirtualOpSelection& sel) const;
     // Whether edge e, with its face (domain) lists in both adjacencies, carries no mesh control.
     bool isEdgeFreeOfMeshControl(int e, const DomAdj::AdjList& meshUp, const DomAdj::AdjList& virtUp) const;
+    // Whether entity i of dimension d (domains from 0) touches a mesh-control entity: it, or for
+    // d below sdim an entity of d + 1 it bounds, stands for two or more mesh-geometry entities,
+    // or it or one of its lower entities has more neighbours in full, the mesh geometry's
+    // adjacency, than in phys, the physics one. An entity outside the adjacency is refused with
+    // "Internal_geometry_error".
+    bool touchesMeshControl(int d, int i, const DomAdj& phys, const DomAdj& full) const;
 
     // Whether vertex v may disappear between its two edges (or has none); with
     // skipMeshKeepEdges its mesh-keep edges are not counted.
