@@ -68,10 +68,13 @@ SegmentBox::SegmentBox(const OctTree::LocalSegment& s)
     }
     // Far more than a contact's tolerances, and than the rounding to float.
     const double margin = 1e-4 * (1 + size);
-    for (int i = 0; i < 3; ++i) {
-        reachLo_[i] = finite_ ? static_cast<float>(lo_[i] - margin) : -inf;
-        reachHi_[i] = finite_ ? static_cast<float>(hi_[i] + margin) : inf;
+    float reachLo[4] = {-inf, -inf, -inf, -inf}, reachHi[4] = {inf, inf, inf, inf};
+    for (int i = 0; finite_ && i < 3; ++i) {
+        reachLo[i] = static_cast<float>(lo_[i] - margin);
+        reachHi[i] = static_cast<float>(hi_[i] + margin);
     }
+    reachLo_ = _mm_loadu_ps(reachLo);
+    reachHi_ = _mm_loadu_ps(reachHi);
 }
 
 FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
@@ -86,7 +89,7 @@ FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
         boxes[slot] = boxOf(flat);
     }
     std::vector<const OctTree::SubOct*> order{&tree.root};
-    cells.push_back({tree.root.center, tree.root.r2});
+    cells.emplace_back();
     for (std::size_t i = 0; i < order.size(); ++i) {
         const OctTree::SubOct& cell = *order[i];
         if (cell.isLeaf()) {
@@ -95,12 +98,13 @@ FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
             cells[i].last = static_cast<int>(entries.size());
             continue;
         }
-        cells[i].children = static_cast<int>(cells.size());
-        for (const OctTree::SubOct& child : cell.children) {
-            order.push_back(&child);
-            cells.push_back({child.center, child.r2});
-        }
         regular = regular && placedAsSplit(cell.children);
+        cells[i].children = static_cast<int>(cells.size());
+        for (const OctTree::SubOct& child : cell.children) order.push_back(&child);
+        cells.resize(cells.size() + cell.children.size());
+        const vnvec::DVec3& low = cell.children.front().center;
+        const vnvec::DVec3& high = cell.children.back().center;
+        siblings.push_back({{{low[0], high[0]}, {low[1], high[1]}, {low[2], high[2]}}, cell.children.front().r2});
     }
 }
 

@@ -3,21 +3,31 @@
 #include "octtree.h"
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
 namespace octtree_detail {
 
-// One cell of the flat copy: its sphere, its eight children from index children on (none when 0,
-// the root's index), and its triangles at [first, last) of the entries.
+// One cell of the flat copy: its eight children from index children on (none when 0, the root's
+// index) and its triangles at [first, last) of the entries.
 struct FlatCell {
-    vnvec::DVec3 center;
-    double r2 = 0;
     int children = 0;
     int first = 0, last = 0;
+};
+
+// The spheres of eight siblings as a split places them: the centres at the first or the second
+// coordinate of axes[i] on each axis i (the second for the children with bit i of their number
+// set), one squared radius.
+struct FlatSiblings {
+    double axes[3][2];
+    double r2 = 0;
+
+    vnvec::DVec3 center(std::size_t k) const { return {axes[0][k & 1], axes[1][(k >> 1) & 1], axes[2][k >> 2]}; }
 };
 
 // A stored triangle's local corners and unit normal.
@@ -38,6 +48,7 @@ struct LeafEntry {
     TriangleBox box;
     int slot = 0;
 };
+static_assert(offsetof(LeafEntry, slot) == sizeof(TriangleBox) && offsetof(TriangleBox, hi) == 3 * sizeof(float));
 
 // max(x, 0) without a branch.
 inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
@@ -46,30 +57,29 @@ inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_s
 class SegmentBox {
 public:
     explicit SegmentBox(const OctTree::LocalSegment& s);
-    // A mask of the eight children (centres at the first's and the last's coordinates on each
-    // axis, one squared radius) that the segment may come within: the others lie beyond it by more
-    // than the rounding of sphereSegmentIntersect.
-    unsigned nearChildren(std::span<const FlatCell, 8> children) const
+    // A mask of the eight siblings that the segment may come within: the others lie beyond it by
+    // more than the rounding of sphereSegmentIntersect.
+    unsigned nearChildren(const FlatSiblings& siblings) const
     {
-        const vnvec::DVec3& c0 = children[0].center;
-        const vnvec::DVec3& c7 = children[7].center;
         double gaps[3][2];
         for (int i = 0; i < 3; ++i) {
-            gaps[i][0] = gap2(i, c0[i]);
-            gaps[i][1] = gap2(i, c7[i]);
+            gaps[i][0] = gap2(i, siblings.axes[i][0]);
+            gaps[i][1] = gap2(i, siblings.axes[i][1]);
         }
-        const double limit = children[0].r2 * (1 + 1e-9) + 1e-12;
+        const double limit = siblings.r2 * (1 + 1e-9) + 1e-12;
         unsigned near = 0;
         for (int k = 0; k < 8; ++k)
             near |= static_cast<unsigned>(gaps[0][k & 1] + gaps[1][(k >> 1) & 1] + gaps[2][k >> 2] <= limit) << k;
         return finite_ ? near : 0xff;
     }
-    // The corners' box lies apart from the segment's by more than a contact's tolerances.
-    bool misses(const TriangleBox& t) const
+    // The entry's box lies apart from the segment's by more than a contact's tolerances: a low
+    // corner above the reach or a high corner below it on some axis. The four lanes from lo hold
+    // hi[0] last and those from hi the slot, which the unbounded fourth lanes of the reach rule out.
+    bool misses(const LeafEntry& entry) const
     {
-        bool apart = false;
-        for (int i = 0; i < 3; ++i) apart |= (t.lo[i] > reachHi_[i]) | (t.hi[i] < reachLo_[i]);
-        return apart;
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(entry.box.lo), reachHi_);
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(entry.box.hi), reachLo_);
+        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
     }
 
 private:
@@ -81,15 +91,15 @@ private:
 
     double lo_[3], hi_[3];
     // The box widened by the tolerances and rounded outward; unbounded for a segment not finite.
-    float reachLo_[3], reachHi_[3];
+    __m128 reachLo_, reachHi_;
     bool finite_ = true;
 };
 
-// The cells of a tree in breadth-first order, the siblings side by side, with the leaves' lists
-// and their triangles' boxes in one run each and the triangles' corners by slot: what the crossing
-// walks read, in one block each instead of scattered. regular: the children of every cell lie at
-// their first's and last's coordinates on each axis and share one squared radius, as splits place
-// them.
+// The cells of a tree in breadth-first order, the siblings side by side with their spheres apart,
+// the leaves' lists and their triangles' boxes in one run each and the triangles' corners by slot:
+// what the crossing walks read, in one block each instead of scattered. regular: the children of
+// every cell lie as splits place them, which the spheres of the siblings then give; the walks read
+// the copy of a regular tree only.
 struct FlatCells {
     explicit FlatCells(const OctTree& tree);
 
@@ -97,6 +107,10 @@ struct FlatCells {
     {
         return cell.children == 0 ? std::span<const FlatCell>() : std::span<const FlatCell>(&cells[cell.children], 8);
     }
+    // The spheres of the cell's siblings and itself, for any cell but the root.
+    const FlatSiblings& siblingsOf(const FlatCell& cell) const { return siblings[(indexOf(cell) - 1) / 8]; }
+    // The cell's sphere centre, for any cell but the root.
+    vnvec::DVec3 centerOf(const FlatCell& cell) const { return siblingsOf(cell).center((indexOf(cell) - 1) % 8); }
     std::span<const LeafEntry> entriesOf(const FlatCell& cell) const
     {
         return {entries.data() + cell.first, static_cast<std::size_t>(cell.last - cell.first)};
@@ -105,8 +119,13 @@ struct FlatCells {
     std::uint64_t changes;
     bool regular = true;
     std::vector<FlatCell> cells;
+    // The spheres of cells 1 + 8 g to 8 + 8 g at g.
+    std::vector<FlatSiblings> siblings;
     std::vector<LeafEntry> entries;
     std::vector<FlatTriangle> triangles;
+
+private:
+    std::size_t indexOf(const FlatCell& cell) const { return static_cast<std::size_t>(&cell - cells.data()); }
 };
 
 }  // namespace octtree_detail

@@ -3,6 +3,7 @@
 #include "octtreewalk.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <span>
@@ -107,12 +108,25 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
         if (bytes != 0) __builtin_prefetch(first + bytes - 1);
     };
     const octtree_detail::SegmentBox box(query);
-    const auto near = [&](std::span<const FlatCell> children) {
-        return flat.regular ? box.nearChildren(children.first<8>()) : 0xffu;
+    // The children whose spheres the segment meets, the spheres tested here where they lie side by
+    // side; those reached are fetched ahead: their children and the spheres that the next level reads.
+    const auto reached = [&](std::span<const FlatCell> children) {
+        const octtree_detail::FlatSiblings& siblings = flat.siblingsOf(children[0]);
+        unsigned met = 0;
+        for (unsigned near = box.nearChildren(siblings); near != 0; near &= near - 1) {
+            const auto k = static_cast<unsigned>(std::countr_zero(near));
+            met |= static_cast<unsigned>(OctTree::sphereSegmentIntersect(siblings.center(k), siblings.r2, query)) << k;
+        }
+        for (unsigned each = met; each != 0; each &= each - 1) {
+            const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
+            __builtin_prefetch(&flat.cells[below]);
+            __builtin_prefetch(&flat.siblings[(std::max<std::size_t>(below, 1) - 1) / 8]);
+        }
+        return met;
     };
     octtree_detail::walkCells(
-        flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, near,
-        [&](const FlatCell& child) { return OctTree::sphereSegmentIntersect(child.center, child.r2, query); }, fetch,
+        flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, reached,
+        [](const FlatCell&) { return true; }, fetch,
         [&](const FlatCell& leaf) {
             // The leaf's triangles first marked and boxed without a branch on either, in batches.
             constexpr int BATCH = 32;
@@ -124,7 +138,7 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
                 for (std::size_t k = from; k < to; ++k) {
                     const octtree_detail::LeafEntry& entry = entries[k];
                     fresh[n] = entry.slot;
-                    n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box));
+                    n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry));
                 }
                 for (int k = 0; k < n; ++k) {
                     const octtree_detail::FlatTriangle& t = flat.triangles[fresh[k]];
@@ -373,7 +387,8 @@ void OctTree::SubOct::checkIntersection(const OctTree& tree, const Triangle& que
 void OctTree::SubOct::checkIntersection(const OctTree& tree, const LocalSegment& query, CrossingHits& hits,
                                         MarkSet& marks) const
 {
-    if (const octtree_detail::FlatCells* flat = this == &tree.root ? tree.flat.get(tree) : nullptr) {
+    const octtree_detail::FlatCells* flat = this == &tree.root ? tree.flat.get(tree) : nullptr;
+    if (flat != nullptr && flat->regular) {
         crossFlat(tree, *flat, query, hits, marks);
         return;
     }

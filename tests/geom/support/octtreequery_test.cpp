@@ -563,6 +563,8 @@ TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
 struct CopyingTree : OctTree {
     using OctTree::OctTree;
     bool hasFlatCopy() const { return flat.get(*this) != nullptr; }
+    // The marks that the calling thread's last query on the tree left.
+    const MarkSet& lastMarks() const { return threadMarks(triangles.size()); }
 };
 
 using Crossing = std::tuple<int, int, double>;
@@ -641,6 +643,10 @@ void expectCellAnswers(const CrossingScene& scene)
         const OctTree::LocalSegment seg(scene.tree.toLocal(a), scene.tree.toLocal(b));
         cells.checkIntersection(scene.tree, seg, expected, marks);
         ASSERT_EQ(crossingsOf(hits), crossingsOf(expected)) << a << " to " << b;
+        // Both walks marked the triangles of the same leaves.
+        const OctTree::MarkSet& left = scene.tree.lastMarks();
+        for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot)
+            ASSERT_EQ(left.test(slot), marks.test(slot)) << a << " to " << b << ", slot " << slot;
         std::set<int> every, found;
         for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot) {
             double param;

@@ -179,6 +179,17 @@ TEST(TqBoolVectorSparseTest, PagesAreAllClearAllSetOrExplicit)
     marks.reset();
     EXPECT_EQ(marks.pageState(1), State::AllClear);
     EXPECT_FALSE(marks.test(2048));
+
+    // A reset clears the pages a resize set, and none that a shrink dropped comes back set.
+    marks.resize(9000, true);
+    marks.set(5);
+    marks.resize(7000, true);
+    marks.reset();
+    for (int page = 0; page < marks.numPages(); ++page) EXPECT_EQ(marks.pageState(page), State::AllClear) << page;
+    marks.resize(9000, false);
+    EXPECT_EQ(marks.pageState(3), State::AllClear);
+    EXPECT_FALSE(marks.testAndSet(8999));
+    EXPECT_FALSE(marks.test(5));
 }
 
 TEST(IVecTest, ZeroWhenDefaultConstructedAndCopiedAsAValue)

@@ -3,6 +3,7 @@
 #include "vnvec/tqboolvector.h"
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -28,14 +29,18 @@ public:
     {
         assert(n >= 0);
         const std::size_t pages = (static_cast<std::size_t>(n) + P - 1) / P;
+        std::erase_if(touched_, [pages](std::size_t page) { return page >= pages; });
+        for (std::size_t page = pages_.size(); allSet && page < pages; ++page) touched_.push_back(page);
         pages_.resize(pages, Page{allSet ? PageState::AllSet : PageState::AllClear, {}});
         size_ = n;
     }
 
-    // Every page all clear; explicit pages keep their bit storage for the next set.
+    // Every page all clear; explicit pages keep their bit storage for the next set. Visits only
+    // the pages that are not all clear.
     void reset()
     {
-        for (Page& page : pages_) page.state = PageState::AllClear;
+        for (std::size_t page : touched_) pages_[page].state = PageState::AllClear;
+        touched_.clear();
     }
 
     bool test(int i) const
@@ -56,15 +61,18 @@ public:
     bool testAndSet(int i)
     {
         assert(i >= 0 && i < size_);
-        Page& page = pages_[i / P];
+        const auto at = static_cast<unsigned>(i);
+        Page& page = pages_[at / P];
         if (page.state == PageState::AllSet) return true;
         if (page.state == PageState::AllClear) {
             page.bits.resize(P);
             page.bits.clearAll();
             page.state = PageState::Explicit;
+            touched_.push_back(at / P);
         }
-        const bool was = page.bits.test(i % P);
-        page.bits.set(i % P);
+        const auto bit = static_cast<int>(at % P);
+        const bool was = page.bits.test(bit);
+        page.bits.set(bit);
         return was;
     }
 
@@ -75,6 +83,8 @@ private:
     };
 
     std::vector<Page> pages_;
+    // The pages that are not all clear, each once.
+    std::vector<std::size_t> touched_;
     int size_ = 0;
 };
 
