@@ -359,6 +359,55 @@ public:
     // Moves a trailing ignored entry of dimension d to the end of the physics zone; an entry
     // before the trailing ignored ones stays.
     void promoteToPhysics(int d, int index);
+    // 3D: the vertices at every position of every merged edge joined into one merged vertex
+    // where some are in none; groupMap numbers every vertex of a position by position.
+    void groupCollapsedVertices(const Array<int, 2>& edgVtx, std::map<int, int>& groupMap);
+    // 3D: every real edge joining two vertices of one group becomes a collapsed edge.
+    void collapseJoiningEdges(const Array<int, 2>& edgVtx, const std::map<int, int>& groupMap);
+    // In every dimension the entries holding the same real entities as another entry, or only
+    // one real entity another holds too, are dropped; overlaps that cannot be resolved are
+    // refused. realToVirt is left as it was.
+    void removeOverlappingEntities();
+
+    // The pair tables of a grouping with imprint, per dimension 0 .. sdim - 1: per real entity
+    // its class number, per class its members in ascending order.
+    struct PairTables {
+        std::vector<std::vector<int>> classOf;
+        std::vector<std::vector<std::vector<int>>> classes;
+    };
+    // The zones of the result's real faces, edges and vertices during one composition.
+    struct EntityTypes {
+        std::map<int, EntityType> faces, edges, vertices;
+    };
+    // Carries the input topologies onto the result of a Boolean operation (group: a grouping,
+    // with imprint the option set holds "pairs0", "pairs1" and in 3D "pairs2"; no inputs: a
+    // solidify with the one map from the object before to after): appends the renumbered
+    // inputs, then repairs what the operation cut, created, joined or paired. Returns the
+    // association from the operation's result to the repaired one (the identity unless a 3D
+    // step cut real edges, which also rewrites inputMaps). Sets modified; nothing is undone on
+    // a refusal. The current lists are left to the caller.
+    std::shared_ptr<GeomAssoc> composeCsg(const std::vector<std::shared_ptr<VirtualTopo>>& inputs,
+                                          GeomRealCopyWrapper& geometry, bool group, bool imprint,
+                                          const vnbase::Prop& options, GeomReal::MultiMapping& inputMaps);
+    // Appends every full list of other (same sdim, already in this topology's real numbering)
+    // zone by zone and unites the collapsed sets.
+    void appendTopology(const VirtualTopo& other);
+    // Merges other's full list of dimension d: own physics, other's physics, own mesh control,
+    // other's mesh control, own ignored, other's ignored; the entities are shared.
+    void appendEntities(int d, int otherPhysics, int otherMeshEnd, const EntList& other);
+    // The last step of a grouping with imprint: pair classes that mix physics and ignored
+    // members, or whose vertices (edges) see several physics neighbours, get their ignored
+    // members promoted, and the edges and faces through them split.
+    void promotePairClasses(GeomRealCopyWrapper& geometry, const Array<int, 2>& edgVtx, const PairTables& pairs,
+                            EntityTypes& types);
+    // The pair classes of dimension d over n real entities from the pairs in options; returns
+    // their count. Pair information outside the entities is "Internal_geometry_error".
+    static int readPairClasses(int d, int n, const vnbase::Prop& options, std::vector<int>& classOf,
+                               std::vector<std::vector<int>>& classes);
+    // Real entities of dimension d that the imprint created get entities shaped like their
+    // partners' in another part of the result assembly.
+    void imprintPairClasses(int d, GeomRealCopyWrapper& geometry, const std::vector<std::vector<int>>& classOf,
+                            const std::vector<std::vector<int>>& classes);
 
     // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
     // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
@@ -553,6 +602,30 @@ private:
                                    bool searchIgnored) const;
     // The virtual domains next to entity x of dimension d.
     std::set<int> topEntriesAt(int d, int x, const DomAdj& adj) const;
+    // Merges the vertices of one merged-edge position where some are in no merged vertex.
+    void mergePositionVertices(const std::vector<int>& position, const std::map<int, std::vector<int>>& holders,
+                               std::vector<int>& kept);
+    void removeOverlappingEntitiesOf(int d);
+    // The steps of a composition with inputs after the pair classes are read.
+    void repairAfterCsg(const DomAdj& adj, GeomRealCopyWrapper& geometry, bool group,
+                        const GeomReal::MultiMapping& inputMaps, const PairTables& pairs);
+    bool pairClassNeedsPromotion(int f, const std::vector<int>& members, const DomAdj& adj, const PairTables& pairs,
+                                 const EntityTypes& types, int physics, int meshEnd) const;
+    // Adds, once per pair class of the physics neighbours of dimension d, the smallest entry of
+    // the class; returns the number of physics neighbours.
+    int addClassEntries(int d, const DomAdj::AdjList& neighbours, const std::map<int, EntityType>& types,
+                        const PairTables& pairs, std::set<int>& out) const;
+    // What the imprint of one dimension reads.
+    struct ImprintContext {
+        int d;
+        const std::vector<std::pair<int, int>>& partOf;
+        const std::vector<int>& classOf;
+        const std::vector<std::vector<int>>& classes;
+        const std::map<int, Direction>& directions;
+    };
+    void imprintPairClass(const ImprintContext& context, const std::vector<int>& members);
+    // The entities of imprinted entity x, shaped like the representative's reals.
+    static EntList imprintedEntities(const ImprintContext& context, int x, const RealEntList& reals);
 };
 
 // Resizes out to n sets (kept sets keep their members) and adds every input j to the set of

@@ -735,6 +735,7 @@ void VirtualTopo::splitEdgesAtVertices(const std::map<int, EntityType>& types, c
     for (const auto& [v, type] : types)
         if (type != EntityType::Ignored)
             vertices.insert(v);
+    rebuildRealToVirt(0, true, false);
     std::vector<int> keptVtx;
     getMergedVtxKeptVtx(true, keptVtx);
     for (std::size_t j = 0; j < fullEnts.at(1).size(); ++j) {

@@ -12,18 +12,6 @@ namespace vngeom {
 
 namespace {
 
-// The kept real entities of an entry, -1 left out.
-std::vector<int> csgSplitKeptReals(const VirtualEnt& entry, bool withCollapsed)
-{
-    VirtualEnt::RealEntList pairs;
-    entry.getKeptRealEnt(withCollapsed, pairs);
-    std::vector<int> out;
-    for (const auto& pair : pairs)
-        if (pair.first >= 0)
-            out.push_back(pair.first);
-    return out;
-}
-
 // The vertex at which edge b starts in its direction, as the kept vertex of its merged vertex.
 int csgSplitJointVertex(const Array<int, 2>& edgVtx, const std::vector<int>& kept, int b, Direction direction)
 {
@@ -44,7 +32,7 @@ void VirtualTopo::classifyRealEntities(int d, const std::vector<std::vector<int>
     const int mesh = getNumMeshEnt(d);
     for (std::size_t k = 0; k < list.size(); ++k) {
         const EntityType zone = virtualtopocsg::zoneOf(static_cast<int>(k), physics, mesh);
-        for (int r : csgSplitKeptReals(*list[k], true))
+        for (int r : virtualtopocsg::realIndices(*list[k], true, true))
             types.try_emplace(r, zone);
     }
     if (sdim == 3)
@@ -110,7 +98,7 @@ void VirtualTopo::promoteMeshControlEdges(const DomAdj& adj, const std::map<int,
     const DomAdj::AdjLists& edgeFaces = virtualtopocsg::adjacency(adj, 1, 2);
     std::set<int> promoted;
     for (std::size_t k = static_cast<std::size_t>(numPhysics.at(1)); k < fullEnts[1].size(); ++k) {
-        const std::vector<int> reals = csgSplitKeptReals(*fullEnts[1][k], false);
+        const std::vector<int> reals = virtualtopocsg::realIndices(*fullEnts[1][k], true, false);
         if (reals.empty() || !bordersPhysicsFaces(virtualtopocsg::at(edgeFaces, reals.front()), faceTypes))
             continue;
         promoteToPhysics(1, static_cast<int>(k));
@@ -265,7 +253,7 @@ void VirtualTopo::splitIgnoredFaces(const DomAdj& adj)
     const std::size_t end = fullEnts.at(2).size();
     for (std::size_t k = static_cast<std::size_t>(getNumMeshEnt(2)); k < end; ++k) {
         std::map<int, std::vector<int>> facesOfEdge;
-        for (int f : csgSplitKeptReals(*fullEnts[2][k], false))
+        for (int f : virtualtopocsg::realIndices(*fullEnts[2][k], true, false))
             for (const auto& [edge, orientation] : virtualtopocsg::at(faceEdges, f)) {
                 if (orientation == 2)
                     continue;

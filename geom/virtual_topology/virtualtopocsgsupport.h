@@ -4,6 +4,7 @@
 #include "virtualtopo.h"
 
 #include <cstddef>
+#include <vector>
 
 // What the steps carrying a topology through a Boolean operation share: their failures (source
 // "virtualtopo_csg"), checked list access, the adjacency lists and the zone of an index.
@@ -24,6 +25,9 @@ const typename List::value_type& at(const List& list, int i)
 
 // The lists from dimension from to to, void regions merged (domain k is k + 1).
 const DomAdj::AdjLists& adjacency(const DomAdj& adj, int from, int to);
+
+// The real indices of an entry (only the kept child of a merged one with kept), -1 left out.
+std::vector<int> realIndices(const VirtualEnt& entry, bool kept, bool withCollapsed);
 
 // The zone of full-list index i: physics below numPhysics, mesh control below numMesh.
 EntityType zoneOf(int index, int numPhysics, int numMesh);

@@ -396,11 +396,8 @@ TEST(VirtualTopoCsgCreate, CreatedEdgesGroupedByTheirVirtualFaces)
         setEntityLists(topo, 1, realEdges, 14);
         setEntityLists(topo, 2, c.faces, c.facePhysics);
         const auto run = [&] { topo.addCreatedEdges(*adj, maps); };
-        if (c.detail) {
-            EXPECT_EQ(refusal(thrownBy(run)), csgRefusal(c.detail)) << c.label;
+        if (!runsUnlessRefused(run, c.detail, c.label))
             continue;
-        }
-        run();
         const Texts edges = fullTexts(topo, 1);
         ASSERT_EQ(edges.size(), 15u) << c.label;
         EXPECT_EQ(edges[14], c.added) << c.label;
@@ -576,11 +573,8 @@ TEST(VirtualTopoCsgCreate, VirtualEdgesSplitAtTypedVertices)
         VirtualTopo topo = cutRectangleTopo(*cut, rectangleVertices, 4, c.edges, c.edgePhysics);
         const Types types = {{4, c.vertexType}};
         const auto run = [&] { topo.splitEdgesAtVertices(types, edgVtx); };
-        if (c.detail) {
-            EXPECT_EQ(refusal(thrownBy(run)), csgRefusal(c.detail)) << c.label;
+        if (!runsUnlessRefused(run, c.detail, c.label))
             continue;
-        }
-        run();
         EXPECT_EQ(fullTexts(topo, 1), c.after) << c.label;
         EXPECT_EQ(topo.numPhysics[1], c.physicsAfter) << c.label;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "exception.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 
@@ -18,6 +21,19 @@ inline std::string refusal(const vnbase::Exception& e)
 inline std::string csgRefusal(const char* detail)
 {
     return std::string("Unsupported_operation_on_virtual_geometry | ") + detail + " | virtualtopo_csg";
+}
+
+// With a detail, run must refuse with it and false is returned; without, run runs and true is
+// returned for the checks of its result.
+template <class Run>
+bool runsUnlessRefused(Run&& run, const char* detail, const std::string& label)
+{
+    if (!detail) {
+        run();
+        return true;
+    }
+    EXPECT_EQ(refusal(thrownBy(run)), csgRefusal(detail)) << label;
+    return false;
 }
 
 }  // namespace virtualenttesting
