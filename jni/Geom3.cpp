@@ -1,5 +1,5 @@
-// Entries of com.tolvex.nativejni.geom.Geom3 that make new 3D objects: empty parts and
-// assemblies and parts from kernel arrays in three layouts.
+// Entries of com.tolvex.nativejni.geom.Geom3 that make new 3D objects: empty parts, assemblies
+// and virtual geometry, and parts from kernel arrays in three layouts.
 #include "geom3entries.h"
 
 #include "geomframe.h"
@@ -51,6 +51,11 @@ GEOM3_NATIVE(void, createAssembly3)(JNIEnv* env, jclass, jobject result, jint d)
 {
     tqjni::geomframe::create(env, __LINE__, result, geom3Class,
                              [&] { return vngeom::GeomPrim::createGeomAssembly(3, d); });
+}
+
+GEOM3_NATIVE(void, createVirtual)(JNIEnv* env, jclass, jobject result, jint d)
+{
+    tqjni::geomframe::create(env, __LINE__, result, geom3Class, [&] { return vngeom::GeomPrim::createVirtual3D(d); });
 }
 
 GEOM3_NATIVE(void, createGeom3Part55)(JNIEnv* env, jclass, jobject result, jint a, jboolean b, jobjectArray r1,

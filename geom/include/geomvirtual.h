@@ -64,6 +64,9 @@ public:
     // then makes the mesh geometry the full virtual geometry (full) or the physics one.
     virtual void useFullMeshGeometry(bool full) = 0;
 
+    // A new virtual geometry of space dimension 3 for any sdim but 2, presenting an empty part of
+    // the kernel of space dimension sdim; 2 is refused with "Not_yet_implemented" for now.
+    static std::shared_ptr<GeomVirtual> createGeomVirtual(int sdim);
     // Applies one virtual operation in place: the operation keys checked (defaults applied, but
     // not to "keepformesh") and every other key refused before anything changes, then the type
     // unset, the full mesh geometry, virtualizeAux, the physics mesh geometry, the arc-length

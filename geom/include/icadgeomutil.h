@@ -7,6 +7,8 @@
 
 class AssocHistory;
 class Geom;
+class Geom3;
+class Geom3Real;
 namespace vnbase {
 class Prop;
 }
@@ -28,6 +30,9 @@ public:
                                    const std::vector<std::vector<int>>& newIds,
                                    const std::vector<std::vector<int>>& oldIds,
                                    std::vector<std::shared_ptr<AssocHistory>>& result) const = 0;
+    // The real geometry with a CAD representation, which answers makeManifoldBodies; refused with
+    // "Unsupported_operation_on_this_type_of_object" here.
+    virtual std::shared_ptr<Geom3> createCadRep(const std::shared_ptr<Geom3Real>& real) const;
     virtual ~ICadGeomUtil();
 
     static std::shared_ptr<ICadGeomUtil> theCadGeomUtil;

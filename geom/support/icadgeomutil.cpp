@@ -4,6 +4,11 @@
 
 std::shared_ptr<ICadGeomUtil> ICadGeomUtil::theCadGeomUtil;
 
+std::shared_ptr<Geom3> ICadGeomUtil::createCadRep(const std::shared_ptr<Geom3Real>&) const
+{
+    throw vnbase::Exception("icadgeomutil", __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
 ICadGeomUtil::~ICadGeomUtil() = default;
 
 std::shared_ptr<ICadGeomUtil> cadGeomUtil()

@@ -6,6 +6,7 @@
 #include "geom1part.h"
 #include "geom2assembly.h"
 #include "geom3assembly.h"
+#include "geom3virtual.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
@@ -44,6 +45,12 @@ std::shared_ptr<Geom> GeomPrim::createGeomAssembly(int sdim, int type)
     if (sdim == 1) return std::make_shared<Geom1Assembly>(type);
     if (sdim == 2) return std::make_shared<Geom2Assembly>(type);
     return std::make_shared<Geom3Assembly>(type);
+}
+
+std::shared_ptr<Geom> GeomPrim::createVirtual3D(int type)
+{
+    tqstub::record("GeomPrim::createVirtual3D", type);
+    return std::make_shared<Geom3Virtual>(type);
 }
 
 std::shared_ptr<Geom> GeomPrim::createGeom1Part(int type, const double* coords, int n)

@@ -177,6 +177,18 @@ GEOM_FIXTURE_NATIVE(jboolean, holdsEmpty)(JNIEnv* env, jclass, jobject handle)
     return vnbase::jniEntry<jboolean>(env, site(__LINE__), [&] { return jboolean(!geometryOf(env, handle)); });
 }
 
+// {space dimension, 1 when virtual geometry} of the handle's object, asking nothing else of it.
+GEOM_FIXTURE_NATIVE(jintArray, kind)(JNIEnv* env, jclass, jobject handle)
+{
+    return vnbase::jniEntry<jintArray>(env, site(__LINE__), [&] {
+        const Geom& g = *geometryOf(env, handle);
+        const jint values[] = {g.getSDim(), g.isVirtualGeom() ? 1 : 0};
+        jintArray out = env->NewIntArray(2);
+        env->SetIntArrayRegion(out, 0, 2, values);
+        return out;
+    });
+}
+
 GEOM_FIXTURE_NATIVE(jdouble, gtol)(JNIEnv* env, jclass, jobject handle)
 {
     return vnbase::jniEntry<jdouble>(env, site(__LINE__), [&] { return geometryOf(env, handle)->getGTol(); });

@@ -44,6 +44,19 @@ class Geom3CreationTest extends GeomTestBase {
     }
 
     @Test
+    void virtualGeometryStartsEmptyAndPresentsTheRealGeometryGiven() {
+        CPointer v = fresh();
+        Geom3.createVirtual(v, 3);
+        assertEquals(List.of("GeomPrim::createVirtual3D(3)"), lines());
+        assertArrayEquals(new int[] {3, 1}, GeomFixture.kind(v));
+        assertEquals(3, Geom.getType(v));
+        CPointer block = geometry(GeomFixture.BLOCK);
+        Geom3.initVirtual(v, block);
+        assertArrayEquals(GeomFixture.counts(block), GeomFixture.counts(v));
+        assertEquals(Geom.getType(block), Geom.getType(v));
+    }
+
+    @Test
     void aHeldResultIsRefusedAndKeepsItsObject() {
         CPointer held = geometry(GeomFixture.BLOCK);
         String token = GeomFixture.token(held);

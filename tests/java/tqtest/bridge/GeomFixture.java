@@ -43,6 +43,9 @@ final class GeomFixture {
 
     static native boolean holdsEmpty(CPointer handle);
 
+    /** {space dimension, 1 when virtual geometry}, for objects that may answer nothing else. */
+    static native int[] kind(CPointer handle);
+
     /** The object's relative geometric tolerance as the kernel holds it. */
     static native double gtol(CPointer handle);
 

@@ -11,6 +11,8 @@ public class Geom3 extends Geom {
 
     public static native void createAssembly3(CPointer result, int d);
 
+    public static native void createVirtual(CPointer result, int d);
+
     public static native void createGeom3Part55(CPointer result, int a, boolean b, double[][] r1, int[][] n1,
             double[][] r2, int[][] n2, double[][] r3, int[][] n3, double[][] r4, int[][] n4, double[][] r5,
             int[][] n5, CPointer[] curves3, CPointer[] surfaces, CPointer[] curves2, CPointer options);
@@ -44,4 +46,26 @@ public class Geom3 extends Geom {
 
     public static native double[] extractEdges(CPointer part, CPointer[] parts, int[][] edges, boolean flag,
             double value);
+
+    // Operations on an existing 3D object.
+    public static native void transform(CPointer geom, double[] position, double[] direction, double[][] matrix,
+            double angle);
+
+    public static native void extrude(CPointer geom, CPointer options);
+
+    public static native void extrudeFaces(CPointer result, CPointer geom, CPointer options);
+
+    public static native void revolve(CPointer geom, CPointer first, CPointer second);
+
+    public static native void revolveFaces(CPointer result, CPointer geom, CPointer first, CPointer second);
+
+    public static native void partitionEdges(CPointer geom, int[] edges, CPointer options);
+
+    public static native void extractCrossSection(CPointer geom, CPointer result, CPointer options);
+
+    public static native Geom3[] makeManifoldBodies(CPointer geom);
+
+    public static native void virtualize(CPointer geom, CPointer options, CPointer output);
+
+    public static native void initVirtual(CPointer virtualGeom, CPointer realGeom);
 }
