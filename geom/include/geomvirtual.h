@@ -18,6 +18,9 @@ class Prop;
 namespace vnutil {
 class RunInfo;
 }
+namespace vnvec {
+class TqBoolVector;
+}
 namespace vngeom {
 class DomAdj;
 class GeomAssoc;
@@ -98,6 +101,18 @@ public:
     // The union of the boxes of the real domains of domain dom (from 1); unchanged for a domain
     // without real domains. A number outside the domains is refused with "Invalid_domain_number".
     void getSubMinMaxCoordVirtual(int dom, Array<double, 2>& min, Array<double, 2>& max, GeomMesh::BoxType type) const;
+    // The geometry showing the mesh-control entities: this one when it has none, else a copy
+    // (kept alive by holder) showing all of them (ents empty) or those that ents lists per
+    // dimension below sdim.
+    const GeomVirtual& getMeshGeometryVirtual(const std::vector<std::vector<int>>& ents,
+                                              std::shared_ptr<const Geom>& holder) const;
+    // The selection sel of dimension dim (domains from 1) in full-mesh indices appended to out;
+    // returns the adjacency of the full mesh geometry.
+    std::shared_ptr<vngeom::DomAdj> mapSelectionToFullMesh(int dim, const std::vector<int>& sel,
+                                                           std::vector<int>& out) const;
+    // Sets in sel the full-mesh entities of every selected entity; sel must have one bit per
+    // entity of dim in the full-mesh adjacency adj, else "TOLVEX_assertion_failure".
+    void mapSelectionToFullMesh(int dim, vnvec::TqBoolVector& sel, std::shared_ptr<vngeom::DomAdj>& adj) const;
     // The association from the real entities to the virtual entities of every dimension, the
     // outside at index 0 of the top dimension.
     std::shared_ptr<vngeom::GeomAssoc> getRealToVirtAssoc() const;

@@ -4,6 +4,7 @@
 #include "geom1assembly.h"
 #include "geom1part.h"
 #include "geom2assembly.h"
+#include "geom2virtual.h"
 #include "geom3assembly.h"
 #include "geomattrib.h"
 #include "geommanager.h"
@@ -48,8 +49,8 @@ struct GeomserialfactoryRow {
     Creator create;
 };
 
-// The rows in their fixed order of matching; the virtual geometry objects take their places
-// (after "Geom2Assembly" and after "Geom3Assembly") as their classes come.
+// The rows in their fixed order of matching; the 3D virtual geometry object takes its place
+// after "Geom3Assembly" when its class comes.
 const GeomserialfactoryRow rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
@@ -58,6 +59,7 @@ const GeomserialfactoryRow rows[] = {
     {"Geom1", copy<Geom1Part>},
     {"Geom1Assembly", copy<Geom1Assembly>},
     {"Geom2Assembly", copy<Geom2Assembly>},
+    {"Geom2Virtual", fresh<Geom2Virtual>},
     {"Geom3Assembly", copy<Geom3Assembly>},
     {"Selection", copy<SelectionSerializable>},
     {"GeomManager", fresh<GeomManager>},

@@ -1,0 +1,198 @@
+#pragma once
+
+#include "geom2.h"
+#include "geomvirtual.h"
+#include "tqgeom_export.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class Geom2Real;
+namespace vngeom {
+class VirtualTopo;
+}
+
+// A real 2D geometry presented through a virtual topology: every query maps the virtual
+// indices to real ones through the topology and asks the real geometry, which several virtual
+// objects may share read-only. An edge of several real edges, a reversed one and a mesh-control
+// one are evaluated through their edge polygon with arc-length parameters from 0. The polygon
+// cache is filled by const queries; it is resized on one thread only. Failures name the source
+// "geom2virtual".
+class TQGEOM_API Geom2Virtual : public Geom2, public GeomVirtual {
+public:
+    // No real geometry and no topology; voidsLabeled false.
+    Geom2Virtual();
+    // Geom(type, 1e-10), otherwise as the default.
+    explicit Geom2Virtual(int type);
+    ~Geom2Virtual() override;
+
+    // Record version 0: type, voidsLabeled, gtol, resTol, then the real geometry and the
+    // topology, both written polymorphically with the same options.
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // A version other than 0 is refused with "Incompatible_native_file_version" before anything
+    // is read; the topology read over one made from the real geometry, then completed and the
+    // arc-length parameters set up.
+    void deserializeRaw(ISerialStream& in) override;
+    std::string getClassID() const override;
+    // The real geometry's checksum through the topology of this object and of its mesh
+    // geometry.
+    std::uint64_t calculateCheckSum() const override;
+    int getSDim() const override { return 2; }
+    // True for vertices and domains; an edge when all its real edges are straight and its points
+    // lie on one line within gtol.
+    bool isEntityLinear(int dim, int ent) const override;
+    // The cached polygon, computed when missing; inside a parallel region only with permission,
+    // else "TOLVEX_assertion_failure".
+    const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
+    // The real polygons, the cache sized, then every edge's polygon in parallel.
+    void computeEdgePolygons() const override;
+    // 2 x vertices; NaN for a vertex without real vertex.
+    void getVtxCoord(Array<double, 2>& coords) const override;
+    // A copy owning a duplicate of the real geometry (duplicate) or sharing it (duplicateVirt),
+    // the topology copied.
+    std::shared_ptr<Geom> duplicate() const override;
+    std::shared_ptr<Geom> duplicateVirt() const override;
+    bool isVirtualGeom() const override { return true; }
+    bool isVirtual(int dim, int ent) const override;
+    bool isAssembly() const override;
+    // The real assembly's; "Internal_geometry_error" for a real geometry of one part.
+    int getNumParts() const override;
+    // The real lists read at the real entities; -1 for an entity without real entity.
+    void getEntityPartID(int dim, std::vector<int>& out) const override;
+    void getEntityIndicesInPart(int dim, std::vector<int>& out) const override;
+    bool hasCadRep() const override;
+    int getNumFreeIsolEnt(int dim) const override;
+    int getNumVtx() const override;
+    int getNumEdg() const override;
+    int getNumDom() const override;
+    int getNumFiniteVoids() const override { return 0; }
+    // A vertex whose real edges are all removed is isolated in its first remaining real domain.
+    void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    void getEdgVtx(Array<int, 2>& out) const override;
+    void getUpDownExt(Array<int, 2>& out) const override;
+    // The adjacency of a copy showing every mesh-control entity; this object unchanged.
+    std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const override;
+    // "Unsupported_operation_on_virtual_edge" for a virtual edge.
+    int getEdgCrvSense(int edge) const override;
+    int getBndMfdSense(int edge) const override;
+    // The real geometry's coordinate box.
+    std::shared_ptr<vngeom::Box> getCoordBox(BoxType type) const override;
+    std::shared_ptr<vngeom::Box> makeBox(BoxType type) const override;
+    // The real geometry's cache entry.
+    std::shared_ptr<vngeom::Box>& getBox(BoxType type) const override;
+    void getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
+                           BoxType type) const override;
+    // Arc-length edges (0, length), the others their real edge's parameters.
+    void getEdgParam(Array<double, 2>& out) const override;
+    // Builds the polygon of an edge whose cache entry is empty; the cache holds the entry.
+    void computeEdgePolygon(int edge) const override;
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Physics plus mesh-control entities per dimension.
+    void getNEntMesh(std::vector<int>& counts) const override;
+    void getNEntPhysics(std::vector<int>& counts) const override;
+    // This object, or a copy kept by holder that shows the mesh-control entities (those of sel
+    // only when sel is not empty).
+    const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
+                                std::shared_ptr<const Geom>& holder) const override;
+    void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const override;
+    void checkValidityImpl(double tol) const override;
+    // Every type is accepted.
+    void checkType(int) const override {}
+
+    void getSubReps(const std::vector<int>& domains, std::shared_ptr<Geom2>& sub, std::vector<int>& edgeMap,
+                    std::vector<int>& vtxMap) const override;
+    // Of the real vertex; NaN for a vertex without one.
+    void getVertexCoord(int vtx, vnvec::DVec2& xy) const override;
+    void getAltEdgParam(Array<double, 2>& par) const override;
+    // "Unsupported_operation_on_virtual_edge" for a virtual edge.
+    std::shared_ptr<GeomCurve2> getEdgMfd(int edge) const override;
+    // Arc-length edges: a spline through the polygon over [0, its upper bound].
+    void getEdgeCurve(int edge, std::shared_ptr<GeomCurve2>& curve, double& t0, double& t1) const override;
+    // Arc-length edges wrap the polygon (the given one in the second form); "Edge_index_not_valid"
+    // ("Index") outside the edges.
+    std::shared_ptr<EdgeWrapper> getEdgeWrapper(int edge) const override;
+    std::shared_ptr<EdgeWrapper> getEdgeWrapper(int edge, const std::shared_ptr<EdgePolygon>& poly) const override;
+    // The largest density of resolution points over the real edges times the total length.
+    int getEdgNumMeshResPoints(int edge) const override;
+    std::shared_ptr<CircularEdgeData> getCircularData(int edge, vngeom::Direction& dir, double relTol) const override;
+    // "Edge_index_not_valid" ("Index") outside the edges; a failed evaluation gains the level
+    // "Failed_evaluate_derivative_edge" ("Edge", from 1).
+    void edgeEval(int edge, double s, int nDeriv, vnvec::DVec2* x, vnvec::DVec2* xs, vnvec::DVec2* xss,
+                  vnvec::DVec2* xsss) const override;
+    // Within gtol times the scale; "Edge_index_not_valid" ("Index", for the chain "Edge").
+    void edgeProject(int edge, int n, const vnvec::DVec2* pts, double* s, double* dist) const override;
+    void edgeChainProject(int edge, int n, const vnvec::DVec2* pts, double s0, double* s,
+                          double* dist) const override;
+    void swapEdgOrient(int edge) override;
+    void regenerateMfds() override;
+
+    // Takes the real geometry (refused, the old one kept, unless it is 2D real geometry), a
+    // topology made from it and its type.
+    void initVirtual(const std::shared_ptr<GeomReal>& real) override;
+    // A private duplicate of the real geometry.
+    void copyGeomReal() override;
+    // When the topology's mesh geometry is outdated: the adjacency and polygon caches dropped,
+    // then the full mesh geometry or the physics one.
+    void useFullMeshGeometry(bool full) override;
+    Geom& geomVirtual() override { return *this; }
+    const Geom& geomVirtual() const override { return *this; }
+    const GeomReal& geomRealConstRef() const override;
+    GeomReal& geomRealRef() override;
+    std::shared_ptr<GeomReal> geomRealPtr() override;
+    std::shared_ptr<const GeomReal> geomRealConstPtr() const override;
+    std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
+    const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
+    void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) override;
+    void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
+    // Flags the composite and mesh-control edges for arc-length evaluation; a flag once set stays.
+    void setupArcLengthParameters() override;
+    // Releases every cached polygon.
+    void clearEdgePolygons() override;
+    void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& topo) override;
+    // Refused, the old real geometry kept, unless 2D real geometry; the topology unchanged.
+    void setGeomReal(const std::shared_ptr<GeomReal>& real) override;
+
+    int getRealVtxIx(int vtx) const;
+    int getRealEdgIx(int edge) const;
+    // Dimensions 0 to 2; another refused with "Internal geometry error.".
+    int getRealEntIx(int dim, int ent) const;
+    // Of real entity ent: no virtual entity, and for edges not by collapse.
+    bool isRemoved(int dim, int ent) const;
+    bool isIgnored(int dim, int ent) const;
+    // Per dimension a compact numbering of the mesh entities with a real entity, -1 for the
+    // others, and how many were numbered; domains from 1 after the exterior 0.
+    void getCompactMaps(std::vector<std::vector<int>>& maps, std::vector<int>& counts) const;
+    // Whether the edge is evaluated through its polygon; false for an edge without flag.
+    bool useArcLengthParameters(int edge) const;
+    // A topology when there is none, filled from the real geometry when empty.
+    void init();
+    // The real geometry (shared or duplicated), a copy of the topology, the flags unless target
+    // is this object, and the base state into target.
+    void duplicateTo(Geom2Virtual& target, bool shareReal) const;
+
+private:
+    // "Edge_index_not_valid" with the parameter named name outside the edges.
+    void checkEdgeIndex(int edge, const char* name) const;
+    // The kept real edges of edge e with their directions.
+    std::vector<std::pair<int, vngeom::Direction>> keptRealEdges(int edge) const;
+    // The tolerance of the projections: gtol times the scale.
+    double projectionTol() const;
+
+    std::vector<unsigned char> arcLengthFlags;
+    std::shared_ptr<Geom2Real> realGeom;
+    std::shared_ptr<vngeom::VirtualTopo> topo;
+    mutable std::vector<std::shared_ptr<EdgePolygon>> edgePolygons;
+};
+
+// A virtual object of space dimension 2 as Geom2Virtual; "Internal_geometry_error" with
+// "Geom2Virtual object expected" otherwise (an empty pointer too). The shared forms share
+// ownership. The GeomVirtual form refuses an object of another dimension with "2D geometry
+// expected".
+TQGEOM_API Geom2Virtual& geom2virtual_cast(Geom& geom);
+TQGEOM_API const Geom2Virtual& geom2virtual_cast(const Geom& geom);
+TQGEOM_API std::shared_ptr<Geom2Virtual> geom2virtual_cast(const std::shared_ptr<Geom>& geom);
+TQGEOM_API std::shared_ptr<const Geom2Virtual> geom2virtual_const_ptr_cast(const std::shared_ptr<const Geom>& geom);
+TQGEOM_API const Geom2Virtual& geom2virtual_cast(const GeomVirtual& geom);

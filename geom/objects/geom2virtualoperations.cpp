@@ -1,0 +1,32 @@
+#include "geom2virtual.h"
+
+#include "exception.h"
+
+// The operations that change a 2D virtual geometry; refused until they are built.
+namespace {
+
+[[noreturn]] void refuseUnbuiltOperation(int line)
+{
+    throw vnbase::Exception("geom2virtual", line, "Not_yet_implemented");
+}
+
+}  // namespace
+
+void Geom2Virtual::getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, std::vector<int>&,
+                              std::vector<int>&) const
+{
+    refuseUnbuiltOperation(__LINE__);
+}
+
+void Geom2Virtual::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&) { refuseUnbuiltOperation(__LINE__); }
+
+void Geom2Virtual::swapEdgOrient(int) { refuseUnbuiltOperation(__LINE__); }
+
+void Geom2Virtual::regenerateMfds() { refuseUnbuiltOperation(__LINE__); }
+
+void Geom2Virtual::compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) { refuseUnbuiltOperation(__LINE__); }
+
+void Geom2Virtual::virtualizeAux(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<vngeom::DomAdj>&)
+{
+    refuseUnbuiltOperation(__LINE__);
+}
