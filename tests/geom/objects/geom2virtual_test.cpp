@@ -73,7 +73,7 @@ TEST_F(Geom2VirtualObject, CastsAcceptOnlyTwoDimensionalVirtualObjects)
         expectRefusal([&g] { geom2virtual_cast(static_cast<const Geom&>(*g)); }, "Geom2Virtual object expected");
     }
 
-    std::shared_ptr<Geom> v = virtualOver(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
+    std::shared_ptr<Geom> v = geom2VirtualOver(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
     const long owners = v.use_count();
     const std::shared_ptr<Geom2Virtual> shared = geom2virtual_cast(v);
     EXPECT_EQ(shared.get(), v.get());
@@ -155,7 +155,7 @@ protected:
 
 TEST_F(Geom2VirtualRecord, RoundTripAndVersion)
 {
-    const auto source = virtualOver(splitBottomRectangle());
+    const auto source = geom2VirtualOver(splitBottomRectangle());
     joinEdges(*source, {1, 1, 0, 0, 0, 0}, false);
     joinEdges(*source, {0, 0, 1, 1, 0}, true);
     source->setType(2);
@@ -217,7 +217,7 @@ TEST_F(Geom2VirtualRecord, RoundTripAndVersion)
 
 TEST_F(Geom2VirtualObject, ChecksumThroughBothTopologies)
 {
-    const auto v = virtualOver(splitBottomRectangle());
+    const auto v = geom2VirtualOver(splitBottomRectangle());
     const Geom& real = v->geomRealConstRef().geomReal();
     EXPECT_EQ(v->calculateCheckSum(), v->checksumTopology(v->checksumTopology(real.calculateCheckSum())));
     const std::uint64_t before = v->calculateCheckSum();

@@ -9,7 +9,7 @@
 #include <vector>
 
 // A virtual geometry over a stand-in part of the tables, through the identity topology.
-inline std::shared_ptr<Geom2Virtual> virtualOver(const tqtolvexgeom::PartTables& tables)
+inline std::shared_ptr<Geom2Virtual> geom2VirtualOver(const tqtolvexgeom::PartTables& tables)
 {
     auto geom = std::make_shared<Geom2Virtual>();
     geom->initVirtual(Tolvex2Part::fromTables(tables));

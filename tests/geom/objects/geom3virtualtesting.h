@@ -3,6 +3,7 @@
 #include "geom3virtual.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "virtualentity.h"
 #include "virtualtopo.h"
