@@ -1,5 +1,7 @@
 #include "geom2virtualtesting.h"
 
+#include "box.h"
+#include "edgewrapper.h"
 #include "initializegeom.h"
 #include "thrown.h"
 #include "virtualentity.h"
