@@ -399,8 +399,9 @@ private:
     int next_ = 0;
 };
 
-std::shared_ptr<EmbeddedFaceRenderingMesh> compositeFace(const std::vector<std::shared_ptr<EmbeddedFaceRenderingMesh>>& slots,
-                                                         const Chain& chain, const std::vector<int>& edgeMap)
+std::shared_ptr<EmbeddedFaceRenderingMesh> compositeFace(
+    const std::vector<std::shared_ptr<EmbeddedFaceRenderingMesh>>& slots, const Chain& chain,
+    const std::vector<int>& edgeMap)
 {
     std::vector<const EmbeddedFaceRenderingMesh*> faces;
     for (const auto& link : chain) {
@@ -433,7 +434,8 @@ public:
     {
         expectMeshPoints();
         collectSegments();
-        for (const auto& p : mesh_.vertices) points_.emplace_back(vnvec::DVec3(p.x, p.y, p.z), vnvec::DVec3(p.nx, p.ny, p.nz));
+        for (const auto& p : mesh_.vertices)
+            points_.emplace_back(vnvec::DVec3(p.x, p.y, p.z), vnvec::DVec3(p.nx, p.ny, p.nz));
         for (std::size_t t = 0; t < mesh_.corners[0].size(); ++t)
             tris_.emplace_back(mesh_.corners[0][t], mesh_.corners[1][t], mesh_.corners[2][t], points_);
         findCollapseTargets(keptEdges);
@@ -462,7 +464,8 @@ private:
         unsigned collapsedCount = 0, keptCount = 0;
         for (std::size_t j = 0; j < face_.edges.size(); ++j) {
             const std::size_t n = mesh_.edgePaths[j].size();
-            (newEdge(face_.edges[j].first) < 0 ? collapsedCount : keptCount) += n > 0 ? static_cast<unsigned>(n - 1) : 0;
+            const unsigned segments = n > 0 ? static_cast<unsigned>(n - 1) : 0;
+            (newEdge(face_.edges[j].first) < 0 ? collapsedCount : keptCount) += segments;
         }
         collapsed_ = RenderFaceUpdate::Collapsed(collapsedCount, true);
         constrained_ = RenderTriUpdate::Constrained(keptCount, true);

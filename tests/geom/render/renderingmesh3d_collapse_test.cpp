@@ -196,7 +196,8 @@ TEST(RenderingMesh3DSubOpCollapse, BrokenDataIsRefused)
     const std::vector<Case> cases = {
         {"kept vertex's first edge without polyline", [](RenderingMesh3D& m, auto&) { m.edges[0] = nullptr; }},
         {"surviving edge without polyline", [](RenderingMesh3D& m, auto&) { m.edges[3] = nullptr; }},
-        {"untouched face with a merged-away vertex", [](auto&, vngeom::MutableAdjData& adj) { adj.vertexFaces[4].pop_back(); }},
+        {"untouched face with a merged-away vertex",
+         [](auto&, vngeom::MutableAdjData& adj) { adj.vertexFaces[4].pop_back(); }},
         {"collapsed edge at a face without the merged vertex",
          [](auto&, vngeom::MutableAdjData& adj) { adj.edgeFaces[1].push_back({2, 1}); }},
         {"untouched face with a collapsed edge",

@@ -1,5 +1,6 @@
 #include "subopmeshtesting.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -313,6 +314,74 @@ TEST(RenderingMesh3DSubOpCompositeFaces, BrokenDataIsRefused)
         expectSubOpAssertion(thrownBy([&] { mesh.updateIgnoEdgCompFac(scene.counts, scene.edgeMap, c.newFaces); }),
                              c.what);
     }
+}
+
+// An n x n grid over the unit square at x0: corner vertices (x0, 0), (x0 + 1, 0), (x0 + 1, 1),
+// (x0, 1) and edges bottom, right, top, left, each running towards larger x or y.
+FaceLayout gridFace(int n, float x0, const std::array<int, 4>& vertices, const std::array<int, 4>& edges)
+{
+    FaceLayout grid;
+    const auto index = [n](int i, int j) { return j * (n + 1) + i; };
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            grid.points.push_back({x0 + static_cast<float>(i) / n, static_cast<float>(j) / n, 0});
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i < n; ++i) {
+            grid.triangles.push_back({index(i, j), index(i + 1, j), index(i + 1, j + 1)});
+            grid.triangles.push_back({index(i, j), index(i + 1, j + 1), index(i, j + 1)});
+        }
+    grid.vertices = {{vertices[0], index(0, 0)}, {vertices[1], index(n, 0)}, {vertices[2], index(n, n)},
+                     {vertices[3], index(0, n)}};
+    const std::array<std::function<int(int)>, 4> along = {[&](int t) { return index(t, 0); },
+                                                          [&](int t) { return index(n, t); },
+                                                          [&](int t) { return index(t, n); },
+                                                          [&](int t) { return index(0, t); }};
+    for (std::size_t k = 0; k < 4; ++k) {
+        std::vector<int> path;
+        for (int t = 0; t <= n; ++t) path.push_back(along[k](t));
+        grid.edges.emplace_back(edges[k], path);
+    }
+    return grid;
+}
+
+// Every triangle as its corners' sorted positions, sorted.
+std::vector<std::array<std::array<float, 2>, 3>> trianglePositions(
+    const std::vector<const vngeom::RenderingMesh3DFac*>& meshes)
+{
+    std::vector<std::array<std::array<float, 2>, 3>> out;
+    for (const auto* m : meshes)
+        for (std::size_t t = 0; t < m->corners[0].size(); ++t) {
+            std::array<std::array<float, 2>, 3> triangle;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const auto& p = m->vertices[static_cast<std::size_t>(m->corners[c][t])];
+                triangle[c] = {p.x, p.y};
+            }
+            std::sort(triangle.begin(), triangle.end());
+            out.push_back(triangle);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(RenderingMesh3DSubOpCompositeFaces, FineGridsJoinIntoTheSameTrianglesWithTheSharedPathOnce)
+{
+    const int n = 40;
+    RenderingMesh3D old(false);
+    for (int e = 0; e < 7; ++e) old.edges.push_back(polylineOf({{0, 0, static_cast<float>(e)}}));
+    old.faces = {faceOf(gridFace(n, 0, {0, 1, 4, 3}, {0, 5, 2, 4})),
+                 faceOf(gridFace(n, 1, {1, 2, 5, 4}, {1, 6, 3, 5}))};
+    RenderingMesh3D mesh = sharedCopy(old);
+    mesh.updateIgnoEdgCompFac({6, 6, 1}, {0, 1, 2, 3, 4, -1, 5}, {{{0, DirAlong}, {1, DirAlong}}});
+
+    const auto& m = *mesh.faces[0]->mesh;
+    EXPECT_EQ(m.vertices.size(), static_cast<std::size_t>(2 * (n + 1) * (n + 1) - (n + 1)));
+    EXPECT_EQ(trianglePositions({&m}), trianglePositions({old.faces[0]->mesh.get(), old.faces[1]->mesh.get()}));
+    std::set<std::array<float, 2>> distinct;
+    for (const auto& p : m.vertices) distinct.insert({p.x, p.y});
+    EXPECT_EQ(distinct.size(), m.vertices.size());
+    EXPECT_EQ(mesh.faces[0]->vertices.size(), 6u);
+    ASSERT_EQ(m.edgePaths.size(), 6u);
+    for (const auto& path : m.edgePaths) EXPECT_EQ(path.size(), static_cast<std::size_t>(n + 1));
 }
 
 }  // namespace
