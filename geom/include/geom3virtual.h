@@ -2,6 +2,7 @@
 
 #include "geom3.h"
 #include "geomvirtual.h"
+#include "tqdatacarrier/fwd.h"
 #include "tqgeom_export.h"
 
 #include <memory>
@@ -205,6 +206,17 @@ public:
     void duplicateTo(Geom3Virtual& target, bool shareReal) const;
     // One virtual operation through GeomVirtual::virtualizeVirtual.
     void virtualize(vnbase::Prop& in, vnbase::Prop& out);
+
+    // Render data from the render cache, which builds a missing mesh from its ancestors: false
+    // without a cache or a mesh for the slot; else the carrier filled and, for a RenderGeom3D,
+    // its entity maps sized to this object's counts. A null carrier or one of another kind is
+    // refused with "Internal_geometry_error".
+    bool getRenderDrawGeomFromRenderingMeshCache(vndatacarrier::RenderDrawGeom* carrier, int index, bool flag) const;
+    // Does nothing: no operation fills a render cache.
+    void setVirtRenderCache(int index, bool flag, const vndatacarrier::RenderDrawGeom3D& rdg) const;
+    // The render cache, empty for none; shared, never copied.
+    const std::shared_ptr<vngeom::Geom3VirtualRenderCache>& getRenderCache() const { return renderCache; }
+    void setRenderCache(const std::shared_ptr<vngeom::Geom3VirtualRenderCache>& cache) { renderCache = cache; }
 
     // Index translation. The edge and face forms refuse a virtual entity with
     // "Unsupported_operation_on_virtual_edge" / "Unsupported_operation_on_virtual_face".
