@@ -3,6 +3,7 @@
 #include "assochistory.h"
 #include "csgopts.h"
 #include "geomassembly.h"
+#include "geomvirtual.h"
 #include "exception.h"
 #include "icadgeomutil.h"
 #include "itolvexgeomutil.h"
@@ -274,8 +275,10 @@ void Geom::canonize(vnbase::Prop& opts)
 
 void Geom::solidify()
 {
-    if (isVirtualGeom())
-        virtualUnsupported(__LINE__);
+    if (isVirtualGeom()) {
+        geomvirtual_cast(*this).solidifyVirtual();
+        return;
+    }
     vnbase::Prop opts;
     opts.initString("solidify", "on");
     opts.initany("csgopts", csgOptsValue(std::make_shared<vngeom::CanonizationOpts>()));

@@ -190,12 +190,6 @@ void canonizeRealGeometry(GeomVirtual& geom, int sdim, vngeom::VirtualTopo& topo
 
 GeomVirtual::~GeomVirtual() = default;
 
-void GeomVirtual::csgVirtual(std::vector<std::shared_ptr<Geom>>&, bool, vnbase::Prop&, vnbase::Prop&,
-                             vnutil::RunInfo&)
-{
-    throw vnbase::Exception(geomVirtualSource, __LINE__, "Not_yet_implemented");
-}
-
 GeomVirtual& geomvirtual_cast(Geom& geom)
 {
     auto* mixin = isVirtualObject(geom) ? dynamic_cast<GeomVirtual*>(&geom) : nullptr;

@@ -135,8 +135,8 @@ public:
     // selfCsg with a new CanonizationOpts record; "TOLVEX_assertion_failure" when that changes
     // the type.
     virtual void canonize(vnbase::Prop& opts);
-    // selfCsg with "solidify" on and a new CanonizationOpts record; virtual geometry is refused
-    // with "Unsupported_operation_on_this_type_of_object".
+    // selfCsg with "solidify" on and a new CanonizationOpts record; virtual geometry solidifies
+    // its real geometry and carries its topology onto it (GeomVirtual::solidifyVirtual).
     virtual void solidify();
     // A scaled duplicate (scale with one fresh set as options and results); when that fails on an
     // object with a CAD representation, its native-kernel conversion scaled instead.

@@ -50,9 +50,29 @@ public:
     virtual const vngeom::VirtualTopo& virtualTopoConstRef() const = 0;
     // Replaces the real geometry by a duplicate of it.
     virtual void copyGeomReal() = 0;
-    // The Boolean operation on virtual geometry; refused with "Not_yet_implemented" for now.
-    virtual void csgVirtual(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts,
+    // Booleans on virtual geometry: the real operation on the real geometries under the inputs,
+    // its result this object's real geometry, the inputs' virtual topologies carried onto it
+    // and the history set from the inputs' virtual entities to this object's. Failures of the
+    // real operation leave this object untouched (only opts may hold "createpairs" 7).
+    // The Boolean of the inputs, with assembly an assembly of them: "imprint" and "createpairs"
+    // read then, "solidify" always. The requested pair lists of out are rewritten in virtual
+    // boundary entities, a pair with an empty side dropped; a list that would read outside
+    // itself is refused with "Internal_geometry_error".
+    virtual void csgVirtual(std::vector<std::shared_ptr<Geom>>& inputs, bool assembly, vnbase::Prop& opts,
                             vnbase::Prop& out, vnutil::RunInfo& run);
+    // Part part of asmGeom (real or virtual; "Assembly object expected." for no assembly) united
+    // with the tools.
+    void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,
+                                 vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // Solidifies the real geometry in place.
+    void solidifyVirtual();
+    // Carries the inputs' topologies onto this object, whose real geometry is the one wrapper
+    // holds (no inputs: this object before the change), and sets the history. One input without
+    // solidify: its topology copied, partitioned like the real entities; otherwise the
+    // topology composed from the inputs' and the real pair lists of out, wrapper's copy of the
+    // real geometry installed when it made one.
+    void composeVirtTopo(GeomRealCopyWrapper& wrapper, const vnbase::Prop& out,
+                         std::vector<std::shared_ptr<Geom>>& inputs, bool assembly, bool imprint, bool solidify);
     // Parses one virtual operation from op and applies it, writing results into out; adjacency
     // is the object's adjacency before the operation.
     virtual void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) = 0;

@@ -5,7 +5,6 @@
 #include "geomcurve3.h"
 #include "initializegeom.h"
 #include "prop.h"
-#include "runinfo.h"
 #include "standinkernel.h"
 #include "thrown.h"
 #include "tqarray/array.h"
@@ -286,15 +285,6 @@ TEST_F(GeomVirtualTest, AssociationLabelsByMajority)
     EXPECT_EQ(entries(*map, 0), (Pairs{{3, 2}}));
     EXPECT_EQ(map->maps[0][0].getM(), 3u);
     EXPECT_EQ(map->maps[0][0].getN(), 6u);
-}
-
-TEST_F(GeomVirtualTest, CsgIsNotYetAvailable)
-{
-    FakeVirtual2 v;
-    std::vector<std::shared_ptr<Geom>> objects;
-    vnbase::Prop opts, out;
-    vnutil::RunInfo run;
-    EXPECT_EQ(thrownBy([&] { v.csgVirtual(objects, false, opts, out, run); }).getMessage(0), "Not_yet_implemented");
 }
 
 }  // namespace
