@@ -1,12 +1,15 @@
 #include "virtualtopotesting.h"
 
 #include "../base/fakegeom.h"
+#include "geom3virtual.h"
+#include "initializegeom.h"
 #include "thrown.h"
 #include "virtualentgeomtesting.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,6 +160,38 @@ TEST(VirtualTopoMeshGeometry, RealEntityCountsFollowTheRealGeometry)
     VirtualTopo topo = topoOf(*rect);
     topo.setRealEntityCounts(*Tolvex2Part::fromTables(rectangleWithDiagonal()));
     EXPECT_EQ(topo.numReal, (Ints{4, 5, 1}));
+}
+
+TEST(VirtualTopoMeshGeometry, OldSolidRecordsRebuildTheirCollapsedSets)
+{
+    vngeom::initializeGeom();
+    Geom3Virtual geom;
+    geom.initVirtual(block());
+    VirtualTopo& topo = *geom.virtualTopo();
+    // Face 5 of the block left no entry behind, as a face collapsed in a record of version 0.
+    topo.fullEnts[2].pop_back();
+    topo.numPhysics[2] = 5;
+    topo.collapsed[0] = {99};
+    topo.version = 0;
+    topo.convertLegacyFaces(geom);
+    EXPECT_EQ(topo.getNumEnt(2), 5);
+    EXPECT_EQ(topo.collapsed[1], (std::set<int>{5}));
+    EXPECT_TRUE(topo.collapsed[2].empty());
+    std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgeFaces;
+    geom3_cast(geom.geomRealConstRef().geomReal()).getEdgFac(edgeFaces);
+    std::set<int> edgesOfFace5;
+    for (std::size_t e = 0; e < edgeFaces.size(); ++e)
+        for (const auto& [face, sign] : edgeFaces[e])
+            if (face == 5)
+                edgesOfFace5.insert(static_cast<int>(e));
+    EXPECT_EQ(edgesOfFace5.size(), 4u);
+    EXPECT_EQ(topo.collapsed[0], edgesOfFace5);
+
+    // A newer record keeps its sets.
+    topo.version = 5;
+    topo.collapsed[1].clear();
+    topo.convertLegacyFaces(geom);
+    EXPECT_TRUE(topo.collapsed[1].empty());
 }
 
 }  // namespace
