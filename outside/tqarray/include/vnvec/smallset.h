@@ -133,7 +133,8 @@ private:
 
     int count_ = 0;
     int capacity_ = N;
-    std::array<T, N> inline_{};
+    // Left as default construction leaves it (unset for scalars): only the first count_ are read.
+    std::array<T, N> inline_;
     T* data_ = inline_.data();
 };
 
