@@ -1,5 +1,5 @@
-// Entries of com.tolvex.nativejni.geom.Geom2 that make new 2D objects: parts, assemblies, parts
-// from the three table formats and the primitives.
+// Entries of com.tolvex.nativejni.geom.Geom2 that make new 2D objects: parts, assemblies, virtual
+// geometry, parts from the three table formats and the primitives.
 #include "geom2entries.h"
 
 #include "tqtolvexgeom/geomprim.h"
@@ -82,6 +82,11 @@ GEOM2_NATIVE(void, createGeom2)(JNIEnv* env, jclass, jobject result, jint c)
 GEOM2_NATIVE(void, createAssembly2)(JNIEnv* env, jclass, jobject result, jint c)
 {
     tqjni::geom2::create(env, __LINE__, result, [&] { return vngeom::GeomPrim::createGeomAssembly(2, c); });
+}
+
+GEOM2_NATIVE(void, createVirtual)(JNIEnv* env, jclass, jobject result, jint c)
+{
+    tqjni::geom2::create(env, __LINE__, result, [&] { return vngeom::GeomPrim::createVirtual2D(c); });
 }
 
 GEOM2_NATIVE(void, createGeom2Part23)(JNIEnv* env, jclass, jobject result, jint a, jboolean b, jobjectArray a1,

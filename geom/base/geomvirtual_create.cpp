@@ -1,6 +1,6 @@
 #include "geomvirtual.h"
 
-#include "exception.h"
+#include "geom2virtual.h"
 #include "geom3virtual.h"
 #include "geompart.h"
 #include "geomreal.h"
@@ -10,9 +10,11 @@
 
 std::shared_ptr<GeomVirtual> GeomVirtual::createGeomVirtual(int sdim)
 {
+    std::shared_ptr<GeomVirtual> geom;
     if (sdim == 2)
-        throw vnbase::Exception("geomvirtual", __LINE__, "Not_yet_implemented");
-    std::shared_ptr<GeomVirtual> geom = std::make_shared<Geom3Virtual>();
+        geom = std::make_shared<Geom2Virtual>();
+    else
+        geom = std::make_shared<Geom3Virtual>();
     geom->initVirtual(std::dynamic_pointer_cast<GeomReal>(tolvexGeomUtil()->createEmptyPart(sdim)));
     return geom;
 }

@@ -87,8 +87,8 @@ public:
     // then makes the mesh geometry the full virtual geometry (full) or the physics one.
     virtual void useFullMeshGeometry(bool full) = 0;
 
-    // A new virtual geometry of space dimension 3 for any sdim but 2, presenting an empty part of
-    // the kernel of space dimension sdim; 2 is refused with "Not_yet_implemented" for now.
+    // A new virtual geometry of space dimension 2 for sdim 2, else 3, presenting an empty part of
+    // the kernel of space dimension sdim.
     static std::shared_ptr<GeomVirtual> createGeomVirtual(int sdim);
     // Applies one virtual operation in place: the operation keys checked (defaults applied, but
     // not to "keepformesh") and every other key refused before anything changes, then the type

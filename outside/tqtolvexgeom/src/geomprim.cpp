@@ -5,6 +5,7 @@
 #include "geom1assembly.h"
 #include "geom1part.h"
 #include "geom2assembly.h"
+#include "geom2virtual.h"
 #include "geom3assembly.h"
 #include "geom3virtual.h"
 #include "stubkit/recorder.h"
@@ -45,6 +46,12 @@ std::shared_ptr<Geom> GeomPrim::createGeomAssembly(int sdim, int type)
     if (sdim == 1) return std::make_shared<Geom1Assembly>(type);
     if (sdim == 2) return std::make_shared<Geom2Assembly>(type);
     return std::make_shared<Geom3Assembly>(type);
+}
+
+std::shared_ptr<Geom> GeomPrim::createVirtual2D(int type)
+{
+    tqstub::record("GeomPrim::createVirtual2D", type);
+    return std::make_shared<Geom2Virtual>(type);
 }
 
 std::shared_ptr<Geom> GeomPrim::createVirtual3D(int type)

@@ -29,7 +29,8 @@ public:
     static std::shared_ptr<Geom> createTolvexPart(int sdim, int type);
     // An empty assembly: Geom1Assembly for sdim 1, Geom2Assembly for 2, else Geom3Assembly.
     static std::shared_ptr<Geom> createGeomAssembly(int sdim, int type);
-    // Records its call; an empty Geom3Virtual of the object type.
+    // Record their calls; an empty Geom2Virtual or Geom3Virtual of the object type.
+    static std::shared_ptr<Geom> createVirtual2D(int type);
     static std::shared_ptr<Geom> createVirtual3D(int type);
 
     // A Geom1Part from n coordinates (tolerance 1e-10 where none is given) and, where rows are

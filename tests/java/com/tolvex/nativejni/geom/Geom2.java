@@ -11,6 +11,8 @@ public class Geom2 extends Geom {
 
     public static native void createAssembly2(CPointer result, int c);
 
+    public static native void createVirtual(CPointer result, int c);
+
     public static native void createGeom2Part23(CPointer result, int a, boolean b, double[][] a1, int[][] a2,
             int[][] a3, int[][] a4, int[][] a5, Object a6, double[][] a7, double[][] a8, double[][] a9, int[][] a10,
             int[][] a11, int[][] a12, int[][] a13);
@@ -65,4 +67,11 @@ public class Geom2 extends Geom {
             CPointer[] geoms2, int[][] selection2, CPointer options);
 
     public static native void getCircularEdgeData(CPointer geom, int edge, CPointer output);
+
+    // Virtual geometry.
+    public static native void virtualize(CPointer geom, CPointer options, CPointer output);
+
+    public static native Geom2[] getGeomReal(CPointer geom);
+
+    public static native void initVirtual(CPointer geom, CPointer real);
 }
