@@ -97,6 +97,8 @@ public:
     // Four entries: the mesh entity counts (physics and mesh control), resp. the physics counts.
     void getNEntMesh(std::vector<int>& counts) const override;
     void getNEntPhysics(std::vector<int>& counts) const override;
+    // This object without mesh-control entities, else a copy (kept alive by holder) showing all
+    // of them (sel empty) or those sel lists per dimension.
     const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
                                 std::shared_ptr<const Geom>& holder) const override;
     void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const override;

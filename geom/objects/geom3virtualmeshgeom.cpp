@@ -28,6 +28,12 @@ void Geom3Virtual::getNEntPhysics(std::vector<int>& counts) const
         counts[static_cast<std::size_t>(d)] = topo->getNumPhysicsEnt(d);
 }
 
+const Geom& Geom3Virtual::getMeshGeometry(const std::vector<std::vector<int>>& sel,
+                                          std::shared_ptr<const Geom>& holder) const
+{
+    return geom3virtual_cast(getMeshGeometryVirtual(sel, holder));
+}
+
 std::shared_ptr<vngeom::DomAdj> Geom3Virtual::getDomAdjMeshGeom() const
 {
     Geom3Virtual full;

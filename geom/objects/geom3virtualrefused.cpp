@@ -165,8 +165,3 @@ void Geom3Virtual::virtualizeAux(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<v
 {
     g3vRefused(__LINE__);
 }
-
-const Geom& Geom3Virtual::getMeshGeometry(const std::vector<std::vector<int>>&, std::shared_ptr<const Geom>&) const
-{
-    g3vRefused(__LINE__);
-}

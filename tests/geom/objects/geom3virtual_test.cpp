@@ -300,6 +300,10 @@ TEST(Geom3VirtualFaceTopology, EdgeAdjacentFaces)
     EXPECT_EQ(faces(*v, 9), (Faces{{3, -1}, {2, 1}}));
     v->getDomAdj();
     EXPECT_EQ(faces(*v, 0), (Faces{{0, -1}, {2, 1}}));
+    EXPECT_EQ(faces(*v, 5), (Faces{{1, 1}, {3, -1}}));
+    v->swapFacOrient(1);
+    EXPECT_EQ(faces(*v, 5), (Faces{{1, -1}, {3, -1}}));
+    v->swapFacOrient(1);
     v->resetAdjCache();
 
     // Real face 6 reversed in the real geometry and lying reversed in the composite front.

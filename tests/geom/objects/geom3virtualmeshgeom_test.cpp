@@ -90,4 +90,29 @@ TEST(Geom3VirtualMeshGeometry, UnchangedTopologyKeepsTheCaches)
     EXPECT_EQ(g3vCountsOf(*v->getDomAdjMeshGeom()), g3vCountsOf(*adj));
 }
 
+TEST(Geom3VirtualMeshGeometry, MeshGeometryObjectShowsTheMeshControlEntities)
+{
+    const auto v = meshVertexBlock();
+    v->useFullMeshGeometry(false);
+    const struct {
+        std::vector<std::vector<int>> sel;
+        int vertices, edges;
+    } cases[] = {{{}, 9, 13}, {{{8}, {}}, 9, 13}};
+    for (const auto& c : cases) {
+        std::shared_ptr<const Geom> holder;
+        const Geom& mesh = v->getMeshGeometry(c.sel, holder);
+        EXPECT_EQ(&mesh, holder.get());
+        EXPECT_EQ(mesh.getNumVtx(), c.vertices);
+        EXPECT_EQ(mesh.getNumEdg(), c.edges);
+        EXPECT_EQ(geom3virtual_cast(mesh).geomRealConstPtr(), v->geomRealConstPtr());
+    }
+    EXPECT_EQ(v->getNumVtx(), 8);
+    EXPECT_EQ(v->getNumEdg(), 12);
+
+    const auto plain = virtualOver(splitEdgeBlockTables());
+    std::shared_ptr<const Geom> none;
+    EXPECT_EQ(&plain->getMeshGeometry({}, none), plain.get());
+    EXPECT_FALSE(none);
+}
+
 }  // namespace
