@@ -176,4 +176,78 @@ TEST(VirtualTopoCsgSplit, IgnoredEdgeSplitWhereItsDomainsChange)
     }
 }
 
+// The unit block with the fin face 6 hanging below its bottom front edge 0: vertices 8 (0, 0, -1)
+// and 9 (1, 0, -1), edges 12 (vertex 0 to 8), 13 (8 to 9) and 14 (9 to 1); edge 0 borders the
+// bottom, the front and the fin.
+std::shared_ptr<Tolvex3Part> finBlock()
+{
+    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    t.vertices.push_back({vnvec::DVec3(0, 0, -1)});
+    t.vertices.push_back({vnvec::DVec3(1, 0, -1)});
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 8}, {8, 9}, {9, 1}}) {
+        tqtolvexgeom::PartTables::Edge e;
+        e.start = a;
+        e.end = b;
+        t.edges.push_back(e);
+    }
+    tqtolvexgeom::PartTables::Face fin = t.faces[2];
+    fin.up = fin.down = 0;
+    fin.edges = {{0, -1}, {12, 1}, {13, 1}, {14, 1}};
+    t.faces.push_back(fin);
+    return Tolvex3Part::fromTables(std::move(t));
+}
+
+TEST(VirtualTopoCsgSplit, EdgeOfThreePhysicsFacesPromoted)
+{
+    const auto part = finBlock();
+    const auto adj = part->getDomAdj();
+    std::map<int, EntityType> faceTypes;
+    for (int f = 0; f < 7; ++f)
+        faceTypes[f] = EntityType::Physics;
+    Texts edges;
+    for (int e = 1; e < 15; ++e)
+        edges.push_back("Real " + std::to_string(e) + " ");
+    const Texts faces = {"Comp 2 Real 0 1 Real 2 1 ", "Real 1 ", "Real 3 ", "Real 4 ", "Real 5 ", "Real 6 "};
+    struct Case {
+        const char* label;
+        std::string edge0;
+        int edgePhysics;
+        Texts edgesAfter;
+    };
+    Texts promoted = edges;
+    promoted.push_back("Real 0 ");
+    Texts kept = edges;
+    kept.push_back("Mesh 1 Real 0 1 ");
+    const std::vector<Case> cases = {
+        {"ignored entry", "Igno Real 0 ", 14, promoted},
+        {"mesh-control entry", "Mesh 1 Real 0 1 ", 14, kept},
+    };
+    for (const Case& c : cases) {
+        VirtualTopo topo = topoOf(*part);
+        Texts list = edges;
+        list.push_back(c.edge0);
+        setEntityLists(topo, 1, list, c.edgePhysics);
+        setEntityLists(topo, 2, faces, 6);
+        std::map<int, EntityType> edgeTypes;
+        topo.classifyRealEntities(1, {}, edgeTypes);
+        topo.promoteMeshControlEdges(*adj, faceTypes, edgeTypes);
+        EXPECT_EQ(fullTexts(topo, 1), c.edgesAfter) << c.label;
+        EXPECT_EQ(edgeTypes.at(0), EntityType::Physics) << c.label;
+        EXPECT_EQ(fullTexts(topo, 2), (Texts{"Real 0 ", "Real 1 ", "Real 3 ", "Real 4 ", "Real 5 ", "Real 6 ", "Real 2 "}))
+            << c.label;
+    }
+
+    // Two physics faces at the edge leave it where it is.
+    VirtualTopo topo = topoOf(*part);
+    Texts list = edges;
+    list.push_back("Igno Real 0 ");
+    setEntityLists(topo, 1, list, 14);
+    setEntityLists(topo, 2, faces, 6);
+    std::map<int, EntityType> edgeTypes;
+    faceTypes[6] = EntityType::Ignored;
+    topo.promoteMeshControlEdges(*adj, faceTypes, edgeTypes);
+    EXPECT_EQ(fullTexts(topo, 1), list);
+    EXPECT_EQ(fullTexts(topo, 2), faces);
+}
+
 }  // namespace
