@@ -2,8 +2,12 @@
 
 #include "assochistory.h"
 #include "domadj.h"
+#include "exception.h"
 #include "geom.h"
+#include "geom3virtual.h"
+#include "geom3virtualrendercache.h"
 #include "geomassoc.h"
+#include "geomvirtualsubop.h"
 #include "tqarray/sparse.h"
 #include "virtualtopo.h"
 
@@ -15,6 +19,28 @@
 namespace {
 
 using CompositeLists = vngeom::VirtualTopo::Groups;
+
+// The rendering-mesh cache of a 3D virtual geometry, null for none.
+vngeom::Geom3VirtualRenderCache* renderCacheOf(Geom& geom)
+{
+    auto* virt3 = geom.getSDim() == 3 ? dynamic_cast<Geom3Virtual*>(&geom) : nullptr;
+    return virt3 ? virt3->getRenderCache().get() : nullptr;
+}
+
+// Appends the change, made from the mesh entity counts after it and fields, to the geometry's
+// rendering-mesh cache when it has one; a change kept for meshing cannot be replayed there.
+template <typename SubOp, typename... Fields>
+void recordSubOp(Geom& geom, bool meshKeepFlag, const Fields&... fields)
+{
+    vngeom::Geom3VirtualRenderCache* cache = renderCacheOf(geom);
+    if (!cache)
+        return;
+    if (meshKeepFlag)
+        throw vnbase::Exception("geomvirtual", __LINE__, "TOLVEX_assertion_failure");
+    std::vector<int> counts;
+    geom.getNEntMesh(counts);
+    cache->subOps.push_back(std::make_shared<SubOp>(counts, fields...));
+}
 
 void setIdentityBlock(vngeom::GeomAssoc& assoc, int d, int n)
 {
@@ -58,6 +84,7 @@ void GeomVirtual::compositeEdg(const std::vector<int>& edgSel, vngeom::DomAdj& a
     CompositeLists edgLists;
     virtualTopo()->compositeEdg(*adjFull, adj, edgSel, vtxSel, out, vtxMap, edgLists, meshKeepFlag);
     useFullMeshGeometry(true);
+    recordSubOp<vngeom::IgnoVtxCompEdg>(geom, meshKeepFlag, vtxMap, edgLists);
 
     const int sdim = geom.getSDim();
     auto assoc = std::make_shared<vngeom::GeomAssoc>(sdim);
@@ -84,6 +111,7 @@ void GeomVirtual::compositeEnt2D(const std::vector<int>& sel, bool option, vngeo
                                        meshKeepFlag))
         return;
     useFullMeshGeometry(true);
+    recordSubOp<vngeom::IgnoEdgCompFac>(geom, meshKeepFlag, edgMap, lists2);
 
     auto assoc = std::make_shared<vngeom::GeomAssoc>(sdim);
     setIdentityBlock(*assoc, 0, geom.getNumEnt(0));

@@ -99,7 +99,9 @@ public:
     // Composite operations. The geometry shows its full mesh geometry when they are called, and
     // adj is its adjacency without the mesh-control entities, taken just before. They leave the
     // full mesh geometry shown and store the association from the entities before to those
-    // after, composed after the history the geometry had.
+    // after, composed after the history the geometry had. A 3D geometry with a rendering-mesh
+    // cache records the change there; with meshKeepFlag it refuses that with
+    // "TOLVEX_assertion_failure" after the topology changed.
     // Joins the selected edges through the vertices flagged in vtxSel; out gets the edge map.
     void compositeEdg(const std::vector<int>& edgSel, vngeom::DomAdj& adj, std::vector<int>& vtxSel,
                       std::vector<int>& out, bool meshKeepFlag);

@@ -2,6 +2,10 @@
 #include "fakegeom.h"
 
 #include "assochistory.h"
+#include "geom3virtual.h"
+#include "geom3virtualrendercache.h"
+#include "geomvirtualsubop.h"
+#include "thrown.h"
 #include "geomassoc.h"
 #include "initializegeom.h"
 #include "standinkernel.h"
@@ -124,6 +128,35 @@ TEST_F(GeomVirtualEdit, CompositeFacesOf3DMapTheDomainsAsIdentity)
     EXPECT_EQ(entries(map, 2), (Pairs{{0, 0}, {1, 1}, {2, 0}, {3, 2}, {4, 3}, {5, 4}}));
     EXPECT_EQ(entries(map, 3), (Pairs{{0, 0}, {1, 1}}));
     EXPECT_EQ(sizeOf(map, 1), (std::array<std::uint64_t, 2>{11, 12}));
+}
+
+TEST_F(GeomVirtualEdit, CompositeFacesAreRecordedInTheRenderCache)
+{
+    for (bool meshKeep : {false, true}) {
+        const auto block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+        auto v = std::make_shared<Geom3Virtual>();
+        v->initVirtual(block);
+        const auto cache = std::make_shared<vngeom::Geom3VirtualRenderCache>(*block);
+        v->setRenderCache(cache);
+        const std::shared_ptr<vngeom::DomAdj> adj = v->getDomAdj();
+        EditInts vtxSel(8, 0), edgSel(12, 0), edgMap;
+        const auto composite = [&] { v->compositeEnt2D({1, 0, 1, 0, 0, 0}, false, *adj, vtxSel, edgSel, edgMap, meshKeep); };
+        if (meshKeep) {
+            const vnbase::Exception e = thrownBy(composite);
+            EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+            EXPECT_EQ(e.getFile(0), "geomvirtual");
+            EXPECT_TRUE(cache->subOps.empty());
+            continue;
+        }
+        composite();
+        ASSERT_EQ(cache->subOps.size(), 1u);
+        const auto* op = dynamic_cast<const vngeom::IgnoEdgCompFac*>(cache->subOps[0].get());
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->nEntMesh, (EditInts{8, 11, 5, 1}));
+        EXPECT_EQ(op->edgMap, edgMap);
+        ASSERT_EQ(op->facLists.size(), 5u);
+        EXPECT_EQ(op->facLists[0].size(), 2u) << "the composite face";
+    }
 }
 
 TEST_F(GeomVirtualEdit, CompositeWithoutFlaggedEdgeChangesNothing)
