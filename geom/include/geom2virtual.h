@@ -129,6 +129,23 @@ public:
     void swapEdgOrient(int edge) override;
     void regenerateMfds() override;
 
+    // Deleting, coercing and taking a part. del deletes the domains of "subdomain" (from 1 or
+    // "all"), the edges of "edge" (a boundary edge with the domain it bounds; one between two
+    // kept domains joins them; "all": every edge between two domains joins them) and the
+    // vertices of "point" (one between two remaining edges joins them), with "deladjent" the
+    // edges that border only deleted domains and with "deladjvtx" the vertices left without
+    // remaining edges (both 1 by default); "warningvertices" lists the vertices that could go
+    // neither way. Refused before any change: "Domain_index_out_of_range",
+    // "Edge_index_not_valid", "Vertex_index_out_of_range", "point" = "all"
+    // ("Internal_geometry_error") and unchecked keys.
+    void del(vnbase::Prop& in, vnbase::Prop& out) override;
+    // Reduced to its points (0), edges (1) or a solid (2 or -1) by a deletion; another dim is
+    // refused with "Internal_error_geometry_decomposition" ("Invalid from/to range in coercion").
+    void coerce(int dim, vnbase::Prop& in, vnbase::Prop& out) override;
+    // Part part of the real assembly with its topology; maps old-to-new per dimension. A real
+    // geometry that is no assembly is refused with "Internal_geometry_error".
+    std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
+
     // Takes the real geometry (refused, the old one kept, unless it is 2D real geometry), a
     // topology made from it and its type.
     void initVirtual(const std::shared_ptr<GeomReal>& real) override;

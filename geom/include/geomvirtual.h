@@ -116,6 +116,15 @@ public:
     // of removed real entities dropped, real counts taken). False, nothing changed, when every
     // real entity is used.
     bool deleteUnusedRealGeom();
+    // Deletes the entities marked in del (one bit vector per dimension 0 .. sdim, mesh numbering),
+    // then removes those marked in remove (0 .. sdim - 1) by compositing their neighbours; both
+    // are widened to the full mesh geometry and changed. The association from the entities
+    // before replaces the history, the composites' maps composed after it; without a deletion
+    // an identity over the physics entities is stored first, and with nothing marked nothing
+    // else happens. Unused real entities are dropped, the physics geometry shown and the type
+    // recomputed. An entity to delete or remove next to a mesh-control entity is refused with
+    // "Unsupported_operation_on_virtual_geometry" before anything is deleted.
+    void deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del, std::vector<vnvec::TqBoolVector>& remove);
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.
