@@ -123,6 +123,8 @@ public:
     using Geom3::faceNormal;
     void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n, bool flag) const override;
     void faceNormal(int fac, const std::vector<vngeom::Param2d>& p, std::vector<vnvec::DVec3>& n) const override;
+    // The real normal at the first real vertex of vtx on a kept real face of fac, negated for a
+    // real face running against fac; "Internal_geometry_error" when none meets.
     void getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const override;
     void evalNormal(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 2>& n) const override;
     void faceFF2(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 3>& ff2,
@@ -233,6 +235,20 @@ public:
     // The real geometry's tolerance of the vertex's real vertex; a vertex without one
     // "Vertex_index_is_not_valid" with "Point" = v + 1.
     double getVtxAbsTol(int v, double scale) const;
+
+    // Splits the ordered chain of edges of face fac (chain vertices: entry j between elements
+    // j - 1 and j; as many as edges for a closed chain, entry 0 where the last meets the first)
+    // into tangent-continuous components labelled 1, 2, ... by chain position. Unit tangents
+    // continue where their dot product is at least cosTol; every break appends its turning
+    // angle about the face normal in [0, 2 pi), 0 for a cusp. breakIndex is the chain vertex
+    // of the last break of a closed chain, -1 for none. A smooth closing joint joins the last
+    // component to the first. Returns the largest label; a missing polygon is refused with
+    // "TOLVEX_assertion_failure".
+    int getContinuousTangentEdgeCC(int fac, const std::vector<std::pair<int, vngeom::Direction>>& chain,
+                                   const std::vector<int>& chainVertices,
+                                   const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
+                                   std::vector<int>& labels, std::vector<double>& angles, int& breakIndex,
+                                   double cosTol) const;
     // Of real entity r.
     bool isRemoved(int dim, int r) const;
     bool isIgnored(int dim, int r) const;

@@ -71,8 +71,6 @@ void Geom3Virtual::faceNormal(int, const std::vector<vngeom::Param2d>&, std::vec
     g3vRefused(__LINE__);
 }
 
-void Geom3Virtual::getFacNormalInVtx(int, int, vnvec::DVec3&) const { g3vRefused(__LINE__); }
-
 void Geom3Virtual::evalNormal(const Array<int, 1>&, const Array<double, 2>&, Array<double, 2>&) const
 {
     g3vRefused(__LINE__);
