@@ -4,12 +4,14 @@
 #include "narrowfaceregion.h"
 #include "tqgeom_export.h"
 #include "vnvec.h"
+#include "vnvec/smallset.h"
 
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class CoordHashMap;
 class EdgePolygon;
 class Geom3Virtual;
 
@@ -133,5 +135,178 @@ private:
 
 // The edges rotated so that entry i is entry (first + i) mod size of the input.
 TQGEOM_API EdgeLoop::LoopEdges getRotatedEdges(const EdgeLoop::LoopEdges& edges, int first);
+
+// A point of an edge loop: a loop vertex or a point inside a loop edge. Owned by shared pointers.
+class TQGEOM_API EdgeLoopPosition : public NarrowFaceRegionsUpdateCopy,
+                                    public std::enable_shared_from_this<EdgeLoopPosition> {
+public:
+    // Per edge index the split parameters of the edge, each giving the piece that ends there.
+    using SplitPoints = std::vector<std::shared_ptr<CoordHashMap>>;
+
+    // Steps the own stamp, and the loop's when it equalled the old own stamp.
+    int stepUpdateStamp() override;
+    // Empties the own memo and the loop's.
+    void clearCopy() override;
+    virtual ~EdgeLoopPosition() = 0;
+    // False on loops of different loopIndex.
+    virtual bool isEqual(const EdgeLoopPosition& other) const = 0;
+    // The loop vertex, -1 inside an edge.
+    virtual int getLoopVertexIndex() const = 0;
+    // The geometry vertex, -1 inside an edge.
+    virtual int getVertex() const = 0;
+    virtual double getLoopParameter() const = 0;
+    // The position after the loop's splitEdges gave vertexMap.
+    virtual std::shared_ptr<EdgeLoopPosition> updateAfterSplit(const std::vector<int>& vertexMap,
+                                                               const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                                                               const SplitPoints& splitPoints) = 0;
+
+    std::shared_ptr<EdgeLoop> getLoop() const { return loop; }
+    // An update pass leaving the position in place: memo emptied, own stamp stepped, the loop's
+    // stepped when it equalled the old own stamp; returns the loop's stamp.
+    int touch();
+
+protected:
+    EdgeLoopPosition(const std::shared_ptr<EdgeLoop>& loop, int stamp = 0);
+    EdgeLoopPosition(const EdgeLoopPosition&) = delete;
+    // The loop's memoised copy when it has one, else the loop.
+    std::shared_ptr<EdgeLoop> loopForCopy() const;
+    // The own stamp alone stepped.
+    int stepOwnStamp() { return NarrowFaceRegionsUpdateCopy::stepUpdateStamp(); }
+
+private:
+    std::shared_ptr<EdgeLoop> loop;
+};
+
+// A point inside a loop edge; replaced, never changed, by updates.
+class TQGEOM_API EdgeLoopPositionEdg final : public EdgeLoopPosition {
+public:
+    EdgeLoopPositionEdg(const std::shared_ptr<EdgeLoop>& loop, const EdgePoint& point);
+    ~EdgeLoopPositionEdg() override;
+
+    std::shared_ptr<NarrowFaceRegionsUpdateCopy> makeCopy() override;
+    bool isEqual(const EdgeLoopPosition& other) const override;
+    int getLoopVertexIndex() const override { return -1; }
+    int getVertex() const override { return -1; }
+    double getLoopParameter() const override;
+    // A new vertex position, one stamp on, where the split piece ending at the point ends;
+    // refused when the point is not a split point of its edge.
+    std::shared_ptr<EdgeLoopPosition> updateAfterSplit(const std::vector<int>& vertexMap,
+                                                       const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                                                       const SplitPoints& splitPoints) override;
+
+    const EdgePoint& getPoint() const { return point; }
+
+private:
+    EdgePoint point;
+};
+
+// A loop vertex.
+class TQGEOM_API EdgeLoopPositionVtx final : public EdgeLoopPosition {
+public:
+    EdgeLoopPositionVtx(const std::shared_ptr<EdgeLoop>& loop, int loopVertex, int stamp = 0);
+    ~EdgeLoopPositionVtx() override;
+
+    std::shared_ptr<NarrowFaceRegionsUpdateCopy> makeCopy() override;
+    bool isEqual(const EdgeLoopPosition& other) const override;
+    int getLoopVertexIndex() const override { return loopVertex; }
+    int getVertex() const override;
+    double getLoopParameter() const override;
+    // Itself, renumbered by vertexMap, one stamp on.
+    std::shared_ptr<EdgeLoopPosition> updateAfterSplit(const std::vector<int>& vertexMap,
+                                                       const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                                                       const SplitPoints& splitPoints) override;
+
+    int getLoopVertex() const { return loopVertex; }
+
+private:
+    int loopVertex;
+};
+
+// The part of a loop from start to end in loop direction (orientation +1) or against it (-1);
+// without end the whole loop from start around to itself; without positions empty.
+class TQGEOM_API EdgeLoopInterval : public NarrowFaceRegionsUpdateCopy {
+public:
+    using PositionPtr = std::shared_ptr<EdgeLoopPosition>;
+    using EdgePieces = vnvec::SmallSet<std::pair<int, Direction>, 4>;
+
+    EdgeLoopInterval() = default;
+    explicit EdgeLoopInterval(const PositionPtr& start);
+    // Refused for loops of different loopIndex.
+    EdgeLoopInterval(const PositionPtr& start, const PositionPtr& end);
+    EdgeLoopInterval(const EdgeLoopInterval&) = delete;
+
+    // Steps the own stamp and that of each position whose stamp equalled the old own stamp.
+    int stepUpdateStamp() override;
+    // Empties the own memo and those of the positions.
+    void clearCopy() override;
+    // An interval of the positions' copies with the orientation.
+    std::shared_ptr<NarrowFaceRegionsUpdateCopy> makeCopy() override;
+
+    PositionPtr getStart() const { return start; }
+    PositionPtr getEnd() const { return end; }
+    int getOrientation() const { return orientation; }
+    std::shared_ptr<EdgeLoop> getLoop() const { return start ? start->getLoop() : nullptr; }
+    bool isWholeLoop() const { return !end; }
+    bool isSinglePoint() const { return end && start->isEqual(*end); }
+
+    // Swaps the ends (when there is an end) and negates the orientation.
+    void reverse();
+    double getLength() const;
+    // Where loop parameter s lies: 0 outside, 1 at start, 2 at end, 3 inside (within loopTol).
+    int locate(double s) const;
+    // 0 for a point off the loop's edge map, else locate of its loop parameter.
+    int locatePoint(const EdgePoint& p) const;
+    // 1 when this end is other's start, -1 when other's end is this start, else 0; refused on
+    // different loops or orientations.
+    int compareAdjacent(const EdgeLoopInterval& other) const;
+    // Moves the start (both ends of a single-point interval) to p, on the same loop object.
+    void setStart(const PositionPtr& p);
+    // Moves the end (both ends of a single-point interval) to p, on the same loop object; an
+    // empty p makes the whole loop. Refused without an end.
+    void setEnd(const PositionPtr& p);
+    // The end becomes other's end.
+    void extendTo(const EdgeLoopInterval& other);
+    // The loop edges between vertex positions in interval direction.
+    EdgeLoop::LoopEdges getEdges() const;
+    // Every edge the interval touches, partial ones included, in interval direction.
+    EdgePieces getEdgePieces() const;
+    // Distinct tangent chains of the loop edges covered.
+    int countTangentChains() const;
+    // Unit directions at the start (into the interval, out of it) and at the end (back into it,
+    // out of it); refused without end or length.
+    std::pair<vnvec::DVec3, vnvec::DVec3> getStartTangents() const;
+    std::pair<vnvec::DVec3, vnvec::DVec3> getEndTangents() const;
+    // Classifies this interval against other on the same loop, making overlapping or touching
+    // ends meet at common positions: 0 disjoint or other loop, 1 the same, 2 touching, 3 this
+    // within other, 4 other within this.
+    int resolveOverlap(EdgeLoopInterval& other);
+
+    // The update pass after a split of the loop, positions shared once.
+    void updateAfterSplit(const std::vector<int>& vertexMap, const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                          const EdgeLoopPosition::SplitPoints& splitPoints);
+    // An update pass leaving the positions in place; refused unless start is a vertex.
+    void touch();
+
+private:
+    PositionPtr start;
+    PositionPtr end;
+    int orientation = 0;
+};
+
+// Vertex position where p lies in a vertex zone, else an edge position.
+TQGEOM_API std::shared_ptr<EdgeLoopPosition> makePosition(EdgeLoop& loop, const EdgePoint& p);
+// Halfway from a forward to b, snapped to a near vertex.
+TQGEOM_API std::shared_ptr<EdgeLoopPosition> makeMidPosition(EdgeLoop& loop, double a, double b);
+// One position standing for both: the vertex of two coinciding ones, a corner before another
+// point, else a new midpoint.
+TQGEOM_API std::shared_ptr<EdgeLoopPosition> choosePosition(EdgeLoop& loop, const std::shared_ptr<EdgeLoopPosition>& a,
+                                                            const std::shared_ptr<EdgeLoopPosition>& b);
+TQGEOM_API std::shared_ptr<EdgeLoopInterval> makeInterval(EdgeLoop& loop, const EdgePoint& a, const EdgePoint& b);
+// The vertex interval of the whole loop edges between a and b; empty on one edge.
+TQGEOM_API std::shared_ptr<EdgeLoopInterval> makeEdgeInterval(EdgeLoop& loop, const EdgePoint& a, const EdgePoint& b);
+TQGEOM_API std::shared_ptr<EdgeLoopInterval> makeVertexInterval(EdgeLoop& loop, int first, int last);
+// (-1, -1) at a vertex.
+TQGEOM_API EdgePoint getEdgePoint(const EdgeLoopPosition& p);
+TQGEOM_API vnvec::DVec3 evalPosition(const EdgeLoopPosition& p);
 
 }  // namespace vngeom

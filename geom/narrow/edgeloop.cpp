@@ -2,6 +2,7 @@
 
 #include "domadj.h"
 #include "edgepolygon.h"
+#include "coordhashmap.h"
 #include "exception.h"
 #include "geom3virtual.h"
 
@@ -352,6 +353,566 @@ EdgeLoop::LoopEdges getRotatedEdges(const EdgeLoop::LoopEdges& edges, int first)
     for (std::size_t i = 0; i < size; ++i)
         out.push_back(edges[(static_cast<std::size_t>(first) + i) % size]);
     return out;
+}
+
+EdgeLoopPosition::EdgeLoopPosition(const std::shared_ptr<EdgeLoop>& onLoop, int stamp)
+    : NarrowFaceRegionsUpdateCopy(stamp), loop(onLoop)
+{
+}
+
+EdgeLoopPosition::~EdgeLoopPosition() = default;
+
+int EdgeLoopPosition::stepUpdateStamp()
+{
+    const int old = getUpdateStamp();
+    const int stamp = stepOwnStamp();
+    if (loop->getUpdateStamp() == old) loop->stepUpdateStamp();
+    return stamp;
+}
+
+void EdgeLoopPosition::clearCopy()
+{
+    clearOwnCopy();
+    loop->clearCopy();
+}
+
+int EdgeLoopPosition::touch()
+{
+    clearCopy();
+    stepUpdateStamp();
+    return loop->getUpdateStamp();
+}
+
+std::shared_ptr<EdgeLoop> EdgeLoopPosition::loopForCopy() const
+{
+    return loop->getCopyCache() ? std::static_pointer_cast<EdgeLoop>(loop->getCopy()) : loop;
+}
+
+namespace {
+
+bool edgeloopSameLoop(const EdgeLoopPosition& a, const EdgeLoopPosition& b)
+{
+    return a.getLoop()->getLoopIndex() == b.getLoop()->getLoopIndex();
+}
+
+}  // namespace
+
+EdgeLoopPositionEdg::EdgeLoopPositionEdg(const std::shared_ptr<EdgeLoop>& onLoop, const EdgePoint& at)
+    : EdgeLoopPosition(onLoop), point(at)
+{
+}
+
+EdgeLoopPositionEdg::~EdgeLoopPositionEdg() = default;
+
+std::shared_ptr<NarrowFaceRegionsUpdateCopy> EdgeLoopPositionEdg::makeCopy()
+{
+    return std::make_shared<EdgeLoopPositionEdg>(loopForCopy(), point);
+}
+
+bool EdgeLoopPositionEdg::isEqual(const EdgeLoopPosition& other) const
+{
+    return edgeloopSameLoop(*this, other) && point == getEdgePoint(other);
+}
+
+double EdgeLoopPositionEdg::getLoopParameter() const { return getLoop()->getLoopParameter(point); }
+
+std::shared_ptr<EdgeLoopPosition> EdgeLoopPositionEdg::updateAfterSplit(const std::vector<int>&,
+                                                                        const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                                                                        const SplitPoints& splitPoints)
+{
+    clearCopy();
+    const std::size_t edge = static_cast<std::size_t>(point.edge);
+    edgeloopRequire(edge < splitPoints.size() && splitPoints[edge] && edge < edgePieces.size(), __LINE__);
+    double t = point.param;
+    const int* piece = splitPoints[edge]->insert(&t, 0, false).first;
+    edgeloopRequire(piece != nullptr && *piece >= 0 && static_cast<std::size_t>(*piece) < edgePieces[edge].size(),
+                    __LINE__);
+    const auto& [pieceEdge, pieceDir] = edgePieces[edge][static_cast<std::size_t>(*piece)];
+    const int vertex = getLoop()->getLoopVertexAtEdge(pieceEdge, static_cast<Direction>(-pieceDir));
+    return std::make_shared<EdgeLoopPositionVtx>(getLoop(), vertex, getUpdateStamp() + 1);
+}
+
+EdgeLoopPositionVtx::EdgeLoopPositionVtx(const std::shared_ptr<EdgeLoop>& onLoop, int vertex, int stamp)
+    : EdgeLoopPosition(onLoop, stamp), loopVertex(vertex)
+{
+}
+
+EdgeLoopPositionVtx::~EdgeLoopPositionVtx() = default;
+
+std::shared_ptr<NarrowFaceRegionsUpdateCopy> EdgeLoopPositionVtx::makeCopy()
+{
+    return std::make_shared<EdgeLoopPositionVtx>(loopForCopy(), loopVertex);
+}
+
+bool EdgeLoopPositionVtx::isEqual(const EdgeLoopPosition& other) const
+{
+    return edgeloopSameLoop(*this, other) && other.getLoopVertexIndex() == loopVertex;
+}
+
+int EdgeLoopPositionVtx::getVertex() const
+{
+    return getLoop()->getLoopVertices().at(static_cast<std::size_t>(loopVertex));
+}
+
+double EdgeLoopPositionVtx::getLoopParameter() const { return getLoop()->getEdgeStartParameter(loopVertex); }
+
+std::shared_ptr<EdgeLoopPosition> EdgeLoopPositionVtx::updateAfterSplit(const std::vector<int>& vertexMap,
+                                                                        const std::vector<EdgeLoop::LoopEdges>&,
+                                                                        const SplitPoints&)
+{
+    clearCopy();
+    stepOwnStamp();
+    loopVertex = vertexMap.at(static_cast<std::size_t>(loopVertex));
+    return shared_from_this();
+}
+
+EdgePoint getEdgePoint(const EdgeLoopPosition& p)
+{
+    if (p.getVertex() != -1) return EdgePoint();
+    return p.getLoop()->getEdgePointAt(p.getLoopParameter());
+}
+
+vnvec::DVec3 evalPosition(const EdgeLoopPosition& p)
+{
+    const EdgeLoop& loop = *p.getLoop();
+    return loop.evalPoint(loop.getEdgePointAt(p.getLoopParameter()));
+}
+
+namespace {
+
+std::shared_ptr<EdgeLoopPosition> edgeloopSnapped(EdgeLoop& loop, const EdgePoint& p, double tol)
+{
+    const int vertex = loop.findNearVertex(p, tol);
+    const std::shared_ptr<EdgeLoop> shared = loop.shared_from_this();
+    if (vertex == -1) return std::make_shared<EdgeLoopPositionEdg>(shared, p);
+    return std::make_shared<EdgeLoopPositionVtx>(shared, vertex);
+}
+
+bool edgeloopAtCorner(const EdgeLoop& loop, int loopVertex)
+{
+    return loopVertex >= 0 && !loop.isTangentContinuousAt(loopVertex);
+}
+
+}  // namespace
+
+std::shared_ptr<EdgeLoopPosition> makePosition(EdgeLoop& loop, const EdgePoint& p)
+{
+    return edgeloopSnapped(loop, p, loop.getLoopTol());
+}
+
+std::shared_ptr<EdgeLoopPosition> makeMidPosition(EdgeLoop& loop, double a, double b)
+{
+    const double d = loop.getForwardDistance(a, b);
+    double m = a + 0.5 * d;
+    if (m >= loop.getLoopLength()) m -= loop.getLoopLength();
+    const int k = loop.findLoopEdge(m);
+    const EdgePoint p(loop.getEdges()[static_cast<std::size_t>(k)].first, loop.getEdgeParameter(k, m));
+    const double edgeLength = loop.getCumLength()[static_cast<std::size_t>(k)] - loop.getEdgeStartParameter(k);
+    return edgeloopSnapped(loop, p, std::max(0.2 * d, 2e-4 * edgeLength));
+}
+
+std::shared_ptr<EdgeLoopPosition> choosePosition(EdgeLoop& loop, const std::shared_ptr<EdgeLoopPosition>& a,
+                                                 const std::shared_ptr<EdgeLoopPosition>& b)
+{
+    edgeloopRequire(a->getLoop()->getLoopIndex() == loop.getLoopIndex() &&
+                        b->getLoop()->getLoopIndex() == loop.getLoopIndex(),
+                    __LINE__);
+    const double sa = a->getLoopParameter(), sb = b->getLoopParameter();
+    const double d = loop.getForwardDistance(sa, sb);
+    const int va = a->getLoopVertexIndex(), vb = b->getLoopVertexIndex();
+    if (loop.getLoopTol() >= d || loop.getLoopTol() >= loop.getLoopLength() - d) return va < 0 && vb >= 0 ? b : a;
+    const bool cornerA = edgeloopAtCorner(loop, va), cornerB = edgeloopAtCorner(loop, vb);
+    if (cornerA && !cornerB) return a;
+    if (!cornerA && cornerB) return b;
+    return makeMidPosition(loop, sa, sb);
+}
+
+std::shared_ptr<EdgeLoopInterval> makeInterval(EdgeLoop& loop, const EdgePoint& a, const EdgePoint& b)
+{
+    return std::make_shared<EdgeLoopInterval>(makePosition(loop, a), makePosition(loop, b));
+}
+
+std::shared_ptr<EdgeLoopInterval> makeEdgeInterval(EdgeLoop& loop, const EdgePoint& a, const EdgePoint& b)
+{
+    if (a.edge == b.edge) return std::make_shared<EdgeLoopInterval>();
+    const int k = loop.findLoopEdgeOfEdge(a.edge), j = loop.findLoopEdgeOfEdge(b.edge);
+    edgeloopRequire(k >= 0 && j >= 0, __LINE__);
+    const int n = loop.getNumEdges();
+    // Whether t lies exactly at the loop start (atLoopStart) or end of loop edge i.
+    const auto atLoopEnd = [&loop](int i, double t, bool atLoopStart) {
+        const double length = loop.getCumLength()[static_cast<std::size_t>(i)] - loop.getEdgeStartParameter(i);
+        return t == (((loop.getLoopEdgeDirection(i) == DirAlong) == atLoopStart) ? 0.0 : length);
+    };
+    const int first = atLoopEnd(k, a.param, true) ? k : (k + 1) % n;
+    const int last = atLoopEnd(j, b.param, false) ? (j + 1) % n : j;
+    return makeVertexInterval(loop, first, last);
+}
+
+std::shared_ptr<EdgeLoopInterval> makeVertexInterval(EdgeLoop& loop, int first, int last)
+{
+    const std::shared_ptr<EdgeLoop> shared = loop.shared_from_this();
+    return std::make_shared<EdgeLoopInterval>(std::make_shared<EdgeLoopPositionVtx>(shared, first),
+                                              std::make_shared<EdgeLoopPositionVtx>(shared, last));
+}
+
+EdgeLoopInterval::EdgeLoopInterval(const PositionPtr& from) : start(from), orientation(1) {}
+
+EdgeLoopInterval::EdgeLoopInterval(const PositionPtr& from, const PositionPtr& to)
+    : start(from), end(to), orientation(1)
+{
+    edgeloopRequire(from->getLoop()->getLoopIndex() == to->getLoop()->getLoopIndex(), __LINE__);
+}
+
+int EdgeLoopInterval::stepUpdateStamp()
+{
+    const int old = getUpdateStamp();
+    const int stamp = NarrowFaceRegionsUpdateCopy::stepUpdateStamp();
+    for (const PositionPtr* p : {&start, &end})
+        if (*p && (*p)->getUpdateStamp() == old) (*p)->stepUpdateStamp();
+    return stamp;
+}
+
+void EdgeLoopInterval::clearCopy()
+{
+    clearOwnCopy();
+    if (start) start->clearCopy();
+    if (end) end->clearCopy();
+}
+
+std::shared_ptr<NarrowFaceRegionsUpdateCopy> EdgeLoopInterval::makeCopy()
+{
+    if (!start) return std::make_shared<EdgeLoopInterval>();
+    const auto copyOf = [](const PositionPtr& p) { return std::static_pointer_cast<EdgeLoopPosition>(p->getCopy()); };
+    const auto copy = end ? std::make_shared<EdgeLoopInterval>(copyOf(start), copyOf(end))
+                          : std::make_shared<EdgeLoopInterval>(copyOf(start));
+    copy->orientation = orientation;
+    return copy;
+}
+
+void EdgeLoopInterval::reverse()
+{
+    clearCopy();
+    if (end) std::swap(start, end);
+    orientation = -orientation;
+}
+
+double EdgeLoopInterval::getLength() const
+{
+    const EdgeLoop& loop = *getLoop();
+    if (!end) return loop.getLoopLength();
+    const double s = start->getLoopParameter(), e = end->getLoopParameter();
+    return orientation == 1 ? loop.getForwardDistance(s, e) : loop.getForwardDistance(e, s);
+}
+
+int EdgeLoopInterval::locate(double s) const
+{
+    const EdgeLoop& loop = *getLoop();
+    const double tol = loop.getLoopTol(), length = loop.getLoopLength();
+    const auto near = [tol, length](double d) { return tol > std::abs(d) || tol > std::abs(d - length); };
+    const bool forward = orientation == 1 || !end;
+    const double c = (forward ? start : end)->getLoopParameter();
+    const double d = loop.getForwardDistance(c, s);
+    const bool atBegin = near(d);
+    if (!end) return atBegin ? 1 : 3;
+    if (start->isEqual(*end)) return atBegin ? 1 : 0;
+    const double f = (orientation == 1 ? end : start)->getLoopParameter();
+    if (atBegin) return orientation == 1 ? 1 : 2;
+    if (near(loop.getForwardDistance(s, f))) return orientation == 1 ? 2 : 1;
+    return d < loop.getForwardDistance(c, f) ? 3 : 0;
+}
+
+int EdgeLoopInterval::locatePoint(const EdgePoint& p) const
+{
+    const EdgeLoop& loop = *getLoop();
+    const int k = loop.findLoopEdgeOfEdge(p.edge);
+    return k < 0 ? 0 : locate(loop.getLoopParameterAt(p, k));
+}
+
+int EdgeLoopInterval::compareAdjacent(const EdgeLoopInterval& other) const
+{
+    edgeloopRequire(end && other.end, __LINE__);
+    edgeloopRequire(getLoop()->getLoopIndex() == other.getLoop()->getLoopIndex(), __LINE__);
+    edgeloopRequire(orientation == other.orientation, __LINE__);
+    if (end->isEqual(*other.start)) return 1;
+    if (other.end->isEqual(*start)) return -1;
+    return 0;
+}
+
+void EdgeLoopInterval::setStart(const PositionPtr& p)
+{
+    clearCopy();
+    edgeloopRequire(p && start && p->getLoop() == start->getLoop(), __LINE__);
+    const bool single = isSinglePoint();
+    start = p;
+    if (single) end = p;
+}
+
+void EdgeLoopInterval::setEnd(const PositionPtr& p)
+{
+    clearCopy();
+    edgeloopRequire(end && (!p || p->getLoop() == end->getLoop()), __LINE__);
+    const bool single = isSinglePoint();
+    end = p;
+    if (single && p) start = p;
+}
+
+void EdgeLoopInterval::extendTo(const EdgeLoopInterval& other)
+{
+    clearCopy();
+    end = other.end;
+}
+
+namespace {
+
+EdgeLoop::LoopEdges edgeloopInDirection(EdgeLoop::LoopEdges edges, int orientation)
+{
+    std::vector<int> noVertices;
+    if (orientation != 1) DomAdj::reverseOrdering(edges, noVertices);
+    return edges;
+}
+
+}  // namespace
+
+EdgeLoop::LoopEdges EdgeLoopInterval::getEdges() const
+{
+    const EdgeLoop& loop = *getLoop();
+    const int i = start->getLoopVertexIndex();
+    edgeloopRequire(i >= 0, __LINE__);
+    if (!end) return edgeloopInDirection(getRotatedEdges(loop.getEdges(), i), orientation);
+    const int j = end->getLoopVertexIndex();
+    edgeloopRequire(j >= 0, __LINE__);
+    if (orientation == 1) return loop.getEdgesBetween(i, j);
+    return edgeloopInDirection(loop.getEdgesBetween(j, i), orientation);
+}
+
+EdgeLoopInterval::EdgePieces EdgeLoopInterval::getEdgePieces() const
+{
+    EdgePieces out;
+    if (getLength() == 0) return out;
+    const EdgeLoop& loop = *getLoop();
+    const int n = loop.getNumEdges(), o = orientation;
+    // The loop position of the edge of a position inside an edge.
+    const auto edgeOf = [&loop](const EdgeLoopPosition& p) {
+        const int k = loop.findLoopEdgeOfEdge(getEdgePoint(p).edge);
+        edgeloopRequire(k >= 0, __LINE__);
+        return k;
+    };
+    const auto piece = [&loop, o](int k) {
+        const auto& [edge, dir] = loop.getEdges()[static_cast<std::size_t>(k)];
+        return std::pair<int, Direction>(edge, static_cast<Direction>(o * dir));
+    };
+    int k1 = -1, firstWhole = start->getLoopVertexIndex();
+    if (firstWhole < 0) {
+        k1 = edgeOf(*start);
+        out.push_back(piece(k1));
+        firstWhole = o == 1 ? (k1 + 1) % n : k1;
+    }
+    const EdgeLoopPosition& last = end ? *end : *start;
+    int stop = last.getLoopVertexIndex(), k2 = -1;
+    if (stop < 0) {
+        k2 = edgeOf(last);
+        if (k1 >= 0 && loop.getEdges()[static_cast<std::size_t>(k2)].first == loop.getEdges()[static_cast<std::size_t>(k1)].first)
+            return out;
+        stop = o == 1 ? k2 : (k2 + 1) % n;
+    }
+    EdgeLoop::LoopEdges whole;
+    if (!end)
+        whole = edgeloopInDirection(getRotatedEdges(loop.getEdges(), firstWhole), o);
+    else if (o == 1)
+        whole = loop.getEdgesBetween(firstWhole, stop);
+    else
+        whole = edgeloopInDirection(loop.getEdgesBetween(stop, firstWhole), o);
+    for (const auto& e : whole)
+        out.push_back(e);
+    if (k2 >= 0) out.push_back(piece(k2));
+    return out;
+}
+
+int EdgeLoopInterval::countTangentChains() const
+{
+    const EdgeLoop& loop = *getLoop();
+    const std::vector<int>& chains = loop.getTangentChain();
+    if (!end) return chains.empty() ? 0 : *std::max_element(chains.begin(), chains.end());
+    if (start->isEqual(*end)) return 0;
+    const int n = loop.getNumEdges();
+    const auto edgeOf = [&loop](const EdgeLoopPosition& p) {
+        const int k = loop.findLoopEdgeOfEdge(getEdgePoint(p).edge);
+        edgeloopRequire(k >= 0, __LINE__);
+        return k;
+    };
+    const int vs = start->getLoopVertexIndex(), ve = end->getLoopVertexIndex();
+    const int first = vs >= 0 ? vs : edgeOf(*start);
+    const int last = ve >= 0 ? (ve == 0 ? n - 1 : ve - 1) : edgeOf(*end);
+    std::vector<int> seen;
+    for (int i = 0, k = first; i < n; ++i, k = (k + 1) % n) {
+        const int chain = chains[static_cast<std::size_t>(k)];
+        if (std::find(seen.begin(), seen.end(), chain) == seen.end()) seen.push_back(chain);
+        if (k == last) break;
+    }
+    return static_cast<int>(seen.size());
+}
+
+namespace {
+
+// (into, out of) the interval at position p where forward travel enters it.
+std::pair<vnvec::DVec3, vnvec::DVec3> edgeloopEndTangents(const EdgeLoopPosition& p, bool forward)
+{
+    const EdgeLoop& loop = *p.getLoop();
+    const int v = p.getLoopVertexIndex();
+    if (v >= 0) {
+        const auto [before, after] = loop.evalVertexTangents(v);
+        return forward ? std::pair(after, -before) : std::pair(-before, after);
+    }
+    const vnvec::DVec3 t = loop.evalTangent(getEdgePoint(p));
+    return forward ? std::pair(t, -t) : std::pair(-t, t);
+}
+
+}  // namespace
+
+std::pair<vnvec::DVec3, vnvec::DVec3> EdgeLoopInterval::getStartTangents() const
+{
+    edgeloopRequire(end != nullptr, __LINE__);
+    edgeloopRequire(getLength() > 0, __LINE__);
+    return edgeloopEndTangents(*start, orientation == 1);
+}
+
+std::pair<vnvec::DVec3, vnvec::DVec3> EdgeLoopInterval::getEndTangents() const
+{
+    edgeloopRequire(end != nullptr, __LINE__);
+    edgeloopRequire(getLength() > 0, __LINE__);
+    return edgeloopEndTangents(*end, orientation != 1);
+}
+
+int EdgeLoopInterval::resolveOverlap(EdgeLoopInterval& other)
+{
+    EdgeLoopInterval& a = *this;
+    EdgeLoopInterval& b = other;
+    if (a.getLoop()->getLoopIndex() != b.getLoop()->getLoopIndex()) return 0;
+    if (!a.end) return 4;
+    if (!b.end) return 3;
+    const PositionPtr as = a.start, ae = a.end, bs = b.start, be = b.end;
+    const int oA = a.orientation, o = oA * b.orientation;
+    const int r1 = b.locate(as->getLoopParameter()), r2 = b.locate(ae->getLoopParameter());
+    if (b.isSinglePoint() && (r1 == 1 || r2 == 1)) return 2;
+    EdgeLoop& loop = *b.getLoop();
+    const auto choose = [&loop](const PositionPtr& p, const PositionPtr& q) { return choosePosition(loop, p, q); };
+    // p before q for orientation +1 of this interval, q before p otherwise.
+    const auto chooseBy = [&](const PositionPtr& p, const PositionPtr& q) { return oA == 1 ? choose(p, q) : choose(q, p); };
+    const auto meet = [&a, &b](const PositionPtr& p, bool atStartOfA, bool atStartOfB) {
+        atStartOfA ? a.setStart(p) : a.setEnd(p);
+        atStartOfB ? b.setStart(p) : b.setEnd(p);
+    };
+    const auto r3 = [&] { return a.locate(bs->getLoopParameter()); };
+    if (r1 == 1) {
+        const PositionPtr p = choose(bs, as);
+        meet(p, true, true);
+        if (r2 == 1) {
+            meet(p, false, false);
+            return 1;
+        }
+        if (r2 == 2) {
+            meet(choose(be, ae), false, false);
+            return o == 1 ? 1 : 2;
+        }
+        if (r2 == 0) return o == 1 ? 4 : 2;
+        if (o == 1) return 3;
+        meet(chooseBy(be, ae), false, false);
+        return 2;
+    }
+    if (r1 == 2) {
+        const PositionPtr p = choose(be, as);
+        meet(p, true, false);
+        if (r2 == 2) {
+            meet(p, false, true);
+            return 1;
+        }
+        if (r2 == 1) {
+            meet(choose(bs, ae), false, true);
+            return o == 1 ? 2 : 1;
+        }
+        if (r2 == 0) return o == 1 ? 2 : 4;
+        if (o == -1) return 3;
+        meet(chooseBy(ae, bs), false, true);
+        return 2;
+    }
+    if (r1 == 0) {
+        if (r2 == 0) {
+            const int located = r3();
+            edgeloopRequire(located == 0 || located == 3, __LINE__);
+            return located == 3 ? 4 : 0;
+        }
+        if (r2 == 3) {
+            if (o == 1)
+                meet(chooseBy(bs, ae), false, true);
+            else
+                meet(chooseBy(be, ae), false, false);
+            return 2;
+        }
+        if (r2 == 1) {
+            meet(choose(bs, ae), false, true);
+            return o == 1 ? 2 : 4;
+        }
+        meet(choose(be, ae), false, false);
+        return o == 1 ? 4 : 2;
+    }
+    edgeloopRequire(r1 == 3, __LINE__);
+    // The start of this interval lies inside the other: meet its end (o = 1) or start.
+    const auto meetStart = [&] {
+        if (o == 1)
+            meet(chooseBy(as, be), true, false);
+        else
+            meet(chooseBy(as, bs), true, true);
+    };
+    if (r2 == 3) {
+        const int located = r3();
+        edgeloopRequire(located == 0 || located == 3, __LINE__);
+        if (located == 0) return 3;
+        meetStart();
+        if (o == 1)
+            meet(chooseBy(bs, ae), false, true);
+        else
+            meet(chooseBy(be, ae), false, false);
+        return 2;
+    }
+    if (r2 == 0) {
+        meetStart();
+        return 2;
+    }
+    if (r2 == 1) {
+        meet(choose(bs, ae), false, true);
+        if (o != 1) return 3;
+        meetStart();
+        return 2;
+    }
+    meet(choose(be, ae), false, false);
+    if (o == 1) return 3;
+    meetStart();
+    return 2;
+}
+
+void EdgeLoopInterval::updateAfterSplit(const std::vector<int>& vertexMap,
+                                        const std::vector<EdgeLoop::LoopEdges>& edgePieces,
+                                        const EdgeLoopPosition::SplitPoints& splitPoints)
+{
+    clearCopy();
+    const int old = getUpdateStamp();
+    NarrowFaceRegionsUpdateCopy::stepUpdateStamp();
+    const PositionPtr oldStart = start;
+    if (start->getUpdateStamp() == old) start = start->updateAfterSplit(vertexMap, edgePieces, splitPoints);
+    if (end == oldStart)
+        end = start;
+    else if (end && end->getUpdateStamp() == old)
+        end = end->updateAfterSplit(vertexMap, edgePieces, splitPoints);
+}
+
+void EdgeLoopInterval::touch()
+{
+    clearCopy();
+    const int old = getUpdateStamp();
+    NarrowFaceRegionsUpdateCopy::stepUpdateStamp();
+    edgeloopRequire(start->getVertex() != -1, __LINE__);
+    for (const PositionPtr* p : {&start, &end})
+        if (*p && (*p)->getUpdateStamp() == old) (*p)->touch();
 }
 
 }  // namespace vngeom

@@ -1,5 +1,6 @@
 #include "edgeloop.h"
 
+#include "coordhashmap.h"
 #include "edgepolygon.h"
 #include "geom3virtual.h"
 #include "thrown.h"
@@ -316,6 +317,227 @@ TEST(EdgeLoopFailures, BrokenPreconditionsAreRefusedBeforeAnythingChanges)
     expectAssertion([&] { f.loop->splitEdges(f.geom.get(), tooFew); }, "pieces without every edge");
     EXPECT_EQ(f.loop->getUpdateStamp(), 0);
     EXPECT_EQ(f.loop->getEdges(), frontLoop);
+}
+
+// Positions and intervals on the front loop: loop vertices 0 .. 4 at s = 0, 1, 1.5, 2, 3 (L = 4),
+// all corners except loop vertex 2.
+std::shared_ptr<vngeom::EdgeLoopPosition> edgeloopAt(EdgeLoop& loop, double s)
+{
+    return vngeom::makePosition(loop, loop.getEdgePointAt(s));
+}
+
+// The interval from s0 to s1, reversed for orientation -1.
+std::shared_ptr<vngeom::EdgeLoopInterval> edgeloopInterval(EdgeLoop& loop, double s0, double s1, int orientation)
+{
+    auto interval = std::make_shared<vngeom::EdgeLoopInterval>(edgeloopAt(loop, s0), edgeloopAt(loop, s1));
+    if (orientation == -1) interval->reverse();
+    return interval;
+}
+
+TEST(EdgeLoopPositions, EdgeAndVertexPositionsSnapCompareAndChoose)
+{
+    FrontFace f;
+    EdgeLoop& loop = *f.loop;
+    const auto vertex1 = std::make_shared<vngeom::EdgeLoopPositionVtx>(f.loop, 1);
+    const auto atVertex1 = std::make_shared<vngeom::EdgeLoopPositionEdg>(f.loop, EdgePoint(12, 0.0));
+    EXPECT_FALSE(vertex1->isEqual(*atVertex1));
+    EXPECT_FALSE(atVertex1->isEqual(*vertex1));
+    EXPECT_TRUE(vngeom::EdgeLoopPositionEdg(f.loop, EdgePoint(0, 0.5)).isEqual(
+        vngeom::EdgeLoopPositionEdg(f.loop, EdgePoint(0, 0.5 + 1e-15))));
+    EXPECT_EQ(vngeom::getEdgePoint(*vertex1).edge, -1);
+    EXPECT_EQ(vngeom::getEdgePoint(*vertex1).param, -1.0);
+    EXPECT_NEAR((vngeom::evalPosition(*vertex1) - DVec3(1, 0, 0)).norm(), 0, 1e-12);
+    EXPECT_EQ(vngeom::EdgeLoopPositionVtx(f.loop, 3).getVertex(), 5);
+    EXPECT_EQ(vngeom::EdgeLoopPositionVtx(f.loop, 3).getLoopParameter(), 2.0);
+
+    EXPECT_EQ(vngeom::makePosition(loop, EdgePoint(12, 0.5 * loop.getLoopTol()))->getLoopVertexIndex(), 1);
+    EXPECT_EQ(vngeom::makePosition(loop, EdgePoint(0, 0.5))->getLoopVertexIndex(), -1);
+
+    const auto inside = edgeloopAt(loop, 0.5), smooth = edgeloopAt(loop, 1.5), corner3 = edgeloopAt(loop, 2.0);
+    EXPECT_EQ(vngeom::choosePosition(loop, atVertex1, vertex1), vertex1);
+    EXPECT_EQ(vngeom::choosePosition(loop, vertex1, atVertex1), vertex1);
+    EXPECT_EQ(vngeom::choosePosition(loop, vertex1, inside), vertex1);
+    EXPECT_EQ(vngeom::choosePosition(loop, inside, vertex1), vertex1);
+    EXPECT_EQ(vngeom::choosePosition(loop, smooth, corner3), corner3);
+    const auto mid = vngeom::choosePosition(loop, vertex1, corner3);
+    EXPECT_NE(mid, vertex1);
+    EXPECT_NE(mid, corner3);
+    EXPECT_EQ(mid->getLoopVertexIndex(), 2);
+    const auto midEdge = vngeom::choosePosition(loop, edgeloopAt(loop, 0.2), edgeloopAt(loop, 0.8));
+    EXPECT_EQ(midEdge->getLoopVertexIndex(), -1);
+    EXPECT_DOUBLE_EQ(midEdge->getLoopParameter(), 0.5);
+}
+
+TEST(EdgeLoopIntervals, LocateLengthEdgesPiecesChainsAndTangents)
+{
+    FrontFace f;
+    EdgeLoop& loop = *f.loop;
+    const double tol = loop.getLoopTol();
+    const auto backwards = edgeloopInterval(loop, 1.0, 2.0, -1);
+    EXPECT_EQ(backwards->getStart()->getLoopVertexIndex(), 3);
+    EXPECT_DOUBLE_EQ(backwards->getLength(), 1.0);
+    for (const auto& [s, where] : std::vector<std::pair<double, int>>{
+             {1.25, 3}, {1 + 0.5 * tol, 2}, {2 - 0.5 * tol, 1}, {3.0, 0}, {0.5, 0}})
+        EXPECT_EQ(backwards->locate(s), where) << s;
+    EXPECT_EQ(backwards->locatePoint(EdgePoint(9, 0.5)), 0);
+    EXPECT_EQ(backwards->getEdges(), (EdgeLoop::LoopEdges{{13, DirAgainst}, {12, DirAgainst}}));
+
+    vngeom::EdgeLoopInterval whole(edgeloopAt(loop, 1.0));
+    whole.reverse();
+    EXPECT_EQ(whole.getStart()->getLoopVertexIndex(), 1);
+    EXPECT_EQ(whole.getOrientation(), -1);
+    EXPECT_EQ(whole.locate(3.0), 3);
+    EXPECT_EQ(whole.countTangentChains(), 4);
+
+    const auto back = std::make_shared<EdgeLoop>(f.geom.get(), 4, 0, EdgeLoop::LoopEdges{{2, DirAlong}, {11, DirAlong},
+                                                                                          {6, DirAgainst}, {10, DirAgainst}});
+    EXPECT_EQ(vngeom::makeVertexInterval(*back, 3, 1)->getEdges(), (EdgeLoop::LoopEdges{{10, DirAgainst}, {2, DirAlong}}));
+    EXPECT_TRUE(vngeom::makeVertexInterval(*back, 2, 2)->getEdges().empty());
+
+    const auto sameEdge = edgeloopInterval(loop, 0.2, 0.8, 1);
+    EXPECT_EQ(sameEdge->getEdgePieces().size(), 1);
+    EXPECT_EQ(sameEdge->getEdgePieces()[0], (std::pair<int, vngeom::Direction>(0, DirAlong)));
+    const auto across = edgeloopInterval(loop, 0.5, 2.5, 1)->getEdgePieces();
+    EXPECT_EQ(EdgeLoop::LoopEdges(across.begin(), across.end()),
+              (EdgeLoop::LoopEdges{{0, DirAlong}, {12, DirAlong}, {13, DirAlong}, {4, DirAgainst}}));
+    const auto acrossBack = edgeloopInterval(loop, 0.5, 2.5, -1)->getEdgePieces();
+    EXPECT_EQ(EdgeLoop::LoopEdges(acrossBack.begin(), acrossBack.end()),
+              (EdgeLoop::LoopEdges{{4, DirAlong}, {13, DirAgainst}, {12, DirAgainst}, {0, DirAgainst}}));
+
+    EXPECT_EQ(edgeloopInterval(loop, 1.0, 2.0, 1)->countTangentChains(), 1);
+    EXPECT_EQ(edgeloopInterval(loop, 0.0, 2.0, 1)->countTangentChains(), 2);
+    EXPECT_EQ(edgeloopInterval(loop, 1.0, 1.0, 1)->countTangentChains(), 0);
+
+    const auto toEdge = edgeloopInterval(loop, 1.0, 1.75, 1);
+    const auto [into, outOf] = toEdge->getStartTangents();
+    EXPECT_NEAR((into - DVec3(0, 0, 1)).norm(), 0, 1e-12);
+    EXPECT_NEAR((outOf - DVec3(-1, 0, 0)).norm(), 0, 1e-12);
+    const auto [backInto, beyond] = toEdge->getEndTangents();
+    EXPECT_NEAR((backInto - DVec3(0, 0, -1)).norm(), 0, 1e-12);
+    EXPECT_NEAR((beyond - DVec3(0, 0, 1)).norm(), 0, 1e-12);
+
+    const auto edgeInterval = vngeom::makeEdgeInterval(loop, EdgePoint(0, 0.5), EdgePoint(4, 1.0));
+    EXPECT_EQ(edgeInterval->getStart()->getLoopVertexIndex(), 1);
+    EXPECT_EQ(edgeInterval->getEnd()->getLoopVertexIndex(), 3);
+    EXPECT_FALSE(vngeom::makeEdgeInterval(loop, EdgePoint(0, 0.1), EdgePoint(0, 0.9))->getStart());
+}
+
+TEST(EdgeLoopIntervals, ResolveOverlapClassifiesAndJoinsEnds)
+{
+    struct Case {
+        std::string name;
+        double a0, a1;
+        int aOrientation;
+        double b0, b1;
+        int bOrientation;
+        int result;
+        bool joins;  // the ends that meet are common position objects
+    };
+    for (const Case& c : std::vector<Case>{{"identical", 0.5, 2.5, 1, 0.5, 2.5, 1, 1, true},
+                                           {"reversed", 0.5, 2.5, 1, 0.5, 2.5, -1, 1, true},
+                                           {"disjoint", 0.2, 0.8, 1, 2.2, 2.8, 1, 0, false},
+                                           {"this within", 1.2, 1.4, 1, 0.5, 2.5, 1, 3, false},
+                                           {"other within", 0.5, 2.5, 1, 1.2, 1.4, 1, 4, false},
+                                           {"overlapping", 0.5, 1.7, 1, 1.2, 2.5, 1, 2, true},
+                                           {"overlapping against", 0.5, 1.7, 1, 1.2, 2.5, -1, 2, true},
+                                           {"touching", 0.5, 1.5, 1, 1.5, 2.5, 1, 2, true},
+                                           {"overlapping at both ends", 2.0, 1.0, 1, 0.5, 2.5, 1, 2, true},
+                                           {"start inside", 1.2, 2.5, 1, 0.5, 1.7, 1, 2, true},
+                                           {"starting at the other's end", 1.7, 2.5, 1, 0.5, 1.7, 1, 2, true},
+                                           {"other a single point at the start", 1.5, 2.5, 1, 1.5, 1.5, 1, 2, false}}) {
+        FrontFace f;
+        auto a = edgeloopInterval(*f.loop, c.a0, c.a1, c.aOrientation);
+        auto b = edgeloopInterval(*f.loop, c.b0, c.b1, c.bOrientation);
+        EXPECT_EQ(a->resolveOverlap(*b), c.result) << c.name;
+        bool shared = false;
+        for (const auto& x : {a->getStart(), a->getEnd()})
+            for (const auto& y : {b->getStart(), b->getEnd()}) {
+                if (c.joins && x->isEqual(*y)) {
+                    EXPECT_EQ(x, y) << c.name;
+                }
+                shared = shared || x == y;
+            }
+        EXPECT_EQ(shared, c.joins) << c.name;
+    }
+    FrontFace f;
+    const auto other = std::make_shared<EdgeLoop>(f.geom.get(), 4, 1, EdgeLoop::LoopEdges{{2, DirAlong}, {11, DirAlong},
+                                                                                           {6, DirAgainst}, {10, DirAgainst}});
+    vngeom::EdgeLoopInterval whole(edgeloopAt(*f.loop, 1.0));
+    EXPECT_EQ(edgeloopInterval(*f.loop, 0.5, 1.5, 1)->resolveOverlap(*edgeloopInterval(*other, 0.5, 1.5, 1)), 0);
+    EXPECT_EQ(whole.resolveOverlap(*edgeloopInterval(*f.loop, 0.5, 1.5, 1)), 4);
+    EXPECT_EQ(edgeloopInterval(*f.loop, 0.5, 1.5, 1)->resolveOverlap(whole), 3);
+}
+
+TEST(EdgeLoopIntervals, UpdatesAfterASplitAndCopiesKeepSharing)
+{
+    FrontFace f;
+    const auto same = std::make_shared<vngeom::EdgeLoopPositionVtx>(f.loop, 4);
+    vngeom::EdgeLoopInterval single(same, same);
+    vngeom::EdgeLoopInterval span(std::make_shared<vngeom::EdgeLoopPositionVtx>(f.loop, 1),
+                                  std::make_shared<vngeom::EdgeLoopPositionVtx>(f.loop, 4));
+    const auto inside = std::make_shared<vngeom::EdgeLoopPositionEdg>(f.loop, EdgePoint(4, 0.5));
+    vngeom::EdgeLoopInterval toInside(std::make_shared<vngeom::EdgeLoopPositionVtx>(f.loop, 0), inside);
+    std::vector<EdgeLoop::LoopEdges> pieces(14);
+    for (const auto& [edge, dir] : frontLoop)
+        pieces[static_cast<std::size_t>(edge)] = {{edge, DirAlong}};
+    pieces[4] = {{4, DirAlong}, {4, DirAlong}};
+    vngeom::EdgeLoopPosition::SplitPoints splitPoints(14);
+    splitPoints[4] = std::make_shared<CoordHashMap>(1, 1.0, 8, true, 1e-6, 0.1);
+    double t = 0.5;
+    splitPoints[4]->insert(&t, 0, true);
+    const std::vector<int> map = f.loop->splitEdges(f.geom.get(), pieces);
+    single.updateAfterSplit(map, pieces, splitPoints);
+    EXPECT_EQ(single.getStart(), single.getEnd());
+    EXPECT_EQ(single.getStart()->getLoopVertexIndex(), 5);
+    span.updateAfterSplit(map, pieces, splitPoints);
+    EXPECT_EQ(span.getStart()->getLoopVertexIndex(), 1);
+    EXPECT_EQ(span.getEnd()->getLoopVertexIndex(), 5);
+    toInside.updateAfterSplit(map, pieces, splitPoints);
+    EXPECT_NE(toInside.getEnd(), inside);
+    EXPECT_EQ(toInside.getEnd()->getLoopVertexIndex(), 3);
+    EXPECT_EQ(toInside.getEnd()->getUpdateStamp(), 1);
+    EXPECT_EQ(inside->getPoint().param, 0.5);
+
+    f.loop->getCopy();
+    const auto p = edgeloopAt(*f.loop, 0.5), q = edgeloopAt(*f.loop, 1.0), r = edgeloopAt(*f.loop, 2.5);
+    vngeom::EdgeLoopInterval first(p, q), second(q, r);
+    const auto firstCopy = std::static_pointer_cast<vngeom::EdgeLoopInterval>(first.getCopy());
+    const auto secondCopy = std::static_pointer_cast<vngeom::EdgeLoopInterval>(second.getCopy());
+    EXPECT_EQ(firstCopy->getEnd(), secondCopy->getStart());
+    EXPECT_NE(firstCopy->getEnd(), q);
+    EXPECT_EQ(firstCopy->getLoop(), f.loop->getCopyCache());
+    EXPECT_EQ(firstCopy->getOrientation(), 1);
+}
+
+TEST(EdgeLoopIntervals, BrokenPreconditionsAreRefused)
+{
+    FrontFace f;
+    EdgeLoop& loop = *f.loop;
+    const auto other = std::make_shared<EdgeLoop>(f.geom.get(), 4, 1, EdgeLoop::LoopEdges{{2, DirAlong}, {11, DirAlong},
+                                                                                           {6, DirAgainst}, {10, DirAgainst}});
+    const auto copy = std::static_pointer_cast<EdgeLoop>(f.loop->makeCopy());
+    const auto inside = edgeloopAt(loop, 0.5);
+    vngeom::EdgeLoopPosition::SplitPoints noSplits(14);
+    const std::vector<std::pair<std::string, std::function<void()>>> calls = {
+        {"interval across loops", [&] { vngeom::EdgeLoopInterval{inside, edgeloopAt(*other, 1.0)}; }},
+        {"choice across loops", [&] { vngeom::choosePosition(loop, inside, edgeloopAt(*other, 1.0)); }},
+        {"start on a copied loop", [&] { edgeloopInterval(loop, 0.5, 1.5, 1)->setStart(edgeloopAt(*copy, 1.0)); }},
+        {"empty start", [&] { edgeloopInterval(loop, 0.5, 1.5, 1)->setStart(nullptr); }},
+        {"end of a whole loop", [&] { vngeom::EdgeLoopInterval(inside).setEnd(inside); }},
+        {"edges from an edge point", [&] { edgeloopInterval(loop, 0.5, 1.0, 1)->getEdges(); }},
+        {"tangents of a point", [&] { edgeloopInterval(loop, 0.5, 0.5, 1)->getStartTangents(); }},
+        {"tangents of a whole loop", [&] { vngeom::EdgeLoopInterval(inside).getEndTangents(); }},
+        {"adjacency across orientations",
+         [&] { edgeloopInterval(loop, 0.5, 1.0, 1)->compareAdjacent(*edgeloopInterval(loop, 1.0, 1.5, -1)); }},
+        {"touch from an edge point", [&] { edgeloopInterval(loop, 0.5, 1.0, 1)->touch(); }},
+        {"split without split points", [&] { inside->updateAfterSplit({}, {}, noSplits); }},
+        {"edge interval off the loop", [&] { vngeom::makeEdgeInterval(loop, EdgePoint(9, 0.5), EdgePoint(0, 0.5)); }},
+    };
+    for (const auto& [what, call] : calls)
+        expectAssertion(call, what);
+    auto unowned = std::make_unique<EdgeLoop>(f.geom.get(), 2, 0, frontLoop);
+    EXPECT_THROW(vngeom::makePosition(*unowned, EdgePoint(0, 0.5)), std::bad_weak_ptr);
+    EXPECT_EQ(edgeloopInterval(loop, 0.5, 1.0, 1)->compareAdjacent(*edgeloopInterval(loop, 1.0, 1.5, 1)), 1);
 }
 
 }  // namespace
