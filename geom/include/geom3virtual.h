@@ -115,6 +115,11 @@ public:
     // an edge run backwards and for a real face reversed in its composite face.
     void getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>& out) const override;
     void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
+    // Evaluation forwards to the real face. A face index outside the object is refused with
+    // "Face_index_not_valid" ("Index" = fac), a composite face with
+    // "Unsupported_operation_on_virtual_face", an order outside 0 .. 2 with
+    // "Internal_geometry_error"; faceDeriv has written the points before a refused one. A
+    // parameter names its real face; a normal is turned where that face lies reversed.
     void faceEval(int fac, double u, double v, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* xu, vnvec::DVec3* xv,
                   vnvec::DVec3* xuu, vnvec::DVec3* xuv, vnvec::DVec3* xvv) const override;
     void faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,
@@ -139,6 +144,40 @@ public:
     void graphProjectFac(int fac, const std::vector<vnvec::DVec3>& pts,
                          const std::vector<vnvec::SmallSet<int, 8>>& graph, std::vector<vngeom::Param2d>& p,
                          std::vector<vnvec::DVec3>& x) const override;
+
+    // One real face of a composite face for projection: its parameter box and the coordinate
+    // box of its surface over that box.
+    struct ProjCompFace {
+        int face = -1;
+        std::shared_ptr<vngeom::Box> parBox;
+        std::shared_ptr<vngeom::Box> box;
+    };
+    // The work data of pointProjectFacComp: the faces (the caller's list, not copied), the
+    // projection tolerance and storage that serves every point of one call.
+    class TQGEOM_API ProjCompData {
+    public:
+        ProjCompData(const std::vector<ProjCompFace>& faces, double tol);
+
+        const std::vector<ProjCompFace>& faces;
+        double tol;
+
+    private:
+        friend class Geom3Virtual;
+        // (box distance, face position) in projection order.
+        std::vector<std::pair<double, int>> keys;
+        // Per key position the projection's parameters and distance.
+        std::vector<vnvec::DVec2> params;
+        std::vector<double> dists;
+        // Key positions whose parameters lie inside (outside) the face's enlarged parameter box.
+        std::vector<int> inside;
+        std::vector<int> outside;
+    };
+    // The projection of p onto the composite face of data, its real faces tried nearest first by
+    // box distance (faces of a start first) from the first start on each; out names the real face.
+    // The distance; "Internal_error_geometry_processing" when no face gives a finite one.
+    double pointProjectFacComp(const vnvec::SmallSet<vngeom::Param2d, 4>& starts, const vnvec::DVec3& p,
+                               ProjCompData& data, vngeom::Param2d& out) const;
+
     using Geom3::getVtxCoord;
     // The real vertex's coordinates; a vertex without one "Vertex_index_is_not_valid" with
     // "Point" = vtx + 1.
@@ -157,6 +196,14 @@ public:
     void getFacParBox(Array<double, 2>& box, int fac) const override;
     void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
                           std::vector<double>& angle, bool flag) const override;
+    // The largest angle at edge e between faces f1 and f2 over the real edges of e, a real edge
+    // meeting one face only through the partner of its merged position that meets the other
+    // ("Internal_geometry_error" when none does); with flag the angle nearest a right angle.
+    // realEdgFac is the real geometry's edge-to-face adjacency, cache per real edge its real
+    // faces, filled on demand (one per thread).
+    double edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag,
+                               const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac,
+                               std::map<int, std::set<int>>& cache) const;
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
@@ -259,6 +306,8 @@ private:
     // out[k + i] = real[k + the real entity of i] (-1 for none), k = 1 for domains with the
     // exterior's entry first.
     void mapPartList(int dim, const std::vector<int>& real, std::vector<int>& out) const;
+    // The real faces of composite face f (collapsed ones left out) with their boxes.
+    std::vector<ProjCompFace> projCompFaces(int f) const;
 
     std::shared_ptr<Geom3Real> realGeom;
     std::shared_ptr<vngeom::VirtualTopo> topo;

@@ -51,36 +51,6 @@ void Geom3Virtual::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnut
     g3vRefused(__LINE__);
 }
 
-void Geom3Virtual::faceEval(int, double, double, int, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*, vnvec::DVec3*,
-                            vnvec::DVec3*, vnvec::DVec3*) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::faceDeriv(const Array<int, 1>&, const Array<double, 2>&, int, Array<double, 3>&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::evalCoordFac(const vngeom::Param2d&, vnvec::DVec3&) const { g3vRefused(__LINE__); }
-
-void Geom3Virtual::faceNormal(int, const vngeom::Param2d&, vnvec::DVec3&, bool) const { g3vRefused(__LINE__); }
-
-void Geom3Virtual::faceNormal(int, const std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::evalNormal(const Array<int, 1>&, const Array<double, 2>&, Array<double, 2>&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::faceFF2(const Array<int, 1>&, const Array<double, 2>&, Array<double, 3>&, Array<double, 2>&) const
-{
-    g3vRefused(__LINE__);
-}
-
 double Geom3Virtual::pointProjectFac(int, const vngeom::Param2d&, const vnvec::DVec3&, vngeom::Param2d&) const
 {
     g3vRefused(__LINE__);
