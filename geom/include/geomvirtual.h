@@ -125,6 +125,15 @@ public:
     // recomputed. An entity to delete or remove next to a mesh-control entity is refused with
     // "Unsupported_operation_on_virtual_geometry" before anything is deleted.
     void deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del, std::vector<vnvec::TqBoolVector>& remove);
+    // A new virtual geometry of the entities of dimension dim listed in sel (domains from 1) with
+    // everything below them, of type dim, labels per dimension giving the source entity of each
+    // new one (domains from 1 after the exterior 0). fullMesh: sel is carried to the full mesh
+    // geometry, the ignored entries that go with the selection are taken along, and the result's
+    // real geometry is reduced to what it uses or else copied; otherwise it shares this one's.
+    // An index outside the entities is refused with "Invalid_entity_number". This object is
+    // unchanged.
+    std::shared_ptr<GeomVirtual> extractEntitiesVirtual(int dim, const std::vector<int>& sel, bool fullMesh,
+                                                        std::vector<std::vector<int>>& out) const;
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.
