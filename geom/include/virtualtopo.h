@@ -166,6 +166,47 @@ public:
     // "Internal_geometry_error".
     bool touchesMeshControl(int d, int i, const DomAdj& phys, const DomAdj& full) const;
 
+    // Collapse of edges and faces. phys is the adjacency without mesh-control entities, full the
+    // full mesh geometry's, real the real geometry's; flags hold 1 for a collapsing entity.
+    // Whether edge e may collapse: it touches no mesh control (else, with throwIfTouching,
+    // "Failed_to_update_mesh_control_entities_Move_the_operation_above_the_operations_defining_mesh_control_entities"
+    // with "Edge"), it has two different vertices and no other edge between them stays.
+    bool checkMeshControlForCollapse(int e, const std::vector<int>& flags, const DomAdj& phys, const DomAdj& full,
+                                     bool throwIfTouching) const;
+    // Checks the planned collapse (an edge flagged 1 and not undone): every face (2D: domain)
+    // keeps two boundary edges or collapses cleanly, marked in entityFlags, and no remaining
+    // edge becomes closed. With report an invalid result throws
+    // "The_operation_resulted_in_an_invalid_geometry"; without, the edges to undo join undone.
+    // True when some entity collapses completely.
+    bool checkCollapseResult(const std::vector<int>& edgeFlags, const DomAdj& phys, const DomAdj& full, bool report,
+                             std::vector<int>& entityFlags, std::set<int>& undone) const;
+    // Plans the collapse of the flagged edges, or with two vertices given (else -1) the merge of
+    // the second into the first across their one common edge: edges that cannot collapse are
+    // unflagged, vertexGroups gets one group per result vertex (kept vertex first), edgeChains
+    // one chain per result edge, topFlags the vanishing top entities. False, nothing planned,
+    // when no edge is left. The topology is not changed.
+    bool collapseEdg(int vertex1, int vertex2, const GeomVirtual& geometry, const DomAdj& phys, const DomAdj& full,
+                     const DomAdj& real, std::vector<int>& edgeFlags, std::vector<int>& topFlags,
+                     bool& entitiesCollapsed, Groups& vertexGroups, Groups& edgeChains) const;
+    // Applies a planned edge collapse; face and top flags name the entities that vanish.
+    void collapseEdges(const Groups& vertexGroups, const Groups& edgeChains, const std::vector<int>& edgeFlags,
+                       const std::vector<int>& faceFlags, const std::vector<int>& topFlags);
+    // Applies a planned face collapse: merged edges, collapsed faces, regrouped faces.
+    void collapseFaces(const Groups& edgeGroups, const Groups& faceGroups, const std::vector<int>& faceFlags,
+                       const std::vector<int>& topFlags);
+    // Appends to every group of several vertices the trailing ignored vertex entries at the
+    // real ends of the remaining edges around it, ascending.
+    void addIgnoredVerticesToGroups(const DomAdj& phys, const DomAdj& real, const std::vector<int>& edgeFlags,
+                                    Groups& groups) const;
+    // Rebuild the full vertex (edge) list from the groups: a group of several becomes a merged
+    // entity of its members, the first kept. Sets modified.
+    void mergeVertices(const Groups& groups);
+    void mergeEdges(const Groups& groups);
+    // Every entry flagged 1 becomes a collapsed entity, its real entities collapsed. Sets modified.
+    void collapseEntities(int d, const std::vector<int>& flags);
+    // Records the real entities of full entry i (collapsed children left out) as collapsed.
+    void addToCollapsedSet(int d, int i);
+
     // Whether vertex v may disappear between its two edges (or has none); with
     // skipMeshKeepEdges its mesh-keep edges are not counted.
     bool isIgnorableVtx(int v, bool skipMeshKeepEdges, const DomAdj& full, const DomAdj& phys) const;
@@ -627,6 +668,16 @@ private:
     // The entities of imprinted entity x, shaped like the representative's reals.
     static EntList imprintedEntities(const ImprintContext& context, int x, const RealEntList& reals);
 };
+
+// "Vertex", "Edge", "Face" (sdim 3) or "Domain" (sdim 2; empty for another sdim), "Domain"
+// above; with lowerFirst the first letter lower-cased.
+TQGEOM_API std::string entityTypeName(int sdim, int d, bool lowerFirst);
+// The vertex of the list that survives a collapse: the smallest measure, then the smallest index.
+TQGEOM_API int selectKeptVertex(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj);
+// One (measure, vertex) pair per listed vertex, the list emptied first: smaller for a vertex at
+// sharp (3D) or branching edges, of higher degree than the others, or at a kink.
+TQGEOM_API void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int>& vertices,
+                                         const DomAdj& adj, vnvec::SmallSet<std::pair<double, int>, 4>& list);
 
 // Resizes out to n sets (kept sets keep their members) and adds every input j to the set of
 // each result entity of dimension d that inputMaps[j] names; a result entity outside 0 .. n - 1

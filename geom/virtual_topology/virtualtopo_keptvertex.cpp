@@ -1,0 +1,73 @@
+#include "virtualtopo.h"
+
+#include "edgepolygon.h"
+#include "exception.h"
+#include "geom.h"
+#include "geomvirtual.h"
+
+#include <algorithm>
+#include <cstddef>
+
+namespace vngeom {
+
+namespace {
+
+// The unit tangent of the edge at the vertex end given by sign (+1: its start).
+vnvec::DVec3 endTangent(const Geom& geom, int edge, int sign)
+{
+    const EdgePolygon& polygon = *geom.getEdgePolygon(edge, false);
+    double s = 0.0;
+    if (sign != 1) {
+        polygon.checkError();
+        s = polygon.getArcLengths().empty() ? 0.0 : polygon.getArcLengths().back();
+    }
+    vnvec::DVec3 x, d1;
+    polygon.edgeChainEval(1, &s, 1, &x, &d1, nullptr, nullptr);
+    const double norm = d1.norm();
+    return norm > 0 ? d1 / norm : d1;
+}
+
+// 0.01 where the two edges run straight through the vertex, down to 0.001 at a cusp; 0.01 for
+// an end vertex, 0.001 for a branch.
+double shapeTerm(const Geom& geom, const DomAdj::AdjList& edges)
+{
+    if (edges.size() != 2)
+        return edges.size() < 2 ? 0.01 : 0.001;
+    const auto [x0, s0] = edges[0];
+    const auto [x1, s1] = edges[1];
+    // t0 arrives at the vertex along x0, t1 leaves it along x1.
+    const vnvec::DVec3 t0 = (s0 == 1 ? -1.0 : 1.0) * endTangent(geom, x0, s0);
+    const vnvec::DVec3 t1 = (s1 == -1 ? -1.0 : 1.0) * endTangent(geom, x1, s1);
+    return std::max(0.001, 0.01 * (dot(t0, t1) + 1) / 2);
+}
+
+}  // namespace
+
+void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj,
+                              vnvec::SmallSet<std::pair<double, int>, 4>& list)
+{
+    list.clear();
+    for (int v : vertices)
+        list.push_back({0.0, v});
+    const Geom& geom = geometry.geomVirtual();
+    const DomAdj::AdjLists& vtxEdges = adj.getAdjForDimPair(0, 1, MergeVoidRegions);
+    const auto degree = [&vtxEdges](int v) { return static_cast<int>(vtxEdges.at(static_cast<std::size_t>(v)).size()); };
+    int maxDeg = 0;
+    for (int v : vertices)
+        maxDeg = std::max(maxDeg, degree(v));
+    for (auto& [measure, v] : list) {
+        const double spread = maxDeg > 0 ? 0.1 * (maxDeg - degree(v)) / maxDeg : 0.0;
+        measure += std::max(0.01, spread) + shapeTerm(geom, vtxEdges[static_cast<std::size_t>(v)]);
+    }
+}
+
+int selectKeptVertex(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj)
+{
+    if (vertices.empty())
+        throw vnbase::Exception("virtualtopo", __LINE__, "TOLVEX_assertion_failure");
+    vnvec::SmallSet<std::pair<double, int>, 4> list;
+    measureEdgeChainCollapse(geometry, vertices, adj, list);
+    return std::min_element(list.begin(), list.end())->second;
+}
+
+}  // namespace vngeom
