@@ -35,6 +35,9 @@ public:
     std::string getClassID() const override { return "Geom3Virtual"; }
     std::uint64_t calculateCheckSum() const override;
 
+    // Every real entity linear and its samples, with a virtual entity's vertices and boundary
+    // points, on one line (edges) or plane (faces); vertices and domains are linear, an edge or
+    // face outside the object is not.
     bool isEntityLinear(int dim, int ent) const override;
     // The cached polygon of the edge, the cache first resized to the edge count when the edge
     // lies beyond it; an uncomputed one inside a parallel region without permission is refused
@@ -192,8 +195,14 @@ public:
     bool isSingularFac(int fac) const override;
     bool isSingularFac(const vngeom::Param2d& p) const override;
     vngeom::SingularVertexType singularParamFac(const vngeom::Param2d& p) const override;
+    // The union of the boxes of the face's real faces, collapsed ones included; empty without
+    // any. A face outside the object: "Face_index_not_valid" ("Index" = fac).
     std::shared_ptr<vngeom::Box> getFacBox(int fac) const override;
+    // The real face's; a composite face is refused with "Unsupported_operation_on_virtual_face".
     void getFacParBox(Array<double, 2>& box, int fac) const override;
+    // edgeMaxFacAngleCalc per triple, in parallel from 16 triples on. Inputs of different
+    // lengths are refused with "Input_vectors_must_have_the_same_length", an entity outside the
+    // object with "Edge_index_not_valid" / "Face_index_not_valid" (index + 1), before any angle.
     void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
                           std::vector<double>& angle, bool flag) const override;
     // The largest angle at edge e between faces f1 and f2 over the real edges of e, a real edge
@@ -204,6 +213,10 @@ public:
     double edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag,
                                const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac,
                                std::map<int, std::set<int>>& cache) const;
+    // A composite face is a plane, cylinder or sphere when all its kept real faces are that
+    // shape within ten resolution tolerances of the scale; the shape of the first, a plane's
+    // normal and dir turned when that face lies reversed. Otherwise empty, the plain record
+    // when any shape is asked.
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
@@ -306,6 +319,9 @@ private:
     // out[k + i] = real[k + the real entity of i] (-1 for none), k = 1 for domains with the
     // exterior's entry first.
     void mapPartList(int dim, const std::vector<int>& real, std::vector<int>& out) const;
+    // The vertices of a virtual edge (exactly two, else "TOLVEX_assertion_failure") or of a
+    // virtual face followed by three points on each of its edges' polygons.
+    void linearityBoundaryPoints(int dim, int ent, std::vector<vnvec::DVec3>& points) const;
     // The real faces of composite face f (collapsed ones left out) with their boxes.
     std::vector<ProjCompFace> projCompFaces(int f) const;
 

@@ -20,8 +20,6 @@ void Geom3Virtual::deserializeRaw(ISerialStream&) { g3vRefused(__LINE__); }
 
 std::uint64_t Geom3Virtual::calculateCheckSum() const { g3vRefused(__LINE__); }
 
-bool Geom3Virtual::isEntityLinear(int, int) const { g3vRefused(__LINE__); }
-
 std::uint64_t Geom3Virtual::getSizeInMemory() const { g3vRefused(__LINE__); }
 
 std::vector<int> Geom3Virtual::isEdgeCircular() const { g3vRefused(__LINE__); }
@@ -80,23 +78,6 @@ bool Geom3Virtual::isSingularFac(int) const { g3vRefused(__LINE__); }
 bool Geom3Virtual::isSingularFac(const vngeom::Param2d&) const { g3vRefused(__LINE__); }
 
 vngeom::SingularVertexType Geom3Virtual::singularParamFac(const vngeom::Param2d&) const { g3vRefused(__LINE__); }
-
-std::shared_ptr<vngeom::Box> Geom3Virtual::getFacBox(int) const { g3vRefused(__LINE__); }
-
-void Geom3Virtual::getFacParBox(Array<double, 2>&, int) const { g3vRefused(__LINE__); }
-
-void Geom3Virtual::edgeMaxFaceAngle(const std::vector<int>&, const std::vector<int>&, const std::vector<int>&,
-                                    std::vector<double>&, bool) const
-{
-    g3vRefused(__LINE__);
-}
-
-std::shared_ptr<FaceShapeData> Geom3Virtual::getFaceShapeData(int, vngeom::Direction&, FaceShape) const
-{
-    g3vRefused(__LINE__);
-}
-
-std::shared_ptr<CircularEdgeData> Geom3Virtual::getCircularData(int, double) const { g3vRefused(__LINE__); }
 
 Array<double, 2> Geom3Virtual::faceParallelWorkPlane(int, const std::string&, bool) const { g3vRefused(__LINE__); }
 
