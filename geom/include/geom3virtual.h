@@ -166,6 +166,13 @@ public:
 
     private:
         friend class Geom3Virtual;
+        // The keys of the faces sorted by box distance to p: the face of a single start first,
+        // or the faces named by several starts before the others.
+        void orderFaces(const vnvec::SmallSet<vngeom::Param2d, 4>& starts, const vnvec::DVec3& p);
+        // The key position of the nearest projection inside its face, else outside; -1 for none
+        // with a finite distance.
+        int nearest() const;
+
         // (box distance, face position) in projection order.
         std::vector<std::pair<double, int>> keys;
         // Per key position the projection's parameters and distance.

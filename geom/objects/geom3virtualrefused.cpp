@@ -49,28 +49,6 @@ void Geom3Virtual::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnut
     g3vRefused(__LINE__);
 }
 
-double Geom3Virtual::pointProjectFac(int, const vngeom::Param2d&, const vnvec::DVec3&, vngeom::Param2d&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::edgProjectFac(int, const std::vector<vnvec::DVec3>&, std::vector<vngeom::Param2d>&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::edgProjectFac(int, const std::vector<vnvec::DVec3>&, bool, bool, const vnvec::DVec2&,
-                                 const vnvec::DVec2&, std::vector<vnvec::DVec2>&) const
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::graphProjectFac(int, const std::vector<vnvec::DVec3>&, const std::vector<vnvec::SmallSet<int, 8>>&,
-                                   std::vector<vngeom::Param2d>&, std::vector<vnvec::DVec3>&) const
-{
-    g3vRefused(__LINE__);
-}
-
 std::shared_ptr<GeomSurf> Geom3Virtual::getFacMfd(int) const { g3vRefused(__LINE__); }
 
 bool Geom3Virtual::isSingularFac(int) const { g3vRefused(__LINE__); }

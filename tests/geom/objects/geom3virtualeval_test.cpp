@@ -18,7 +18,8 @@ namespace {
 using geom3virtualtesting::cutFrontBlockTables;
 using geom3virtualtesting::DVec3;
 using geom3virtualtesting::PartTables;
-using geom3virtualtesting::planeFace;
+using geom3virtualtesting::lineEdge;
+using geom3virtualtesting::openPlaneFace;
 using geom3virtualtesting::plainEntities;
 using geom3virtualtesting::presentAsBlock;
 using geom3virtualtesting::setEntities;
@@ -233,19 +234,6 @@ struct G3veGeom {
     }
 };
 
-PartTables::Face g3veOpenPlane(const DVec3& o, const DVec3& u, const DVec3& v, std::vector<std::pair<int, int>> edges)
-{
-    PartTables::Face f = planeFace(o, u, v, std::move(edges));
-    f.down = 0;
-    return f;
-}
-
-PartTables::Edge g3veLine(const PartTables& t, int a, int b)
-{
-    const DVec3 &pa = t.vertices[static_cast<std::size_t>(a)].coord, &pb = t.vertices[static_cast<std::size_t>(b)].coord;
-    return tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm());
-}
-
 // Real edges 0 ((0,0,0) to (1,0,0)) and 1 (on to (2,0,0)) with the flat strip faces 0 (along edge
 // 0) and 1 (edge 1) in z = 0 on one side, and faces 2 (edge 0) and 3 (edge 1) folded down from
 // the plane by the angles a and b on the other; no domain.
@@ -260,11 +248,11 @@ PartTables g3veStripTables(double a, double b)
     for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 4}, {4, 3}, {3, 0}, {2, 5},
                                                                    {5, 4}, {1, 7}, {7, 6}, {6, 0}, {2, 9}, {9, 8},
                                                                    {8, 1}})
-        t.edges.push_back(g3veLine(t, from, to));
-    t.faces = {g3veOpenPlane(DVec3(0, 0, 0), ex, ey, {{0, 1}, {2, 1}, {3, 1}, {4, 1}}),
-               g3veOpenPlane(ex, ex, ey, {{1, 1}, {5, 1}, {6, 1}, {2, -1}}),
-               g3veOpenPlane(DVec3(0, 0, 0), ex, foldA, {{0, -1}, {7, 1}, {8, 1}, {9, 1}}),
-               g3veOpenPlane(ex, ex, foldB, {{1, -1}, {10, 1}, {11, 1}, {12, 1}})};
+        t.edges.push_back(lineEdge(t, from, to));
+    t.faces = {openPlaneFace(DVec3(0, 0, 0), ex, ey, {{0, 1}, {2, 1}, {3, 1}, {4, 1}}),
+               openPlaneFace(ex, ex, ey, {{1, 1}, {5, 1}, {6, 1}, {2, -1}}),
+               openPlaneFace(DVec3(0, 0, 0), ex, foldA, {{0, -1}, {7, 1}, {8, 1}, {9, 1}}),
+               openPlaneFace(ex, ex, foldB, {{1, -1}, {10, 1}, {11, 1}, {12, 1}})};
     return t;
 }
 
@@ -290,11 +278,11 @@ G3veGeom g3veMergedEdge()
         t.vertices.push_back({p});
     for (const auto& [from, to] : std::vector<std::pair<int, int>>{
              {0, 1}, {0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 0}, {2, 6}, {6, 4}})
-        t.edges.push_back(g3veLine(t, from, to));
+        t.edges.push_back(lineEdge(t, from, to));
     const DVec3 ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
-    t.faces = {g3veOpenPlane(DVec3(0, 0, 0), ex, ey, {{0, 1}, {2, 1}, {3, 1}, {4, 1}}),
-               g3veOpenPlane(ex, ey, ez, {{1, -1}, {5, 1}, {6, 1}, {7, 1}}),
-               g3veOpenPlane(ey, ex, ez, {{2, -1}, {8, 1}, {9, 1}, {5, -1}})};
+    t.faces = {openPlaneFace(DVec3(0, 0, 0), ex, ey, {{0, 1}, {2, 1}, {3, 1}, {4, 1}}),
+               openPlaneFace(ex, ey, ez, {{1, -1}, {5, 1}, {6, 1}, {7, 1}}),
+               openPlaneFace(ey, ex, ez, {{2, -1}, {8, 1}, {9, 1}, {5, -1}})};
     std::vector<std::string> edges{"MerE 2 Real 0 1 Real 1 1 "};
     for (int r = 2; r < 10; ++r)
         edges.push_back("Real " + std::to_string(r) + " ");
@@ -430,8 +418,8 @@ G3veGeom g3veCylinderPieces()
         return std::make_shared<TolvexArc3>(centre, DVec3(1, 0, 0), DVec3(0, 1, 0), 1.0, start, g3veQuarter);
     };
     using tqtolvexgeom::edge3;
-    t.edges = {edge3(0, 1, arc(o, 0), 0, g3veQuarter), g3veLine(t, 1, 2), edge3(2, 3, arc(z, 0), g3veQuarter, 0),
-               g3veLine(t, 3, 0),   edge3(1, 4, arc(o, g3veQuarter), 0, g3veQuarter), g3veLine(t, 4, 5),
+    t.edges = {edge3(0, 1, arc(o, 0), 0, g3veQuarter), lineEdge(t, 1, 2), edge3(2, 3, arc(z, 0), g3veQuarter, 0),
+               lineEdge(t, 3, 0),   edge3(1, 4, arc(o, g3veQuarter), 0, g3veQuarter), lineEdge(t, 4, 5),
                edge3(5, 2, arc(z, g3veQuarter), g3veQuarter, 0)};
     const auto piece = [&](double from, std::vector<std::pair<int, int>> edges) {
         PartTables::Face f;

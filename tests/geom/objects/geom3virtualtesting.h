@@ -71,6 +71,22 @@ inline PartTables::Face planeFace(const DVec3& o, const DVec3& u, const DVec3& v
     return f;
 }
 
+// A plane face as planeFace with the exterior on both sides.
+inline PartTables::Face openPlaneFace(const DVec3& o, const DVec3& u, const DVec3& v,
+                                      std::vector<std::pair<int, int>> edges)
+{
+    PartTables::Face f = planeFace(o, u, v, std::move(edges));
+    f.down = 0;
+    return f;
+}
+
+// The straight edge between vertices a and b of t, parametrised by length.
+inline PartTables::Edge lineEdge(const PartTables& t, int a, int b)
+{
+    const DVec3 &pa = t.vertices[static_cast<std::size_t>(a)].coord, &pb = t.vertices[static_cast<std::size_t>(b)].coord;
+    return tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm());
+}
+
 // The block [0, 2] x [0, 1] x [0, 1] as blockTables numbers it, its front face (y = 0) cut at
 // x = 1 by the path of edges 14 (vertex 8 = (1, 0, 0) to 10 = (1, 0, 0.5)) and 15 (10 to
 // 9 = (1, 0, 1)): the bottom front edge is 0 (0 to 8) and 12 (8 to 1), the top front edge 4
