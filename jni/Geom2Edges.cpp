@@ -9,6 +9,7 @@
 #include "geomjni.h"
 #include "itolvexgeomutil.h"
 #include "jniarrayutil.h"
+#include "resultshape.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "vnvec.h"
@@ -16,6 +17,8 @@
 #include <jni.h>
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -56,28 +59,6 @@ struct LocalElement {
 };
 
 inline jsize lengthOf(JNIEnv* env, jobject array) { return array ? env->GetArrayLength(static_cast<jarray>(array)) : 0; }
-
-// True when every row i < n of the plane out[c] holds at least width values.
-inline bool rowsHold(JNIEnv* env, jobjectArray plane, jsize n, jsize width)
-{
-    if (lengthOf(env, plane) < n) return false;
-    for (jsize i = 0; i < n; ++i) {
-        const LocalElement row(env, plane, i);
-        if (lengthOf(env, row.ref) < width) return false;
-    }
-    return true;
-}
-
-// True when out holds the table of extents 2, n and width.
-inline bool tableFits(JNIEnv* env, jobjectArray out, jsize n, jsize width)
-{
-    if (lengthOf(env, out) < 2) return false;
-    for (jsize c = 0; c < 2; ++c) {
-        const LocalElement plane(env, out, c);
-        if (!rowsHold(env, static_cast<jobjectArray>(plane.ref), n, width)) return false;
-    }
-    return true;
-}
 
 // The point and its derivatives up to order at each (edge, parameter) pair, as
 // table[(c * n + i) * width + k] with width order + 1; the geometry is asked for at most the
@@ -208,7 +189,8 @@ GEOM2_NATIVE(void, edgeDeriv)(JNIEnv* env, jclass, jobject geom, jintArray edges
         if (t.size() < e.size() || order < 0) tqjni::geom2edges::badShape(__LINE__);
         if (n == 0) return;
         const jsize width = order + 1;
-        if (!tqjni::geom2edges::tableFits(env, out, n, width)) tqjni::geom2edges::badShape(__LINE__);
+        tqjni::requireResultHolds(env, out, std::array<std::size_t, 3>{2, std::size_t(n), std::size_t(width)},
+                                  geom2Class.file, __LINE__);
         const std::vector<double> table = tqjni::geom2edges::derivatives(*g, e, t, order);
         tqjni::geom2edges::writeDerivatives(env, out, table, n, width);
     });

@@ -90,6 +90,13 @@ TQUTIL_API jobjectArray toJavaNew(JNIEnv* env, const Array<int, 2>& a);
 TQUTIL_API jobjectArray toJavaNew(JNIEnv* env, const Array<double, 2>& a);
 TQUTIL_API jobjectArray toJavaNew(JNIEnv* env, const Array<double, 3>& a);
 
+// A new Java array of length null elements, each an array nested depth deep around elements of
+// the signature (a type letter of "ZBCSIJFD" or a class name with '/'): depth 1 with
+// "java/lang/String" makes a String[][], with "I" an int[][]. A class that cannot be found fails
+// with "JNI_exception", an array that cannot be made with "Out_of_memory_array_processing".
+TQUTIL_API void newJavaObjectArray(JNIEnv* env, int depth, unsigned length, jobjectArray& result,
+                                   const char* signature);
+
 // Native values into the start of existing Java arrays; Java elements beyond the native extents
 // keep their values, and nothing is written when the value is empty. A target (or row) that is
 // null or shorter than the value fails with "Incorrect_size_of_input_argument" and is not written.
@@ -203,11 +210,10 @@ inline jsize javaSize(std::size_t n)
     return static_cast<jsize>(n);
 }
 
-// The Java class name of arrays nested depth deep around elements of type Leaf.
-template <typename Leaf>
-std::string arrayClassName(std::size_t depth)
+// The Java class name of arrays nested depth deep around elements of the signature: a type
+// letter of "ZBCSIJFD" or a class name with '/'.
+inline std::string arrayClassName(std::size_t depth, std::string_view leaf)
 {
-    const std::string_view leaf = getClassSignature(static_cast<const Leaf*>(nullptr));
     std::string name(depth, '[');
     if (leaf.size() == 1 && std::string_view("ZBCSIJFD").find(leaf[0]) != std::string_view::npos) {
         name += leaf;
@@ -223,8 +229,13 @@ std::string arrayClassName(std::size_t depth)
 template <typename Leaf, typename MakeElement>
 jobjectArray newArrayOfArrays(JNIEnv* env, std::size_t elementDepth, std::size_t n, MakeElement&& makeElement)
 {
-    return newObjectArray(env, env->FindClass(arrayClassName<Leaf>(elementDepth).c_str()), javaSize(n),
-                          {source, 736, 740, outOfMemory}, std::forward<MakeElement>(makeElement));
+    const jsize length = javaSize(n);
+    jobjectArray made = nullptr;
+    newJavaObjectArray(env, static_cast<int>(elementDepth), static_cast<unsigned>(length), made,
+                       getClassSignature(static_cast<const Leaf*>(nullptr)));
+    LocalRefGuard array(env, made);
+    fillObjectArray(env, made, length, std::forward<MakeElement>(makeElement));
+    return static_cast<jobjectArray>(array.take());
 }
 
 // Refuses a Java array that cannot take n elements (n > 0).

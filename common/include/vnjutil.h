@@ -207,21 +207,35 @@ struct ObjectArraySites {
     const char* noArrayKey;
 };
 
+// A new Java array of n null elements of elementClass, whose reference it deletes.
+inline jobjectArray newNullObjectArray(JNIEnv* env, jclass elementClass, jsize n, const ObjectArraySites& sites)
+{
+    LocalRefGuard classRef(env, elementClass);
+    if (!elementClass) throw Exception(sites.file, sites.noClassLine, JNI_exception);
+    const jobjectArray array = env->NewObjectArray(n, elementClass, nullptr);
+    if (!array) throw Exception(sites.file, sites.noArrayLine, sites.noArrayKey);
+    return array;
+}
+
+// Stores the new local reference makeElement(i) at index i of the first n elements of the array,
+// deleting each once stored.
+template <typename MakeElement>
+void fillObjectArray(JNIEnv* env, jobjectArray array, jsize n, MakeElement&& makeElement)
+{
+    for (jsize i = 0; i < n; ++i) {
+        LocalRefGuard element(env, makeElement(i));
+        env->SetObjectArrayElement(array, i, element.ref);
+    }
+}
+
 // A new Java array of n elements of elementClass, whose reference it deletes; element i is the
 // new local reference makeElement(i), deleted once stored. Nothing is left behind on failure.
 template <typename MakeElement>
 jobjectArray newObjectArray(JNIEnv* env, jclass elementClass, jsize n, const ObjectArraySites& sites,
                             MakeElement&& makeElement)
 {
-    LocalRefGuard classRef(env, elementClass);
-    if (!elementClass) throw Exception(sites.file, sites.noClassLine, JNI_exception);
-    LocalRefGuard array(env, env->NewObjectArray(n, elementClass, nullptr));
-    classRef.releaseLocalRef();
-    if (!array.ref) throw Exception(sites.file, sites.noArrayLine, sites.noArrayKey);
-    for (jsize i = 0; i < n; ++i) {
-        LocalRefGuard element(env, makeElement(i));
-        env->SetObjectArrayElement(static_cast<jobjectArray>(array.ref), i, element.ref);
-    }
+    LocalRefGuard array(env, newNullObjectArray(env, elementClass, n, sites));
+    fillObjectArray(env, static_cast<jobjectArray>(array.ref), n, std::forward<MakeElement>(makeElement));
     return static_cast<jobjectArray>(array.take());
 }
 

@@ -1,5 +1,8 @@
 #include "jniarrayutil.h"
 
+#include <algorithm>
+#include <string>
+
 using vnbase::jniarray::newJava;
 using vnbase::jniarray::read;
 using vnbase::jniarray::write;
@@ -14,6 +17,14 @@ const char* getClassSignature(const float*) { return "F"; }
 const char* getClassSignature(const double*) { return "D"; }
 const char* getClassSignature(const std::string*) { return "java/lang/String"; }
 const char* getClassSignature(const std::wstring*) { return "java/lang/String"; }
+
+void newJavaObjectArray(JNIEnv* env, int depth, unsigned length, jobjectArray& result, const char* signature)
+{
+    namespace ja = vnbase::jniarray;
+    const jsize n = ja::javaSize(length);
+    const std::string name = ja::arrayClassName(static_cast<std::size_t>(std::max(depth, 0)), signature);
+    result = vnbase::newNullObjectArray(env, env->FindClass(name.c_str()), n, {ja::source, 736, 740, ja::outOfMemory});
+}
 
 void toCpp(JNIEnv* env, const jintArray& a, std::vector<int>& out) { read(env, a, out); }
 void toCpp(JNIEnv* env, const jshortArray& a, std::vector<short>& out) { read(env, a, out); }

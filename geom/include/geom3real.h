@@ -51,6 +51,7 @@ public:
     // Per vertex (isolated inside a domain, that domain) from the records.
     void getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
     int getEdgCrvSense(int edg) const override;
+    // The face's sense; a face outside the object raises "Face_index_not_valid" with "Face".
     int getBndMfdSense(int fac) const override;
     // orientBndAux, then the adjacency cache emptied.
     void orientBnd(vnbase::Prop& opts) override;
@@ -122,7 +123,8 @@ public:
     // backwards to the first; par[i] always belongs to pts[i].
     void edgProjectFacAux(int fac, const std::vector<vnvec::DVec3>& pts, const vnvec::DVec2& start, bool reverse,
                           std::vector<vnvec::DVec2>& par) const;
-    // x resized to 3: the vertex's coordinates.
+    // x resized to 3: the vertex's coordinates; a vertex outside the object raises
+    // "Vertex_index_is_not_valid" with "Point" = vtx + 1, as the virtual geometry does.
     void getVtxCoord(Array<double, 1>& x, int vtx) const override;
     int getEdgNumMeshResPoints(int edg) const override;
     // The face record's surface.

@@ -1,6 +1,7 @@
 #include "geom3real.h"
 
 #include "edgepolygon.h"
+#include "exception.h"
 #include "geom3edg.h"
 #include "geom3fac.h"
 #include "geom3vtx.h"
@@ -31,7 +32,12 @@ void Geom3Real::getVtxCoord(Array<double, 2>& x) const
 
 int Geom3Real::getEdgCrvSense(int edg) const { return getEdg(edg)->getCurveSense(); }
 
-int Geom3Real::getBndMfdSense(int fac) const { return getFac(fac)->getSense(); }
+int Geom3Real::getBndMfdSense(int fac) const
+{
+    if (fac < 0 || fac >= getNumFac())
+        throw vnbase::Exception("geom3real", __LINE__, "Face_index_not_valid", "Face", fac);
+    return getFac(fac)->getSense();
+}
 
 void Geom3Real::orientBnd(vnbase::Prop& opts)
 {

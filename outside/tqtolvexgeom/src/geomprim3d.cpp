@@ -19,7 +19,7 @@ std::shared_ptr<Geom> GeomPrim::createTolvex3Part55(
     tqstub::record("GeomPrim::createTolvex3Part55", a, b, fr::matrix(r1), fr::matrix(n1), fr::matrix(r2),
                    fr::matrix(n2), fr::matrix(r3), fr::matrix(n3), fr::matrix(r4), fr::matrix(n4), fr::matrix(r5),
                    fr::matrix(n5), curves3, surfs, curves2, &options);
-    return std::make_shared<Tolvex3Part>();
+    return std::make_shared<Tolvex3Part>(tqtolvexgeom::KernelArrays{r1, n1, r2, n2, r3, n3, curves2});
 }
 
 std::shared_ptr<Geom> GeomPrim::createTolvex3Part32(
@@ -33,7 +33,7 @@ std::shared_ptr<Geom> GeomPrim::createTolvex3Part32(
     tqstub::record("GeomPrim::createTolvex3Part32", a, b, fr::matrix(r1), fr::matrix(n1), fr::matrix(r2),
                    fr::matrix(n2), fr::matrix(r3), fr::matrix(n3), fr::matrix(r4), fr::matrix(n4), fr::matrix(r5),
                    fr::matrix(n5), mfds, curves2, &options);
-    return std::make_shared<Tolvex3Part>();
+    return std::make_shared<Tolvex3Part>(tqtolvexgeom::KernelArrays{r1, n1, r2, n2, r3, n3, curves2});
 }
 
 std::shared_ptr<Geom> GeomPrim::createTolvex3Part31(

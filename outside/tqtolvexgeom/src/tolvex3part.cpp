@@ -71,7 +71,11 @@ Tolvex3Part::Tolvex3Part(tqtolvexgeom::PartTables tables) : TolvexTablePart<Geom
     resetEntityData();
 }
 
-Tolvex3Part::Tolvex3Part(const Tolvex3Part& other) : TolvexTablePart<Geom3Part>(other) { resetEntityData(); }
+Tolvex3Part::Tolvex3Part(const Tolvex3Part& other)
+    : TolvexTablePart<Geom3Part>(other), kernelArrays_(other.kernelArrays_)
+{
+    resetEntityData();
+}
 
 void Tolvex3Part::resetEntityData()
 {

@@ -227,6 +227,33 @@ class ArrayConverterTest {
     }
 
     @Test
+    void nestedArraysStartWithNullElementsOfTheNamedClass() {
+        Object[][] cases = {{1, "java/lang/String", String[][].class}, {1, "I", int[][].class},
+                {2, "D", double[][][].class}, {1, "Ljava", null}};
+        for (Object[] c : cases) {
+            if (c[2] == null) {
+                assertFailsWithPending("java.lang.NoClassDefFoundError", "JNI_exception", FILE, 736,
+                        () -> ConverterNatives.nestedNullArray((int) c[0], 2, (String) c[1]));
+                continue;
+            }
+            Object[] made = ConverterNatives.nestedNullArray((int) c[0], 3, (String) c[1]);
+            assertEquals(c[2], made.getClass());
+            assertArrayEquals(new Object[3], made);
+        }
+        assertEquals(0, ConverterNatives.nestedNullArray(1, 0, "I").length);
+    }
+
+    @Test
+    void textListsKeepTheirOrderAndOneCharacterPerByte() {
+        String[][] lists = ConverterNatives.textListsOfBytes(new byte[][][] {{{'a'}, {'b'}}, {}});
+        assertArrayEquals(new String[][] {{"a", "b"}, {}}, lists);
+        assertEquals(String[][].class, lists.getClass());
+        assertArrayEquals(new String[][] {{"\u00e9"}},
+                ConverterNatives.textListsOfBytes(new byte[][][] {{{(byte) 233}}}));
+        assertEquals(0, ConverterNatives.textListsOfBytes(new byte[0][][]).length);
+    }
+
+    @Test
     void flatValuesGoToTheStartOfExistingArrays() {
         double[] parts = {9, 9, 9, 9};
         ConverterNatives.complexInto(1.5, -2, parts);

@@ -83,6 +83,10 @@ final class ConverterNatives {
 
     static native void missingTable(int n);
 
+    static native Object[] nestedNullArray(int depth, int length, String signature);
+
+    static native String[][] textListsOfBytes(byte[][][] lists);
+
     // Native values into existing Java arrays.
     static native void complexInto(double re, double im, double[] target);
 

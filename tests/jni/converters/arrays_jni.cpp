@@ -429,6 +429,36 @@ CONVERTER_NATIVE(jint, callsToWriteEmpty)(JNIEnv* env, jclass, jintArray ints, j
     });
 }
 
+// A new array of null arrays of the signature's elements.
+CONVERTER_NATIVE(jobjectArray, nestedNullArray)(JNIEnv* env, jclass, jint depth, jint length, jstring signature)
+{
+    return converting<jobjectArray>(env, [&](JNIEnv* env) {
+        std::string sig;
+        vnbase::jStr2CppStr(env, signature, sig);
+        jobjectArray out = nullptr;
+        newJavaObjectArray(env, depth, static_cast<unsigned>(length), out, sig.c_str());
+        return out;
+    });
+}
+
+// Lists of texts whose bytes Java gives, back as a String[][].
+CONVERTER_NATIVE(jobjectArray, textListsOfBytes)(JNIEnv* env, jclass, jobjectArray lists)
+{
+    std::vector<std::vector<std::string>> texts(vnbase::jniarray::lengthOf(env, lists));
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const vnbase::LocalRefGuard list(env, env->GetObjectArrayElement(lists, static_cast<jsize>(i)));
+        texts[i].resize(vnbase::jniarray::lengthOf(env, list.ref));
+        for (std::size_t j = 0; j < texts[i].size(); ++j) {
+            const vnbase::LocalRefGuard bytes(
+                env, env->GetObjectArrayElement(static_cast<jobjectArray>(list.ref), static_cast<jsize>(j)));
+            std::vector<signed char> chars;
+            toCpp(env, static_cast<jbyteArray>(bytes.ref), chars);
+            texts[i][j].assign(chars.begin(), chars.end());
+        }
+    }
+    return converting<jobjectArray>(env, [&](JNIEnv* env) { return toJavaNew(env, texts); });
+}
+
 // Each leaves one thing behind, to show that the frame notices.
 CONVERTER_NATIVE(void, leaveBehind)(JNIEnv* env, jclass, jint what, jintArray a)
 {

@@ -59,6 +59,31 @@ tqtolvexgeom::PartTables rowOfSquares(int n)
     return t;
 }
 
+// The unit block whose face 0 runs over the parameters [0, 1] x [2, 3], with two more edges on
+// no face: edge 12 isolated in a finite void, edge 13 isolated in the block's domain.
+tqtolvexgeom::PartTables blockWithIsolatedEdges()
+{
+    using vnvec::DVec3;
+    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1));
+    tqtolvexgeom::PartTables::Face& bottom = t.faces[0];
+    bottom.surface = std::make_shared<TolvexPlane>(DVec3(-2, 0, 0), DVec3(0, 1, 0), DVec3(1, 0, 0), 0.0, 1.0, 2.0, 3.0);
+    bottom.vmin = 2;
+    bottom.vmax = 3;
+    const auto isolatedEdge = [&t](const DVec3& a, const DVec3& b, int region) {
+        const int first = static_cast<int>(t.vertices.size());
+        t.vertices.push_back({a});
+        t.vertices.push_back({b});
+        tqtolvexgeom::PartTables::Edge e =
+            tqtolvexgeom::edge3(first, first + 1, std::make_shared<TolvexLine3>(a, b), 0, (b - a).norm());
+        e.region = region;
+        t.edges.push_back(e);
+    };
+    t.numVoids = 1;
+    isolatedEdge(DVec3(0.2, 0.2, 0.2), DVec3(0.4, 0.2, 0.2), -1);
+    isolatedEdge(DVec3(0.6, 0.6, 0.6), DVec3(0.8, 0.6, 0.6), 1);
+    return t;
+}
+
 // Kernel parts that claim to be virtual geometry.
 template <class Part>
 class VirtualLike final : public Part {
@@ -81,7 +106,7 @@ std::shared_ptr<Geom> assemblyOfTwoSquares()
 // 4 an empty holder, 5 the intervals [0, 1] and [1, 2] of a 1D part, 6 a point object of no
 // points, 7 the disk of radius 1 about the origin (two arcs on one circle), 8 an assembly of two
 // unit squares, 9 the unit square and 10 the unit block claiming to be virtual, 11 the rectangle
-// [0, 2] x [0, 1].
+// [0, 2] x [0, 1], 12 the block of blockWithIsolatedEdges.
 std::shared_ptr<Geom> madeGeometry(jint kind)
 {
     switch (kind) {
@@ -92,6 +117,7 @@ std::shared_ptr<Geom> madeGeometry(jint kind)
         return std::make_shared<VirtualLike<Tolvex3Part>>(
             tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 0), vnvec::DVec3(1, 1, 1)));
     case 11: return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 2, 1));
+    case 12: return Tolvex3Part::fromTables(blockWithIsolatedEdges());
     case 0: return std::make_shared<Geom0>(0, 1, 0.0);
     case 1: return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
     case 2: return Tolvex2Part::fromTables(rowOfSquares(2));
@@ -237,6 +263,28 @@ GEOM_FIXTURE_NATIVE(jstring, curveToken)(JNIEnv* env, jclass, jobject handle, ji
                                       : static_cast<const void*>(vnbase::getWorkspace<TolvexCurve3>(env, handle).get());
         return env->NewStringUTF(tqstub::detail::pointerToken(curve).c_str());
     });
+}
+
+namespace {
+
+// The 2D curve of a curve handle, watched without being kept.
+std::weak_ptr<TolvexCurve2>& watchedCurve()
+{
+    static std::weak_ptr<TolvexCurve2> curve;
+    return curve;
+}
+
+}  // namespace
+
+GEOM_FIXTURE_NATIVE(void, watchCurve)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__),
+                           [&] { watchedCurve() = vnbase::getWorkspace<TolvexCurve2>(env, handle); });
+}
+
+GEOM_FIXTURE_NATIVE(jboolean, watchedCurveDestroyed)(JNIEnv* env, jclass)
+{
+    return vnbase::jniEntry<jboolean>(env, site(__LINE__), [] { return jboolean(watchedCurve().expired()); });
 }
 
 // The tokens of the curves of the part's curve list, in order.

@@ -76,7 +76,8 @@ public:
 
     // 3D parts from kernel arrays in three layouts: each records its arguments (a matrix as
     // "<rows>x<cols>", a row list as "<rows>x<columns>", a vector as its length, handle lists as
-    // their pointers) and returns an empty Tolvex3Part.
+    // their pointers) and returns an empty Tolvex3Part; those of the 55 and 32 layouts keep copies
+    // of r1, n1, r2, n2, r3 and n3 and the 2D curves as the part's kernel arrays.
     static std::shared_ptr<Geom> createTolvex3Part55(
         int a, bool b, const Array<double, 2>& r1, const Array<int, 2>& n1, const Array<double, 2>& r2,
         const Array<int, 2>& n2, const Array<double, 2>& r3, const Array<int, 2>& n3, const Array<double, 2>& r4,

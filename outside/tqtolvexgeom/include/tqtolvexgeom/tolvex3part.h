@@ -3,6 +3,7 @@
 #include "geom3edg.h"
 #include "geom3fac.h"
 #include "geom3vtx.h"
+#include "tqtolvexgeom/kernelarrays.h"
 #include "tqtolvexgeom/tolvextablepart.h"
 
 #include <array>
@@ -22,6 +23,8 @@ public:
     Tolvex3Part();
     explicit Tolvex3Part(tqtolvexgeom::PartTables tables);
     Tolvex3Part(const Tolvex3Part& other);
+    // No entities, answering the kernel array queries from the arrays.
+    explicit Tolvex3Part(tqtolvexgeom::KernelArrays arrays);
 
     std::string getClassID() const override;
     // A copy of the tables sharing the curves and surfaces, then the base state.
@@ -75,6 +78,18 @@ public:
                           std::vector<double>& out);
     void extrude(vnbase::Prop& options, bool flag);
     void revolve(vnbase::Prop& options, vnbase::Prop& output, bool flag);
+    // The kernel arrays given to the factory, copied into out (empty for a part made otherwise);
+    // the flag of getFacInt is not used.
+    void getParVtxDbl(Array<double, 2>& out) const;
+    void getParVtxInt(Array<int, 2>& out) const;
+    void getParEdgDbl(Array<double, 2>& out) const;
+    void getParEdgInt(Array<int, 2>& out) const;
+    void getFacDbl(Array<double, 2>& out) const;
+    void getFacInt(Array<int, 2>& out, bool flag) const;
+    // Appends the 2D curves given to the factory, in order.
+    void getMfdPre(std::vector<std::shared_ptr<TolvexCurve2>>& out) const;
+    // The class id of each of those curves, in order ("" for a missing one).
+    void getMfdPreTypes(std::vector<std::string>& out) const;
     // The calls of edgeMaxFaceAngleSingle so far.
     int angleSingleCalls() const { return angleSingleCalls_.load(); }
 
@@ -84,6 +99,7 @@ protected:
 
 private:
     std::shared_ptr<Tolvex3Part> copyWithCad(bool cad) const;
+    const tqtolvexgeom::KernelArrays& kernelArrays() const;
     // The unit normal towards the up side at the projection of x onto the face's surface.
     vnvec::DVec3 orientedNormalAt(int fac, const vnvec::DVec3& x) const;
     // The edge's start, middle and end: on its curve, or on its polygon without one.
@@ -93,6 +109,7 @@ private:
     std::vector<std::shared_ptr<Geom3Vtx>> vertices_;
     std::vector<std::unique_ptr<Geom3Edg>> edges_;
     std::vector<std::unique_ptr<Geom3Fac>> faces_;
+    std::shared_ptr<const tqtolvexgeom::KernelArrays> kernelArrays_;
     mutable std::atomic<int> angleSingleCalls_{0};
 };
 

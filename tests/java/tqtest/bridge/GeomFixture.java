@@ -16,6 +16,9 @@ final class GeomFixture {
     static final int VIRTUAL_SQUARE = 9;
     static final int VIRTUAL_BLOCK = 10;
     static final int RECTANGLE = 11;
+    /** The unit block, face 0 over the parameters [0, 1] x [2, 3]; edge 12 isolated in a finite
+     * void, edge 13 in the block's domain. */
+    static final int BLOCK_WITH_ISOLATED_EDGES = 12;
 
     static final int LINE2 = 0;
     static final int CIRCLE2 = 1;
@@ -61,6 +64,11 @@ final class GeomFixture {
 
     /** The recorder's token of the curve of a curve handle of the space dimension. */
     static native String curveToken(CPointer handle, int sdim);
+
+    /** Watches the 2D curve of a curve handle without keeping it. */
+    static native void watchCurve(CPointer handle);
+
+    static native boolean watchedCurveDestroyed();
 
     /** The tokens of the curve list of a 2D part. */
     static native String[] partCurveTokens(CPointer handle);

@@ -68,4 +68,60 @@ public class Geom3 extends Geom {
     public static native void virtualize(CPointer geom, CPointer options, CPointer output);
 
     public static native void initVirtual(CPointer virtualGeom, CPointer realGeom);
+
+    // Topology and parameter tables.
+    public static native int getNumFac(CPointer geom);
+
+    public static native double[][] getFacParBox(CPointer geom, int face);
+
+    public static native int[] getEdgDom(CPointer geom);
+
+    public static native int[][] getParVtxInt(CPointer geom);
+
+    public static native double[][] getParVtxDbl(CPointer geom);
+
+    public static native int[][] getParEdgInt(CPointer geom);
+
+    public static native double[][] getParEdgDbl(CPointer geom);
+
+    public static native int[][] getFacInt(CPointer geom);
+
+    public static native double[][] getFacDbl(CPointer geom);
+
+    public static native String[] getParCurveTypes(CPointer geom);
+
+    public static native void getParCurves(CPointer geom, CPointer[] curves);
+
+    // Attributes of the CAD body.
+    public static native String[][] getNameAttributes(CPointer geom);
+
+    public static native String getNameAttribute(CPointer geom);
+
+    public static native double getScaleFactor(CPointer geom);
+
+    public static native String getBodyID(CPointer geom);
+
+    public static native int[][] getEntityIDs(CPointer geom);
+
+    public static native void getCadSelectionData(CPointer geom, String key, CPointer properties);
+
+    public static native void removeCadGroups(CPointer geom);
+
+    // Edge and face evaluation.
+    public static native void edgeDeriv(CPointer geom, int[] edges, double[][] params, int order,
+            double[][][] result);
+
+    public static native void faceDeriv(CPointer geom, int[] faces, double[][] params, int order,
+            double[][][] result);
+
+    public static native void faceNormal(CPointer geom, int[] faces, double[][] params, double[][] result);
+
+    public static native double[] edgeMaxFaceAngle(CPointer geom, int[] edges, int[] firstFaces,
+            int[] secondFaces, boolean flag);
+
+    public static native double[][] edgeProject(CPointer geom, int edge, double[][] points);
+
+    public static native double[] getVtxCoord(CPointer geom, int vertex);
+
+    public static native int getFacSurfSense(CPointer geom, int face);
 }
