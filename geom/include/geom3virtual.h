@@ -137,6 +137,12 @@ public:
     void evalNormal(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 2>& n) const override;
     void faceFF2(const Array<int, 1>& fac, const Array<double, 2>& par, Array<double, 3>& ff2,
                  Array<double, 2>& out) const override;
+    // Projections onto a face: a plain face's by the real geometry, a composite face's through
+    // pointProjectFacComp over its real faces (a parameter names the real face holding it),
+    // along an edge from the previous point, over a graph from the projected neighbours (given
+    // nodes, those with a face, keep their parameters). A graph naming a node outside the points
+    // is refused with "Internal_geometry_error"; the overload with parameter ends refuses a
+    // composite face with "Unsupported_operation_on_virtual_face".
     double pointProjectFac(int fac, const vngeom::Param2d& guess, const vnvec::DVec3& x,
                            vngeom::Param2d& p) const override;
     using Geom3::edgProjectFac;

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -25,27 +27,35 @@ using vnvec::DVec2;
 using vngeom::Param2d;
 using Graph = std::vector<vnvec::SmallSet<int, 8>>;
 
-// The unit squares real face 0 at the origin and real face 1 ten units along x in z = 0, as one
-// composite face listing its real faces in the given order.
+// Unit squares in z = 0, real face k at origins[k], presented as one composite face.
 struct G3vpSquares {
     std::shared_ptr<Tolvex3Part> real;
     std::shared_ptr<Geom3Virtual> geom;
 
-    explicit G3vpSquares(const std::string& composite = "Comp 2 Real 0 1 Real 1 1 ")
+    G3vpSquares(const std::vector<DVec3>& origins, const std::string& composite)
     {
         PartTables t;
         t.sdim = 3;
-        const DVec3 ex(1, 0, 0), ey(0, 1, 0), far(10, 0, 0);
-        for (const DVec3& o : {DVec3(0, 0, 0), far})
-            for (const DVec3& p : {o, o + ex, o + ex + ey, o + ey})
+        const DVec3 ex(1, 0, 0), ey(0, 1, 0);
+        for (std::size_t f = 0; f < origins.size(); ++f) {
+            const int first = static_cast<int>(4 * f);
+            for (const DVec3& p : {origins[f], origins[f] + ex, origins[f] + ex + ey, origins[f] + ey})
                 t.vertices.push_back({p});
-        for (int k = 0; k < 8; ++k)
-            t.edges.push_back(lineEdge(t, k, k % 4 == 3 ? k - 3 : k + 1));
-        t.faces = {openPlaneFace(DVec3(0, 0, 0), ex, ey, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}),
-                   openPlaneFace(far, ex, ey, {{4, 1}, {5, 1}, {6, 1}, {7, 1}})};
+            for (int k = 0; k < 4; ++k)
+                t.edges.push_back(lineEdge(t, first + k, first + (k + 1) % 4));
+            t.faces.push_back(openPlaneFace(origins[f], ex, ey, {{first, 1}, {first + 1, 1}, {first + 2, 1}, {first + 3, 1}}));
+        }
         real = Tolvex3Part::fromTables(std::move(t));
         geom = virtualOver(real);
         setEntities(*geom->virtualTopo(), 2, {composite});
+    }
+
+    // Real face 0 at the origin and real face 1 ten units along x, listed in that order or,
+    // with secondFirst, the other way round.
+    explicit G3vpSquares(bool secondFirst = false)
+        : G3vpSquares({DVec3(0, 0, 0), DVec3(10, 0, 0)},
+                      secondFirst ? "Comp 2 Real 1 1 Real 0 1 " : "Comp 2 Real 0 1 Real 1 1 ")
+    {
     }
 };
 
@@ -90,13 +100,46 @@ TEST(Geom3VirtualProjection, PointsFindTheRealFaceThatHoldsThem)
 
 TEST(Geom3VirtualProjection, EquallyDistantFacesAreTriedInListOrder)
 {
-    for (const auto& [composite, face] :
-         std::vector<std::pair<std::string, int>>{{"Comp 2 Real 0 1 Real 1 1 ", 0}, {"Comp 2 Real 1 1 Real 0 1 ", 1}}) {
-        SCOPED_TRACE(composite);
-        const G3vpSquares squares(composite);
+    for (const bool secondFirst : {false, true}) {
+        SCOPED_TRACE(secondFirst);
+        const G3vpSquares squares(secondFirst);
         Param2d out;
         squares.geom->pointProjectFac(0, g3vpNoStart(), DVec3(5.5, 0.5, 0), out);
-        EXPECT_EQ(out.face, face);
+        EXPECT_EQ(out.face, secondFirst ? 1 : 0);
+    }
+}
+
+TEST(Geom3VirtualProjection, NearestFirstAgreesWithTryingEveryFace)
+{
+    // A 4 x 4 grid of squares with gaps, and points around it at heights up to 2, each started
+    // from the previous answer.
+    std::vector<DVec3> origins;
+    std::string composite = "Comp 16 ";
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            composite += "Real " + std::to_string(origins.size()) + " 1 ";
+            origins.emplace_back(1.5 * i, 1.5 * j, 0);
+        }
+    const G3vpSquares grid(origins, composite);
+    std::uint32_t state = 12345;
+    const auto next = [&state](double scale) {
+        state = state * 1664525u + 1013904223u;
+        return scale * static_cast<double>(state >> 8) / 16777216.0;
+    };
+    Param2d start = g3vpNoStart(), out;
+    for (int n = 0; n < 600; ++n) {
+        const DVec3 p(next(7.5) - 1, next(7.5) - 1, next(2));
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int f = 0; f < static_cast<int>(origins.size()); ++f) {
+            Param2d q;
+            nearest = std::min(nearest, grid.real->pointProjectFac(f, g3vpNoStart(), p, q));
+        }
+        const double dist = grid.geom->pointProjectFac(0, start, p, out);
+        start = out;
+        ASSERT_NEAR(dist, nearest, 1e-9) << n;
+        DVec3 foot;
+        grid.real->evalCoordFac(out, foot);
+        ASSERT_NEAR((foot - p).norm(), dist, 1e-9) << n;
     }
 }
 
