@@ -49,6 +49,44 @@ std::pair<double, double> cornerRegion(double c, double e, double b, double dd, 
     return {0, c + e <= 0 ? 1 : e >= 0 ? 0 : -e / c};
 }
 
+// The squared distance of p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) closest to q, d = p0 - q, by
+// regions of the (s, t) plane.
+inline double triangleDistance2(const DVec3& d, const DVec3& e0, const DVec3& e1, DVec2& st)
+{
+    const double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
+    const double dd = dot(e0, d), e = dot(e1, d), f = dot(d, d);
+    double det = a * c - b * b;
+    double s = b * e - c * dd;
+    double t = b * dd - a * e;
+    const double denom = a - 2 * b + c;
+    // Clamped to the edge s = 0 or the edge t = 0.
+    const auto onEdgeS0 = [&] { return e >= 0 ? 0.0 : -e >= c ? 1.0 : -e / c; };
+    const auto onEdgeT0 = [&] { return dd >= 0 ? 0.0 : -dd >= a ? 1.0 : -dd / a; };
+    if (s + t <= det) {
+        if (s < 0 && (t >= 0 || e <= 0)) {
+            s = 0;
+            t = onEdgeS0();
+        } else if (t < 0) {
+            t = 0;
+            s = onEdgeT0();
+        } else {
+            if (det == 0) det = 1;
+            s /= det;
+            t /= det;
+        }
+    } else if (s < 0) {
+        std::tie(s, t) = cornerRegion(c, e, b, dd, denom);
+    } else if (t < 0) {
+        std::tie(t, s) = cornerRegion(a, dd, b, e, denom);
+    } else {
+        const double n = c + e - b - dd;
+        s = n <= 0 ? 0 : n >= denom ? 1 : n / denom;
+        t = 1 - s;
+    }
+    st = DVec2(s, t);
+    return s * (a * s + 2 * (b * t + dd)) + t * (c * t + 2 * e) + f;
+}
+
 bool lexLess(const DVec3& a, const DVec3& b)
 {
     return std::make_tuple(a[0], a[1], a[2]) < std::make_tuple(b[0], b[1], b[2]);
@@ -119,8 +157,10 @@ bool exactlyHolds(const OctTree& tree, const OctTree::SubOct& cell, const OctTre
     const double margin = 1e-9 * (1 + cell.r2 + box.diag2);
     for (int c = 0; box.decides && c < 3; ++c)
         if ((tree.localPoints[t.nodes[c]] - cell.center).norm2() < cell.r2 - margin) return true;
+    const DVec3& p0 = tree.localPoints[t.nodes[0]];
     DVec2 st;
-    return OctTree::trianglePointDistance2(tree.localPoints, t, cell.center, st) < cell.r2;
+    return triangleDistance2(p0 - cell.center, tree.localPoints[t.nodes[1]] - p0, tree.localPoints[t.nodes[2]] - p0, st) <
+           cell.r2;
 }
 
 // Squared distances along each axis from the eight children's centres, which lie at the first's
@@ -171,8 +211,9 @@ AxisGaps boxGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DV
 }
 
 // A mask of the children (placed as a split places them, of one r2) that hold the triangle, as
-// exactlyHolds decides for each child the corners' box comes within reach of; the tests are taken
-// for all eight at once. A corner well inside a child's sphere leaves the box within reach of it.
+// exactlyHolds decides for each child the corners' box comes within reach of: corner 0 is tested
+// for all eight at once, the other corners and the exact distance only for the children in reach
+// that it leaves open. A corner well inside a child's sphere leaves the box within reach of it.
 unsigned heldChildren(const OctTree& tree, const std::vector<OctTree::SubOct>& children, const OctTree::Triangle& t,
                       const octtree_detail::CornerBox& box)
 {
@@ -185,15 +226,19 @@ unsigned heldChildren(const OctTree& tree, const std::vector<OctTree::SubOct>& c
     const DVec3& c7 = children[7].center;
     const double r2 = children[0].r2;
     const double bound = r2 - 1e-9 * (1 + r2 + box.diag2);
-    unsigned inside = 0;
-    for (int c = 0; c < 3; ++c) inside |= pointGaps(tree.localPoints[t.nodes[c]], c0, c7).below(bound, false);
-    if (inside == 0xff) return inside;
+    const DVec3& p0 = tree.localPoints[t.nodes[0]];
+    const DVec3& p1 = tree.localPoints[t.nodes[1]];
+    const DVec3& p2 = tree.localPoints[t.nodes[2]];
+    unsigned held = pointGaps(p0, c0, c7).below(bound, false);
+    if (held == 0xff) return held;
     const unsigned reached = boxGaps(box, c0, c7).below(box.reachLimit(r2), true);
-    unsigned held = inside;
-    DVec2 st;
-    for (unsigned rest = reached & ~inside; rest != 0; rest &= rest - 1) {
+    for (unsigned rest = reached & ~held; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
-        held |= static_cast<unsigned>(OctTree::trianglePointDistance2(tree.localPoints, t, children[k].center, st) < r2) << k;
+        const DVec3& c = children[k].center;
+        DVec2 st;
+        const bool in = std::min((p1 - c).norm2(), (p2 - c).norm2()) < bound ||
+                        triangleDistance2(p0 - c, p1 - p0, p2 - p0, st) < r2;
+        held |= static_cast<unsigned>(in) << k;
     }
     return held;
 }
@@ -569,39 +614,7 @@ double OctTree::trianglePointDistance2(const DVec3& p0, const DVec3& p1, const D
     return trianglePointDistance2Aux(p0 - q, p1 - p0, p2 - p0, st);
 }
 
-// The closest point by regions of the (s, t) plane.
 double OctTree::trianglePointDistance2Aux(const DVec3& d, const DVec3& e0, const DVec3& e1, DVec2& st)
 {
-    const double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
-    const double dd = dot(e0, d), e = dot(e1, d), f = dot(d, d);
-    double det = a * c - b * b;
-    double s = b * e - c * dd;
-    double t = b * dd - a * e;
-    const double denom = a - 2 * b + c;
-    // Clamped to the edge s = 0 or the edge t = 0.
-    const auto onEdgeS0 = [&] { return e >= 0 ? 0.0 : -e >= c ? 1.0 : -e / c; };
-    const auto onEdgeT0 = [&] { return dd >= 0 ? 0.0 : -dd >= a ? 1.0 : -dd / a; };
-    if (s + t <= det) {
-        if (s < 0 && (t >= 0 || e <= 0)) {
-            s = 0;
-            t = onEdgeS0();
-        } else if (t < 0) {
-            t = 0;
-            s = onEdgeT0();
-        } else {
-            if (det == 0) det = 1;
-            s /= det;
-            t /= det;
-        }
-    } else if (s < 0) {
-        std::tie(s, t) = cornerRegion(c, e, b, dd, denom);
-    } else if (t < 0) {
-        std::tie(t, s) = cornerRegion(a, dd, b, e, denom);
-    } else {
-        const double n = c + e - b - dd;
-        s = n <= 0 ? 0 : n >= denom ? 1 : n / denom;
-        t = 1 - s;
-    }
-    st = DVec2(s, t);
-    return s * (a * s + 2 * (b * t + dd)) + t * (c * t + 2 * e) + f;
+    return triangleDistance2(d, e0, e1, st);
 }
