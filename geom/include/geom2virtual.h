@@ -89,7 +89,6 @@ public:
     void getEdgParam(Array<double, 2>& out) const override;
     // Builds the polygon of an edge whose cache entry is empty; the cache holds the entry.
     void computeEdgePolygon(int edge) const override;
-    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
     // Physics plus mesh-control entities per dimension.
     void getNEntMesh(std::vector<int>& counts) const override;
     void getNEntPhysics(std::vector<int>& counts) const override;
@@ -126,7 +125,38 @@ public:
     void edgeProject(int edge, int n, const vnvec::DVec2* pts, double* s, double* dist) const override;
     void edgeChainProject(int edge, int n, const vnvec::DVec2* pts, double s0, double* s,
                           double* dist) const override;
+
+    // Virtual operations and the operations that change the real geometry. One virtual
+    // operation through GeomVirtual::virtualizeVirtual; its 2D steps: the composite of "ignoedg"
+    // and "compdom", the collapse of "colledg" and "mergvtx", then the ignored vertices and
+    // composite edges of "ignovtx" and "compedg", each on a refreshed adjacency.
+    void virtualize(vnbase::Prop& in, vnbase::Prop& out);
+    void virtualizeAux(vnbase::Prop& in, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adj) override;
+    // Collapses the edges flagged in edgeSel, or merges vertex vtxB into vtxA across their one
+    // common edge (both -1 when not given); mergedVtx gets the new indices of the merged
+    // vertices, and the history the vertex, edge and domain maps. Nothing changes when no edge
+    // is left to collapse. adj: without mesh-control entities, partialAdj: of the full mesh.
+    void collapseEdg(int vtxA, int vtxB, std::vector<int>& edgeSel, vngeom::DomAdj& adj, vngeom::DomAdj& partialAdj,
+                     std::vector<int>& mergedVtx);
+    // old2new gets one entry per flag: -1 for a non-zero flag, else the next number from 0.
+    static void determineOld2NewEnt(const std::vector<int>& removed, std::vector<int>& old2new);
+    // Joins the domains across the flagged edges.
+    void compositeDom(std::vector<int>& edgeSel, bool ignoAdj, vngeom::DomAdj& adj, bool keepForMesh) override;
+    // The mixin's operations, then the arc-length parameters set up.
+    void csgVirtual(std::vector<std::shared_ptr<Geom>>& inputs, bool assembly, vnbase::Prop& in, vnbase::Prop& out,
+                    vnutil::RunInfo& run) override;
+    void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,
+                                 vnbase::Prop& in, vnbase::Prop& out, vnutil::RunInfo& run) override;
+    void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts) override;
+    // The real geometry replaced by a transformed duplicate (the old one untouched, nothing
+    // changed when that fails); the topology kept, the polygons, boxes and adjacency dropped.
+    void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // orientBndAux on the full mesh geometry.
+    void orientBnd(vnbase::Prop& out) override;
+    // Reverses the real edges of the edge in the real geometry, which must not be shared, and
+    // drops the adjacency and the edge's polygon.
     void swapEdgOrient(int edge) override;
+    // The real geometry's.
     void regenerateMfds() override;
 
     // Deleting, coercing and taking a part. del deletes the domains of "subdomain" (from 1 or
@@ -162,8 +192,6 @@ public:
     std::shared_ptr<const GeomReal> geomRealConstPtr() const override;
     std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
     const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
-    void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) override;
-    void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
     // Flags the composite and mesh-control edges for arc-length evaluation; a flag once set stays.
     void setupArcLengthParameters() override;
     // Releases every cached polygon.

@@ -62,8 +62,9 @@ public:
                             vnbase::Prop& out, vnutil::RunInfo& run);
     // Part part of asmGeom (real or virtual; "Assembly object expected." for no assembly) united
     // with the tools.
-    void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,
-                                 vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    virtual void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part,
+                                         std::vector<std::shared_ptr<Geom>>& tools, vnbase::Prop& opts,
+                                         vnbase::Prop& out, vnutil::RunInfo& run);
     // Solidifies the real geometry in place.
     void solidifyVirtual();
     // Carries the inputs' topologies onto this object, whose real geometry is the one wrapper

@@ -17,16 +17,3 @@ void Geom2Virtual::getSubReps(const std::vector<int>&, std::shared_ptr<Geom2>&, 
 {
     refuseUnbuiltOperation(__LINE__);
 }
-
-void Geom2Virtual::transform(const vngeom::Transform&, vnbase::Prop&, vnbase::Prop&) { refuseUnbuiltOperation(__LINE__); }
-
-void Geom2Virtual::swapEdgOrient(int) { refuseUnbuiltOperation(__LINE__); }
-
-void Geom2Virtual::regenerateMfds() { refuseUnbuiltOperation(__LINE__); }
-
-void Geom2Virtual::compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) { refuseUnbuiltOperation(__LINE__); }
-
-void Geom2Virtual::virtualizeAux(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<vngeom::DomAdj>&)
-{
-    refuseUnbuiltOperation(__LINE__);
-}
