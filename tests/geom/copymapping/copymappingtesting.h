@@ -1,6 +1,7 @@
 #pragma once
 
 #include "copymapping.h"
+#include "copymappingchecks.h"
 #include "geommesh.h"
 #include "initializegeom.h"
 #include "listchecks.h"
@@ -113,22 +114,6 @@ inline Array<double, 2> identity(int n)
     for (int i = 0; i <= n; ++i)
         m(i, i) = 1.0;
     return m;
-}
-
-// The kernel's checks and the checks of the keys that the mesh-copy entries' callers register.
-inline void registerCopyMappingChecks()
-{
-    vngeom::initializeGeom();
-    for (const char* key : {"source", "target", "sourceedg", "targetedg", "faceInnerPointsIsSet"})
-        vnbase::Prop::setCheckGlobal(key, new vnbase::ChkVectorInt());
-    for (const char* key : {"edgmap", "faceInnerPoints"})
-        vnbase::Prop::setCheckGlobal(key, new vnbase::ChkAny());
-    vnbase::Prop::setCheckGlobal("edim", new vnbase::ChkInt(1));
-    vnbase::Prop::setCheckGlobal("copydimension", new vnbase::ChkInt(2));
-    vnbase::Prop::setCheckGlobal("showmappinghint", new vnbase::ChkInt(1));
-    vnbase::Prop::setCheckGlobal("isSeparateSrcTgtMesh", new vnbase::ChkInt(0));
-    vnbase::Prop::setCheckGlobal("direction", new vnbase::ChkString("same"));
-    vnbase::Prop::setCheckGlobal("copymethod", new vnbase::ChkString("default"));
 }
 
 // Both row lists of one shape, every entry within 1e-9.

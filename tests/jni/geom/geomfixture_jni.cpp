@@ -9,6 +9,7 @@
 #include "geomassoc.h"
 #include "geomattrib.h"
 #include "geommanager.h"
+#include "copymappingchecks.h"
 #include "initializeutil.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
@@ -170,6 +171,13 @@ GEOM_FIXTURE_NATIVE(void, newGeometry)(JNIEnv* env, jclass, jobject handle, jint
 GEOM_FIXTURE_NATIVE(void, startApplication)(JNIEnv* env, jclass)
 {
     vnbase::jniEntry<void>(env, site(__LINE__), [] { vnutil::initializeUtil(); });
+}
+
+// What the application's start-up does for the geometry kernel: its option checks and factories,
+// and the checks of the copy-mapping keys.
+GEOM_FIXTURE_NATIVE(void, startGeometry)(JNIEnv* env, jclass)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [] { registerCopyMappingChecks(); });
 }
 
 // {space dimension, vertices, edges, domains} of the handle's object.

@@ -3,11 +3,14 @@ package tqtest.bridge;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertNotSame;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
+import com.tolvex.nativejni.geom.Geom;
 import com.tolvex.nativejni.geom.Geom3;
+import com.tolvex.nativejni.util.Prop;
 import java.util.Arrays;
 import java.util.List;
 import org.junit.jupiter.api.Test;
@@ -299,5 +302,85 @@ class Geom3ReadTest extends GeomTestBase {
                         false)).message);
         assertEquals("Geom3 object expected",
                 failure(() -> Geom3.getVtxCoord(geometry(GeomFixture.SQUARE), 0)).detail);
+    }
+
+    // Work planes, face shapes, copy mapping and virtual views.
+
+    @Test
+    void workPlanesLieOnTheFaceOrEdge() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        double[][] plane = Geom3.faceParallelWorkPlane(block, 1, "facecenter", false);
+        assertEquals(3, plane.length);
+        assertArrayEquals(new double[] {0.5, 0.5, 1}, new double[] {plane[0][0], plane[1][0], plane[2][0]}, 1e-12);
+        for (int axis = 1; axis <= 2; ++axis) {
+            double dx = plane[0][axis] - plane[0][0], dy = plane[1][axis] - plane[1][0];
+            assertEquals(1, Math.hypot(dx, dy), 1e-12);
+            assertEquals(1, plane[2][axis], 1e-12);
+        }
+        assertEquals("Internal_geometry_error",
+                failure(() -> Geom3.faceParallelWorkPlane(block, 1, "middle", false)).message);
+        assertEquals("Face_index_not_valid",
+                failure(() -> Geom3.faceParallelWorkPlane(block, -1, "facecenter", false)).message);
+        assertEquals("You_must_specify_a_circular_edge",
+                failure(() -> Geom3.getWorkPlaneFromCircularEdge(block, 0, false)).message);
+        assertEquals("Geom3 object expected", failure(() -> Geom3.faceParallelWorkPlane(
+                geometry(GeomFixture.SQUARE), 0, "facecenter", false)).detail);
+    }
+
+    @Test
+    void faceAndEdgeClassificationsHaveOneValuePerEntity() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer empty = assembly();
+        for (CPointer g : new CPointer[] {block, empty}) {
+            int[] none = new int[Geom3.getNumFac(g)];
+            assertArrayEquals(none, Geom3.isFaceCylindrical(g));
+            assertArrayEquals(none, Geom3.isFaceSpherical(g));
+            assertArrayEquals(none, Geom3.isFaceVirtual(g));
+        }
+        assertEquals(12, Geom3.getEdgeSpannedDimension(block).length);
+        // Virtual geometry presenting its real faces as they are.
+        CPointer v = virtualBlock();
+        assertArrayEquals(new int[6], Geom3.isFaceVirtual(v));
+        assertFalse(Geom3.isVirtual(block));
+        assertFalse(Geom3.isVirtual(empty));
+        assertTrue(Geom3.isVirtual(v));
+        assertEquals("Geom3 object expected", failure(() -> Geom3.isVirtual(geometry(GeomFixture.SQUARE))).detail);
+    }
+
+    @Test
+    void theRealGeometryBehindVirtualGeometryIsSharedNotCopied() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        assertEquals("Geom3Virtual object expected", failure(() -> Geom3.getGeomReal(block)).detail);
+        CPointer v = fresh();
+        Geom3.createVirtual(v, 3);
+        Geom3.initVirtual(v, block);
+        Geom3[] first = Geom3.getGeomReal(v);
+        Geom3[] second = Geom3.getGeomReal(v);
+        assertEquals(1, first.length);
+        assertNotSame(first[0], second[0]);
+        kept(second[0].getCPointer());
+        assertEquals(GeomFixture.token(second[0].getCPointer()), GeomFixture.token(first[0].getCPointer()));
+        Geom.cleanupWS(first[0].getCPointer());
+        assertEquals(6, Geom3.getNumFac(v));
+
+        int[][] identity = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 1, 2, 3, 4, 5},
+                {0}};
+        assertArrayEquals(identity, Geom3.getRealToVirtualMap(block, null));
+    }
+
+    @Test
+    void copyMappingRunsOnTheObjectOrItsMeshGeometry() {
+        GeomFixture.startGeometry();
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer options = prop();
+        Prop.set(options, "copydimension", 2);
+        Prop.set(options, "source", new int[0]);
+        Prop.set(options, "target", new int[] {1});
+        for (boolean mesh : new boolean[] {false, true}) {
+            assertEquals("You_must_specify_the_source",
+                    failure(() -> Geom3.getCopyMapping(block, options, prop(), mesh)).message);
+        }
+        assertEquals("Geom3 object expected", failure(() -> Geom3.getCopyMapping(geometry(GeomFixture.SQUARE),
+                options, prop(), false)).detail);
     }
 }

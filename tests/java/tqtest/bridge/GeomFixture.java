@@ -36,6 +36,10 @@ final class GeomFixture {
     /** Runs the base library's start-up as the application does before its first import. */
     static native void startApplication();
 
+    /** Registers the geometry kernel's option checks and factories and the copy-mapping keys' checks,
+     * as the application's start-up does. */
+    static native void startGeometry();
+
     /** {space dimension, vertices, edges, domains}. */
     static native int[] counts(CPointer handle);
 

@@ -124,4 +124,31 @@ public class Geom3 extends Geom {
     public static native double[] getVtxCoord(CPointer geom, int vertex);
 
     public static native int getFacSurfSense(CPointer geom, int face);
+
+    // Work planes, face shapes, copy mapping and virtual views.
+    public static native double[][] faceParallelWorkPlane(CPointer geom, int face, String origin, boolean flag);
+
+    public static native double[][] edgeFaceWorkPlane(CPointer geom, int edge, int face, boolean flag,
+            double angle);
+
+    public static native double[][] getWorkPlaneFromCircularEdge(CPointer geom, int edge, boolean flag);
+
+    public static native double[][] getWorkPlaneFromPlanarEdge(CPointer geom, int edge, boolean flag);
+
+    public static native int[] getEdgeSpannedDimension(CPointer geom);
+
+    public static native int[] isFaceCylindrical(CPointer geom);
+
+    public static native int[] isFaceSpherical(CPointer geom);
+
+    public static native int[] isFaceVirtual(CPointer geom);
+
+    public static native void getCopyMapping(CPointer geom, CPointer options, CPointer result,
+            boolean meshGeometry);
+
+    public static native boolean isVirtual(CPointer geom);
+
+    public static native Geom3[] getGeomReal(CPointer geom);
+
+    public static native int[][] getRealToVirtualMap(CPointer geom, int[][] lists);
 }
