@@ -3,6 +3,8 @@
 #include "checkdefault.h"
 #include "stringutil.h"
 
+#include <boost/lexical_cast.hpp>
+
 namespace vnbase {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "sortedintpairhash.h"
 
+#include "exception.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>

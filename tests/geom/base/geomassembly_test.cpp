@@ -1,6 +1,7 @@
 #include "testassembly.h"
 
 #include "exception.h"
+#include "fakegeom.h"
 #include "geomassembly.h"
 #include "geomutil.h"
 #include "initializegeom.h"

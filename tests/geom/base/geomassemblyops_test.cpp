@@ -1,4 +1,5 @@
 #include "../assoc/assoctesting.h"
+#include "fakegeom.h"
 #include "standinkernel.h"
 #include "testassembly.h"
 

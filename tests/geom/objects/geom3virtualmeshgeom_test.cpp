@@ -1,5 +1,6 @@
 #include "geom3virtual.h"
 
+#include "edgepolygon.h"
 #include "geom3virtualtesting.h"
 #include "virtualtopo.h"
 
