@@ -228,7 +228,9 @@ bool DomAdj::getConsecutiveEdges(const std::set<int>& edges, EdgeChain& chain, s
     if (closed) {
         const int first = *edges.begin();
         chain[0] = {first, DirAlong};
-        vertices[0] = endWithSign(endsOf(first), 1);
+        // A closed edge lists its one vertex once.
+        const AdjList& ends = listAt(edgeVertices, first);
+        vertices[0] = n == 1 && ends.size() == 1 ? ends[0].first : endWithSign(endsOf(first), 1);
     } else {
         bool oneEnd = false;
         bool bothEnds = false;

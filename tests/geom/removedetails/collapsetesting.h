@@ -5,7 +5,9 @@
 #include "geom3virtual.h"
 #include "tqtolvexgeom/parttables.h"
 
+#include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <utility>
 #include <vector>
@@ -73,6 +75,30 @@ inline PartTables sheetTables(const std::vector<std::pair<double, double>>& poin
         for (int v : f.isolated) t.vertices[static_cast<std::size_t>(v)].face = static_cast<int>(t.faces.size());
         t.faces.push_back(face);
     }
+    return t;
+}
+
+// The circular segment of the unit circle over the arc of sweep (radians) from angle -sweep/2
+// counter-clockwise, closed by its chord; a full sweep is the disc bounded by one closed edge.
+inline PartTables segmentTables(double sweep)
+{
+    PartTables t;
+    t.sdim = 3;
+    const double a0 = -sweep / 2;
+    const bool full = sweep >= 2 * std::numbers::pi;
+    t.vertices.push_back({DVec3(std::cos(a0), std::sin(a0), 0)});
+    if (!full) t.vertices.push_back({DVec3(std::cos(-a0), std::sin(-a0), 0)});
+    const int end = full ? 0 : 1;
+    PartTables::Face face = geom3virtualtesting::planeFace(DVec3(-2, -2, 0), DVec3(4, 0, 0), DVec3(0, 4, 0), {{0, 1}});
+    face.down = 0;
+    t.edges.push_back(tqtolvexgeom::edge3(
+        0, end, std::make_shared<TolvexArc3>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 1.0, a0, sweep), 0, sweep));
+    if (!full) {
+        const DVec3 &p = t.vertices[1].coord, &q = t.vertices[0].coord;
+        t.edges.push_back(tqtolvexgeom::edge3(1, 0, std::make_shared<TolvexLine3>(p, q), 0, (q - p).norm()));
+        face.edges.emplace_back(1, 1);
+    }
+    t.faces.push_back(face);
     return t;
 }
 

@@ -137,4 +137,23 @@ TEST(FaceCollSidesOneLoop, UndecidableFacesGiveFalseOrFailWithForce)
     fcsExpectSides(fcsDetermine(sliver, 0, 1e-3), {0}, {1, 2}, {}, "sliver");
 }
 
+TEST(FaceCollSidesOneLoop, SmoothPiecesSplitIntoSidesUnlessOneIsMuchLonger)
+{
+    // Two pieces: the arc against the chord, lengths ratio 5.2 (300 degrees), 2.4 (240), 1.6 (180).
+    struct Case {
+        double degrees;
+        bool sides;
+    };
+    for (const Case& c : std::vector<Case>{{300, false}, {240, true}, {180, true}}) {
+        const Collapsible segment(collapsetesting::segmentTables(c.degrees * fcsTestPi / 180));
+        const FcsSides s = fcsDetermine(segment, 0, 1e-3);
+        if (c.sides)
+            fcsExpectSides(s, {0}, {1}, {}, std::to_string(c.degrees));
+        else
+            fcsExpectSides(s, {}, {}, {0, 1}, std::to_string(c.degrees));
+    }
+    const Collapsible disc(collapsetesting::segmentTables(2 * fcsTestPi));
+    fcsExpectSides(fcsDetermine(disc, 0, 1e-3), {}, {}, {0}, "disc");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <memory>
+#include <numbers>
 #include <set>
 #include <string>
 #include <vector>
@@ -89,6 +90,13 @@ TEST(VirtCollapseFacTopoCreate, SquareFaceCollapsesToItsVertices)
     EXPECT_EQ(edgeFaces.at(4).size(), 2);
     EXPECT_EQ(edgeFaces.at(4)[1], 1);
     EXPECT_EQ(edgeFaces.at(7).size(), 1);
+
+    // A disc: its closed edge lists its one vertex once.
+    const Collapsible disc(collapsetesting::segmentTables(2 * std::numbers::pi));
+    const auto point = std::dynamic_pointer_cast<VirtCollapseFacTopoVtx>(vcfDescribe(disc, 0));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->vertices, (std::vector<int>{0}));
+    EXPECT_EQ(point->collapsedEdges, (std::set<int>{0}));
 }
 
 TEST(VirtCollapseFacTopoCreate, StripSidesMergeWithTheCapsAsEndChains)
@@ -212,6 +220,11 @@ TEST(VirtCollapseFacTopoChecks, EdgesClosedByTheMergesAreReported)
     edgeFaces.erase(2);
     failed.clear();
     VirtCollapseFacTopo::checkClosedEdges(edgeFaces, *cube.adj, true, failed);
+    EXPECT_TRUE(failed.empty());
+
+    // An edge closed already does not become closed.
+    const Collapsible disc(collapsetesting::segmentTables(2 * std::numbers::pi));
+    VirtCollapseFacTopo::checkClosedEdges({}, *disc.adj, true, failed);
     EXPECT_TRUE(failed.empty());
 }
 

@@ -172,6 +172,11 @@ TEST(EdgeLoopsTest, ConsecutiveEdgesOfAPathAndATriangle)
     EXPECT_EQ(vertices, (std::vector<int>{5, 6, 7}));
     EXPECT_EQ(adj->getEdgeLoopWithVertex(chain), (std::vector<std::vector<int>>{{0, 1, 2}, {1, -1, 1}, {5, 6, 7}}));
 
+    const auto circle = oneDomain({{0, 0}}, {1}, 1);
+    EXPECT_TRUE(circle->getConsecutiveEdges({0}, chain, vertices));
+    EXPECT_EQ(chain, (Chain{{0, DirAlong}}));
+    EXPECT_EQ(vertices, (std::vector<int>{0}));
+
     Chain untouched{{1, DirAlong}};
     EXPECT_FALSE(adj->getConsecutiveEdges({}, untouched, vertices));
     EXPECT_EQ(untouched.size(), 1u);
