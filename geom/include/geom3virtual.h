@@ -5,12 +5,15 @@
 #include "tqdatacarrier/fwd.h"
 #include "tqgeom_export.h"
 
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 class Geom3Real;
+class Geom3Vtx;
 namespace vngeom {
 class Geom3VirtualRenderCache;
 }
@@ -284,6 +287,25 @@ public:
     // One virtual operation through GeomVirtual::virtualizeVirtual.
     void virtualize(vnbase::Prop& in, vnbase::Prop& out);
 
+    // Lifecycle and derived geometries. The real geometry becomes real, which must have a CAD
+    // representation where the current one has none, with the same entity counts in every
+    // dimension; "Internal_geometry_error" otherwise, nothing changed. The topology and the caches
+    // stay.
+    void setCadGeometry(const std::shared_ptr<Geom3Real>& real);
+    using Geom::scale;
+    // A new object over the scaled real geometry with a copy of the topology and the base state.
+    std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const override;
+    // Part part of the real assembly with its share of the topology, its type recomputed; maps
+    // gets the topology's labels. "Internal_geometry_error" when the real geometry is no assembly.
+    std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
+    // GeomVirtual's, then the adjacency and the edge polygons dropped.
+    void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,
+                                 vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // The real vertex at the start (end) of the edge: of its first (last) kept real edge, taken
+    // in the edge's direction; null for an edge without kept real edges.
+    const Geom3Vtx* getRealVtx1(int edg) const;
+    const Geom3Vtx* getRealVtx2(int edg) const;
+
     // Render data from the render cache, which builds a missing mesh from its ancestors: false
     // without a cache or a mesh for the slot; else the carrier filled and, for a RenderGeom3D,
     // its entity maps sized to this object's counts. A null carrier or one of another kind is
@@ -322,11 +344,18 @@ public:
                                    const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
                                    std::vector<int>& labels, std::vector<double>& angles, int& breakIndex,
                                    double cosTol) const;
+    // The same for an unordered set of edges of the face, ordered into one chain or loop
+    // (DomAdj::getConsecutiveEdges) run in the face's sense of its first edge; polygons are
+    // indexed by edge number. components gets edge -> label - 1 for every edge not yet in it.
+    int getContinuousTangentEdgeCC(int fac, const std::set<int>& edges,
+                                   const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
+                                   std::map<int, int>& components, double cosTol) const;
     // Of real entity r.
     bool isRemoved(int dim, int r) const;
     bool isIgnored(int dim, int r) const;
 
 private:
+    const Geom3Vtx* realEdgeEnd(int edg, bool atStart) const;
     // The real entities of entity i: kept children only (merged entities give their kept one).
     vngeom::DomAdj::EdgeChain keptRealEnts(int dim, int i) const;
     // out[k + i] = real[k + the real entity of i] (-1 for none), k = 1 for domains with the
@@ -349,6 +378,7 @@ private:
 // ownership.
 TQGEOM_API Geom3Virtual& geom3virtual_cast(Geom& geom);
 TQGEOM_API const Geom3Virtual& geom3virtual_cast(const Geom& geom);
+TQGEOM_API std::shared_ptr<Geom3Virtual> geom3virtual_cast(const std::shared_ptr<Geom>& geom);
 TQGEOM_API std::shared_ptr<const Geom3Virtual> geom3virtual_const_ptr_cast(const std::shared_ptr<const Geom>& geom);
 // The object behind the mixin; another space dimension "Internal_geometry_error" with "3D
 // geometry expected".

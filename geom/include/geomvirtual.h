@@ -3,6 +3,7 @@
 #include "geommesh.h"
 #include "tqgeom_export.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,6 +11,8 @@
 
 class Geom;
 class GeomReal;
+class ISerialStream;
+class OSerialStream;
 class GeomRealCopyWrapper;
 struct CircularEdgeData;
 namespace vnbase {
@@ -87,6 +90,16 @@ public:
     // When the topology's mesh geometry is outdated: drops the adjacency and polygon caches,
     // then makes the mesh geometry the full virtual geometry (full) or the physics one.
     virtual void useFullMeshGeometry(bool full) = 0;
+
+    // The native record's real geometry (polymorphic) and topology, each after an empty comment.
+    void writeRealAndTopology(OSerialStream& out, vnbase::Prop& options) const;
+    // Reads them back: the real geometry narrowed by setGeomReal, the stored topology read into
+    // one that initFromReal built on it and completed by convertLegacyFaces with this object; the
+    // edge polygons and the adjacency dropped.
+    void readRealAndTopology(ISerialStream& in);
+    // The real geometry's checksum folded with this object's topology, then with that of its
+    // mesh geometry for empty entity lists.
+    std::uint64_t calculateCheckSumVirtual() const;
 
     // A new virtual geometry of space dimension 2 for sdim 2, else 3, presenting an empty part of
     // the kernel of space dimension sdim.

@@ -46,10 +46,7 @@ void Geom2Virtual::serializeRaw(OSerialStream& out, vnbase::Prop& options) const
     out.writeComment("gtol");
     out << resTol;
     out.writeComment("resTol");
-    out.writeComment("");
-    realGeom->serialize(out, options);
-    out.writeComment("");
-    topo->serialize(out, options);
+    writeRealAndTopology(out, options);
 }
 
 void Geom2Virtual::deserializeRaw(ISerialStream& in)
@@ -59,23 +56,11 @@ void Geom2Virtual::deserializeRaw(ISerialStream& in)
     if (version != 0)
         throw vnbase::Exception(geom2virtualSource, __LINE__, "Incompatible_native_file_version");
     in >> type >> voidsLabeled >> gtol >> resTol;
-    realGeom = geom2real_cast(geom_cast(vnbase::Serializable::deserializePolymorphic(in)));
-    auto read = std::make_shared<vngeom::VirtualTopo>();
-    read->initFromReal(*realGeom);
-    read->deserialize(in);
-    topo = std::move(read);
-    clearEdgePolygons();
-    resetAdjCache();
-    topo->convertLegacyFaces(*this);
+    readRealAndTopology(in);
     setupArcLengthParameters();
 }
 
-std::uint64_t Geom2Virtual::calculateCheckSum() const
-{
-    const std::uint64_t withTopology = checksumTopology(realGeom->calculateCheckSum());
-    std::shared_ptr<const Geom> holder;
-    return getMeshGeometry({}, holder).checksumTopology(withTopology);
-}
+std::uint64_t Geom2Virtual::calculateCheckSum() const { return calculateCheckSumVirtual(); }
 
 std::shared_ptr<Geom> Geom2Virtual::duplicate() const
 {

@@ -12,6 +12,7 @@
 #include "geomutil.h"
 #include "tqarray/array.h"
 #include "tqarray/numerics.h"
+#include "workplanecolumns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,17 +27,6 @@ using vnvec::DVec3;
 [[noreturn]] void workPlaneRefuse(int line, const char* key)
 {
     throw vnbase::Exception("geom3real", line, key);
-}
-
-// out resized to 3 x 3 with the columns o, x and t.
-void workPlaneFill(Array<double, 2>& out, const DVec3& o, const DVec3& x, const DVec3& t)
-{
-    out.resize(3, 3);
-    for (int i = 0; i < 3; ++i) {
-        out(i, 0) = o[i];
-        out(i, 1) = x[i];
-        out(i, 2) = t[i];
-    }
 }
 
 // The parameter range of the edge over curve: the record's when the edge has a curve of its
@@ -196,9 +186,9 @@ void Geom3Real::getFaceWorkPlane(const std::vector<int>& faces, const std::strin
     } else
         workPlaneRefuse(__LINE__, "Internal_geometry_error");
     if (axisFlag)
-        workPlaneFill(out, o, o + a, o + b);
+        workplanecolumns::fill(out, o, o + a, o + b);
     else
-        workPlaneFill(out, o, o + b, o - a);
+        workplanecolumns::fill(out, o, o + b, o - a);
 }
 
 Array<double, 2> Geom3Real::planarEdgeWorkPlane(int edg, bool atStart) const
@@ -220,7 +210,7 @@ Array<double, 2> Geom3Real::planarEdgeWorkPlane(int edg, bool atStart) const
         t = -t;
     const DVec3 side = cross(n, t);
     Array<double, 2> plane;
-    workPlaneFill(plane, o, o + t, o + side / side.norm());
+    workplanecolumns::fill(plane, o, o + t, o + side / side.norm());
     return plane;
 }
 
@@ -239,7 +229,7 @@ bool Geom3Real::getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& out, boo
     DVec3 c, m;
     if (!GeomCurve3::getCircle(pts, c, m, getAbsTol()))
         return false;
-    workPlaneFill(out, c, atStart ? pts[0] : pts[2], c + m);
+    workplanecolumns::fill(out, c, atStart ? pts[0] : pts[2], c + m);
     return true;
 }
 
@@ -271,7 +261,7 @@ Array<double, 2> Geom3Real::edgeFaceWorkPlane(int edg, int fac, double angle, bo
     const double lw = w.norm() == 0 ? 1.0 : w.norm();
     const double lb = b.norm() == 0 ? 1.0 : b.norm();
     Array<double, 2> plane;
-    workPlaneFill(plane, o, x, o + (x - o).norm() * (std::cos(a) * w / lw + std::sin(a) * b / lb));
+    workplanecolumns::fill(plane, o, x, o + (x - o).norm() * (std::cos(a) * w / lw + std::sin(a) * b / lb));
     return plane;
 }
 

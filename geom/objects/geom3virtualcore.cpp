@@ -41,6 +41,13 @@ const Geom3Virtual& geom3virtual_cast(const Geom& geom)
     return static_cast<const Geom3Virtual&>(g3vCoreAccepted(geom));
 }
 
+std::shared_ptr<Geom3Virtual> geom3virtual_cast(const std::shared_ptr<Geom>& geom)
+{
+    if (!geom)
+        checkedcasts::refuse(g3vCoreSource, __LINE__, g3vCoreExpected);
+    return {geom, &geom3virtual_cast(*geom)};
+}
+
 std::shared_ptr<const Geom3Virtual> geom3virtual_const_ptr_cast(const std::shared_ptr<const Geom>& geom)
 {
     if (!geom)

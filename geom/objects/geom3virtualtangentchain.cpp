@@ -1,11 +1,13 @@
 #include "geom3virtual.h"
 
+#include "domadj.h"
 #include "edgepolygon.h"
 #include "exception.h"
 #include "vnvec.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace {
@@ -87,4 +89,34 @@ int Geom3Virtual::getContinuousTangentEdgeCC(int fac, const std::vector<std::pai
     for (int l : labels)
         largest = std::max(largest, l);
     return largest;
+}
+
+int Geom3Virtual::getContinuousTangentEdgeCC(int fac, const std::set<int>& edges,
+                                             const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
+                                             std::map<int, int>& components, double cosTol) const
+{
+    const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
+    vngeom::DomAdj::EdgeChain chain;
+    std::vector<int> vertices;
+    adj->getConsecutiveEdges(edges, chain, vertices);
+    if (!chain.empty()) {
+        const vngeom::DomAdj::AdjList& faces =
+            adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions).at(static_cast<std::size_t>(chain[0].first));
+        const auto onFace = std::find_if(faces.begin(), faces.end(), [fac](const auto& f) { return f.first == fac; });
+        const vngeom::Direction sense = onFace != faces.end() && onFace->second == 1 ? vngeom::DirAlong : vngeom::DirAgainst;
+        if (onFace != faces.end() && sense != chain[0].second)
+            vngeom::DomAdj::reverseOrdering(chain, vertices);
+    }
+    std::vector<std::shared_ptr<EdgePolygon>> byPosition;
+    for (const auto& element : chain) {
+        const auto e = static_cast<std::size_t>(element.first);
+        byPosition.push_back(e < polygons.size() ? polygons[e] : nullptr);
+    }
+    std::vector<int> labels;
+    std::vector<double> angles;
+    int breakIndex = -1;
+    const int count = getContinuousTangentEdgeCC(fac, chain, vertices, byPosition, labels, angles, breakIndex, cosTol);
+    for (std::size_t i = 0; i < chain.size(); ++i)
+        components.emplace(chain[i].first, labels[i] - 1);
+    return count;
 }

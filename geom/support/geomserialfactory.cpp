@@ -6,6 +6,7 @@
 #include "geom2assembly.h"
 #include "geom2virtual.h"
 #include "geom3assembly.h"
+#include "geom3virtual.h"
 #include "geomattrib.h"
 #include "geommanager.h"
 #include "selectionserializable.h"
@@ -49,8 +50,7 @@ struct GeomserialfactoryRow {
     Creator create;
 };
 
-// The rows in their fixed order of matching; the 3D virtual geometry object takes its place
-// after "Geom3Assembly" when its class comes.
+// The rows in their fixed order of matching.
 const GeomserialfactoryRow rows[] = {
     {"AssocAttrib", make<AssocAttrib, GeomAssoc>},
     {"ExtAssocAttrib", make<ExtAssocAttrib, GeomAssoc>},
@@ -61,6 +61,7 @@ const GeomserialfactoryRow rows[] = {
     {"Geom2Assembly", copy<Geom2Assembly>},
     {"Geom2Virtual", fresh<Geom2Virtual>},
     {"Geom3Assembly", copy<Geom3Assembly>},
+    {"Geom3Virtual", fresh<Geom3Virtual>},
     {"Selection", copy<SelectionSerializable>},
     {"GeomManager", fresh<GeomManager>},
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exception.h"
 #include "geom3virtual.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
@@ -20,6 +21,18 @@ namespace geom3virtualtesting {
 
 using tqtolvexgeom::PartTables;
 using vnvec::DVec3;
+
+// The top level of the failure: its key, its source file and, unless empty, its detail.
+inline void expectFailure(const vnbase::Exception& e, const std::string& key, const std::string& detail = "",
+                          const std::string& file = "geom3virtual")
+{
+    ASSERT_FALSE(e.empty());
+    EXPECT_EQ(e.getMessage(0), key);
+    EXPECT_EQ(e.getFile(0), file);
+    if (!detail.empty()) {
+        EXPECT_EQ(e.getDetail(0), detail);
+    }
+}
 
 // initVirtual over the part of the tables.
 inline std::shared_ptr<Geom3Virtual> virtualOver(const std::shared_ptr<Tolvex3Part>& real)
