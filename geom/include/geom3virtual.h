@@ -65,8 +65,12 @@ public:
     void getEntityPartID(int dim, std::vector<int>& out) const override;
     void getEntityIndicesInPart(int dim, std::vector<int>& out) const override;
     bool hasCadRep() const override;
+    // The real geometry's size (computed once and kept there) plus four times Geom's estimate.
     std::uint64_t getSizeInMemory() const override;
+    // Per edge 1 when its polygon is circular, else 0.
     std::vector<int> isEdgeCircular() const override;
+    // From the adjacency: entities with one adjacent region, outside, and nothing above them
+    // below the domains; the domain count from dimension 3 on.
     int getNumFreeIsolEnt(int dim) const override;
     int getNumVtx() const override;
     int getNumEdg() const override;
@@ -84,6 +88,8 @@ public:
     std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const override;
     int getEdgCrvSense(int edge) const override;
     int getBndMfdSense(int ent) const override;
+    // Geom3::orientBndAux over the full mesh geometry, then the physics one (left at the full one
+    // on a failure).
     void orientBnd(vnbase::Prop& opts) override;
     std::shared_ptr<vngeom::Box> getCoordBox(BoxType type) const override;
     std::shared_ptr<vngeom::Box> makeBox(BoxType type) const override;
@@ -95,9 +101,12 @@ public:
     // chain is refused with "TOLVEX_assertion_failure".
     void computeEdgePolygon(int edge) const override;
 
+    // The real geometry replaced by a transformed duplicate; the topology and the caches stay,
+    // nothing changes on a failure.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
     void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out) override;
     void del(vnbase::Prop& opts, vnbase::Prop& out) override;
+    // extractEntitiesVirtual over the full mesh geometry.
     std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                           std::vector<std::vector<int>>& labels) const override;
     // Four entries: the mesh entity counts (physics and mesh control), resp. the physics counts.
@@ -235,15 +244,26 @@ public:
     // when any shape is asked.
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
+    // The real geometry's work planes of the real face (and edge); a virtual edge, then a virtual
+    // face, refused.
     Array<double, 2> faceParallelWorkPlane(int fac, const std::string& name, bool flag) const override;
+    // Per edge the dimension its polygon spans within 1e-6.
     std::vector<int> getEdgeSpannedDimension() const override;
+    // From the edge polygon at the start (flag) or end, the real end vertex taken where there is
+    // one; a polygon without plane normal "You_must_specify_a_planar_curved_edge".
     Array<double, 2> planarEdgeWorkPlane(int edg, bool flag) const override;
+    // Centre, start (flag) or end point, centre plus axis of the circle through the ends and the
+    // middle of a circular polygon; false, plane untouched, otherwise.
     bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const override;
     Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const override;
     void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts) override;
     void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const override;
+    // Four maps, one per dimension sized by the real counts: the virtual index of every real
+    // entity in the mesh geometry of the lists real, -1 for none.
     void getRealToVirtualMap(const std::vector<std::vector<int>>& real,
                              std::vector<std::vector<int>>& virt) const override;
+    // A new object with a copy of the topology over the real geometry's native conversion and
+    // an identity history.
     std::shared_ptr<Geom> convertToTolvex() const override;
     // The real geometry's.
     void preSwapOrient() override;
@@ -252,6 +272,7 @@ public:
     // edge's cached polygon).
     void swapEdgOrient(int edg) override;
     void swapFacOrient(int fac) override;
+    // The surfaces of the kept real faces in the topology's order.
     void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const override;
     // The parameters of the vertices (getVtxParFac of this object), their singular sides on the
     // real face's surface and the real face's parameter box.
@@ -295,6 +316,10 @@ public:
     using Geom::scale;
     // A new object over the scaled real geometry with a copy of the topology and the base state.
     std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const override;
+    // The domains with everything below them (extractEntitiesVirtual without the full mesh
+    // geometry); the maps give the source face, edge and vertex of every new one.
+    void getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom3>& sub, std::vector<int>& faceMap,
+                    std::vector<int>& edgeMap, std::vector<int>& vtxMap) const;
     // Part part of the real assembly with its share of the topology, its type recomputed; maps
     // gets the topology's labels. "Internal_geometry_error" when the real geometry is no assembly.
     std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;

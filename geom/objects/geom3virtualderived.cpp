@@ -5,6 +5,23 @@
 #include "geom3real.h"
 #include "virtualtopo.h"
 
+std::shared_ptr<Geom> Geom3Virtual::extractEntities(int dim, const std::vector<int>& ents,
+                                                    std::vector<std::vector<int>>& labels) const
+{
+    return geom3virtual_cast(geom_cast(extractEntitiesVirtual(dim, ents, true, labels)));
+}
+
+void Geom3Virtual::getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom3>& sub, std::vector<int>& faceMap,
+                              std::vector<int>& edgeMap, std::vector<int>& vtxMap) const
+{
+    std::vector<std::vector<int>> maps;
+    const std::shared_ptr<Geom3Virtual> extracted = geom3virtual_cast(geom_cast(extractEntitiesVirtual(3, doms, false, maps)));
+    faceMap = maps.at(2);
+    edgeMap = maps.at(1);
+    vtxMap = maps.at(0);
+    sub = extracted;
+}
+
 std::shared_ptr<Geom> Geom3Virtual::extractPart(int part, std::vector<std::vector<int>>& maps) const
 {
     if (!realGeom->isAssembly())

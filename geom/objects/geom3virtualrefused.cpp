@@ -18,12 +18,6 @@ void Geom3Virtual::coerce(int, vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE
 
 void Geom3Virtual::del(vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE__); }
 
-std::shared_ptr<Geom> Geom3Virtual::extractEntities(int, const std::vector<int>&,
-                                                    std::vector<std::vector<int>>&) const
-{
-    g3vRefused(__LINE__);
-}
-
 void Geom3Virtual::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnutil::RunInfo&)
 {
     g3vRefused(__LINE__);

@@ -1,6 +1,8 @@
 #include "geom3virtual.h"
 
+#include "../base/standinkernel.h"
 #include "../base/testassembly.h"
+#include "edgepolygon.h"
 #include "geom3virtualtesting.h"
 #include "prop.h"
 #include "thrown.h"
@@ -65,6 +67,32 @@ TEST(Geom3VirtualDerived, PartOfAnAssembly)
         EXPECT_EQ(extracted->getType(), 3);
         EXPECT_NEAR(g3vdVertex(*extracted, 0).x(), part == 0 ? 0.0 : 5.0, 1e-12);
     }
+}
+
+// Extraction makes its new object through the kernel's utilities.
+class Geom3VirtualExtraction : public StandInKernelTest {};
+
+TEST_F(Geom3VirtualExtraction, SubRepsAndEntitiesKeepTheTopology)
+{
+    const auto v = compositeBlock();
+    std::shared_ptr<Geom3> sub;
+    std::vector<int> faceMap, edgeMap, vtxMap;
+    v->getSubReps({1}, sub, faceMap, edgeMap, vtxMap);
+    const auto domain = geom3virtual_cast(std::shared_ptr<Geom>(sub));
+    EXPECT_EQ(faceMap, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(edgeMap.size(), 12u);
+    EXPECT_EQ(vtxMap, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_TRUE(domain->isVirtual(2, 2));
+    EXPECT_EQ(domain->geomRealConstPtr(), v->geomRealConstPtr());
+
+    std::vector<std::vector<int>> labels;
+    const auto front = geom3virtual_cast(v->extractEntities(2, {2}, labels));
+    EXPECT_EQ(front->getNumFac(), 1);
+    EXPECT_TRUE(front->isVirtual(2, 0));
+    EXPECT_EQ(front->getNumEdg(), 4);
+    ASSERT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels[2], (std::vector<int>{2}));
+    EXPECT_EQ(front->getType(), 2);
 }
 
 TEST(Geom3VirtualDerived, ScaleMakesANewObject)

@@ -161,8 +161,9 @@ TEST(Geom3VirtualLifecycle, CastOfSharedPointers)
         {"real", Tolvex3Part::fromTables(cutFrontBlockTables())},
         {"2D virtual", std::make_shared<FakeVirtual2>()},
         {"empty", nullptr}};
-    for (const auto& [name, geom] : refused) {
-        SCOPED_TRACE(name);
+    for (const auto& entry : refused) {
+        SCOPED_TRACE(entry.first);
+        const std::shared_ptr<Geom>& geom = entry.second;
         expectFailure(thrownBy([&] { geom3virtual_cast(geom); }), "Internal_geometry_error",
                       "Geom3Virtual object expected");
     }
