@@ -3,10 +3,14 @@
 #include "edgepolygon.h"
 #include "exception.h"
 #include "geom.h"
+#include "geom3virtual.h"
 #include "geomvirtual.h"
 
 #include <algorithm>
 #include <cstddef>
+#include <map>
+#include <memory>
+#include <set>
 
 namespace vngeom {
 
@@ -41,6 +45,31 @@ double shapeTerm(const Geom& geom, const DomAdj::AdjList& edges)
     return std::max(0.001, 0.01 * (dot(t0, t1) + 1) / 2);
 }
 
+// 3D: 0.1 at an edge of more than two faces; 0.5 with one or two sharp edges (an angle above
+// 0.2 between their two faces), 0.1 with three or more; else 1.
+double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, const DomAdj& adj,
+                        const DomAdj::AdjLists& realEdgFac, std::map<int, std::set<int>>& angleCache)
+{
+    const DomAdj::AdjLists& edgFac = adj.getAdjForDimPair(1, 2, MergeVoidRegions);
+    double measure = 1.0;
+    int sharp = 0;
+    for (const auto& [x, sign] : edges) {
+        const DomAdj::AdjList& faces = edgFac.at(static_cast<std::size_t>(x));
+        if (faces.size() > 2) {
+            measure = 0.1;
+            break;
+        }
+        if (faces.size() == 2 &&
+            geom.edgeMaxFacAngleCalc(x, faces[0].first, faces[1].first, true, realEdgFac, angleCache) > 0.2)
+            ++sharp;
+    }
+    if (sharp > 0 && measure > 0.5 && sharp < 3)
+        return 0.5;
+    if (sharp >= 3 && measure > 0.1)
+        return 0.1;
+    return measure;
+}
+
 }  // namespace
 
 void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj,
@@ -52,6 +81,14 @@ void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int
     const Geom& geom = geometry.geomVirtual();
     const DomAdj::AdjLists& vtxEdges = adj.getAdjForDimPair(0, 1, MergeVoidRegions);
     const auto degree = [&vtxEdges](int v) { return static_cast<int>(vtxEdges.at(static_cast<std::size_t>(v)).size()); };
+    if (geom.getSDim() == 3) {
+        const Geom3Virtual& geom3 = geom3virtual_cast(geometry);
+        const std::shared_ptr<DomAdj> realAdj = geom3.geomRealConstRef().geomReal().getDomAdj();
+        const DomAdj::AdjLists& realEdgFac = realAdj->getAdjForDimPair(1, 2, MergeVoidRegions);
+        std::map<int, std::set<int>> angleCache;
+        for (auto& [measure, v] : list)
+            measure = sharpnessMeasure(geom3, vtxEdges.at(static_cast<std::size_t>(v)), adj, realEdgFac, angleCache);
+    }
     int maxDeg = 0;
     for (int v : vertices)
         maxDeg = std::max(maxDeg, degree(v));

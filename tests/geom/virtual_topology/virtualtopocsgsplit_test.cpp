@@ -176,27 +176,6 @@ TEST(VirtualTopoCsgSplit, IgnoredEdgeSplitWhereItsDomainsChange)
     }
 }
 
-// The unit block with the fin face 6 hanging below its bottom front edge 0: vertices 8 (0, 0, -1)
-// and 9 (1, 0, -1), edges 12 (vertex 0 to 8), 13 (8 to 9) and 14 (9 to 1); edge 0 borders the
-// bottom, the front and the fin.
-std::shared_ptr<Tolvex3Part> finBlock()
-{
-    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
-    t.vertices.push_back({vnvec::DVec3(0, 0, -1)});
-    t.vertices.push_back({vnvec::DVec3(1, 0, -1)});
-    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 8}, {8, 9}, {9, 1}}) {
-        tqtolvexgeom::PartTables::Edge e;
-        e.start = a;
-        e.end = b;
-        t.edges.push_back(e);
-    }
-    tqtolvexgeom::PartTables::Face fin = t.faces[2];
-    fin.up = fin.down = 0;
-    fin.edges = {{0, -1}, {12, 1}, {13, 1}, {14, 1}};
-    t.faces.push_back(fin);
-    return Tolvex3Part::fromTables(std::move(t));
-}
-
 TEST(VirtualTopoCsgSplit, EdgeOfThreePhysicsFacesPromoted)
 {
     const auto part = finBlock();
