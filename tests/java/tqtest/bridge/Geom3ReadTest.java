@@ -4,6 +4,7 @@ import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotSame;
+import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
@@ -13,6 +14,7 @@ import com.tolvex.nativejni.geom.Geom3;
 import com.tolvex.nativejni.util.Prop;
 import java.util.Arrays;
 import java.util.List;
+import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.function.Executable;
 
@@ -25,6 +27,11 @@ class Geom3ReadTest extends GeomTestBase {
     private static final int[][] N2 = {{8, 9, 10}};
     private static final double[][] R3 = {{0.5, 1.5}};
     private static final int[][] N3 = {{11}, {12}};
+
+    @BeforeAll
+    static void startGeometry() {
+        GeomFixture.startGeometry();
+    }
 
     private CPointer assembly() {
         CPointer a = fresh();
@@ -370,7 +377,6 @@ class Geom3ReadTest extends GeomTestBase {
 
     @Test
     void copyMappingRunsOnTheObjectOrItsMeshGeometry() {
-        GeomFixture.startGeometry();
         CPointer block = geometry(GeomFixture.BLOCK);
         CPointer options = prop();
         Prop.set(options, "copydimension", 2);
@@ -382,5 +388,89 @@ class Geom3ReadTest extends GeomTestBase {
         }
         assertEquals("Geom3 object expected", failure(() -> Geom3.getCopyMapping(geometry(GeomFixture.SQUARE),
                 options, prop(), false)).detail);
+    }
+
+    // Partitioning objects.
+
+    @Test
+    void partitioningRectanglesTakeOnlyTheirMatrixShapes() {
+        double[][] box = {{0, 1}, {0, 1}, {0, 1}};
+        double[][] plane = {{0, 1, 0}, {0, 0, 1}, {0.5, 0.5, 0.5}};
+        for (Geom3 made : Geom3.createPartitioningRect(box, plane)) kept(made.getCPointer());
+        assertEquals(1, Geom3.createPartitioningRect(box, plane).length);
+        assertFails("Illegal_number_of_rows", "Geom3", null, "",
+                () -> Geom3.createPartitioningRect(new double[][] {{0, 1}, {0, 1}}, plane));
+        assertFails("Irregular_number_of_columns", "Geom3", null, "",
+                () -> Geom3.createPartitioningRect(box, new double[][] {{0, 1}, {0, 1}, {0, 1}}));
+        assertFails("Illegal_number_of_rows", "Geom3", null, "", () -> Geom3.createPartitioningRect(null, plane));
+    }
+
+    @Test
+    void partitionFacesRefusesCountsThatDoNotFitTheFacesAndTools() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer[] tools = new CPointer[5];
+        for (int k = 0; k < 5; ++k) tools[k] = geometry(GeomFixture.BLOCK);
+        CPointer result = fresh();
+        for (int[] counts : new int[][] {{2, 0, 4}, {2, 0}, {2, -1, 1}, null}) {
+            assertFails("Input_parameters_has_incompatible_sizes", "Geom3", null, "", () -> Geom3.partitionFaces(
+                    result, block, new int[] {0, 1, 2}, counts, tools, prop(), prop(), null, null));
+        }
+        assertEquals(0, result.peer);
+        // Fitting counts reach the operation, which the stand-in kernel cannot complete, with a fresh
+        // run for a null run handle or one without run.
+        CPointer options = prop();
+        Prop.set(options, "checkignore", 0);
+        for (CPointer run : new CPointer[] {null, new CPointer()}) {
+            VnNativeException e = assertThrows(VnNativeException.class,
+                    () -> Geom3.partitionFaces(result, block, new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools, options,
+                            prop(), null, run));
+            assertTrue(e.getLevels().stream().anyMatch(l -> l.message.equals("Failed_to_partition_face")));
+        }
+        assertEquals(0, result.peer);
+    }
+
+    @Test
+    void objectsBetweenSelectedVerticesCountPerFaceAndRecordTheirPairs() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer output = prop();
+        int[] counts = {7, 7, 7};
+        Geom3[] objects = Geom3.createPartitioningObjectsFromVtx(block, new int[] {1}, new int[] {4, 5, 6}, counts,
+                output);
+        for (Geom3 g : objects) kept(g.getCPointer());
+        assertEquals(objects.length, counts[0]);
+        assertEquals(7, counts[1]);
+        assertEquals(7, counts[2]);
+        int[][] first = Prop.getVector2Int(output, "partobjtovtxpair");
+        assertEquals(1, first.length);
+        for (Geom3 g : Geom3.createPartitioningObjectsFromVtx(block, new int[] {1}, new int[] {4, 6}, counts, output))
+            kept(g.getCPointer());
+        assertArrayEquals(new int[][] {{4, 6}}, Prop.getVector2Int(output, "partobjtovtxpair"));
+
+        int[] untouched = {7, 7};
+        assertEquals("Each_selected_face_must_be_adjacent_to_at_least_two_selected_vertices", failure(
+                () -> Geom3.createPartitioningObjectsFromVtx(block, new int[] {1}, new int[] {4}, untouched, prop()))
+                .message);
+        assertArrayEquals(new int[] {7, 7}, untouched);
+        CPointer unwritten = prop();
+        assertFails("Input_parameters_has_incompatible_sizes", "Geom3", null, "",
+                () -> Geom3.createPartitioningObjectsFromVtx(block, new int[] {1, 0}, new int[] {4, 6}, new int[1],
+                        unwritten));
+        assertFalse(Prop.got(unwritten, "partobjtovtxpair"));
+        assertEquals("Geom3 object expected", failure(() -> Geom3.createPartitioningObjectsFromEdg(
+                geometry(GeomFixture.SQUARE), new int[0], new int[0], new int[0])).detail);
+    }
+
+    @Test
+    void partitioningObjectsMayBeNone() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        int[] counts = {7, 7};
+        assertEquals(0, Geom3.createPartitioningObjectsFromEdg(block, new int[0], new int[0], counts).length);
+        assertArrayEquals(new int[] {7, 7}, counts);
+        Geom3[] lines = Geom3.createPartitioningObjectsFromEdg(block, new int[] {1}, new int[] {4}, counts);
+        for (Geom3 g : lines) kept(g.getCPointer());
+        assertArrayEquals(new int[] {lines.length, 7}, counts);
+        CPointer options = prop();
+        Prop.set(options, "partitionwith", "faces");
+        assertEquals(0, Geom3.createPartitioningSurfFromFac(null, null, null, null, options).length);
     }
 }

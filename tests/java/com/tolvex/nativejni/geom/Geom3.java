@@ -151,4 +151,19 @@ public class Geom3 extends Geom {
     public static native Geom3[] getGeomReal(CPointer geom);
 
     public static native int[][] getRealToVirtualMap(CPointer geom, int[][] lists);
+
+    // Partitioning objects.
+    public static native Geom3[] createPartitioningSurfFromFac(CPointer[] geoms, int[][] domains,
+            CPointer[] faceObjects, int[][] faces, CPointer options);
+
+    public static native Geom3[] createPartitioningRect(double[][] box, double[][] workPlane);
+
+    public static native void partitionFaces(CPointer result, CPointer geometry, int[] faces, int[] counts,
+            CPointer[] tools, CPointer options, CPointer output, Object runnable, CPointer run);
+
+    public static native Geom3[] createPartitioningObjectsFromVtx(CPointer geom, int[] faces, int[] vertices,
+            int[] counts, CPointer output);
+
+    public static native Geom3[] createPartitioningObjectsFromEdg(CPointer geom, int[] faces, int[] edges,
+            int[] counts);
 }
