@@ -95,7 +95,9 @@ public:
     void writeRealAndTopology(OSerialStream& out, vnbase::Prop& options) const;
     // Reads them back: the real geometry narrowed by setGeomReal, the stored topology read into
     // one that initFromReal built on it and completed by convertLegacyFaces with this object; the
-    // edge polygons and the adjacency dropped.
+    // edge polygons and the adjacency dropped. "Error_parsing_file" for a virtual record inside
+    // the real geometry and for a topology naming real entities the real geometry lacks or
+    // physics counts beyond its lists, before the topology is taken.
     void readRealAndTopology(ISerialStream& in);
     // The real geometry's checksum folded with this object's topology, then with that of its
     // mesh geometry for empty entity lists.

@@ -40,9 +40,10 @@ std::vector<char> g3vrRecord(const Geom3Virtual& v, const std::optional<std::str
     return bytes;
 }
 
-// A record of an older version written by hand: the version's fields, the real geometry and the
-// topology, no attributes.
-std::vector<char> g3vrOldRecord(const Geom3Virtual& v, int version, bool voidsLabeled)
+// A record written by hand: the version's fields, the object standing for the real geometry (by
+// default the real geometry) and the topology, no attributes.
+std::vector<char> g3vrOldRecord(const Geom3Virtual& v, int version, bool voidsLabeled,
+                                const vnbase::Serializable* real = nullptr)
 {
     std::vector<char> bytes;
     OSerialBinaryMemoryStream out(bytes);
@@ -52,7 +53,7 @@ std::vector<char> g3vrOldRecord(const Geom3Virtual& v, int version, bool voidsLa
         out << voidsLabeled;
     out << v.getGTol() << v.getResTol();
     out.writeComment("");
-    v.geomRealConstRef().geomReal().serialize(out, options);
+    (real ? *real : v.geomRealConstRef().geomReal()).serialize(out, options);
     out.writeComment("");
     v.virtualTopoConstRef().serialize(out, options);
     return bytes;
@@ -149,6 +150,44 @@ TEST_F(Geom3VirtualRecord, OlderVersionsAndRefusals)
                       "Incompatible_native_file_version");
         EXPECT_EQ(refused.geomRealConstPtr(), nullptr);
     }
+}
+
+TEST_F(Geom3VirtualRecord, RefusesTopologiesThatDoNotFitAndNestedVirtualGeometry)
+{
+    struct Case {
+        std::string name;
+        int dim;
+        std::string entity;  // replaces the first entry of the dimension
+    };
+    for (const Case& c : std::vector<Case>{{"vertex", 0, "Real 11 "},
+                                           {"face in a composite", 2, "Comp 2 Real 2 1 Real 7 1 "},
+                                           {"negative edge", 1, "Real -2 "}}) {
+        SCOPED_TRACE(c.name);
+        const auto source = compositeBlock();
+        source->virtualTopo()->setEntityFromText(c.dim, 0, c.entity);
+        Geom3Virtual back;
+        expectFailure(thrownBy([&] { g3vrRead(back, g3vrRecord(*source, std::nullopt)); }), "Error_parsing_file",
+                      "Real entity outside the real geometry", "geomvirtual");
+        EXPECT_EQ(back.virtualTopo(), nullptr);
+    }
+    const auto source = compositeBlock();
+    source->virtualTopo()->collapsed[1].insert(7);
+    Geom3Virtual back;
+    expectFailure(thrownBy([&] { g3vrRead(back, g3vrRecord(*source, std::nullopt)); }), "Error_parsing_file",
+                  "Collapsed entity outside the real geometry", "geomvirtual");
+    source->virtualTopo()->collapsed[1].clear();
+    source->virtualTopo()->numPhysics[2] = 7;
+    expectFailure(thrownBy([&] { g3vrRead(back, g3vrRecord(*source, std::nullopt)); }), "Error_parsing_file",
+                  "Physics count outside the entity list", "geomvirtual");
+
+    // A virtual record standing for the real geometry is refused where it would read its own.
+    const auto inner = compositeBlock();
+    const std::vector<char> once = g3vrOldRecord(*inner, 2, false, inner.get());
+    expectFailure(thrownBy([&] { g3vrRead(back, once); }), "Error_parsing_file",
+                  "Virtual geometry inside a real geometry", "geomvirtual");
+    // The reader is usable again afterwards.
+    g3vrRead(back, g3vrRecord(*inner, std::nullopt));
+    EXPECT_TRUE(back.isVirtual(2, 2));
 }
 
 TEST(Geom3VirtualLifecycle, CastOfSharedPointers)
