@@ -257,6 +257,19 @@ public:
     bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const override;
     Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const override;
     void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts) override;
+    // Local face topology. The raw description of every face (out sized to the face count, one
+    // polygon per virtual edge; else "Internal_geometry_error"), read from an auxiliary virtual
+    // geometry on the same real geometry that ignores only the removed vertices that can go and
+    // the removed free edges: its real faces with directions, vertices, pieces of the virtual
+    // edges with their intervals and side faces, and vertex parameters. A failure for face i
+    // gets the level "Failed_to_analyze_local_face_topology" ("Face" = i + 1), the entries
+    // before it complete and its own partly filled.
+    void getVirtFacTopoAux(const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
+                           std::vector<std::shared_ptr<const VirtualFacTopo>>& out) const;
+    // The raw descriptions reduced (collapsed pieces dropped, vertices between two outer pieces
+    // dissolved, pieces beside collapsed slivers tied, merged vertices made one) and stored once;
+    // without effect while the face count is unchanged, refused with "Internal_geometry_error"
+    // ("The geometry has been modified") after it changed. A failure stores nothing.
     void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const override;
     // Four maps, one per dimension sized by the real counts: the virtual index of every real
     // entity in the mesh geometry of the lists real, -1 for none.
@@ -293,6 +306,12 @@ public:
     void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) override;
     void csgVirtual(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts, vnbase::Prop& out,
                     vnutil::RunInfo& run) override;
+    // The driver of virtual operations, built for composite faces with ignored edges ("compfac",
+    // "ignoedg", "ignoadj", vertices in "forcekeepvtx" kept from ignoring) followed by composite
+    // edges with ignored vertices ("compedg", "ignovtx"), both with "keepformesh". The history
+    // starts as the identity and the render cache is dropped; the other operation keys are
+    // refused with "Unsupported_operation_on_this_type_of_object" and a "forcekeepvtx" entry
+    // outside the vertices with "Vertex_index_is_not_valid", before anything changes.
     void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
     // Nothing in 3D.
     void setupArcLengthParameters() override {}
@@ -307,6 +326,9 @@ public:
     void duplicateTo(Geom3Virtual& target, bool shareReal) const;
     // One virtual operation through GeomVirtual::virtualizeVirtual.
     void virtualize(vnbase::Prop& in, vnbase::Prop& out);
+    // Some face lies on both sides of an edge and, along one real edge of it, touches more than
+    // two of its real faces or two with one of them on both sides.
+    bool selfIntersectingFac() const;
 
     // Lifecycle and derived geometries. The real geometry becomes real, which must have a CAD
     // representation where the current one has none, with the same entity counts in every

@@ -23,17 +23,10 @@ void Geom3Virtual::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnut
     g3vRefused(__LINE__);
 }
 
-void Geom3Virtual::setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>&) const { g3vRefused(__LINE__); }
-
 void Geom3Virtual::compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) { g3vRefused(__LINE__); }
 
 void Geom3Virtual::csgVirtual(std::vector<std::shared_ptr<Geom>>&, bool, vnbase::Prop&, vnbase::Prop&,
                               vnutil::RunInfo&)
-{
-    g3vRefused(__LINE__);
-}
-
-void Geom3Virtual::virtualizeAux(vnbase::Prop&, vnbase::Prop&, std::shared_ptr<vngeom::DomAdj>&)
 {
     g3vRefused(__LINE__);
 }
