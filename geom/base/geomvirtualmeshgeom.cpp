@@ -8,6 +8,19 @@
 
 #include <map>
 
+void GeomVirtual::switchMeshGeometry(bool full)
+{
+    vngeom::VirtualTopo& topo = *virtualTopo();
+    if (!topo.isMeshGeometryOutdated())
+        return;
+    geomVirtual().resetAdjCache();
+    clearEdgePolygons();
+    if (full)
+        topo.resetMeshGeometry();
+    else
+        topo.updateMeshGeometry(*this);
+}
+
 const GeomVirtual& GeomVirtual::getMeshGeometryVirtual(const std::vector<std::vector<int>>& ents,
                                                        std::shared_ptr<const Geom>& holder) const
 {

@@ -90,6 +90,8 @@ public:
     // When the topology's mesh geometry is outdated: drops the adjacency and polygon caches,
     // then makes the mesh geometry the full virtual geometry (full) or the physics one.
     virtual void useFullMeshGeometry(bool full) = 0;
+    // The body of useFullMeshGeometry, shared by both dimensions.
+    void switchMeshGeometry(bool full);
 
     // The native record's real geometry (polymorphic) and topology, each after an empty comment.
     void writeRealAndTopology(OSerialStream& out, vnbase::Prop& options) const;

@@ -4,17 +4,7 @@
 
 #include <cstddef>
 
-void Geom2Virtual::useFullMeshGeometry(bool full)
-{
-    if (!topo->isMeshGeometryOutdated())
-        return;
-    resetAdjCache();
-    clearEdgePolygons();
-    if (full)
-        topo->resetMeshGeometry();
-    else
-        topo->updateMeshGeometry(*this);
-}
+void Geom2Virtual::useFullMeshGeometry(bool full) { switchMeshGeometry(full); }
 
 const Geom& Geom2Virtual::getMeshGeometry(const std::vector<std::vector<int>>& sel,
                                           std::shared_ptr<const Geom>& holder) const

@@ -2,17 +2,7 @@
 
 #include "virtualtopo.h"
 
-void Geom3Virtual::useFullMeshGeometry(bool full)
-{
-    if (!topo->isMeshGeometryOutdated())
-        return;
-    resetAdjCache();
-    clearEdgePolygons();
-    if (full)
-        topo->resetMeshGeometry();
-    else
-        topo->updateMeshGeometry(*this);
-}
+void Geom3Virtual::useFullMeshGeometry(bool full) { switchMeshGeometry(full); }
 
 void Geom3Virtual::getNEntMesh(std::vector<int>& counts) const
 {
