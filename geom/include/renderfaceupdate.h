@@ -84,7 +84,6 @@ public:
     using Rings = std::vector<vnvec::SmallSet<int, 4>>;
     using Removal = vnvec::SparseIndexSet<4>;
 
-
     RenderFaceUpdate(const vngeom::VirtualTopo& topo, const std::vector<std::pair<int, vngeom::Direction>>& faces,
                      const vndatacarrier::RenderDrawGeom3D& src, const SortedIntPairHash<int>& curveSegments,
                      const std::set<int>& mergeVertices, const std::map<int, int>& collapsedEdges,
@@ -93,6 +92,15 @@ public:
                      const std::vector<std::vector<int>>& curveVertexIds,
                      const std::vector<std::vector<int>>& sheetVertexIds, const vnvec::TqBoolVector& usedFaces,
                      const std::map<int, int>& vertexMerge, const std::map<int, int>& mergeOrigin);
+
+    // Rebuilds the mesh of the virtual face of faces from their sheets: gathers the local points
+    // and triangles, sets the collapsed and kept segments of the face's edges and runs the
+    // repair steps in order. points, sourceOf, tris and triFace must be empty and localOf at a
+    // fresh level; on return they hold the face's mesh. keptVertices are the source vertices of
+    // the virtual vertices' points.
+    void updateTriangulation(const VnIntHashSet& keptVertices, const std::vector<vnvec::DVec3>& sourceVertices,
+                             Points& points, DirectLevelMap<int>& localOf, std::vector<int>& sourceOf, Tris& tris,
+                             std::vector<int>& triFace, const SegmentSplits& splits) const;
 
     // One common point sequence for polylines that run the same way, matched by relative arc
     // length; polyline 0 is the reference. Appends to placement and common. Every polyline

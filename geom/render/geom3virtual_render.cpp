@@ -3,6 +3,7 @@
 #include "concomp.h"
 #include "coordhashmap.h"
 #include "exception.h"
+#include "renderupdatefailure.h"
 #include "replacementfile.h"
 #include "vnvec/tqboolvector.h"
 
@@ -18,16 +19,7 @@
 
 namespace {
 
-constexpr const char* renderUpdateSource = "geom3virtual_render";
-
 using TriEdge = std::pair<int, int>;
-
-[[noreturn]] void renderUpdateFailure(int line, const char* key)
-{
-    throw vnbase::Exception(renderUpdateSource, line, key);
-}
-
-[[noreturn]] void renderUpdateAssertion(int line) { renderUpdateFailure(line, "TOLVEX_assertion_failure"); }
 
 TriEdge ascendingPair(int a, int b) { return a < b ? TriEdge(a, b) : TriEdge(b, a); }
 
