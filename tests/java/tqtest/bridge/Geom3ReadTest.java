@@ -11,6 +11,7 @@ import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.geom.Geom;
 import com.tolvex.nativejni.geom.Geom3;
+import com.tolvex.nativejni.server.VnRunnable;
 import com.tolvex.nativejni.util.Prop;
 import java.util.Arrays;
 import java.util.List;
@@ -290,6 +291,7 @@ class Geom3ReadTest extends GeomTestBase {
         assertArrayEquals(new double[] {1, 1, 1}, Geom3.getVtxCoord(block, 6));
         assertEquals("Vertex_index_is_not_valid", failure(() -> Geom3.getVtxCoord(block, 8)).message);
         assertEquals(1, Geom3.getFacSurfSense(block, 1));
+        assertEquals(1, Geom3.getFacSurfSense(virtualBlock(), 1));
         assertEquals("Face_index_not_valid", failure(() -> Geom3.getFacSurfSense(block, -1)).message);
 
         double[][] projected = Geom3.edgeProject(block, 0, new double[][] {{0.5, 1, 0}, {0.25, 0, 1}});
@@ -316,6 +318,8 @@ class Geom3ReadTest extends GeomTestBase {
     @Test
     void workPlanesLieOnTheFaceOrEdge() {
         CPointer block = geometry(GeomFixture.BLOCK);
+        assertArrayEquals(Geom3.faceParallelWorkPlane(block, 1, "facecenter", false),
+                Geom3.faceParallelWorkPlane(virtualBlock(), 1, "facecenter", false));
         double[][] plane = Geom3.faceParallelWorkPlane(block, 1, "facecenter", false);
         assertEquals(3, plane.length);
         assertArrayEquals(new double[] {0.5, 0.5, 1}, new double[] {plane[0][0], plane[1][0], plane[2][0]}, 1e-12);
@@ -373,6 +377,7 @@ class Geom3ReadTest extends GeomTestBase {
         int[][] identity = {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {0, 1, 2, 3, 4, 5},
                 {0}};
         assertArrayEquals(identity, Geom3.getRealToVirtualMap(block, null));
+        assertArrayEquals(identity, Geom3.getRealToVirtualMap(v, null));
     }
 
     @Test
@@ -417,14 +422,19 @@ class Geom3ReadTest extends GeomTestBase {
         }
         assertEquals(0, result.peer);
         // Fitting counts reach the operation, which the stand-in kernel cannot complete, with a fresh
-        // run for a null run handle or one without run.
+        // run for a null run handle or one without run, else with the handle's run.
         CPointer options = prop();
         Prop.set(options, "checkignore", 0);
-        for (CPointer run : new CPointer[] {null, new CPointer()}) {
-            VnNativeException e = assertThrows(VnNativeException.class,
-                    () -> Geom3.partitionFaces(result, block, new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools, options,
-                            prop(), null, run));
-            assertTrue(e.getLevels().stream().anyMatch(l -> l.message.equals("Failed_to_partition_face")));
+        CPointer bound = new CPointer();
+        VnRunnable.createRunInfo(bound);
+        try {
+            for (CPointer run : new CPointer[] {null, new CPointer(), bound}) {
+                VnNativeException e = assertThrows(VnNativeException.class, () -> Geom3.partitionFaces(result,
+                        block, new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools, options, prop(), new Object(), run));
+                assertTrue(e.getLevels().stream().anyMatch(l -> l.message.equals("Failed_to_partition_face")));
+            }
+        } finally {
+            VnRunnable.cleanupWS(bound);
         }
         assertEquals(0, result.peer);
     }
