@@ -12,7 +12,9 @@
 #include <vector>
 
 class EdgePolygon;
+class Geom3;
 class Geom3Virtual;
+class GeomRealCopyWrapper;
 
 namespace vngeom {
 
@@ -137,6 +139,34 @@ public:
     // failedFaces. An edge with one vertex entry is closed already.
     static void checkClosedEdges(const EdgeFaces4& edgeFaces, const DomAdj& adj, bool force, std::set<int>& failedFaces);
 
+    // Merge Edges: the collapses of the faces between the kept and the removed edges, in
+    // ascending face order. Refused (before any face is examined) for an edge touching mesh
+    // control, kept edges first, "Failed_to_update_mesh_control_entities_Move_the_operation_above_the_operations_defining_mesh_control_entities"
+    // with "Edge", and for an edge in both lists, "Edge_selected_to_be_both_kept_and_removed";
+    // then when a selected edge misses one of the faces,
+    // "This_type_of_multiple_face_collapse_is_not_supported_by_this_operation_Use_the_Collapse_Faces_operation_instead"
+    // with "Face" (all faces); an edge the collapses would close fails as checkClosedEdges forced.
+    static void checkSelection(const std::vector<int>& keptEdges, const std::vector<int>& removedEdges,
+                               Geom3Virtual& geom, VirtualTopo& topo, DomAdj& adj, DomAdj& fullAdj,
+                               std::vector<std::shared_ptr<VirtCollapseFacTopo>>& out);
+    // Collapse Faces: the collapses of the faces that can go now without disturbing each other;
+    // faces to retry after them are appended to postponed (ascending). A tolerance below 0
+    // becomes 0.001 times the largest extent of the second box. Without force a face whose
+    // collapse would close an edge is dropped; with force the request fails.
+    static void createForFaces(const std::vector<int>& faces, bool force, Geom3Virtual& geom, VirtualTopo& topo,
+                               DomAdj& adj, DomAdj& fullAdj, double& tol,
+                               std::vector<std::shared_ptr<VirtCollapseFacTopo>>& out, std::vector<int>& postponed);
+
+    // Splits the real edges of the merged virtual edges of group (each with its direction to the
+    // first, which runs along) so that every real chain has a real vertex at every common station.
+    static void updateEdgeTopology(const DomAdj::EdgeChain& group, GeomRealCopyWrapper& holder, VirtualTopo& topo);
+    // The common stations of the real chains (ascending from 0 to 1), per chain the normalised
+    // arc positions of its vertices and the station of each vertex; returns the absolute width.
+    static double computeMergedEdgeStations(const Geom3& real, const std::vector<DomAdj::EdgeChain>& chains,
+                                            std::vector<double>& stations,
+                                            std::vector<std::vector<double>>& positions,
+                                            std::vector<std::vector<int>>& stationIndices);
+
     int face;
 };
 
@@ -188,6 +218,66 @@ public:
     std::vector<int> end1Vertices;
     DomAdj::EdgeChain end2Edges;
     std::vector<int> end2Vertices;
+
+    // Maps the description through the new numbering after its end edges were collapsed: side
+    // vertices keep their first occurrence (a closed side stays closed), edges mapped below 0
+    // go, the end edges are cleared and each end vertex list becomes its last vertex.
+    void renumber(const std::vector<int>& vertexMap, const std::vector<int>& edgeMap);
+};
+
+// A point at which an edge is to be split: param is the fraction of its length in its own
+// direction, vertices those of other sides that the new vertex merges with.
+struct EdgePartParam {
+    double param;
+    vnvec::SmallSet<int, 3> vertices;
+};
+
+// Per edge its split points, ascending in param.
+using EdgePartParams = std::map<int, std::vector<EdgePartParam>>;
+
+// The pieces of a split edge in its own direction, the edge itself first, and the new vertices
+// between them.
+struct EdgePartitionInfo {
+    DomAdj::EdgeChain edges;
+    std::vector<int> vertices;
+};
+
+// Per split edge its pieces.
+using EdgePartitions = std::map<int, std::shared_ptr<EdgePartitionInfo>>;
+
+// The edge collapses of faces lying side by side, whose distinct sides merge into one edge:
+// oriented side chains from the first side's first vertex, their lengths and normalised arc
+// positions, and the width of the component. Failures name the source "virtcollapsefactopo".
+class TQGEOM_API VirtCollapseFacTopoCC {
+public:
+    // From descriptions[i] for i in indices, all edge collapses; a side whose first edge another
+    // side brought is skipped. An empty side or an edge on two sides is "Internal_geometry_error",
+    // sides that differ in closedness "TOLVEX_assertion_failure".
+    VirtCollapseFacTopoCC(Geom3Virtual& geom, const std::vector<std::shared_ptr<VirtCollapseFacTopo>>& descriptions,
+                          const std::vector<int>& indices);
+
+    // First and last vertex of the first side.
+    std::pair<int, int> getEndVertices() const;
+    // Settles common stations of the side vertices and adds to points the split points that
+    // give every side a vertex at each station inside its edges; true when a point was added.
+    bool processCollapse(Geom3Virtual& geom, EdgePartParams& points) const;
+    // Splits the side edges at their points (an edge in partitions is reused, not split again)
+    // and appends the vertex and edge pairs that merge, the lowest side costs at vertices and
+    // edges and, per new edge, the edge it came from; true when this call split an edge.
+    bool partitionBoundary(const EdgePartParams& points, Geom3Virtual& geom, GeomRealCopyWrapper& holder,
+                           EdgePartitions& partitions, std::vector<std::pair<int, int>>& vertexPairs,
+                           std::vector<std::pair<int, int>>& edgePairs, std::map<int, double>& vertexCosts,
+                           std::map<int, double>& edgeCosts, std::vector<int>& edgeOrigins) const;
+
+    std::vector<int> faces;
+    bool closed;
+    std::vector<DomAdj::EdgeChain> edgeChains;
+    std::vector<double> sideCosts;
+    std::vector<std::vector<int>> vertexChains;
+    std::vector<std::vector<double>> arcPositions;
+    double relWidth;
+    double absWidth;
+    std::vector<double> sideLengths;
 };
 
 // The collapse costs of two sides with end vertices ends1 and ends2: lower for edges with more
