@@ -101,6 +101,8 @@ public:
     // Every type is accepted.
     void checkType(int) const override {}
 
+    // The virtual geometry of the domains (from 1), each edge keeping its arc-length flag;
+    // edgeMap and vtxMap the source of each of its edges and vertices.
     void getSubReps(const std::vector<int>& domains, std::shared_ptr<Geom2>& sub, std::vector<int>& edgeMap,
                     std::vector<int>& vtxMap) const override;
     // Of the real vertex; NaN for a vertex without one.
@@ -175,6 +177,10 @@ public:
     // Part part of the real assembly with its topology; maps old-to-new per dimension. A real
     // geometry that is no assembly is refused with "Internal_geometry_error".
     std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
+    // The entities of dimension dim (domains from 1) with everything below them over the full
+    // mesh geometry, each edge keeping its arc-length flag; maps[d] the source of each new entity.
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& entities,
+                                          std::vector<std::vector<int>>& maps) const override;
 
     // Takes the real geometry (refused, the old one kept, unless it is 2D real geometry), a
     // topology made from it and its type.
@@ -219,6 +225,10 @@ public:
     void duplicateTo(Geom2Virtual& target, bool shareReal) const;
 
 private:
+    // extractEntitiesVirtual as a Geom2Virtual whose edges take the arc-length flags of their
+    // sources, maps[1].
+    std::shared_ptr<Geom2Virtual> extractWithArcLengthFlags(int dim, const std::vector<int>& sel, bool fullMesh,
+                                                            std::vector<std::vector<int>>& maps) const;
     // "Edge_index_not_valid" with the parameter named name outside the edges.
     void checkEdgeIndex(int edge, const char* name) const;
     // The kept real edges of edge e with their directions.

@@ -9,6 +9,7 @@
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <numeric>
@@ -303,4 +304,32 @@ std::shared_ptr<Geom> Geom2Virtual::extractPart(int part, std::vector<std::vecto
     result->updateType();
     result->setupArcLengthParameters();
     return result;
+}
+
+std::shared_ptr<Geom2Virtual> Geom2Virtual::extractWithArcLengthFlags(int dim, const std::vector<int>& sel,
+                                                                      bool fullMesh,
+                                                                      std::vector<std::vector<int>>& maps) const
+{
+    const std::shared_ptr<GeomVirtual> extracted = extractEntitiesVirtual(dim, sel, fullMesh, maps);
+    std::shared_ptr<Geom2Virtual> result = geom2virtual_cast(std::shared_ptr<Geom>(extracted, &extracted->geomVirtual()));
+    const std::vector<int>& sources = maps[1];
+    result->arcLengthFlags.assign(static_cast<std::size_t>(std::max(result->topo->getNumMeshEnt(1), 0)), 0);
+    for (std::size_t i = 0; i < result->arcLengthFlags.size() && i < sources.size(); ++i)
+        result->arcLengthFlags[i] = useArcLengthParameters(sources[i]) ? 1 : 0;
+    return result;
+}
+
+std::shared_ptr<Geom> Geom2Virtual::extractEntities(int dim, const std::vector<int>& entities,
+                                                    std::vector<std::vector<int>>& maps) const
+{
+    return extractWithArcLengthFlags(dim, entities, true, maps);
+}
+
+void Geom2Virtual::getSubReps(const std::vector<int>& domains, std::shared_ptr<Geom2>& sub, std::vector<int>& edgeMap,
+                              std::vector<int>& vtxMap) const
+{
+    std::vector<std::vector<int>> maps;
+    sub = extractWithArcLengthFlags(2, domains, false, maps);
+    vtxMap = maps[0];
+    edgeMap = maps[1];
 }

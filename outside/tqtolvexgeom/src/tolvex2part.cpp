@@ -10,11 +10,6 @@
 
 namespace {
 
-[[noreturn]] void tolvex2partRefuse(int line)
-{
-    throw vnbase::Exception("tolvex2part", line, "Unsupported_operation_on_this_type_of_object");
-}
-
 // The record of an index of the list, empty outside it.
 template <typename Record>
 std::shared_ptr<Record> recordAt(const std::vector<std::shared_ptr<Record>>& records, int i)
@@ -113,13 +108,6 @@ void Tolvex2Part::getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom2
     sub = std::dynamic_pointer_cast<Geom2>(extractEntities(2, doms, labels));
     edges = labels[1];
     vtxs = labels[0];
-}
-
-std::shared_ptr<Geom> Tolvex2Part::extractEntitiesExplicit(const std::vector<std::vector<int>>&,
-                                                           std::vector<std::vector<int>>&,
-                                                           std::vector<std::vector<int>>&) const
-{
-    tolvex2partRefuse(__LINE__);
 }
 
 void Tolvex2Part::splitInto(const std::shared_ptr<Geom>& g2, const std::shared_ptr<Geom>& g1,

@@ -64,6 +64,19 @@ TEST_F(GeomVirtualExtract, FullMeshResultOwnsItsRealGeometry)
     EXPECT_EQ(countsOf(result->geomVirtual()), (Ints{8, 10, 3}));
 }
 
+TEST_F(GeomVirtualExtract, FullMeshResultKeepsOnlyTheRealEntitiesItUses)
+{
+    const auto source = threeSquares();
+    Lists labels;
+    const std::shared_ptr<GeomVirtual> result = source->extractEntitiesVirtual(2, {1}, true, labels);
+    EXPECT_EQ(labels, (Lists{{0, 1, 6, 7}, {0, 6, 7, 8}, {0, 1}}));
+    EXPECT_EQ(countsOf(result->geomRealConstRef().geomReal()), (Ints{4, 4, 1}));
+    EXPECT_EQ(countsOf(result->geomVirtual()), (Ints{4, 4, 1}));
+    EXPECT_EQ(fullTexts(result->virtualTopoConstRef(), 1), (Texts{"Real 0 ", "Real 1 ", "Real 2 ", "Real 3 "}));
+    EXPECT_EQ(fullTexts(result->virtualTopoConstRef(), 2), Texts{"Real 0 "});
+    EXPECT_EQ(countsOf(source->geomRealConstRef().geomReal()), (Ints{8, 10, 3}));
+}
+
 TEST_F(GeomVirtualExtract, FaceOfASolidWithItsBoundary)
 {
     auto source = std::make_shared<Geom3Virtual>();

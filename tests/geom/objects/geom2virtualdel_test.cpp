@@ -1,5 +1,8 @@
+#include "../base/standinkernel.h"
+#include "../base/testassembly.h"
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "../virtual_topology/virtualtopotesting.h"
+#include "geom2virtualtesting.h"
 
 #include "assochistory.h"
 #include "geom2virtual.h"
@@ -183,6 +186,67 @@ TEST_F(Geom2VirtualDel, PartOfAGeometryOfOnePartRefused)
     const auto geom = virtualOver(rectangle());
     Lists maps;
     EXPECT_EQ(thrownKey([&] { geom->extractPart(0, maps); }), "Internal_geometry_error");
+}
+
+using Geom2VirtualExtraction = StandInKernelTest;
+
+// The arc-length flags of the first count edges.
+std::vector<bool> arcLengthFlags(const Geom2Virtual& geom, int count)
+{
+    std::vector<bool> out;
+    for (int e = 0; e < count; ++e)
+        out.push_back(geom.useArcLengthParameters(e));
+    return out;
+}
+
+TEST_F(Geom2VirtualExtraction, ExtractedEdgesKeepTheirArcLengthFlags)
+{
+    // The bottom's first two unit edges joined: composite edge 0 of length 2.
+    auto source = geom2VirtualOver(splitBottomRectangle());
+    joinEdges(*source, {1, 1, 0, 0, 0, 0}, false);
+    ASSERT_EQ(arcLengthFlags(*source, 5), (std::vector<bool>{true, false, false, false, false}));
+
+    Lists maps;
+    const auto edges = geom2virtual_cast(source->extractEntities(1, {2, 0}, maps));
+    EXPECT_EQ(maps[1], (Ints{0, 2}));
+    EXPECT_EQ(countsOf(*edges), (Ints{4, 2, 0}));
+    EXPECT_EQ(arcLengthFlags(*edges, 2), (std::vector<bool>{true, false}));
+    Array<double, 2> params;
+    edges->getEdgParam(params);
+    EXPECT_DOUBLE_EQ(params(1, 0), 2.0) << "the composite evaluated by arc length";
+
+    std::shared_ptr<Geom2> sub;
+    Ints edgeMap, vtxMap;
+    source->getSubReps({1}, sub, edgeMap, vtxMap);
+    const Geom2Virtual& domain = geom2virtual_cast(*sub);
+    EXPECT_EQ(edgeMap, (Ints{0, 1, 2, 3, 4}));
+    EXPECT_EQ(vtxMap, (Ints{0, 1, 2, 3, 4}));
+    EXPECT_EQ(arcLengthFlags(domain, 5), arcLengthFlags(*source, 5));
+    EXPECT_EQ(domain.geomRealConstPtr(), source->geomRealConstPtr()) << "shared";
+
+    EXPECT_EQ(thrownKey([&] { source->getSubReps({2}, sub, edgeMap, vtxMap); }), "Invalid_entity_number");
+    EXPECT_EQ(countsOf(*source), (Ints{5, 5, 1}));
+}
+
+TEST_F(Geom2VirtualExtraction, PartOfAnAssemblyWithItsTopology)
+{
+    // Unit squares at x = 0 and x = 2; the second's edges 4 and 5 joined through vertex 5.
+    auto assembly = assemblyOf<Geom2Assembly>({testassembly::part(tqtolvexgeom::rectangleTables(0, 0, 1, 1)),
+                                               testassembly::part(tqtolvexgeom::rectangleTables(2, 0, 3, 1))});
+    auto geom = std::make_shared<Geom2Virtual>();
+    geom->initVirtual(assembly);
+    joinEdges(*geom, {0, 0, 0, 0, 1, 1, 0, 0}, false);
+
+    Lists maps;
+    const auto part = geom2virtual_cast(geom->extractPart(1, maps));
+    EXPECT_FALSE(part->isAssembly());
+    EXPECT_EQ(countsOf(*part), (Ints{3, 3, 1}));
+    EXPECT_EQ(countsOf(part->geomRealConstRef().geomReal()), (Ints{4, 4, 1}));
+    EXPECT_EQ(maps[2], (Ints{-1, 1}));
+    EXPECT_EQ(fullTexts(part->virtualTopoConstRef(), 1)[0], "Comp 2 Real 0 1 Real 1 1 ");
+    EXPECT_TRUE(part->useArcLengthParameters(0));
+    EXPECT_EQ(part->getType(), 2);
+    EXPECT_EQ(countsOf(*geom), (Ints{7, 7, 2}));
 }
 
 }  // namespace geom2virtualdel_test

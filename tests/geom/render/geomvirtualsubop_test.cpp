@@ -158,6 +158,14 @@ TEST(GeomVirtualSubOp, CompositeFaceJoinsTheFacesAcrossAnEdge)
 
     vngeom::MutableAdjData oneSide = cutSquare(-1);
     expectRefused([&] { replay(keeping, oneSide); }, "TOLVEX_assertion_failure", "one face twice from one side");
+
+    // Face 1 also holds the slit edge 5 from vertex 2 to vertex 4 on both its sides; joined
+    // reversed, its other edges turn to side -1 and the slit keeps side 2.
+    vngeom::MutableAdjData slit = recordOf(5, 2, {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {0, 2}, {2, 4}},
+                                           {{{0, 1}}, {{0, 1}}, {{1, 1}}, {{1, 1}}, {{0, -1}, {1, 1}}, {{1, 2}}});
+    vngeom::IgnoEdgCompFac reversed({5, 5, 1, 1}, {0, 1, 2, 3, -1, 4}, SubOpLists{{{0, DirAlong}, {1, DirAgainst}}});
+    replay(reversed, slit);
+    EXPECT_EQ(plain(slit.edgeFaces), (PlainLists{{{0, 1}}, {{0, 1}}, {{0, -1}}, {{0, -1}}, {{0, 2}}}));
 }
 
 TEST(GeomVirtualSubOp, IgnoredFaceLeavesEveryList)

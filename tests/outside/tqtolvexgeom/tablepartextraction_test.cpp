@@ -2,6 +2,7 @@
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexcurves.h"
 
 #include "thrown.h"
 
@@ -9,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +62,72 @@ TEST(TolvexTablePartExtraction, TwoDimensionalPartsWithLabels)
     EXPECT_EQ(part->getTables().edges[2].curve2, three->getTables().edges[7].curve2);
     EXPECT_EQ(part->getGTol(), 1e-8);
     EXPECT_EQ(part->getResTol(), 1e-5);
+}
+
+// The square [0, 3]^2 (domain 1) round the square [1, 2]^2 (domain 2): vertices and edges 0 .. 3
+// the outer square, 4 .. 7 the inner one, both counter-clockwise from their lower left corner
+// by arc length, the outer domain on the down side of the outer edges and on the up side of the
+// inner ones.
+PartTables ringTables()
+{
+    PartTables t;
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {3, 0}, {3, 3}, {0, 3}, {1, 1}, {2, 1}, {2, 2}, {1, 2}})
+        t.vertices.push_back({{x, y, 0.0}});
+    for (int ring = 0; ring < 2; ++ring)
+        for (int k = 0; k < 4; ++k) {
+            const int a = 4 * ring + k, b = 4 * ring + (k + 1) % 4;
+            const vnvec::DVec2 pa(t.vertices[a].coord.x(), t.vertices[a].coord.y());
+            const vnvec::DVec2 pb(t.vertices[b].coord.x(), t.vertices[b].coord.y());
+            t.edges.push_back(
+                tqtolvexgeom::edge2(a, b, std::make_shared<TolvexLine2>(pa, pb), 0.0, 3.0 - 2 * ring, ring, ring + 1));
+        }
+    t.numDomains = 2;
+    return t;
+}
+
+TEST(TolvexTablePartExtraction, TwoDimensionalExplicitSelection)
+{
+    // row(3): domains 1 | 2 | 3, verticals 6 .. 9 from the left.
+    const auto three = Tolvex2Part::fromTables(row(3));
+    const struct {
+        const char* label;
+        Labels ents, maps, domMaps;
+        std::vector<int> counts;
+    } cases[] = {
+        {"a domain with its boundary", {{}, {}, {2}}, {{1, 2, 5, 6}, {1, 4, 7, 8}}, {{0}, {2}}, {4, 4, 1}},
+        {"two domains joined across their edge", {{}, {}, {1, 2}}, {{0, 1, 2, 4, 5, 6}, {0, 1, 3, 4, 6, 8}},
+         {{0}, {1, 2}}, {6, 6, 1}},
+        {"two domains kept apart by their listed edge", {{}, {7}, {1, 2}}, {{0, 1, 2, 4, 5, 6}, {0, 1, 3, 4, 6, 7, 8}},
+         {{0}, {1}, {2}}, {6, 7, 2}},
+        {"the domain between two listed ones outside", {{}, {}, {3, 1}}, {{0, 1, 2, 3, 4, 5, 6, 7}, {0, 2, 3, 5, 6, 7, 8, 9}},
+         {{0}, {1}, {3}}, {8, 8, 2}},
+        {"a vertex alone", {{6}}, {{6}, {}}, {{0}}, {1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        Labels maps, domMaps;
+        const auto part = three->extractEntitiesExplicit(c.ents, maps, domMaps);
+        EXPECT_EQ(maps, c.maps) << c.label;
+        EXPECT_EQ(domMaps, c.domMaps) << c.label;
+        std::vector<int> counts;
+        part->getNEnt(counts);
+        EXPECT_EQ(counts, c.counts) << c.label;
+    }
+    Labels maps, domMaps;
+    const auto joined = three->extractEntitiesExplicit({{}, {}, {1, 2}}, maps, domMaps);
+    EXPECT_EQ(edgeTables(*joined), (Labels{{0, 1, 3, 4, 0, 2}, {1, 2, 4, 5, 3, 5}, {0, 0, 1, 1, 1, 0}, {1, 1, 0, 0, 0, 1}}));
+
+    // The inner domain not listed lies enclosed by the outer one: it becomes a void.
+    const auto ring = Tolvex2Part::fromTables(ringTables());
+    const auto outer = ring->extractEntitiesExplicit({{}, {}, {1}}, maps, domMaps);
+    EXPECT_EQ(domMaps, (Labels{{0}, {1}}));
+    EXPECT_EQ(outer->getNumDom(), 1);
+    EXPECT_EQ(outer->getNumFiniteVoids(), 1);
+
+    for (const Labels& wrong : {Labels{{}, {}, {0}}, Labels{{}, {}, {4}}, Labels{{}, {10}}, Labels{{-1}}})
+        EXPECT_EQ(thrownBy([&] { three->extractEntitiesExplicit(wrong, maps, domMaps); }).getMessage(0),
+                  "Invalid_entity_number");
+    EXPECT_EQ(thrownBy([&] { three->extractEntitiesExplicit({{}, {}, {}, {}}, maps, domMaps); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
 }
 
 TEST(TolvexTablePartExtraction, ThreeDimensionalClosure)

@@ -404,12 +404,9 @@ TEST(Tolvex3Part, CadPartsAnswerTheirBodyIdAndLinkHistory)
     }
 }
 
-TEST(TolvexTablePart, OperationsOfLaterStagesAreRefused)
+TEST(TolvexTablePart, PartsAreReal)
 {
     const auto part = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
-    std::vector<std::vector<int>> maps, domMaps;
-    EXPECT_EQ(thrownBy([&] { part->extractEntitiesExplicit({{0}}, maps, domMaps); }).getMessage(0),
-              "Unsupported_operation_on_this_type_of_object");
     EXPECT_FALSE(part->isVirtualGeom());
 }
 

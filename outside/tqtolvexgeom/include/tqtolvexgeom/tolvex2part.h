@@ -36,7 +36,13 @@ public:
     // "Invalid_entity_number" for an entity outside the part.
     std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                           std::vector<std::vector<int>>& labels) const override;
-    // "Unsupported_operation_on_this_type_of_object".
+    // The entities of ents per dimension (domains from 1) with the edges that have a listed
+    // domain on exactly one side and the ends of every edge taken, numbered in increasing old
+    // index: maps[d] the old index of each new vertex and edge, domMaps[j] the old domains that
+    // unflagged edges join into new domain j (from 1; entry 0 the exterior). Regions of no listed
+    // domain become the exterior, or voids where the part encloses them. "Invalid_entity_number"
+    // for an entity outside the part, "Unsupported_operation_on_this_type_of_object" for more
+    // than three lists.
     std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& ents,
                                                   std::vector<std::vector<int>>& maps,
                                                   std::vector<std::vector<int>>& domMaps) const override;
