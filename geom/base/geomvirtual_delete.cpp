@@ -43,11 +43,11 @@ void storeIdentityHistory(Geom& geom, const vngeom::VirtualTopo& topo)
     geom.setAssocHistory(std::make_shared<AssocHistory>(vngeom::GeomAssoc::createIdentity(counts, false)));
 }
 
-// "Unsupported_operation_on_virtual_geometry" when an entity marked in del or remove that the
-// geometry had before showing its full mesh geometry touches a mesh-control entity.
-void refuseNextToMeshControl(const vngeom::VirtualTopo& topo, const BitSelection& del, const BitSelection& remove,
-                             const std::vector<int>& countsBefore, const vngeom::DomAdj& adjBefore,
-                             const vngeom::DomAdj& adjFull)
+// Whether an entity marked in del or remove that the geometry had before showing its full mesh
+// geometry touches a mesh-control entity.
+bool marksNextToMeshControl(const vngeom::VirtualTopo& topo, const BitSelection& del, const BitSelection& remove,
+                            const std::vector<int>& countsBefore, const vngeom::DomAdj& adjBefore,
+                            const vngeom::DomAdj& adjFull)
 {
     for (int k = 0; k <= topo.sdim; ++k) {
         const auto dim = static_cast<std::size_t>(k);
@@ -56,10 +56,10 @@ void refuseNextToMeshControl(const vngeom::VirtualTopo& topo, const BitSelection
                                 (k < topo.sdim && dim < remove.size() && l < remove[dim].size() &&
                                  remove[dim].test(l));
             if (marked && topo.touchesMeshControl(k, l, adjBefore, adjFull))
-                throw vnbase::Exception("geomvirtual", __LINE__, "Unsupported_operation_on_virtual_geometry",
-                                        "Entity to delete is adjacent to a mesh control entity.");
+                return true;
         }
     }
+    return false;
 }
 
 // The bits of the kept entities moved to their new indices (labels: old index of each new one).
@@ -132,8 +132,12 @@ void GeomVirtual::deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del,
     useFullMeshGeometry(true);
     geom.getNEnt(countsFull);
     std::shared_ptr<vngeom::DomAdj> adjFull = geom.getDomAdj();
-    if (differs)
-        refuseNextToMeshControl(virtualTopoConstRef(), del, remove, countsBefore, *adjBefore, *adjFull);
+    // Refused showing the physics geometry again, so that the mesh-control entities stay guarded.
+    if (differs && marksNextToMeshControl(virtualTopoConstRef(), del, remove, countsBefore, *adjBefore, *adjFull)) {
+        useFullMeshGeometry(false);
+        throw vnbase::Exception("geomvirtual", __LINE__, "Unsupported_operation_on_virtual_geometry",
+                                "Entity to delete is adjacent to a mesh control entity.");
+    }
     for (std::size_t k = 0; k < del.size(); ++k)
         mapSelectionToFullMesh(static_cast<int>(k), del[k], adjFull);
     for (std::size_t k = 0; k < remove.size(); ++k)
