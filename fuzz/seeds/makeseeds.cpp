@@ -13,8 +13,10 @@
 #include "freedraweditgenericrep.h"
 #include "geom0.h"
 #include "geom1part.h"
+#include "geom3virtual.h"
 #include "geomassoc.h"
 #include "geommanager.h"
+#include "geomreal.h"
 #include "image.h"
 #include "imagewriter.h"
 #include "inplaceblockserialization.h"
@@ -34,9 +36,11 @@
 #include "typedvalues.h"
 #include "ustring.h"
 #include "utfconvert.h"
+#include "virtualtopo.h"
 #include "vectorint.h"
 #include "xmlparser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -296,6 +300,16 @@ void seedGeometry()
     seedEncoded("geom_objects", "interval", object(Geom1Part(1, ends, 3, 1e-10)));
     seedEncoded("geom_objects", "arc", object(arc));
     seedEncoded("geom_objects", "plane", object(plane));
+    // The block presented with its bottom edges 0 and 1 joined through vertex 1, which is ignored.
+    Geom3Virtual virtualBlock;
+    virtualBlock.initVirtual(geomreal_cast(block));
+    vngeom::VirtualTopo& topo = *virtualBlock.virtualTopo();
+    topo.setEntityFromText(1, 0, "Comp 2 Real 0 1 Real 1 1 ");
+    topo.fullEnts[1].erase(topo.fullEnts[1].begin() + 1);
+    topo.setEntityFromText(0, 1, "Igno Real 1 ");
+    std::rotate(topo.fullEnts[0].begin() + 1, topo.fullEnts[0].begin() + 2, topo.fullEnts[0].end());
+    topo.numPhysics = {7, 11, 6, 1};
+    seedEncoded("geom_objects", "virtualblock", object(virtualBlock));
 
     // A root and a child of it with its map and a snapshot.
     GeomManager manager;
