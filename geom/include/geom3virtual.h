@@ -347,7 +347,7 @@ public:
     std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
     // GeomVirtual's, then the adjacency and the edge polygons dropped.
     void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,
-                                 vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+                                 vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run) override;
     // The real vertex at the start (end) of the edge: of its first (last) kept real edge, taken
     // in the edge's direction; null for an edge without kept real edges.
     const Geom3Vtx* getRealVtx1(int edg) const;
