@@ -366,6 +366,144 @@ TEST_F(Geom3VirtualFacTopo, PiecesBesideACollapsedSliverAreTied)
     }
 }
 
+// An n x n grid of unit squares in z = 0 presented as one composite face bounded by four
+// composite edges, every other vertex and edge ignored. Vertex (i, j) is j (n + 1) + i, the
+// edge from (i, j) to (i + 1, j) is j n + i, the one from (i, j) to (i, j + 1) n (n + 1) +
+// j (n + 1) + i, square (i, j) is face j n + i.
+struct G3vftGrid {
+    int n;
+    int vertex(int i, int j) const { return j * (n + 1) + i; }
+    int along(int i, int j) const { return j * n + i; }
+    int up(int i, int j) const { return n * (n + 1) + j * (n + 1) + i; }
+
+    PartTables tables() const
+    {
+        PartTables t;
+        t.sdim = 3;
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i)
+                t.vertices.push_back({DVec3(i, j, 0)});
+        t.edges.resize(static_cast<std::size_t>(2 * n * (n + 1)));
+        const auto line = [&t](int a, int b) {
+            const DVec3 &pa = t.vertices[static_cast<std::size_t>(a)].coord, &pb = t.vertices[static_cast<std::size_t>(b)].coord;
+            return tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, 1);
+        };
+        for (int j = 0; j <= n; ++j)
+            for (int i = 0; i <= n; ++i) {
+                if (i < n)
+                    t.edges[static_cast<std::size_t>(along(i, j))] = line(vertex(i, j), vertex(i + 1, j));
+                if (j < n)
+                    t.edges[static_cast<std::size_t>(up(i, j))] = line(vertex(i, j), vertex(i, j + 1));
+            }
+        for (int j = 0; j < n; ++j)
+            for (int i = 0; i < n; ++i) {
+                PartTables::Face f;
+                f.surface = std::make_shared<TolvexPlane>(DVec3(i, j, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 0.0, 1.0, 0.0, 1.0);
+                f.umax = f.vmax = 1;
+                f.edges = {{along(i, j), 1}, {up(i + 1, j), 1}, {along(i, j + 1), -1}, {up(i, j), -1}};
+                t.faces.push_back(f);
+            }
+        return t;
+    }
+
+    // The four sides as chains from the corner (0, 0) round the grid.
+    std::vector<std::vector<std::pair<int, int>>> sides() const
+    {
+        std::vector<std::vector<std::pair<int, int>>> out(4);
+        for (int k = 0; k < n; ++k) {
+            out[0].emplace_back(along(k, 0), 1);
+            out[1].emplace_back(up(n, k), 1);
+            out[2].emplace_back(along(n - 1 - k, n), -1);
+            out[3].emplace_back(up(0, n - 1 - k), -1);
+        }
+        return out;
+    }
+
+    void present(vngeom::VirtualTopo& topo) const
+    {
+        const std::set<int> corners{vertex(0, 0), vertex(n, 0), vertex(n, n), vertex(0, n)};
+        std::vector<std::string> vertices, edges;
+        for (int c : corners)
+            vertices.push_back("Real " + std::to_string(c) + " ");
+        for (int v = 0; v < (n + 1) * (n + 1); ++v)
+            if (!corners.count(v))
+                vertices.push_back("Igno Real " + std::to_string(v) + " ");
+        setEntities(topo, 0, vertices, 4);
+        std::set<int> boundary;
+        for (const auto& side : sides()) {
+            std::string text = "Comp " + std::to_string(n) + " ";
+            for (const auto& [e, dir] : side) {
+                text += "Real " + std::to_string(e) + " " + std::to_string(dir) + " ";
+                boundary.insert(e);
+            }
+            edges.push_back(text);
+        }
+        for (int e = 0; e < 2 * n * (n + 1); ++e)
+            if (!boundary.count(e))
+                edges.push_back("Igno Real " + std::to_string(e) + " ");
+        setEntities(topo, 1, edges, 4);
+        std::string face = "Comp " + std::to_string(n * n) + " ";
+        for (int f = 0; f < n * n; ++f)
+            face += "Real " + std::to_string(f) + " 1 ";
+        setEntities(topo, 2, {face});
+    }
+};
+
+TEST_F(Geom3VirtualFacTopo, GridOfSquaresAsOneFaceAgainstItsTables)
+{
+    const G3vftGrid grid{16};
+    const PartTables tables = grid.tables();
+    const auto g = geom3virtualtesting::virtualOver(tables);
+    grid.present(*g->virtualTopo());
+    const VirtualFacTopo& record = g3vftSetUp(*g, 0);
+    const int n = grid.n;
+    ASSERT_EQ(record.faces.size(), static_cast<std::size_t>(n * n));
+    ASSERT_EQ(record.edges.size(), tables.edges.size());
+    ASSERT_EQ(record.vertices.size(), tables.vertices.size());
+
+    // Per real edge its real faces and its place on a side of the grid, from the tables.
+    std::vector<std::set<int>> facesOf(tables.edges.size());
+    for (std::size_t f = 0; f < tables.faces.size(); ++f)
+        for (const auto& [e, code] : tables.faces[f].edges)
+            facesOf[static_cast<std::size_t>(e)].insert(static_cast<int>(f));
+    std::vector<std::pair<int, int>> sideOf(tables.edges.size(), {-1, -1});
+    const auto sides = grid.sides();
+    for (std::size_t side = 0; side < sides.size(); ++side)
+        for (std::size_t k = 0; k < sides[side].size(); ++k)
+            sideOf[static_cast<std::size_t>(sides[side][k].first)] = {static_cast<int>(side), static_cast<int>(k)};
+
+    std::set<int> seen;
+    for (const VirtualEdgFac& piece : record.edges) {
+        ASSERT_EQ(piece.realEdges.size(), 1u);
+        const int r = piece.realEdges[0];
+        seen.insert(r);
+        const auto [side, position] = sideOf[static_cast<std::size_t>(r)];
+        EXPECT_EQ(piece.virtualEdg, side) << r;
+        std::set<int> sideFaces(piece.sideFac.begin(), piece.sideFac.end());
+        std::set<int> expected = facesOf[static_cast<std::size_t>(r)];
+        if (side >= 0) {
+            expected.insert(-1);
+            EXPECT_NEAR(piece.startArcLen, position, 1e-9) << r;
+            EXPECT_NEAR(piece.endArcLen, position + 1, 1e-9) << r;
+        } else {
+            EXPECT_EQ(piece.startArcLen, 0.0) << r;
+            EXPECT_NEAR(piece.endArcLen, 1.0, 1e-12) << r;
+        }
+        EXPECT_EQ(sideFaces, expected) << r;
+        const auto& ends = tables.edges[static_cast<std::size_t>(r)];
+        const int direction = side >= 0 ? sides[static_cast<std::size_t>(side)][static_cast<std::size_t>(position)].second : 1;
+        const int start = record.vertices.at(static_cast<std::size_t>(piece.startVtx)).realVtx;
+        EXPECT_EQ(start, direction == 1 ? ends.start : ends.end) << r;
+    }
+    EXPECT_EQ(seen.size(), tables.edges.size());
+    for (std::size_t f = 0; f < record.faces.size(); ++f) {
+        const VirtualFacFac& face = record.faces[f];
+        EXPECT_EQ(face.realFac, static_cast<int>(f));
+        EXPECT_EQ(face.edgeUses.size(), 4u) << f;
+        EXPECT_EQ(face.vertices.size(), 4u) << f << ": no vertex dissolved";
+    }
+}
+
 // A quarter of a cone with its apex at the origin (vertex 0): edge 0 the generator out to
 // vertex 1, edge 1 the rim arc to vertex 2, edge 2 the generator back to the apex.
 PartTables g3vftQuarterCone()
