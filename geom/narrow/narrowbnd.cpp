@@ -109,9 +109,10 @@ std::shared_ptr<NarrowBnd> NarrowBndPair::afterCut(const DomAdj::AdjLists& verte
     const int a = narrowbndVertexOf(*first, __LINE__);
     const int b = narrowbndVertexOf(*second, __LINE__);
     const DomAdj::AdjList& atB = narrowbndEdgesAt(vertexEdges, b, __LINE__);
-    for (const auto& [edge, dir] : narrowbndEdgesAt(vertexEdges, a, __LINE__)) {
+    for (const std::pair<int, int>& entry : narrowbndEdgesAt(vertexEdges, a, __LINE__)) {
+        const int edge = entry.first, dir = entry.second;
         if (!cutEdges.contains(edge)) continue;
-        const bool joins = std::any_of(atB.begin(), atB.end(), [edge](const auto& entry) { return entry.first == edge; });
+        const bool joins = std::any_of(atB.begin(), atB.end(), [edge](const auto& other) { return other.first == edge; });
         if (!joins) continue;
         require(dir == DirAlong || dir == DirAgainst, __LINE__);
         return std::make_shared<NarrowBndEdgeList>(Edges{{edge, static_cast<Direction>(dir)}}, stamp);

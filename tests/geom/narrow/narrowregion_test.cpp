@@ -283,6 +283,19 @@ TEST(NarrowRegionKinds, AppendingClosesARingOrExtendsTheStrip)
         NarrowBnd::VertexPairs pairs;
         result->collectVertexPairs(pairs);
         EXPECT_TRUE(pairs.empty());
+
+        const auto side = result->getBnd1();
+        const auto onHole = result->getInterval1(), onOuter = result->getInterval2();
+        result->afterCut(*plate.geom->getDomAdj(), {});
+        EXPECT_EQ(result->getBnd1(), side) << "a ring keeps its side through a cut";
+        EXPECT_EQ(result->getUpdateStamp(), 1);
+        EXPECT_EQ(side->getUpdateStamp(), 1);
+        const auto sideStart = side->getStart();
+        result->reverse();
+        EXPECT_EQ(result->getInterval1(), onOuter);
+        EXPECT_EQ(result->getInterval1()->getOrientation(), 1);
+        EXPECT_EQ(result->getInterval2(), onHole);
+        EXPECT_EQ(side->getEnd(), sideStart);
     }
 }
 
