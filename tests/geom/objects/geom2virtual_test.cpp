@@ -1,6 +1,7 @@
 #include "geom2virtualtesting.h"
 
 #include "geom0.h"
+#include "geom3virtual.h"
 #include "geomserialfactory.h"
 #include "initializegeom.h"
 #include "onlyfactory.h"
@@ -81,6 +82,9 @@ TEST_F(Geom2VirtualObject, CastsAcceptOnlyTwoDimensionalVirtualObjects)
     EXPECT_EQ(geom2virtual_const_ptr_cast(v).get(), v.get());
     EXPECT_EQ(&geom2virtual_cast(*v), v.get());
     EXPECT_EQ(&geom2virtual_cast(static_cast<const GeomVirtual&>(*shared)), v.get());
+
+    const auto solid = std::make_shared<Geom3Virtual>();
+    expectRefusal([&solid] { geom2virtual_cast(static_cast<const GeomVirtual&>(*solid)); }, "2D geometry expected");
 }
 
 TEST_F(Geom2VirtualObject, RealGeometryTopologyAndCopies)
