@@ -48,10 +48,11 @@ void mesExpectNear(const std::vector<double>& actual, const std::vector<double>&
 std::shared_ptr<Geom3Virtual> mesCutBlock()
 {
     tqtolvexgeom::PartTables t = geom3virtualtesting::cutFrontBlockTables();
-    t.vertices[8].coord = DVec3(0.5, 0, 0);
-    t.vertices[9].coord = DVec3(0.5, 0, 1);
-    t.vertices[10].coord = DVec3(0.5, 0, 0.5);
-    for (std::size_t e : {0u, 4u, 12u, 13u, 14u, 15u}) t.edges[e] = geom3virtualtesting::lineEdge(t, t.edges[e].start, t.edges[e].end);
+    t.vertices[8].coord = vnvec::DVec3(0.5, 0, 0);
+    t.vertices[9].coord = vnvec::DVec3(0.5, 0, 1);
+    t.vertices[10].coord = vnvec::DVec3(0.5, 0, 0.5);
+    for (std::size_t e : {0u, 4u, 12u, 13u, 14u, 15u})
+        t.edges[e] = geom3virtualtesting::lineEdge(t, t.edges[e].start, t.edges[e].end);
     auto v = geom3virtualtesting::virtualOver(std::move(t));
     geom3virtualtesting::presentAsBlock(*v->virtualTopo());
     return v;
