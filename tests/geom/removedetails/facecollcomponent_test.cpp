@@ -187,6 +187,55 @@ TEST(FaceCollMatching, InteriorVerticesMeetAtCommonStations)
     EXPECT_EQ(points.at(5).size(), 1u);
 }
 
+void fccExpectPoints(const EdgePartParams& points, const std::map<int, std::pair<double, int>>& expected,
+                     const std::string& name)
+{
+    ASSERT_EQ(points.size(), expected.size()) << name;
+    for (const auto& [edge, point] : expected) {
+        ASSERT_EQ(points.count(edge), 1u) << name << " " << edge;
+        const std::vector<vngeom::EdgePartParam>& at = points.at(edge);
+        ASSERT_EQ(at.size(), 1u) << name << " " << edge;
+        EXPECT_NEAR(at[0].param, point.first, 1e-12) << name << " " << edge;
+        ASSERT_EQ(at[0].vertices.size(), 1) << name << " " << edge;
+        EXPECT_EQ(at[0].vertices[0], point.second) << name << " " << edge;
+    }
+}
+
+TEST(FaceCollMatching, AVertexMidwayBetweenStationsGoesToNextWithinTheSnapDistance)
+{
+    // Sides with vertices at x = 4 and 6 against one at x = 5, width 1 (snap distance 0.112)
+    // and width 0.1 (0.0175): face 0 has edges 0 to 2 and 4, 5 (vertex 5 at x = 5), face 1
+    // edges 7 to 9 (vertices 8, 9 at x = 4, 6) and 11, 12 (vertex 12 at x = 5).
+    Collapsible sheet(collapsetesting::sheetTables(
+        {{0, 0}, {4, 0}, {6, 0}, {10, 0}, {10, 1}, {5, 1}, {0, 1}, {0, 2}, {4, 2}, {6, 2}, {10, 2}, {10, 2.1},
+         {5, 2.1}, {0, 2.1}},
+        {{{{0, 1, 2, 3, 4, 5, 6}}}, {{{7, 8, 9, 10, 11, 12, 13}}}}));
+    const struct {
+        std::shared_ptr<VirtCollapseFacTopoEdg> description;
+        std::map<int, std::pair<double, int>> points;
+        std::string name;
+    } cases[] = {
+        // 0.5 joins station 0.6: only side B's first edge (against edge 5) gets station 0.4.
+        {fccEdge(0, {{0, DirAlong}, {1, DirAlong}, {2, DirAlong}}, {0, 1, 2, 3}, {{5, DirAgainst}, {4, DirAgainst}},
+                 {0, 5, 3}),
+         {{5, {1.0 / 3, 1}}},
+         "wide"},
+        // 0.5 makes a station of its own: every edge between stations gets a point.
+        {fccEdge(1, {{7, DirAlong}, {8, DirAlong}, {9, DirAlong}}, {7, 8, 9, 10},
+                 {{12, DirAgainst}, {11, DirAgainst}}, {7, 12, 10}),
+         {{8, {0.5, 12}}, {12, {0.2, 8}}, {11, {0.8, 9}}},
+         "thin"},
+    };
+    for (const auto& c : cases) {
+        const VirtCollapseFacTopoCC cc(*sheet.geom, {c.description}, {0});
+        EdgePartParams points;
+        EXPECT_TRUE(cc.processCollapse(*sheet.geom, points)) << c.name;
+        fccExpectPoints(points, c.points, c.name);
+        EXPECT_FALSE(cc.processCollapse(*sheet.geom, points)) << c.name;
+        fccExpectPoints(points, c.points, c.name);
+    }
+}
+
 // The sheet, its real geometry's holder and the outputs that partitionBoundary appends to.
 struct FccSplitRun {
     struct Outputs {
