@@ -360,6 +360,12 @@ public:
     bool getRenderDrawGeomFromRenderingMeshCache(vndatacarrier::RenderDrawGeom* carrier, int index, bool flag) const;
     // Does nothing: no operation fills a render cache.
     void setVirtRenderCache(int index, bool flag, const vndatacarrier::RenderDrawGeom3D& rdg) const;
+    // Fills dst from the render carrier of the real geometry without sampling again: points of
+    // the virtual vertices, chained curves, re-triangulated sheets (a face whose re-triangulation
+    // fails gets an invalid sheet with its real sheets' box), adjacency and boxes. compact leaves
+    // out the entities without real ones; a RenderGeom3D dst gets the maps to virtual indices.
+    void updateRenderVirtual(const vndatacarrier::RenderDrawGeom3D& src, bool compact,
+                             vndatacarrier::RenderDrawGeom3D& dst) const;
     // The render cache, empty for none; shared, never copied.
     const std::shared_ptr<vngeom::Geom3VirtualRenderCache>& getRenderCache() const { return renderCache; }
     void setRenderCache(const std::shared_ptr<vngeom::Geom3VirtualRenderCache>& cache) { renderCache = cache; }

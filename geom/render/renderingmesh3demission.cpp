@@ -16,28 +16,7 @@ namespace {
 using renderingmesh3d::assertionFailure;
 using vndatacarrier::BoundingBox3D;
 
-// A box grown from the empty one by points and boxes.
-class BoxGrowth {
-public:
-    void add(float x, float y, float z)
-    {
-        const std::array<float, 3> p{x, y, z};
-        for (int k = 0; k < 3; ++k) {
-            lo_[k] = std::min(lo_[k], p[k]);
-            hi_[k] = std::max(hi_[k], p[k]);
-        }
-    }
-    void add(const BoundingBox3D& b)
-    {
-        add(b.getMinX(), b.getMinY(), b.getMinZ());
-        add(b.getMaxX(), b.getMaxY(), b.getMaxZ());
-    }
-    BoundingBox3D box() const { return {lo_[0], hi_[0], lo_[1], hi_[1], lo_[2], hi_[2]}; }
-
-private:
-    std::array<float, 3> lo_{BoundingBox3D::emptyMin, BoundingBox3D::emptyMin, BoundingBox3D::emptyMin};
-    std::array<float, 3> hi_{BoundingBox3D::emptyMax, BoundingBox3D::emptyMax, BoundingBox3D::emptyMax};
-};
+using renderingmesh3d::BoxGrowth;
 
 // Grows box by the boxes of the valid entities of the list; entity(i) gives entity i.
 template <typename Entity>

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "exception.h"
+#include "tqdatacarrier/rendervalues.h"
 #include "vnvec/smallset.h"
 
-#include <optional>
+#include <algorithm>
+#include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,5 +45,33 @@ std::optional<std::pair<int, int>> edgeEnds(int n, Entry entry)
     const std::pair<int, int> a = entry(0), b = entry(1);
     return a.second == 1 ? std::pair(a.first, b.first) : std::pair(b.first, a.first);
 }
+
+// A box grown by points and boxes from a start: minima at start, maxima at its negative (the
+// empty carrier box by default).
+class BoxGrowth {
+public:
+    explicit BoxGrowth(double start = vndatacarrier::BoundingBox3D::emptyMin)
+    {
+        lo_.fill(start);
+        hi_.fill(-start);
+    }
+    void add(double x, double y, double z)
+    {
+        const std::array<double, 3> p{x, y, z};
+        for (std::size_t k = 0; k < 3; ++k) {
+            lo_[k] = std::min(lo_[k], p[k]);
+            hi_[k] = std::max(hi_[k], p[k]);
+        }
+    }
+    void add(const vndatacarrier::BoundingBox3D& b)
+    {
+        add(b.getMinX(), b.getMinY(), b.getMinZ());
+        add(b.getMaxX(), b.getMaxY(), b.getMaxZ());
+    }
+    vndatacarrier::BoundingBox3D box() const { return {lo_[0], hi_[0], lo_[1], hi_[1], lo_[2], hi_[2]}; }
+
+private:
+    std::array<double, 3> lo_, hi_;
+};
 
 }  // namespace vngeom::renderingmesh3d

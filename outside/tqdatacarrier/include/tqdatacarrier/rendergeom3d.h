@@ -30,6 +30,11 @@ public:
     std::vector<int>& initEdgeMap(int n);
     std::vector<int>& initFaceMap(int n);
     std::vector<int>& initDomainMap(int n);
+    // Output index to the entity index of the geometry, per dimension.
+    const std::vector<int>& getPointMap() const { return pointMap_; }
+    const std::vector<int>& getEdgeMap() const { return edgeMap_; }
+    const std::vector<int>& getFaceMap() const { return faceMap_; }
+    const std::vector<int>& getDomainMap() const { return domainMap_; }
 
 private:
     std::vector<int> pointMap_;
