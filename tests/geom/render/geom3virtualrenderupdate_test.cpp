@@ -171,6 +171,35 @@ TEST(Geom3VirtualRenderUpdate, ACompositeFaceIsOneSheetOverItsRealSheets)
     }
 }
 
+TEST(Geom3VirtualRenderUpdate, ACompositeEdgeChainsItsRealCurves)
+{
+    // Virtual edge 0 runs along real edges 0 (vertex 0 to 1) and 9 (1 to 5), vertex 1 inside.
+    const VirtualRender r = plainBlock();
+    vngeom::VirtualTopo& topo = *r.virt->virtualTopo();
+    std::vector<std::string> vertices = geom3virtualtesting::plainEntities(8);
+    vertices.erase(vertices.begin() + 1);
+    vertices.push_back("Igno Real 1 ");
+    geom3virtualtesting::setEntities(topo, 0, vertices, 7);
+    std::vector<std::string> edges = geom3virtualtesting::plainEntities(12);
+    edges[0] = "Comp 2 Real 0 1 Real 9 1 ";
+    edges.erase(edges.begin() + 9);
+    edges.push_back("Igno Real 9 ");
+    geom3virtualtesting::setEntities(topo, 1, edges, 11);
+    vndatacarrier::RenderGeom3D dst;
+    r.virt->updateRenderVirtual(*r.src, false, dst);
+    ASSERT_EQ(dst.getNumCurves(), 11);
+    const auto chain = positionsOf(dst.curve(0));
+    ASSERT_EQ(chain.size(), r.src->curve(0).getVertexArray().size() + r.src->curve(9).getVertexArray().size() - 1);
+    EXPECT_EQ(chain.front(), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(chain.back(), (std::array<float, 3>{1, 0, 1}));
+    EXPECT_EQ(std::count(chain.begin(), chain.end(), std::array<float, 3>{1, 0, 0}), 1);
+    const std::vector<int>& ids = dst.curveVertexIds()[0];
+    EXPECT_EQ(ids.front(), dst.pointVertexIds()[0]);
+    EXPECT_EQ(ids.back(), dst.pointVertexIds()[4]);
+    // The inner vertex gets a number of its own after the points.
+    EXPECT_GE(ids[1], dst.getNumPoints());
+}
+
 TEST(Geom3VirtualRenderUpdate, CompactionLeavesOutIgnoredEntriesAndMapsBack)
 {
     const std::vector<int> edgeMap = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12};
