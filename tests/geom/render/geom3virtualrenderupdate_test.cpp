@@ -228,7 +228,7 @@ TEST(Geom3VirtualRenderUpdate, CompactionLeavesOutIgnoredEntriesAndMapsBack)
     }
 }
 
-TEST(Geom3VirtualRenderUpdate, InvalidRealSheetsAndCurves)
+TEST(Geom3VirtualRenderUpdate, InvalidRealDataAndFailedFacesGiveInvalidEntities)
 {
     struct Case {
         const char* what;
@@ -251,6 +251,33 @@ TEST(Geom3VirtualRenderUpdate, InvalidRealSheetsAndCurves)
         EXPECT_EQ(front.getBoundingBox().getMaxX(), 2) << c.what;
         EXPECT_EQ(front.getBoundingBox().getMaxZ(), 1) << c.what;
         for (int s : {0, 1, 3, 4, 5}) EXPECT_TRUE(dst.sheet(s).isValid()) << c.what << ", sheet " << s;
+    }
+
+    // A re-triangulation that fails (a curve of the face off its sheet's points) leaves the
+    // faces at that curve invalid with their real boxes; the others are produced.
+    {
+        VirtualRender r = plainBlock();
+        const auto& curveSheets = r.src->getCurveToSheetAdjacent();
+        int foreign = 0;
+        const auto atCurve = entriesOf(curveSheets, 0);
+        const auto touches = [&](int e) {
+            for (const auto& [sheet, sign] : entriesOf(curveSheets, e))
+                for (const auto& [other, otherSign] : atCurve)
+                    if (sheet == other) return true;
+            return false;
+        };
+        while (touches(foreign)) ++foreign;
+        r.src->curveVertexIds()[0] = r.src->curveVertexIds()[static_cast<std::size_t>(foreign)];
+        vndatacarrier::RenderGeom3D dst;
+        r.virt->updateRenderVirtual(*r.src, false, dst);
+        for (int s = 0; s < 6; ++s) {
+            const bool failed = std::any_of(atCurve.begin(), atCurve.end(), [s](const auto& e) { return e.first == s; });
+            EXPECT_EQ(dst.sheet(s).isValid(), !failed) << "sheet " << s;
+            const auto &got = dst.sheet(s).getBoundingBox(), &real = r.src->sheet(s).getBoundingBox();
+            EXPECT_TRUE(got.getMinX() == real.getMinX() && got.getMaxY() == real.getMaxY() &&
+                        got.getMaxZ() == real.getMaxZ())
+                << "sheet " << s;
+        }
     }
 
     // A domain with no valid sheet or curve keeps the empty box; an invalid real curve gives an
