@@ -59,9 +59,9 @@ const GeomserialfactoryRow rows[] = {
     {"Geom1", copy<Geom1Part>},
     {"Geom1Assembly", copy<Geom1Assembly>},
     {"Geom2Assembly", copy<Geom2Assembly>},
-    {"Geom2Virtual", fresh<Geom2Virtual>},
+    {"Geom2Virtual", copy<Geom2Virtual>},
     {"Geom3Assembly", copy<Geom3Assembly>},
-    {"Geom3Virtual", fresh<Geom3Virtual>},
+    {"Geom3Virtual", copy<Geom3Virtual>},
     {"Selection", copy<SelectionSerializable>},
     {"GeomManager", fresh<GeomManager>},
 };
