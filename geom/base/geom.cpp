@@ -4,8 +4,11 @@
 #include "box.h"
 #include "csgparam.h"
 #include "exception.h"
+#include "geom1assembly.h"
 #include "geom2assembly.h"
+#include "geom2virtual.h"
 #include "geom3assembly.h"
+#include "geom3virtual.h"
 #include "geomvirtual.h"
 #include "omplock.h"
 #include "prop.h"
@@ -224,14 +227,19 @@ std::shared_ptr<Geom> geom_cast(const std::shared_ptr<GeomVirtual>& object) { re
 
 namespace {
 
-// The copy of part q of a 2D or 3D assembly and its extraction mapping; std::bad_cast for any
-// other object (1D assemblies and virtual geometry have no parts of their own here).
+// The copy of part q of a 1D assembly, a 2D or 3D assembly or virtual geometry, and its
+// extraction mapping; std::bad_cast for an object of any other class.
 std::shared_ptr<Geom> extractPartOf(const Geom& g, int q, std::vector<std::vector<int>>& maps)
 {
-    if (g.getSDim() == 1 || g.isVirtualGeom())
-        throw std::bad_cast();
-    if (g.getSDim() == 2)
+    if (g.getSDim() == 1)
+        return dynamic_cast<const Geom1Assembly&>(g).extractPart(q, maps);
+    if (g.getSDim() == 2) {
+        if (g.isVirtualGeom())
+            return dynamic_cast<const Geom2Virtual&>(g).extractPart(q, maps);
         return dynamic_cast<const Geom2Assembly&>(g).extractPart(q, maps);
+    }
+    if (g.isVirtualGeom())
+        return dynamic_cast<const Geom3Virtual&>(g).extractPart(q, maps);
     return dynamic_cast<const Geom3Assembly&>(g).extractPart(q, maps);
 }
 

@@ -494,8 +494,8 @@ TEST_F(GetParts, CopyTheListedPartsAndMapEveryEntity)
 }
 
 // A single part has no parts to copy: the standard bad cast, the list already resized, the
-// results not written. So have 1D and virtual objects here; an empty list asks nothing of the
-// class.
+// results not written. So have a 1D object that is no 1D assembly and a virtual object of no
+// virtual geometry class; an empty list asks nothing of the class.
 TEST_F(GetParts, RefuseObjectsWithoutPartsOfTheirOwn)
 {
     const auto single = testassembly::part(testassembly::unitBox(2));
