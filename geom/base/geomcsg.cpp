@@ -2,6 +2,8 @@
 
 #include "assochistory.h"
 #include "csgopts.h"
+#include "geom2virtual.h"
+#include "geom3virtual.h"
 #include "geomassembly.h"
 #include "geomvirtual.h"
 #include "exception.h"
@@ -19,10 +21,14 @@ namespace {
 
 [[noreturn]] void geomcsgAssertionFailure(int line) { throw vnbase::Exception("geom", line, "TOLVEX_assertion_failure"); }
 
-// Handing virtual geometry to its own Boolean belongs to the virtual-geometry classes.
-[[noreturn]] void virtualUnsupported(int line)
+// A new empty virtual geometry of space dimension 2 or 3; another one "TOLVEX_assertion_failure".
+std::shared_ptr<Geom> emptyVirtualOf(int sdim)
 {
-    throw vnbase::Exception("geom", line, "Unsupported_operation_on_this_type_of_object");
+    if (sdim == 2)
+        return std::make_shared<Geom2Virtual>();
+    if (sdim != 3)
+        geomcsgAssertionFailure(__LINE__);
+    return std::make_shared<Geom3Virtual>();
 }
 
 // The object's history, which it must carry.
@@ -148,8 +154,11 @@ std::shared_ptr<Geom> Geom::csg(std::vector<std::shared_ptr<Geom>>& objects, int
     for (const auto& geom : objects) {
         if (!geom || geom->getSDim() != sdim)
             geomcsgAssertionFailure(__LINE__);
-        if (geom->isVirtualGeom())
-            virtualUnsupported(__LINE__);
+        if (geom->isVirtualGeom()) {
+            std::shared_ptr<Geom> result = emptyVirtualOf(sdim);
+            geomvirtual_cast(*result).csgVirtual(objects, group, opts, out, run);
+            return result;
+        }
     }
     if (takesCadPath(objects, opts))
         return cadGeomUtil()->csg(objects, group, opts, out, run);
@@ -213,8 +222,11 @@ std::shared_ptr<Geom> Geom::compAssemblyPart(std::shared_ptr<Geom>& assembly, in
             break;
         }
     }
-    if (isVirtual)
-        virtualUnsupported(__LINE__);
+    if (isVirtual) {
+        std::shared_ptr<Geom> result = emptyVirtualOf(sdim);
+        geomvirtual_cast(*result).compAssemblyPartVirtual(assembly, index, objects, opts, out, run);
+        return result;
+    }
     return GeomAssembly::compAssemblyPartReal(geomassembly_cast(assembly), index, objects, opts, out, run);
 }
 

@@ -6,8 +6,11 @@
 #include "assochistory.h"
 #include "exception.h"
 #include "geom.h"
+#include "geom2virtual.h"
+#include "geom3virtual.h"
 #include "geomassembly.h"
 #include "geomassoc.h"
+#include "geomreal.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "thrown.h"
@@ -293,8 +296,32 @@ std::shared_ptr<GeomAssoc> placement(const Geom& in, const Geom& result, const s
     return map;
 }
 
-// Part 0 united with one object by a scripted union (the object's boundary appended as domain
-// 3, part 0's edge 0 reversed): the new assembly maps part 0 through the union, part 1 onto its
+// The kernel's union of part 0 with one object, scripted: the object's boundary appended as
+// domain 3, part 0's edge 0 reversed; the objects it saw and the united part are kept.
+template <int s>
+void scriptPartUnion(GeomassemblyopsObjects& seen, std::shared_ptr<Geom>& united)
+{
+    tqtolvexgeom::scriptCsg([&seen, &united](GeomassemblyopsObjects& objects, int, bool, vnbase::Prop&, vnbase::Prop&) {
+        seen = objects;
+        PartTables t = testassembly::withInner(geomassemblyopsTablesOf(*objects[0]), geomassemblyopsTablesOf(*objects[1]), 3);
+        for (auto& e : t.edges)
+            if (s == 2 && e.down == 3)
+                e.up = 0;
+        for (auto& f : t.faces)
+            if (f.down == 3)
+                f.up = 0;
+        t.numDomains = 3;
+        united = testassembly::part(t);
+        std::vector<int> shift(s, 0);
+        const int nV0 = objects[0]->getNumVtx(), nE0 = objects[0]->getNumEdg();
+        united->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<GeomAssoc>>{
+            placement(*objects[0], *united, shift, 0, true),
+            placement(*objects[1], *united, {nV0, nE0, s == 3 ? objects[0]->getNumEnt(2) : 0}, 2, false)}));
+        return united;
+    });
+}
+
+// Part 0 united with one object: the new assembly maps part 0 through the union, part 1 onto its
 // numbers behind the grown part, the exterior once; the object maps onto its place; the input
 // assembly and the caller's list stay as they were.
 TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
@@ -309,23 +336,7 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
 
     GeomassemblyopsObjects seen;
     std::shared_ptr<Geom> united;
-    tqtolvexgeom::scriptCsg([&](GeomassemblyopsObjects& objects, int, bool, vnbase::Prop&, vnbase::Prop&) {
-        seen = objects;
-        PartTables t = testassembly::withInner(geomassemblyopsTablesOf(*objects[0]), geomassemblyopsTablesOf(*objects[1]), 3);
-        for (auto& e : t.edges)
-            if (s == 2 && e.down == 3)
-                e.up = 0;
-        for (auto& f : t.faces)
-            if (f.down == 3)
-                f.up = 0;
-        t.numDomains = 3;
-        united = testassembly::part(t);
-        std::vector<int> shift(s, 0);
-        united->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<GeomAssoc>>{
-            placement(*objects[0], *united, shift, 0, true),
-            placement(*objects[1], *united, {nV0, nE0, s == 3 ? oldPart0->getNumEnt(2) : 0}, 2, false)}));
-        return united;
-    });
+    scriptPartUnion<s>(seen, united);
     GeomassemblyopsObjects objects{object};
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
@@ -357,9 +368,43 @@ TYPED_TEST(AssemblyOps, ComposingAPartMapsTheAssemblyThroughTheUnion)
     EXPECT_EQ(show(fromObject.maps[s][s]), "5x2 (0,0)=1 (3,1)=1");
 }
 
+// A virtual assembly, or a virtual object among the inputs, sends the composition to the
+// virtual geometry of the space dimension: its real geometry is the composed assembly.
+TYPED_TEST(AssemblyOps, ComposingAPartWithVirtualGeometryGivesVirtualGeometry)
+{
+    constexpr int s = TypeParam::SDIM;
+    using Virtual = std::conditional_t<s == 2, Geom2Virtual, Geom3Virtual>;
+    const auto presented = [](const std::shared_ptr<Geom>& real) {
+        auto v = std::make_shared<Virtual>();
+        v->initVirtual(geomreal_cast(real));
+        return std::shared_ptr<Geom>(v);
+    };
+    const std::shared_ptr<Geom> real = testassembly::twoParts<TypeParam>(), object = testassembly::part(farBox(s));
+    const struct {
+        const char* label;
+        std::shared_ptr<Geom> assembly, object;
+    } cases[] = {{"virtual assembly", presented(real), object}, {"virtual object", real, presented(object)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        GeomassemblyopsObjects seen;
+        std::shared_ptr<Geom> united;
+        scriptPartUnion<s>(seen, united);
+        GeomassemblyopsObjects objects{c.object};
+        vnbase::Prop opts, out;
+        vnutil::RunInfo run;
+        std::shared_ptr<Geom> assembly = c.assembly;
+        const auto result = std::dynamic_pointer_cast<Virtual>(Geom::compAssemblyPart(assembly, 0, objects, opts, out, run));
+        ASSERT_TRUE(result);
+        const auto& composed = dynamic_cast<const TypeParam&>(result->geomRealConstRef().geomReal());
+        EXPECT_EQ(composed.getPartList()[0], united);
+        EXPECT_EQ(result->getNumDom(), 4);
+        EXPECT_EQ(objects, GeomassemblyopsObjects{c.object});
+    }
+}
+
 // An object of another space dimension, a part the assembly does not have and a non-assembly are
-// refused, and virtual geometry is not composed here.
-TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualGeometry)
+// refused; so is a virtual input of a space dimension without virtual geometry.
+TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAndVirtualCurves)
 {
     vnbase::Prop opts, out;
     vnutil::RunInfo run;
@@ -367,9 +412,13 @@ TEST_F(AssemblyOpsFailures, ComposingAPartRefusesOtherDimensionsNonAssembliesAnd
     GeomassemblyopsObjects solid{testassembly::part(testassembly::unitBox(3))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, solid, opts, out, run); }), "geom",
                   "TOLVEX_assertion_failure");
-    GeomassemblyopsObjects virtualFirst{std::make_shared<FakeVirtual2>(), testassembly::part(testassembly::unitBox(3))};
-    expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 0, virtualFirst, opts, out, run); }), "geom",
-                  "Unsupported_operation_on_this_type_of_object");
+    auto curve = std::make_shared<FakeGeom>();
+    curve->sdim = 1;
+    curve->virtualGeom = true;
+    std::shared_ptr<Geom> virtualCurve = curve;
+    GeomassemblyopsObjects none;
+    expectFailure(thrownBy([&] { Geom::compAssemblyPart(virtualCurve, 0, none, opts, out, run); }), "geom",
+                  "TOLVEX_assertion_failure");
     GeomassemblyopsObjects planar{testassembly::part(farBox(2))};
     expectFailure(thrownBy([&] { Geom::compAssemblyPart(assembly, 2, planar, opts, out, run); }), "geomassembly",
                   "Internal_geometry_error");

@@ -3,8 +3,11 @@
 #include "standinkernel.h"
 
 #include "assochistory.h"
+#include "geom2virtual.h"
+#include "geom3virtual.h"
 #include "geomassoc.h"
 #include "prop.h"
+#include "storedrecord.h"
 #include "runinfo.h"
 #include "thrown.h"
 #include "tqtolvexgeom/csgscripts.h"
@@ -269,10 +272,10 @@ TEST_F(GeomVirtualCsg, SingleInputKeepsItsTopologyWithAnIdentityHistory)
     EXPECT_EQ(entries(map, 3), (Pairs{{0, 0}, {1, 1}}));
 }
 
-TEST_F(GeomVirtualCsg, TwoInputsComposeTheirTopologies)
+// The kernel's union of two unit squares, the first at the origin, the second at x = 2, scripted:
+// the first square's entities first, each input's map shifted onto its place.
+std::shared_ptr<Geom> scriptTwoSquaresUnion()
 {
-    const auto first = squareWithCompositeCorner(0);
-    const std::shared_ptr<Geom> second = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(2, 0, 3, 1));
     tqtolvexgeom::PartTables both = tqtolvexgeom::rectangleTables(0, 0, 1, 1);
     tqtolvexgeom::PartTables right = tqtolvexgeom::rectangleTables(2, 0, 3, 1);
     for (auto& e : right.edges) {
@@ -284,11 +287,19 @@ TEST_F(GeomVirtualCsg, TwoInputsComposeTheirTopologies)
     both.edges.insert(both.edges.end(), right.edges.begin(), right.edges.end());
     both.numDomains = 2;
     const std::shared_ptr<Geom> result = Tolvex2Part::fromTables(both);
-    tqtolvexgeom::scriptCsg([&result](std::vector<std::shared_ptr<Geom>>&, int, bool, vnbase::Prop&, vnbase::Prop&) {
+    tqtolvexgeom::scriptCsg([result](std::vector<std::shared_ptr<Geom>>&, int, bool, vnbase::Prop&, vnbase::Prop&) {
         result->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<vngeom::GeomAssoc>>{
             shiftedAssoc({4, 4, 1}, {8, 8, 2}, {0, 0, 0}), shiftedAssoc({4, 4, 1}, {8, 8, 2}, {4, 4, 1})}));
         return result;
     });
+    return result;
+}
+
+TEST_F(GeomVirtualCsg, TwoInputsComposeTheirTopologies)
+{
+    const auto first = squareWithCompositeCorner(0);
+    const std::shared_ptr<Geom> second = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(2, 0, 3, 1));
+    const std::shared_ptr<Geom> result = scriptTwoSquaresUnion();
     opts.setInt("solidify", 0);
     FakeVirtual2 v;
     std::vector<std::shared_ptr<Geom>> inputs{first, second};
@@ -302,6 +313,57 @@ TEST_F(GeomVirtualCsg, TwoInputsComposeTheirTopologies)
     EXPECT_EQ(entries(*history->getParentMap(0), 1), (Pairs{{0, 0}, {1, 1}, {2, 2}}));
     EXPECT_EQ(entries(*history->getParentMap(1), 1), (Pairs{{0, 3}, {1, 4}, {2, 5}, {3, 6}}));
     EXPECT_EQ(entries(*history->getParentMap(1), 2), (Pairs{{0, 0}, {1, 2}}));
+}
+
+// One virtual input anywhere in the list sends the whole list to the virtual geometry of the
+// space dimension, also when "geomrep" asks for the CAD kernel.
+TEST_F(GeomVirtualCsg, CsgWithAVirtualInputReturnsVirtualGeometry)
+{
+    const std::shared_ptr<Geom> square = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(2, 0, 3, 1));
+    auto presented = std::make_shared<Geom2Virtual>();
+    presented->initVirtual(geomreal_cast(Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1))));
+    const struct {
+        const char* label;
+        std::vector<std::shared_ptr<Geom>> inputs;
+        bool cad;
+    } cases[] = {{"virtual first", {presented, square}, false}, {"virtual second, cadps", {square, presented}, true}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::shared_ptr<Geom> united = scriptTwoSquaresUnion();
+        vnbase::Prop o;
+        o.setInt("solidify", 0);
+        if (c.cad)
+            o.setString("geomrep", "cadps");
+        const auto result = std::dynamic_pointer_cast<Geom2Virtual>(Geom::csg(c.inputs, 2, false, o, out, run));
+        ASSERT_TRUE(result);
+        EXPECT_EQ(&result->geomRealConstRef().geomReal(), united.get());
+        EXPECT_EQ(result->getNumDom(), 2);
+    }
+}
+
+// A 3D virtual input reaches the 3D virtual geometry, which does not take Booleans yet; the
+// inputs stay as they were. A virtual input of another dimension is refused before anything.
+TEST_F(GeomVirtualCsg, CsgRefusalsLeaveTheInputsUnchanged)
+{
+    const std::shared_ptr<Geom> block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({2, 0, 0}, {3, 1, 1}));
+    auto presented = std::make_shared<Geom3Virtual>();
+    presented->initVirtual(geomreal_cast(Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}))));
+    std::vector<std::shared_ptr<Geom>> solids{block, presented};
+    const std::vector<char> blockRecord = payloadOf(*block), presentedRecord = payloadOf(*presented);
+    opts.setInt("solidify", 0);
+    const vnbase::Exception refused = thrownBy([&] { Geom::csg(solids, 3, false, opts, out, run); });
+    EXPECT_EQ(refused.getMessage(0), "Unsupported_operation_on_this_type_of_object");
+    EXPECT_EQ(refused.getFile(0), "geom3virtual");
+    EXPECT_EQ(payloadOf(*block), blockRecord);
+    EXPECT_EQ(payloadOf(*presented), presentedRecord);
+
+    auto curve = std::make_shared<FakeGeom>();
+    curve->sdim = 1;
+    curve->virtualGeom = true;
+    std::vector<std::shared_ptr<Geom>> curves{curve};
+    const vnbase::Exception e = thrownBy([&] { Geom::csg(curves, 1, false, opts, out, run); });
+    EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+    EXPECT_EQ(e.getFile(0), "geom");
 }
 
 TEST_F(GeomVirtualCsg, SolidifyKeepsTheTopologyOnTheSolidifiedRealGeometry)
