@@ -218,6 +218,15 @@ void PolylineShape<D>::evalDeriv(int order, double* x, double* dx, double* ddx, 
 }
 
 template <int D>
+void PolylineShape<D>::getCoordForSpannedDim(Array<double, 2>& coord) const
+{
+    const std::size_t n = lengths_.size();
+    coord.resize(D, n);
+    for (std::size_t j = 0; j < n; ++j)
+        for (int i = 0; i < D; ++i) coord(static_cast<std::size_t>(i), j) = points_[j * D + static_cast<std::size_t>(i)];
+}
+
+template <int D>
 std::shared_ptr<NativeCurve<D>> PolylineShape<D>::toBSplineCurve() const
 {
     std::vector<double> knots{0};

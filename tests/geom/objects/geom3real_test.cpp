@@ -10,6 +10,7 @@
 #include "geom3vtx.h"
 #include "geomcurve3.h"
 #include "geomsurf.h"
+#include "geomutil.h"
 #include "param2d.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex2part.h"
@@ -243,6 +244,20 @@ TEST(Geom3RealQueries, EdgeProjectionAndShapes)
     EXPECT_EQ(cylinder->getEdgeSpannedDimension(), (std::vector<int>{2, 1, 2, 1}));
     EXPECT_EQ(bentPart->getEdgeSpannedDimension()[8], 2);
     EXPECT_EQ(bentPart->isEdgeCircular()[8], 0);
+}
+
+TEST(Geom3RealQueries, BentEdgeWithoutCurveSpansItsPlaneWhateverTheSeed)
+{
+    PartTables bent = g3rBlockTables();
+    bent.edges[8].curve3 = nullptr;
+    bent.edges[8].polyline = {{0.5, 0, 0.5}};
+    const auto part = g3rPart(bent);
+    const unsigned saved = geomGetRandSeed();
+    for (unsigned seed = 1; seed <= 64; ++seed) {
+        geomSRand(seed);
+        EXPECT_EQ(part->getEdgeSpannedDimension()[8], 2) << seed;
+    }
+    geomSRand(saved);
 }
 
 TEST(Geom3RealQueries, VertexTolerances)

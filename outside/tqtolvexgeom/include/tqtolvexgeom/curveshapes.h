@@ -64,6 +64,8 @@ public:
     std::shared_ptr<NativeCurve<D>> toBSplineCurve() const override;
     // The parameters of the points, from 0 to the length.
     const std::vector<double>& getPointParams() const { return lengths_; }
+    // Its points, one per column: a bent polyline spans its plane whatever the sampling seed.
+    void getCoordForSpannedDim(Array<double, 2>& coord) const override;
 
 protected:
     void setUp(const std::vector<double>& record) override;
