@@ -331,6 +331,11 @@ public:
     static std::shared_ptr<Geom3> embedInPlane(const std::shared_ptr<Geom2>& geom, const Array<double, 2>& plane);
 
 protected:
+    // out (3 x faces x (nDeriv + 1)(nDeriv + 2) / 2) from faceEval at every parameter column;
+    // the callers have checked the shapes and the order (0 to 2).
+    void faceDerivFromEval(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,
+                           Array<double, 3>& out) const;
+
     // One entry per face once setupVirtFacTopo ran.
     mutable std::vector<std::shared_ptr<const VirtualFacTopo>> virtFacTopo;
     mutable std::shared_ptr<vngeom::DomAdj> adjCache;

@@ -3,11 +3,11 @@
 #include "domadj.h"
 #include "edgepolygon.h"
 #include "exception.h"
-#include "geom2edg.h"
 #include "geom2real.h"
 #include "geomcurve2.h"
 #include "tqarray/array.h"
 #include "tqarray/numerics.h"
+#include "virtualedgepolygon.h"
 #include "virtualtopo.h"
 
 #include <omp.h>
@@ -59,26 +59,8 @@ void Geom2Virtual::computeEdgePolygon(int edge) const
     std::shared_ptr<EdgePolygon>& entry = edgePolygons.at(static_cast<std::size_t>(edge));
     if (entry)
         return;
-    const auto chain = keptRealEdges(edge);
-    if (chain.size() == 1 && chain[0].second == vngeom::DirAlong) {
-        entry = realGeom->getEdgePolygon(chain[0].first, false);
-        return;
-    }
-    EdgePolygon::Curves2 curves;
-    EdgePolygon::Directions directions;
-    for (const auto& [r, dir] : chain) {
-        const std::shared_ptr<EdgePolygon>& real = realGeom->getEdgePolygon(r, false);
-        try {
-            real->checkError();
-        } catch (const vnbase::Exception&) {
-            entry = real;
-            return;
-        }
-        curves.push_back(real->getCurves2()[0]);
-        directions.push_back(dir);
-    }
     const double scale = getGScale(FirstBox);
-    entry = std::make_shared<EdgePolygon>(curves, directions, resTol * scale, gtol * scale);
+    entry = virtualEdgePolygon(*realGeom, keptRealEdges(edge), resTol * scale, gtol * scale, geom2virtualPolygonSource);
 }
 
 void Geom2Virtual::clearEdgePolygons() { edgePolygons.clear(); }

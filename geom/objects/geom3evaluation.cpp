@@ -37,6 +37,21 @@ void evalEdgeChainPointTangent(const EdgePolygon& polygon, double s, vnvec::DVec
     polygon.edgeChainEval(1, &s, 1, x, dx, nullptr, nullptr);
 }
 
+void Geom3::faceDerivFromEval(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,
+                              Array<double, 3>& out) const
+{
+    const std::size_t n = fac.dim(0);
+    const auto slices = static_cast<std::size_t>((nDeriv + 1) * (nDeriv + 2) / 2);
+    out.resize(std::size_t{3}, n, slices);
+    for (std::size_t j = 0; j < n; ++j) {
+        std::array<vnvec::DVec3, 6> d{};
+        faceEval(fac(j), par(0, j), par(1, j), nDeriv, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
+        for (std::size_t k = 0; k < slices; ++k)
+            for (int c = 0; c < 3; ++c)
+                out(c, j, k) = d[k][c];
+    }
+}
+
 void Geom3::edgeEvalArcLenPar(int edg, double s, int nDeriv, vnvec::DVec3* x, vnvec::DVec3* d1, vnvec::DVec3* d2,
                               vnvec::DVec3* d3) const
 {

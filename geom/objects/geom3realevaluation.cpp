@@ -145,16 +145,7 @@ void Geom3Real::faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& par,
     g3reCheckPoints(fac, par, __LINE__);
     if (nDeriv < 0 || nDeriv > 2)
         throw vnbase::Exception("geom3real", __LINE__, "Internal_geometry_error", "Derivative order", nDeriv);
-    const std::size_t n = fac.dim(0);
-    const std::size_t slices = static_cast<std::size_t>((nDeriv + 1) * (nDeriv + 2) / 2);
-    out.resize(std::size_t{3}, n, slices);
-    for (std::size_t i = 0; i < n; ++i) {
-        std::array<DVec3, 6> d{};
-        faceEval(fac(i), par(0, i), par(1, i), nDeriv, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
-        for (std::size_t k = 0; k < slices; ++k)
-            for (int c = 0; c < 3; ++c)
-                out(c, i, k) = d[k][c];
-    }
+    faceDerivFromEval(fac, par, nDeriv, out);
 }
 
 void Geom3Real::evalCoordFac(const vngeom::Param2d& p, DVec3& x) const

@@ -74,16 +74,7 @@ void Geom3Virtual::faceDeriv(const Array<int, 1>& fac, const Array<double, 2>& p
     if (par.dim(0) != 2)
         throw vnbase::Exception(g3veSource, __LINE__, "There_must_be_two_rows_in_parameter_data");
     g3veCheckOrder(nDeriv, __LINE__);
-    const std::size_t n = fac.dim(0);
-    const auto slices = static_cast<std::size_t>((nDeriv + 1) * (nDeriv + 2) / 2);
-    out.resize(std::size_t{3}, n, slices);
-    for (std::size_t j = 0; j < n; ++j) {
-        std::array<DVec3, 6> d{};
-        faceEval(fac(j), par(0, j), par(1, j), nDeriv, &d[0], &d[1], &d[2], &d[3], &d[4], &d[5]);
-        for (std::size_t k = 0; k < slices; ++k)
-            for (int c = 0; c < 3; ++c)
-                out(c, j, k) = d[k][c];
-    }
+    faceDerivFromEval(fac, par, nDeriv, out);
 }
 
 void Geom3Virtual::evalCoordFac(const vngeom::Param2d& p, DVec3& x) const { realGeom->evalCoordFac(p, x); }
