@@ -43,8 +43,8 @@ public:
     // face outside the object is not.
     bool isEntityLinear(int dim, int ent) const override;
     // The cached polygon of the edge, the cache first resized to the edge count when the edge
-    // lies beyond it; an uncomputed one inside a parallel region without permission is refused
-    // with "TOLVEX_assertion_failure".
+    // lies beyond it; an edge outside the object, or an uncomputed one inside a parallel region
+    // without permission, is refused with "TOLVEX_assertion_failure".
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
     // The real geometry's polygons first, the cache sized to the edge count, then Geom's loop.
     void computeEdgePolygons() const override;

@@ -10,7 +10,6 @@
 #include "virtualedgepolygon.h"
 #include "virtualtopo.h"
 
-#include <omp.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,19 +31,8 @@ Array<double, 2> samplesOf(const GeomCurve2& curve)
 
 const std::shared_ptr<EdgePolygon>& Geom2Virtual::getEdgePolygon(int edge, bool mayComputeInParallel) const
 {
-    if (edge < 0)
-        throw vnbase::Exception(geom2virtualPolygonSource, __LINE__, "TOLVEX_assertion_failure");
-    const auto slot = static_cast<std::size_t>(edge);
-    if (slot >= edgePolygons.size())
-        edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
-    if (slot >= edgePolygons.size())
-        throw vnbase::Exception(geom2virtualPolygonSource, __LINE__, "TOLVEX_assertion_failure");
-    if (!edgePolygons[slot]) {
-        if (!mayComputeInParallel && omp_in_parallel())
-            throw vnbase::Exception(geom2virtualPolygonSource, __LINE__, "TOLVEX_assertion_failure");
-        computeEdgePolygon(edge);
-    }
-    return edgePolygons[slot];
+    return cachedVirtualEdgePolygon(edgePolygons, edge, getNumEdg(), mayComputeInParallel, geom2virtualPolygonSource,
+                                    [this](int e) { computeEdgePolygon(e); });
 }
 
 void Geom2Virtual::computeEdgePolygons() const

@@ -15,7 +15,6 @@
 
 #include <algorithm>
 
-#include <omp.h>
 
 namespace {
 constexpr const char* g3vCoreSource = "geom3virtual";
@@ -129,15 +128,8 @@ vngeom::VirtualEnt::RealEntList Geom3Virtual::keptRealEnts(int dim, int i) const
 
 const std::shared_ptr<EdgePolygon>& Geom3Virtual::getEdgePolygon(int edge, bool mayComputeInParallel) const
 {
-    if (edge >= static_cast<int>(edgePolygons.size()))
-        edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
-    const std::shared_ptr<EdgePolygon>& slot = edgePolygons.at(static_cast<std::size_t>(edge));
-    if (!slot) {
-        if (!mayComputeInParallel && omp_in_parallel())
-            throw vnbase::Exception(g3vCoreSource, __LINE__, "TOLVEX_assertion_failure");
-        computeEdgePolygon(edge);
-    }
-    return slot;
+    return cachedVirtualEdgePolygon(edgePolygons, edge, getNumEdg(), mayComputeInParallel, g3vCoreSource,
+                                    [this](int e) { computeEdgePolygon(e); });
 }
 
 void Geom3Virtual::computeEdgePolygons() const
