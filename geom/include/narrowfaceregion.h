@@ -2,6 +2,7 @@
 
 #include "domadj.h"
 #include "tqgeom_export.h"
+#include "vnvec/smallset.h"
 
 #include <array>
 #include <map>
@@ -92,6 +93,7 @@ private:
     std::shared_ptr<NarrowFaceRegionsUpdateCopy> copyCache;
 };
 
+class EdgeLoop;
 class EdgeLoopInterval;
 class EdgeLoopPosition;
 class NarrowFaceRegion;
@@ -281,6 +283,9 @@ public:
 
     const IntervalPtr& getInterval1() const { return interval1; }
     const IntervalPtr& getInterval2() const { return interval2; }
+    // Appends, by edge, the edge parameters of the interval ends lying inside edges (an end
+    // equal to its start left out); whether any was appended.
+    bool addEdgeSplitParameters(std::vector<std::vector<double>>& paramsByEdge) const;
     // Whether a point of the pair lies on interval1's loop and one on interval2's.
     bool touchesBothLoops(const NarrowPointPair& pair) const;
 
@@ -440,6 +445,64 @@ public:
 
 private:
     BndPtr bnd;
+};
+
+// The narrow regions of one face with the face's boundary loops, which the regions share; the
+// working object of the cut-out and collapse of those regions. Every changing operation empties
+// the memoised copies of the whole graph first. Null entries of regions exist only between
+// clearRegion and removeEmptyRegions.
+class TQGEOM_API NarrowFaceRegions final : public NarrowFaceRegionsUpdateCopy {
+public:
+    using Loops = std::vector<std::shared_ptr<EdgeLoop>>;
+    using Regions = std::vector<std::shared_ptr<NarrowFaceRegion>>;
+    using Edges = NarrowBnd::Edges;
+    // By face index the failed region indices of that face, increasing; empty when all failed.
+    using FailureRecord = std::map<int, vnvec::SmallSet<int, 4>>;
+
+    NarrowFaceRegions(int face, const Loops& loops);
+
+    // Empties the own memo, then those of every loop and region.
+    void clearCopy() override;
+    // Loops copied first, so that the region copies lie on the new loops.
+    std::shared_ptr<NarrowFaceRegionsUpdateCopy> makeCopy() override;
+
+    void addRegion(const std::shared_ptr<NarrowFaceRegion>& region);
+    // Whether a region holds the pair, asked in order up to the first yes.
+    bool containsPointPair(const NarrowPointPair& pair) const;
+    void clearRegion(int index);
+    // Drops the null entries, the others kept in order.
+    void removeEmptyRegions();
+    // Whether a region is the cap of a thin wall, asked in order up to the first yes.
+    bool anyThinWallCap(const Geom3Virtual& geometry, double width) const;
+
+    // Every region's split parameters by edge; whether any region added one.
+    bool collectEdgeSplitParameters(std::vector<std::vector<double>>& paramsByEdge) const;
+    // Brings loops and regions onto the geometry after its edges were split (edgePieces by old
+    // edge index; splitPoints by old edge, null for an unsplit edge, or empty).
+    void updateAfterSplit(Geom3Virtual& geometry, const std::vector<Edges>& edgePieces,
+                          const NarrowFaceRegion::SplitPoints& splitPoints);
+    // The vertex pairs the face is to be cut between.
+    NarrowBnd::VertexPairs collectVertexPairs() const;
+    // Brings loops and regions onto the geometry after the face was cut by cutEdges. A region
+    // that cannot follow stays in the list and is recorded under the face in failed, unless
+    // failed already has an entry for the face.
+    void afterCut(Geom3Virtual& geometry, const std::vector<Edges>& edgePieces, const std::set<int>& cutEdges,
+                  FailureRecord& failed);
+    // The collapse of region index onto the faces the cut made of this face (facesOfFace by
+    // face); ok is set before the region's collapse may clear it.
+    std::shared_ptr<VirtCollapseFacTopo> collapseRegion(int index, Geom3Virtual& geometry, const DomAdj& adjBefore,
+                                                        const DomAdj& adjAfter,
+                                                        const std::vector<std::set<int>>& facesOfFace, bool& ok);
+    // Every region's marks, by edge, of the side edges to collapse.
+    void markBndEdges(std::vector<int>& marks) const;
+
+    Loops loops;
+    int face;
+    Regions regions;
+
+private:
+    // The memos of the loops and regions.
+    void clearParts();
 };
 
 }  // namespace vngeom
