@@ -21,12 +21,6 @@ std::shared_ptr<VirtCollapseFacTopo> NarrowFaceRegionRegular::collapse(Geom3Virt
     narrowRefused(__LINE__);
 }
 
-void NarrowFaceRegionRegular::collectEdgesToIgnore(const Geom3Virtual&, std::map<int, std::shared_ptr<FaceShapeData>>&,
-                                                   std::set<int>&, double, double, double) const
-{
-    narrowRefused(__LINE__);
-}
-
 std::shared_ptr<VirtCollapseFacTopo> NarrowFaceRegionAnnulus::collapse(Geom3Virtual&, const DomAdj&, const DomAdj&,
                                                                        const std::set<int>&, bool&)
 {
