@@ -140,8 +140,6 @@ public:
     // is left to collapse. adj: without mesh-control entities, partialAdj: of the full mesh.
     void collapseEdg(int vtxA, int vtxB, std::vector<int>& edgeSel, vngeom::DomAdj& adj, vngeom::DomAdj& partialAdj,
                      std::vector<int>& mergedVtx);
-    // old2new gets one entry per flag: -1 for a non-zero flag, else the next number from 0.
-    static void determineOld2NewEnt(const std::vector<int>& removed, std::vector<int>& old2new);
     // Joins the domains across the flagged edges.
     void compositeDom(std::vector<int>& edgeSel, bool ignoAdj, vngeom::DomAdj& adj, bool keepForMesh) override;
     // The mixin's operations, then the arc-length parameters set up.

@@ -330,6 +330,43 @@ public:
     // two of its real faces or two with one of them on both sides.
     bool selfIntersectingFac() const;
 
+    // Association maps of one collapse step, each a new map of dimension 3 (extra domain map
+    // empty) from the entities before the step to those after it. Each first switches the object
+    // to its full mesh geometry and takes the entity counts there as the new ones. Groups list per
+    // new entity its old members, a merged entity's kept one first; flags are non-zero for a
+    // removed entity. Identity over n: the n x n identity; domain maps count the exterior 0 too.
+    using EntGroups = vngeom::DomAdj::EdgeLoops;
+    // Vertices from the first member of each group; the other dimensions the identity.
+    std::shared_ptr<vngeom::GeomAssoc> setMergeVtxAssoc(int oldVertexCount, const EntGroups& vertexGroups);
+    // Vertices as setMergeVtxAssoc; edges through the old-to-new vector of removedEdges; faces
+    // and domains the identity while their counts are unchanged, else through the old-to-new
+    // vectors of removedFaces and of removedDomains behind the exterior, which always stays.
+    std::shared_ptr<vngeom::GeomAssoc> setCollapseEdgAssoc(int oldVertexCount, int oldFaceCount, int oldDomainCount,
+                                                           const EntGroups& vertexGroups,
+                                                           const std::vector<int>& removedEdges,
+                                                           const std::vector<int>& removedFaces,
+                                                           const std::vector<int>& removedDomains);
+    // Vertices the identity over vertexCount; edges from the first member of each edge group and
+    // faces from every member of each face group, each the identity while its count is
+    // unchanged; domains as setCollapseEdgAssoc.
+    std::shared_ptr<vngeom::GeomAssoc> setCollapseFacAssoc(int vertexCount, int oldEdgeCount, int oldFaceCount,
+                                                           int oldDomainCount, const EntGroups& edgeGroups,
+                                                           const EntGroups& faceGroups,
+                                                           const std::vector<int>& removedDomains);
+    // After a partition that added vertices right behind the real ones: old vertex i goes to i
+    // below realVertexCount and behind the added vertices otherwise; new edge j from the old edge
+    // of its signed label; faces and domains the identity. No added vertex is refused with
+    // "TOLVEX_assertion_failure".
+    std::shared_ptr<vngeom::GeomAssoc> setPartitionEdgAssoc(int realVertexCount, int oldVertexCount, int oldEdgeCount,
+                                                            const std::vector<int>& edgeLabels);
+    using GeomVirtual::determineOld2NewEnt;
+    // oldCount entries of -1, then every member of group i set to i, later groups winning.
+    static void determineOld2NewEnt(int oldCount, const EntGroups& groups, std::vector<int>& oldToNew);
+    // The set replaced by the images of its members; members mapping to -1 dropped with
+    // allowRemoved. A member outside oldToNew, a negative image without allowRemoved and an image
+    // below -1 are refused with "TOLVEX_assertion_failure", the set then unchanged.
+    static void updateEntSet(const std::vector<int>& oldToNew, bool allowRemoved, std::set<int>& entitySet);
+
     // Lifecycle and derived geometries. The real geometry becomes real, which must have a CAD
     // representation where the current one has none, with the same entity counts in every
     // dimension; "Internal_geometry_error" otherwise, nothing changed. The topology and the caches

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 class Geom;
@@ -180,6 +181,15 @@ public:
     // the outside refused with "Internal_geometry_error", the real geometry then canonized and
     // the topology not); then the full mesh geometry. The association from old to new entities.
     std::shared_ptr<vngeom::GeomAssoc> canonizeVirtual(bool canonizeReal);
+    // Renumbering helpers of the collapse maps. oldToNew gets one entry per flag: -1 for a
+    // non-zero flag, else the number of unflagged entries before it.
+    static void determineOld2NewEnt(const std::vector<int>& flags, std::vector<int>& oldToNew);
+    // maps[d][d] of assoc, nOut x nIn: new entity i from the first member of groups[i] with that
+    // member's direction. A group count other than nOut, or an empty group, is refused with
+    // "TOLVEX_assertion_failure" before the map changes.
+    static void setFirstMemberMap(vngeom::GeomAssoc& assoc, int d,
+                                  const std::vector<std::vector<std::pair<int, vngeom::Direction>>>& groups,
+                                  int nOut, int nIn);
     // The association from the virtual entities before a topology change to those after it.
     // Per dimension: newSets[d][t] the real indices of new entity t, origins[d][k] the real
     // entity current real entity k descends from (-1 for none), oldRealToVirt[d] the old real

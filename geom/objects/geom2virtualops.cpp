@@ -59,20 +59,6 @@ void checkCollapsedEdges(const Geom2Virtual& geom, const vngeom::VirtualTopo& to
     }
 }
 
-// The map from the vertices before a collapse (count before) to its groups: each group's kept
-// vertex with the direction stored with it.
-void setVertexGroupMap(vngeom::GeomAssoc& assoc, const vngeom::VirtualTopo::Groups& groups, int before)
-{
-    std::vector<unsigned long> rows, cols;
-    std::vector<double> values;
-    for (std::size_t j = 0; j < groups.size(); ++j) {
-        rows.push_back(j);
-        cols.push_back(static_cast<unsigned long>(groups[j].front().first));
-        values.push_back(static_cast<double>(groups[j].front().second));
-    }
-    assoc.setAssocMapFromTriplet(0, 0, rows, cols, values, static_cast<int>(groups.size()), before);
-}
-
 }  // namespace
 
 void Geom2Virtual::virtualize(vnbase::Prop& in, vnbase::Prop& out) { virtualizeVirtual(in, out); }
@@ -143,7 +129,7 @@ void Geom2Virtual::collapseEdg(int vtxA, int vtxB, std::vector<int>& edgeSel, vn
     useFullMeshGeometry(true);
 
     auto assoc = std::make_shared<vngeom::GeomAssoc>(2);
-    setVertexGroupMap(*assoc, vertexGroups, numVtx);
+    setFirstMemberMap(*assoc, 0, vertexGroups, static_cast<int>(vertexGroups.size()), numVtx);
     std::vector<int> old2new;
     std::vector<int> removedEdges(edgeSel);
     removedEdges.resize(static_cast<std::size_t>(numEdg), 0);
@@ -160,14 +146,6 @@ void Geom2Virtual::collapseEdg(int vtxA, int vtxB, std::vector<int>& edgeSel, vn
     if (const std::shared_ptr<AssocHistory> earlier = getAssocHistory())
         history->preCompose(*earlier);
     setAssocHistory(history);
-}
-
-void Geom2Virtual::determineOld2NewEnt(const std::vector<int>& removed, std::vector<int>& old2new)
-{
-    old2new.resize(removed.size());
-    int next = 0;
-    for (std::size_t i = 0; i < removed.size(); ++i)
-        old2new[i] = removed[i] != 0 ? -1 : next++;
 }
 
 void Geom2Virtual::compositeDom(std::vector<int>& edgeSel, bool ignoAdj, vngeom::DomAdj& adj, bool keepForMesh)
