@@ -366,6 +366,23 @@ public:
     // allowRemoved. A member outside oldToNew, a negative image without allowRemoved and an image
     // below -1 are refused with "TOLVEX_assertion_failure", the set then unchanged.
     static void updateEntSet(const std::vector<int>& oldToNew, bool allowRemoved, std::set<int>& entitySet);
+    // Grouping helpers of a collapse; neither changes the object. Face flags are 1 for a face
+    // that collapses or vanishes, 0 for a remaining one.
+    // One group per remaining face, ascending: the face along, then, breadth first, the
+    // collapsing faces it reaches across edges flagged in removedEdges, each with its direction
+    // relative to the face. A collapsing face reached in both directions from a remaining face is
+    // refused with "TOLVEX_assertion_failure".
+    static void determineCompositeFac(const std::vector<int>& removedEdges, const std::vector<int>& faceFlags,
+                                      const vngeom::DomAdj::AdjLists& edgeFaces,
+                                      const vngeom::DomAdj::AdjLists& faceEdges, EntGroups& compositeFaces);
+    // domains (resized to the domain count, entries kept, new ones 0) gets 1 for every domain of
+    // adjPhysics whose boundary faces all collapse. Such a domain holding a face inside it, an
+    // edge on none of its faces or a vertex on none of its edges is refused with
+    // "The_operation_resulted_in_an_invalid_geometry" ("Domain" from 1, detail "A collapsed domain
+    // contains interior entities."), one touching mesh control (adjMesh: the full mesh
+    // geometry's) with the mesh-control key; earlier domains keep their flags.
+    void determineCollDomFromFac(const std::vector<int>& faceFlags, const vngeom::DomAdj& adjPhysics,
+                                 const vngeom::DomAdj& adjMesh, std::vector<int>& domains) const;
 
     // Lifecycle and derived geometries. The real geometry becomes real, which must have a CAD
     // representation where the current one has none, with the same entity counts in every
