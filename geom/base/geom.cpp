@@ -143,7 +143,7 @@ const Geom& Geom::getMeshGeometry(const std::vector<std::vector<int>>&, std::sha
 
 void Geom::getGeomToMeshGeom(int, std::map<int, std::vector<int>>& map) const { map.clear(); }
 
-void Geom::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnutil::RunInfo&) { geomUnsupported(__LINE__); }
+bool Geom::automaticVirtualProcessing(vnbase::Prop&, vnbase::Prop&, vnutil::RunInfo&) { geomUnsupported(__LINE__); }
 
 std::shared_ptr<AssocHistory> Geom::calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>&, bool) const
 {

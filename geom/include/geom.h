@@ -171,7 +171,8 @@ public:
                                         std::shared_ptr<const Geom>& holder) const;
     // Empties map: no entity needs a translation.
     virtual void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const;
-    virtual void automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
+    // True when a step applied an operation; refused here.
+    virtual bool automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run);
     virtual std::shared_ptr<AssocHistory> calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
                                                            bool flag) const;
     virtual void checkValidityImpl(double tol) const = 0;

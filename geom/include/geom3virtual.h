@@ -117,7 +117,10 @@ public:
     const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
                                 std::shared_ptr<const Geom>& holder) const override;
     void getGeomToMeshGeom(int dim, std::map<int, std::vector<int>>& map) const override;
-    void automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run) override;
+    // Runs the process under "virtopprocess" (a new empty one without it) until a step applies
+    // an operation (true, its record in out), the next step needs another display triangulation,
+    // the run is cancelled or the process finishes; "VirtOpContinue" 1, -1 or 0 tells which.
+    bool automaticVirtualProcessing(vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run) override;
     void checkValidityImpl(double tol) const override;
     // Every type is accepted.
     void checkType(int) const override {}

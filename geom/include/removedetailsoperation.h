@@ -1,0 +1,154 @@
+#pragma once
+
+#include "automaticvirtualprocess.h"
+#include "tqgeom_export.h"
+
+#include <string>
+#include <vector>
+
+class Geom3Virtual;
+namespace vnbase {
+class Prop;
+}
+
+namespace vngeom {
+
+// Runs geometry.virtualize(input, output): false when it succeeded, true when it threw a
+// vnbase::Exception (dropped; other exceptions pass through).
+TQGEOM_API bool virtualizeFailed(Geom3Virtual& geometry, vnbase::Prop& input, vnbase::Prop& output);
+
+// One remove-details step: looks for one kind of detail and, when it finds some, applies one
+// virtual operation through an emitter, which writes the operation record into the output.
+// Step objects are shared by the process's lists and keep no state. Failures name the source
+// "removedetailsoperation".
+class TQGEOM_API RemoveDetailsOperation {
+public:
+    virtual ~RemoveDetailsOperation() = 0;
+
+    // The render level the step needs: -1, 0 or 13.
+    virtual int query() const = 0;
+    // True when an operation was applied and recorded.
+    virtual bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) = 0;
+
+    // run; after an applied operation the process's display triangulation is dropped.
+    bool execute(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output);
+
+    // The emitters: one virtual operation on the entities (0-based), the process's counters and
+    // entity sets kept up to date, one record written. A failed operation is recorded with
+    // "hasError" 1 and changes no counter (ignoreFaces turns it into "TOLVEX_assertion_failure").
+    void ignoreVertices(const std::vector<int>& vertices, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                        vnbase::Prop& output);
+    void ignoreEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                     vnbase::Prop& output);
+    void ignoreFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                     vnbase::Prop& output);
+    void collapseEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                       vnbase::Prop& output);
+    // True when a record was written: nothing is recorded when nothing collapsed.
+    bool collapseFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                       vnbase::Prop& output, double size);
+    // Needs the process's display triangulation ("Internal_error_remove_details" without one).
+    bool collapseFaceRegions(const std::vector<int>& faces, AutomaticVirtualProcess& process, Geom3Virtual& geometry,
+                             vnbase::Prop& output, double width);
+    // The operation record: "VirtOpContinue" 1, the name, "hasError", the properties and the
+    // selections with their entities written 1-based.
+    static void setOutput(vnbase::Prop& output, const std::string& name,
+                          const AutomaticVirtualProcess::Selections& selections,
+                          const AutomaticVirtualProcess::Properties& properties, bool hasError);
+    // The process's render measure cache; "TOLVEX_assertion_failure" for a step of level -1,
+    // "Internal_error_remove_details" when the process holds none.
+    RenderingMesh& getRenderMeasures(AutomaticVirtualProcess& process) const;
+};
+
+// Vertices between tangent-continuous edges.
+class TQGEOM_API RemoveDetailsIgnoreContVtx : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Thin domains collapsed onto their rim faces.
+class TQGEOM_API RemoveDetailsCollapseFacThinDom : public RemoveDetailsOperation {
+public:
+    int query() const override { return 13; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// The side faces of thin domains ignored.
+class TQGEOM_API RemoveDetailsIgnoreFacThinDom : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Small and sliver faces collapsed.
+class TQGEOM_API RemoveDetailsCollapseSmallSliverFac : public RemoveDetailsOperation {
+public:
+    int query() const override { return 13; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Edges across narrow face regions ignored.
+class TQGEOM_API RemoveDetailsIgnoreEdgFacRegions : public RemoveDetailsOperation {
+public:
+    int query() const override { return 0; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Narrow face regions collapsed.
+class TQGEOM_API RemoveDetailsCollapseFacRegions : public RemoveDetailsOperation {
+public:
+    int query() const override { return 0; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Vertices inside chains of short edges ignored.
+class TQGEOM_API RemoveDetailsIgnoreVtxShortEdg : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Edges next to short edges ignored.
+class TQGEOM_API RemoveDetailsIgnoreEdgAdjShortEdg : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Short edges collapsed.
+class TQGEOM_API RemoveDetailsCollapseShortEdg : public RemoveDetailsOperation {
+public:
+    int query() const override { return 13; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Edges bounding sliver faces ignored.
+class TQGEOM_API RemoveDetailsIgnoreEdgSliverFac : public RemoveDetailsOperation {
+public:
+    int query() const override { return 13; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Faces left isolated by the process ignored (in no step list).
+class TQGEOM_API RemoveDetailsIgnoreIsolFac : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Edges left isolated by the process ignored.
+class TQGEOM_API RemoveDetailsIgnoreIsolEdg : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+// Vertices left isolated by the process ignored.
+class TQGEOM_API RemoveDetailsIgnoreIsolVtx : public RemoveDetailsOperation {
+public:
+    int query() const override { return -1; }
+    bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+};
+
+}  // namespace vngeom
