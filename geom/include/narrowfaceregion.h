@@ -360,6 +360,20 @@ public:
     void moveInterval2Start(const PositionPtr& p);
     void moveInterval2End(const PositionPtr& p);
 
+    // Merging during detection, failures "TOLVEX_assertion_failure". mergeRegions compares the new
+    // region a with the kept region in slot b: status 0 with an empty result when they do not
+    // interact, 0 with a result that replaces both, 1 when a is not needed (b extended, or put
+    // back to its state before the call), 2 when a covers b.
+    static void mergeRegions(std::shared_ptr<NarrowFaceRegion>& result, const std::shared_ptr<NarrowFaceRegion>& a,
+                             std::shared_ptr<NarrowFaceRegion>& b, int& status, double width);
+    // a and b joined at a common pair side and normalised; empty when they cannot be joined.
+    static std::shared_ptr<NarrowFaceRegion> joinRegions(double width, NarrowFaceRegion& a, NarrowFaceRegion& b);
+    // Moves interval ends of a and b less than three widths apart to one position where the
+    // opposite ends already coincide; a and b regular, or one of them an edge region.
+    static void snapEnds(NarrowFaceRegion& a, NarrowFaceRegion& b, double width);
+    // 0 when the sides' ends coincide in order, 1 when crosswise, else 2.
+    static int pairRelation(const NarrowBnd& p, const NarrowBnd& q);
+
 private:
     BndPtr bnd1;
     BndPtr bnd2;

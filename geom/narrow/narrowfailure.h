@@ -1,6 +1,6 @@
 #pragma once
 
-// The failures of the narrow-region code, all from the source "narrowfaceregion".
+// The failures of the narrow-region objects, from the source "narrowfaceregion".
 
 namespace vngeom::narrowregion {
 
@@ -11,3 +11,12 @@ void require(bool condition, int line);
 [[noreturn]] void undetermined(int line);
 
 }  // namespace vngeom::narrowregion
+
+// The failures of narrow-region detection, from the source "narrowfaceregionsdetector".
+namespace vngeom::narrowdetector {
+
+// "TOLVEX_assertion_failure".
+[[noreturn]] void assertionFailure(int line);
+void require(bool condition, int line);
+
+}  // namespace vngeom::narrowdetector

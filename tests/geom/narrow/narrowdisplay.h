@@ -1,0 +1,78 @@
+#pragma once
+
+#include "narrowfaceregionsdetector.h"
+#include "narrowfixtures.h"
+#include "tqdatacarrier/renderdraw3d.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// Display data written for the straight edges of a planar part and the detection contexts built
+// on it.
+namespace narrowtest {
+
+// Vertex v's display point is v; edge e runs through the points of its listed stations (edge
+// parameters strictly inside (0, 1), in order; none gives its two end points), numbered after
+// the vertices; arcLengths follow the stations along the straight edges.
+struct PartDisplay {
+    std::shared_ptr<vndatacarrier::RenderDraw3D> display = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    std::vector<DVec3> coords;
+    std::vector<std::vector<double>> arcLengths;
+};
+
+using Stations = std::function<std::vector<double>(int edge)>;
+
+// n - 1 equal inner stations.
+inline std::vector<double> evenStations(int n)
+{
+    std::vector<double> t;
+    for (int i = 1; i < n; ++i)
+        t.push_back(static_cast<double>(i) / n);
+    return t;
+}
+
+inline std::shared_ptr<PartDisplay> displayOf(const PlanarPart& part, const Stations& stations = nullptr)
+{
+    auto d = std::make_shared<PartDisplay>();
+    d->coords = part.points;
+    for (std::size_t v = 0; v < part.points.size(); ++v)
+        d->display->pointVertexIds().push_back(static_cast<int>(v));
+    for (std::size_t e = 0; e < part.edges.size(); ++e) {
+        const auto [a, b] = part.edges[e];
+        const DVec3 pa = part.points[static_cast<std::size_t>(a)], pb = part.points[static_cast<std::size_t>(b)];
+        std::vector<int> ids{a};
+        std::vector<double> arcs;
+        for (double t : stations ? stations(static_cast<int>(e)) : std::vector<double>{}) {
+            ids.push_back(static_cast<int>(d->coords.size()));
+            d->coords.push_back(pa + t * (pb - pa));
+            arcs.push_back(t * (pb - pa).norm());
+        }
+        ids.push_back(b);
+        arcs.push_back((pb - pa).norm());
+        d->display->curveVertexIds().push_back(ids);
+        d->arcLengths.push_back(arcs);
+    }
+    return d;
+}
+
+// The part presented through virtual geometry with its display data, and the detection of face 0.
+struct Detected {
+    std::shared_ptr<Geom3Virtual> geom;
+    std::shared_ptr<PartDisplay> display;
+    vngeom::NarrowFaceDetection context;
+
+    Detected(const PlanarPart& part, double width, const Stations& stations = nullptr)
+        : geom(virtualOver(part)), display(displayOf(part, stations))
+    {
+        detect(width);
+    }
+    void detect(double width, int face = 0)
+    {
+        vngeom::initNarrowFaceDetection(context, *geom, *display->display, display->coords, face,
+                                        display->arcLengths, width);
+    }
+    const std::vector<vngeom::NarrowPointPair>& pairs() const { return context.finder.pairs; }
+};
+
+}  // namespace narrowtest
