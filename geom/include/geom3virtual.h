@@ -17,6 +17,9 @@ class Geom3Vtx;
 namespace vngeom {
 class Geom3VirtualRenderCache;
 }
+namespace vnbase {
+class ParallelException;
+}
 
 // A real 3D geometry presented through a virtual topology: vertices, edges, faces and domains
 // are the topology's entities, every point stays on the real geometry. Entity numbers are
@@ -246,6 +249,25 @@ public:
     // normal and dir turned when that face lies reversed. Otherwise empty, the plain record
     // when any shape is asked.
     std::shared_ptr<FaceShapeData> getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const override;
+
+    // Arc lengths of the render polylines of edges, for narrow face regions. Per listed edge (a
+    // repeat taken once) its entry becomes the arc lengths along its edge polygon of the
+    // vertices of its curve polyline in render after the first, the last the polygon's length;
+    // empty for a polyline of fewer than two vertices. The table gets one entry per edge, those
+    // of unlisted edges untouched. From 50 listed edges on the work runs in parallel in blocks
+    // of 50 edges. An edge outside the object or without a curve in render, or a vertex number
+    // outside the carrier's vertices, is refused with "TOLVEX_assertion_failure"; on a failure
+    // the table is unchanged.
+    void computeEdgVtxArcLen(const vndatacarrier::RenderDrawGeom3D& render, const std::vector<int>& edges,
+                             std::vector<std::vector<double>>& arcLen) const;
+    // The entry of one edge: the interior vertices projected one after another onto the polygon
+    // within tolerance, the first from the distance between the first two; the buffers are
+    // scratch space. Fewer than two vertex numbers leave arcLengths unchanged; a number outside
+    // coordinates is refused with "TOLVEX_assertion_failure" before anything changes.
+    static void computeEdgVtxArcLen(const EdgePolygon& polygon, const std::vector<int>& vertexNumbers,
+                                    const std::vector<vnvec::DVec3>& coordinates, double tolerance,
+                                    std::vector<double>& arcLengths, std::vector<vnvec::DVec3>& pointBuffer,
+                                    std::vector<double>& distanceBuffer);
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     // The real geometry's work planes of the real face (and edge); a virtual edge, then a virtual
     // face, refused.
@@ -465,6 +487,17 @@ public:
     bool isIgnored(int dim, int r) const;
 
 private:
+    // One thread's share of the parallel arc-length loop: blocks of 50 listed edges taken one at
+    // a time; a block's failure is kept in failure and the thread goes on with the next block.
+    void computeEdgVtxArcLenPar(const std::vector<int>& edges, const std::vector<std::vector<int>>& curveVertexLists,
+                                const std::vector<vnvec::DVec3>& coordinates, double tolerance,
+                                std::vector<std::vector<double>>& arcLengths,
+                                vnbase::ParallelException& failure) const;
+    void computeEdgVtxArcLenBlock(int block, const std::vector<int>& edges,
+                                  const std::vector<std::vector<int>>& curveVertexLists,
+                                  const std::vector<vnvec::DVec3>& coordinates, double tolerance,
+                                  std::vector<std::vector<double>>& arcLengths, std::vector<vnvec::DVec3>& pointBuffer,
+                                  std::vector<double>& distanceBuffer, vnbase::ParallelException& failure) const;
     const Geom3Vtx* realEdgeEnd(int edg, bool atStart) const;
     // The real entities of entity i: kept children only (merged entities give their kept one).
     vngeom::DomAdj::EdgeChain keptRealEnts(int dim, int i) const;
