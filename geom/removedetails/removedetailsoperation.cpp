@@ -6,6 +6,8 @@
 #include "geomassoc.h"
 #include "prop.h"
 
+#include <initializer_list>
+
 namespace vngeom {
 
 namespace {
@@ -52,11 +54,12 @@ void rdoFollow(AutomaticVirtualProcess& process, const Geom3Virtual& g)
 
 AutomaticVirtualProcess::Selections rdoInput(const std::vector<int>& entities) { return {{"input", entities}}; }
 
-// A fresh operation input with the entity list under key.
-vnbase::Prop rdoOperation(const char* key, const std::vector<int>& entities)
+// A fresh operation input: the entity list under key, each of the flags 0.
+vnbase::Prop rdoOperation(const char* key, const std::vector<int>& entities, std::initializer_list<const char*> flags)
 {
     vnbase::Prop in;
     in.setVectorInt(key, entities);
+    for (const char* flag : flags) in.setInt(flag, 0);
     return in;
 }
 
@@ -104,8 +107,7 @@ bool RemoveDetailsOperation::execute(AutomaticVirtualProcess& process, Geom3Virt
 void RemoveDetailsOperation::ignoreVertices(const std::vector<int>& vertices, AutomaticVirtualProcess& process,
                                             Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignovtx", vertices);
-    in.setInt("keepformesh", 0);
+    vnbase::Prop in = rdoOperation("ignovtx", vertices, {"keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -119,9 +121,7 @@ void RemoveDetailsOperation::ignoreVertices(const std::vector<int>& vertices, Au
 void RemoveDetailsOperation::ignoreEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process,
                                          Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignoedg", edges);
-    in.setInt("ignoadj", 0);
-    in.setInt("keepformesh", 0);
+    vnbase::Prop in = rdoOperation("ignoedg", edges, {"ignoadj", "keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -140,9 +140,7 @@ void RemoveDetailsOperation::ignoreEdges(const std::vector<int>& edges, Automati
 void RemoveDetailsOperation::ignoreFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                          Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignofac", faces);
-    in.setInt("ignoadj", 0);
-    in.setInt("keepformesh", 0);
+    vnbase::Prop in = rdoOperation("ignofac", faces, {"ignoadj", "keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     rdoAssert(!virtualizeFailed(geometry, in, out), __LINE__);
@@ -162,8 +160,7 @@ void RemoveDetailsOperation::ignoreFaces(const std::vector<int>& faces, Automati
 void RemoveDetailsOperation::collapseEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process,
                                            Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("colledg", edges);
-    in.setInt("keepformesh", 0);
+    vnbase::Prop in = rdoOperation("colledg", edges, {"keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -181,10 +178,8 @@ void RemoveDetailsOperation::collapseEdges(const std::vector<int>& edges, Automa
 bool RemoveDetailsOperation::collapseFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                            Geom3Virtual& geometry, vnbase::Prop& output, double size)
 {
-    vnbase::Prop in = rdoOperation("collfac", faces);
+    vnbase::Prop in = rdoOperation("collfac", faces, {"keepformesh", "forcecollapse"});
     in.setDouble("collfactovtxtol", 2 * size);
-    in.setInt("keepformesh", 0);
-    in.setInt("forcecollapse", 0);
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -203,13 +198,10 @@ bool RemoveDetailsOperation::collapseFaceRegions(const std::vector<int>& faces, 
 {
     if (!process.renderingMesh)
         throw vnbase::Exception(rdoSource, __LINE__, "Internal_error_remove_details");
-    vnbase::Prop in;
+    vnbase::Prop in = rdoOperation("collfacregions", faces, {"keepformesh", "forcecollapse"});
     in.init("render", process.renderingMesh->renderGeom);
     in.init("meshrender", process.meshRender);
-    in.setVectorInt("collfacregions", faces);
     in.setDouble("collfacnarrowtol", width);
-    in.setInt("keepformesh", 0);
-    in.setInt("forcecollapse", 0);
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);

@@ -1,0 +1,201 @@
+#include "geom3virtual.h"
+
+#include "removedetailstesting.h"
+#include "runinfo.h"
+#include "thrown.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using removedetailstesting::Process;
+using removedetailstesting::ProcessPtr;
+using removedetailstesting::RenderPtr;
+
+class Geom3VirtualAutomatic : public removedetailstesting::RemoveDetailsTest {
+protected:
+    // A run started without Java, its cancel state cleared.
+    Geom3VirtualAutomatic() { restart(); }
+    // No cancel outlives the test.
+    void TearDown() override { restart(); }
+    void restart() { run.initRun(nullptr, nullptr, false, false); }
+
+    vnutil::RunInfo run;
+};
+
+// A step of a fixed level that appends its name to the trace when it runs; one that applies
+// writes a record (without changing the geometry) and may cancel the run first.
+class G3atStep : public vngeom::RemoveDetailsOperation {
+public:
+    G3atStep(std::string name, int level, bool applies, std::string& trace, vnutil::RunInfo* cancels = nullptr)
+        : name(std::move(name)), level(level), applies(applies), trace(trace), cancels(cancels)
+    {
+    }
+    int query() const override { return level; }
+    bool run(Process&, Geom3Virtual&, vnbase::Prop& output) override
+    {
+        trace += name;
+        if (!applies)
+            return false;
+        if (cancels != nullptr)
+            cancels->cancel();
+        setOutput(output, "IgnoreEdges", {{"input", {0}}}, {}, false);
+        return true;
+    }
+
+    std::string name;
+    int level;
+    bool applies;
+    std::string& trace;
+    vnutil::RunInfo* cancels;
+};
+
+struct G3atCall {
+    bool applied;
+    int next;
+    bool recorded;
+};
+
+G3atCall g3atCall(Geom3Virtual& g, const ProcessPtr& process, vnutil::RunInfo& run)
+{
+    vnbase::Prop in, out;
+    in.set("virtopprocess", process);
+    const bool applied = g.automaticVirtualProcessing(in, out, run);
+    return {applied, out.getInt("VirtOpContinue"), out.got("VirtOpName")};
+}
+
+void g3atExpect(const G3atCall& call, bool applied, int next, bool recorded, const std::string& what)
+{
+    EXPECT_EQ(call.applied, applied) << what;
+    EXPECT_EQ(call.next, next) << what;
+    EXPECT_EQ(call.recorded, recorded) << what;
+}
+
+TEST_F(Geom3VirtualAutomatic, CubeWithoutDetailKindsFinishesInOneCall)
+{
+    const auto g = geom3virtualtesting::virtualOver(removedetailstesting::cube());
+    vnbase::Prop opts = removedetailstesting::options("off");
+    const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
+    g3atExpect(g3atCall(*g, p, run), false, 0, false, "first call");
+    EXPECT_TRUE(p->finished());
+    g3atExpect(g3atCall(*g, p, run), false, 0, false, "later call");
+    run.cancel();
+    g3atExpect(g3atCall(*g, p, run), false, 0, false, "finished and cancelled");
+}
+
+TEST_F(Geom3VirtualAutomatic, CancelledRunStopsBeforeAnyStep)
+{
+    const auto g = geom3virtualtesting::virtualOver(removedetailstesting::cube());
+    vnbase::Prop opts = removedetailstesting::options("off");
+    const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
+    run.cancel();
+    g3atExpect(g3atCall(*g, p, run), false, -1, false, "cancelled");
+    EXPECT_EQ(p->stage, 0);
+    EXPECT_EQ(p->opIndex, 0);
+}
+
+TEST_F(Geom3VirtualAutomatic, ProcessFromTheInput)
+{
+    const ProcessPtr p = Process::createProcess();
+    vnbase::Prop in;
+    in.set("virtopprocess", p);
+    EXPECT_EQ(Process::getProcess(in), p);
+    vnbase::Prop none;
+    const ProcessPtr fresh = Process::getProcess(none);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->finished());
+
+    // Without a process the call finishes at once.
+    const auto g = geom3virtualtesting::virtualOver(removedetailstesting::cube());
+    vnbase::Prop out;
+    EXPECT_FALSE(g->automaticVirtualProcessing(none, out, run));
+    EXPECT_EQ(out.getInt("VirtOpContinue"), 0);
+
+    vnbase::Prop other;
+    other.set("virtopprocess", 5);
+    EXPECT_EQ(thrownBy([&] { g->automaticVirtualProcessing(other, out, run); }).getMessage(0),
+              "Internal_error_property_processing");
+
+    const auto real = removedetailstesting::cube();
+    EXPECT_EQ(thrownBy([&] { real->automaticVirtualProcessing(in, out, run); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
+}
+
+TEST_F(Geom3VirtualAutomatic, CallsStopAtAppliedOperationsAndNewLevels)
+{
+    const auto g = geom3virtualtesting::virtualOver(removedetailstesting::cube());
+    std::string trace;
+    const auto step = [&trace](const char* name, int level, bool applies = false,
+                               vnutil::RunInfo* cancels = nullptr) -> std::shared_ptr<vngeom::RemoveDetailsOperation> {
+        return std::make_shared<G3atStep>(name, level, applies, trace, cancels);
+    };
+    const ProcessPtr p = Process::createProcess();
+    p->operations = {{step("a", -1), step("b", -1), step("c", 13)},
+                     {step("d", -1), step("e", -1, true)},
+                     {step("f", -1, true, &run), step("g", -1)}};
+    p->stage = 0;
+    RenderPtr render = removedetailstesting::renderOf(*removedetailstesting::cube());
+
+    g3atExpect(g3atCall(*g, p, run), false, 1, false, "a and b, then level 13");
+    EXPECT_EQ(trace, "ab");
+    EXPECT_EQ(p->getNextRenderLevel(), 13);
+    p->setRenderDrawGeom(render, 13);
+    g3atExpect(g3atCall(*g, p, run), false, 1, false, "c, then level -1");
+    g3atExpect(g3atCall(*g, p, run), false, 1, false, "d alone while 13 is held");
+    EXPECT_EQ(trace, "abcd");
+    ASSERT_NE(p->renderingMesh, nullptr);
+    g3atExpect(g3atCall(*g, p, run), true, 1, true, "e applies");
+    EXPECT_EQ(p->renderingMesh, nullptr);
+    g3atExpect(g3atCall(*g, p, run), false, -1, true, "f applies, then the cancel");
+    restart();
+    g3atExpect(g3atCall(*g, p, run), false, 0, false, "g finds nothing and finishes");
+    EXPECT_EQ(trace, "abcdefg");
+    EXPECT_TRUE(p->finished());
+
+    // Finishing with a triangulation held asks once more.
+    const ProcessPtr q = Process::createProcess();
+    q->operations = {{step("x", 13)}, {step("y", 13)}, {step("z", 13)}};
+    q->stage = 0;
+    q->setRenderDrawGeom(render, 13);
+    g3atExpect(g3atCall(*g, q, run), false, 1, false, "x, y and z with 13 held");
+    EXPECT_TRUE(q->finished());
+    g3atExpect(g3atCall(*g, q, run), false, 0, false, "then finished");
+    EXPECT_EQ(trace, "abcdefgxyz");
+}
+
+TEST_F(Geom3VirtualAutomatic, RunOverThePlateAsTheJavaSideDrivesIt)
+{
+    const auto part = removedetailstesting::plate();
+    const auto g = geom3virtualtesting::virtualOver(part);
+    vnbase::Prop opts = removedetailstesting::options("");
+    const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
+    std::vector<int> handedIn;
+    int calls = 0;
+    G3atCall call{false, 1, false};
+    while (call.next == 1 && calls < 100) {
+        const int level = p->getNextRenderLevel();
+        if (level != -1) {
+            RenderPtr render = removedetailstesting::renderOf(*part);
+            p->setRenderDrawGeom(render, level);
+            handedIn.push_back(level);
+        }
+        call = g3atCall(*g, p, run);
+        EXPECT_FALSE(call.applied) << calls;
+        ++calls;
+    }
+    EXPECT_EQ(call.next, 0);
+    EXPECT_TRUE(p->finished());
+    EXPECT_FALSE(p->anyDetailFound);
+    EXPECT_TRUE(p->getRemovedDetailsInfo()->empty());
+    // Steps of equal levels share a call; a held triangulation also serves later steps of its
+    // level, and the finish asks once more while one is held.
+    EXPECT_EQ(handedIn, (std::vector<int>{13, 0, 13, 0, 13, 0, 13}));
+    EXPECT_EQ(calls, 25);
+}
+
+}  // namespace
