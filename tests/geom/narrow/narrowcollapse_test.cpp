@@ -42,6 +42,22 @@ std::shared_ptr<Geom3Virtual> collapseTestWithIsolatedVertex(const PlanarPart& p
     return geom;
 }
 
+// The cut rectangle with an edge from vertex 0 to a new vertex inside face 0, free at that end.
+std::shared_ptr<Geom3Virtual> collapseTestWithDanglingEdge()
+{
+    tqtolvexgeom::PartTables t = narrowtest::tablesOf(cutRectangle());
+    const DVec3 from = t.vertices[0].coord, to(1, 0.5, 0);
+    tqtolvexgeom::PartTables::Vertex v;
+    v.coord = to;
+    t.vertices.push_back(v);
+    t.edges.push_back(tqtolvexgeom::edge3(0, static_cast<int>(t.vertices.size()) - 1,
+                                          std::make_shared<TolvexLine3>(from, to), 0, (to - from).norm()));
+    t.faces[0].edges.emplace_back(static_cast<int>(t.edges.size()) - 1, 2);
+    auto geom = std::make_shared<Geom3Virtual>();
+    geom->initVirtual(Tolvex3Part::fromTables(t));
+    return geom;
+}
+
 const char* const collapseTestMeshControlDetail =
     "Adjacent to mesh control entities. Move the operation above the operations defining mesh control entities.";
 
@@ -133,8 +149,12 @@ TEST(NarrowCollapse, StripsThatCannotCollapseGiveNothingOrAreRefused)
     const auto region = s.region(false);
     const auto isolated = collapseTestWithIsolatedVertex(cutRectangle(), DVec3(1, 0.5, 0));
     const std::shared_ptr<DomAdj> isolatedAdj = isolated->getDomAdj();
-    EXPECT_FALSE(region->collapse(*s.geom, *isolatedAdj, *isolatedAdj, s.faceSet, ok)) << "an isolated vertex";
-    EXPECT_FALSE(ok);
+    const std::shared_ptr<DomAdj> danglingAdj = collapseTestWithDanglingEdge()->getDomAdj();
+    for (const DomAdj* adj : {isolatedAdj.get(), danglingAdj.get()}) {
+        ok = true;
+        EXPECT_FALSE(region->collapse(*s.geom, *adj, *adj, s.faceSet, ok)) << "an isolated vertex or free edge";
+        EXPECT_FALSE(ok);
+    }
 
     for (const bool topFirst : {false, true}) {
         const vnbase::Exception e = thrownBy([&] {

@@ -209,6 +209,53 @@ TEST(NarrowIgnoreEdges, ClosedSeamsOfEqualKindsFallBackToTheSmallerEdgeNumber)
     }
 }
 
+// Face 0 is the square [0, 10]^2 (edges 0 .. 3 counter-clockwise from the origin, top edge 2)
+// with the hole [2, 8] x [6, 9]; face 1 lies on its top edge, faces 2 (upper) and 3 (lower) fill
+// the hole, split at y = 7.5. The hole's top edge 10 and its upper sides 9 and 11 separate faces
+// 0 and 2: an open seam whose ends lie 2.5 from the top edge, whose own seam ends lie 2.24 from it.
+TEST(NarrowIgnoreEdges, OpenSeamsNearerThanThreeWidthsKeepTheSeamTheOtherApproachesLess)
+{
+    PlanarPart part;
+    part.points = {DVec3(0, 0, 0),  DVec3(10, 0, 0),  DVec3(10, 10, 0), DVec3(0, 10, 0),  DVec3(10, 15, 0),
+                   DVec3(0, 15, 0), DVec3(2, 6, 0),   DVec3(8, 6, 0),   DVec3(8, 7.5, 0), DVec3(8, 9, 0),
+                   DVec3(2, 9, 0),  DVec3(2, 7.5, 0)};
+    part.edges = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {2, 4}, {4, 5}, {5, 3},
+                  {6, 7}, {7, 8}, {8, 9}, {9, 10}, {10, 11}, {11, 6}, {11, 8}};
+    const DVec3 o(0, 0, 0), x(1, 0, 0), y(0, 1, 0);
+    part.faces = {{{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {12, -1}, {11, -1}, {10, -1}, {9, -1}, {8, -1}, {7, -1}},
+                   o, x, y, 10, 15},
+                  {{{2, -1}, {4, 1}, {5, 1}, {6, 1}}, o, x, y, 10, 15},
+                  {{{13, 1}, {9, 1}, {10, 1}, {11, 1}}, o, x, y, 10, 15},
+                  {{{7, 1}, {8, 1}, {13, -1}, {12, 1}}, o, x, y, 10, 15}};
+    const auto geom = virtualOver(part);
+    const auto outer = std::make_shared<EdgeLoop>(
+        geom.get(), 0, 0, EdgeLoop::LoopEdges{{0, DirAlong}, {1, DirAlong}, {2, DirAlong}, {3, DirAlong}});
+    using vngeom::DirAgainst;
+    const auto hole = std::make_shared<EdgeLoop>(geom.get(), 0, 1,
+                                                 EdgeLoop::LoopEdges{{12, DirAgainst},
+                                                                     {11, DirAgainst},
+                                                                     {10, DirAgainst},
+                                                                     {9, DirAgainst},
+                                                                     {8, DirAgainst},
+                                                                     {7, DirAgainst}});
+    // Both from x = 3 to x = 7.
+    const auto holeTop = intervalOf(pointAt(hole, 10, 5.0), pointAt(hole, 10, 1.0));
+    const auto outerTop = intervalOf(pointAt(outer, 2, 3.0), pointAt(outer, 2, 7.0), true);
+    struct Case {
+        double width;
+        bool holeFirst;
+        std::set<int> added;
+    };
+    for (const Case& c : std::vector<Case>{{1.0, true, {10}}, {1.0, false, {10}}, {0.5, true, {2}}}) {
+        const auto region = c.holeFirst ? std::make_shared<NarrowFaceRegionRegular>(holeTop, outerTop)
+                                        : std::make_shared<NarrowFaceRegionRegular>(outerTop, holeTop);
+        IgnoreTestShapeCache cache;
+        std::set<int> ignored;
+        region->collectEdgesToIgnore(*geom, cache, ignored, ignoreTestAngleTol, ignoreTestFaceAngleTol, c.width);
+        EXPECT_EQ(ignored, c.added) << c.width << " " << c.holeFirst;
+    }
+}
+
 TEST(NarrowIgnoreEdges, ASideFoldedBeyondTheFaceAngleIsNoSeam)
 {
     for (const auto& [fold, added] : std::vector<std::pair<double, std::set<int>>>{{0.05, ignoreTestBottom},
