@@ -328,9 +328,37 @@ public:
     std::shared_ptr<const GeomReal> geomRealConstPtr() const override;
     std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
     const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
-    void compositeDom(std::vector<int>& doms, bool flag, vngeom::DomAdj& adjacency, bool keepForMesh) override;
+    // Composite domains. The object shows its full mesh geometry and adjacency is its adjacency
+    // without mesh-control entities. The domains selected in compositeDomains join across the
+    // faces between them, and the faces flagged in ignoreFac are ignored, the domains on both
+    // sides joining; with ignoreAdjacent the edges and vertices those faces leave without purpose
+    // are flagged in ignoreEdg and ignoreVtx. faceMap gets every old face's new index (-1 for an
+    // ignored one). Vertices and edges keep their numbers; the map, composed after the history
+    // the object had, becomes its history, and a render cache gets an IgnoFacCompDom (with
+    // keepForMesh refused with "TOLVEX_assertion_failure" after the change). When no face stays
+    // flagged nothing changes.
+    void compositeDom3D(const std::vector<int>& compositeDomains, bool ignoreAdjacent, vngeom::DomAdj& adjacency,
+                        std::vector<int>& ignoreVtx, std::vector<int>& ignoreEdg, std::vector<int>& ignoreFac,
+                        std::vector<int>& faceMap, bool keepForMesh);
+    // compositeDom3D of the faces flagged in ignoreFac alone.
+    void compositeDom(std::vector<int>& ignoreFac, bool ignoreAdjacent, vngeom::DomAdj& adjacency,
+                      bool keepForMesh) override;
+    // GeomVirtual's Boolean, then the adjacency and the edge polygons dropped.
     void csgVirtual(std::vector<std::shared_ptr<Geom>>& objects, bool group, vnbase::Prop& opts, vnbase::Prop& out,
                     vnutil::RunInfo& run) override;
+    // Edge collapse. The edges flagged in edgeFlags collapse, or with keepVertex and
+    // removeVertex given (else -1) the second merges into the first across their one common
+    // edge: the ends of each collapsed edge become one vertex and faces left without edges
+    // vanish, with the domains all of whose faces vanish. adjPhysics and adjMesh are the
+    // object's adjacency without and with mesh-control entities. mergedVertices gets the new
+    // index of every vertex made of several, ascending. The map from the entities before, also
+    // composed after the history the object had into its history; a render cache gets a
+    // MergVtxCollEdg and, when faces vanish, a MergEdgCollFac. Empty, nothing changed, when no
+    // edge can collapse; the refusals of the topology's check and of determineCollDomFromFac
+    // leave the object unchanged.
+    std::shared_ptr<vngeom::GeomAssoc> collapseEdg(int keepVertex, int removeVertex, const std::vector<int>& edgeFlags,
+                                                   const vngeom::DomAdj& adjPhysics, const vngeom::DomAdj& adjMesh,
+                                                   std::vector<int>& mergedVertices);
     // The driver of virtual operations, built for composite faces with ignored edges ("compfac",
     // "ignoedg", "ignoadj", vertices in "forcekeepvtx" kept from ignoring) followed by composite
     // edges with ignored vertices ("compedg", "ignovtx"), both with "keepformesh". The history

@@ -1,6 +1,7 @@
 #include "geom2virtual.h"
 
-#include "assochistory.h"
+#include "../base/virtualoprecord.h"
+
 #include "domadj.h"
 #include "exception.h"
 #include "geom2real.h"
@@ -142,10 +143,7 @@ void Geom2Virtual::collapseEdg(int vtxA, int vtxB, std::vector<int>& edgeSel, vn
         determineOld2NewEnt(domFlags, old2new);
         assoc->setAssocMap(2, old2new, getNumDom() + 1);
     }
-    auto history = std::make_shared<AssocHistory>(assoc);
-    if (const std::shared_ptr<AssocHistory> earlier = getAssocHistory())
-        history->preCompose(*earlier);
-    setAssocHistory(history);
+    virtualoprecord::storeComposedHistory(*this, assoc);
 }
 
 void Geom2Virtual::compositeDom(std::vector<int>& edgeSel, bool ignoAdj, vngeom::DomAdj& adj, bool keepForMesh)

@@ -1,11 +1,11 @@
 #include "geom3virtual.h"
 
+#include "../base/virtualoprecord.h"
+
 #include "exception.h"
 #include "geomassoc.h"
-#include "tqarray/sparse.h"
 
 #include <cstddef>
-#include <cstdint>
 #include <vector>
 
 // The association maps of the collapse steps and the renumbering of carried entity sets.
@@ -16,17 +16,12 @@ namespace {
     throw vnbase::Exception("geom3virtual", line, "TOLVEX_assertion_failure");
 }
 
-void setIdentityMap(vngeom::GeomAssoc& assoc, int d, int n)
-{
-    assoc.maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)].identity(static_cast<std::uint64_t>(n));
-}
-
 // Dimension d: the identity while the count stays oldCount, else old entity k to its number
 // among the unflagged ones, the flagged without image.
-void setRemovalMap(vngeom::GeomAssoc& assoc, int d, const std::vector<int>& flags, int oldCount, int newCount)
+void g3vRemovalMap(vngeom::GeomAssoc& assoc, int d, const std::vector<int>& flags, int oldCount, int newCount)
 {
     if (newCount == oldCount) {
-        setIdentityMap(assoc, d, newCount);
+        virtualoprecord::setIdentityBlock(assoc, d, newCount);
         return;
     }
     std::vector<int> oldToNew;
@@ -35,27 +30,13 @@ void setRemovalMap(vngeom::GeomAssoc& assoc, int d, const std::vector<int>& flag
 }
 
 // The domain map of a collapse: removedDomains over the domains behind the exterior, which stays.
-void setCollapseDomainMap(vngeom::GeomAssoc& assoc, const std::vector<int>& removedDomains, int oldDomainCount,
+void g3vCollapseDomainMap(vngeom::GeomAssoc& assoc, const std::vector<int>& removedDomains, int oldDomainCount,
                           int newDomainCount)
 {
     std::vector<int> flags(static_cast<std::size_t>(oldDomainCount) + 1, 0);
     for (std::size_t k = 0; k < removedDomains.size() && k < static_cast<std::size_t>(oldDomainCount); ++k)
         flags[k + 1] = removedDomains[k];
-    setRemovalMap(assoc, 3, flags, oldDomainCount + 1, newDomainCount + 1);
-}
-
-// Every member of every group, one row per group.
-void setAllMembersMap(vngeom::GeomAssoc& assoc, int d, const Geom3Virtual::EntGroups& groups, int nOut, int nIn)
-{
-    std::vector<unsigned long> rows, cols;
-    std::vector<double> values;
-    for (std::size_t i = 0; i < groups.size(); ++i)
-        for (const auto& [entity, direction] : groups[i]) {
-            rows.push_back(i);
-            cols.push_back(static_cast<unsigned long>(entity));
-            values.push_back(static_cast<double>(direction));
-        }
-    assoc.setAssocMapFromTriplet(d, d, rows, cols, values, nOut, nIn);
+    g3vRemovalMap(assoc, 3, flags, oldDomainCount + 1, newDomainCount + 1);
 }
 
 }  // namespace
@@ -65,9 +46,9 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::setMergeVtxAssoc(int oldVertexC
     useFullMeshGeometry(true);
     auto assoc = std::make_shared<vngeom::GeomAssoc>(3);
     setFirstMemberMap(*assoc, 0, vertexGroups, getNumVtx(), oldVertexCount);
-    setIdentityMap(*assoc, 1, getNumEdg());
-    setIdentityMap(*assoc, 2, getNumFac());
-    setIdentityMap(*assoc, 3, getNumDom() + 1);
+    virtualoprecord::setIdentityBlock(*assoc, 1, getNumEdg());
+    virtualoprecord::setIdentityBlock(*assoc, 2, getNumFac());
+    virtualoprecord::setIdentityBlock(*assoc, 3, getNumDom() + 1);
     return assoc;
 }
 
@@ -83,8 +64,8 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::setCollapseEdgAssoc(int oldVert
     std::vector<int> oldToNew;
     determineOld2NewEnt(removedEdges, oldToNew);
     assoc->setAssocMap(1, oldToNew, getNumEdg());
-    setRemovalMap(*assoc, 2, removedFaces, oldFaceCount, getNumFac());
-    setCollapseDomainMap(*assoc, removedDomains, oldDomainCount, getNumDom());
+    g3vRemovalMap(*assoc, 2, removedFaces, oldFaceCount, getNumFac());
+    g3vCollapseDomainMap(*assoc, removedDomains, oldDomainCount, getNumDom());
     return assoc;
 }
 
@@ -96,16 +77,16 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::setCollapseFacAssoc(int vertexC
 {
     useFullMeshGeometry(true);
     auto assoc = std::make_shared<vngeom::GeomAssoc>(3);
-    setIdentityMap(*assoc, 0, vertexCount);
+    virtualoprecord::setIdentityBlock(*assoc, 0, vertexCount);
     if (getNumEdg() == oldEdgeCount)
-        setIdentityMap(*assoc, 1, getNumEdg());
+        virtualoprecord::setIdentityBlock(*assoc, 1, getNumEdg());
     else
         setFirstMemberMap(*assoc, 1, edgeGroups, getNumEdg(), oldEdgeCount);
     if (getNumFac() == oldFaceCount)
-        setIdentityMap(*assoc, 2, getNumFac());
+        virtualoprecord::setIdentityBlock(*assoc, 2, getNumFac());
     else
-        setAllMembersMap(*assoc, 2, faceGroups, getNumFac(), oldFaceCount);
-    setCollapseDomainMap(*assoc, removedDomains, oldDomainCount, getNumDom());
+        virtualoprecord::setCompositeListsBlock(*assoc, 2, faceGroups, 0, oldFaceCount);
+    g3vCollapseDomainMap(*assoc, removedDomains, oldDomainCount, getNumDom());
     return assoc;
 }
 
@@ -123,8 +104,8 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::setPartitionEdgAssoc(int realVe
         image[static_cast<std::size_t>(i)] = i < realVertexCount ? i : i + (n - oldVertexCount);
     assoc->setAssocMap(0, image, n);
     assoc->setAssocMapFromLabels(1, edgeLabels, oldEdgeCount);
-    setIdentityMap(*assoc, 2, getNumFac());
-    setIdentityMap(*assoc, 3, getNumDom() + 1);
+    virtualoprecord::setIdentityBlock(*assoc, 2, getNumFac());
+    virtualoprecord::setIdentityBlock(*assoc, 3, getNumDom() + 1);
     return assoc;
 }
 

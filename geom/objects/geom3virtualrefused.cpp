@@ -17,11 +17,3 @@ namespace {
 void Geom3Virtual::coerce(int, vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE__); }
 
 void Geom3Virtual::del(vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE__); }
-
-void Geom3Virtual::compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) { g3vRefused(__LINE__); }
-
-void Geom3Virtual::csgVirtual(std::vector<std::shared_ptr<Geom>>&, bool, vnbase::Prop&, vnbase::Prop&,
-                              vnutil::RunInfo&)
-{
-    g3vRefused(__LINE__);
-}

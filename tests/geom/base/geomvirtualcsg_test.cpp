@@ -1,8 +1,10 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
+#include "blocktables.h"
 #include "fakegeom.h"
 #include "standinkernel.h"
 
 #include "assochistory.h"
+#include "edgepolygon.h"
 #include "geom2virtual.h"
 #include "geom3virtual.h"
 #include "geomassoc.h"
@@ -341,22 +343,66 @@ TEST_F(GeomVirtualCsg, CsgWithAVirtualInputReturnsVirtualGeometry)
     }
 }
 
-// A 3D virtual input reaches the 3D virtual geometry, which does not take Booleans yet; the
-// inputs stay as they were. A virtual input of another dimension is refused before anything.
-TEST_F(GeomVirtualCsg, CsgRefusalsLeaveTheInputsUnchanged)
+// The kernel's union of two unit blocks, the first at the origin, the second at x = 2, scripted
+// as scriptTwoSquaresUnion.
+std::shared_ptr<Geom> scriptTwoBlocksUnion()
+{
+    tqtolvexgeom::PartTables both = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    blocktesting::appendBlock(both, {2, 0, 0}, {3, 1, 1}, 0, 2);
+    both.numDomains = 2;
+    const std::shared_ptr<Geom> result = Tolvex3Part::fromTables(both);
+    tqtolvexgeom::scriptCsg([result](std::vector<std::shared_ptr<Geom>>&, int, bool, vnbase::Prop&, vnbase::Prop&) {
+        result->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<vngeom::GeomAssoc>>{
+            shiftedAssoc({8, 12, 6, 1}, {16, 24, 12, 2}, {0, 0, 0, 0}),
+            shiftedAssoc({8, 12, 6, 1}, {16, 24, 12, 2}, {8, 12, 6, 1})}));
+        return result;
+    });
+    return result;
+}
+
+// A 3D virtual input reaches the 3D virtual geometry's Boolean: its result presents the union,
+// the input as it was.
+TEST_F(GeomVirtualCsg, Csg3DWithAVirtualInputReturnsVirtualGeometry)
 {
     const std::shared_ptr<Geom> block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({2, 0, 0}, {3, 1, 1}));
     auto presented = std::make_shared<Geom3Virtual>();
     presented->initVirtual(geomreal_cast(Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}))));
-    std::vector<std::shared_ptr<Geom>> solids{block, presented};
-    const std::vector<char> blockRecord = payloadOf(*block), presentedRecord = payloadOf(*presented);
+    std::vector<std::shared_ptr<Geom>> solids{presented, block};
+    const std::vector<char> presentedRecord = payloadOf(*presented);
+    const std::shared_ptr<Geom> united = scriptTwoBlocksUnion();
     opts.setInt("solidify", 0);
-    const vnbase::Exception refused = thrownBy([&] { Geom::csg(solids, 3, false, opts, out, run); });
-    EXPECT_EQ(refused.getMessage(0), "Unsupported_operation_on_this_type_of_object");
-    EXPECT_EQ(refused.getFile(0), "geom3virtual");
-    EXPECT_EQ(payloadOf(*block), blockRecord);
+    const auto result = std::dynamic_pointer_cast<Geom3Virtual>(Geom::csg(solids, 3, false, opts, out, run));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(&result->geomRealConstRef().geomReal(), united.get());
+    EXPECT_EQ(result->getNumDom(), 2);
+    EXPECT_EQ(result->getNumFac(), 12);
     EXPECT_EQ(payloadOf(*presented), presentedRecord);
+}
 
+// The Boolean drops the adjacency and the edge polygons of the object it changes.
+TEST_F(GeomVirtualCsg, Csg3DRecomputesAdjacencyAndEdgePolygons)
+{
+    Geom3Virtual v;
+    v.initVirtual(geomreal_cast(Tolvex3Part::fromTables(tqtolvexgeom::blockTables({5, 0, 0}, {6, 1, 1}))));
+    ASSERT_EQ(v.getDomAdj()->getNumEnt(1), 12);
+    const std::shared_ptr<EdgePolygon> before = v.getEdgePolygon(0, false);
+    const std::shared_ptr<Geom> block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({2, 0, 0}, {3, 1, 1}));
+    auto presented = std::make_shared<Geom3Virtual>();
+    presented->initVirtual(geomreal_cast(Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}))));
+    std::vector<std::shared_ptr<Geom>> inputs{presented, block};
+    scriptTwoBlocksUnion();
+    opts.setInt("solidify", 0);
+    v.csgVirtual(inputs, false, opts, out, run);
+    EXPECT_EQ(v.getDomAdj()->getNumEnt(1), 24);
+    EXPECT_EQ(v.getDomAdj()->getNumEnt(3), 2);
+    const std::shared_ptr<EdgePolygon> after = v.getEdgePolygon(0, false);
+    ASSERT_TRUE(after);
+    EXPECT_NE(after, before);
+}
+
+// A virtual input of another dimension is refused before anything.
+TEST_F(GeomVirtualCsg, CsgRefusesAVirtualCurve)
+{
     auto curve = std::make_shared<FakeGeom>();
     curve->sdim = 1;
     curve->virtualGeom = true;
