@@ -16,6 +16,7 @@ class Geom3Real;
 class Geom3Vtx;
 namespace vngeom {
 class Geom3VirtualRenderCache;
+class VirtCollapseFacTopo;
 }
 namespace vnbase {
 class ParallelException;
@@ -436,6 +437,29 @@ public:
     // geometry's) with the mesh-control key; earlier domains keep their flags.
     void determineCollDomFromFac(const std::vector<int>& faceFlags, const vngeom::DomAdj& adjPhysics,
                                  const vngeom::DomAdj& adjMesh, std::vector<int>& domains) const;
+
+    // Face collapse, in the full mesh numbering. With faces empty, the faces between keepEdges
+    // and removeEdges collapse in one pass; otherwise faces collapse in passes, the faces a pass
+    // sets aside retried in the next one with their new numbers, until a pass finds none.
+    // tolerance goes to the description builder, which may replace a negative value. Every pass
+    // that changed the topology and the final canonization extend the history. mergedVertices
+    // and mergedEdges get the entities made by merging, canonized and ascending; collapsedFaces
+    // gets appended the face of every description that collapsed, numbered as its pass began.
+    void collapseFac(const std::vector<int>& keepEdges, const std::vector<int>& removeEdges,
+                     const std::vector<int>& faces, bool force, double& tolerance, std::vector<int>& mergedVertices,
+                     std::vector<int>& mergedEdges, std::vector<int>& collapsedFaces);
+    // One collapse pass over the descriptions (numbered as the object is, full mesh numbering;
+    // adjPhysics and adjMesh its adjacencies without and with mesh control). Without force a
+    // description whose collapse is invalid is left out; with force the check's failure is
+    // thrown. realGeometry copies the real geometry on its first change, installed here.
+    // vertexSet and edgeSet are carried to the new numbering and get the merged entities;
+    // bit k of collapsed tells whether the face of description k is gone. assoc maps the
+    // entities before the pass to those after it. True when the topology changed; false, with
+    // nothing changed and assoc the identity, otherwise.
+    bool collapseFacImpl(std::vector<std::shared_ptr<vngeom::VirtCollapseFacTopo>>& descriptions, bool force,
+                         GeomRealCopyWrapper& realGeometry, const vngeom::DomAdj& adjPhysics,
+                         const vngeom::DomAdj& adjMesh, std::set<int>& vertexSet, std::set<int>& edgeSet,
+                         vnvec::TqBoolVector& collapsed, std::shared_ptr<vngeom::GeomAssoc>& assoc);
 
     // Lifecycle and derived geometries. The real geometry becomes real, which must have a CAD
     // representation where the current one has none, with the same entity counts in every
