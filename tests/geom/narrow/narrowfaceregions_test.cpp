@@ -2,6 +2,7 @@
 
 #include "coordhashmap.h"
 #include "domadj.h"
+#include "virtcollapsefactopo.h"
 
 #include <algorithm>
 #include <functional>
@@ -32,9 +33,8 @@ using vngeom::NarrowPointPair;
 using LoopPtr = std::shared_ptr<vngeom::EdgeLoop>;
 using RegionPtr = std::shared_ptr<NarrowFaceRegion>;
 
-// A region that answers every question with a fixed value and counts the questions (keeping the
-// face of a thin-wall question); its collapse keeps the face set it was given and hands back its
-// answer as ok.
+// A region that answers every question with a fixed value and counts the questions, keeping the
+// face of a thin-wall question.
 class ProbeRegion final : public NarrowFaceRegion {
 public:
     ProbeRegion(const IntervalPtr& a, const IntervalPtr& b, bool answer)
@@ -63,10 +63,8 @@ public:
     void afterCut(const vngeom::DomAdj&, const std::set<int>&) override {}
     void markBndEdges(std::vector<int>&) const override {}
     std::shared_ptr<vngeom::VirtCollapseFacTopo> collapse(Geom3Virtual&, const vngeom::DomAdj&, const vngeom::DomAdj&,
-                                                          const std::set<int>& faceSet, bool& ok) override
+                                                          const std::set<int>&, bool&) override
     {
-        collapsedOnto = faceSet;
-        ok = answer;
         return nullptr;
     }
     void collectEdgesToIgnore(const Geom3Virtual&, std::map<int, std::shared_ptr<FaceShapeData>>&, std::set<int>&,
@@ -80,7 +78,6 @@ public:
 
     int asked() const { return questions; }
     int getAskedFace() const { return askedFace; }
-    const std::set<int>& getCollapsedOnto() const { return collapsedOnto; }
 
 private:
     bool ask() const
@@ -93,7 +90,6 @@ private:
     BndPtr side;
     mutable int questions = 0;
     mutable int askedFace = -1;
-    std::set<int> collapsedOnto;
 };
 
 // The rectangle [0, 4] x [0, 1] (edges 0 bottom, 1 right, 2 top, 3 left) as one container.
@@ -331,26 +327,55 @@ TEST(NarrowFaceRegions, CutRecordsTheFailedRegionsOfTheFace)
 
 TEST(NarrowFaceRegions, CollapseOfOneRegionOntoTheFacesOfItsFace)
 {
-    RegionsRectangle r;
-    const auto pinch = std::make_shared<NarrowFaceRegionEdge>(
-        intervalOf(vertexAt(r.loop, 1), vertexAt(r.loop, 1)), intervalOf(vertexAt(r.loop, 2), vertexAt(r.loop, 2), true),
-        std::make_shared<NarrowBndPair>(vertexAt(r.loop, 1), vertexAt(r.loop, 2)));
-    const auto probe = r.probe(false);
-    r.regions->addRegion(pinch);
-    r.regions->addRegion(probe);
-    const auto adjacency = r.geom->getDomAdj();
-    const std::vector<std::set<int>> facesOfFace = {{0, 1}};
+    // The left face 0 of the cut rectangle as a strip between its bottom edge 0 and its top edge
+    // 4, closed by edge 5 and the cut edge 6, and a pinch across the cut edge.
+    const auto geom = virtualOver(narrowtest::cutRectangle());
+    const auto left = narrowtest::cutLeftLoop(*geom);
+    const auto sides = [](int edge, vngeom::Direction d) {
+        return std::make_shared<NarrowBndEdgeList>(NarrowBnd::Edges{{edge, d}});
+    };
+    NarrowFaceRegions regions(0, {left});
+    regions.addRegion(std::make_shared<NarrowFaceRegionRegular>(
+        intervalOf(vertexAt(left, 0), vertexAt(left, 1)), intervalOf(vertexAt(left, 2), vertexAt(left, 3), true),
+        sides(5, vngeom::DirAgainst), sides(6, DirAlong)));
+    regions.addRegion(std::make_shared<NarrowFaceRegionEdge>(intervalOf(vertexAt(left, 1), vertexAt(left, 1)),
+                                                             intervalOf(vertexAt(left, 2), vertexAt(left, 2), true),
+                                                             sides(6, DirAlong)));
+    const auto adj = geom->getDomAdj();
+    // The adjacency of the same part with a vertex isolated inside face 0.
+    tqtolvexgeom::PartTables withIsolated = narrowtest::tablesOf(narrowtest::cutRectangle());
+    withIsolated.vertices.push_back({DVec3(1, 0.5, 0)});
+    withIsolated.vertices.back().face = 0;
+    const auto isolatedGeom = std::make_shared<Geom3Virtual>();
+    isolatedGeom->initVirtual(Tolvex3Part::fromTables(withIsolated));
+    const auto isolated = isolatedGeom->getDomAdj();
+    const std::vector<std::set<int>> facesOfFace = {{0, 1}, {1}};
+
     bool ok = false;
-    EXPECT_FALSE(r.regions->collapseRegion(0, *r.geom, *adjacency, *adjacency, facesOfFace, ok));
+    const auto d = std::dynamic_pointer_cast<vngeom::VirtCollapseFacTopoEdg>(
+        regions.collapseRegion(0, *geom, *adj, *adj, facesOfFace, ok));
+    ASSERT_TRUE(d);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(d->face, 0);
+    EXPECT_EQ(d->sideAEdges, (NarrowBnd::Edges{{0, DirAlong}}));
+    ok = false;
+    EXPECT_FALSE(regions.collapseRegion(1, *geom, *adj, *adj, facesOfFace, ok));
     EXPECT_TRUE(ok) << "a kind that leaves ok alone succeeds";
-    ok = true;
-    r.regions->collapseRegion(1, *r.geom, *adjacency, *adjacency, facesOfFace, ok);
-    EXPECT_FALSE(ok);
-    EXPECT_EQ(probe->getCollapsedOnto(), (std::set<int>{0, 1}));
-    expectNarrowAssertion([&] { r.regions->collapseRegion(2, *r.geom, *adjacency, *adjacency, facesOfFace, ok); },
+    EXPECT_FALSE(regions.collapseRegion(0, *geom, *isolated, *isolated, facesOfFace, ok));
+    EXPECT_FALSE(ok) << "an isolated vertex";
+
+    const vnbase::Exception meshControl =
+        thrownBy([&] { regions.collapseRegion(0, *geom, *adj, *isolated, facesOfFace, ok); });
+    ASSERT_FALSE(meshControl.getMessages().empty());
+    EXPECT_EQ(meshControl.getMessage(0), "Failed_to_determine_narrow_face_region");
+    EXPECT_EQ(meshControl.getDetail(0),
+              "Adjacent to mesh control entities. Move the operation above the operations defining mesh control "
+              "entities.");
+    narrowtest::expectNarrowFailure([&] { regions.collapseRegion(0, *geom, *adj, *adj, {{1}}, ok); },
+                                    "Failed_to_determine_narrow_face_region", "the faces of another face");
+    expectNarrowAssertion([&] { regions.collapseRegion(2, *geom, *adj, *adj, facesOfFace, ok); },
                           "no region at the index");
-    expectNarrowAssertion([&] { r.regions->collapseRegion(0, *r.geom, *adjacency, *adjacency, {}, ok); },
-                          "no faces for the face");
+    expectNarrowAssertion([&] { regions.collapseRegion(0, *geom, *adj, *adj, {}, ok); }, "no faces for the face");
 }
 
 TEST(NarrowFaceRegions, CopiesAreDeepMemoisedAndNeverStale)
