@@ -20,6 +20,7 @@ class RenderDrawGeom3D;
 namespace vngeom {
 
 class EdgeLoop;
+class NarrowFaceRegions;
 
 // The pairs of boundary points of one face that face each other across the face closer than a
 // width, found on the display polylines of the face's boundary edges and confirmed on the edge
@@ -75,5 +76,12 @@ TQGEOM_API void initNarrowFaceDetection(NarrowFaceDetection& context, const Geom
                                         const vndatacarrier::RenderDrawGeom3D& display,
                                         const std::vector<vnvec::DVec3>& coords, int face,
                                         const std::vector<std::vector<double>>& arcLengths, double width);
+
+// The narrow regions grown from the context's pairs, which it consumes: each pair is balanced,
+// walked along both loops while the face stays narrower than the width and closed by sides into
+// a strip, a ring or a pinch, then merged with the regions found before; pairs inside a region
+// found or between the loops of a ring are skipped, short strips dropped at the end. Null when
+// the face has no loops or no region is left.
+TQGEOM_API std::shared_ptr<NarrowFaceRegions> detectNarrowFaceRegions(NarrowFaceDetection& detection);
 
 }  // namespace vngeom

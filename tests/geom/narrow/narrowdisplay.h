@@ -75,4 +75,19 @@ struct Detected {
     const std::vector<vngeom::NarrowPointPair>& pairs() const { return context.finder.pairs; }
 };
 
+// Three lobes at vertex 0, whose loops cannot be built; the thin left lobe's far corners 1 and 2,
+// 0.6 apart, are met first.
+inline PlanarPart threeLobes()
+{
+    PlanarPart part;
+    part.points = {DVec3(10, 5, 0), DVec3(4, 5.3, 0), DVec3(4, 4.7, 0), DVec3(16, 4, 0),
+                   DVec3(16, 6, 0), DVec3(11, 9, 0), DVec3(9, 9, 0)};
+    part.edges = {{1, 2}, {2, 0}, {0, 1}, {0, 3}, {3, 4}, {4, 0}, {0, 5}, {5, 6}, {6, 0}};
+    PlanarPart::Face face{{}, DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 20, 10};
+    for (int e = 0; e < 9; ++e)
+        face.edges.emplace_back(e, 1);
+    part.faces.push_back(face);
+    return part;
+}
+
 }  // namespace narrowtest
