@@ -27,7 +27,8 @@ class RemoveDetailsOperation;
 // marking a face not measured yet. Faces and domains are the carrier's sheets and solids.
 class TQGEOM_API RenderingMesh {
 public:
-    // Sized to the carrier's sheet count; the carrier is shared, not copied.
+    // Sized to the carrier's sheet count; the carrier is shared, not copied. A null carrier is
+    // refused with "Internal_error_remove_details".
     RenderingMesh(std::shared_ptr<vndatacarrier::RenderDrawGeom3D>& render, int level);
 
     // The face's area, measured on first use; complete as it came with the measure.
@@ -117,7 +118,8 @@ public:
     std::shared_ptr<std::vector<std::vector<std::string>>> getRemovedDetailsInfo() const;
 
     // Driving from Geom3Virtual::automaticVirtualProcessing.
-    // The process under "virtopprocess" (shared), else a new empty process.
+    // The process under "virtopprocess" (shared), else a new empty process; a null one is
+    // refused with "Internal_error_remove_details".
     static std::shared_ptr<AutomaticVirtualProcess> getProcess(vnbase::Prop& input);
     // cleanup, then "VirtOpContinue" 0.
     static void finishProcessing(std::shared_ptr<AutomaticVirtualProcess>& process, vnbase::Prop& output);

@@ -106,6 +106,8 @@ const std::array<double, 3> AutomaticVirtualProcess::detailScales = {0.1, 0.3, 1
 RenderingMesh::RenderingMesh(std::shared_ptr<vndatacarrier::RenderDrawGeom3D>& render, int level)
     : renderGeom(render), level(level)
 {
+    if (!render)
+        throw vnbase::Exception(avpSource, __LINE__, "Internal_error_remove_details");
     const std::size_t sheets = static_cast<std::size_t>(render->getNumSheets());
     facArea.assign(sheets, -1.0);
     facAreaComplete.assign(sheets / 32 + 1, 0U);
@@ -210,9 +212,9 @@ void AutomaticVirtualProcess::readSelection(const Geom& geometry, vnbase::Prop& 
     for (int s : selection)
         if (s < 1 || s > count)
             avpInvalidProperty(__LINE__, "selection");
-    selFlags.assign(4, {});
-    for (int d = 0; d < 4; ++d) selFlags[static_cast<std::size_t>(d)].assign(
-        static_cast<std::size_t>(geometry.getNumEnt(d)), {false, false});
+    selFlags.clear();
+    for (int d = 0; d < 4; ++d)
+        selFlags.emplace_back(static_cast<std::size_t>(geometry.getNumEnt(d)), std::pair<bool, bool>{false, false});
     for (int s : selection) selFlags[static_cast<std::size_t>(selDim)][static_cast<std::size_t>(s - 1)].second = true;
     const int recordShift = selDim == 3 ? 0 : 1;
     for (int d = selDim - 1; d >= 0; --d) {
@@ -425,9 +427,12 @@ std::shared_ptr<std::vector<std::vector<std::string>>> AutomaticVirtualProcess::
 
 std::shared_ptr<AutomaticVirtualProcess> AutomaticVirtualProcess::getProcess(vnbase::Prop& input)
 {
-    if (input.got("virtopprocess"))
-        return input.get<std::shared_ptr<AutomaticVirtualProcess>>("virtopprocess");
-    return createProcess();
+    if (!input.got("virtopprocess"))
+        return createProcess();
+    auto process = input.get<std::shared_ptr<AutomaticVirtualProcess>>("virtopprocess");
+    if (!process)
+        throw vnbase::Exception(avpSource, __LINE__, "Internal_error_remove_details");
+    return process;
 }
 
 void AutomaticVirtualProcess::finishProcessing(std::shared_ptr<AutomaticVirtualProcess>& process,

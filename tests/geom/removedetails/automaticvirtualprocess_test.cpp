@@ -1,5 +1,7 @@
 #include "automaticvirtualprocess.h"
 
+#include "../objects/geom3realtesting.h"
+#include "collapsetesting.h"
 #include "geomassoc.h"
 #include "removedetailsoperation.h"
 #include "removedetailstesting.h"
@@ -108,7 +110,8 @@ TEST_F(AutomaticVirtualProcessTest, DetailKindsAbsentMeanOn)
 }
 
 // The step classes of a list, by name without the common prefix, with their render levels.
-std::vector<std::pair<std::string, int>> avptSteps(const std::vector<std::shared_ptr<vngeom::RemoveDetailsOperation>>& list)
+std::vector<std::pair<std::string, int>> avptSteps(
+    const std::vector<std::shared_ptr<vngeom::RemoveDetailsOperation>>& list)
 {
     std::vector<std::pair<std::string, int>> out;
     for (const auto& step : list) {
@@ -263,11 +266,32 @@ TEST_F(AutomaticVirtualProcessTest, SelectionOutsideTheGeometryIsRefused)
 
 TEST_F(AutomaticVirtualProcessTest, InitiallyIsolatedEntities)
 {
-    vnbase::Prop opts = options("off");
-    const ProcessPtr block = Process::createProcess(*removedetailstesting::cube(), nullptr, opts);
-    EXPECT_TRUE(block->initialIsolatedVertices.empty());
-    EXPECT_TRUE(block->initialIsolatedEdges.empty());
-    EXPECT_TRUE(block->initialIsolatedFaces.empty());
+    struct Case {
+        std::string name;
+        std::shared_ptr<Geom> geometry;
+        std::set<int> vertices, edges, faces;
+    };
+    const Case cases[] = {
+        {"cube", removedetailstesting::cube(), {}, {}, {}},
+        // A hole loop in the bottom face (no isolated edge) and a free slit in the top face.
+        {"block with inner edges", Tolvex3Part::fromTables(geom3realtesting::blockWithClosedAndInnerEdgeTables()),
+         {}, {13}, {}},
+        // A square sheet with a slit held at both ends, along its diagonal in the plane.
+        {"sheet with a diagonal", geom3virtualtesting::virtualOver(collapsetesting::sheetTables(
+                                      {{0, 0}, {4, 0}, {4, 4}, {0, 4}}, {{{{0, 1, 2, 3}}, {{0, 2}}}})),
+         {}, {4}, {0}},
+        // A square sheet with a point lying in it and a slit from corner 0 to the point 5 in it.
+        {"sheet", geom3virtualtesting::virtualOver(collapsetesting::sheetTables(
+                      {{0, 0}, {4, 0}, {4, 4}, {0, 4}, {1, 3}, {2, 2}}, {{{{0, 1, 2, 3}}, {{0, 5}}, {4}}})),
+         {4}, {4}, {0}},
+    };
+    for (const Case& c : cases) {
+        vnbase::Prop opts = options("off", 0.001);
+        const ProcessPtr p = Process::createProcess(*c.geometry, nullptr, opts);
+        EXPECT_EQ(p->initialIsolatedVertices, c.vertices) << c.name;
+        EXPECT_EQ(p->initialIsolatedEdges, c.edges) << c.name;
+        EXPECT_EQ(p->initialIsolatedFaces, c.faces) << c.name;
+    }
 }
 
 TEST_F(AutomaticVirtualProcessTest, RenderMeasuresAreCachedPerTriangulation)
@@ -282,6 +306,10 @@ TEST_F(AutomaticVirtualProcessTest, RenderMeasuresAreCachedPerTriangulation)
     EXPECT_EQ(held->renderGeom, render);
     EXPECT_EQ(held->level, 13);
     avptExpectKey(thrownBy([&] { p->setRenderDrawGeom(render, 5); }), "Internal_error_remove_details",
+                  "automaticvirtualprocess");
+    EXPECT_EQ(p->renderingMesh, held);
+    RenderPtr none;
+    avptExpectKey(thrownBy([&] { p->setRenderDrawGeom(none, 13); }), "Internal_error_remove_details",
                   "automaticvirtualprocess");
     EXPECT_EQ(p->renderingMesh, held);
 
@@ -359,7 +387,8 @@ TEST_F(AutomaticVirtualProcessTest, UpdateCarriesFlagsAndSetsThroughTheMap)
     p->thinDomainRimFaces = {1};
     // Vertices: 2 -> 0 reversed, 0 -> 1, 1 dropped, output 2 new. Edges: 1 -> 0, 0 -> 1. Faces:
     // 0 and 1 -> 0, 2 -> 1. Domains swapped.
-    const auto assoc = avptMap({{{2, ~0}, {0, 1}}, {{1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {2, 1}}, {{0, 0}, {1, 2}, {2, 1}}},
+    const auto assoc = avptMap({{{2, ~0}, {0, 1}}, {{1, 0}, {0, 1}}, {{0, 0}, {1, 0}, {2, 1}},
+                                {{0, 0}, {1, 2}, {2, 1}}},
                                {3, 2, 3, 3}, {3, 2, 2, 3});
     p->updateEntities(*assoc);
     const std::vector<std::vector<std::pair<bool, bool>>> expected = {

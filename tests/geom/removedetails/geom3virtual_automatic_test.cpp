@@ -120,6 +120,10 @@ TEST_F(Geom3VirtualAutomatic, ProcessFromTheInput)
     other.set("virtopprocess", 5);
     EXPECT_EQ(thrownBy([&] { g->automaticVirtualProcessing(other, out, run); }).getMessage(0),
               "Internal_error_property_processing");
+    vnbase::Prop null;
+    null.set("virtopprocess", ProcessPtr());
+    EXPECT_EQ(thrownBy([&] { g->automaticVirtualProcessing(null, out, run); }).getMessage(0),
+              "Internal_error_remove_details");
 
     const auto real = removedetailstesting::cube();
     EXPECT_EQ(thrownBy([&] { real->automaticVirtualProcessing(in, out, run); }).getMessage(0),

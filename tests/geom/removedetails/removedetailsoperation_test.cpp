@@ -121,7 +121,8 @@ TEST_F(RemoveDetailsRecords, FailedOperationsAreRecordedWithoutCounting)
          {"ignoremerged"}, {"off"}},
         {"CollapseFaces", [&](vnbase::Prop& out) { return step.collapseFaces({0, 99}, *p, *g, out, 1e-5); },
          {"ignoremerged", "maxfaceperimeter"}, {"off", "1e-05"}},
-        {"CollapseFaceRegions", [&](vnbase::Prop& out) { return step.collapseFaceRegions({0, 99}, *p, *g, out, 0.001); },
+        {"CollapseFaceRegions",
+         [&](vnbase::Prop& out) { return step.collapseFaceRegions({0, 99}, *p, *g, out, 0.001); },
          {"maxwidth"}, {"0.001"}},
     };
     for (const Case& c : cases) {
