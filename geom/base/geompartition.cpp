@@ -4,8 +4,11 @@
 #include "domadj.h"
 #include "edgepolygon.h"
 #include "exception.h"
+#include "geom3.h"
 #include "geomassoc.h"
 #include "geompart.h"
+#include "geomreal.h"
+#include "geomvirtual.h"
 #include "itolvexgeomutil.h"
 #include "nanutil.h"
 #include "prop.h"
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -58,6 +62,12 @@ std::set<int> outputsBelow(const GeomAssoc& map, int d, int limit)
         if (label < limit)
             out.insert(GeomAssoc::decode(label));
     return out;
+}
+
+// The decoded outputs of every entry of block d to d.
+std::set<int> decodedOutputs(const GeomAssoc& map, int d)
+{
+    return outputsBelow(map, d, std::numeric_limits<int>::max());
 }
 
 // The map from the tool's single parent; "TOLVEX_assertion_failure" for another number of
@@ -190,9 +200,7 @@ std::shared_ptr<AssocHistory> partitionHistory(const Geom& result, const std::ve
 void checkVertexPairs(const Geom& result, const std::vector<std::vector<int>>& pairs)
 {
     const GeomAssoc& map = *result.getAssocHistory()->getParentMap(0);
-    std::set<int> oldEdges;
-    for (const auto& [input, label] : entries(map, 1))
-        oldEdges.insert(GeomAssoc::decode(label));
+    const std::set<int> oldEdges = decodedOutputs(map, 1);
     std::map<int, int> image;
     for (const auto& [input, label] : entries(map, 0))
         image.emplace(input, label);
@@ -217,6 +225,62 @@ void checkVertexPairs(const Geom& result, const std::vector<std::vector<int>>& p
         if (fresh < curves)
             throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Curve_between_vertices_is_not_inside_face");
     }
+}
+
+// The new entities of dimension dim - 2 that carry no information: for dim 2 every new vertex
+// with exactly two edges; for dim 3 every new edge with exactly two faces unless both faces are
+// new cylinders and one of them has another new edge.
+std::vector<int> uninformativeEntities(const Geom& result, int dim)
+{
+    const int k = dim - 2;
+    const GeomAssoc& map = *result.getAssocHistory()->getParentMap(0);
+    const std::set<int> oldLow = decodedOutputs(map, k);
+    const std::shared_ptr<vngeom::DomAdj> adj = result.getDomAdj();
+    const vngeom::DomAdj::AdjLists& up = adj->getAdjForDimPair(k, dim - 1, vngeom::MergeVoidRegions);
+    const std::set<int> oldFaces = dim == 3 ? decodedOutputs(map, 2) : std::set<int>();
+    std::map<int, bool> newCylinder;
+    const auto qualifies = [&](int face) {
+        const auto [it, inserted] = newCylinder.try_emplace(face, false);
+        if (inserted)
+            it->second = !oldFaces.count(face) && geom3_cast(result).isCylindrical(face);
+        return it->second;
+    };
+    const auto hasOtherNewEdge = [&](int face, int edge) {
+        const vngeom::DomAdj::AdjLists& faceEdges = adj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
+        for (const auto& entry : faceEdges.at(static_cast<std::size_t>(face)))
+            if (entry.first != edge && !oldLow.count(entry.first))
+                return true;
+        return false;
+    };
+    std::vector<int> hidden;
+    for (int e = 0; e < result.getNumEnt(k) && static_cast<std::size_t>(e) < up.size(); ++e) {
+        const auto& sides = up[static_cast<std::size_t>(e)];
+        if (oldLow.count(e) || sides.size() != 2)
+            continue;
+        if (dim == 2 || !qualifies(sides[0].first) || !qualifies(sides[1].first) ||
+            (!hasOtherNewEdge(sides[0].first, e) && !hasOtherNewEdge(sides[1].first, e)))
+            hidden.push_back(e);
+    }
+    return hidden;
+}
+
+// The result with the listed entities of dimension dim - 2 hidden: the result itself when it is
+// virtual, else a new virtual geometry over it; the history still starts at the result's parents.
+std::shared_ptr<Geom> hideEntities(std::shared_ptr<Geom> result, int dim, const std::vector<int>& hidden)
+{
+    const std::shared_ptr<AssocHistory> history = result->getAssocHistory();
+    vnbase::Prop op, scratch;
+    op.setVectorInt(dim == 2 ? "ignovtx" : "ignoedg", hidden);
+    std::shared_ptr<Geom> hiding = result;
+    if (!result->isVirtualGeom()) {
+        hiding = geom_cast(GeomVirtual::createGeomVirtual(result->getSDim()));
+        geomvirtual_cast(*hiding).initVirtual(geomreal_cast(result));
+    }
+    geomvirtual_cast(*hiding).virtualizeVirtual(op, scratch);
+    auto composed = std::make_shared<AssocHistory>(*hiding->getAssocHistory());
+    composed->preCompose(*history);
+    hiding->setAssocHistory(composed);
+    return hiding;
 }
 
 // The one part of an assembly that holds every selected entity.
@@ -253,8 +317,9 @@ std::shared_ptr<Geom> Geom::partitionEntities(std::shared_ptr<Geom>& geom, int d
                                               bool collectFailures, std::vector<int>& failed, vnbase::Prop& opts,
                                               vnbase::Prop& out, vnutil::RunInfo& run)
 {
-    // Hiding the entities that carry no information needs virtual geometry.
-    if (opts.getInt("checkignore") != 0)
+    // Entities that carry no information are hidden for faces and domains only.
+    const bool checkIgnore = opts.getInt("checkignore") != 0;
+    if (checkIgnore && dim != 2 && dim != 3)
         throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Unsupported_operation_on_this_type_of_object", "checkignore");
     if (tools.size() != ents.size())
         geompartitionAssertionFailure(__LINE__);
@@ -300,7 +365,10 @@ std::shared_ptr<Geom> Geom::partitionEntities(std::shared_ptr<Geom>& geom, int d
     result->setAssocHistory(partitionHistory(*result, toolMaps, tools, opts));
     if (sdim == 3 && dim == 2 && opts.got("partobjtovtxpair"))
         checkVertexPairs(*result, opts.getVector2Int("partobjtovtxpair"));
-    return result;
+    if (!checkIgnore)
+        return result;
+    const std::vector<int> hidden = uninformativeEntities(*result, dim);
+    return hidden.empty() ? result : hideEntities(result, dim, hidden);
 }
 
 void Geom::getPartitioningObjectForEntity(const Geom& geom, int dim, int ent,

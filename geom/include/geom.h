@@ -331,7 +331,11 @@ public:
     // entity is appended to failed when collectFailures (the result is then empty), else its
     // failure is thrown, at dimension 2 under "Failed_to_partition_face" ("Face" = index + 1);
     // a cancel always passes. On an assembly the entities must lie in one part, whose union it is.
-    // A non-zero "checkignore" is refused with "Unsupported_operation_on_this_type_of_object".
+    // A non-zero "checkignore" hides the new entities that carry no information in a virtual
+    // result (the result itself when virtual), its history still from the parents above: for
+    // dim 2 the new vertices with two edges, for dim 3 the new edges with two faces unless both
+    // are new cylinders and one has another new edge; for another dim it is refused with
+    // "Unsupported_operation_on_this_type_of_object" before any union.
     // With "partobjtovtxpair" (3D faces) every curve between two vertices must end in exactly
     // one new edge at each of them.
     static std::shared_ptr<Geom> partitionEntities(std::shared_ptr<Geom>& geom, int dim, const std::vector<int>& ents,

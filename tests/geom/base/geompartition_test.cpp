@@ -4,21 +4,27 @@
 
 #include "assochistory.h"
 #include "geom.h"
+#include "geom3virtual.h"
 #include "geomassoc.h"
+#include "geomvirtual.h"
 #include "prop.h"
 #include "runinfo.h"
+#include "storedrecord.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -437,11 +443,262 @@ TEST_F(GeomPartitionTest, CurvesBetweenFaceVerticesMustCutTheFace)
     EXPECT_NO_THROW(partition(face, 2, {0}, {{far}}));
 }
 
-TEST_F(GeomPartitionTest, CheckIgnoreRefusedBeforeAnyUnion)
+// A 2D curve object through the points, one edge from each point to the next.
+std::shared_ptr<Geom> polyline2(const std::vector<DVec2>& points)
+{
+    PartTables t;
+    for (const DVec2& p : points)
+        t.vertices.push_back({{p.x(), p.y(), 0}});
+    for (std::size_t i = 1; i < points.size(); ++i) {
+        const DVec2 &a = points[i - 1], &b = points[i];
+        t.edges.push_back(tqtolvexgeom::edge2(static_cast<int>(i) - 1, static_cast<int>(i),
+                                              std::make_shared<TolvexLine2>(a, b), 0,
+                                              std::hypot(b.x() - a.x(), b.y() - a.y()), 0, 0));
+    }
+    return fromTables(t, 1);
+}
+
+PartTables::Edge geompartitionLine(const PartTables& t, int a, int b)
+{
+    const DVec3 &from = t.vertices[a].coord, &to = t.vertices[b].coord;
+    return tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(from, to), 0, (to - from).norm());
+}
+
+// The kernel's 3D union of the square face with a polyline across it at y = 0.5: the new
+// vertices 4 (0, 0.5) and 7 (1, 0.5) on the left and right edges, 5 and 6 between; edges 0 and
+// 2 the bottom and top, 1 and 7 the lower and upper right, 3 and 8 the upper and lower left,
+// 4 .. 6 the cut; face 0 below the cut, face 1 above.
+std::shared_ptr<Geom> cutSquareAcross(const GeompartitionObjects& objects)
+{
+    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    const PartTables::Face bottom = t.faces[0];
+    t.vertices.resize(4);
+    for (double x : {0.0, 1.0 / 3, 2.0 / 3, 1.0})
+        t.vertices.push_back({{x, 0.5, 0}});
+    t.edges.clear();
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 7}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 7},
+                                                               {7, 2}, {4, 0}})
+        t.edges.push_back(geompartitionLine(t, a, b));
+    PartTables::Face below = bottom, above = bottom;
+    below.up = below.down = above.up = above.down = 0;
+    below.edges = {{0, -1}, {1, -1}, {6, 1}, {5, 1}, {4, 1}, {8, -1}};
+    above.edges = {{7, -1}, {2, -1}, {3, -1}, {4, -1}, {5, -1}, {6, -1}};
+    t.faces = {below, above};
+    t.numDomains = 0;
+    std::shared_ptr<Geom> result = fromTables(t, 2);
+    result->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<vngeom::GeomAssoc>>{
+        placeMap(*objects[0], *result, {{}, {{1, 1}, {1, 7}, {3, 3}, {3, 8}}, {{0, 0}, {0, 1}}}),
+        placeMap(*objects[1], *result, {})}));
+    return result;
+}
+
+constexpr double geompartitionQuarter = 1.5707963267948966;
+
+// A vertical piece of a cylinder of radius 0.25 about the vertical through centre, from angle
+// from over sweep, between z = bottom and bottom + height, inside domain 1.
+PartTables::Face cylinderPiece(const DVec3& centre, double from, double sweep, double bottom, double height,
+                               std::vector<std::pair<int, int>> edges)
+{
+    PartTables::Face f;
+    f.up = f.down = 1;
+    f.surface = std::make_shared<TolvexCylinder>(DVec3(centre.x(), centre.y(), bottom), DVec3(0, 0, 1),
+                                                 DVec3(1, 0, 0), 0.25, from, from + sweep, 0.0, height, false);
+    f.umin = from;
+    f.umax = from + sweep;
+    f.vmax = height;
+    f.edges = std::move(edges);
+    return f;
+}
+
+// An arc at height z of the circle of radius 0.25 about the vertical through centre.
+PartTables::Edge geompartitionArc(int a, int b, const DVec3& centre, double z, double from, double sweep)
+{
+    const DVec3 at(centre.x(), centre.y(), z);
+    return tqtolvexgeom::edge3(
+        a, b, std::make_shared<TolvexArc3>(at, DVec3(1, 0, 0), DVec3(0, 1, 0), 0.25, from, sweep), 0, 0.25 * sweep);
+}
+
+// The unit block with a half cylinder wall inside its domain (face 6 about the vertical through
+// (0.5, 0.25) from angle 0 to pi, z from 0.25 to 0.75: vertices 8 .. 11, edges 12 .. 15).
+// fin: as the kernel unites it with a fin hanging from the wall along the new edge 16 inside it
+// at (0.5, 0.5), z from 0.4 to 0.6: two pieces of the cylinder about the vertical through
+// (0.5, 0.75) (from angle -pi / 2 to -pi / 4 and on to 0, the seam 19 between them) and a plane
+// piece (x = 0.75) beside the second across edge 22, faces 7 .. 9 after the wall or 6 .. 8
+// before it (wallLast); the other new edges are free.
+PartTables wallBlockTables(bool fin, bool wallLast = false)
+{
+    PartTables t = tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1});
+    const DVec3 wallAxis(0.5, 0.25, 0), finAxis(0.5, 0.75, 0);
+    const double pi = 2 * geompartitionQuarter, eighth = geompartitionQuarter / 2;
+    for (double z : {0.25, 0.75})
+        for (double x : {0.75, 0.25})
+            t.vertices.push_back({{x, 0.25, z}});
+    t.edges.push_back(geompartitionArc(8, 9, wallAxis, 0.25, 0, pi));
+    t.edges.push_back(geompartitionArc(10, 11, wallAxis, 0.75, 0, pi));
+    t.edges.push_back(geompartitionLine(t, 8, 10));
+    t.edges.push_back(geompartitionLine(t, 9, 11));
+    PartTables::Face wall = cylinderPiece(wallAxis, 0, pi, 0.25, 0.5, {{12, 1}, {15, 1}, {13, -1}, {14, -1}});
+    if (!fin) {
+        t.faces.push_back(wall);
+        return t;
+    }
+    wall.edges.emplace_back(16, 2);
+    if (!wallLast)
+        t.faces.push_back(wall);
+    const double r = 0.25, c = std::cos(eighth) * r;
+    for (const DVec3& p : {DVec3(0.5, 0.5, 0), DVec3(0.5 + c, 0.75 - c, 0), DVec3(0.75, 0.75, 0), DVec3(0.75, 0.9, 0)})
+        for (double z : {0.4, 0.6})
+            t.vertices.push_back({{p.x(), p.y(), z}});
+    t.edges.push_back(geompartitionLine(t, 12, 13));
+    t.edges.push_back(geompartitionArc(12, 14, finAxis, 0.4, -2 * eighth, eighth));
+    t.edges.push_back(geompartitionArc(13, 15, finAxis, 0.6, -2 * eighth, eighth));
+    t.edges.push_back(geompartitionLine(t, 14, 15));
+    t.edges.push_back(geompartitionArc(14, 16, finAxis, 0.4, -eighth, eighth));
+    t.edges.push_back(geompartitionArc(15, 17, finAxis, 0.6, -eighth, eighth));
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{16, 17}, {16, 18}, {17, 19}, {18, 19}})
+        t.edges.push_back(geompartitionLine(t, a, b));
+    t.faces.push_back(cylinderPiece(finAxis, -2 * eighth, eighth, 0.4, 0.2, {{17, 1}, {19, 1}, {18, -1}, {16, -1}}));
+    t.faces.push_back(cylinderPiece(finAxis, -eighth, eighth, 0.4, 0.2, {{20, 1}, {22, 1}, {21, -1}, {19, -1}}));
+    PartTables::Face plane;
+    plane.up = plane.down = 1;
+    plane.surface =
+        std::make_shared<TolvexPlane>(DVec3(0.75, 0.75, 0.4), DVec3(0, 1, 0), DVec3(0, 0, 1), 0.0, 0.15, 0.0, 0.2);
+    plane.umax = 0.15;
+    plane.vmax = 0.2;
+    plane.edges = {{23, 1}, {25, 1}, {24, -1}, {22, -1}};
+    t.faces.push_back(plane);
+    if (wallLast)
+        t.faces.push_back(wall);
+    return t;
+}
+
+// The kernel's union of the walled block (or the domain taken from it) with the fin (or the
+// fin's part inside the domain): the block with wall and fin whatever the fin's numbering.
+std::function<std::shared_ptr<Geom>(const GeompartitionObjects&)> finnedWall(bool wallLast)
+{
+    return [wallLast](const GeompartitionObjects& objects) {
+        std::shared_ptr<Geom> result = fromTables(wallBlockTables(true, wallLast), 3);
+        Pairs faces{{6, wallLast ? 9 : 6}};
+        for (int f = 0; f < 6; ++f)
+            faces.emplace_back(f, f);
+        result->setAssocHistory(std::make_shared<AssocHistory>(std::vector<std::shared_ptr<vngeom::GeomAssoc>>{
+            placeMap(*objects[0], *result, {{}, {}, faces, {{1, 1}}}), placeMap(*objects[1], *result, {})}));
+        return result;
+    };
+}
+
+// The coordinates of every vertex of the object.
+std::vector<DVec3> vertexPoints(const Geom& g)
+{
+    Array<double, 2> c;
+    g.getVtxCoord(c);
+    std::vector<DVec3> points(c.dim(1));
+    for (std::size_t v = 0; v < points.size(); ++v)
+        for (std::size_t a = 0; a < c.dim(0); ++a)
+            points[v][a] = c(a, v);
+    return points;
+}
+
+bool hasPointNear(const std::vector<DVec3>& points, const DVec3& p)
+{
+    return std::any_of(points.begin(), points.end(), [&p](const DVec3& q) { return (q - p).norm() < 1e-9; });
+}
+
+std::vector<int> entityCounts(const Geom& g)
+{
+    std::vector<int> counts;
+    g.getNEnt(counts);
+    return counts;
+}
+
+TEST_F(GeomPartitionTest, CheckIgnoreHidesNewVerticesWithTwoEdges)
+{
+    // A face of a 3D object cut across by a polyline of three edges, and a 2D domain by one of two
+    // edges inside it: a result that is real without "checkignore", virtual with it.
+    const std::shared_ptr<Geom> face = squareFace(), squares = twoSquares();
+    const auto across =
+        curves3({{0, 0.5, 0}, {1.0 / 3, 0.5, 0}, {2.0 / 3, 0.5, 0}, {1, 0.5, 0}}, {{0, 1}, {1, 2}, {2, 3}});
+    const auto inside = polyline2({{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}});
+    // planeImages: the entries of the history's block 2, the face onto its two pieces, or the
+    // exterior and both domains onto themselves.
+    const struct {
+        const char* label;
+        std::shared_ptr<Geom> geom;
+        int entity;
+        std::shared_ptr<Geom> tool;
+        std::function<std::shared_ptr<Geom>(const GeompartitionObjects&)> union_;
+        int checkIgnore;
+        std::vector<int> counts;
+        std::vector<DVec3> kept, hidden;
+        std::size_t planeImages;
+    } cases[] = {
+        {"face, real", face, 0, across, cutSquareAcross, 0, {8, 9, 2, 0}, {}, {}, 2},
+        {"face", face, 0, across, cutSquareAcross, 1, {6, 7, 2, 0}, {{0, 0.5, 0}, {1, 0.5, 0}},
+         {{1.0 / 3, 0.5, 0}, {2.0 / 3, 0.5, 0}}, 2},
+        {"domain, real", squares, 1, inside, imprint2, 0, {9, 9, 2}, {}, {}, 3},
+        {"domain", squares, 1, inside, imprint2, 1, {8, 8, 2}, {{0.25, 0.5, 0}, {0.75, 0.5, 0}}, {{0.5, 0.5, 0}}, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        kernel(c.union_);
+        opts.setInt("checkignore", c.checkIgnore);
+        const auto r = partition(c.geom, 2, {c.entity}, {{c.tool}});
+        EXPECT_EQ(r->isVirtualGeom(), c.checkIgnore != 0);
+        EXPECT_EQ(entityCounts(*r), c.counts);
+        const std::vector<DVec3> points = vertexPoints(*r);
+        for (const DVec3& p : c.kept)
+            EXPECT_TRUE(hasPointNear(points, p)) << p[0];
+        for (const DVec3& p : c.hidden)
+            EXPECT_FALSE(hasPointNear(points, p)) << p[0];
+        // The history still leads from the input: every corner onto a kept vertex.
+        const auto h = r->getAssocHistory();
+        ASSERT_EQ(h->getNParents(), 1);
+        const auto corners = entries(*h->getParentMap(0), 0);
+        EXPECT_EQ(corners.size(), static_cast<std::size_t>(c.geom->getNumVtx()));
+        for (const auto& [in, label] : corners)
+            EXPECT_LT(vngeom::GeomAssoc::decode(label), c.counts[0]);
+        EXPECT_EQ(entries(*h->getParentMap(0), 2).size(), c.planeImages);
+    }
+}
+
+TEST_F(GeomPartitionTest, CheckIgnoreHidesNewEdgesUnlessBetweenNewCylinders)
 {
     opts.setInt("checkignore", 1);
-    const vnbase::Exception e =
-        thrownBy([&] { Geom::partitionDomains(twoSquares(), {1}, {segment({5, 5}, {6, 5})}, opts, out, run); });
+    std::vector<std::vector<int>> labels;
+    const std::shared_ptr<Geom> fin = fromTables(wallBlockTables(true), 3)->extractEntities(2, {7, 8, 9}, labels);
+    const std::shared_ptr<Geom> walled = fromTables(wallBlockTables(false), 3);
+    kernel(finnedWall(false));
+    const auto r = partition(walled, 3, {1}, {{fin}});
+    ASSERT_TRUE(std::dynamic_pointer_cast<Geom3Virtual>(r));
+    // Hidden: edge 22 between the cylinder piece 8 and the plane piece 9. Kept: the seam 19
+    // between the two new cylinder pieces, each with other new edges; the free edges, with one
+    // face. Edge 16 between the old wall (a cylinder too) and the new piece 7 is to be hidden,
+    // but the virtual geometry joins no faces across an edge whose first face lies on both sides.
+    const std::shared_ptr<vngeom::GeomAssoc> realToVirt = geomvirtual_cast(*r).getRealToVirtAssoc();
+    std::set<int> hiddenEdges;
+    for (int e = 0; e < 26; ++e)
+        hiddenEdges.insert(e);
+    for (const auto& [real, label] : entries(*realToVirt, 1))
+        hiddenEdges.erase(real);
+    EXPECT_EQ(hiddenEdges, (std::set<int>{22}));
+    EXPECT_EQ(r->getNumEnt(2), 9);
+    const auto h = r->getAssocHistory();
+    ASSERT_EQ(h->getNParents(), 1);
+    EXPECT_EQ(entries(*h->getParentMap(0), 2).size(), 7u) << "every old face onto one face";
+
+    // With the wall listed after the fin, hiding edge 16 asks for a composite face that lies on
+    // both sides of it: the virtual operation's failure reaches the caller, the input unchanged.
+    const std::vector<char> record = payloadOf(*walled);
+    kernel(finnedWall(true));
+    const vnbase::Exception e = thrownBy([&] { partition(walled, 3, {1}, {{fin}}); });
+    EXPECT_EQ(e.getMessage(0), "Failed_to_create_composite_face");
+    EXPECT_EQ(payloadOf(*walled), record);
+}
+
+TEST_F(GeomPartitionTest, CheckIgnoreRefusedForOtherDimensions)
+{
+    opts.setInt("checkignore", 1);
+    const vnbase::Exception e = thrownBy([&] { partition(twoSquares(), 1, {0}, {{segment({5, 5}, {6, 5})}}); });
     EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
     EXPECT_EQ(e.getDetail(0), "checkignore");
     EXPECT_TRUE(tqstub::calls().empty());

@@ -192,9 +192,10 @@ class GeomDataTest extends GeomTestBase {
         CPointer result = fresh();
         CPointer square = geometry(SQUARE);
         CPointer options = prop();
+        // With "checkignore" the partition still reaches the kernel, which cannot cut the square.
         Prop.set(options, "checkignore", 1);
-        assertFails(UNSUPPORTED, "geom", null, "checkignore", () -> Geom.partitionDomains(result, square,
-                new int[] {1}, new CPointer[] {geometry(RECTANGLE)}, options, prop(), null, null));
+        assertEquals("Failed_to_partition_face", failure(() -> Geom.partitionDomains(result, square, new int[] {1},
+                new CPointer[] {geometry(RECTANGLE)}, options, prop(), null, null)).message);
         assertEquals(0, result.peer);
     }
 
