@@ -236,6 +236,33 @@ TEST(FaceCollMatching, AVertexMidwayBetweenStationsGoesToNextWithinTheSnapDistan
     }
 }
 
+// Two rings: face 0 the unit square (vertices 0 .. 3 at the positions 0, 0.25, 0.5, 0.75 of its
+// loop, edges 0 .. 3), face 1 the rectangle 1.5 x 0.5 above it (vertices 4 .. 7 at 0, 0.375,
+// 0.5, 0.875, edges 4 .. 7); one description with the two loops as its sides.
+struct FccRings {
+    Collapsible sheet{
+        collapsetesting::sheetTables({{0, 0}, {1, 0}, {1, 1}, {0, 1}, {0, 2}, {1.5, 2}, {1.5, 2.5}, {0, 2.5}},
+                                     {{{{0, 1, 2, 3}}}, {{{4, 5, 6, 7}}}})};
+    VirtCollapseFacTopoCC cc{*sheet.geom,
+                             {fccEdge(0, {{0, DirAlong}, {1, DirAlong}, {2, DirAlong}, {3, DirAlong}}, {0, 1, 2, 3, 0},
+                                      {{4, DirAlong}, {5, DirAlong}, {6, DirAlong}, {7, DirAlong}}, {4, 5, 6, 7, 4})},
+                             {0}};
+};
+
+TEST(FaceCollMatching, AClosedComponentSkipsNoCandidate)
+{
+    FccRings rings;
+    ASSERT_TRUE(rings.cc.closed);
+    // A recorded point of edge 6 at station 0.75 names vertex 1, which is thus known to the
+    // second ring; its edge 4 still gets a point at station 0.25 with vertex 1. The first ring
+    // gets the second's vertices 5 and 7 at stations 0.375 and 0.875.
+    EdgePartParams points;
+    points[6].push_back({2.0 / 3, {}});
+    points[6][0].vertices.push_back(1);
+    EXPECT_TRUE(rings.cc.processCollapse(*rings.sheet.geom, points));
+    fccExpectPoints(points, {{1, {0.5, 5}}, {3, {0.5, 7}}, {4, {2.0 / 3, 1}}, {6, {2.0 / 3, 1}}}, "rings");
+}
+
 // The sheet, its real geometry's holder and the outputs that partitionBoundary appends to.
 struct FccSplitRun {
     struct Outputs {
@@ -296,6 +323,52 @@ TEST(FaceCollPartition, SidesSplitAtTheirPointsAndPairByPosition)
     EXPECT_EQ(out.vertexPairs, (std::vector<std::pair<int, int>>{{1, 20}, {2, 5}}));
     EXPECT_EQ(out.origins, (std::vector<int>{5}));
     fccExpectCounts(*sheet.geom, 21);
+}
+
+TEST(FaceCollPartition, ClosedSidesPairTheirStartVertices)
+{
+    FccRings rings;
+    GeomRealCopyWrapper holder{*rings.sheet.geom->geomRealPtr()};
+    FccSplitRun::Outputs out;
+    EXPECT_FALSE(rings.cc.partitionBoundary({}, *rings.sheet.geom, holder, out.partitions, out.vertexPairs,
+                                            out.edgePairs, out.vertexCosts, out.edgeCosts, out.origins));
+    EXPECT_EQ(out.vertexPairs, (std::vector<std::pair<int, int>>{{1, 5}, {2, 6}, {3, 7}, {0, 4}}));
+    EXPECT_EQ(out.edgePairs, (std::vector<std::pair<int, int>>{{0, 4}, {1, 5}, {2, 6}, {3, 7}}));
+    EXPECT_EQ(out.vertexCosts.size(), 8u) << "every vertex of a ring once";
+}
+
+TEST(FaceCollPartition, NewVerticesAndEdgesCountOnSeparately)
+{
+    // Ten vertices and twenty edges: two rectangles with points in their long sides, each loop
+    // twice. Side 0 runs along edges 7 and 8, side 1 along 2, 3 and 4, its ends taken as merged
+    // with those of side 0.
+    const std::vector<std::pair<double, double>> points{{0, 0}, {2, 0}, {4, 0}, {4, 1}, {0, 1},
+                                                        {0, 3}, {2, 3}, {4, 3}, {4, 4}, {0, 4}};
+    const collapsetesting::SheetFace lower{{{0, 1, 2, 3, 4}}}, upper{{{5, 6, 7, 8, 9}}};
+    Collapsible sheet(collapsetesting::sheetTables(points, {lower, upper, lower, upper}));
+    std::vector<int> counts;
+    sheet.geom->getNEntPhysics(counts);
+    EXPECT_EQ(counts[0], 10);
+    EXPECT_EQ(counts[1], 20);
+    const DomAdj::EdgeChain side0{{7, DirAlong}, {8, DirAlong}}, side1{{2, DirAlong}, {3, DirAlong}, {4, DirAlong}};
+    const VirtCollapseFacTopoCC cc(*sheet.geom, {fccEdge(1, side0, {7, 8, 9}, side1, {7, 3, 4, 9})}, {0});
+    GeomRealCopyWrapper holder{*sheet.geom->geomRealPtr()};
+    FccSplitRun::Outputs out;
+    EdgePartParams at;
+    at[7] = {{0.3, {}}, {0.6, {}}};
+    at[3] = {{0.5, {}}};
+    EXPECT_TRUE(cc.partitionBoundary(at, *sheet.geom, holder, out.partitions, out.vertexPairs, out.edgePairs,
+                                     out.vertexCosts, out.edgeCosts, out.origins));
+    EXPECT_EQ(out.origins, (std::vector<int>{7, 7, 3}));
+    EXPECT_EQ(out.partitions.at(7)->vertices, (std::vector<int>{10, 11}));
+    EXPECT_EQ(out.partitions.at(7)->edges, (DomAdj::EdgeChain{{7, DirAlong}, {20, DirAlong}, {21, DirAlong}}));
+    EXPECT_EQ(out.partitions.at(3)->vertices, (std::vector<int>{12}));
+    EXPECT_EQ(out.partitions.at(3)->edges, (DomAdj::EdgeChain{{3, DirAlong}, {22, DirAlong}}));
+    EXPECT_EQ(out.vertexPairs, (std::vector<std::pair<int, int>>{{10, 3}, {11, 12}, {8, 4}}));
+    EXPECT_EQ(out.edgePairs, (std::vector<std::pair<int, int>>{{7, 2}, {20, 3}, {21, 22}, {8, 4}}));
+    sheet.geom->getNEntPhysics(counts);
+    EXPECT_EQ(counts[0], 13);
+    EXPECT_EQ(counts[1], 23);
 }
 
 TEST(FaceCollPartition, SplitsNumberOnAndRunAgainstReversed)
