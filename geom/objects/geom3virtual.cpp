@@ -1,6 +1,6 @@
 #include "geom3virtual.h"
 
-#include "assochistory.h"
+#include "../base/virtualoprecord.h"
 #include "concomp.h"
 #include "domadj.h"
 #include "exception.h"
@@ -106,14 +106,6 @@ std::shared_ptr<vngeom::GeomAssoc> g3vcAfter(const vngeom::GeomAssoc& later, con
     auto composed = std::make_shared<vngeom::GeomAssoc>(3);
     composed->composeAssoc(later, earlier);
     return composed;
-}
-
-void g3vcExtendHistory(Geom3Virtual& g, const std::shared_ptr<vngeom::GeomAssoc>& map)
-{
-    auto history = std::make_shared<AssocHistory>(map);
-    if (const std::shared_ptr<AssocHistory> earlier = g.getAssocHistory())
-        history->preCompose(*earlier);
-    g.setAssocHistory(history);
 }
 
 // Per input entity of dimension d, its first output entity without orientation; -1 for none.
@@ -775,7 +767,7 @@ void Geom3Virtual::collapseFac(const std::vector<int>& keepEdges, const std::vec
             if (bits.test(static_cast<int>(k)))
                 collapsedFaces.push_back(descriptions[k]->face);
         if (changed) {
-            g3vcExtendHistory(*this, passMap);
+            virtualoprecord::storeComposedHistory(*this, passMap);
             g3vcMapList(g3vcFirstImages(*passMap, 2), setAside);
         }
         pending = std::move(setAside);
@@ -787,5 +779,5 @@ void Geom3Virtual::collapseFac(const std::vector<int>& keepEdges, const std::vec
     g3vcMapList(g3vcFirstImages(*canonizing, 1), mergedEdges);
     std::sort(mergedVertices.begin(), mergedVertices.end());
     std::sort(mergedEdges.begin(), mergedEdges.end());
-    g3vcExtendHistory(*this, canonizing);
+    virtualoprecord::storeComposedHistory(*this, canonizing);
 }
