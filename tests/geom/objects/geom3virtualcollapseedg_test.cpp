@@ -156,8 +156,10 @@ TEST_F(Geom3VirtualCollapseEdges, RenderCacheGetsTheMergeAndTheVanishedFace)
         EXPECT_EQ(v->getNumFac(), c.faces);
         const auto& subOps = v->getRenderCache()->subOps;
         ASSERT_EQ(subOps.size(), c.records.size());
-        for (std::size_t k = 0; k < subOps.size(); ++k)
-            EXPECT_EQ(typeid(*subOps[k]), *c.records[k]);
+        for (std::size_t k = 0; k < subOps.size(); ++k) {
+            const vngeom::GeomVirtualSubOp& recorded = *subOps[k];
+            EXPECT_EQ(typeid(recorded), *c.records[k]);
+        }
         // The merge is recorded with the face and domain counts before the change.
         const auto merge = std::dynamic_pointer_cast<vngeom::MergVtxCollEdg>(subOps[0]);
         EXPECT_EQ(merge->nEntMesh, (G3ceInts{v->getNumVtx(), v->getNumEdg(), 7, 1}));
