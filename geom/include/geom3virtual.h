@@ -16,6 +16,7 @@ class Geom3Real;
 class Geom3Vtx;
 namespace vngeom {
 class Geom3VirtualRenderCache;
+class NarrowFaceRegions;
 class VirtCollapseFacTopo;
 }
 namespace vnbase {
@@ -534,6 +535,12 @@ public:
     int getContinuousTangentEdgeCC(int fac, const std::set<int>& edges,
                                    const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
                                    std::map<int, int>& components, double cosTol) const;
+    // The narrow regions, narrower than width, of the listed faces on the display triangulation
+    // render with its vertex coordinates: one region set per face that has regions, in list
+    // order.
+    std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>> determineNarrowFaceRegions(
+        const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
+        const std::vector<vnvec::DVec3>& coordinates, double width) const;
     // Of real entity r.
     bool isRemoved(int dim, int r) const;
     bool isIgnored(int dim, int r) const;

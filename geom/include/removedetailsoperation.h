@@ -3,6 +3,7 @@
 #include "automaticvirtualprocess.h"
 #include "tqgeom_export.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ class Prop;
 }
 
 namespace vngeom {
+
+class VirtualTopo;
 
 // Runs geometry.virtualize(input, output): false when it succeeded, true when it threw a
 // vnbase::Exception (dropped; other exceptions pass through).
@@ -72,6 +75,20 @@ class TQGEOM_API RemoveDetailsCollapseFacThinDom : public RemoveDetailsOperation
 public:
     int query() const override { return 13; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+
+    // Whether the domain is a plate thinner than s with two sides at least s wide, joined by a
+    // rim of small face groups that each touch both sides. Then rims gets the rim groups in
+    // ascending (area, group) order and sides the two side groups, the larger first; faces
+    // ascend within each group. Measures come from the display triangulation.
+    static bool findThinDomain(Geom3Virtual& geometry, int domain, RenderingMesh& measures,
+                               std::vector<std::vector<int>>& rims, std::vector<std::vector<int>>& sides, double s);
+    // Whether the thin domain can go: no isolated entity inside it, at least one side that lies
+    // between two domains and merges without touching mesh control, and every rim face
+    // collapsible on its own. The flags tell which side may be ignored.
+    static bool checkThinDomainCollapse(Geom3Virtual& geometry, const VirtualTopo& topo, int domain,
+                                        const std::vector<std::vector<int>>& rims,
+                                        const std::vector<std::vector<int>>& sides, bool& firstAllowed,
+                                        bool& secondAllowed);
 };
 
 // The side faces of thin domains ignored.
@@ -86,6 +103,10 @@ class TQGEOM_API RemoveDetailsCollapseSmallSliverFac : public RemoveDetailsOpera
 public:
     int query() const override { return 13; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+
+    // Whether the face is a strip whose sides continue, seen from one of its domains, into a
+    // thin wall of neighbours outside described: such a face is left to the narrow regions.
+    static bool continuesNarrowStrip(double s, Geom3Virtual& geometry, int face, const std::set<int>& described);
 };
 
 // Edges across narrow face regions ignored.
@@ -93,6 +114,11 @@ class TQGEOM_API RemoveDetailsIgnoreEdgFacRegions : public RemoveDetailsOperatio
 public:
     int query() const override { return 0; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+
+    // The edges, ascending, that the narrow regions (narrower than s) of the faces free of mesh
+    // control want ignored, found on the process's display triangulation.
+    static std::vector<int> findEdgesToIgnore(Geom3Virtual& geometry, AutomaticVirtualProcess& process,
+                                              const std::vector<int>& faces, double s);
 };
 
 // Narrow face regions collapsed.

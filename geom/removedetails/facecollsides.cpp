@@ -2,6 +2,7 @@
 
 #include "collapsefailures.h"
 #include "edgepolygon.h"
+#include "faceloop.h"
 #include "geom3virtual.h"
 
 #include <algorithm>
@@ -149,39 +150,12 @@ std::set<int> fcsEdgesLabelled(const DomAdj::EdgeChain& chain, const std::vector
     return out;
 }
 
-// The loop of a one-loop face in the face's orientation, with its pieces.
-struct FcsLoop {
-    DomAdj::EdgeChain chain;
-    std::vector<int> vertices;
-    std::vector<std::shared_ptr<EdgePolygon>> polygons;
-    std::vector<int> comp;
-    std::vector<double> angles;
-    int nCC = 0;
-
-    void split(const Geom3Virtual& geom, int face, double cosTol)
-    {
-        int lastCorner = -1;
-        nCC = geom.getContinuousTangentEdgeCC(face, chain, vertices, polygons, comp, angles, lastCorner, cosTol);
-    }
-    std::set<int> allEdges() const
-    {
-        std::set<int> out;
-        for (const auto& entry : chain) out.insert(entry.first);
-        return out;
-    }
-};
+using FcsLoop = collapse_detail::FaceLoop;
 
 FcsLoop fcsOrientedLoop(const Geom3Virtual& geom, const DomAdj& adj, int face, const std::set<int>& faceEdges)
 {
     FcsLoop loop;
-    adj.getConsecutiveEdges(faceEdges, loop.chain, loop.vertices);
-    collapse_detail::require(!loop.chain.empty(), __LINE__);
-    int orientation = 0;
-    for (const auto& [f, side] : adj.getAdjForDimPair(1, 2, MergeVoidRegions)[loop.chain.front().first])
-        if (f == face && orientation == 0) orientation = side == 1 ? 1 : -1;
-    collapse_detail::require(orientation != 0, __LINE__);
-    if (orientation != loop.chain.front().second) DomAdj::reverseOrdering(loop.chain, loop.vertices);
-    for (const auto& entry : loop.chain) loop.polygons.push_back(geom.getEdgePolygon(entry.first, false));
+    collapse_detail::require(collapse_detail::orientedFaceLoop(geom, adj, face, faceEdges, loop), __LINE__);
     return loop;
 }
 

@@ -3,6 +3,9 @@
 #include "tqtolvexgeom/parttables.h"
 #include "vnvec.h"
 
+#include <array>
+#include <vector>
+
 namespace blocktesting {
 
 // Appends the block [lo, hi] of blockTables, its entities numbered after those of t, its faces
@@ -26,33 +29,52 @@ inline void appendBlock(tqtolvexgeom::PartTables& t, const vnvec::DVec3& lo, con
     }
 }
 
-// The unit block (domain 1) with the block [0, 1]^2 x [1, 2] (domain 2) on its top face: the top
-// face (1) has domain 2 up; the upper block's vertices 8 .. 11 and edges 12 .. 19 follow those of
-// the lower one, its faces 6 .. 10 (top, front, right, back, left) have domain 2 down.
-inline tqtolvexgeom::PartTables stackedBlocks()
+// The block [0, size] (domain 1) with blocks of the same base and the given heights stacked on
+// it (domains 2, 3, ...): each top face has the next domain up; each upper block's four top
+// vertices, then its four top and four vertical edges, then its faces (top, front, right, back,
+// left, with its domain down) follow those of the block below.
+inline tqtolvexgeom::PartTables stackedBlocks(const vnvec::DVec3& size, const std::vector<double>& heights)
 {
-    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 0), vnvec::DVec3(1, 1, 1));
-    const tqtolvexgeom::PartTables upper = tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 1), vnvec::DVec3(1, 1, 2));
-    for (int v = 4; v < 8; ++v)
-        t.vertices.push_back(upper.vertices[v]);
-    // The upper block's vertex v is v + 4 here, its bottom edge k < 4 the lower top edge 4 + k.
-    const auto edgeIndex = [](int e) { return e < 4 ? e + 4 : e + 8; };
-    for (int e = 4; e < 12; ++e) {
-        tqtolvexgeom::PartTables::Edge edge = upper.edges[e];
-        edge.start += 4;
-        edge.end += 4;
-        t.edges.push_back(edge);
+    tqtolvexgeom::PartTables t = tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 0), size);
+    std::array<int, 4> topVertices{4, 5, 6, 7}, topEdges{4, 5, 6, 7};
+    int topFace = 1, domain = 1;
+    double z = size.z();
+    for (double h : heights) {
+        const tqtolvexgeom::PartTables block =
+            tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, z), vnvec::DVec3(size.x(), size.y(), z + h));
+        const int firstVertex = static_cast<int>(t.vertices.size()), firstEdge = static_cast<int>(t.edges.size());
+        for (int v = 4; v < 8; ++v) t.vertices.push_back(block.vertices[v]);
+        // The block's bottom vertices and edges are the top ones below.
+        const auto vertexIndex = [&](int v) { return v < 4 ? topVertices[v] : firstVertex + v - 4; };
+        const auto edgeIndex = [&](int e) { return e < 4 ? topEdges[e] : firstEdge + e - 4; };
+        for (int e = 4; e < 12; ++e) {
+            tqtolvexgeom::PartTables::Edge edge = block.edges[e];
+            edge.start = vertexIndex(edge.start);
+            edge.end = vertexIndex(edge.end);
+            t.edges.push_back(edge);
+        }
+        ++domain;
+        t.faces[static_cast<std::size_t>(topFace)].up = domain;
+        topFace = static_cast<int>(t.faces.size());
+        for (int f = 1; f < 6; ++f) {
+            tqtolvexgeom::PartTables::Face face = block.faces[f];
+            for (auto& [e, code] : face.edges) e = edgeIndex(e);
+            face.down = domain;
+            t.faces.push_back(face);
+        }
+        for (int k = 0; k < 4; ++k) {
+            topVertices[k] = firstVertex + k;
+            topEdges[k] = firstEdge + k;
+        }
+        z += h;
     }
-    t.faces[1].up = 2;
-    for (int f = 1; f < 6; ++f) {
-        tqtolvexgeom::PartTables::Face face = upper.faces[f];
-        for (auto& [e, code] : face.edges)
-            e = edgeIndex(e);
-        face.down = 2;
-        t.faces.push_back(face);
-    }
-    t.numDomains = 2;
+    t.numDomains = domain;
     return t;
 }
+
+// The unit block (domain 1) with the block [0, 1]^2 x [1, 2] (domain 2) on its top face 1: the
+// upper block's vertices 8 .. 11 and edges 12 .. 19 follow those of the lower one, its faces
+// 6 .. 10 (top, front, right, back, left) have domain 2 down.
+inline tqtolvexgeom::PartTables stackedBlocks() { return stackedBlocks(vnvec::DVec3(1, 1, 1), {1}); }
 
 }  // namespace blocktesting

@@ -176,7 +176,9 @@ TEST_F(Geom3VirtualAutomatic, RunOverThePlateAsTheJavaSideDrivesIt)
 {
     const auto part = removedetailstesting::plate();
     const auto g = geom3virtualtesting::virtualOver(part);
+    // Every kind but the narrow regions, whose detection is refused today.
     vnbase::Prop opts = removedetailstesting::options("");
+    opts.initString("narrowfaceregions", "off");
     const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
     std::vector<int> handedIn;
     int calls = 0;
@@ -194,12 +196,13 @@ TEST_F(Geom3VirtualAutomatic, RunOverThePlateAsTheJavaSideDrivesIt)
     }
     EXPECT_EQ(call.next, 0);
     EXPECT_TRUE(p->finished());
-    EXPECT_FALSE(p->anyDetailFound);
+    // From the second stage on the plate is a thin domain, but both its sides lie outside.
+    EXPECT_TRUE(p->anyDetailFound);
     EXPECT_TRUE(p->getRemovedDetailsInfo()->empty());
-    // Steps of equal levels share a call; a held triangulation also serves later steps of its
-    // level, and the finish asks once more while one is held.
-    EXPECT_EQ(handedIn, (std::vector<int>{13, 0, 13, 0, 13, 0, 13}));
-    EXPECT_EQ(calls, 25);
+    // No step applies an operation, so the one triangulation handed in stays held for the rest
+    // of the run.
+    EXPECT_EQ(handedIn, (std::vector<int>{13}));
+    EXPECT_EQ(calls, 19);
 }
 
 }  // namespace

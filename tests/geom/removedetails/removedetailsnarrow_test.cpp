@@ -1,0 +1,88 @@
+#include "removedetailsoperation.h"
+
+#include "stepstesting.h"
+#include "thrown.h"
+#include "virtualtopo.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using stepstesting::DVec3;
+using stepstesting::StepRun;
+using vngeom::RemoveDetailsCollapseFacRegions;
+using vngeom::RemoveDetailsIgnoreEdgFacRegions;
+using NarrowRegionSteps = removedetailstesting::RemoveDetailsTest;
+
+StepRun nrCube()
+{
+    StepRun r(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)));
+    r.process->narrowFaceRegions = true;
+    r.process->maxAbsSize = 1.5;
+    return r;
+}
+
+void nrExpectAssertion(const vnbase::Exception& e)
+{
+    EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
+    EXPECT_EQ(e.getFile(0), "removedetailsoperation");
+}
+
+TEST_F(NarrowRegionSteps, NeedTheOption)
+{
+    StepRun r = nrCube();
+    r.process->narrowFaceRegions = false;
+    r.withRender(0);
+    nrExpectAssertion(thrownBy([&] { r.run(RemoveDetailsIgnoreEdgFacRegions()); }));
+    nrExpectAssertion(thrownBy([&] { r.run(RemoveDetailsCollapseFacRegions()); }));
+}
+
+TEST_F(NarrowRegionSteps, NoFaceToSearchReadsNoTriangulation)
+{
+    // No triangulation is held: a selection of edges leaves no face; the faces of the composite
+    // face kept for meshing touch mesh control.
+    StepRun edges = nrCube();
+    edges.select(1, {0});
+    StepRun meshControl = nrCube();
+    vnbase::Prop in, out;
+    in.setVectorInt("compfac", {0, 2});
+    in.setInt("keepformesh", 1);
+    meshControl.geom->virtualize(in, out);
+    meshControl.select(2, {0});
+    for (StepRun* r : {&edges, &meshControl}) {
+        EXPECT_FALSE(r->run(RemoveDetailsIgnoreEdgFacRegions()));
+        r->expectNoRecord();
+    }
+    EXPECT_TRUE(RemoveDetailsIgnoreEdgFacRegions::findEdgesToIgnore(*meshControl.geom, *meshControl.process, {0}, 1)
+                    .empty());
+    EXPECT_FALSE(edges.run(RemoveDetailsCollapseFacRegions()));
+    edges.expectNoRecord();
+}
+
+TEST_F(NarrowRegionSteps, SearchesTheSelectedFacesOnTheTriangulation)
+{
+    // The region detection of the geometry is refused today; the search reaches it.
+    StepRun r = nrCube();
+    r.withRender(0);
+    EXPECT_TRUE(thrownBy([&] { r.run(RemoveDetailsIgnoreEdgFacRegions()); })
+                    .is("Unsupported_operation_on_this_type_of_object"));
+    r.expectNoRecord();
+}
+
+TEST_F(NarrowRegionSteps, CollapsesTheSelectedFacesAtTheStageWidth)
+{
+    // The operation driver refuses the region collapse today: the record tells so, with every
+    // face and the width 0.3 x 1.5.
+    StepRun r = nrCube();
+    r.atStage(1);
+    r.withRender(0);
+    EXPECT_TRUE(r.run(RemoveDetailsCollapseFacRegions()));
+    r.expectRecord("CollapseFaceRegions", {1, 2, 3, 4, 5, 6}, 1);
+    EXPECT_EQ(r.output.getVectorString("VirtOpProperties"), std::vector<std::string>{"maxwidth"});
+    EXPECT_EQ(r.output.getVectorString("VirtOpValues"), std::vector<std::string>{"0.45"});
+}
+
+}  // namespace
