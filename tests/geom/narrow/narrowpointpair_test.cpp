@@ -163,6 +163,29 @@ TEST(NarrowPointPairs, VertexPointWithThreeEntriesStopsTheSearchWithSortedPairs)
     EXPECT_EQ(d.pairs()[1].squaredDistance, 1);
 }
 
+TEST(NarrowPointPairs, NeedleTipsMeasureTheirCornerOnTheDisplayChords)
+{
+    // Two needle notches whose tips (5, 4.8) (vertex 2) and (5, 5.2) (vertex 7) face each other;
+    // the edges into and out of the lower tip carry one inner display point each.
+    const PlanarPart part = polygonFace({{DVec3(0, 0, 0), DVec3(4.99, 0, 0), DVec3(5, 4.8, 0), DVec3(5.01, 0, 0),
+                                          DVec3(10, 0, 0), DVec3(10, 10, 0), DVec3(5.01, 10, 0), DVec3(5, 5.2, 0),
+                                          DVec3(4.99, 10, 0), DVec3(0, 10, 0)}});
+    const auto tipPair = [](const Pairs& pairs) {
+        return std::count_if(pairs.begin(), pairs.end(), [](const NarrowPointPair& p) {
+            return p.type == NarrowPointPair::VertexVertex && p.first == EdgePoint(1, std::sqrt(0.0001 + 4.8 * 4.8)) &&
+                   p.second == EdgePoint(7, 0);
+        });
+    };
+    Detected d(part, 1.0, [](int e) { return e == 1 || e == 2 ? evenStations(2) : std::vector<double>{}; });
+    EXPECT_EQ(tipPair(d.pairs()), 1);
+    // Display points off the edges turn the chords, and with them the corner's bisector, away
+    // from the other tip; the exact tangents alone would keep the pair.
+    d.display->coords[10] = DVec3(6, 3.8, 0);
+    d.display->coords[11] = DVec3(7, 4.3, 0);
+    d.detect(1.0);
+    EXPECT_EQ(tipPair(d.pairs()), 0);
+}
+
 TEST(NarrowPointPairs, FaceWhoseLoopsCannotBeBuiltKeepsItsPairs)
 {
     const PlanarPart part = narrowtest::threeLobes();
