@@ -176,6 +176,7 @@ TEST_F(AutomaticVirtualProcessTest, WalkingHandsOutEveryStepOnceWithItsScale)
 
     vnbase::Prop on = options("on");
     const ProcessPtr all = Process::createProcess(*geometry, nullptr, on);
+    EXPECT_DOUBLE_EQ(all->getDetailScale(), 0.1);  // before any step: the first stage's
     std::vector<double> scales;
     int levels13 = 0;
     while (!all->finished()) {
