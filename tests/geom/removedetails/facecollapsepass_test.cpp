@@ -417,4 +417,28 @@ TEST_F(FaceCollapse, CheapestKeptAndTiesGoToTheLowerIndex)
     }
 }
 
+
+TEST_F(FaceCollapse, MatchedSideVerticesMayNotCloseAnEdge)
+{
+    // The strip's side vertices at x = 5 meet at one station; the neighbour's edge between them
+    // runs around the strip's end and would become closed.
+    PartTables t = fcpSheet({{0, 0}, {5, 0}, {10, 0}, {10, 0.1}, {5, 0.1}, {0, 0.1}}, {{0, 1, 2, 3, 4, 5}, {1, 2, 3, 4}});
+    const int around = fcpEdgeBetween(t, 1, 4);
+    PartTables::Edge& edge = t.edges[static_cast<std::size_t>(around)];
+    edge.curve3.reset();
+    edge.polyline = {{5, 1, 0}, {12, 1, 0}, {12, -1, 0}, {5, -1, 0}};
+    if (edge.start == 1)
+        std::reverse(edge.polyline.begin(), edge.polyline.end());
+    PartTables::Face& neighbour = t.faces[1];
+    neighbour.umin = neighbour.vmin = -20;
+    neighbour.umax = neighbour.vmax = 20;
+    neighbour.surface = std::make_shared<TolvexPlane>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), -20, 20, -20, 20);
+    Collapsible sheet(t);
+    const vnbase::Exception e = thrownBy([&] { fcpCollapse(*sheet.geom, {0}); });
+    geom3virtualtesting::expectFailure(e, "Failed_to_collapse_face", "Edge becomes closed.");
+    ASSERT_EQ(e.nParams(0), 1);
+    EXPECT_EQ(e.getParamFirst(0, 0), "Edge");
+    EXPECT_EQ(e.getParamSecond(0, 0), std::to_string(around + 1));
+}
+
 }  // namespace
