@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +104,21 @@ TEST_F(ThinDomainSteps, IgnoresAnInnerSideAndCollapsesTheRim)
         EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
         EXPECT_EQ(e.getFile(0), "removedetailsoperation");
     }
+}
+
+TEST_F(ThinDomainSteps, IsolatedVertexInsideKeepsTheDomain)
+{
+    stepstesting::PartTables t = stepstesting::coveredPlateTables();
+    t.vertices.push_back({DVec3(5, 2, 0.05)});
+    t.vertices.back().region = 1;
+    StepRun r(std::move(t));
+    r.process->maxAbsSize = 2.0;
+    r.withRender();
+    EXPECT_FALSE(r.run(RemoveDetailsCollapseFacThinDom()));
+    r.expectNoRecord();
+    EXPECT_EQ(r.process->thinDomainRimFaces, (std::set<int>{2, 3, 4, 5}));
+    EXPECT_TRUE(r.process->thinDomainSideFaces.empty());
+    EXPECT_TRUE(r.process->anyDetailFound);
 }
 
 TEST_F(ThinDomainSteps, UnselectedDomainOnlyListsItsRim)
