@@ -361,12 +361,23 @@ public:
     std::shared_ptr<vngeom::GeomAssoc> collapseEdg(int keepVertex, int removeVertex, const std::vector<int>& edgeFlags,
                                                    const vngeom::DomAdj& adjPhysics, const vngeom::DomAdj& adjMesh,
                                                    std::vector<int>& mergedVertices);
-    // The driver of virtual operations, built for composite faces with ignored edges ("compfac",
-    // "ignoedg", "ignoadj", vertices in "forcekeepvtx" kept from ignoring) followed by composite
-    // edges with ignored vertices ("compedg", "ignovtx"), both with "keepformesh". The history
-    // starts as the identity and the render cache is dropped; the other operation keys are
-    // refused with "Unsupported_operation_on_this_type_of_object" and a "forcekeepvtx" entry
-    // outside the vertices with "Vertex_index_is_not_valid", before anything changes.
+    // The driver of virtual operations. After parsing, the history starts as the identity and
+    // the render cache is dropped; then, in this order and each when selected: composite domains
+    // with ignored faces ("compdom", "ignofac"), face collapse ("collfac", "mergedgkeep",
+    // "mergedgremove" with "collfactovtxtol" and "forcecollapse"; writes "collfactovtxtol" and,
+    // unless "ignomerged" makes the merged entities the ones to ignore with "ignoadj" on,
+    // "collapsedfac"), composite faces with ignored edges ("compfac", "ignoedg"; a
+    // self-intersecting face is refused with "The_operation_resulted_in_an_invalid_geometry",
+    // "forcekeepvtx" vertices kept from ignoring), edge collapse ("colledg", "mergvtx"; an edge
+    // left without a real edge or with both ends on one vertex refused with the same key, the
+    // merged vertices ignored with "ignomerged") and composite edges with ignored vertices
+    // ("compedg", "ignovtx"); "ignoadj" and "keepformesh" go to the ignore steps. Ignores made
+    // by a step feed the later ones, and adjacency is refreshed into the argument between them.
+    // The narrow-region collapse ("collfacregions") is not offered: its "forcecollapse",
+    // "render" (a 3D carrier, else "Internal_geometry_error") and "meshrender" are read, then it
+    // is refused with "Unsupported_operation_on_this_type_of_object". Those refusals and a
+    // "forcekeepvtx" entry outside the vertices ("Vertex_index_is_not_valid") come before
+    // anything changes; a later failure leaves the steps done so far.
     void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
     // Nothing in 3D.
     void setupArcLengthParameters() override {}

@@ -4,6 +4,7 @@
 #include "exception.h"
 #include "geom3real.h"
 #include "prop.h"
+#include "renderingmesh3d.h"
 #include "virtualtopo.h"
 
 #include <cstddef>
@@ -16,13 +17,31 @@
 namespace {
 
 constexpr const char* g3vzSource = "geom3virtual";
+constexpr const char* g3vzInvalidKey = "The_operation_resulted_in_an_invalid_geometry";
 
-// The selection asks for a step that is not offered yet: composite domains and ignored faces,
-// face and narrow-region collapses, edge collapses and vertex merges.
-bool g3vzNeedsMissingStep(const vngeom::VirtualOpSelection& sel)
-{
-    return sel.hasIgnoFac || sel.hasCompDom || sel.hasCollFac || sel.hasCollFacRegions || sel.hasCollEdg;
-}
+// One call: the selection, the vertices kept from ignoring, the caller's adjacency and whether
+// it lags behind the topology.
+struct G3vzRun {
+    Geom3Virtual& g;
+    std::shared_ptr<vngeom::DomAdj>& adjacency;
+    vngeom::VirtualOpSelection sel;
+    std::vector<int> forceKept;
+    bool stale = false;
+
+    // The caller's adjacency becomes that of the physics geometry after the change.
+    void refresh()
+    {
+        g.useFullMeshGeometry(false);
+        adjacency = g.getDomAdj();
+        g.useFullMeshGeometry(true);
+        stale = false;
+    }
+    void refreshIfStale()
+    {
+        if (stale)
+            refresh();
+    }
+};
 
 // The "forcekeepvtx" vertices, each inside the numVtx vertices of the selection.
 std::vector<int> g3vzForceKept(const vnbase::Prop& in, std::size_t numVtx)
@@ -36,48 +55,146 @@ std::vector<int> g3vzForceKept(const vnbase::Prop& in, std::size_t numVtx)
     return kept;
 }
 
-// The caller's adjacency becomes that of the physics geometry after the change.
-void g3vzRefresh(Geom3Virtual& g, std::shared_ptr<vngeom::DomAdj>& adjacency)
+// The narrow-region collapse is not offered yet; its inputs are still checked first, "render"
+// narrowed to a 3D carrier.
+[[noreturn]] void g3vzRefuseNarrowRegions(const vnbase::Prop& in)
 {
-    g.useFullMeshGeometry(false);
-    adjacency = g.getDomAdj();
-    g.useFullMeshGeometry(true);
+    in.getInt("forcecollapse");
+    vngeom::renderdrawgeom3d_cast(in.get<std::shared_ptr<vndatacarrier::RenderDrawGeom>>("render"));
+    in.get<std::shared_ptr<GeomMesh>>("meshrender");
+    throw vnbase::Exception(g3vzSource, __LINE__, "Unsupported_operation_on_this_type_of_object");
+}
+
+// flags becomes count zeros with 1 at every listed entity.
+void g3vzFlagOnly(std::vector<int>& flags, int count, const std::vector<int>& listed)
+{
+    flags.assign(static_cast<std::size_t>(count), 0);
+    for (int i : listed)
+        flags[static_cast<std::size_t>(i)] = 1;
+}
+
+// Composite domains and ignored faces; the ignores they make adjacent feed the later steps and
+// the composite-face selection follows the new face numbers.
+void g3vzCompositeDomains(G3vzRun& run)
+{
+    vngeom::VirtualOpSelection& sel = run.sel;
+    std::vector<int> faceMap;
+    run.g.compositeDom3D(sel.compDom, sel.ignoreAdjacent, *run.adjacency, sel.ignoVtx, sel.ignoEdg, sel.ignoFac,
+                         faceMap, sel.keepForMesh);
+    sel.updateHasIgnoEdg();
+    sel.updateHasIgnoVtx();
+    sel.remapFaceSelection(faceMap, run.g.getNumFac());
+    run.stale = true;
+}
+
+// Face collapse; with "ignomerged" the entities it merged become the only ones to ignore, with
+// their neighbours, instead of the collapsed faces being reported.
+void g3vzCollapseFaces(G3vzRun& run, const vnbase::Prop& in, vnbase::Prop& out)
+{
+    vngeom::VirtualOpSelection& sel = run.sel;
+    const bool force = in.getInt("forcecollapse") != 0;
+    double tolerance = sel.collFacToVtxTol;
+    std::vector<int> mergedVertices, mergedEdges, collapsedFaces;
+    run.g.collapseFac(sel.mergEdgKeep, sel.mergEdgRemove, sel.collFac, force, tolerance, mergedVertices, mergedEdges,
+                      collapsedFaces);
+    out.set<double>("collfactovtxtol", tolerance);
+    if (!sel.ignoreMerged) {
+        out.setVectorInt("collapsedfac", collapsedFaces);
+    } else {
+        sel.ignoreAdjacent = true;
+        if (!mergedEdges.empty()) {
+            g3vzFlagOnly(sel.ignoEdg, run.g.getNumEdg(), mergedEdges);
+            sel.hasIgnoEdg = true;
+        }
+        if (!mergedVertices.empty()) {
+            g3vzFlagOnly(sel.ignoVtx, run.g.getNumVtx(), mergedVertices);
+            sel.hasIgnoVtx = true;
+        }
+    }
+    run.stale = true;
 }
 
 // Composite faces and ignored edges; the vertices that this marks for ignoring go back unless
-// force-kept, and the edge selections follow the new edge numbers.
-void g3vzCompositeFaces(Geom3Virtual& g, vngeom::VirtualOpSelection& sel, const std::vector<int>& forceKept,
-                        std::shared_ptr<vngeom::DomAdj>& adjacency)
+// force-kept, and the edge selections follow the new edge numbers. A force-kept vertex outside
+// a vertex selection that an earlier collapse renumbered is passed over.
+void g3vzCompositeFaces(G3vzRun& run)
 {
+    vngeom::VirtualOpSelection& sel = run.sel;
+    run.refreshIfStale();
     std::vector<int> edgMap;
-    g.compositeEnt2D(sel.compFac, sel.ignoreAdjacent, *adjacency, sel.ignoVtx, sel.ignoEdg, edgMap, sel.keepForMesh);
-    g3vzRefresh(g, adjacency);
-    if (g.selfIntersectingFac())
-        throw vnbase::Exception(g3vzSource, __LINE__, "The_operation_resulted_in_an_invalid_geometry",
-                                "Self-intersecting face generated.");
-    for (int v : forceKept)
-        sel.ignoVtx[static_cast<std::size_t>(v)] = 0;
+    run.g.compositeEnt2D(sel.compFac, sel.ignoreAdjacent, *run.adjacency, sel.ignoVtx, sel.ignoEdg, edgMap,
+                         sel.keepForMesh);
+    run.refresh();
+    if (run.g.selfIntersectingFac())
+        throw vnbase::Exception(g3vzSource, __LINE__, g3vzInvalidKey, "Self-intersecting face generated.");
+    for (int v : run.forceKept)
+        if (static_cast<std::size_t>(v) < sel.ignoVtx.size())
+            sel.ignoVtx[static_cast<std::size_t>(v)] = 0;
     sel.updateHasIgnoVtx();
-    sel.remapSelection(edgMap, g.getNumEdg());
+    sel.remapSelection(edgMap, run.g.getNumEdg());
+}
+
+// Every edge keeps a real edge and runs between two different vertices.
+void g3vzCheckEdges(const Geom3Virtual& g)
+{
+    const vngeom::VirtualTopo& topo = g.virtualTopoConstRef();
+    for (int e = 0; e < g.getNumEdg(); ++e)
+        if (topo.getNumKeptRealEnt(1, e, false) == 0)
+            throw vnbase::Exception(g3vzSource, __LINE__, g3vzInvalidKey);
+    std::vector<vngeom::StartEnd> ends;
+    g.getEdgVtxVec(ends);
+    for (const auto& [start, end] : ends)
+        if (start < 0 || end < 0 || start == end)
+            throw vnbase::Exception(g3vzSource, __LINE__, g3vzInvalidKey);
+}
+
+// Edge collapse and vertex merge; with "ignomerged" the merged vertices become the only ones
+// to ignore.
+void g3vzCollapseEdges(G3vzRun& run)
+{
+    vngeom::VirtualOpSelection& sel = run.sel;
+    run.refreshIfStale();
+    const std::shared_ptr<vngeom::DomAdj> meshAdj = run.g.getDomAdj();
+    std::vector<int> mergedVertices;
+    run.g.collapseEdg(sel.keepVtx, sel.removeVtx, sel.collEdg, *run.adjacency, *meshAdj, mergedVertices);
+    g3vzCheckEdges(run.g);
+    if (sel.ignoreMerged && !mergedVertices.empty()) {
+        g3vzFlagOnly(sel.ignoVtx, run.g.getNumVtx(), mergedVertices);
+        sel.updateHasIgnoVtx();
+    }
+    run.stale = true;
+}
+
+// Composite edges and ignored vertices.
+void g3vzCompositeEdges(G3vzRun& run)
+{
+    run.refreshIfStale();
+    std::vector<int> edgMap;
+    run.g.compositeEdg(run.sel.compEdg, *run.adjacency, run.sel.ignoVtx, edgMap, run.sel.keepForMesh);
 }
 
 }  // namespace
 
-void Geom3Virtual::virtualizeAux(vnbase::Prop& in, vnbase::Prop&, std::shared_ptr<vngeom::DomAdj>& adjacency)
+void Geom3Virtual::virtualizeAux(vnbase::Prop& in, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency)
 {
-    vngeom::VirtualOpSelection sel;
+    G3vzRun run{*this, adjacency, {}, {}, false};
+    vngeom::VirtualOpSelection& sel = run.sel;
     topo->parseOperation(in, *getDomAdj(), *adjacency, sel);
-    if (g3vzNeedsMissingStep(sel))
-        throw vnbase::Exception(g3vzSource, __LINE__, "Unsupported_operation_on_this_type_of_object");
-    const std::vector<int> forceKept = g3vzForceKept(in, sel.ignoVtx.size());
+    run.forceKept = g3vzForceKept(in, sel.ignoVtx.size());
+    if (sel.hasCollFacRegions)
+        g3vzRefuseNarrowRegions(in);
     setIdentityAssocHistory(false);
     renderCache.reset();
+    if (sel.hasIgnoFac || sel.hasCompDom)
+        g3vzCompositeDomains(run);
+    if (sel.hasCollFac)
+        g3vzCollapseFaces(run, in, out);
     if (sel.hasIgnoEdg || sel.hasCompFac)
-        g3vzCompositeFaces(*this, sel, forceKept, adjacency);
-    if (sel.hasIgnoVtx || sel.hasCompEdg) {
-        std::vector<int> edgMap;
-        compositeEdg(sel.compEdg, *adjacency, sel.ignoVtx, edgMap, sel.keepForMesh);
-    }
+        g3vzCompositeFaces(run);
+    if (sel.hasCollEdg)
+        g3vzCollapseEdges(run);
+    if (sel.hasIgnoVtx || sel.hasCompEdg)
+        g3vzCompositeEdges(run);
 }
 
 bool Geom3Virtual::selfIntersectingFac() const

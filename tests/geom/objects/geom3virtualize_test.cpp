@@ -1,46 +1,79 @@
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
 
+#include "../base/standinkernel.h"
+#include "blocktables.h"
 #include "exception.h"
 #include "geom3virtualrendercache.h"
-#include "initializegeom.h"
 #include "prop.h"
+#include "tqarray/sparse.h"
+#include "tqdatacarrier/renderdraw2d.h"
+#include "tqdatacarrier/rendergeom3d.h"
 #include "virtualtopo.h"
 
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-class Geom3Virtualize : public testing::Test {
-protected:
-    static void SetUpTestSuite() { vngeom::initializeGeom(); }
+using geom3virtualtesting::expectFailure;
+using geom3virtualtesting::virtualOver;
+
+struct G3vzCounts {
+    int vertices, edges, faces, domains;
+    bool operator==(const G3vzCounts&) const = default;
 };
 
-TEST_F(Geom3Virtualize, IgnoredEdgeTakesItsVerticesUnlessForceKept)
+std::ostream& operator<<(std::ostream& os, const G3vzCounts& c)
+{
+    return os << c.vertices << " vertices, " << c.edges << " edges, " << c.faces << " faces, " << c.domains
+              << " domains";
+}
+
+G3vzCounts g3vzCounts(const Geom3Virtual& g) { return {g.getNumVtx(), g.getNumEdg(), g.getNumFac(), g.getNumDom()}; }
+
+// The input and output counts of block d to d of the history's one map.
+std::pair<int, int> g3vzHistorySize(const Geom3Virtual& g, int d)
+{
+    const Sparse& m = onlyParent(g).maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)];
+    return {static_cast<int>(m.getN()), static_cast<int>(m.getM())};
+}
+
+// Face collapse canonizes a copied real geometry through the kernel utilities.
+class Geom3Virtualize : public StandInKernelTest {};
+
+TEST_F(Geom3Virtualize, IgnoredVerticesGoUnlessForceKeptWhileEdgesAreIgnored)
 {
     struct Case {
+        std::vector<int> ignoredEdges;
+        std::vector<int> ignoredVertices;
         std::vector<int> forceKept;
         int numVtx;
         std::vector<int> keptSlitEnds;
     };
-    for (const Case& c : {Case{{}, 9, {}}, Case{{9}, 10, {9}}, Case{{9, 10}, 11, {9, 10}}}) {
-        // The block with the slit edge 13 from vertex 9 to 10 inside its top face.
+    // The block with the slit edge 13 from vertex 9 to 10 inside its top face: ignoring the slit
+    // takes its ends along.
+    for (const Case& c : {Case{{13}, {}, {}, 9, {}}, Case{{13}, {}, {9}, 10, {9}}, Case{{13}, {}, {9, 10}, 11, {9, 10}},
+                          Case{{13}, {9}, {9}, 10, {9}}}) {
         const auto block = Tolvex3Part::fromTables(geom3realtesting::blockWithClosedAndInnerEdgeTables());
-        const auto g = geom3virtualtesting::virtualOver(block);
+        const auto g = virtualOver(block);
         g->setRenderCache(std::make_shared<vngeom::Geom3VirtualRenderCache>(*block));
         vnbase::Prop op, out;
-        op.setVectorInt("ignoedg", {13});
-        if (!c.forceKept.empty())
-            op.setVectorInt("forcekeepvtx", c.forceKept);
+        if (!c.ignoredEdges.empty())
+            op.setVectorInt("ignoedg", c.ignoredEdges);
+        if (!c.ignoredVertices.empty())
+            op.setVectorInt("ignovtx", c.ignoredVertices);
+        op.setVectorInt("forcekeepvtx", c.forceKept);
         g->virtualize(op, out);
-        const std::string label = "force-kept " + std::to_string(c.forceKept.size());
-        EXPECT_EQ(g->getNumEdg(), 13) << label;
+        const std::string label = "edges " + std::to_string(c.ignoredEdges.size()) + ", vertices " +
+                                  std::to_string(c.ignoredVertices.size()) + ", force-kept " +
+                                  std::to_string(c.forceKept.size());
         EXPECT_EQ(g->getNumFac(), 6) << label;
         EXPECT_EQ(g->getNumVtx(), c.numVtx) << label;
         std::vector<int> kept;
@@ -49,48 +82,212 @@ TEST_F(Geom3Virtualize, IgnoredEdgeTakesItsVerticesUnlessForceKept)
                 kept.push_back(r);
         EXPECT_EQ(kept, c.keptSlitEnds) << label;
         EXPECT_EQ(g->getRenderCache(), nullptr) << label;
+        EXPECT_TRUE(out.getPropNames().empty()) << label;
+    }
+}
+
+TEST_F(Geom3Virtualize, ForceKeptVertexStaysOnlyWhenFacesAreComposed)
+{
+    // Vertex 10 joins the two straight edges of the path across the cut front face; a composite
+    // of one face changes nothing but brings "forcekeepvtx" into effect.
+    for (bool composeFaces : {false, true}) {
+        const auto g = virtualOver(geom3virtualtesting::cutFrontBlockTables());
+        vnbase::Prop op, out;
+        op.setVectorInt("ignovtx", {10});
+        op.setVectorInt("forcekeepvtx", {10});
+        if (composeFaces)
+            op.setVectorInt("compfac", {0});
+        g->virtualize(op, out);
+        EXPECT_EQ(g3vzCounts(*g), composeFaces ? (G3vzCounts{11, 16, 7, 1}) : (G3vzCounts{10, 15, 7, 1}))
+            << "compfac " << composeFaces;
     }
 }
 
 TEST_F(Geom3Virtualize, CompositeFacesAndEdges)
 {
-    const auto g = geom3virtualtesting::virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+    const auto g = virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
     vnbase::Prop op, out;
     op.setVectorInt("compfac", {0, 2});
     op.setInt("ignoadj", 0);
     g->virtualize(op, out);
-    EXPECT_EQ(g->getNumFac(), 5);
-    EXPECT_EQ(g->getNumEdg(), 11);
-    EXPECT_EQ(g->getNumVtx(), 8);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{8, 11, 5, 1}));
 
     // The two edges left at vertex 1 between the composite and the right face join.
     vnbase::Prop op2, out2;
     op2.setVectorInt("ignovtx", {1});
     g->virtualize(op2, out2);
-    EXPECT_EQ(g->getNumVtx(), 7);
-    EXPECT_EQ(g->getNumEdg(), 10);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{7, 10, 5, 1}));
 }
 
-TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
+TEST_F(Geom3Virtualize, NoOperationKeyResetsTheHistoryOnly)
+{
+    const auto g = virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+    vnbase::Prop first, out;
+    first.setVectorInt("compfac", {0, 2});
+    g->virtualize(first, out);
+    ASSERT_EQ(g3vzHistorySize(*g, 2), std::make_pair(6, 5));
+    g->setRenderCache(std::make_shared<vngeom::Geom3VirtualRenderCache>(
+        dynamic_cast<const Geom3Real&>(g->geomRealConstRef().geomReal())));
+
+    vnbase::Prop none, noneOut;
+    g->virtualize(none, noneOut);
+    EXPECT_TRUE(noneOut.getPropNames().empty());
+    EXPECT_EQ(g->getRenderCache(), nullptr);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{8, 11, 5, 1}));
+    for (int d = 0; d <= 2; ++d) {
+        Pairs identity;
+        for (int i = 0; i < g->getNumEnt(d); ++i)
+            identity.emplace_back(i, i);
+        EXPECT_EQ(entries(onlyParent(*g), d), identity) << "dimension " << d;
+    }
+}
+
+TEST_F(Geom3Virtualize, IgnoredFaceFeedsTheLaterIgnores)
+{
+    struct Case {
+        int ignoreAdjacent;
+        G3vzCounts after;
+    };
+    // The face between the stacked blocks: the two domains join, and with "ignoadj" its edges
+    // and then their vertices go, leaving one plain block outline.
+    for (const Case& c : {Case{0, {12, 20, 10, 1}}, Case{1, {8, 12, 6, 1}}}) {
+        const auto g = virtualOver(blocktesting::stackedBlocks());
+        vnbase::Prop op, out;
+        op.setVectorInt("ignofac", {1});
+        op.setInt("ignoadj", c.ignoreAdjacent);
+        g->virtualize(op, out);
+        EXPECT_EQ(g3vzCounts(*g), c.after) << "ignoadj " << c.ignoreAdjacent;
+        EXPECT_TRUE(out.getPropNames().empty());
+        EXPECT_EQ(g3vzHistorySize(*g, 2).first, 11);
+    }
+}
+
+TEST_F(Geom3Virtualize, FaceCollapseWritesItsResults)
+{
+    struct Case {
+        int ignoreMerged;
+        int ignoreAdjacent;
+        G3vzCounts after;
+        bool collapsedListed;
+    };
+    // The chamfer sliver collapses onto one edge between top and front; with "ignomerged" that
+    // edge is ignored and, "ignoadj" forced on, its ends too.
+    for (const Case& c : {Case{0, 1, {8, 12, 6, 1}, true}, Case{1, 0, {6, 9, 5, 1}, false},
+                          Case{1, 1, {6, 9, 5, 1}, false}}) {
+        const auto g = virtualOver(geom3virtualtesting::chamferedBlockTables());
+        vnbase::Prop op, out;
+        op.setVectorInt("collfac", {5});
+        op.setDouble("collfactovtxtol", 0.2);
+        op.setInt("forcecollapse", 0);
+        op.setInt("ignomerged", c.ignoreMerged);
+        op.setInt("ignoadj", c.ignoreAdjacent);
+        g->virtualize(op, out);
+        const std::string label = "ignomerged " + std::to_string(c.ignoreMerged) + ", ignoadj " +
+                                  std::to_string(c.ignoreAdjacent);
+        EXPECT_EQ(g3vzCounts(*g), c.after) << label;
+        EXPECT_DOUBLE_EQ(out.getDouble("collfactovtxtol"), 0.2) << label;
+        EXPECT_EQ(out.got("collapsedfac"), c.collapsedListed) << label;
+        if (c.collapsedListed) {
+            EXPECT_EQ(out.getVectorInt("collapsedfac"), std::vector<int>{5}) << label;
+        }
+        EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(7, c.after.faces)) << label;
+    }
+}
+
+TEST_F(Geom3Virtualize, HistoryCarriesFaceAndEdgeCollapse)
+{
+    const auto g = virtualOver(geom3virtualtesting::chamferedBlockTables());
+    vnbase::Prop op, out;
+    op.setVectorInt("collfac", {5});
+    op.setDouble("collfactovtxtol", 0.2);
+    op.setInt("forcecollapse", 0);
+    op.setVectorInt("colledg", {0});
+    g->virtualize(op, out);
+    // The chamfer's eight vertices and fifteen edges lead to the collapsed box's seven and eleven.
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{7, 11, 6, 1}));
+    EXPECT_EQ(g3vzHistorySize(*g, 0), std::make_pair(10, 7));
+    EXPECT_EQ(g3vzHistorySize(*g, 1), std::make_pair(15, 11));
+    EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(7, 6));
+    EXPECT_EQ(out.getVectorInt("collapsedfac"), std::vector<int>{5});
+}
+
+TEST_F(Geom3Virtualize, EdgeCollapseAndVertexMerge)
 {
     struct Case {
         const char* key;
         std::vector<int> value;
-        const char* message;
     };
-    for (const Case& c : {Case{"colledg", {0}, "Unsupported_operation_on_this_type_of_object"},
-                          Case{"ignofac", {0}, "Unsupported_operation_on_this_type_of_object"},
-                          Case{"forcekeepvtx", {8}, "Vertex_index_is_not_valid"},
-                          Case{"forcekeepvtx", {-1}, "Vertex_index_is_not_valid"}}) {
-        const auto g = geom3virtualtesting::virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+    // Edge 0 of the block runs from vertex 0 to 1; either way both become one vertex.
+    for (const Case& c : {Case{"colledg", {0}}, Case{"mergvtx", {0, 1}}, Case{"mergvtx", {1, 0}}}) {
+        const auto g = virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
+        vnbase::Prop op, out;
+        op.setVectorInt(c.key, c.value);
+        g->virtualize(op, out);
+        EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{7, 11, 6, 1})) << c.key;
+        EXPECT_EQ(g3vzHistorySize(*g, 0), std::make_pair(8, 7)) << c.key;
+        EXPECT_TRUE(out.getPropNames().empty()) << c.key;
+    }
+}
+
+TEST_F(Geom3Virtualize, EdgeCollapseChecksEveryEdge)
+{
+    // Collapsing the slit in the top face leaves the closed circle in the bottom face, an edge
+    // with both ends on one vertex.
+    const auto g = virtualOver(geom3realtesting::blockWithClosedAndInnerEdgeTables());
+    vnbase::Prop op, out;
+    op.setVectorInt("colledg", {13});
+    expectFailure(thrownBy([&] { g->virtualize(op, out); }), "The_operation_resulted_in_an_invalid_geometry");
+}
+
+TEST_F(Geom3Virtualize, SlitLeftByAnIgnoredEdgeIsAccepted)
+{
+    // Ignoring edge 14 of the cut front face joins its two halves across it; edge 15 stays as a
+    // slit with the joined face on both sides, each real half on one side.
+    const auto g = virtualOver(geom3virtualtesting::cutFrontBlockTables());
+    vnbase::Prop op, out;
+    op.setVectorInt("ignoedg", {14});
+    op.setInt("ignoadj", 0);
+    g->virtualize(op, out);
+    EXPECT_EQ(g->getNumFac(), 6);
+    EXPECT_EQ(g->getNumEdg(), 15);
+    EXPECT_FALSE(g->selfIntersectingFac());
+}
+
+TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
+{
+    using Setter = std::function<void(vnbase::Prop&)>;
+    const auto narrow = [](const std::shared_ptr<vndatacarrier::RenderDrawGeom>& render) {
+        return [render](vnbase::Prop& op) {
+            op.setVectorInt("collfacregions", {0});
+            op.setInt("forcecollapse", 0);
+            op.set("render", render);
+            op.set("meshrender", std::shared_ptr<GeomMesh>());
+        };
+    };
+    struct Case {
+        const char* name;
+        Setter set;
+        const char* message;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"forcekeepvtx past the vertices", [](vnbase::Prop& op) { op.setVectorInt("forcekeepvtx", {8}); },
+         "Vertex_index_is_not_valid", ""},
+        {"forcekeepvtx negative", [](vnbase::Prop& op) { op.setVectorInt("forcekeepvtx", {-1}); },
+         "Vertex_index_is_not_valid", ""},
+        {"2D render", narrow(std::make_shared<vndatacarrier::RenderDraw2D>(7, 1)), "Internal_geometry_error",
+         "RenderDrawGeom3D object expected"},
+        {"narrow regions", narrow(std::make_shared<vndatacarrier::RenderGeom3D>()),
+         "Unsupported_operation_on_this_type_of_object", ""},
+    };
+    for (const Case& c : cases) {
+        const auto g = virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
         vnbase::Prop op, out;
         op.setVectorInt("ignoedg", {0});
-        op.setVectorInt(c.key, c.value);
+        c.set(op);
         const vnbase::Exception e = thrownBy([&] { g->virtualize(op, out); });
-        EXPECT_EQ(e.getMessage(0), c.message) << c.key;
-        EXPECT_EQ(e.getFile(0), "geom3virtual") << c.key;
-        EXPECT_EQ(g->getNumEdg(), 12) << c.key;
-        EXPECT_EQ(g->getNumFac(), 6) << c.key;
+        expectFailure(e, c.message, c.detail, c.message[0] == 'I' ? "renderingmesh3d" : "geom3virtual");
+        EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{8, 12, 6, 1})) << c.name;
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -98,6 +100,71 @@ inline PartTables::Edge lineEdge(const PartTables& t, int a, int b)
 {
     const DVec3 &pa = t.vertices[static_cast<std::size_t>(a)].coord, &pb = t.vertices[static_cast<std::size_t>(b)].coord;
     return tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm());
+}
+
+// Plane faces over the points, one per loop of point numbers, sharing their edges; edges are
+// numbered as first met, each running from the earlier point of its first loop. closed: a
+// polyhedron around domain 1, every loop turned to run counter-clockwise seen from outside;
+// otherwise a sheet with the exterior on both sides, the loops as given.
+inline PartTables planeFacesTables(const std::vector<DVec3>& points, std::vector<std::vector<int>> loops, bool closed)
+{
+    PartTables t;
+    t.sdim = 3;
+    t.numDomains = closed ? 1 : 0;
+    DVec3 centre(0, 0, 0);
+    for (const DVec3& p : points) {
+        t.vertices.push_back({p});
+        centre += p / static_cast<double>(points.size());
+    }
+    std::map<std::pair<int, int>, int> edgeOf;
+    for (std::vector<int>& loop : loops) {
+        DVec3 normal(0, 0, 0), mid(0, 0, 0);
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            normal += cross(points[loop[k]], points[loop[(k + 1) % loop.size()]]);
+            mid += points[loop[k]] / static_cast<double>(loop.size());
+        }
+        if (closed && dot(normal, mid - centre) < 0) {
+            std::reverse(loop.begin(), loop.end());
+            normal = -normal;
+        }
+        const DVec3 o = points[loop[0]], u = (points[loop[1]] - o) / (points[loop[1]] - o).norm();
+        const DVec3 v = cross(normal, u) / normal.norm();
+        PartTables::Face face = planeFace(o, u, v, {});
+        face.down = closed ? 1 : 0;
+        face.umin = face.vmin = 1e300;
+        face.umax = face.vmax = -1e300;
+        for (std::size_t k = 0; k < loop.size(); ++k) {
+            const DVec3 d = points[loop[k]] - o;
+            face.umin = std::min(face.umin, dot(d, u));
+            face.umax = std::max(face.umax, dot(d, u));
+            face.vmin = std::min(face.vmin, dot(d, v));
+            face.vmax = std::max(face.vmax, dot(d, v));
+            const int a = loop[k], b = loop[(k + 1) % loop.size()];
+            const auto [at, added] = edgeOf.emplace(std::make_pair(std::min(a, b), std::max(a, b)), t.edges.size());
+            if (added)
+                t.edges.push_back(lineEdge(t, a, b));
+            face.edges.emplace_back(at->second, t.edges[at->second].start == a ? 1 : -1);
+        }
+        face.surface = std::make_shared<TolvexPlane>(o, u, v, face.umin, face.umax, face.vmin, face.vmax);
+        t.faces.push_back(face);
+    }
+    return t;
+}
+
+// The block [0, 10] x [0, 4] x [0, 4] with its top front edge chamfered 0.05 deep: faces 0, 1
+// the ends x = 0 and 10, 2 bottom, 3 back, 4 top, 5 the sliver chamfer, 6 front; points 0 .. 4
+// (bottom front, bottom back, top back, chamfer on top, chamfer on front) at x = 0, 5 .. 9 at
+// x = 10.
+inline PartTables chamferedBlockTables()
+{
+    const double yz[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0.05, 4}, {0, 3.95}};
+    std::vector<DVec3> points;
+    for (double x : {0.0, 10.0})
+        for (const auto& p : yz)
+            points.emplace_back(x, p[0], p[1]);
+    return planeFacesTables(points,
+                         {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {0, 1, 6, 5}, {1, 2, 7, 6}, {2, 3, 8, 7}, {3, 4, 9, 8}, {4, 0, 5, 9}},
+                         true);
 }
 
 // The block [0, 2] x [0, 1] x [0, 1] as blockTables numbers it, its front face (y = 0) cut at

@@ -32,62 +32,13 @@ using vngeom::DirAlong;
 using vngeom::DomAdj;
 using Descriptions = std::vector<std::shared_ptr<vngeom::VirtCollapseFacTopo>>;
 
-// Plane faces over the points, one per loop of point numbers, sharing their edges; edges are
-// numbered as first met, each running from the earlier point of its first loop. closed: a
-// polyhedron around domain 1, every loop turned to run counter-clockwise seen from outside;
-// otherwise a sheet with the exterior on both sides, the loops as given.
-PartTables fcpPlaneFaces(const std::vector<DVec3>& points, std::vector<std::vector<int>> loops, bool closed)
-{
-    PartTables t;
-    t.sdim = 3;
-    t.numDomains = closed ? 1 : 0;
-    DVec3 centre(0, 0, 0);
-    for (const DVec3& p : points) {
-        t.vertices.push_back({p});
-        centre += p / static_cast<double>(points.size());
-    }
-    std::map<std::pair<int, int>, int> edgeOf;
-    for (std::vector<int>& loop : loops) {
-        DVec3 normal(0, 0, 0), mid(0, 0, 0);
-        for (std::size_t k = 0; k < loop.size(); ++k) {
-            normal += cross(points[loop[k]], points[loop[(k + 1) % loop.size()]]);
-            mid += points[loop[k]] / static_cast<double>(loop.size());
-        }
-        if (closed && dot(normal, mid - centre) < 0) {
-            std::reverse(loop.begin(), loop.end());
-            normal = -normal;
-        }
-        const DVec3 o = points[loop[0]], u = (points[loop[1]] - o) / (points[loop[1]] - o).norm();
-        const DVec3 v = cross(normal, u) / normal.norm();
-        PartTables::Face face = geom3virtualtesting::planeFace(o, u, v, {});
-        face.down = closed ? 1 : 0;
-        face.umin = face.vmin = 1e300;
-        face.umax = face.vmax = -1e300;
-        for (std::size_t k = 0; k < loop.size(); ++k) {
-            const DVec3 d = points[loop[k]] - o;
-            face.umin = std::min(face.umin, dot(d, u));
-            face.umax = std::max(face.umax, dot(d, u));
-            face.vmin = std::min(face.vmin, dot(d, v));
-            face.vmax = std::max(face.vmax, dot(d, v));
-            const int a = loop[k], b = loop[(k + 1) % loop.size()];
-            const auto [at, added] = edgeOf.emplace(std::make_pair(std::min(a, b), std::max(a, b)), t.edges.size());
-            if (added)
-                t.edges.push_back(geom3virtualtesting::lineEdge(t, a, b));
-            face.edges.emplace_back(at->second, t.edges[at->second].start == a ? 1 : -1);
-        }
-        face.surface = std::make_shared<TolvexPlane>(o, u, v, face.umin, face.umax, face.vmin, face.vmax);
-        t.faces.push_back(face);
-    }
-    return t;
-}
-
 // A sheet in z = 0.
 PartTables fcpSheet(const std::vector<std::pair<double, double>>& xy, const std::vector<std::vector<int>>& loops)
 {
     std::vector<DVec3> points;
     for (const auto& [x, y] : xy)
         points.emplace_back(x, y, 0);
-    return fcpPlaneFaces(points, loops, false);
+    return geom3virtualtesting::planeFacesTables(points, loops, false);
 }
 
 // The edge of the tables between points a and b.
@@ -99,29 +50,13 @@ int fcpEdgeBetween(const PartTables& t, int a, int b)
     return -1;
 }
 
-// The block [0, 10] x [0, 4] x [0, 4] with its top front edge chamfered 0.05 deep: faces 0, 1
-// the ends x = 0 and 10, 2 bottom, 3 back, 4 top, 5 the sliver chamfer, 6 front; points 0 .. 4
-// (bottom front, bottom back, top back, chamfer on top, chamfer on front) at x = 0, 5 .. 9 at
-// x = 10.
-PartTables fcpChamferedBlock()
-{
-    const double yz[5][2] = {{0, 0}, {4, 0}, {4, 4}, {0.05, 4}, {0, 3.95}};
-    std::vector<DVec3> points;
-    for (double x : {0.0, 10.0})
-        for (const auto& p : yz)
-            points.emplace_back(x, p[0], p[1]);
-    return fcpPlaneFaces(points,
-                         {{0, 1, 2, 3, 4}, {5, 6, 7, 8, 9}, {0, 1, 6, 5}, {1, 2, 7, 6}, {2, 3, 8, 7}, {3, 4, 9, 8}, {4, 0, 5, 9}},
-                         true);
-}
-
 // The cube [0, 4]^3 with its corner (4, 4, 4) cut off 0.05 deep: face 6 the small triangle of
 // points 6 (on top and back), 8 (top and right) and 9 (right and back).
 PartTables fcpCornerBlock()
 {
     const std::vector<DVec3> points = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0},    {0, 4, 0},    {0, 0, 4},
                                        {4, 0, 4}, {3.95, 4, 4}, {0, 4, 4}, {4, 3.95, 4}, {4, 4, 3.95}};
-    return fcpPlaneFaces(points,
+    return geom3virtualtesting::planeFacesTables(points,
                          {{0, 1, 2, 3}, {4, 5, 8, 6, 7}, {0, 1, 5, 4}, {1, 2, 9, 8, 5}, {2, 3, 7, 6, 9}, {3, 0, 4, 7}, {6, 8, 9}},
                          true);
 }
@@ -216,7 +151,7 @@ class FaceCollapse : public StandInKernelTest {};
 
 TEST_F(FaceCollapse, SliverCollapsesOntoOneEdgeBetweenItsNeighbours)
 {
-    const Collapsible block(fcpChamferedBlock());
+    const Collapsible block(geom3virtualtesting::chamferedBlockTables());
     const auto before = std::dynamic_pointer_cast<Geom3Virtual>(block.geom->duplicate());
     ASSERT_EQ(fcpCounts(*block.geom), (FcpCounts{10, 15, 7}));
     const FcpResult r = fcpCollapse(*block.geom, {5});
@@ -276,7 +211,7 @@ FcpPass fcpRunPass(Collapsible& c, Descriptions& descriptions, bool force)
 
 TEST_F(FaceCollapse, NothingToCollapseOnlyCanonizes)
 {
-    const Collapsible block(fcpChamferedBlock());
+    const Collapsible block(geom3virtualtesting::chamferedBlockTables());
     std::vector<int> collapsed = {9};
     FcpResult r{{3}, {4}, {}, 0};
     block.geom->collapseFac({}, {}, {}, false, r.tol, r.vertices, r.edges, collapsed);
@@ -294,7 +229,7 @@ TEST_F(FaceCollapse, NothingToCollapseOnlyCanonizes)
 
 TEST_F(FaceCollapse, MergedEdgesSelectTheSliverInOnePass)
 {
-    const PartTables tables = fcpChamferedBlock();
+    const PartTables tables = geom3virtualtesting::chamferedBlockTables();
     const Collapsible block(tables);
     const auto before = std::dynamic_pointer_cast<Geom3Virtual>(block.geom->duplicate());
     const FcpResult r = fcpCollapse(*block.geom, {}, 0.2, false, {fcpEdgeBetween(tables, 3, 8)},
@@ -307,7 +242,7 @@ TEST_F(FaceCollapse, MergedEdgesSelectTheSliverInOnePass)
 
 TEST_F(FaceCollapse, InvalidDescriptionIsLeftOutWithoutForce)
 {
-    const PartTables tables = fcpChamferedBlock();
+    const PartTables tables = geom3virtualtesting::chamferedBlockTables();
     for (const bool force : {false, true}) {
         Collapsible block(tables);
         // Collapsing three edges of the bottom to one vertex degenerates it and closes its fourth.
@@ -397,7 +332,7 @@ TEST_F(FaceCollapse, CheapestKeptAndTiesGoToTheLowerIndex)
     }
 
     // The sliver's long sides with given costs: the kept real edge.
-    const PartTables tables = fcpChamferedBlock();
+    const PartTables tables = geom3virtualtesting::chamferedBlockTables();
     const int top = fcpEdgeBetween(tables, 3, 8), front = fcpEdgeBetween(tables, 4, 9);
     ASSERT_LT(top, front);
     for (const auto& [costTop, costFront, kept] :
