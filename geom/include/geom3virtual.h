@@ -375,9 +375,11 @@ public:
     // by a step feed the later ones, and adjacency is refreshed into the argument between them.
     // The narrow-region collapse ("collfacregions") is not offered: its "forcecollapse",
     // "render" (a 3D carrier, else "Internal_geometry_error") and "meshrender" are read, then it
-    // is refused with "Unsupported_operation_on_this_type_of_object". Those refusals and a
-    // "forcekeepvtx" entry outside the vertices ("Vertex_index_is_not_valid") come before
-    // anything changes; a later failure leaves the steps done so far.
+    // is refused with "Unsupported_operation_on_this_type_of_object". Those refusals, a
+    // "forcekeepvtx" entry outside the vertices ("Vertex_index_is_not_valid"), a "collfac" face
+    // outside the faces ("Face_index_not_valid", "Face" from 1) and a "mergedgkeep" or
+    // "mergedgremove" edge outside the edges ("Edge_index_is_not_valid", "Edge" from 1) come
+    // before anything changes; a later failure leaves the steps done so far.
     void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
     // Nothing in 3D.
     void setupArcLengthParameters() override {}

@@ -55,6 +55,18 @@ std::vector<int> g3vzForceKept(const vnbase::Prop& in, std::size_t numVtx)
     return kept;
 }
 
+// The face-collapse lists, which the parser takes as given, inside the object's faces and edges.
+void g3vzCheckCollapseLists(const vngeom::VirtualOpSelection& sel, int numFac, int numEdg)
+{
+    for (int f : sel.collFac)
+        if (f < 0 || f >= numFac)
+            throw vnbase::Exception(g3vzSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+    for (const std::vector<int>* edges : {&sel.mergEdgKeep, &sel.mergEdgRemove})
+        for (int e : *edges)
+            if (e < 0 || e >= numEdg)
+                throw vnbase::Exception(g3vzSource, __LINE__, "Edge_index_is_not_valid", "Edge", e + 1);
+}
+
 // The narrow-region collapse is not offered yet; its inputs are still checked first, "render"
 // narrowed to a 3D carrier.
 [[noreturn]] void g3vzRefuseNarrowRegions(const vnbase::Prop& in)
@@ -181,6 +193,7 @@ void Geom3Virtual::virtualizeAux(vnbase::Prop& in, vnbase::Prop& out, std::share
     vngeom::VirtualOpSelection& sel = run.sel;
     topo->parseOperation(in, *getDomAdj(), *adjacency, sel);
     run.forceKept = g3vzForceKept(in, sel.ignoVtx.size());
+    g3vzCheckCollapseLists(sel, getNumFac(), getNumEdg());
     if (sel.hasCollFacRegions)
         g3vzRefuseNarrowRegions(in);
     setIdentityAssocHistory(false);

@@ -275,6 +275,14 @@ TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
          "Vertex_index_is_not_valid", ""},
         {"forcekeepvtx negative", [](vnbase::Prop& op) { op.setVectorInt("forcekeepvtx", {-1}); },
          "Vertex_index_is_not_valid", ""},
+        {"collfac past the faces",
+         [](vnbase::Prop& op) {
+             op.setVectorInt("collfac", {0, 6});
+             op.setInt("forcecollapse", 0);
+         },
+         "Face_index_not_valid", ""},
+        {"mergedgremove negative", [](vnbase::Prop& op) { op.setVectorInt("mergedgremove", {-1}); },
+         "Edge_index_is_not_valid", ""},
         {"2D render", narrow(std::make_shared<vndatacarrier::RenderDraw2D>(7, 1)), "Internal_geometry_error",
          "RenderDrawGeom3D object expected"},
         {"narrow regions", narrow(std::make_shared<vndatacarrier::RenderGeom3D>()),

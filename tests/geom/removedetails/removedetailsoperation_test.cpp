@@ -163,7 +163,7 @@ TEST_F(RemoveDetailsRecords, IgnoringFacesThatFailsIsAnAssertion)
     const ProcessPtr p = rdotProcess(*g);
     RdotStep step(-1);
     vnbase::Prop out;
-    rdotExpectKey(thrownBy([&] { step.ignoreFaces({0}, *p, *g, out); }), "TOLVEX_assertion_failure");
+    rdotExpectKey(thrownBy([&] { step.ignoreFaces({99}, *p, *g, out); }), "TOLVEX_assertion_failure");
     EXPECT_FALSE(out.got("VirtOpName"));
     EXPECT_EQ(p->nIgnoredFac, 0);
 }
