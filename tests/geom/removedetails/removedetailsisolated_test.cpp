@@ -2,7 +2,6 @@
 
 #include "collapsetesting.h"
 #include "stepstesting.h"
-#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -88,10 +87,11 @@ TEST_F(IsolatedSteps, NothingNewlyIsolated)
         EXPECT_FALSE(r->run(RemoveDetailsIgnoreIsolFac()));
         r->expectNoRecord();
     }
-    // Not isolated before, the face would be ignored; the operation driver refuses ignored
-    // faces today.
+    // Not isolated before, the face is ignored.
     sheet.process->initialIsolatedFaces.clear();
-    EXPECT_TRUE(thrownBy([&] { sheet.run(RemoveDetailsIgnoreIsolFac()); }).is("TOLVEX_assertion_failure"));
+    EXPECT_TRUE(sheet.run(RemoveDetailsIgnoreIsolFac()));
+    sheet.expectRecord("IgnoreFaces", {1});
+    EXPECT_EQ(sheet.geom->getNumFac(), 0);
 }
 
 }  // namespace

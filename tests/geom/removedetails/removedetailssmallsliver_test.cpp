@@ -33,8 +33,7 @@ stepstesting::PartTables ssSheet()
 
 TEST_F(SmallSliverStep, CollapsesTheCandidatesOfTheOptionsOn)
 {
-    // At 2 the sheet is small, at 0.5 a sliver. The operation driver refuses face collapses
-    // today: the record tells so.
+    // At 2 the sheet is small, at 0.5 a sliver.
     const struct {
         double s;
         bool small, sliver, collapsed;
@@ -44,7 +43,7 @@ TEST_F(SmallSliverStep, CollapsesTheCandidatesOfTheOptionsOn)
         EXPECT_EQ(r.run(RemoveDetailsCollapseSmallSliverFac()), c.collapsed) << c.s << c.small;
         EXPECT_EQ(r.process->anyDetailFound, c.collapsed);
         if (c.collapsed)
-            r.expectRecord("CollapseFaces", {1}, 1);
+            r.expectRecord("CollapseFaces", {1});
         else
             r.expectNoRecord();
     }

@@ -1,7 +1,6 @@
 #include "removedetailsoperation.h"
 
 #include "stepstesting.h"
-#include "thrown.h"
 
 #include <gtest/gtest.h>
 
@@ -94,15 +93,14 @@ TEST_F(ThinDomainSteps, IgnoresAnInnerSideAndCollapsesTheRim)
             *r.geom, r.geom->virtualTopoConstRef(), c.domain, rims, sides, first, second));
         EXPECT_EQ(first, c.firstAllowed);
         EXPECT_EQ(second, c.secondAllowed);
-        // The operation driver refuses face collapses and ignored faces today: the collapse is
-        // recorded as failed, the ignore of the sides stops at the refusal.
         EXPECT_TRUE(r.run(RemoveDetailsCollapseFacThinDom()));
-        r.expectRecord("CollapseFaces", c.rim, 1);
+        r.expectRecord("CollapseFaces", c.rim);
         EXPECT_EQ(r.process->thinDomainSideFaces, c.ignored);
         EXPECT_TRUE(r.process->anyDetailFound);
-        const vnbase::Exception e = thrownBy([&] { r.run(RemoveDetailsIgnoreFacThinDom()); });
-        EXPECT_TRUE(e.is("TOLVEX_assertion_failure"));
-        EXPECT_EQ(e.getFile(0), "removedetailsoperation");
+        // The side keeps its number through the rim's collapse.
+        EXPECT_TRUE(r.run(RemoveDetailsIgnoreFacThinDom()));
+        r.expectRecord("IgnoreFaces", {*c.ignored.begin() + 1});
+        EXPECT_TRUE(r.process->thinDomainSideFaces.empty());
     }
 }
 
