@@ -1,12 +1,15 @@
 #pragma once
 
 #include "automaticvirtualprocess.h"
+#include "domadj.h"
 #include "tqgeom_export.h"
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+class EdgePolygon;
 class Geom3Virtual;
 namespace vnbase {
 class Prop;
@@ -128,28 +131,76 @@ public:
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
 };
 
-// Vertices inside chains of short edges ignored.
+// Vertices inside chains of short edges (at most the detail size long) ignored, so that the
+// chains merge into composite edges at least the detail size long where they can.
 class TQGEOM_API RemoveDetailsIgnoreVtxShortEdg : public RemoveDetailsOperation {
 public:
     int query() const override { return -1; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
 };
 
-// Edges next to short edges ignored.
+// A run of consecutive edges of one ordered chain: the chain positions first .. last (last
+// below first after a merge across the start of a closed chain) and their total arc length.
+struct TQGEOM_API EdgeChainSegment {
+    // Takes over the start of the segment before it, adding its length.
+    void mergePrevious(const EdgeChainSegment& previous);
+    // Takes over the end of the segment after it, adding its length.
+    void mergeNext(const EdgeChainSegment& next);
+
+    int first;
+    int last;
+    double length;
+};
+
+// The tangent value of a vertex not measured: above every cosine.
+inline constexpr double unmeasuredTangentValue = 2.0;
+
+// The chains of the short edges joined at smooth ignorable vertices, on the adjacency adj of a
+// virtual geometry with meshAdj that of its mesh geometry and polygons indexed by edge.
+// vertexFlags (resized to the vertex count, new entries false) ends true for every vertex of a
+// short edge that topo finds ignorable, mesh-keep edges counted, and whose tangent cosine is at
+// least cos(angle); tangentValues (resized the same, new entries unmeasuredTangentValue) keeps
+// the first cosine measured at each ignorable vertex of a short edge. chains becomes one list
+// per chain of short edges joined at flagged vertices, in the order of their smallest edges, its
+// edges ascending, each along its own orientation. A short edge without two vertex entries:
+// "TOLVEX_assertion_failure".
+TQGEOM_API void getShortEdgeChains(const std::set<int>& shortEdges,
+                                   const std::vector<std::shared_ptr<EdgePolygon>>& polygons, const DomAdj& adj,
+                                   const DomAdj& meshAdj, const VirtualTopo& topo, double angle,
+                                   std::vector<bool>& vertexFlags, std::vector<double>& tangentValues,
+                                   std::vector<DomAdj::EdgeChain>& chains);
+
+// Edges that keep a short edge (below the detail size) from continuing a tangential
+// neighbour ignored: at one end of it, the flat edges between two faces and the free edges
+// inside a face, the end of the lower cost chosen.
 class TQGEOM_API RemoveDetailsIgnoreEdgAdjShortEdg : public RemoveDetailsOperation {
 public:
     int query() const override { return -1; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+
+    // The cost of ignoring an edge inside one face, one between two faces, and one between two
+    // curved faces that would leave an isolated edge behind.
+    const double isolatedEdgeCost = 0.0;
+    const double edgeCost = 1.0;
+    const double isolatingEdgeCost = 4.0;
 };
 
-// Short edges collapsed.
+// Short edges (below the detail size) collapsed, except where they continue smoothly, carry mesh
+// control, form more than one whole loop of a face or the ends of a narrow face.
 class TQGEOM_API RemoveDetailsCollapseShortEdg : public RemoveDetailsOperation {
 public:
     int query() const override { return 13; }
     bool run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output) override;
+
+    // Appends the edges, ascending, to collapse at the detail size with the continuation angle;
+    // sets the process's anyDetailFound when a selected edge is short. Reads face measures from
+    // the process's display triangulation ("Internal_error_remove_details" without one).
+    static void findEdgesToCollapse(Geom3Virtual& geometry, AutomaticVirtualProcess& process, double size,
+                                    double angle, std::vector<int>& edges);
 };
 
-// Edges bounding sliver faces ignored.
+// The edges of one long side of sliver faces (area at least the squared detail size, narrower
+// than it) ignored, so that each sliver merges with its neighbour; the thinnest first.
 class TQGEOM_API RemoveDetailsIgnoreEdgSliverFac : public RemoveDetailsOperation {
 public:
     int query() const override { return 13; }
