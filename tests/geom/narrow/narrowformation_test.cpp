@@ -1,6 +1,7 @@
 #include "narrowdisplay.h"
 
 #include "edgeloop.h"
+#include "tqtolvexgeom/tessellation.h"
 
 #include <cmath>
 #include <sstream>
@@ -41,6 +42,31 @@ std::vector<DVec3> roundLoop(double cx, double cy, double r, int n, bool reverse
         points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a), 0);
     }
     return points;
+}
+
+TEST(NarrowRegionFormation, TessellatedStripIsOneRegionFromItsCornerPairs)
+{
+    const PlanarPart part = polygonFace({{DVec3(0, 0, 0), DVec3(10, 0, 0), DVec3(10, 1, 0), DVec3(0, 1, 0)}});
+    const auto real = Tolvex3Part::fromTables(narrowtest::tablesOf(part));
+    auto geom = std::make_shared<Geom3Virtual>();
+    geom->initVirtual(real);
+    const auto display = tqtolvexgeom::tessellate(*real);
+    const std::vector<DVec3> coords = display->getAllVertices();
+    std::vector<std::vector<double>> arcLengths;
+    for (int e = 0; e < 4; ++e)
+        arcLengths.push_back({geom->getEdgePolygon(e, false)->getArcLength()});
+    vngeom::NarrowFaceDetection context;
+    vngeom::initNarrowFaceDetection(context, *geom, *display, coords, 0, arcLengths, 1.5);
+    ASSERT_EQ(context.finder.pairs.size(), 2u);
+    for (const NarrowPointPair& p : context.finder.pairs)
+        EXPECT_EQ(p.type, NarrowPointPair::VertexVertex);
+    const auto regions = vngeom::detectNarrowFaceRegions(context);
+    ASSERT_NE(regions, nullptr);
+    ASSERT_EQ(regions->regions.size(), 1u);
+    EXPECT_EQ(regions->regions[0]->getType(), 0);
+    // From one short side to the other.
+    EXPECT_NEAR(regions->regions[0]->getInterval1()->getLength(), 10, 1e-9);
+    EXPECT_NEAR(regions->regions[0]->getInterval2()->getLength(), 10, 1e-9);
 }
 
 TEST(NarrowRegionFormation, FaceWithoutLoopsYieldsNothingAndKeepsItsPairs)
