@@ -270,6 +270,26 @@ public:
                                     const std::vector<vnvec::DVec3>& coordinates, double tolerance,
                                     std::vector<double>& arcLengths, std::vector<vnvec::DVec3>& pointBuffer,
                                     std::vector<double>& distanceBuffer);
+    // One attempt at cutting the narrow regions of the sets out of their faces and collapsing
+    // them. entityCounts and adjacency describe the object at the call, realGeometry is the
+    // attempt's holder of the real geometry, failed is empty at the call. Edges are split where
+    // region ends lie inside them (split positions closer than ten resolution tolerances merged),
+    // the faces are partitioned along the sets' vertex pairs ("checkignore" on), every region's
+    // face is collapsed and the side edges the regions mark are collapsed; the sets follow each
+    // change. The map from the object at the call to the object after it, the faces left over
+    // from the cut appended to work in the new numbering. A region or face that cannot be cut out
+    // or collapsed enters failed (face of its set to its positions, an empty set for the whole
+    // face) and the result is empty, the object then changed up to that step. With force a
+    // failing partition is thrown with "Failed_to_determine_narrow_face_region" added; a failing
+    // face collapse becomes that key with "Face collapse failed.", a failing edge collapse gets
+    // it added; broken invariants are "TOLVEX_assertion_failure".
+    std::shared_ptr<vngeom::GeomAssoc> cutOutAndCollapseNarrowFaceRegions(
+        const std::vector<int>& entityCounts, const vngeom::DomAdj& adjacency,
+        std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>>& regionSets, GeomRealCopyWrapper& realGeometry,
+        bool force, std::map<int, vnvec::SmallSet<int, 4>>& failed, std::vector<int>& work);
+    // Member-wise: the real geometry, topology, caches and render cache shared with other, the
+    // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
+    Geom3Virtual& operator=(const Geom3Virtual& other);
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     // The real geometry's work planes of the real face (and edge); a virtual edge, then a virtual
     // face, refused.

@@ -1,0 +1,204 @@
+#include "../base/standinkernel.h"
+#include "../narrow/narrowfixtures.h"
+
+#include "assochistory.h"
+#include "domadj.h"
+#include "geom3real.h"
+#include "geomassoc.h"
+#include "geomreal.h"
+
+#include <map>
+#include <memory>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using narrowtest::DVec3;
+using narrowtest::intervalOf;
+using narrowtest::PlanarPart;
+using narrowtest::pointAt;
+using narrowtest::vertexAt;
+using vngeom::DirAgainst;
+using vngeom::DirAlong;
+using vngeom::EdgeLoop;
+using vngeom::NarrowBndLoopInterval;
+using vngeom::NarrowBndPair;
+using vngeom::NarrowFaceRegionRegular;
+using vngeom::NarrowFaceRegions;
+using Failures = NarrowFaceRegions::FailureRecord;
+
+// Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1. Level k
+// has the vertices 2k (left) and 2k + 1 (right) and the edge h_k = k between them; face k is
+// closed by r_k = n + 1 + 2k on the right (upwards) and l_k = n + 2 + 2k on the left (downwards),
+// n + 1 being the number of levels.
+struct NarrowStack {
+    explicit NarrowStack(const std::vector<double>& levels, const std::vector<DVec3>& isolated = {})
+        : n(static_cast<int>(levels.size()) - 1)
+    {
+        PlanarPart part;
+        for (double y : levels) {
+            part.points.emplace_back(0, y, 0);
+            part.points.emplace_back(10, y, 0);
+        }
+        for (int k = 0; k <= n; ++k)
+            part.edges.emplace_back(2 * k, 2 * k + 1);
+        for (int k = 0; k < n; ++k) {
+            part.edges.emplace_back(2 * k + 1, 2 * k + 3);
+            part.edges.emplace_back(2 * k + 2, 2 * k);
+            part.faces.push_back({{{k, 1}, {right(k), 1}, {k + 1, -1}, {left(k), 1}},
+                                  DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 10, levels.back()});
+        }
+        tqtolvexgeom::PartTables t = narrowtest::tablesOf(part);
+        // Isolated vertices inside the faces holding them.
+        for (const DVec3& p : isolated) {
+            tqtolvexgeom::PartTables::Vertex v;
+            v.coord = p;
+            for (int k = 0; k < n; ++k)
+                if (levels[static_cast<std::size_t>(k)] < p[1] && p[1] < levels[static_cast<std::size_t>(k) + 1])
+                    v.face = k;
+            t.vertices.push_back(v);
+        }
+        geom->initVirtual(Tolvex3Part::fromTables(t));
+    }
+
+    int right(int k) const { return n + 1 + 2 * k; }
+    int left(int k) const { return n + 2 + 2 * k; }
+
+    // The loop of face k: loop vertices 0 .. 3 at its corners from the bottom left, anticlockwise.
+    std::shared_ptr<EdgeLoop> loop(int k) const
+    {
+        return std::make_shared<EdgeLoop>(
+            geom.get(), k, 0,
+            EdgeLoop::LoopEdges{{k, DirAlong}, {right(k), DirAlong}, {k + 1, DirAgainst}, {left(k), DirAlong}});
+    }
+
+    // The whole face k as a strip along its bottom and top, closed by its vertical edges as
+    // stretches of the loop.
+    std::shared_ptr<NarrowFaceRegions> wholeStrip(int k) const
+    {
+        const auto l = loop(k);
+        const auto i1 = intervalOf(vertexAt(l, 0), vertexAt(l, 1));
+        const auto i2 = intervalOf(vertexAt(l, 2), vertexAt(l, 3), true);
+        auto set = std::make_shared<NarrowFaceRegions>(k, NarrowFaceRegions::Loops{l});
+        set->addRegion(std::make_shared<NarrowFaceRegionRegular>(
+            i1, i2, std::make_shared<NarrowBndLoopInterval>(intervalOf(i2->getStart(), i1->getStart())),
+            std::make_shared<NarrowBndLoopInterval>(intervalOf(i1->getEnd(), i2->getEnd()))));
+        return set;
+    }
+
+    // Face k with strips between straight cuts at the given x ranges of its bottom and top.
+    std::shared_ptr<NarrowFaceRegions> cutStrips(int k, const std::vector<std::pair<double, double>>& ranges) const
+    {
+        const auto l = loop(k);
+        auto set = std::make_shared<NarrowFaceRegions>(k, NarrowFaceRegions::Loops{l});
+        for (const auto& [from, to] : ranges) {
+            const auto i1 = intervalOf(pointAt(l, k, from), pointAt(l, k, to));
+            const auto i2 = intervalOf(pointAt(l, k + 1, to), pointAt(l, k + 1, from), true);
+            set->addRegion(std::make_shared<NarrowFaceRegionRegular>(
+                i1, i2, std::make_shared<NarrowBndPair>(i1->getStart(), i2->getStart()),
+                std::make_shared<NarrowBndPair>(i1->getEnd(), i2->getEnd())));
+        }
+        return set;
+    }
+
+    // One attempt over the sets, with the object's counts and adjacency at the call.
+    std::shared_ptr<vngeom::GeomAssoc> attempt(std::vector<std::shared_ptr<NarrowFaceRegions>> sets,
+                                               bool force = false)
+    {
+        std::vector<int> counts;
+        geom->getNEnt(counts);
+        const std::shared_ptr<vngeom::DomAdj> adj = geom->getDomAdj();
+        GeomRealCopyWrapper holder(geom->geomRealRef());
+        failed.clear();
+        work.clear();
+        return geom->cutOutAndCollapseNarrowFaceRegions(counts, *adj, sets, holder, force, failed, work);
+    }
+
+    int n;
+    std::shared_ptr<Geom3Virtual> geom = std::make_shared<Geom3Virtual>();
+    Failures failed;
+    std::vector<int> work;
+};
+
+std::vector<int> narrowCounts(const Geom& g)
+{
+    std::vector<int> counts;
+    g.getNEnt(counts);
+    return counts;
+}
+
+std::map<int, std::vector<int>> failureLists(const Failures& failed)
+{
+    std::map<int, std::vector<int>> lists;
+    for (const auto& [face, positions] : failed) {
+        auto& list = lists[face];
+        for (int i = 0; i < positions.size(); ++i)
+            list.push_back(positions[i]);
+    }
+    return lists;
+}
+
+using Geom3VirtualNarrowCollapse = StandInKernelTest;
+
+TEST_F(Geom3VirtualNarrowCollapse, StripBetweenWideFacesCollapsesWithoutSplitCutOrEdgeCollapse)
+{
+    // Face 1 is the strip [0, 10] x [4, 4.2] between two wide faces.
+    NarrowStack s({0, 4, 4.2, 8});
+    const std::shared_ptr<AssocHistory> history = s.geom->getAssocHistory();
+    const auto map = s.attempt({s.wholeStrip(1)});
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(s.failed.empty());
+    EXPECT_TRUE(s.work.empty()) << "nothing was cut off";
+    // The strip's long edges merge into one, its short edges and their ends' pairs collapse.
+    EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{6, 7, 2, 1}));
+    EXPECT_EQ(s.geom->getAssocHistory(), history) << "neither a partition nor an edge collapse ran";
+    // The wide faces go onto faces of their own, the strip into one of them; every new vertex
+    // comes from one old vertex.
+    std::map<int, int> faces;
+    for (const auto& [in, label] : entries(*map, 2))
+        faces.emplace(in, label);
+    ASSERT_EQ(faces.size(), 3u);
+    EXPECT_NE(faces[0], faces[2]);
+    EXPECT_TRUE(faces[1] == faces[0] || faces[1] == faces[2]);
+    EXPECT_EQ(entries(*map, 0).size(), 6u);
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, FailingRegionIsRecordedBeforeAnyFaceCollapses)
+{
+    // Strips 1 and 3; an isolated vertex inside strip 3 keeps it from collapsing.
+    NarrowStack s({0, 4, 4.2, 8, 8.2, 12}, {DVec3(5, 8.1, 0)});
+    const std::vector<int> before = narrowCounts(*s.geom);
+    EXPECT_FALSE(s.attempt({s.wholeStrip(1), s.wholeStrip(3)}));
+    EXPECT_EQ(failureLists(s.failed), (std::map<int, std::vector<int>>{{3, {0}}}));
+    EXPECT_EQ(narrowCounts(*s.geom), before) << "strip 1 was not collapsed either";
+    EXPECT_TRUE(s.work.empty());
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, FaceThatCannotBeCutFailsItsWholePartition)
+{
+    // Regions ending inside the long edges: the edges are split there (5 and 5 + 1e-10 giving one
+    // split), then the kernel, which cannot cut faces, refuses the partition of both strips.
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force);
+        NarrowStack s({0, 4, 4.2, 8, 8.2, 12});
+        const auto sets = std::vector<std::shared_ptr<NarrowFaceRegions>>{
+            s.cutStrips(1, {{2, 5}, {5 + 1e-10, 8}}), s.cutStrips(3, {{3, 7}})};
+        if (!force) {
+            EXPECT_FALSE(s.attempt(sets));
+            EXPECT_EQ(failureLists(s.failed), (std::map<int, std::vector<int>>{{1, {}}, {3, {}}}));
+        } else {
+            const vnbase::Exception e = thrownBy([&] { s.attempt(sets, true); });
+            ASSERT_FALSE(e.getMessages().empty());
+            EXPECT_EQ(e.getMessage(0), "Failed_to_determine_narrow_face_region");
+            EXPECT_EQ(e.getFile(0), "geom3virtual");
+            EXPECT_GT(e.getMessages().size(), 1u) << "the partition's own levels are kept";
+        }
+        // Edges 1 and 2 split at 2, 5 and 8, edges 3 and 4 at 3 and 7: ten edges and vertices more.
+        EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{22, 26, 5, 1}));
+        EXPECT_TRUE(s.work.empty());
+    }
+}
+
+}  // namespace
