@@ -109,8 +109,19 @@ public:
     // The real geometry replaced by a transformed duplicate; the topology and the caches stay,
     // nothing changes on a failure.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
-    void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Deletes the domains of "subdomain" (from 1 or "all"), the faces of "face" (a boundary face
+    // with the domain behind it; one between two kept domains, or with "all" every such face,
+    // joins them), the edges of "edge" and the vertices of "point" (one whose faces, or edges,
+    // remain two or none joins them, others are listed in "warningedges" or "warningvertices"),
+    // with "deladjent" (default 1) also what only served the deleted entities. Refused before any
+    // change: "Domain_index_out_of_range", "Face_index_not_valid" ("Face" from 1),
+    // "Edge_index_not_valid", "Vertex_index_out_of_range", "edge" or "point" "all"
+    // ("Internal_geometry_error") and unchecked keys.
     void del(vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Reduced by a deletion to its vertices (0), edges (1), faces (2) or, solidified first, its
+    // solids (3 or -1), the real geometry's type set to the target unchecked; another target is
+    // refused with "Internal_error_geometry_decomposition" ("Invalid from/to range in coercion").
+    void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out) override;
     // extractEntitiesVirtual over the full mesh geometry.
     std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                           std::vector<std::vector<int>>& labels) const override;

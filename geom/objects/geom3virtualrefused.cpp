@@ -14,10 +14,6 @@ namespace {
 
 }  // namespace
 
-void Geom3Virtual::coerce(int, vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE__); }
-
-void Geom3Virtual::del(vnbase::Prop&, vnbase::Prop&) { g3vRefused(__LINE__); }
-
 std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>> Geom3Virtual::determineNarrowFaceRegions(
     const std::vector<int>&, const vndatacarrier::RenderDrawGeom3D&, const std::vector<vnvec::DVec3>&, double) const
 {
