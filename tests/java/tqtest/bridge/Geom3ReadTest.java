@@ -12,6 +12,7 @@ import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.geom.Geom;
 import com.tolvex.nativejni.geom.Geom3;
 import com.tolvex.nativejni.server.VnRunnable;
+import com.tolvex.nativejni.teststub.StubLog;
 import com.tolvex.nativejni.util.Prop;
 import java.util.Arrays;
 import java.util.List;
@@ -356,6 +357,14 @@ class Geom3ReadTest extends GeomTestBase {
         assertFalse(Geom3.isVirtual(empty));
         assertTrue(Geom3.isVirtual(v));
         assertEquals("Geom3 object expected", failure(() -> Geom3.isVirtual(geometry(GeomFixture.SQUARE))).detail);
+        // The top and front faces composed into one: it alone is virtual.
+        CPointer options = prop();
+        Prop.set(options, "compfac", new int[] {1, 2});
+        Geom3.virtualize(v, options, prop());
+        int[] composed = Geom3.isFaceVirtual(v);
+        assertEquals(5, composed.length);
+        assertEquals(1, Arrays.stream(composed).sum());
+        assertEquals(1, Arrays.stream(composed).max().getAsInt());
     }
 
     @Test
@@ -440,6 +449,41 @@ class Geom3ReadTest extends GeomTestBase {
     }
 
     @Test
+    void partitionFacesHandsEachFaceItsOwnTools() {
+        // Squares apart from each other and far from the block: each face's union with its tools is
+        // disjoint, so the operation completes, each face with an empty partitioning object.
+        CPointer[] tools = new CPointer[5];
+        for (int k = 0; k < 5; ++k) {
+            double z = 10 + 2 * k;
+            double[][] box = {{10, 11}, {10, 11}, {z, z + 1}};
+            double[][] plane = {{10, 11, 10}, {10, 10, 11}, {z + 0.5, z + 0.5, z + 0.5}};
+            tools[k] = Geom3.createPartitioningRect(box, plane)[0].getCPointer();
+            kept(tools[k]);
+        }
+        CPointer options = prop();
+        Prop.set(options, "checkignore", 0);
+        Prop.set(options, "toolsassoc", 0);
+        CPointer result = fresh();
+        StubLog.clear();
+        Geom3.partitionFaces(result, geometry(GeomFixture.BLOCK), new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools,
+                options, prop(), null, null);
+        kept(result);
+        assertEquals(6, Geom3.getNumFac(result));
+        List<String> unions =
+                Arrays.stream(StubLog.calls()).filter(c -> c.startsWith("ITolvexGeomUtil::csg(")).toList();
+        assertTrue(unions.size() >= 4, String.join("\n", unions));
+        // The first unions: each face alone with its own tools, [t0, t1], none and [t2].
+        String[][] own = {{GeomFixture.token(tools[0]), GeomFixture.token(tools[1])}, {},
+                {GeomFixture.token(tools[2])}};
+        for (int m = 0; m < 3; ++m) {
+            String call = unions.get(m);
+            String tail = (own[m].length == 0 ? "" : " " + String.join(" ", own[m])) + "], 3, false)";
+            assertTrue(call.startsWith("ITolvexGeomUtil::csg([" + (own[m].length + 1) + ": ") && call.endsWith(tail),
+                    call);
+        }
+    }
+
+    @Test
     void objectsBetweenSelectedVerticesCountPerFaceAndRecordTheirPairs() {
         CPointer block = geometry(GeomFixture.BLOCK);
         CPointer output = prop();
@@ -479,6 +523,11 @@ class Geom3ReadTest extends GeomTestBase {
         Geom3[] lines = Geom3.createPartitioningObjectsFromEdg(block, new int[] {1}, new int[] {4}, counts);
         for (Geom3 g : lines) kept(g.getCPointer());
         assertArrayEquals(new int[] {lines.length, 7}, counts);
+        // A face without a selected edge: the operation refuses, the counts stay.
+        int[] untouched = {7, 7};
+        assertEquals("Each_selected_edge_must_be_adjacent_to_a_selected_face", failure(
+                () -> Geom3.createPartitioningObjectsFromEdg(block, new int[] {1}, new int[0], untouched)).message);
+        assertArrayEquals(new int[] {7, 7}, untouched);
         CPointer options = prop();
         Prop.set(options, "partitionwith", "faces");
         assertEquals(0, Geom3.createPartitioningSurfFromFac(null, null, null, null, options).length);
