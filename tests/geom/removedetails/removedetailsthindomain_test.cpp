@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
 #include <set>
 #include <utility>
 #include <vector>
@@ -17,6 +20,53 @@ using vngeom::RemoveDetailsIgnoreFacThinDom;
 using ThinDomainSteps = removedetailstesting::RemoveDetailsTest;
 
 using FaceLists = std::vector<std::vector<int>>;
+
+// A 0.1 thick plate 4 wide, bent up by 10 degrees about the line x = 5 and cut off at its far
+// end: faces bottom 0 and 1, top 2 and 3, front (y = 0) 4 and 5, back 6 and 7, the ends 8 and 9.
+stepstesting::PartTables tdBentPlateTables()
+{
+    const double h = 5 * std::tan(10 * std::numbers::pi / 180);
+    // In x and z: the bottom corners, then the top ones.
+    const std::pair<double, double> profile[] = {{0, 0}, {5, 0}, {10, h}, {0, 0.1}, {5, 0.1}, {9.9, h + 0.1}};
+    stepstesting::PartTables t;
+    t.sdim = 3;
+    for (double y : {0.0, 4.0})
+        for (const auto& [x, z] : profile) t.vertices.push_back({DVec3(x, y, z)});
+    const auto back = [](int k) { return k + 6; };
+    std::vector<std::pair<int, int>> ends;
+    for (int j : {0, 6})
+        for (const auto& [a, b] : {std::pair{0, 1}, {1, 2}, {3, 4}, {4, 5}, {0, 3}, {1, 4}, {2, 5}})
+            ends.emplace_back(a + j, b + j);
+    for (int k = 0; k < 6; ++k) ends.emplace_back(k, back(k));
+    for (const auto& [a, b] : ends) t.edges.push_back(geom3virtualtesting::lineEdge(t, a, b));
+    // Each face from its corners counter-clockwise about the outward normal; the plane spans
+    // twice the first and last sides from the first corner.
+    const auto quad = [&t, &ends](std::array<int, 4> corners) {
+        std::vector<std::pair<int, int>> edges;
+        for (std::size_t i = 0; i < 4; ++i) {
+            const int a = corners[i], b = corners[(i + 1) % 4];
+            for (std::size_t e = 0; e < ends.size(); ++e)
+                if (ends[e] == std::pair{a, b} || ends[e] == std::pair{b, a})
+                    edges.emplace_back(static_cast<int>(e), ends[e].first == a ? 1 : -1);
+        }
+        const auto at = [&t](int v) { return t.vertices[static_cast<std::size_t>(v)].coord; };
+        const DVec3 o = at(corners[0]);
+        t.faces.push_back(
+            geom3virtualtesting::planeFace(o, 2 * (at(corners[1]) - o), 2 * (at(corners[3]) - o), edges));
+    };
+    quad({0, back(0), back(1), 1});
+    quad({1, back(1), back(2), 2});
+    quad({3, 4, back(4), back(3)});
+    quad({4, 5, back(5), back(4)});
+    quad({0, 1, 4, 3});
+    quad({1, 2, 5, 4});
+    quad({back(0), back(3), back(4), back(1)});
+    quad({back(1), back(4), back(5), back(2)});
+    quad({0, 3, back(3), back(0)});
+    quad({2, back(2), back(5), 5});
+    t.numDomains = 1;
+    return t;
+}
 
 bool tdFind(StepRun& r, int domain, double s, FaceLists& rims, FaceLists& sides)
 {
@@ -34,6 +84,17 @@ TEST_F(ThinDomainSteps, FindsThePlateAtSizesAboveItsThickness)
         EXPECT_EQ(rims, (FaceLists{{3}, {5}, {2}, {4}})) << s;
         EXPECT_EQ(sides, (FaceLists{{1}, {0}})) << s;
     }
+}
+
+TEST_F(ThinDomainSteps, RegroupsTheSplitSidesOfABentPlate)
+{
+    // The four side faces are large groups at the first angle; at the wide one the bottoms and
+    // the tops make the two sides, the larger bottoms first.
+    StepRun r(tdBentPlateTables());
+    FaceLists rims, sides;
+    ASSERT_TRUE(tdFind(r, 0, 2.0, rims, sides));
+    EXPECT_EQ(sides, (FaceLists{{0, 1}, {2, 3}}));
+    EXPECT_EQ(rims, (FaceLists{{8}, {9}, {4, 5}, {6, 7}}));
 }
 
 TEST_F(ThinDomainSteps, RefusesDomainsThatAreNoPlate)
