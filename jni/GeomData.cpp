@@ -272,7 +272,7 @@ GEOM_NATIVE(void, partitionDomains)(JNIEnv* env, jclass, jobject result, jobject
     });
 }
 
-// The kernel's operation gives no value of its own: 1 when it returned.
+// 1 when a step of the process changed the geometry, else 0.
 GEOM_NATIVE(jint, automaticVirtualProcessing)(JNIEnv* env, jclass, jobject geom, jobject options, jobject output,
                                               jobject runnable, jobject run)
 {
@@ -281,8 +281,7 @@ GEOM_NATIVE(jint, automaticVirtualProcessing)(JNIEnv* env, jclass, jobject geom,
         vnbase::Prop& opts = tqjni::geom::propsOf(env, options);
         vnbase::Prop& out = tqjni::geom::propsOf(env, output);
         tqjni::CallRun callRun = tqjni::geomframe::runOf(env, runnable, run);
-        g.automaticVirtualProcessing(opts, out, callRun.run());
-        return jint(1);
+        return jint(g.automaticVirtualProcessing(opts, out, callRun.run()) ? 1 : 0);
     });
 }
 

@@ -18,6 +18,7 @@ import static tqtest.bridge.GeomFixture.VIRTUAL_BLOCK;
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.geom.Geom;
+import com.tolvex.nativejni.geom.Geom3;
 import com.tolvex.nativejni.util.Prop;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -183,6 +184,16 @@ class GeomDataTest extends GeomTestBase {
         CPointer output = prop();
         Geom.getCurvatureProperties(geometry(DISK), 1, 2, false, output);
         assertEquals(1, Prop.getDouble(output, "curvProp.radius"), 1e-6);
+    }
+
+    @Test
+    void removeDetailsWithoutAProcessChangesNothing() {
+        CPointer virtualBlock = fresh();
+        Geom3.createVirtual(virtualBlock, 3);
+        Geom3.initVirtual(virtualBlock, geometry(BLOCK));
+        CPointer output = prop();
+        assertEquals(0, Geom.automaticVirtualProcessing(virtualBlock, prop(), output, null, null));
+        assertEquals(0, Prop.getInt(output, "VirtOpContinue"));
     }
 
     @Test
