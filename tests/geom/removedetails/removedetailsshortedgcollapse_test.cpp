@@ -112,8 +112,11 @@ TEST_F(ShortEdgeCollapseStep, CollapsesWhatRemainsInOneRecord)
 {
     StepRun r = secRun(secHoles(false, false), 1, {{99.95, 41.2}});
     ASSERT_TRUE(r.run(RemoveDetailsCollapseShortEdg()));
-    // The operation driver may still refuse edge collapses: the record tells either way.
-    r.expectRecord("CollapseEdges", {5, 6, 7, 8}, r.output.getInt("hasError"));
+    // The smaller hole collapses into one vertex.
+    r.expectRecord("CollapseEdges", {5, 6, 7, 8});
+    EXPECT_EQ(r.process->nCollapsedEdg, 4);
+    EXPECT_EQ(r.geom->getNumEdg(), 8);
+    EXPECT_EQ(r.geom->getNumVtx(), 9);
     EXPECT_EQ(r.output.getVectorString("VirtOpProperties"), std::vector<std::string>{"ignoremerged"});
 
     StepRun none = secRun(secStrip(false), 2);
