@@ -298,6 +298,22 @@ public:
         const std::vector<int>& entityCounts, const vngeom::DomAdj& adjacency,
         std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>>& regionSets, GeomRealCopyWrapper& realGeometry,
         bool force, std::map<int, vnvec::SmallSet<int, 4>>& failed, std::vector<int>& work);
+    // The narrow regions, narrower than width, of the faces removed in passes: the regions found
+    // on render (later on the render data renderSource generates for this object) are cut out and
+    // collapsed in one attempt per pass; an attempt that fails for some regions is undone and
+    // retried without them, and the next pass looks at the faces the cut left over. Faces next to
+    // mesh control are left out, and without force the regions capping a thin wall too. width -1
+    // becomes 0.001 times the scale; found and collapsed count the regions found and removed,
+    // processed gets the faces of the first successful batch with regions. After a successful
+    // batch the object is canonized, its history becomes one map from the object at the call and
+    // its type is recomputed; otherwise nothing changes. With force a face next to mesh control
+    // ("Face" from 1, with the move-the-operation detail) and, in the first pass, a face whose
+    // regions all failed are refused with "Failed_to_determine_narrow_face_region", the latter
+    // after the attempt was undone; generated render data of another kind is
+    // "Internal_geometry_error".
+    void collapseFacNarrowRegions(const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
+                                  bool force, const std::shared_ptr<GeomMesh>& renderSource, double& width,
+                                  int& found, int& collapsed, std::vector<int>& processed);
     // Member-wise: the real geometry, topology, caches and render cache shared with other, the
     // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
     Geom3Virtual& operator=(const Geom3Virtual& other);

@@ -1,6 +1,7 @@
 #include "geom3virtual.h"
 
 #include "assochistory.h"
+#include "geom3virtualrendercache.h"
 #include "coordhashmap.h"
 #include "domadj.h"
 #include "edgepolygon.h"
@@ -9,7 +10,9 @@
 #include "geomassoc.h"
 #include "narrowfaceregion.h"
 #include "prop.h"
+#include "renderingmesh3d.h"
 #include "runinfo.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
 #include "virtcollapsefactopo.h"
 #include "virtualtopo.h"
 
@@ -21,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-// The cut-out and collapse of narrow face regions.
+// The cut-out and collapse of narrow face regions, in one attempt and in passes.
 namespace {
 
 using G3vncSets = std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>>;
@@ -31,6 +34,8 @@ using G3vncPieces = std::vector<vngeom::NarrowBnd::Edges>;
 constexpr const char* g3vncSource = "geom3virtual";
 constexpr const char* g3vncFailedKey = "Failed_to_determine_narrow_face_region";
 constexpr const char* g3vncCollapseDetail = "Face collapse failed.";
+constexpr const char* g3vncMeshControlDetail =
+    "Adjacent to mesh control entities. Move the operation above the operations defining mesh control entities.";
 
 void g3vncRequire(bool condition, int line)
 {
@@ -218,6 +223,54 @@ G3vncPieces g3vncCollapsePieces(Geom3Virtual& geom, const vngeom::GeomAssoc& map
     }
 }
 
+
+// The regions of all sets.
+int g3vncRegionCount(const G3vncSets& sets)
+{
+    std::size_t n = 0;
+    for (const auto& set : sets)
+        n += set->regions.size();
+    return static_cast<int>(n);
+}
+
+// Deep copies of the sets, regions shared between them copied once.
+G3vncSets g3vncCopies(const G3vncSets& sets)
+{
+    for (const auto& set : sets)
+        set->clearCopy();
+    G3vncSets copies;
+    copies.reserve(sets.size());
+    for (const auto& set : sets)
+        copies.push_back(std::static_pointer_cast<vngeom::NarrowFaceRegions>(set->getCopy()));
+    return copies;
+}
+
+[[noreturn]] void g3vncRefuseFace(int face, int line)
+{
+    throw vnbase::Exception(g3vncSource, line, g3vncFailedKey, "Face", face + 1);
+}
+
+// The batch for the next attempt: the copies without their failed regions, sets left without
+// regions or failed as a whole dropped; refuseDropped refuses a dropped set's face instead.
+G3vncSets g3vncReducedBatch(const G3vncSets& copies, const G3vncFailures& failed, bool refuseDropped)
+{
+    G3vncSets batch;
+    for (const auto& copy : copies) {
+        const auto it = failed.find(copy->face);
+        if (it != failed.end()) {
+            for (int i = 0; i < it->second.size(); ++i)
+                copy->clearRegion(it->second[i]);
+            copy->removeEmptyRegions();
+            if (it->second.empty() || copy->regions.empty()) {
+                if (refuseDropped) g3vncRefuseFace(copy->face, __LINE__);
+                continue;
+            }
+        }
+        batch.push_back(copy);
+    }
+    return batch;
+}
+
 }  // namespace
 
 Geom3Virtual& Geom3Virtual::operator=(const Geom3Virtual& other)
@@ -371,4 +424,76 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::cutOutAndCollapseNarrowFaceRegi
         }
     }
     return result;
+}
+
+void Geom3Virtual::collapseFacNarrowRegions(const std::vector<int>& faces,
+                                            const vndatacarrier::RenderDrawGeom3D& render, bool force,
+                                            const std::shared_ptr<GeomMesh>& renderSource, double& width,
+                                            int& found, int& collapsed, std::vector<int>& processed)
+{
+    const std::shared_ptr<vngeom::DomAdj> adjFull = getDomAdj();
+    useFullMeshGeometry(false);
+    const std::shared_ptr<vngeom::DomAdj> adjPhysics = getDomAdj();
+    useFullMeshGeometry(true);
+    found = 0;
+    collapsed = 0;
+    std::vector<int> work;
+    for (int f : faces) {
+        if (!topo->touchesMeshControl(2, f, *adjPhysics, *adjFull))
+            work.push_back(f);
+        else if (force)
+            throw vnbase::Exception(g3vncSource, __LINE__, g3vncFailedKey, "Face", f + 1, g3vncMeshControlDetail);
+    }
+    if (work.empty()) return;
+    if (width == -1) width = 0.001 * getGScale(GeomMesh::FirstBox);
+    G3vncSets sets = determineNarrowFaceRegions(work, render, render.getAllVertices(), width);
+    work.clear();
+
+    int passes = 0;
+    std::shared_ptr<vngeom::GeomAssoc> accumulated;
+    bool realCopied = false;
+    for (;;) {
+        if (!force)
+            std::erase_if(sets, [this, width](const auto& set) { return set->anyThinWallCap(*this, width); });
+        if (sets.empty()) break;
+        found += g3vncRegionCount(sets);
+        std::vector<int> counts;
+        getNEnt(counts);
+        const std::shared_ptr<vngeom::DomAdj> adjacency = getDomAdj();
+        std::shared_ptr<vngeom::GeomAssoc> attemptMap;
+        int batchRegions = 0;
+        for (;;) {
+            Geom3Virtual backup;
+            duplicateTo(backup, false);
+            const G3vncSets copies = g3vncCopies(sets);
+            batchRegions = g3vncRegionCount(sets);
+            GeomRealCopyWrapper holder(*realGeom);
+            G3vncFailures failed;
+            attemptMap = cutOutAndCollapseNarrowFaceRegions(counts, *adjacency, sets, holder, force, failed, work);
+            realCopied = holder.getCopy() != nullptr;
+            if (failed.empty()) {
+                for (const auto& copy : copies)
+                    if (passes == 0 && !copy->regions.empty()) processed.push_back(copy->face);
+                break;
+            }
+            *this = backup;
+            sets = g3vncReducedBatch(copies, failed, passes == 0 && force);
+            if (sets.empty()) break;
+        }
+        if (sets.empty() || batchRegions == 0) break;
+        collapsed += batchRegions;
+        accumulated = passes == 0 ? attemptMap : g3vncAfter(*attemptMap, *accumulated);
+        ++passes;
+        if (work.empty()) break;
+        g3vncRequire(renderCache == nullptr, __LINE__);
+        const std::shared_ptr<vndatacarrier::RenderDrawGeom3D> next =
+            vngeom::renderdrawgeom3d_cast(renderSource->generateRenderDraw(shared_from_this(), 0));
+        sets = determineNarrowFaceRegions(work, *next, next->getAllVertices(), width);
+        work.clear();
+    }
+    if (passes == 0) return;
+    const std::shared_ptr<vngeom::GeomAssoc> canonizing = canonizeVirtual(realCopied);
+    setAssocHistory(std::make_shared<AssocHistory>(g3vncAfter(*canonizing, *accumulated)));
+    setType(-1);
+    updateType();
 }

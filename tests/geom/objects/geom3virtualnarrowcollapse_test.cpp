@@ -6,6 +6,8 @@
 #include "geom3real.h"
 #include "geomassoc.h"
 #include "geomreal.h"
+#include "prop.h"
+#include "tqdatacarrier/rendergeom3d.h"
 
 #include <map>
 #include <memory>
@@ -199,6 +201,44 @@ TEST_F(Geom3VirtualNarrowCollapse, FaceThatCannotBeCutFailsItsWholePartition)
         EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{22, 26, 5, 1}));
         EXPECT_TRUE(s.work.empty());
     }
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, FacesNextToMeshControlAreLeftOutOrRefused)
+{
+    // The edge between strip 1 and face 2 ignored but kept for meshing: strip 1 of the full mesh
+    // geometry touches it.
+    NarrowStack s({0, 4, 4.2, 8});
+    vnbase::Prop op, out;
+    op.setVectorInt("ignoedg", {2});
+    op.setInt("keepformesh", 1);
+    s.geom->virtualize(op, out);
+    s.geom->useFullMeshGeometry(true);
+    const std::shared_ptr<AssocHistory> history = s.geom->getAssocHistory();
+    const std::vector<int> before = narrowCounts(*s.geom);
+    const vndatacarrier::RenderGeom3D render;
+    const auto source = std::make_shared<Geom3Virtual>();
+    double width = -1;
+    int found = 7, collapsed = 7;
+    std::vector<int> processed;
+    s.geom->collapseFacNarrowRegions({1}, render, false, source, width, found, collapsed, processed);
+    EXPECT_EQ(width, -1) << "nothing left to detect on";
+    EXPECT_EQ(found, 0);
+    EXPECT_EQ(collapsed, 0);
+    EXPECT_TRUE(processed.empty());
+    EXPECT_EQ(narrowCounts(*s.geom), before);
+    EXPECT_EQ(s.geom->getAssocHistory(), history);
+
+    const vnbase::Exception e =
+        thrownBy([&] { s.geom->collapseFacNarrowRegions({1}, render, true, source, width, found, collapsed, processed); });
+    ASSERT_FALSE(e.getMessages().empty());
+    EXPECT_EQ(e.getMessage(0), "Failed_to_determine_narrow_face_region");
+    EXPECT_EQ(e.getDetail(0),
+              "Adjacent to mesh control entities. Move the operation above the operations defining mesh control "
+              "entities.");
+    ASSERT_EQ(e.nParams(0), 1);
+    EXPECT_EQ(e.getParamFirst(0, 0), "Face");
+    EXPECT_EQ(e.getParamSecond(0, 0), "2");
+    EXPECT_EQ(width, -1);
 }
 
 }  // namespace
