@@ -317,6 +317,17 @@ public:
     // Member-wise: the real geometry, topology, caches and render cache shared with other, the
     // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
     Geom3Virtual& operator=(const Geom3Virtual& other);
+    // The narrow regions, strips narrower than width, of the listed faces on their display
+    // triangulation render with its vertex coordinates: one region set per face that has a
+    // region, in list order. The arc lengths are taken for all edges when the list has as many
+    // entries as the object has faces, else for the edges met along the listed faces (edges with
+    // the face on both sides passed over). From 20 faces on the faces are detected in parallel,
+    // one at a time per thread; a failure there surfaces after the loop as the system's error. A
+    // face outside the object is refused with "Face_index_not_valid" ("Face" from 1) before any
+    // work.
+    std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>>
+    determineNarrowFaceRegions(const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
+                               const std::vector<vnvec::DVec3>& coordinates, double width) const;
     std::shared_ptr<CircularEdgeData> getCircularData(int edg, double tol) const override;
     // The real geometry's work planes of the real face (and edge); a virtual edge, then a virtual
     // face, refused.
@@ -595,12 +606,6 @@ public:
     int getContinuousTangentEdgeCC(int fac, const std::set<int>& edges,
                                    const std::vector<std::shared_ptr<EdgePolygon>>& polygons,
                                    std::map<int, int>& components, double cosTol) const;
-    // The narrow regions, narrower than width, of the listed faces on the display triangulation
-    // render with its vertex coordinates: one region set per face that has regions, in list
-    // order.
-    std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>> determineNarrowFaceRegions(
-        const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
-        const std::vector<vnvec::DVec3>& coordinates, double width) const;
     // Of real entity r.
     bool isRemoved(int dim, int r) const;
     bool isIgnored(int dim, int r) const;
@@ -617,6 +622,14 @@ private:
                                   const std::vector<vnvec::DVec3>& coordinates, double tolerance,
                                   std::vector<std::vector<double>>& arcLengths, std::vector<vnvec::DVec3>& pointBuffer,
                                   std::vector<double>& distanceBuffer, vnbase::ParallelException& failure) const;
+    // One thread's share of the parallel detection: faces taken one at a time, perFace[i] the
+    // regions of faces[i] (null for none); after a failure, kept in failure, the thread takes no
+    // further face.
+    void determineNarrowFaceRegionsPar(const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
+                                       const std::vector<vnvec::DVec3>& coordinates, double width,
+                                       const std::vector<std::vector<double>>& arcLengths,
+                                       std::vector<std::shared_ptr<vngeom::NarrowFaceRegions>>& perFace,
+                                       vnbase::ParallelException& failure) const;
     const Geom3Vtx* realEdgeEnd(int edg, bool atStart) const;
     // The real entities of entity i: kept children only (merged entities give their kept one).
     vngeom::DomAdj::EdgeChain keptRealEnts(int dim, int i) const;

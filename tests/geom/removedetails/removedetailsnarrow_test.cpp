@@ -64,11 +64,10 @@ TEST_F(NarrowRegionSteps, NoFaceToSearchReadsNoTriangulation)
 
 TEST_F(NarrowRegionSteps, SearchesTheSelectedFacesOnTheTriangulation)
 {
-    // The region detection of the geometry is refused today; the search reaches it.
+    // The cube's faces hold no region narrower than the width: nothing to ignore.
     StepRun r = nrCube();
     r.withRender(0);
-    EXPECT_TRUE(thrownBy([&] { r.run(RemoveDetailsIgnoreEdgFacRegions()); })
-                    .is("Unsupported_operation_on_this_type_of_object"));
+    EXPECT_FALSE(r.run(RemoveDetailsIgnoreEdgFacRegions()));
     r.expectNoRecord();
 }
 
