@@ -52,10 +52,8 @@ void appendPassing(const vndatacarrier::RenderDrawGeom3D& carrier, const Test& t
 template <typename SheetTest>
 bool everyBoundingSheet(const vndatacarrier::RenderDrawGeom3D& carrier, int solid, SheetTest&& test)
 {
-    const vndatacarrier::Adjacent& solidSheets = carrier.getSolidToSheetAdjacent();
-    const int* sheets = solidSheets.getAdjacents(solid);
-    for (int k = 0; k < solidSheets.getNumberOfAdjacents(solid); ++k)
-        if (!test(carrier.sheet(sheets[k]))) return false;
+    for (int k : boundingSheets(carrier, solid))
+        if (!test(carrier.sheet(k))) return false;
     return true;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "exception.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/rendervalues.h"
 #include "vnvec.h"
 
+#include <span>
 #include <vector>
 
 // What the 3D render-draw algorithms share: their failure source and corner access.
@@ -17,6 +19,15 @@ inline constexpr const char* source = "renderdrawgeom3dalgo";
 inline void requireIndex(int i, int count, int line, const char* key)
 {
     if (i < 0 || i >= count) fail(line, key);
+}
+
+// The sheets bounding a solid: the solid-to-sheet table holds the outside at entry 0 and solid s
+// at entry s + 1.
+inline std::span<const int> boundingSheets(const vndatacarrier::RenderDrawGeom3D& carrier, int solid)
+{
+    const vndatacarrier::Adjacent& solidSheets = carrier.getSolidToSheetAdjacent();
+    return {solidSheets.getAdjacents(solid + 1),
+            static_cast<std::size_t>(solidSheets.getNumberOfAdjacents(solid + 1))};
 }
 
 // A point of the Java side, at least three values; "Invalid_function_argument" otherwise.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace vngeom {
 
@@ -155,7 +156,7 @@ std::vector<double> clearRectangle(std::vector<FlatSegment> candidates, double h
 }
 
 // +1 when the sheet bounds the solid on one side with orientation +1, -1 for -1, 0 when it
-// bounds it on both sides or not at all.
+// bounds it on both sides or not at all; the table names solid s as region s + 1.
 int boundingSide(const vndatacarrier::Adjacent& sheetSolids, int sheet, int solid)
 {
     const int* solids = sheetSolids.getAdjacents(sheet);
@@ -163,7 +164,7 @@ int boundingSide(const vndatacarrier::Adjacent& sheetSolids, int sheet, int soli
     bool pos = false;
     bool neg = false;
     for (int k = 0; k < sheetSolids.getNumberOfAdjacents(sheet); ++k)
-        if (solids[k] == solid) {
+        if (solids[k] == solid + 1) {
             pos = pos || orientations[k] == 1;
             neg = neg || orientations[k] == -1;
         }
@@ -221,9 +222,9 @@ bool RenderDrawGeom3DAlgo::pointInSolid(const vndatacarrier::RenderDrawGeom3D& c
 {
     requireIndex(solid, carrier.getNumSolids(), __LINE__, "TOLVEX_assertion_failure");
     const vnvec::DVec3 p = pointOf(point, __LINE__);
-    const vndatacarrier::Adjacent& solidSheets = carrier.getSolidToSheetAdjacent();
-    const int* boundary = solidSheets.getAdjacents(solid);
-    const int count = solidSheets.getNumberOfAdjacents(solid);
+    const std::span<const int> bounding = renderdraw3d::boundingSheets(carrier, solid);
+    const int* boundary = bounding.data();
+    const int count = static_cast<int>(bounding.size());
     std::vector<double> closest;
     findClosestPoint(carrier, point, std::vector<int>(boundary, boundary + count), closest);
     const double distance = (p - vnvec::DVec3(closest[0], closest[1], closest[2])).norm();

@@ -10,6 +10,7 @@ namespace vngeom {
 
 namespace {
 
+using renderdraw3d::boundingSheets;
 using renderdraw3d::fail;
 using renderdraw3d::floatDifference;
 using renderdraw3d::positionOf;
@@ -92,13 +93,11 @@ bool bothSidesEqual(const vndatacarrier::Sheet3D& sheet) { return sheet.getSolid
 ToggleSet solidBoundary(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<int>& solids)
 {
     ToggleSet boundary(carrier.getNumSheets());
-    const vndatacarrier::Adjacent& solidSheets = carrier.getSolidToSheetAdjacent();
     for (int s : solids) {
         requireIndex(s, carrier.getNumSolids(), __LINE__, "TOLVEX_assertion_failure");
-        const int* sheets = solidSheets.getAdjacents(s);
-        for (int k = 0; k < solidSheets.getNumberOfAdjacents(s); ++k) {
-            const vndatacarrier::Sheet3D& sheet = carrier.sheet(sheets[k]);
-            if (!bothSidesEqual(sheet)) boundary.toggle(sheets[k], sheet.getSolid(0) == s ? 1 : -1);
+        for (int k : boundingSheets(carrier, s)) {
+            const vndatacarrier::Sheet3D& sheet = carrier.sheet(k);
+            if (!bothSidesEqual(sheet)) boundary.toggle(k, sheet.getSolid(0) == s ? 1 : -1);
         }
     }
     return boundary;

@@ -55,9 +55,11 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> sphereCarrier(int bands, dou
     std::vector<int> ids(p.size());
     for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int>(i);
     rdg->sheetVertexIds().push_back(ids);
-    vndatacarrier::Adjacent::Lists onSide1(1);
-    onSide1[0].push_back({0, -1});
+    // Region numbers in the solid tables: 0 the outside, solid 0 is region 1.
+    vndatacarrier::Adjacent::Lists onSide1(1), sheetsOfRegion(2);
+    onSide1[0].push_back({1, -1});
+    sheetsOfRegion[1].push_back({0, -1});
     rdg->setSheetToSolidAdjacent(onSide1);
-    rdg->setSolidToSheetAdjacent(onSide1);
+    rdg->setSolidToSheetAdjacent(sheetsOfRegion);
     return rdg;
 }

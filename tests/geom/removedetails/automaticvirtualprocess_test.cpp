@@ -1,10 +1,12 @@
 #include "automaticvirtualprocess.h"
 
 #include "../objects/geom3realtesting.h"
+#include "blocktables.h"
 #include "collapsetesting.h"
 #include "geomassoc.h"
 #include "removedetailsoperation.h"
 #include "removedetailstesting.h"
+#include "renderdrawgeom3dalgo.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -346,6 +348,29 @@ TEST_F(AutomaticVirtualProcessTest, RenderMeasuresAreCachedPerTriangulation)
     EXPECT_EQ(p->renderingMesh->level, 0);
     p->resetRenderDrawGeom();
     EXPECT_EQ(p->renderingMesh, nullptr);
+}
+
+// The tessellation lists the outside first in its solid tables: each domain still measures and
+// contains only itself.
+TEST_F(AutomaticVirtualProcessTest, DomainMeasuresOfStackedBlocks)
+{
+    const auto part = Tolvex3Part::fromTables(blocktesting::stackedBlocks({10, 4, 0.1}, {3, 2}));
+    vnbase::Prop opts = options("off");
+    const ProcessPtr p = Process::createProcess(*part, nullptr, opts);
+    RenderPtr render = removedetailstesting::renderOf(*part);
+    p->setRenderDrawGeom(render, 13);
+    const double volumes[] = {4, 120, 80};
+    const double midHeights[] = {0.05, 1.6, 4.1};
+    for (int d = 0; d < 3; ++d) {
+        bool complete = false;
+        EXPECT_NEAR(p->renderingMesh->getDomVolume(d, complete), volumes[d], 1e-4) << d;
+        EXPECT_TRUE(complete);
+        for (int inside = 0; inside < 3; ++inside)
+            EXPECT_EQ(vngeom::RenderDrawGeom3DAlgo::pointInSolid(*render, {5, 2, midHeights[inside]}, d), inside == d)
+                << d << " " << inside;
+    }
+    bool complete = false;
+    EXPECT_NEAR(vngeom::RenderDrawGeom3DAlgo::getMeasure(*render, 3, {0, 2}, complete), 84, 1e-4);
 }
 
 TEST_F(AutomaticVirtualProcessTest, RenderLevels)

@@ -48,7 +48,6 @@ struct StepRun {
     void withRender(int level = 13)
     {
         removedetailstesting::RenderPtr render = removedetailstesting::renderOf(*real);
-        render->setSolidToSheetAdjacent(geom->getDomAdj()->getAdjForDimPair(3, 2, vngeom::IgnoreVoidRegions));
         process->setRenderDrawGeom(render, level);
     }
     // Only the listed entities of dimension dim, and those of dimensions below, are selected.

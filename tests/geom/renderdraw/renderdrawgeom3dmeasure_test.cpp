@@ -53,7 +53,7 @@ TEST(RenderDraw3DMeasure, CubeLengthsAreasAndVolume)
 TEST(RenderDraw3DMeasure, AnOpenSheetSetDependsOnTheApex)
 {
     const auto cube = unitCube();
-    cube->setSolidToSheetAdjacent(adjacency({{{0, -1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}}}));
+    cube->setSolidToSheetAdjacent(adjacency({{}, {{0, -1}, {1, -1}, {2, -1}, {3, -1}, {4, -1}}}));
     cube->setBoundingBox({0, 1, 0, 1, 0, 1});
     const double centred = measure(*cube, 3, {0});
     cube->setBoundingBox({0, 1, 0, 1, 2, 4});

@@ -72,7 +72,7 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vecto
     std::map<std::pair<int, int>, int> edge;
     std::vector<std::pair<int, int>> curves;
     vndatacarrier::Adjacent::Lists sheetCurves(quads.size()), sheetSolids(quads.size());
-    vndatacarrier::Adjacent::Lists solidSheets(static_cast<std::size_t>(solids));
+    vndatacarrier::Adjacent::Lists solidSheets(static_cast<std::size_t>(solids) + 1);
     std::vector<std::array<int, 4>> ids;
     for (std::size_t s = 0; s < quads.size(); ++s) {
         std::array<int, 4> g{};
@@ -86,8 +86,8 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vecto
         }
         for (auto [solid, sign] : {std::pair{quads[s].side0, 1}, std::pair{quads[s].side1, -1}})
             if (solid >= 0) {
-                sheetSolids[s].push_back({solid, sign});
-                solidSheets[solid].push_back({static_cast<int>(s), sign});
+                sheetSolids[s].push_back({solid + 1, sign});
+                solidSheets[solid + 1].push_back({static_cast<int>(s), sign});
             }
     }
     auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
@@ -147,7 +147,7 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> quadCarrier(const std::vecto
     for (int solid = 0; solid < solids; ++solid) {
         std::array<float, 6> box{3.4028235e38f, -3.4028235e38f, 3.4028235e38f, -3.4028235e38f, 3.4028235e38f,
                                  -3.4028235e38f};
-        for (const auto& [s, sign] : solidSheets[solid]) {
+        for (const auto& [s, sign] : solidSheets[solid + 1]) {
             const vndatacarrier::BoundingBox3D& b = rdg->sheet(s).getBoundingBox();
             box = {std::min(box[0], b.getMinX()), std::max(box[1], b.getMaxX()), std::min(box[2], b.getMinY()),
                    std::max(box[3], b.getMaxY()), std::min(box[4], b.getMinZ()), std::max(box[5], b.getMaxZ())};
