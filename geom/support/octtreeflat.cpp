@@ -66,6 +66,9 @@ SegmentBox::SegmentBox(const OctTree::LocalSegment& s)
         finite_ = finite_ && std::isfinite(s.start[i]) && std::isfinite(s.end[i]);
         size = std::max({size, std::abs(s.start[i]), std::abs(s.end[i])});
     }
+    for (int i = 0; i < 3; ++i) start_[i] = s.start[i];
+    // The cells' centres and squared radii are below 4 in size.
+    startMargin_ = finite_ ? 1e-10 * (4 + size * size) : std::numeric_limits<double>::infinity();
     // Far more than a contact's tolerances, and than the rounding to float.
     const double margin = 1e-4 * (1 + size);
     float reachLo[4] = {-inf, -inf, -inf, -inf}, reachHi[4] = {inf, inf, inf, inf};

@@ -30,6 +30,39 @@ struct FlatSiblings {
     vnvec::DVec3 center(std::size_t k) const { return {axes[0][k & 1], axes[1][(k >> 1) & 1], axes[2][k >> 2]}; }
 };
 
+// The mask of the siblings of candidates whose spheres the segment meets: sphereSegmentIntersect
+// of each, with the same roundings, two siblings (of one y and z) at a time.
+inline unsigned metSiblings(const FlatSiblings& siblings, const OctTree::LocalSegment& s, unsigned candidates)
+{
+    const auto blend = [](__m128d mask, __m128d a, __m128d b) {
+        return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b));
+    };
+    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
+    const __m128d cx = _mm_loadu_pd(siblings.axes[0]), len2 = _mm_set1_pd(s.len2), r2 = _mm_set1_pd(siblings.r2);
+    const __m128d dotX = _mm_add_pd(zero, _mm_mul_pd(_mm_sub_pd(_mm_set1_pd(s.start[0]), cx), _mm_set1_pd(s.dir[0])));
+    unsigned met = 0;
+    for (int pair = 0; pair < 4; ++pair) {
+        if ((candidates >> (2 * pair) & 3u) == 0) continue;
+        const double cy = siblings.axes[1][pair & 1], cz = siblings.axes[2][pair >> 1];
+        const __m128d centre[3] = {cx, _mm_set1_pd(cy), _mm_set1_pd(cz)};
+        const double wy = s.start[1] - cy, wz = s.start[2] - cz;
+        const __m128d dotW = _mm_add_pd(_mm_add_pd(dotX, _mm_set1_pd(wy * s.dir[1])), _mm_set1_pd(wz * s.dir[2]));
+        const __m128d u = _mm_div_pd(_mm_xor_pd(dotW, _mm_set1_pd(-0.0)), len2);
+        const __m128d within = _mm_and_pd(_mm_cmpge_pd(u, zero), _mm_cmple_pd(u, one));
+        const __m128d before = _mm_cmplt_pd(u, zero);
+        __m128d dist2 = zero;
+        for (int i = 0; i < 3; ++i) {
+            const __m128d start = _mm_set1_pd(s.start[i]);
+            const __m128d along = _mm_add_pd(start, _mm_mul_pd(u, _mm_set1_pd(s.dir[i])));
+            const __m128d closest = blend(within, along, blend(before, start, _mm_set1_pd(s.end[i])));
+            const __m128d gap = _mm_sub_pd(closest, centre[i]);
+            dist2 = _mm_add_pd(dist2, _mm_mul_pd(gap, gap));
+        }
+        met |= static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(dist2, r2))) << (2 * pair);
+    }
+    return met & candidates;
+}
+
 // A stored triangle's local corners and unit normal.
 struct FlatTriangle {
     vnvec::DVec3 corners[3];
@@ -72,6 +105,23 @@ public:
             near |= static_cast<unsigned>(gaps[0][k & 1] + gaps[1][(k >> 1) & 1] + gaps[2][k >> 2] <= limit) << k;
         return finite_ ? near : 0xff;
     }
+    // A mask of the eight siblings whose spheres hold the segment's start by more than the rounding
+    // of sphereSegmentIntersect, which then finds them met.
+    unsigned holdingStart(const FlatSiblings& siblings) const
+    {
+        double squares[3][2];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                const double gap = start_[i] - siblings.axes[i][j];
+                squares[i][j] = gap * gap;
+            }
+        const double limit = siblings.r2 - startMargin_;
+        unsigned holding = 0;
+        for (int k = 0; k < 8; ++k)
+            holding |= static_cast<unsigned>(squares[0][k & 1] + squares[1][(k >> 1) & 1] + squares[2][k >> 2] < limit)
+                       << k;
+        return holding;
+    }
     // The entry's box lies apart from the segment's by more than a contact's tolerances: a low
     // corner above the reach or a high corner below it on some axis. The four lanes from lo hold
     // hi[0] last and those from hi the slot, which the unbounded fourth lanes of the reach rule out.
@@ -90,6 +140,9 @@ private:
     }
 
     double lo_[3], hi_[3];
+    double start_[3];
+    // Far more than the rounding of a squared distance to the segment; infinite for a segment not finite.
+    double startMargin_ = 0;
     // The box widened by the tolerances and rounded outward; unbounded for a segment not finite.
     __m128 reachLo_, reachHi_;
     bool finite_ = true;

@@ -112,11 +112,8 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
     // side; those reached are fetched ahead: their children and the spheres that the next level reads.
     const auto reached = [&](std::span<const FlatCell> children) {
         const octtree_detail::FlatSiblings& siblings = flat.siblingsOf(children[0]);
-        unsigned met = 0;
-        for (unsigned near = box.nearChildren(siblings); near != 0; near &= near - 1) {
-            const auto k = static_cast<unsigned>(std::countr_zero(near));
-            met |= static_cast<unsigned>(OctTree::sphereSegmentIntersect(siblings.center(k), siblings.r2, query)) << k;
-        }
+        const unsigned near = box.nearChildren(siblings), holding = near & box.holdingStart(siblings);
+        const unsigned met = holding | octtree_detail::metSiblings(siblings, query, near & ~holding);
         for (unsigned each = met; each != 0; each &= each - 1) {
             const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
             __builtin_prefetch(&flat.cells[below]);
