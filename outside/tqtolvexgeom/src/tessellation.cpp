@@ -1,7 +1,8 @@
 #include "tqtolvexgeom/tessellation.h"
 
+#include "tablefacegeometry.h"
+
 #include "exception.h"
-#include "istraight.h"
 #include "renderingmesh3d.h"
 #include "tqdatacarrier/curve3d.h"
 #include "tqtolvexgeom/tolvex3part.h"
@@ -30,11 +31,6 @@ constexpr int segmentsPerQuarterTurn = 19;
     throw vnbase::Exception(tessellationSource, line, "Unsupported_operation_on_this_type_of_object");
 }
 
-bool isStraight(const PartTables::Edge& edge)
-{
-    return edge.curve3 ? dynamic_cast<const IStraight*>(edge.curve3.get()) != nullptr : edge.polyline.empty();
-}
-
 // The arc's points from start to end, the ends at the vertices.
 std::vector<DVec3> arcPoints(const PartTables::Edge& edge, const DVec3& start, const DVec3& end)
 {
@@ -58,7 +54,7 @@ std::shared_ptr<vngeom::RenderingMesh3DEdg> edgePolyline(const PartTables& table
     const DVec3& start = tables.vertices.at(edge.start).coord;
     const DVec3& end = tables.vertices.at(edge.end).coord;
     std::vector<DVec3> points;
-    if (isStraight(edge))
+    if (isStraightEdge(edge))
         points = {start, end};
     else if (dynamic_cast<const TolvexArc3*>(edge.curve3.get()))
         points = arcPoints(edge, start, end);
@@ -77,7 +73,7 @@ std::vector<int> boundaryLoop(const PartTables& tables, const PartTables::Face& 
 {
     std::vector<std::pair<int, int>> steps;
     for (const auto& [e, code] : face.edges) {
-        if ((code != 1 && code != -1) || !isStraight(tables.edges.at(e))) tessellationRefused(__LINE__);
+        if ((code != 1 && code != -1) || !isStraightEdge(tables.edges.at(e))) tessellationRefused(__LINE__);
         const PartTables::Edge& edge = tables.edges[e];
         steps.push_back(code == 1 ? std::pair(edge.start, edge.end) : std::pair(edge.end, edge.start));
     }
@@ -96,15 +92,6 @@ std::vector<int> boundaryLoop(const PartTables& tables, const PartTables::Face& 
     if (loop.back() != loop.front()) tessellationRefused(__LINE__);
     loop.pop_back();
     return loop;
-}
-
-DVec3 upNormal(const PartTables::Face& face)
-{
-    DVec3 x, xu, xv;
-    face.surface->evalDeriv(1, &x, &xu, &xv, nullptr, nullptr, nullptr, face.umin, face.vmin);
-    DVec3 n = cross(xu, xv);
-    n *= face.sense / n.norm();
-    return n;
 }
 
 // The loop counter-clockwise about the normal, keeping its first vertex; refused unless every
@@ -126,7 +113,7 @@ std::shared_ptr<vngeom::EmbeddedFaceRenderingMesh> faceMesh(const PartTables& ta
     const PartTables::Face& face = tables.faces[f];
     if (!dynamic_cast<const TolvexPlane*>(face.surface.get())) tessellationRefused(__LINE__);
     std::vector<int> loop = boundaryLoop(tables, face);
-    const DVec3 normal = upNormal(face);
+    const DVec3 normal = upSideNormal(face);
     orientConvex(tables, normal, loop);
 
     auto mesh = std::make_shared<vngeom::RenderingMesh3DFac>();

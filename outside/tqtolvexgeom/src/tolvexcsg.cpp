@@ -4,6 +4,7 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include "tableedit.h"
+#include "tablesolidify.h"
 
 #include "assochistory.h"
 #include "box.h"
@@ -191,6 +192,20 @@ bool solidifyAsked(const vnbase::Prop& opts)
     return opts.isString("solidify") && opts.getString("solidify") == "on";
 }
 
+// 3D parts: closed free shells become domains, the history the identity on what was there.
+template <class Part>
+void solidifyPart(Part& part, const std::string& op)
+{
+    if constexpr (Part::SDIM != 3) {
+        tolvexcsgRefuse(__LINE__, op, "solidification");
+    } else {
+        const PartTables& before = part.getTables();
+        PartTables after = solidified(before, part.getAbsTol());
+        const auto map = renumberingMap(before, shifted(before, std::vector<int>(3, 0), 0, 0), after);
+        part.replaceTables(std::move(after), map);
+    }
+}
+
 template <class Part>
 void selfCsgOf(Part& part, const vnbase::Prop& opts)
 {
@@ -201,7 +216,7 @@ void selfCsgOf(Part& part, const vnbase::Prop& opts)
     if (!record)
         tolvexcsgRefuse(__LINE__, op, "no csgopts");
     if (solidifyAsked(opts))
-        tolvexcsgRefuse(__LINE__, op, "solidification");
+        return solidifyPart(part, op);
     if (record->createBoundingBox())
         part.setIdentityAssocHistory(false);
     else

@@ -9,7 +9,6 @@
 #include "prop.h"
 #include "storedrecord.h"
 #include "thrown.h"
-#include "tqtolvexgeom/csgscripts.h"
 
 #include <gtest/gtest.h>
 
@@ -153,12 +152,8 @@ TEST_F(Geom3VirtualDelete, RefusalsChangeNothing)
 
 TEST_F(Geom3VirtualDelete, CoercionKeepsTheEntitiesOfItsDimension)
 {
-    // The kernel finds the object solid already: its entities stay as they are.
-    tqtolvexgeom::scriptSelfCsg([](Geom& real, vnbase::Prop&) {
-        std::vector<int> counts;
-        real.getNEnt(counts);
-        real.setAssocHistory(std::make_shared<AssocHistory>(vngeom::GeomAssoc::createIdentity(counts, false)));
-    });
+    // The kernel's solidification finds no closed free shell (the free face is open): the
+    // entities stay as they are.
     const struct {
         int dim;
         std::vector<int> counts;

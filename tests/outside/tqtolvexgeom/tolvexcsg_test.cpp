@@ -249,6 +249,80 @@ TEST_F(TolvexCsgTest, SelfUnionKeepsThePartAndSolidificationIsRefused)
     EXPECT_EQ(seen, part.get());
 }
 
+// The block [lo, hi] with the exterior on both sides of every face.
+PartTables freeBlock(const vnvec::DVec3& lo, const vnvec::DVec3& hi)
+{
+    PartTables t = tqtolvexgeom::blockTables(lo, hi);
+    for (auto& face : t.faces)
+        face.up = face.down = 0;
+    t.numDomains = 0;
+    return t;
+}
+
+// The up and down regions of every face, and the domain count.
+std::pair<Pairs, int> solidifiedSides(PartTables tables)
+{
+    auto part = Tolvex3Part::fromTables(std::move(tables));
+    selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>(), 1);
+    Pairs sides;
+    for (const auto& face : part->getTables().faces)
+        sides.emplace_back(face.up, face.down);
+    return {sides, part->getTables().numDomains};
+}
+
+TEST_F(TolvexCsgTest, SolidificationFillsClosedShellsOfFreeFaces)
+{
+    const vnvec::DVec3 o(0, 0, 0), one(1, 1, 1);
+    const Pairs outward(6, {0, 1});
+    EXPECT_EQ(solidifiedSides(freeBlock(o, one)), std::pair(outward, 1));
+
+    // A face turned (its normal inwards) or with its boundary run backwards keeps its inside down
+    // or gets it up as its normal says.
+    PartTables turned = freeBlock(o, one);
+    turned.faces[2].sense = -1;
+    for (auto& edgeCode : turned.faces[4].edges)
+        edgeCode.second = -edgeCode.second;
+    Pairs expected = outward;
+    expected[2] = {1, 0};
+    EXPECT_EQ(solidifiedSides(turned), std::pair(expected, 1));
+
+    // The open box keeps its faces free.
+    PartTables open = freeBlock(o, one);
+    open.faces.erase(open.faces.begin() + 1);
+    EXPECT_EQ(solidifiedSides(open), std::pair(Pairs(5, {0, 0}), 0));
+
+    // Two disjoint shells next to a domain: two domains after the existing one.
+    std::vector<std::shared_ptr<Geom>> parts{Tolvex3Part::fromTables(tqtolvexgeom::blockTables(o, one)),
+                                             Tolvex3Part::fromTables(freeBlock({2, 0, 0}, {3, 1, 1})),
+                                             Tolvex3Part::fromTables(freeBlock({4, 0, 0}, {5, 1, 1}))};
+    const auto all = std::dynamic_pointer_cast<Tolvex3Part>(unite(parts, 3));
+    Pairs three = outward;
+    for (int domain : {2, 3})
+        three.insert(three.end(), 6, {0, domain});
+    EXPECT_EQ(solidifiedSides(all->getTables()), std::pair(three, 3));
+}
+
+TEST_F(TolvexCsgTest, SolidificationKeepsTheEntitiesAndRefusesWhatItCannotDecide)
+{
+    auto part = Tolvex3Part::fromTables(freeBlock({0, 0, 0}, {1, 1, 1}));
+    selfCsg(*part, std::make_shared<vngeom::CanonizationOpts>(), 1);
+    const auto h = part->getAssocHistory();
+    ASSERT_EQ(h->getNParents(), 1);
+    for (int d = 0; d < 3; ++d) {
+        const Pairs entries = tolvexcsgEntries(*h->getParentMap(0), d);
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            EXPECT_EQ(entries[k], std::pair(static_cast<int>(k), static_cast<int>(k))) << d;
+    }
+
+    // A point inside the shell may lie in the new domain or not: undecided.
+    PartTables withInnerPoint = freeBlock({0, 0, 0}, {3, 3, 3});
+    withInnerPoint.vertices.push_back({{1.5, 1.5, 1.5}, 0});
+    auto withPoint = Tolvex3Part::fromTables(std::move(withInnerPoint));
+    EXPECT_EQ(thrownBy([&] { selfCsg(*withPoint, std::make_shared<vngeom::CanonizationOpts>(), 1); }).getMessage(0),
+              "Unsupported_operation_on_this_type_of_object");
+    EXPECT_EQ(withPoint->getTables().numDomains, 0);
+}
+
 }  // namespace
 
 TEST_F(TolvexCsgTest, ReimportAssociationsComeFromTheScriptOnly)

@@ -32,7 +32,9 @@ public:
                               vnbase::Prop& out, vnutil::RunInfo& run) const override;
     // By the record under "csgopts": one that creates bounding boxes (a self union) keeps the part
     // and sets an identity history; else ("solidify" 0) the part is renumbered into its
-    // canonical order within the absolute tolerance, with the one-parent history of that.
+    // canonical order within the absolute tolerance, with the one-parent history of that. With
+    // "solidify" on a 3D part's closed shells of free planar faces become new domains (the
+    // history the identity on the old entities); 2D parts are refused.
     void selfCsg(Geom& geom, std::vector<std::shared_ptr<Geom>>& results, vnbase::Prop& opts, vnbase::Prop& out,
                  vnutil::RunInfo& run) const override;
     // An empty stand-in part of type -1; 2 and 3 only.
