@@ -429,15 +429,17 @@ public:
     // "forcekeepvtx" vertices kept from ignoring), edge collapse ("colledg", "mergvtx"; an edge
     // left without a real edge or with both ends on one vertex refused with the same key, the
     // merged vertices ignored with "ignomerged") and composite edges with ignored vertices
-    // ("compedg", "ignovtx"); "ignoadj" and "keepformesh" go to the ignore steps. Ignores made
-    // by a step feed the later ones, and adjacency is refreshed into the argument between them.
-    // The narrow-region collapse ("collfacregions") is not offered: its "forcecollapse",
-    // "render" (a 3D carrier, else "Internal_geometry_error") and "meshrender" are read, then it
-    // is refused with "Unsupported_operation_on_this_type_of_object". Those refusals, a
-    // "forcekeepvtx" entry outside the vertices ("Vertex_index_is_not_valid"), a "collfac" face
-    // outside the faces ("Face_index_not_valid", "Face" from 1) and a "mergedgkeep" or
-    // "mergedgremove" edge outside the edges ("Edge_index_is_not_valid", "Edge" from 1) come
-    // before anything changes; a later failure leaves the steps done so far.
+    // ("compedg", "ignovtx"); "ignoadj" and "keepformesh" go to the ignore steps. The
+    // narrow-region collapse ("collfacregions" with "collfacnarrowtol", "forcecollapse", "render"
+    // and the render source "meshrender") runs after the face collapse, writes
+    // "collfacnarrowtol", "facprocessed", "narrowfound" and "narrowcoll", and its history is
+    // composed after the earlier steps'. Ignores made by a step feed the later ones, and
+    // adjacency is refreshed into the argument between them. A "render" that is no 3D carrier or
+    // an empty "meshrender" ("Internal_geometry_error"), a "forcekeepvtx" entry outside the
+    // vertices ("Vertex_index_is_not_valid"), a "collfac" or "collfacregions" face outside the
+    // faces ("Face_index_not_valid", "Face" from 1) and a "mergedgkeep" or "mergedgremove" edge
+    // outside the edges ("Edge_index_is_not_valid", "Edge" from 1) are refused before anything
+    // changes; a later failure leaves the steps done so far.
     void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) override;
     // Nothing in 3D.
     void setupArcLengthParameters() override {}

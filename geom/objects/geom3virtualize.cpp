@@ -1,5 +1,8 @@
 #include "geom3virtual.h"
 
+#include "../base/virtualoprecord.h"
+
+#include "assochistory.h"
 #include "domadj.h"
 #include "exception.h"
 #include "geom3real.h"
@@ -58,23 +61,33 @@ std::vector<int> g3vzForceKept(const vnbase::Prop& in, std::size_t numVtx)
 // The face-collapse lists, which the parser takes as given, inside the object's faces and edges.
 void g3vzCheckCollapseLists(const vngeom::VirtualOpSelection& sel, int numFac, int numEdg)
 {
-    for (int f : sel.collFac)
-        if (f < 0 || f >= numFac)
-            throw vnbase::Exception(g3vzSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+    for (const std::vector<int>* faces : {&sel.collFac, &sel.collFacRegions})
+        for (int f : *faces)
+            if (f < 0 || f >= numFac)
+                throw vnbase::Exception(g3vzSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
     for (const std::vector<int>* edges : {&sel.mergEdgKeep, &sel.mergEdgRemove})
         for (int e : *edges)
             if (e < 0 || e >= numEdg)
                 throw vnbase::Exception(g3vzSource, __LINE__, "Edge_index_is_not_valid", "Edge", e + 1);
 }
 
-// The narrow-region collapse is not offered yet; its inputs are still checked first, "render"
-// narrowed to a 3D carrier.
-[[noreturn]] void g3vzRefuseNarrowRegions(const vnbase::Prop& in)
+// The inputs of the narrow-region collapse: the force switch, "render" narrowed to a 3D carrier
+// and the render source under "meshrender", which must be there.
+struct G3vzNarrowInput {
+    bool force = false;
+    std::shared_ptr<vndatacarrier::RenderDrawGeom3D> render;
+    std::shared_ptr<GeomMesh> renderSource;
+};
+
+G3vzNarrowInput g3vzNarrowInput(const vnbase::Prop& in)
 {
-    in.getInt("forcecollapse");
-    vngeom::renderdrawgeom3d_cast(in.get<std::shared_ptr<vndatacarrier::RenderDrawGeom>>("render"));
-    in.get<std::shared_ptr<GeomMesh>>("meshrender");
-    throw vnbase::Exception(g3vzSource, __LINE__, "Unsupported_operation_on_this_type_of_object");
+    G3vzNarrowInput input;
+    input.force = in.getInt("forcecollapse") != 0;
+    input.render = vngeom::renderdrawgeom3d_cast(in.get<std::shared_ptr<vndatacarrier::RenderDrawGeom>>("render"));
+    input.renderSource = in.get<std::shared_ptr<GeomMesh>>("meshrender");
+    if (!input.renderSource)
+        throw vnbase::Exception(g3vzSource, __LINE__, "Internal_geometry_error", "GeomMesh object expected");
+    return input;
 }
 
 // flags becomes count zeros with 1 at every listed entity.
@@ -123,6 +136,28 @@ void g3vzCollapseFaces(G3vzRun& run, const vnbase::Prop& in, vnbase::Prop& out)
             sel.hasIgnoVtx = true;
         }
     }
+    run.stale = true;
+}
+
+// Narrow-region collapse; the history it makes from the object at its call is composed after
+// the one the earlier steps left.
+void g3vzCollapseNarrowRegions(G3vzRun& run, const G3vzNarrowInput& input, vnbase::Prop& out)
+{
+    vngeom::VirtualOpSelection& sel = run.sel;
+    double width = sel.collFacNarrowTol;
+    int found = 0, collapsed = 0;
+    std::vector<int> processed;
+    const std::shared_ptr<AssocHistory> earlier = run.g.getAssocHistory();
+    run.g.collapseFacNarrowRegions(sel.collFacRegions, *input.render, input.force, input.renderSource, width, found,
+                                   collapsed, processed);
+    if (const std::shared_ptr<AssocHistory> own = run.g.getAssocHistory(); own != earlier) {
+        run.g.setAssocHistory(earlier);
+        virtualoprecord::storeComposedHistory(run.g, own->getParentMap(0));
+    }
+    out.set<double>("collfacnarrowtol", width);
+    out.setVectorInt("facprocessed", processed);
+    out.setInt("narrowfound", found);
+    out.setInt("narrowcoll", collapsed);
     run.stale = true;
 }
 
@@ -194,14 +229,15 @@ void Geom3Virtual::virtualizeAux(vnbase::Prop& in, vnbase::Prop& out, std::share
     topo->parseOperation(in, *getDomAdj(), *adjacency, sel);
     run.forceKept = g3vzForceKept(in, sel.ignoVtx.size());
     g3vzCheckCollapseLists(sel, getNumFac(), getNumEdg());
-    if (sel.hasCollFacRegions)
-        g3vzRefuseNarrowRegions(in);
+    const G3vzNarrowInput narrowInput = sel.hasCollFacRegions ? g3vzNarrowInput(in) : G3vzNarrowInput{};
     setIdentityAssocHistory(false);
     renderCache.reset();
     if (sel.hasIgnoFac || sel.hasCompDom)
         g3vzCompositeDomains(run);
     if (sel.hasCollFac)
         g3vzCollapseFaces(run, in, out);
+    if (sel.hasCollFacRegions)
+        g3vzCollapseNarrowRegions(run, narrowInput, out);
     if (sel.hasIgnoEdg || sel.hasCompFac)
         g3vzCompositeFaces(run);
     if (sel.hasCollEdg)

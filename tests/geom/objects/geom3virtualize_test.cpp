@@ -2,6 +2,7 @@
 #include "geom3virtualtesting.h"
 
 #include "../base/standinkernel.h"
+#include "../narrow/narrowfixtures.h"
 #include "blocktables.h"
 #include "exception.h"
 #include "geom3virtualrendercache.h"
@@ -9,6 +10,7 @@
 #include "tqarray/sparse.h"
 #include "tqdatacarrier/renderdraw2d.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqtolvexgeom/tessellation.h"
 #include "virtualtopo.h"
 
 #include "thrown.h"
@@ -253,6 +255,35 @@ TEST_F(Geom3Virtualize, SlitLeftByAnIgnoredEdgeIsAccepted)
     EXPECT_FALSE(g->selfIntersectingFac());
 }
 
+TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
+{
+    // Face 1 is the strip [0, 10] x [4, 4.2] between two wide faces; it collapses in one pass,
+    // so the render source is never asked.
+    narrowtest::PlanarPart part;
+    for (double y : {0.0, 4.0, 4.2, 8.0})
+        for (double x : {0.0, 10.0})
+            part.points.emplace_back(x, y, 0);
+    part.edges = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {1, 3}, {2, 0}, {3, 5}, {4, 2}, {5, 7}, {6, 4}};
+    for (int k = 0; k < 3; ++k)
+        part.faces.push_back({{{k, 1}, {4 + 2 * k, 1}, {k + 1, -1}, {5 + 2 * k, 1}},
+                              DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 10, 8});
+    const auto real = Tolvex3Part::fromTables(narrowtest::tablesOf(part));
+    const auto g = virtualOver(real);
+    vnbase::Prop op, out;
+    op.setVectorInt("collfacregions", {1});
+    op.setDouble("collfacnarrowtol", 0.5);
+    op.setInt("forcecollapse", 0);
+    op.set("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(tqtolvexgeom::tessellate(*real)));
+    op.set("meshrender", std::shared_ptr<GeomMesh>(std::make_shared<Geom3Virtual>()));
+    g->virtualize(op, out);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{6, 7, 2, 1}));
+    EXPECT_DOUBLE_EQ(out.getDouble("collfacnarrowtol"), 0.5);
+    EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{1});
+    EXPECT_EQ(out.getInt("narrowfound"), 1);
+    EXPECT_EQ(out.getInt("narrowcoll"), 1);
+    EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(3, 2));
+}
+
 TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
 {
     using Setter = std::function<void(vnbase::Prop&)>;
@@ -285,8 +316,8 @@ TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
          "Edge_index_is_not_valid", ""},
         {"2D render", narrow(std::make_shared<vndatacarrier::RenderDraw2D>(7, 1)), "Internal_geometry_error",
          "RenderDrawGeom3D object expected"},
-        {"narrow regions", narrow(std::make_shared<vndatacarrier::RenderGeom3D>()),
-         "Unsupported_operation_on_this_type_of_object", ""},
+        {"no render source", narrow(std::make_shared<vndatacarrier::RenderGeom3D>()), "Internal_geometry_error",
+         "GeomMesh object expected"},
     };
     for (const Case& c : cases) {
         const auto g = virtualOver(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
@@ -294,7 +325,7 @@ TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
         op.setVectorInt("ignoedg", {0});
         c.set(op);
         const vnbase::Exception e = thrownBy([&] { g->virtualize(op, out); });
-        expectFailure(e, c.message, c.detail, c.message[0] == 'I' ? "renderingmesh3d" : "geom3virtual");
+        expectFailure(e, c.message, c.detail, std::string(c.name) == "2D render" ? "renderingmesh3d" : "geom3virtual");
         EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{8, 12, 6, 1})) << c.name;
     }
 }

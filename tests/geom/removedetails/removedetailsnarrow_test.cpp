@@ -73,8 +73,8 @@ TEST_F(NarrowRegionSteps, SearchesTheSelectedFacesOnTheTriangulation)
 
 TEST_F(NarrowRegionSteps, CollapsesTheSelectedFacesAtTheStageWidth)
 {
-    // The operation driver refuses the region collapse today: the record tells so, with every
-    // face and the width 0.3 x 1.5.
+    // Without a render source the operation driver refuses the region collapse: the record tells
+    // so, with every face and the width 0.3 x 1.5.
     StepRun r = nrCube();
     r.atStage(1);
     r.withRender(0);
