@@ -255,33 +255,59 @@ TEST_F(Geom3Virtualize, SlitLeftByAnIgnoredEdgeIsAccepted)
     EXPECT_FALSE(g->selfIntersectingFac());
 }
 
-TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
+// Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1.
+std::shared_ptr<Tolvex3Part> g3vzStack(const std::vector<double>& levels)
 {
-    // Face 1 is the strip [0, 10] x [4, 4.2] between two wide faces; it collapses in one pass,
-    // so the render source is never asked.
     narrowtest::PlanarPart part;
-    for (double y : {0.0, 4.0, 4.2, 8.0})
+    const int n = static_cast<int>(levels.size()) - 1;
+    for (double y : levels)
         for (double x : {0.0, 10.0})
             part.points.emplace_back(x, y, 0);
-    part.edges = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {1, 3}, {2, 0}, {3, 5}, {4, 2}, {5, 7}, {6, 4}};
-    for (int k = 0; k < 3; ++k)
-        part.faces.push_back({{{k, 1}, {4 + 2 * k, 1}, {k + 1, -1}, {5 + 2 * k, 1}},
-                              DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 10, 8});
-    const auto real = Tolvex3Part::fromTables(narrowtest::tablesOf(part));
-    const auto g = virtualOver(real);
-    vnbase::Prop op, out;
-    op.setVectorInt("collfacregions", {1});
-    op.setDouble("collfacnarrowtol", 0.5);
-    op.setInt("forcecollapse", 0);
-    op.set("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(tqtolvexgeom::tessellate(*real)));
-    op.set("meshrender", std::shared_ptr<GeomMesh>(std::make_shared<Geom3Virtual>()));
-    g->virtualize(op, out);
-    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{6, 7, 2, 1}));
-    EXPECT_DOUBLE_EQ(out.getDouble("collfacnarrowtol"), 0.5);
-    EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{1});
-    EXPECT_EQ(out.getInt("narrowfound"), 1);
-    EXPECT_EQ(out.getInt("narrowcoll"), 1);
-    EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(3, 2));
+    for (int k = 0; k <= n; ++k)
+        part.edges.emplace_back(2 * k, 2 * k + 1);
+    for (int k = 0; k < n; ++k) {
+        part.edges.emplace_back(2 * k + 1, 2 * k + 3);
+        part.edges.emplace_back(2 * k + 2, 2 * k);
+        part.faces.push_back({{{k, 1}, {n + 1 + 2 * k, 1}, {k + 1, -1}, {n + 2 + 2 * k, 1}}, DVec3(0, 0, 0),
+                              DVec3(1, 0, 0), DVec3(0, 1, 0), 10, levels.back()});
+    }
+    return Tolvex3Part::fromTables(narrowtest::tablesOf(part));
+}
+
+TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
+{
+    struct Case {
+        std::vector<double> levels;
+        std::vector<int> collapsedFaces;
+        G3vzCounts after;
+    };
+    // Face 1 is the strip [0, 10] x [4, 4.2] between wide faces; it collapses in one pass, so
+    // the render source is never asked. The sliver face 3 of the second stack collapses first,
+    // and both steps write their results.
+    for (const Case& c : {Case{{0, 4, 4.2, 8}, {}, {6, 7, 2, 1}}, Case{{0, 4, 4.2, 8, 8.05, 12}, {3}, {8, 10, 3, 1}}}) {
+        const auto real = g3vzStack(c.levels);
+        const auto g = virtualOver(real);
+        vnbase::Prop op, out;
+        if (!c.collapsedFaces.empty()) {
+            op.setVectorInt("collfac", c.collapsedFaces);
+            op.setDouble("collfactovtxtol", 0.2);
+        }
+        op.setVectorInt("collfacregions", {1});
+        op.setDouble("collfacnarrowtol", 0.5);
+        op.setInt("forcecollapse", 0);
+        op.set("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(tqtolvexgeom::tessellate(*real)));
+        op.set("meshrender", std::shared_ptr<GeomMesh>(std::make_shared<Geom3Virtual>()));
+        g->virtualize(op, out);
+        const std::string label = std::to_string(c.levels.size()) + " levels";
+        EXPECT_EQ(g3vzCounts(*g), c.after) << label;
+        EXPECT_DOUBLE_EQ(out.getDouble("collfacnarrowtol"), 0.5) << label;
+        EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{1}) << label;
+        EXPECT_EQ(out.getInt("narrowfound"), 1) << label;
+        EXPECT_EQ(out.getInt("narrowcoll"), 1) << label;
+        EXPECT_EQ(out.got("collapsedfac"), !c.collapsedFaces.empty()) << label;
+        EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(static_cast<int>(c.levels.size()) - 1, c.after.faces))
+            << label;
+    }
 }
 
 TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
