@@ -1,6 +1,10 @@
 #include "removedetailsoperation.h"
 
+#include "geom3virtual.h"
+#include "narrowfaceregion.h"
+#include "renderingmesh3d.h"
 #include "stepstesting.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
 #include "thrown.h"
 #include "virtualtopo.h"
 
@@ -82,6 +86,32 @@ TEST_F(NarrowRegionSteps, CollapsesTheSelectedFacesAtTheStageWidth)
     r.expectRecord("CollapseFaceRegions", {1, 2, 3, 4, 5, 6}, 1);
     EXPECT_EQ(r.output.getVectorString("VirtOpProperties"), std::vector<std::string>{"maxwidth"});
     EXPECT_EQ(r.output.getVectorString("VirtOpValues"), std::vector<std::string>{"0.45"});
+}
+
+// The faces whose regions the process's triangulation shows at the stage's width.
+std::vector<int> nrFacesWithRegions(const StepRun& r)
+{
+    std::vector<int> all;
+    for (int f = 0; f < r.geom->getNumFac(); ++f)
+        all.push_back(f);
+    const vndatacarrier::RenderDrawGeom3D& render = *r.process->renderingMesh->renderGeom;
+    std::vector<int> faces;
+    for (const auto& set : r.geom->determineNarrowFaceRegions(all, render, render.getAllVertices(),
+                                                              r.process->getDetailScale() * r.process->maxAbsSize))
+        if (!set->regions.empty()) faces.push_back(set->face);
+    return faces;
+}
+
+TEST_F(NarrowRegionSteps, RegionsNamingNoEdgeIgnoreNothing)
+{
+    // The plate's rim faces are strips, but their long edges are sharp: no edge to ignore.
+    StepRun r(stepstesting::plateTables());
+    r.process->narrowFaceRegions = true;
+    r.process->contAngleTol = 0.1;
+    r.withRender(0);
+    EXPECT_EQ(nrFacesWithRegions(r), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_FALSE(r.run(RemoveDetailsIgnoreEdgFacRegions()));
+    r.expectNoRecord();
 }
 
 }  // namespace
