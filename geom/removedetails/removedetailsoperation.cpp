@@ -5,6 +5,7 @@
 #include "geom3virtual.h"
 #include "geomassoc.h"
 #include "prop.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
 
 #include <initializer_list>
 
@@ -199,7 +200,8 @@ bool RemoveDetailsOperation::collapseFaceRegions(const std::vector<int>& faces, 
     if (!process.renderingMesh)
         throw vnbase::Exception(rdoSource, __LINE__, "Internal_error_remove_details");
     vnbase::Prop in = rdoOperation("collfacregions", faces, {"keepformesh", "forcecollapse"});
-    in.init("render", process.renderingMesh->renderGeom);
+    // The driver reads the display triangulation as a carrier of any kind.
+    in.init("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(process.renderingMesh->renderGeom));
     in.init("meshrender", process.meshRender);
     in.setDouble("collfacnarrowtol", width);
     vnbase::Prop out;
