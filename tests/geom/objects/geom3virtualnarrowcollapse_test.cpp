@@ -8,6 +8,7 @@
 #include "geomreal.h"
 #include "prop.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqtolvexgeom/tessellation.h"
 
 #include <map>
 #include <memory>
@@ -239,6 +240,38 @@ TEST_F(Geom3VirtualNarrowCollapse, FacesNextToMeshControlAreLeftOutOrRefused)
     EXPECT_EQ(e.getParamFirst(0, 0), "Face");
     EXPECT_EQ(e.getParamSecond(0, 0), "2");
     EXPECT_EQ(width, -1);
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, FaceWithoutRegionsLeavesTheObjectAndItsHistory)
+{
+    // The 4 x 1 rectangle holds no strip narrower than the width; -1 stands for 0.001 x the scale.
+    struct Case {
+        double width;
+        double expected;
+    };
+    const auto part = Tolvex3Part::fromTables(narrowtest::tablesOf(narrowtest::rectangleFace()));
+    const auto render = tqtolvexgeom::tessellate(*part);
+    for (const bool force : {false, true}) {
+        const auto geom = std::make_shared<Geom3Virtual>();
+        geom->initVirtual(part);
+        const double scaled = 0.001 * geom->getGScale(GeomMesh::FirstBox);
+        for (const Case& c : {Case{-1, scaled}, Case{0.5, 0.5}}) {
+            SCOPED_TRACE(testing::Message() << "force " << force << ", width " << c.width);
+            const std::shared_ptr<AssocHistory> history = geom->getAssocHistory();
+            const std::vector<int> before = narrowCounts(*geom);
+            double width = c.width;
+            int found = 0, collapsed = 0;
+            std::vector<int> processed;
+            geom->collapseFacNarrowRegions({0}, *render, force, std::make_shared<Geom3Virtual>(), width, found,
+                                           collapsed, processed);
+            EXPECT_DOUBLE_EQ(width, c.expected);
+            EXPECT_EQ(found, 0);
+            EXPECT_EQ(collapsed, 0);
+            EXPECT_TRUE(processed.empty());
+            EXPECT_EQ(narrowCounts(*geom), before);
+            EXPECT_EQ(geom->getAssocHistory(), history);
+        }
+    }
 }
 
 }  // namespace
