@@ -228,8 +228,8 @@ const char* const dxftemplateTables[] = {
 const char* const dxftemplateBlocks[] = {
     "0=BLOCK 5=D 100=AcDbEntity 8=0 100=AcDbBlockBegin 2=*MODEL_SPACE 70=0 10=0.0 20=0.0 30=0.0 3=*MODEL_SPACE 1=",
     "0=ENDBLK 5=E 100=AcDbEntity 8=0 100=AcDbBlockEnd",
-    "0=BLOCK 5=F 100=AcDbEntity 67=1 8=0 100=AcDbBlockBegin 2=*PAPER_SPACE 70=0 10=0.0 20=0.0 30=0.0"
-    " 3=*PAPER_SPACE 1=",
+    ("0=BLOCK 5=F 100=AcDbEntity 67=1 8=0 100=AcDbBlockBegin 2=*PAPER_SPACE 70=0 10=0.0 20=0.0 30=0.0"
+     " 3=*PAPER_SPACE 1="),
     "0=ENDBLK 5=10 100=AcDbEntity 67=1 8=0 100=AcDbBlockEnd",
 };
 
@@ -237,8 +237,8 @@ const char* const dxftemplateObjects[] = {
     "0=DICTIONARY 5=19 100=AcDbDictionary 3=ACAD_GROUP 350=1A 3=ACAD_MLINESTYLE 350=1B",
     "0=DICTIONARY 5=1A 102={ACAD_REACTORS 330=19 102=} 100=AcDbDictionary",
     "0=DICTIONARY 5=1B 102={ACAD_REACTORS 330=19 102=} 100=AcDbDictionary 3=STANDARD 350=1C",
-    "0=MLINESTYLE 5=1C 102={ACAD_REACTORS 330=1B 102=} 100=AcDbMlineStyle 2=STANDARD 70=0 3= 62=0 51=90.0"
-    " 52=90.0 71=2 49=0.5 62=256 6=BYLAYER 49=-0.5 62=256 6=BYLAYER",
+    ("0=MLINESTYLE 5=1C 102={ACAD_REACTORS 330=1B 102=} 100=AcDbMlineStyle 2=STANDARD 70=0 3= 62=0 51=90.0"
+     " 52=90.0 71=2 49=0.5 62=256 6=BYLAYER 49=-0.5 62=256 6=BYLAYER"),
 };
 
 // The width of the field of a fixed value of the group: the listed integer groups ten, the class

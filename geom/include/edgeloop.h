@@ -24,7 +24,7 @@ namespace vngeom {
 // occur twice, belong to no chain (-1) and are absent from the edge map, so edge points on them
 // are refused. Always owned by a shared pointer. Broken preconditions throw
 // "TOLVEX_assertion_failure" from "edgeloop" before anything changes.
-class TQGEOM_API EdgeLoop : public NarrowFaceRegionsUpdateCopy, public std::enable_shared_from_this<EdgeLoop> {
+class TQGEOM_API EdgeLoop final : public NarrowFaceRegionsUpdateCopy, public std::enable_shared_from_this<EdgeLoop> {
 public:
     using LoopEdges = std::vector<std::pair<int, Direction>>;
 
@@ -224,7 +224,7 @@ private:
 
 // The part of a loop from start to end in loop direction (orientation +1) or against it (-1);
 // without end the whole loop from start around to itself; without positions empty.
-class TQGEOM_API EdgeLoopInterval : public NarrowFaceRegionsUpdateCopy {
+class TQGEOM_API EdgeLoopInterval final : public NarrowFaceRegionsUpdateCopy {
 public:
     using PositionPtr = std::shared_ptr<EdgeLoopPosition>;
     using EdgePieces = vnvec::SmallSet<std::pair<int, Direction>, 4>;

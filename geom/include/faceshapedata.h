@@ -14,10 +14,12 @@ enum FaceShape : int {
     FaceShapeAny = 3,
 };
 
-// The analytic form of a face. Records are plain values without a virtual destructor: they are
-// always made with std::make_shared of their concrete type.
+// The analytic form of a face; the plain record stands for a face of no recognised kind.
 struct TQGEOM_API FaceShapeData {
     FaceShapeData() = default;
+    FaceShapeData(const FaceShapeData&) = default;
+    FaceShapeData& operator=(const FaceShapeData&) = default;
+    virtual ~FaceShapeData() = default;
 
     virtual FaceShape getShape() const;
     // Every point lies on the shape: the squared distance from the axis or centre differs from

@@ -61,7 +61,7 @@ TEST(NarrowPrimitives, PairsKeepTheirPointsInOrderAndSortByTypeThenDistance)
 }
 
 // A node of a test graph: its children are update-copy objects it references.
-class Node : public vngeom::NarrowFaceRegionsUpdateCopy {
+class Node final : public vngeom::NarrowFaceRegionsUpdateCopy {
 public:
     explicit Node(std::vector<std::shared_ptr<Node>> children = {}, int stamp = 0)
         : NarrowFaceRegionsUpdateCopy(stamp), children(std::move(children))

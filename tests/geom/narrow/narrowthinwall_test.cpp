@@ -133,7 +133,7 @@ PartTables pointedRib(double spread, bool curved)
         return tqtolvexgeom::edge3(from, to, std::make_shared<TolvexLine3>(p, q), 0, (q - p).norm());
     };
     // The quarter circle about (0, 0.5, z): angle 0 at the tip side, running from b to the tip.
-    const auto arc = [&t](int from, int to, double z) {
+    const auto arc = [](int from, int to, double z) {
         const auto circle = std::make_shared<TolvexArc3>(DVec3(0, 0.5, z), DVec3(0, -1, 0), DVec3(1, 0, 0), 0.5, 0.0,
                                                          0.5 * thinwallTestPi);
         return tqtolvexgeom::edge3(from, to, circle, 0.25 * thinwallTestPi, 0.0);

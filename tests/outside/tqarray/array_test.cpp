@@ -85,7 +85,8 @@ TEST(ArrayTest, CopiesAreDeepAndMovesTakeTheStorage)
     assigned = a;
     EXPECT_EQ(assigned.numel(), 3u);
     EXPECT_EQ(assigned[2], 1.5);
-    assigned = assigned;
+    const Array<double, 1>& self = assigned;
+    assigned = self;
     EXPECT_EQ(assigned[2], 1.5);
 
     const double* storage = a.data();
