@@ -10,6 +10,7 @@
 #include "box.h"
 #include "csgopts.h"
 #include "csgparam.h"
+#include "csgrunner.h"
 #include "exception.h"
 #include "prop.h"
 #include "stubkit/recorder.h"
@@ -226,9 +227,11 @@ void selfCsgOf(Part& part, const vnbase::Prop& opts)
 }  // namespace
 
 std::shared_ptr<Geom> TolvexGeomUtil::csg(std::vector<std::shared_ptr<Geom>>& objects, int sdim, bool group,
-                                          vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo&) const
+                                          vnbase::Prop& opts, vnbase::Prop& out, vnutil::RunInfo& run) const
 {
     tqstub::record("ITolvexGeomUtil::csg", objects, sdim, group);
+    // A cancel requested through an active run stops the union before it starts.
+    CsgRunner(run, "ITolvexGeomUtil::csg", false).checkCancel();
     return unionOf(objects, sdim, sdim, group, opts, out, "ITolvexGeomUtil::csg");
 }
 

@@ -31,6 +31,7 @@ const frame::Source& sourceNamed(JNIEnv* env, jstring name)
 {
     static const std::map<std::string, const frame::Source*> rows{
         {"Geom3", &frame::geom3Class},
+        {"Geom3.getCopyMapping", &frame::geom3CopyMapping},
         {"selectionserializablejni", &frame::selectionClass},
         {"automaticvirtualprocessjni.setRenderGeom", &frame::virtualProcessMeshEntries},
         {"automaticvirtualprocessjni.getMaxRelSize", &frame::virtualProcessClass},

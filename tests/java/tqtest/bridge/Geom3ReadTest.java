@@ -448,10 +448,11 @@ class Geom3ReadTest extends GeomTestBase {
         assertEquals(0, result.peer);
     }
 
-    @Test
-    void partitionFacesHandsEachFaceItsOwnTools() {
-        // Squares apart from each other and far from the block: each face's union with its tools is
-        // disjoint, so the operation completes, each face with an empty partitioning object.
+    /**
+     * Squares apart from each other and far from the block: each face's union with its tools is
+     * disjoint, so the operation completes, each face with an empty partitioning object.
+     */
+    private CPointer[] farSquares() {
         CPointer[] tools = new CPointer[5];
         for (int k = 0; k < 5; ++k) {
             double z = 10 + 2 * k;
@@ -460,9 +461,20 @@ class Geom3ReadTest extends GeomTestBase {
             tools[k] = Geom3.createPartitioningRect(box, plane)[0].getCPointer();
             kept(tools[k]);
         }
+        return tools;
+    }
+
+    private CPointer partitionOptions() {
         CPointer options = prop();
         Prop.set(options, "checkignore", 0);
         Prop.set(options, "toolsassoc", 0);
+        return options;
+    }
+
+    @Test
+    void partitionFacesHandsEachFaceItsOwnTools() {
+        CPointer[] tools = farSquares();
+        CPointer options = partitionOptions();
         CPointer result = fresh();
         StubLog.clear();
         Geom3.partitionFaces(result, geometry(GeomFixture.BLOCK), new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools,
@@ -481,6 +493,27 @@ class Geom3ReadTest extends GeomTestBase {
             assertTrue(call.startsWith("ITolvexGeomUtil::csg([" + (own[m].length + 1) + ": ") && call.endsWith(tail),
                     call);
         }
+    }
+
+    @Test
+    void aCancelRequestedThroughTheBoundRunStopsThePartition() {
+        CPointer[] tools = farSquares();
+        CPointer result = fresh();
+        CPointer run = new CPointer();
+        VnRunnable.createRunInfo(run);
+        try {
+            VnRunnable.initRun(run, false, false);
+            VnRunnable.cancel(run);
+            StubLog.clear();
+            assertFails("<CANCEL>CSG_operation_cancelled", "geomutil", null, "", () -> Geom3.partitionFaces(result,
+                    geometry(GeomFixture.BLOCK), new int[] {0, 1, 2}, new int[] {2, 0, 1}, tools, partitionOptions(),
+                    prop(), new Object(), run));
+            // The first union reached the kernel, which stopped there.
+            assertEquals(1, Arrays.stream(StubLog.calls()).filter(c -> c.startsWith("ITolvexGeomUtil::csg(")).count());
+        } finally {
+            VnRunnable.cleanupWS(run);
+        }
+        assertEquals(0, result.peer);
     }
 
     @Test

@@ -27,6 +27,8 @@ class GeomFrameTest extends GeomTestBase {
             "automaticvirtualprocessjni.setRenderGeom, std, Internal_error_geometry_processing, x",
             "automaticvirtualprocessjni.getMaxRelSize, bad_alloc, Out_of_memory_geometry_processing, ''",
             "Geom3, std, Internal_error_geometry_processing, x",
+            "Geom3.getCopyMapping, bad_alloc, Out_of_memory_property_processing, ''",
+            "Geom3.getCopyMapping, std, Internal_error_property_processing, x",
             "Geom3, other, Internal_error_geometry_processing, ''"})
     void failuresBecomeTheKeysOfTheRowForEveryResultType(String row, String kind, String key, String detail) {
         String file = row.replaceFirst("\\..*", "");
