@@ -1,5 +1,6 @@
 #include "tqtolvexgeom/tessellation.h"
 
+#include "polygontriangulation.h"
 #include "tablefacegeometry.h"
 
 #include "exception.h"
@@ -67,9 +68,9 @@ std::shared_ptr<vngeom::RenderingMesh3DEdg> edgePolyline(const PartTables& table
     return std::make_shared<vngeom::RenderingMesh3DEdg>(curve);
 }
 
-// The vertices of the face's single boundary loop, in the order its edge list walks it from
-// the start of its first edge.
-std::vector<int> boundaryLoop(const PartTables& tables, const PartTables::Face& face)
+// The face's boundary loops as vertex lists, each in the order its edge list walks it, the
+// first from the start of the first listed edge.
+std::vector<std::vector<int>> boundaryLoops(const PartTables& tables, const PartTables::Face& face)
 {
     std::vector<std::pair<int, int>> steps;
     for (const auto& [e, code] : face.edges) {
@@ -77,34 +78,72 @@ std::vector<int> boundaryLoop(const PartTables& tables, const PartTables::Face& 
         const PartTables::Edge& edge = tables.edges[e];
         steps.push_back(code == 1 ? std::pair(edge.start, edge.end) : std::pair(edge.end, edge.start));
     }
-    if (steps.size() < 3) tessellationRefused(__LINE__);
-    std::vector<int> loop{steps[0].first};
+    std::vector<std::vector<int>> loops;
     std::vector<char> used(steps.size(), 0);
-    int at = steps[0].first;
-    for (std::size_t walked = 0; walked < steps.size(); ++walked) {
-        std::size_t next = 0;
-        while (next < steps.size() && (used[next] || steps[next].first != at)) ++next;
-        if (next == steps.size()) tessellationRefused(__LINE__);
-        used[next] = 1;
-        at = steps[next].second;
-        loop.push_back(at);
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        if (used[first]) continue;
+        std::vector<int> loop{steps[first].first};
+        for (std::size_t at = first; !used[at];) {
+            used[at] = 1;
+            const int end = steps[at].second;
+            if (end == loop.front()) break;
+            loop.push_back(end);
+            at = 0;
+            while (at < steps.size() && (used[at] || steps[at].first != end)) ++at;
+            if (at == steps.size()) tessellationRefused(__LINE__);
+        }
+        loops.push_back(std::move(loop));
     }
-    if (loop.back() != loop.front()) tessellationRefused(__LINE__);
-    loop.pop_back();
-    return loop;
+    if (loops.empty()) tessellationRefused(__LINE__);
+    return loops;
 }
 
-// The loop counter-clockwise about the normal, keeping its first vertex; refused unless every
-// corner turns that way.
-void orientConvex(const PartTables& tables, const DVec3& normal, std::vector<int>& loop)
+// The loops' vertices numbered by first appearance; the loops are rewritten to these numbers.
+// Returns the vertex of each number.
+std::vector<int> numberLoopVertices(std::vector<std::vector<int>>& loops)
 {
-    const auto at = [&](std::size_t i) -> const DVec3& { return tables.vertices.at(loop[i % loop.size()]).coord; };
-    DVec3 area(0, 0, 0);
-    for (std::size_t i = 0; i < loop.size(); ++i) area += cross(at(i), at(i + 1));
-    if (dot(area, normal) < 0) std::reverse(loop.begin() + 1, loop.end());
-    const double scale = area.norm();
-    for (std::size_t i = 0; i < loop.size(); ++i)
-        if (dot(cross(at(i + 1) - at(i), at(i + 2) - at(i + 1)), normal) <= 1e-12 * scale) tessellationRefused(__LINE__);
+    std::unordered_map<int, int> number;
+    std::vector<int> vertexOf;
+    for (std::vector<int>& loop : loops)
+        for (int& v : loop) {
+            const auto [found, added] = number.emplace(v, static_cast<int>(vertexOf.size()));
+            if (added) vertexOf.push_back(v);
+            v = found->second;
+        }
+    return vertexOf;
+}
+
+// The vertices' coordinates in the face's plane, in a frame turning counter-clockwise about the
+// normal, by position.
+std::vector<vnvec::DVec2> planeCoordinates(const PartTables& tables, const DVec3& normal, const std::vector<int>& vertices)
+{
+    const DVec3 axis = std::abs(normal.x()) < 0.5 ? DVec3(1, 0, 0) : DVec3(0, 1, 0);
+    DVec3 u = cross(normal, axis);
+    u /= u.norm();
+    const DVec3 v = cross(normal, u);
+    std::vector<vnvec::DVec2> points;
+    points.reserve(vertices.size());
+    for (const int vertex : vertices) {
+        const DVec3& p = tables.vertices[vertex].coord;
+        points.emplace_back(dot(p, u), dot(p, v));
+    }
+    return points;
+}
+
+// The numbered loops, the largest first and counter-clockwise
+// about the normal, the others clockwise. The first loop of the face keeps its first vertex.
+std::vector<std::vector<int>> orientedLoops(const std::vector<vnvec::DVec2>& points,
+                                            std::vector<std::vector<int>> loops)
+{
+    std::vector<double> areas;
+    for (const std::vector<int>& loop : loops) areas.push_back(loopDoubleArea(points, loop));
+    const auto largest = std::max_element(areas.begin(), areas.end(),
+                                          [](double a, double b) { return std::abs(a) < std::abs(b); });
+    std::swap(loops.front(), loops[static_cast<std::size_t>(largest - areas.begin())]);
+    std::swap(areas.front(), *largest);
+    for (std::size_t k = 0; k < loops.size(); ++k)
+        if ((areas[k] < 0) == (k == 0)) std::reverse(loops[k].begin() + 1, loops[k].end());
+    return loops;
 }
 
 std::shared_ptr<vngeom::EmbeddedFaceRenderingMesh> faceMesh(const PartTables& tables, const vngeom::DomAdj& adj,
@@ -112,21 +151,25 @@ std::shared_ptr<vngeom::EmbeddedFaceRenderingMesh> faceMesh(const PartTables& ta
 {
     const PartTables::Face& face = tables.faces[f];
     if (!dynamic_cast<const TolvexPlane*>(face.surface.get())) tessellationRefused(__LINE__);
-    std::vector<int> loop = boundaryLoop(tables, face);
+    std::vector<std::vector<int>> loops = boundaryLoops(tables, face);
     const DVec3 normal = upSideNormal(face);
-    orientConvex(tables, normal, loop);
+
+    std::vector<int> vertexOf = numberLoopVertices(loops);
+    loops = orientedLoops(planeCoordinates(tables, normal, vertexOf), std::move(loops));
+    for (std::vector<int>& loop : loops)
+        for (int& v : loop) v = vertexOf[static_cast<std::size_t>(v)];
+    vertexOf = numberLoopVertices(loops);
 
     auto mesh = std::make_shared<vngeom::RenderingMesh3DFac>();
+    triangulatePolygon(planeCoordinates(tables, normal, vertexOf), loops, mesh->corners);
     std::unordered_map<int, int> position;
-    for (int v : loop) {
-        const DVec3& p = tables.vertices[v].coord;
+    for (const int v : vertexOf) {
         position.emplace(v, static_cast<int>(mesh->vertices.size()));
+        const DVec3& p = tables.vertices[v].coord;
         mesh->vertices.push_back({static_cast<float>(p.x()), static_cast<float>(p.y()), static_cast<float>(p.z()),
                                   static_cast<float>(normal.x()), static_cast<float>(normal.y()),
                                   static_cast<float>(normal.z())});
     }
-    for (int k = 1; k + 1 < static_cast<int>(loop.size()); ++k)
-        for (int c : {0, 1, 2}) mesh->corners[c].push_back(c == 0 ? 0 : k + c - 1);
     const auto positionOf = [&position](int v) {
         const auto found = position.find(v);
         if (found == position.end()) tessellationRefused(__LINE__);

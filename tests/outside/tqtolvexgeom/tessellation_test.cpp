@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -28,26 +31,34 @@ std::vector<int> sorted(std::vector<int> v)
 
 DVec3 at(const vndatacarrier::VertexN3D& v) { return DVec3(v.x, v.y, v.z); }
 
-// One planar face in z = 0 (up side +z) over the points, its edges walking them in order.
-PartTables polygonFace(const std::vector<std::pair<double, double>>& points)
+using Loop = std::vector<std::pair<double, double>>;
+
+// One planar face in z = 0 (up side +z) bounded by the loops, the edges of each walking its
+// points in order.
+PartTables planarFace(const std::vector<Loop>& loops)
 {
     PartTables t;
     t.sdim = 3;
-    for (const auto& [x, y] : points) t.vertices.push_back({DVec3(x, y, 0)});
     PartTables::Face face;
     face.surface = std::make_shared<TolvexPlane>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), -10, 10, -10, 10);
     face.umin = face.vmin = -10;
     face.umax = face.vmax = 10;
-    const int n = static_cast<int>(points.size());
-    for (int k = 0; k < n; ++k) {
-        const int a = k, b = (k + 1) % n;
-        t.edges.push_back(tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(t.vertices[a].coord, t.vertices[b].coord),
-                                              0, (t.vertices[b].coord - t.vertices[a].coord).norm()));
-        face.edges.emplace_back(k, 1);
+    for (const Loop& loop : loops) {
+        const int first = static_cast<int>(t.vertices.size()), n = static_cast<int>(loop.size());
+        for (const auto& [x, y] : loop) t.vertices.push_back({DVec3(x, y, 0)});
+        for (int k = 0; k < n; ++k) {
+            const int a = first + k, b = first + (k + 1) % n;
+            face.edges.emplace_back(static_cast<int>(t.edges.size()), 1);
+            t.edges.push_back(tqtolvexgeom::edge3(a, b,
+                                                  std::make_shared<TolvexLine3>(t.vertices[a].coord, t.vertices[b].coord),
+                                                  0, (t.vertices[b].coord - t.vertices[a].coord).norm()));
+        }
     }
     t.faces.push_back(face);
     return t;
 }
+
+PartTables polygonFace(const Loop& points) { return planarFace({points}); }
 
 TEST(Tessellation, WritesTheUnitBlockExactly)
 {
@@ -116,37 +127,154 @@ TEST(Tessellation, SamplesArcsTwentyPointsPerQuarterTurn)
     }
 }
 
-TEST(Tessellation, FansConvexPlanarFacesAndRefusesOthers)
+TEST(Tessellation, FansConvexPlanarFaces)
 {
     struct Case {
         std::string what;
-        std::vector<std::pair<double, double>> points;
-        int triangles;
+        Loop points;
     };
+    Loop manyCorners;
+    for (int k = 0; k < 1000; ++k) {
+        const double a = 2 * std::numbers::pi * k / 1000;
+        manyCorners.emplace_back(std::cos(a) - 1, std::sin(a));
+    }
     const std::vector<Case> cases{
-        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, 2},
-        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}, 2},
-        {"hexagon", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}, {-1, 1}}, 4},
-        {"L shape", {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}, -1},
-        {"straight corner", {{0, 0}, {1, 0}, {2, 0}, {2, 1}}, -1},
+        {"square", {{0, 0}, {1, 0}, {1, 1}, {0, 1}}},
+        {"clockwise square", {{0, 0}, {0, 1}, {1, 1}, {1, 0}}},
+        {"hexagon", {{0, 0}, {2, 0}, {3, 1}, {2, 2}, {0, 2}, {-1, 1}}},
+        {"1000 corners", manyCorners},
     };
     for (const Case& c : cases) {
-        const auto part = Tolvex3Part::fromTables(polygonFace(c.points));
-        if (c.triangles < 0) {
-            EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); })
-                            .is("Unsupported_operation_on_this_type_of_object"))
-                << c.what;
-            continue;
-        }
-        const auto rdg = tqtolvexgeom::tessellate(*part);
+        const auto rdg = tqtolvexgeom::tessellate(*Tolvex3Part::fromTables(polygonFace(c.points)));
         const vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
-        ASSERT_EQ(sheet.getNumTriangles(), c.triangles) << c.what;
+        const int triangles = static_cast<int>(c.points.size()) - 2;
+        ASSERT_EQ(sheet.getNumTriangles(), triangles) << c.what;
         const auto& v = sheet.getVertexArray();
         EXPECT_EQ(at(v[0]), DVec3(0, 0, 0)) << c.what << ": the start of the first edge first";
         const std::vector<int>& tri = sheet.getTriangleArray();
-        for (int t = 0; t < c.triangles; ++t)
+        for (int t = 0; t < triangles; ++t) {
+            EXPECT_EQ(std::vector<int>(tri.begin() + 3 * t, tri.begin() + 3 * t + 3), (std::vector<int>{0, t + 1, t + 2}))
+                << c.what << ": the fan from the first vertex";
             EXPECT_GT(cross(at(v[tri[3 * t + 1]]) - at(v[tri[3 * t]]), at(v[tri[3 * t + 2]]) - at(v[tri[3 * t]])).z(), 0)
                 << c.what;
+        }
+    }
+}
+
+// Twice the signed area of the loop.
+double doubleArea(const Loop& loop)
+{
+    double area = 0;
+    for (std::size_t k = 0; k < loop.size(); ++k) {
+        const auto& [x0, y0] = loop[k];
+        const auto& [x1, y1] = loop[(k + 1) % loop.size()];
+        area += x0 * y1 - x1 * y0;
+    }
+    return area;
+}
+
+// Checks that the sheet's triangles cover the region the loops bound exactly once: each turns
+// counter-clockwise, their area sums to the region's, each boundary edge (the largest loop
+// counter-clockwise, the others clockwise) is the side of one triangle and each inner side is
+// shared by one triangle running the other way.
+void expectCovers(const vndatacarrier::Sheet3D& sheet, std::vector<Loop> loops, const std::string& what)
+{
+    std::map<std::pair<float, float>, int> vertexAt;
+    const auto& v = sheet.getVertexArray();
+    for (std::size_t k = 0; k < v.size(); ++k) vertexAt.emplace(std::pair(v[k].x, v[k].y), static_cast<int>(k));
+    const auto vertexOf = [&vertexAt](const std::pair<double, double>& p) {
+        return vertexAt.at({static_cast<float>(p.first), static_cast<float>(p.second)});
+    };
+    double region = 0;
+    std::map<std::pair<int, int>, int> uses;
+    const auto outer = std::max_element(loops.begin(), loops.end(), [](const Loop& a, const Loop& b) {
+        return std::abs(doubleArea(a)) < std::abs(doubleArea(b));
+    });
+    for (Loop& loop : loops) {
+        if ((doubleArea(loop) > 0) != (&loop == &*outer)) std::reverse(loop.begin(), loop.end());
+        region += doubleArea(loop) / 2;
+        for (std::size_t k = 0; k < loop.size(); ++k) ++uses[{vertexOf(loop[k]), vertexOf(loop[(k + 1) % loop.size()])}];
+    }
+    double covered = 0;
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    for (std::size_t t = 0; 3 * t < tri.size(); ++t) {
+        const DVec3 a = at(v[tri[3 * t]]), b = at(v[tri[3 * t + 1]]), c = at(v[tri[3 * t + 2]]);
+        const double area = cross(b - a, c - a).z() / 2;
+        EXPECT_GT(area, 0) << what << " triangle " << t;
+        covered += area;
+        for (int k = 0; k < 3; ++k) --uses[{tri[3 * t + k], tri[3 * t + (k + 1) % 3]}];
+    }
+    EXPECT_NEAR(covered, region, 1e-9 * std::abs(region)) << what;
+    for (const auto& [edge, count] : uses) {
+        if (count == 0) continue;
+        const auto reverse = uses.find({edge.second, edge.first});
+        EXPECT_TRUE(count == -1 && reverse != uses.end() && reverse->second == -1)
+            << what << ": side " << edge.first << "-" << edge.second << " left over " << count;
+    }
+}
+
+// A comb of the given number of teeth, each 1 wide and 10 high with gaps of 1.
+Loop comb(int teeth)
+{
+    Loop loop{{0, 0}, {2.0 * teeth - 1, 0}};
+    for (int k = teeth - 1; k >= 0; --k) {
+        loop.emplace_back(2.0 * k + 1, 10);
+        loop.emplace_back(2.0 * k, 10);
+        if (k > 0) {
+            loop.emplace_back(2.0 * k, 1);
+            loop.emplace_back(2.0 * k - 1, 1);
+        }
+    }
+    return loop;
+}
+
+TEST(Tessellation, ClipsEarsOfNonConvexFacesAndBridgesHoles)
+{
+    struct Case {
+        std::string what;
+        std::vector<Loop> loops;
+    };
+    const Loop square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
+    const std::vector<Case> cases{
+        {"L shape", {{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}}},
+        {"clockwise U shape", {{{0, 0}, {0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}, {3, 0}}}},
+        {"straight corners", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}},
+        {"notch at the first vertex", {{{1, 1}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}}},
+        {"comb of 500 teeth", {comb(500)}},
+        {"hole", {square, {{1, 1}, {1, 3}, {3, 3}, {3, 1}}}},
+        {"counter-clockwise hole listed first", {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, square}},
+        {"hole behind a hole", {square, {{0.5, 1}, {0.5, 3}, {1.5, 3}, {1.5, 1}}, {{2.5, 1.5}, {2.5, 2.5}, {3, 2}}}},
+        {"holes in a U shape",
+         {{{0, 0}, {9, 0}, {9, 9}, {6, 9}, {6, 3}, {3, 3}, {3, 9}, {0, 9}}, {{1, 4}, {1, 5}, {2, 5}, {2, 4}},
+          {{7, 4}, {7, 5}, {8, 5}, {8, 4}}}},
+    };
+    for (const Case& c : cases) {
+        const auto rdg = tqtolvexgeom::tessellate(*Tolvex3Part::fromTables(planarFace(c.loops)));
+        const vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+        std::size_t points = 0;
+        for (const Loop& loop : c.loops) points += loop.size();
+        ASSERT_EQ(static_cast<std::size_t>(sheet.getNumVertices()), points) << c.what;
+        for (const auto& vertex : sheet.getVertexArray()) EXPECT_EQ(DVec3(vertex.nx, vertex.ny, vertex.nz), DVec3(0, 0, 1));
+        expectCovers(sheet, c.loops, c.what);
+    }
+}
+
+TEST(Tessellation, RefusesFacesItCannotCover)
+{
+    const Loop square{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    const std::vector<std::pair<std::string, PartTables>> cases{
+        {"crossing loop", polygonFace({{0, 0}, {2, 2}, {2, 0}, {0, 2}})},
+        {"loop crossing itself off centre", polygonFace({{0, 0}, {3, 0}, {3, 2}, {1, -1}, {0, 2}})},
+        {"hole outside", planarFace({square, {{2, 0}, {2, 1}, {3, 1}, {3, 0}}})},
+        {"hole crossing the boundary", planarFace({square, {{0.5, 0.5}, {0.5, 2}, {2, 2}, {2, 0.5}}})},
+        {"overlapping holes",
+         planarFace({{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{1, 1}, {1, 5}, {5, 5}, {5, 1}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}})},
+        {"two edges", polygonFace({{0, 0}, {1, 0}})},
+    };
+    for (const auto& [what, tables] : cases) {
+        const auto part = Tolvex3Part::fromTables(tables);
+        EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); }).is("Unsupported_operation_on_this_type_of_object"))
+            << what;
     }
 
     // A half disk: its boundary has an arc.
@@ -154,8 +282,16 @@ TEST(Tessellation, FansConvexPlanarFacesAndRefusesOthers)
     halfDisk.edges[0].curve3 =
         std::make_shared<TolvexArc3>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 1.0, 0.0, std::numbers::pi);
     halfDisk.edges[0].t1 = std::numbers::pi;
-    const auto part = Tolvex3Part::fromTables(halfDisk);
-    EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); }).is("Unsupported_operation_on_this_type_of_object"));
+    // A square with a slit: an edge inside the face.
+    PartTables slit = polygonFace({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+    slit.vertices.push_back({DVec3(1, 1, 0)});
+    slit.edges.push_back(tqtolvexgeom::edge3(0, 4, std::make_shared<TolvexLine3>(DVec3(0, 0, 0), DVec3(1, 1, 0)), 0,
+                                             std::sqrt(2.0)));
+    slit.faces[0].edges.emplace_back(4, 2);
+    for (const PartTables& tables : {halfDisk, slit}) {
+        const auto part = Tolvex3Part::fromTables(tables);
+        EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); }).is("Unsupported_operation_on_this_type_of_object"));
+    }
 }
 
 }  // namespace
