@@ -114,4 +114,38 @@ TEST_F(NarrowRegionSteps, RegionsNamingNoEdgeIgnoreNothing)
     r.expectNoRecord();
 }
 
+// A sheet of plane faces in z = 0, edges numbered as first met: face 0 a block (edge 2 on top),
+// faces 1 and 2 two strips widening from 0.05 at x = 0 to 0.4 at x = 10, stacked on edge 4;
+// face 3 a third strip of that shape on edge 2; faces 4 and 5 blocks under strip 1 (on edge 6)
+// and over strip 2.
+StepRun nrWideningStrips()
+{
+    const std::vector<DVec3> points{{0, 0, 0},     {10, 0, 0},  {10, 1, 0},    {0, 1, 0},   {0, 1.05, 0},
+                                    {10, 1.4, 0},  {10, 2.5, 0}, {0, 2.5, 0},   {0, 2.55, 0}, {10, 2.9, 0},
+                                    {0, 2.6, 0},   {10, 3.3, 0}, {10, 4.5, 0}, {0, 4.5, 0}};
+    StepRun r(geom3virtualtesting::planeFacesTables(
+        points, {{0, 1, 2, 3}, {9, 8, 7, 6}, {8, 9, 11, 10}, {3, 2, 5, 4}, {4, 5, 6, 7}, {10, 11, 12, 13}}, false));
+    r.process->narrowFaceRegions = true;
+    r.process->contAngleTol = 0.1;
+    r.process->maxAbsSize = 0.2;
+    r.withRender(0);
+    return r;
+}
+
+TEST_F(NarrowRegionSteps, IgnoresTheEdgesOfSeveralFacesOnceInAscendingOrder)
+{
+    // Each strip's region ends inside it with both sides running on almost parallel, and both
+    // sides are flat seams: a strip gives up its smaller edge. Strips 1 and 2 both name edge 4.
+    StepRun r = nrWideningStrips();
+    EXPECT_EQ(nrFacesWithRegions(r), (std::vector<int>{1, 2, 3}));
+    struct Case {
+        std::vector<int> faces, edges;
+    };
+    for (const Case& c : {Case{{1}, {4}}, Case{{2}, {4}}, Case{{3}, {2}}, Case{{1, 2, 3}, {2, 4}}, Case{{3, 2, 1}, {2, 4}}})
+        EXPECT_EQ(RemoveDetailsIgnoreEdgFacRegions::findEdgesToIgnore(*r.geom, *r.process, c.faces, 0.2), c.edges)
+            << testing::PrintToString(c.faces);
+    EXPECT_TRUE(r.run(RemoveDetailsIgnoreEdgFacRegions()));
+    r.expectRecord("IgnoreEdges", {3, 5});
+}
+
 }  // namespace
