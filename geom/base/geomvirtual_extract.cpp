@@ -3,6 +3,7 @@
 #include "domadj.h"
 #include "geom.h"
 #include "geomreal.h"
+#include "selectionindex.h"
 #include "virtualtopo.h"
 
 #include <memory>
@@ -17,10 +18,9 @@ std::shared_ptr<GeomVirtual> GeomVirtual::extractEntitiesVirtual(int dim, const 
     if (fullMesh) {
         adj = mapSelectionToFullMesh(dim, sel, selection);
     } else {
-        selection = sel;
-        if (dim == sdim)
-            for (int& s : selection)
-                --s;
+        selection.reserve(sel.size());
+        for (int s : sel)
+            selection.push_back(selectionindex::zeroBased(s, dim, sdim));
         adj = geomVirtual().getDomAdj();
     }
     const std::shared_ptr<vngeom::DomAdj> realAdj = geomRealConstRef().geomReal().getDomAdj();

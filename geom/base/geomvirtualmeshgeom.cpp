@@ -3,6 +3,7 @@
 #include "domadj.h"
 #include "exception.h"
 #include "geom.h"
+#include "selectionindex.h"
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
@@ -43,11 +44,12 @@ std::shared_ptr<vngeom::DomAdj> GeomVirtual::mapSelectionToFullMesh(int dim, con
     std::shared_ptr<vngeom::DomAdj> adj = getMeshGeometryVirtual({}, holder).geomVirtual().getDomAdj();
     std::map<int, std::vector<int>> fullMesh;
     virtualTopoConstRef().getMapToFullMesh(dim, fullMesh);
-    const int shift = dim == geomVirtual().getSDim() ? 1 : 0;
+    const int sdim = geomVirtual().getSDim();
     for (int s : sel) {
-        const auto found = fullMesh.find(s - shift);
+        const int index = selectionindex::zeroBased(s, dim, sdim);
+        const auto found = fullMesh.find(index);
         if (found == fullMesh.end())
-            out.push_back(s - shift);
+            out.push_back(index);
         else
             out.insert(out.end(), found->second.begin(), found->second.end());
     }

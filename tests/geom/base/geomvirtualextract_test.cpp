@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -99,7 +100,7 @@ TEST_F(GeomVirtualExtract, SelectionOutsideTheEntitiesRefused)
 {
     const auto source = threeSquares();
     for (bool fullMesh : {false, true})
-        for (const Ints& sel : {Ints{0}, Ints{4}, Ints{1, 5}}) {
+        for (const Ints& sel : {Ints{0}, Ints{4}, Ints{1, 5}, Ints{std::numeric_limits<int>::min()}}) {
             Lists labels;
             EXPECT_EQ(thrownKey([&] { source->extractEntitiesVirtual(2, sel, fullMesh, labels); }),
                       "Invalid_entity_number");

@@ -23,6 +23,7 @@ import com.tolvex.nativejni.util.Prop;
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.CsvSource;
+import org.junit.jupiter.params.provider.ValueSource;
 
 /** The Geom entries of extents, sizes and checksums, history, proxies, kernel operations and render caches. */
 class GeomDataTest extends GeomTestBase {
@@ -207,6 +208,17 @@ class GeomDataTest extends GeomTestBase {
         Prop.set(options, "checkignore", 1);
         assertEquals("Failed_to_partition_face", failure(() -> Geom.partitionDomains(result, square, new int[] {1},
                 new CPointer[] {geometry(RECTANGLE)}, options, prop(), null, null)).message);
+        assertEquals(0, result.peer);
+    }
+
+    @ParameterizedTest(name = "domain {0}")
+    @ValueSource(ints = {Integer.MIN_VALUE, 0, 2})
+    void partitionOfADomainOutsideTheVirtualDomainsIsRefused(int domain) {
+        CPointer result = fresh();
+        CPointer options = prop();
+        Prop.set(options, "checkignore", 0);
+        assertEquals("Invalid_entity_number", failure(() -> Geom.partitionDomains(result, geometry(VIRTUAL_BLOCK),
+                new int[] {domain}, new CPointer[] {geometry(BLOCK)}, options, prop(), null, null)).message);
         assertEquals(0, result.peer);
     }
 
