@@ -28,9 +28,10 @@ constexpr double polygonBridgeTolerance = 1e-9;
 double polygonTurn(const DVec2& a, const DVec2& b, const DVec2& c) { return cross(b - a, c - b); }
 
 // Whether the direction d leaves the corner at b (reached from a, left to c) into the region on
-// the left of the loop.
+// the left of the loop; at the tip of a slit (a = c) every direction but along the slit does.
 bool polygonIntoCorner(const DVec2& a, const DVec2& b, const DVec2& c, const DVec2& d)
 {
+    if (a == c) return cross(c - b, d) != 0 || dot(c - b, d) < 0;
     const bool leftOfOut = cross(c - b, d) > 0, rightOfIn = cross(d, a - b) > 0;
     return polygonTurn(a, b, c) >= 0 ? leftOfOut && rightOfIn : leftOfOut || rightOfIn;
 }
@@ -54,12 +55,32 @@ bool polygonBlocked(const std::vector<DVec2>& points, const std::vector<int>& lo
     return false;
 }
 
-// Splices hole h into the polygon through a bridge from the hole's rightmost point to the
-// nearest polygon point seeing it past every loop: ..., p, m, rest of the hole, m, p, ...
+// Splices the hole into the polygon at a point they share, where the hole leaves into the
+// polygon's corner: ..., p, rest of the hole, p, ... False when they share none.
+bool polygonJoinHole(const std::vector<DVec2>& points, const std::vector<int>& hole, std::vector<int>& polygon)
+{
+    for (std::size_t r = 0; r < hole.size(); ++r)
+        for (std::size_t k = 0; k < polygon.size(); ++k) {
+            if (polygon[k] != hole[r] ||
+                !polygonLeavesInto(points, polygon, k, points[hole[(r + 1) % hole.size()]] - points[hole[r]]))
+                continue;
+            std::vector<int> splice;
+            splice.reserve(hole.size());
+            for (std::size_t i = 1; i <= hole.size(); ++i) splice.push_back(hole[(r + i) % hole.size()]);
+            polygon.insert(polygon.begin() + static_cast<std::ptrdiff_t>(k) + 1, splice.begin(), splice.end());
+            return true;
+        }
+    return false;
+}
+
+// Splices hole h into the polygon: at a shared point, else through a bridge from the hole's
+// rightmost point to the nearest polygon point seeing it past every loop: ..., p, m, rest of
+// the hole, m, p, ...
 void polygonBridgeHole(const std::vector<DVec2>& points, const std::vector<std::vector<int>>& loops, std::size_t h,
                        std::vector<int>& polygon)
 {
     const std::vector<int>& hole = loops[h];
+    if (polygonJoinHole(points, hole, polygon)) return;
     const std::size_t r = static_cast<std::size_t>(
         std::max_element(hole.begin(), hole.end(),
                          [&points](int a, int b) { return points[a].x() < points[b].x(); }) -
@@ -154,7 +175,7 @@ void triangulatePolygon(const std::vector<DVec2>& points, const std::vector<std:
     const double outer = loopDoubleArea(points, loops[0]);
     double expected = outer;
     for (const std::vector<int>& loop : loops) {
-        if (loop.size() < 3) polygonRefused(__LINE__);
+        if (loop.size() < (&loop == &loops[0] ? 3u : 2u)) polygonRefused(__LINE__);
         if (&loop != &loops[0]) expected += loopDoubleArea(points, loop);
     }
     if (!(outer > 0) || !(expected > 0)) polygonRefused(__LINE__);
@@ -168,7 +189,7 @@ void triangulatePolygon(const std::vector<DVec2>& points, const std::vector<std:
     std::stable_sort(holes.begin(), holes.end(), [&](std::size_t a, std::size_t b) { return rightmost(a) > rightmost(b); });
     std::vector<int> polygon = loops[0];
     for (const std::size_t h : holes) {
-        if (!(loopDoubleArea(points, loops[h]) < 0)) polygonRefused(__LINE__);
+        if (loops[h].size() > 2 && !(loopDoubleArea(points, loops[h]) < 0)) polygonRefused(__LINE__);
         polygonBridgeHole(points, loops, h, polygon);
     }
     const double covered = polygonClipEars(points, polygon, polygonStraightTurn * outer, corners);

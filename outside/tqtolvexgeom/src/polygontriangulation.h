@@ -8,8 +8,9 @@
 namespace tqtolvexgeom {
 
 // Triangles covering a planar region given in plane coordinates. loops hold indices into points:
-// the first the outer boundary counter-clockwise, any others holes clockwise inside it; a point
-// may be shared by loops. Each hole is bridged to the outer boundary, then ears are clipped
+// the first the outer boundary counter-clockwise, any others holes clockwise inside it or slits
+// (two points, the way there and back); a point may be shared by loops. Each hole is joined to
+// the outer boundary at a shared point or by a bridge, then ears are clipped
 // from the second point on, so a convex outer loop without holes gives the fan from its first
 // point. Corners are appended counter-clockwise to corners[0], [1], [2]. A region whose loops
 // cross, or whose triangles would not cover exactly its area, is refused with

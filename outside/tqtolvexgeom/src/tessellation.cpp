@@ -69,14 +69,17 @@ std::shared_ptr<vngeom::RenderingMesh3DEdg> edgePolyline(const PartTables& table
 }
 
 // The face's boundary loops as vertex lists, each in the order its edge list walks it, the
-// first from the start of the first listed edge.
+// first from the start of the first listed edge. An edge inside the face is walked there and
+// back.
 std::vector<std::vector<int>> boundaryLoops(const PartTables& tables, const PartTables::Face& face)
 {
     std::vector<std::pair<int, int>> steps;
     for (const auto& [e, code] : face.edges) {
-        if ((code != 1 && code != -1) || !isStraightEdge(tables.edges.at(e))) tessellationRefused(__LINE__);
+        if ((code != 1 && code != -1 && code != 2) || !isStraightEdge(tables.edges.at(e)))
+            tessellationRefused(__LINE__);
         const PartTables::Edge& edge = tables.edges[e];
-        steps.push_back(code == 1 ? std::pair(edge.start, edge.end) : std::pair(edge.end, edge.start));
+        if (code != -1) steps.emplace_back(edge.start, edge.end);
+        if (code != 1) steps.emplace_back(edge.end, edge.start);
     }
     std::vector<std::vector<int>> loops;
     std::vector<char> used(steps.size(), 0);

@@ -34,8 +34,9 @@ DVec3 at(const vndatacarrier::VertexN3D& v) { return DVec3(v.x, v.y, v.z); }
 using Loop = std::vector<std::pair<double, double>>;
 
 // One planar face in z = 0 (up side +z) bounded by the loops, the edges of each walking its
-// points in order.
-PartTables planarFace(const std::vector<Loop>& loops)
+// points in order, then holding the slits: two-point loops, each an edge inside the face from
+// the first point (shared with a loop when listed there) to the second.
+PartTables planarFace(const std::vector<Loop>& loops, const std::vector<Loop>& slits = {})
 {
     PartTables t;
     t.sdim = 3;
@@ -43,17 +44,22 @@ PartTables planarFace(const std::vector<Loop>& loops)
     face.surface = std::make_shared<TolvexPlane>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), -10, 10, -10, 10);
     face.umin = face.vmin = -10;
     face.umax = face.vmax = 10;
-    for (const Loop& loop : loops) {
-        const int first = static_cast<int>(t.vertices.size()), n = static_cast<int>(loop.size());
-        for (const auto& [x, y] : loop) t.vertices.push_back({DVec3(x, y, 0)});
-        for (int k = 0; k < n; ++k) {
-            const int a = first + k, b = first + (k + 1) % n;
-            face.edges.emplace_back(static_cast<int>(t.edges.size()), 1);
-            t.edges.push_back(tqtolvexgeom::edge3(a, b,
-                                                  std::make_shared<TolvexLine3>(t.vertices[a].coord, t.vertices[b].coord),
-                                                  0, (t.vertices[b].coord - t.vertices[a].coord).norm()));
+    std::map<std::pair<double, double>, int> vertexAt;
+    const auto edge = [&](const std::pair<double, double>& p, const std::pair<double, double>& q, int code) {
+        int ends[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto& [x, y] = k == 0 ? p : q;
+            const auto [at, added] = vertexAt.emplace(std::pair(x, y), static_cast<int>(t.vertices.size()));
+            if (added) t.vertices.push_back({DVec3(x, y, 0)});
+            ends[k] = at->second;
         }
-    }
+        const DVec3 &a = t.vertices[ends[0]].coord, &b = t.vertices[ends[1]].coord;
+        face.edges.emplace_back(static_cast<int>(t.edges.size()), code);
+        t.edges.push_back(tqtolvexgeom::edge3(ends[0], ends[1], std::make_shared<TolvexLine3>(a, b), 0, (b - a).norm()));
+    };
+    for (const Loop& loop : loops)
+        for (std::size_t k = 0; k < loop.size(); ++k) edge(loop[k], loop[(k + 1) % loop.size()], 1);
+    for (const Loop& slit : slits) edge(slit.at(0), slit.at(1), 2);
     t.faces.push_back(face);
     return t;
 }
@@ -175,8 +181,8 @@ double doubleArea(const Loop& loop)
 
 // Checks that the sheet's triangles cover the region the loops bound exactly once: each turns
 // counter-clockwise, their area sums to the region's, each boundary edge (the largest loop
-// counter-clockwise, the others clockwise) is the side of one triangle and each inner side is
-// shared by one triangle running the other way.
+// counter-clockwise, the others clockwise, a slit both ways) is the side of one triangle and
+// each inner side is shared by one triangle running the other way.
 void expectCovers(const vndatacarrier::Sheet3D& sheet, std::vector<Loop> loops, const std::string& what)
 {
     std::map<std::pair<float, float>, int> vertexAt;
@@ -233,6 +239,7 @@ TEST(Tessellation, ClipsEarsOfNonConvexFacesAndBridgesHoles)
     struct Case {
         std::string what;
         std::vector<Loop> loops;
+        std::vector<Loop> slits = {};
     };
     const Loop square{{0, 0}, {4, 0}, {4, 4}, {0, 4}};
     const std::vector<Case> cases{
@@ -247,15 +254,22 @@ TEST(Tessellation, ClipsEarsOfNonConvexFacesAndBridgesHoles)
         {"holes in a U shape",
          {{{0, 0}, {9, 0}, {9, 9}, {6, 9}, {6, 3}, {3, 3}, {3, 9}, {0, 9}}, {{1, 4}, {1, 5}, {2, 5}, {2, 4}},
           {{7, 4}, {7, 5}, {8, 5}, {8, 4}}}},
+        {"hole touching the boundary", {square, {{0, 0}, {1, 2}, {2, 1}}}},
+        {"slit from a corner", {square}, {{{4, 4}, {2, 2}}}},
+        {"slit from a straight corner", {{{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}}}, {{{2, 0}, {2, 3}}}},
+        {"slit inside", {square}, {{{1, 2}, {3, 2}}}},
+        {"bent slit inside a hole's corner", {square, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}},
+         {{{2, 2}, {3, 3}}, {{3, 3}, {3, 1}}}},
     };
     for (const Case& c : cases) {
-        const auto rdg = tqtolvexgeom::tessellate(*Tolvex3Part::fromTables(planarFace(c.loops)));
+        const PartTables tables = planarFace(c.loops, c.slits);
+        const auto rdg = tqtolvexgeom::tessellate(*Tolvex3Part::fromTables(tables));
         const vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
-        std::size_t points = 0;
-        for (const Loop& loop : c.loops) points += loop.size();
-        ASSERT_EQ(static_cast<std::size_t>(sheet.getNumVertices()), points) << c.what;
+        ASSERT_EQ(static_cast<std::size_t>(sheet.getNumVertices()), tables.vertices.size()) << c.what;
         for (const auto& vertex : sheet.getVertexArray()) EXPECT_EQ(DVec3(vertex.nx, vertex.ny, vertex.nz), DVec3(0, 0, 1));
-        expectCovers(sheet, c.loops, c.what);
+        std::vector<Loop> boundary = c.loops;
+        boundary.insert(boundary.end(), c.slits.begin(), c.slits.end());
+        expectCovers(sheet, boundary, c.what);
     }
 }
 
@@ -270,6 +284,10 @@ TEST(Tessellation, RefusesFacesItCannotCover)
         {"overlapping holes",
          planarFace({{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{1, 1}, {1, 5}, {5, 5}, {5, 1}}, {{3, 3}, {3, 7}, {7, 7}, {7, 3}}})},
         {"two edges", polygonFace({{0, 0}, {1, 0}})},
+        {"slit leaving the face", planarFace({square}, {{{0.5, 0.5}, {2, 0.5}}})},
+        {"slit outside", planarFace({square}, {{{2, 0}, {3, 0}}})},
+        {"slit across a hole", planarFace({{{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{3, 3}, {3, 6}, {6, 6}, {6, 3}}},
+                                          {{{1, 4}, {8, 4}}})},
     };
     for (const auto& [what, tables] : cases) {
         const auto part = Tolvex3Part::fromTables(tables);
@@ -282,16 +300,8 @@ TEST(Tessellation, RefusesFacesItCannotCover)
     halfDisk.edges[0].curve3 =
         std::make_shared<TolvexArc3>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 1.0, 0.0, std::numbers::pi);
     halfDisk.edges[0].t1 = std::numbers::pi;
-    // A square with a slit: an edge inside the face.
-    PartTables slit = polygonFace({{0, 0}, {2, 0}, {2, 2}, {0, 2}});
-    slit.vertices.push_back({DVec3(1, 1, 0)});
-    slit.edges.push_back(tqtolvexgeom::edge3(0, 4, std::make_shared<TolvexLine3>(DVec3(0, 0, 0), DVec3(1, 1, 0)), 0,
-                                             std::sqrt(2.0)));
-    slit.faces[0].edges.emplace_back(4, 2);
-    for (const PartTables& tables : {halfDisk, slit}) {
-        const auto part = Tolvex3Part::fromTables(tables);
-        EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); }).is("Unsupported_operation_on_this_type_of_object"));
-    }
+    const auto part = Tolvex3Part::fromTables(halfDisk);
+    EXPECT_TRUE(thrownBy([&] { tqtolvexgeom::tessellate(*part); }).is("Unsupported_operation_on_this_type_of_object"));
 }
 
 }  // namespace

@@ -13,12 +13,12 @@ namespace tqtolvexgeom {
 // mesh writes it again. Points at the vertices; a straight edge its two end points, a circular
 // arc 20 points per quarter turn (19 segments per quarter turn, rounded up), end points
 // included. A planar face bounded by loops of straight edges that enclose a region without
-// crossing: the vertices of its largest loop counter-clockwise about the up-side normal from
-// the start of its first listed edge, then those of its holes, that unit normal at each; the
-// triangles clipped as ears from the largest loop with every hole bridged to it, so a convex
-// face without holes gives the fan from its first vertex. Any other edge or face (a curved
-// edge or surface, an edge inside the face) is refused with
-// "Unsupported_operation_on_this_type_of_object".
+// crossing, straight edges inside it allowed: the vertices of its largest loop counter-clockwise
+// about the up-side normal from the start of its first listed edge, then those of its holes and
+// inner edges, that unit normal at each; the triangles clipped as ears from the largest loop
+// with every hole and inner edge joined to it, so a convex face without either gives the fan
+// from its first vertex. Any other edge or face (a curved edge or surface, crossing loops) is
+// refused with "Unsupported_operation_on_this_type_of_object".
 TQTOLVEXGEOM_API std::shared_ptr<vndatacarrier::RenderGeom3D> tessellate(const Tolvex3Part& part);
 
 }  // namespace tqtolvexgeom
