@@ -2,12 +2,14 @@
 
 #include "edgepolygon.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqtolvexgeom/tessellation.h"
 #include "thrown.h"
 
 #include <algorithm>
 #include <new>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -232,6 +234,39 @@ TEST(Geom3VirtualArcLength, RepeatsShortListsAndTheTableSize)
     ASSERT_EQ(all.size(), 51u);
     expectArcLengths(all[3], c.expected[3], "edge 3");
     expectArcLengths(all[50], c.expected[50], "edge 50");
+}
+
+TEST(Geom3VirtualArcLength, AProperSubsetLeavesOutEdgesInsideItsFaces)
+{
+    // Two unit squares side by side: face 0 holds edge 4 from its corner (0, 0) to its centre,
+    // face 1 lies against it along edge 1. Only a list as long as the face count takes edge 4.
+    PartTables t;
+    t.sdim = 3;
+    for (const DVec3& p : {DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(1, 1, 0), DVec3(0, 1, 0), DVec3(2, 0, 0), DVec3(2, 1, 0),
+                           DVec3(0.5, 0.5, 0)})
+        t.vertices.push_back({p});
+    for (const auto& [a, b] : {std::pair(0, 1), {1, 2}, {2, 3}, {3, 0}, {0, 6}, {1, 4}, {4, 5}, {5, 2}})
+        t.edges.push_back(geom3virtualtesting::lineEdge(t, a, b));
+    t.faces.push_back(geom3virtualtesting::openPlaneFace(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0),
+                                                          {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 2}}));
+    t.faces.push_back(geom3virtualtesting::openPlaneFace(DVec3(1, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0),
+                                                          {{5, 1}, {6, 1}, {7, 1}, {1, -1}}));
+    const auto part = Tolvex3Part::fromTables(t);
+    const auto geom = std::make_shared<ArcLenProbe>();
+    geom->initVirtual(part);
+    const auto render = tqtolvexgeom::tessellate(*part);
+    struct Case {
+        std::vector<int> faces;
+        std::vector<int> edges;
+    };
+    for (const Case& c : {Case{{0}, {0, 1, 2, 3}}, Case{{1}, {1, 5, 6, 7}}, Case{{0, 0}, {0, 1, 2, 3, 4, 5, 6, 7}}}) {
+        geom->watch();
+        geom->determineNarrowFaceRegions(c.faces, *render, render->getAllVertices(), 0.1);
+        std::vector<int> asked;
+        for (int e = 0; e < 8; ++e)
+            if (geom->asker(e) != std::thread::id()) asked.push_back(e);
+        EXPECT_EQ(asked, c.edges) << testing::PrintToString(c.faces);
+    }
 }
 
 }  // namespace
