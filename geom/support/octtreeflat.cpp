@@ -50,6 +50,17 @@ TriangleBox boxOf(const FlatTriangle& t)
     return box;
 }
 
+// The box of both; lo above hi for a box that holds nothing.
+TriangleBox unionOf(const TriangleBox& a, const TriangleBox& b)
+{
+    TriangleBox box;
+    for (int i = 0; i < 3; ++i) {
+        box.lo[i] = std::min(a.lo[i], b.lo[i]);
+        box.hi[i] = std::max(a.hi[i], b.hi[i]);
+    }
+    return box;
+}
+
 // A copy is made once this many walks found none since the last was made: making it reads every
 // cell and triangle once, about as much as that many walks read.
 std::uint64_t missesBeforeFlatCopy(const OctTree& tree) { return 64 + tree.triangles.size() / 32; }
@@ -70,11 +81,11 @@ SegmentBox::SegmentBox(const OctTree::LocalSegment& s)
     // The cells' centres and squared radii are below 4 in size.
     startMargin_ = finite_ ? 1e-10 * (4 + size * size) : std::numeric_limits<double>::infinity();
     // Far more than a contact's tolerances, and than the rounding to float.
-    const double margin = 1e-4 * (1 + size);
+    margin_ = 1e-4 * (1 + size);
     float reachLo[4] = {-inf, -inf, -inf, -inf}, reachHi[4] = {inf, inf, inf, inf};
     for (int i = 0; finite_ && i < 3; ++i) {
-        reachLo[i] = static_cast<float>(lo_[i] - margin);
-        reachHi[i] = static_cast<float>(hi_[i] + margin);
+        reachLo[i] = static_cast<float>(lo_[i] - margin_);
+        reachHi[i] = static_cast<float>(hi_[i] + margin_);
     }
     reachLo_ = _mm_loadu_ps(reachLo);
     reachHi_ = _mm_loadu_ps(reachHi);
@@ -108,6 +119,20 @@ FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
         const vnvec::DVec3& low = cell.children.front().center;
         const vnvec::DVec3& high = cell.children.back().center;
         siblings.push_back({{{low[0], high[0]}, {low[1], high[1]}, {low[2], high[2]}}, cell.children.front().r2});
+    }
+    boxCells();
+}
+
+void FlatCells::boxCells()
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    boxed.resize(cells.size());
+    // The children of a cell come after it.
+    for (std::size_t i = cells.size(); i-- > 0;) {
+        TriangleBox box{{inf, inf, inf}, {-inf, -inf, -inf}};
+        for (const LeafEntry& entry : entriesOf(cells[i])) box = unionOf(box, entry.box);
+        for (const FlatCell& child : childrenOf(cells[i])) box = unionOf(box, boxed[indexOf(child)].contents);
+        boxed[i] = {box, cells[i]};
     }
 }
 

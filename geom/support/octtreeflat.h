@@ -131,6 +131,10 @@ public:
         const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(entry.box.hi), reachLo_);
         return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
     }
+    bool finite() const { return finite_; }
+    // How far beyond a triangle's box a contact of the segment with the triangle can lie, with
+    // room to spare for the rounding of any parameter along the segment.
+    double margin() const { return margin_; }
 
 private:
     double gap2(int i, double c) const
@@ -143,9 +147,17 @@ private:
     double start_[3];
     // Far more than the rounding of a squared distance to the segment; infinite for a segment not finite.
     double startMargin_ = 0;
-    // The box widened by the tolerances and rounded outward; unbounded for a segment not finite.
+    double margin_ = 0;
+    // The box widened by the margin and rounded outward; unbounded for a segment not finite.
     __m128 reachLo_, reachHi_;
     bool finite_ = true;
+};
+
+// A cell beside the box of the triangles' boxes in its subtree, lo above hi when it holds none:
+// what a walk that reads the nearest cells first needs of a cell, in one place.
+struct BoxedCell {
+    TriangleBox contents;
+    FlatCell cell;
 };
 
 // The cells of a tree in breadth-first order, the siblings side by side with their spheres apart,
@@ -172,13 +184,54 @@ struct FlatCells {
     std::uint64_t changes;
     bool regular = true;
     std::vector<FlatCell> cells;
+    // The cells again, each beside the box of its subtree's triangles, by cell.
+    std::vector<BoxedCell> boxed;
     // The spheres of cells 1 + 8 g to 8 + 8 g at g.
     std::vector<FlatSiblings> siblings;
     std::vector<LeafEntry> entries;
     std::vector<FlatTriangle> triangles;
 
 private:
+    // boxed from the cells and the leaves' entries.
+    void boxCells();
+
     std::size_t indexOf(const FlatCell& cell) const { return static_cast<std::size_t>(&cell - cells.data()); }
 };
+
+// The mask of the siblings of candidates whose spheres the segment meets, as
+// sphereSegmentIntersect decides for each.
+inline unsigned metChildren(const FlatSiblings& siblings, const SegmentBox& box, const OctTree::LocalSegment& s,
+                            unsigned candidates = 0xff)
+{
+    const unsigned near = box.nearChildren(siblings) & candidates, holding = near & box.holdingStart(siblings);
+    return holding | metSiblings(siblings, s, near & ~holding);
+}
+
+// Tests the leaf's triangles not yet marked, in list order, against the segment of the box s and
+// marks them; hands each contact to hit as a SegmentTriangleInter.
+template <class Hit>
+void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf, const SegmentBox& box,
+               const OctTree::LocalSegment& s, OctTree::MarkSet& marks, const Hit& hit)
+{
+    // Marked and boxed without a branch on either, in batches.
+    constexpr int BATCH = 32;
+    int fresh[BATCH];
+    const std::span<const LeafEntry> entries = flat.entriesOf(leaf);
+    for (std::size_t from = 0; from < entries.size(); from += BATCH) {
+        const std::size_t to = std::min(entries.size(), from + BATCH);
+        int n = 0;
+        for (std::size_t k = from; k < to; ++k) {
+            const LeafEntry& entry = entries[k];
+            fresh[n] = entry.slot;
+            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry));
+        }
+        for (int k = 0; k < n; ++k) {
+            const FlatTriangle& t = flat.triangles[fresh[k]];
+            double param = 0;
+            if (const int type = tree.segmentTriangleIntersection(t.corners, t.normal, s, param))
+                hit(OctTree::SegmentTriangleInter{fresh[k], type, param});
+        }
+    }
+}
 
 }  // namespace octtree_detail

@@ -108,12 +108,10 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
         if (bytes != 0) __builtin_prefetch(first + bytes - 1);
     };
     const octtree_detail::SegmentBox box(query);
-    // The children whose spheres the segment meets, the spheres tested here where they lie side by
-    // side; those reached are fetched ahead: their children and the spheres that the next level reads.
+    // The children whose spheres the segment meets; those reached are fetched ahead: their children
+    // and the spheres that the next level reads.
     const auto reached = [&](std::span<const FlatCell> children) {
-        const octtree_detail::FlatSiblings& siblings = flat.siblingsOf(children[0]);
-        const unsigned near = box.nearChildren(siblings), holding = near & box.holdingStart(siblings);
-        const unsigned met = holding | octtree_detail::metSiblings(siblings, query, near & ~holding);
+        const unsigned met = octtree_detail::metChildren(flat.siblingsOf(children[0]), box, query);
         for (unsigned each = met; each != 0; each &= each - 1) {
             const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
             __builtin_prefetch(&flat.cells[below]);
@@ -125,25 +123,8 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
         flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, reached,
         [](const FlatCell&) { return true; }, fetch,
         [&](const FlatCell& leaf) {
-            // The leaf's triangles first marked and boxed without a branch on either, in batches.
-            constexpr int BATCH = 32;
-            int fresh[BATCH];
-            const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
-            for (std::size_t from = 0; from < entries.size(); from += BATCH) {
-                const std::size_t to = std::min(entries.size(), from + BATCH);
-                int n = 0;
-                for (std::size_t k = from; k < to; ++k) {
-                    const octtree_detail::LeafEntry& entry = entries[k];
-                    fresh[n] = entry.slot;
-                    n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry));
-                }
-                for (int k = 0; k < n; ++k) {
-                    const octtree_detail::FlatTriangle& t = flat.triangles[fresh[k]];
-                    double param = 0;
-                    if (const int type = tree.segmentTriangleIntersection(t.corners, t.normal, query, param))
-                        hits.push_back({fresh[k], type, param});
-                }
-            }
+            octtree_detail::crossLeaf(tree, flat, leaf, box, query, marks,
+                                      [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); });
         });
 }
 

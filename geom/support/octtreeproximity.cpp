@@ -391,7 +391,6 @@ bool OctTree::isInside(const DVec3& p) const
 {
     static constexpr double offsets[5] = {0.0255405, -0.03314602, -0.51357, 0.0022468, 0.1774126};
     const DVec3 x = toLocal(p);
-    CrossingHits records;
     for (int k = 0; k < 30; ++k) {
         const int m = k % 6, l = k / 6;
         // The second offset of the last cycle wraps to the first entry.
@@ -403,13 +402,8 @@ bool OctTree::isInside(const DVec3& p) const
         const int first = axis == 0 ? 1 : 0, second = axis == 2 ? 1 : 2;
         end[first] = x[first] + o1;
         end[second] = x[second] + o2;
-        records.clear();
-        root.checkIntersection(*this, LocalSegment(x, end), records,
-                               prepareMarks(triangles.size()));
-        if (records.empty()) return false;
-        const SegmentTriangleInter& nearest = *std::min_element(
-            records.begin(), records.end(),
-            [](const SegmentTriangleInter& a, const SegmentTriangleInter& b) { return a.param < b.param; });
+        SegmentTriangleInter nearest;
+        if (!nearestCrossing(LocalSegment(x, end), nearest)) return false;
         const Triangle& t = triangles[nearest.tri];
         if (t.flags & Triangle::INSIDE) return true;
         if (nearest.type == 1) {

@@ -565,7 +565,43 @@ struct CopyingTree : OctTree {
     bool hasFlatCopy() const { return flat.get(*this) != nullptr; }
     // The marks that the calling thread's last query on the tree left.
     const MarkSet& lastMarks() const { return threadMarks(triangles.size()); }
+    // isInside as every crossing of the whole segment query decides it: the nearest, the first
+    // reported of equal ones. ties counts the segments whose nearest crossings were several.
+    bool insideByEveryCrossing(const DVec3& p, int& ties) const
+    {
+        static constexpr double offsets[6] = {0.0255405, -0.03314602, -0.51357, 0.0022468, 0.1774126, 0.0255405};
+        const DVec3 x = toLocal(p);
+        for (int k = 0; k < 30; ++k) {
+            const int m = k % 6, axis = m % 3;
+            DVec3 end = x;
+            end[axis] = m < 3 ? 1.001 : -1.001;
+            end[axis == 0 ? 1 : 0] += offsets[k / 6];
+            end[axis == 2 ? 1 : 2] += offsets[k / 6 + 1];
+            CrossingHits records;
+            root.checkIntersection(*this, LocalSegment(x, end), records, prepareMarks(triangles.size()));
+            if (records.empty()) return false;
+            const auto nearer = [](const SegmentTriangleInter& a, const SegmentTriangleInter& b) { return a.param < b.param; };
+            const SegmentTriangleInter nearest = *std::min_element(records.begin(), records.end(), nearer);
+            ties += std::count_if(records.begin(), records.end(), [&](const auto& r) { return r.param == nearest.param; }) > 1;
+            const Triangle& t = triangles[nearest.tri];
+            if (t.flags & Triangle::INSIDE) return true;
+            const double h = dot(x - localPoints[t.nodes[0]], t.normal);
+            if (nearest.type == 1 && std::abs(h) > 16 * tol) return h > 0;
+        }
+        return true;
+    }
 };
+
+// Every probe inside or not as every crossing of the segment query decides, once the tree's walks
+// read its flat copy; answers how many segments had several nearest crossings.
+int expectInsideAsEveryCrossing(const CopyingTree& tree, const std::vector<DVec3>& probes)
+{
+    for (std::size_t k = 0; !tree.hasFlatCopy() && k < 100000; ++k) tree.isInside(probes[k % probes.size()]);
+    EXPECT_TRUE(tree.hasFlatCopy());
+    int ties = 0;
+    for (const DVec3& p : probes) EXPECT_EQ(tree.isInside(p), tree.insideByEveryCrossing(p, ties)) << p;
+    return ties;
+}
 
 using Crossing = std::tuple<int, int, double>;
 
@@ -691,6 +727,80 @@ TEST(OctTreeQueryTest, CrossingWalksOnTheFlatCopyGiveTheAnswersOfTheCells)
         parallel[k] = crossingsOf(hits);
     }
     for (std::size_t k = 0; k < scene.segments.size(); ++k) EXPECT_EQ(parallel[k], changed[2 * k]) << k;
+}
+
+// A sphere of latitude bands of radius 0.9 in [-1, 1]^3, the normals pointing inward.
+struct BandedSphere {
+    std::vector<DVec3> pts;
+    std::vector<MeshTri> tris;
+
+    explicit BandedSphere(int bands)
+    {
+        const int around = 2 * bands;
+        const double pi = std::acos(-1.0);
+        pts.emplace_back(0, 0, 0.9);
+        for (int i = 1; i < bands; ++i)
+            for (int j = 0; j < around; ++j) {
+                const double theta = pi * i / bands, phi = 2 * pi * j / around;
+                pts.push_back(0.9 * DVec3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta)));
+            }
+        pts.emplace_back(0, 0, -0.9);
+        const int south = static_cast<int>(pts.size()) - 1;
+        const auto ring = [around](int i, int j) { return 1 + (i - 1) * around + j % around; };
+        for (int j = 0; j < around; ++j) {
+            tris.emplace_back(0, ring(1, j + 1), ring(1, j));
+            tris.emplace_back(south, ring(bands - 1, j), ring(bands - 1, j + 1));
+        }
+        for (int i = 1; i + 1 < bands; ++i)
+            for (int j = 0; j < around; ++j) {
+                tris.emplace_back(ring(i, j), ring(i, j + 1), ring(i + 1, j));
+                tris.emplace_back(ring(i, j + 1), ring(i + 1, j + 1), ring(i + 1, j));
+            }
+    }
+};
+
+TEST(OctTreeQueryTest, InsideTestTakesTheNearestOfEveryCrossing)
+{
+    std::mt19937 random(23);
+    // A closed sphere of some 6000 triangles, probed all over, near its surface and at its corners.
+    const BandedSphere sphere(30);
+    CopyingTree closed(-1, 1, -1, 1, -1, 1, 0, sphere.pts, true);
+    for (const MeshTri& t : sphere.tris) closed.addTriangle(t, 0, false);
+    std::vector<DVec3> probes = randomPoints(random, 1500, 1.2);
+    for (const DVec3& p : probes)
+        if (std::abs(p.norm() - 0.9) > 0.01) {
+            EXPECT_EQ(closed.isInside(p), p.norm() < 0.9) << p;
+        }
+    std::uniform_real_distribution<double> shell(0.899, 0.901);
+    for (const DVec3& p : randomPoints(random, 300, 1)) probes.push_back(p / p.norm() * shell(random));
+    for (std::size_t i = 0; i < sphere.pts.size(); i += 11) probes.push_back(sphere.pts[i]);
+    expectInsideAsEveryCrossing(closed, probes);
+
+    // Walls on the axis planes, each of two overlapping triangles of opposite normals, one in three
+    // of them added as inside: crossings at equal params, which the order of the whole walk decides.
+    std::vector<DVec3> wallPoints;
+    std::uniform_real_distribution<double> coord(-0.95, 0.95);
+    for (int i = 0; i < 600; ++i) {
+        const int axis = i % 3;
+        const double level = coord(random);
+        for (int corner = 0; corner < 6; ++corner) {
+            DVec3 p(coord(random), coord(random), coord(random));
+            p[axis] = level;
+            wallPoints.push_back(p);
+        }
+    }
+    CopyingTree walls(-1, 1, -1, 1, -1, 1, 0, wallPoints, true);
+    for (int i = 0; i < 600; ++i) {
+        walls.addTriangle(MeshTri(6 * i, 6 * i + 1, 6 * i + 2), i, i % 3 == 0);
+        walls.addTriangle(MeshTri(6 * i + 3, 6 * i + 5, 6 * i + 4), i, false);
+    }
+    EXPECT_GT(expectInsideAsEveryCrossing(walls, randomPoints(random, 1000, 1)), 20);
+
+    // Small random triangles, collinear and coincident ones among them.
+    CrossingScene scattered(random);
+    std::vector<DVec3> ends;
+    for (const auto& [a, b] : scattered.segments) ends.insert(ends.end(), {a, b});
+    expectInsideAsEveryCrossing(scattered.tree, ends);
 }
 
 TEST(OctTreeQueryTest, QueriesFromFlatAndNestedRegionsGiveTheSerialResults)
