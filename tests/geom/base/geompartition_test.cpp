@@ -73,7 +73,7 @@ std::shared_ptr<Geom> curves3(const std::vector<DVec3>& points, const std::vecto
 
 // Two unit squares side by side: domains 1 ([0, 1] x [0, 1]) and 2 ([1, 2] x [0, 1]); bottom
 // vertices 0 .. 2, top vertices 3 .. 5; edges 0, 1 bottom, 2, 3 top, 4 .. 6 the verticals.
-std::shared_ptr<Geom> twoSquares() { return fromTables(row(2), 2); }
+std::shared_ptr<Geom> sideBySideSquares() { return fromTables(row(2), 2); }
 
 std::shared_ptr<Geom> geompartitionBlock() { return fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}), 3); }
 
@@ -274,7 +274,7 @@ protected:
 
 TEST_F(GeomPartitionTest, NoDomainsUnitesTheObjectAlone)
 {
-    const auto geom = twoSquares();
+    const auto geom = sideBySideSquares();
     const auto r = Geom::partitionDomains(geom, {}, {segment({0.5, 0.5}, {0.6, 0.5})}, opts, out, run);
     EXPECT_EQ(tqstub::calls(), std::vector<std::string>{"ITolvexGeomUtil::csg([1: " +
                                                         tqstub::detail::pointerToken(geom.get()) + "], 2, false)"});
@@ -290,7 +290,7 @@ TEST_F(GeomPartitionTest, ToolsMissingTheEntityGiveAnEmptyPart)
 {
     opts.setInt("toolsassoc", 1);
     opts.setInt("toolshistory", 0);
-    const auto geom = twoSquares();
+    const auto geom = sideBySideSquares();
     const auto far = segment({5, 5}, {6, 5});
     std::shared_ptr<Geom> partObj;
     std::vector<std::shared_ptr<vngeom::GeomAssoc>> toolMaps;
@@ -324,7 +324,7 @@ TEST_F(GeomPartitionTest, ToolsMissingTheEntityGiveAnEmptyPart)
 TEST_F(GeomPartitionTest, ToolMapsGroupedByPositionOrByTheToolsParents)
 {
     kernel(imprint2);
-    const auto geom = twoSquares();
+    const auto geom = sideBySideSquares();
     const auto a0 = segment({0.25, 0.5}, {0.75, 0.5}), a1 = segment({0.25, 0.25}, {0.75, 0.25});
     const auto b0 = segment({1.25, 0.5}, {1.75, 0.5});
     const std::vector<GeompartitionObjects> tools{{a0, a1}, {b0}};
@@ -363,7 +363,7 @@ TEST_F(GeomPartitionTest, ToolsOfSeveralDimensionsBecomeOnePartitioningObject)
     kernel(imprint2);
     opts.setInt("toolsassoc", 1);
     opts.setInt("toolshistory", 0);
-    const auto geom = twoSquares();
+    const auto geom = sideBySideSquares();
     PartTables tool = tqtolvexgeom::segmentTables({1.25, 0.5}, {1.5, 0.5});
     tool.vertices.push_back({{1.75, 0.75, 0}});
     std::shared_ptr<Geom> partObj;
@@ -382,7 +382,7 @@ TEST_F(GeomPartitionTest, FailuresCollectedOrThrown)
     kernel(imprint2);
     opts.setInt("toolsassoc", 1);
     opts.setInt("toolshistory", 1);
-    const auto geom = twoSquares();
+    const auto geom = sideBySideSquares();
     const auto orphan = segment({0.25, 0.5}, {0.75, 0.5}), orphan2 = segment({1.25, 0.5}, {1.75, 0.5});
     const auto good = segment({1.25, 0.25}, {1.75, 0.25});
     good->setAssocHistory(swappedParent(0));
@@ -615,7 +615,7 @@ TEST_F(GeomPartitionTest, CheckIgnoreHidesNewVerticesWithTwoEdges)
 {
     // A face of a 3D object cut across by a polyline of three edges, and a 2D domain by one of two
     // edges inside it: a result that is real without "checkignore", virtual with it.
-    const std::shared_ptr<Geom> face = squareFace(), squares = twoSquares();
+    const std::shared_ptr<Geom> face = squareFace(), squares = sideBySideSquares();
     const auto across =
         curves3({{0, 0.5, 0}, {1.0 / 3, 0.5, 0}, {2.0 / 3, 0.5, 0}, {1, 0.5, 0}}, {{0, 1}, {1, 2}, {2, 3}});
     const auto inside = polyline2({{0.25, 0.5}, {0.5, 0.5}, {0.75, 0.5}});
@@ -698,14 +698,14 @@ TEST_F(GeomPartitionTest, CheckIgnoreHidesNewEdgesUnlessBetweenNewCylinders)
 TEST_F(GeomPartitionTest, CheckIgnoreRefusedForOtherDimensions)
 {
     opts.setInt("checkignore", 1);
-    const vnbase::Exception e = thrownBy([&] { partition(twoSquares(), 1, {0}, {{segment({5, 5}, {6, 5})}}); });
+    const vnbase::Exception e = thrownBy([&] { partition(sideBySideSquares(), 1, {0}, {{segment({5, 5}, {6, 5})}}); });
     EXPECT_EQ(e.getMessage(0), "Unsupported_operation_on_this_type_of_object");
     EXPECT_EQ(e.getDetail(0), "checkignore");
     EXPECT_TRUE(tqstub::calls().empty());
 
     vnbase::Prop bare;
     bare.setInt("checkignore", 0);
-    EXPECT_EQ(thrownBy([&] { Geom::partitionDomains(twoSquares(), {}, {}, bare, out, run); }).getMessage(0),
+    EXPECT_EQ(thrownBy([&] { Geom::partitionDomains(sideBySideSquares(), {}, {}, bare, out, run); }).getMessage(0),
               "Property_not_given");
 }
 
@@ -789,7 +789,7 @@ TEST(GeomEdgeProjectionsTest, OneEdgeTakesEveryVertexInOrder)
 {
     // Object 1: the virtual rectangle [0, 2] x [0, 1], its bottom edge 0 of length 2.
     const std::shared_ptr<Geom> rect = std::make_shared<VirtualLooking>(tqtolvexgeom::rectangleTables(0, 0, 2, 1));
-    const auto squares = twoSquares();
+    const auto squares = sideBySideSquares();
     const Projections virt = project({squares, rect}, {{0, 4}, {1, 1}, {0, 1}}, {{1, 0}});
     EXPECT_EQ(virt.edges, (std::vector<std::vector<int>>{{}, {0, 0, 0}}));
     ASSERT_EQ(virt.param.size(), 2u);
@@ -808,7 +808,7 @@ TEST(GeomEdgeProjectionsTest, OneEdgeTakesEveryVertexInOrder)
 
 TEST(GeomEdgeProjectionsTest, SeveralEdgesTakeTheNearestFreeVertex)
 {
-    const auto squares = twoSquares();
+    const auto squares = sideBySideSquares();
     // Vertex 1 ends both bottom edges; vertex 4 lies 1 above both. Edge 0 takes vertex 4.
     const Projections ends = project({squares}, {{0, 1}, {0, 4}}, {{0, 0}, {0, 1}});
     EXPECT_EQ(ends.edges, (std::vector<std::vector<int>>{{0, 1}}));
@@ -823,7 +823,7 @@ TEST(GeomEdgeProjectionsTest, SeveralEdgesTakeTheNearestFreeVertex)
 
 TEST(GeomEdgeProjectionsTest, CountsThatDoNotPair)
 {
-    const auto squares = twoSquares();
+    const auto squares = sideBySideSquares();
     const struct {
         std::vector<std::pair<int, int>> vertices, edges;
     } cases[] = {{{{0, 0}, {0, 2}, {0, 4}}, {{0, 0}, {0, 1}}}, {{{0, 0}, {0, 2}}, {}}};

@@ -22,11 +22,11 @@ using managertesting::identityHistory;
 using managertesting::Ids;
 using managertesting::present;
 using managertesting::square;
-using Bytes = std::vector<char>;
+using RecordBytes = std::vector<char>;
 
-Bytes binaryRecord(const GeomManager& manager)
+RecordBytes binaryRecord(const GeomManager& manager)
 {
-    Bytes bytes;
+    RecordBytes bytes;
     OSerialBinaryMemoryStream out(bytes);
     vnbase::Prop options;
     manager.serializeRaw(out, options);
@@ -43,15 +43,15 @@ std::string textRecord(const GeomManager& manager)
 }
 
 // The values a writer puts, in the binary encoding.
-Bytes written(const std::function<void(OSerialStream&)>& write)
+RecordBytes written(const std::function<void(OSerialStream&)>& write)
 {
-    Bytes bytes;
+    RecordBytes bytes;
     OSerialBinaryMemoryStream out(bytes);
     write(out);
     return bytes;
 }
 
-Bytes intBytes(const std::vector<int>& ints)
+RecordBytes intBytes(const std::vector<int>& ints)
 {
     return written([&](OSerialStream& out) {
         for (int v : ints)
@@ -59,10 +59,10 @@ Bytes intBytes(const std::vector<int>& ints)
     });
 }
 
-void append(Bytes& to, const Bytes& more) { to.insert(to.end(), more.begin(), more.end()); }
+void append(RecordBytes& to, const RecordBytes& more) { to.insert(to.end(), more.begin(), more.end()); }
 
 // The key of the failure reading the record into a new manager ("no failure"); the manager read.
-std::string readInto(GeomManager& manager, const Bytes& record)
+std::string readInto(GeomManager& manager, const RecordBytes& record)
 {
     ISerialBinaryMemoryStream in(record);
     try {
@@ -81,7 +81,7 @@ std::vector<int> historyInts(const AssocHistory* history, int format)
     return ints;
 }
 
-Bytes snapshotBytes(const AssocAdjInfo& info)
+RecordBytes snapshotBytes(const AssocAdjInfo& info)
 {
     return written([&](OSerialStream& out) { info.serialize(out); });
 }
@@ -126,7 +126,7 @@ TEST_F(GeomManagerRecord, GroupsFollowTheTableInTheirLayout)
 {
     GeomManager manager;
     addGraph(manager);
-    Bytes expected = intBytes({5, 3});
+    RecordBytes expected = intBytes({5, 3});
     for (auto it = manager.getObjects().begin(); it != manager.getObjects().end(); ++it) {
         const auto& [id, object] = *it;
         if (!object)
@@ -255,7 +255,7 @@ TEST_F(GeomManagerRecord, RefusesWhatItCannotRead)
     GeomManager stamped;
     GeomManagerProbe::advanceVisitStamp(stamped, 3);
     for (GeomManager* m : {&recording, &stamped}) {
-        Bytes record = intBytes({5, 0});
+        RecordBytes record = intBytes({5, 0});
         ISerialBinaryMemoryStream in(record);
         EXPECT_EQ(failure([&] { m->deserializeRaw(in); }), "TOLVEX_assertion_failure");
     }
@@ -268,7 +268,7 @@ TEST_F(GeomManagerRecord, DamagedGroupsAreRefusedBeforeAnythingIsSized)
     const std::vector<int> first{1, 1, 1, 0, 0, 0, 0};
     const std::vector<int> second{1, 2, 1, 1, 1, 1, 1, 1, 0, 0};
     const auto record = [&](const std::vector<int>& secondInts) {
-        Bytes bytes = intBytes({5, 2});
+        RecordBytes bytes = intBytes({5, 2});
         append(bytes, intBytes(first));
         bytes.push_back(0);
         append(bytes, intBytes(secondInts));
@@ -293,7 +293,7 @@ TEST_F(GeomManagerRecord, DamagedGroupsAreRefusedBeforeAnythingIsSized)
     for (const auto& c : cases) {
         std::vector<int> damaged = second;
         damaged[c.position] = c.value;
-        const Bytes bytes = record(damaged);
+        const RecordBytes bytes = record(damaged);
         GeomManager read;
         ISerialBinaryMemoryStream in(bytes);
         try {
@@ -312,7 +312,7 @@ TEST_F(GeomManagerRecord, DamagedGroupsAreRefusedBeforeAnythingIsSized)
 
 TEST_F(GeomManagerRecord, TheFirstOfTwoEqualIdsStays)
 {
-    Bytes record = intBytes({5, 2, 1, 4, 7, 0, 0, 0, 0});
+    RecordBytes record = intBytes({5, 2, 1, 4, 7, 0, 0, 0, 0});
     record.push_back(0);
     append(record, intBytes({1, 4, 8, 0, 0, 0, 0}));
     record.push_back(0);
@@ -331,7 +331,7 @@ TEST_F(GeomManagerRecord, ARecordMayDisagreeWithItsHistory)
     ints.push_back(static_cast<int>(historyData.size()));
     ints.insert(ints.end(), historyData.begin(), historyData.end());
     ints.push_back(0);
-    Bytes record = intBytes(ints);
+    RecordBytes record = intBytes(ints);
     record.push_back(0);
     GeomManager read;
     ASSERT_EQ(readInto(read, record), "no failure");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../../outside/tqtolvexgeom/parttesting.h"
 #include "adjacencygraph.h"
 #include "tqarray/array.h"
 #include "geom.h"
@@ -11,8 +12,6 @@
 #include <cmath>
 #include <memory>
 #include <vector>
-
-using Entries = std::vector<std::array<int, 3>>;
 
 // One straight edge: from start to end vertex, with its regions; against reverses the line so
 // that the edge runs against its curve.
@@ -73,18 +72,3 @@ inline Entries transposed(Entries e)
     return e;
 }
 
-// Start, end, up and down of every edge of a 2D object.
-inline std::vector<std::vector<int>> edgeTables(const Geom& g)
-{
-    Array<int, 2> ev, ud;
-    g.getEdgVtx(ev);
-    g.getUpDownExt(ud);
-    std::vector<std::vector<int>> rows(4);
-    for (std::size_t e = 0; e < ev.dim(1); ++e) {
-        rows[0].push_back(ev(0, e));
-        rows[1].push_back(ev(1, e));
-        rows[2].push_back(ud(0, e));
-        rows[3].push_back(ud(1, e));
-    }
-    return rows;
-}

@@ -52,7 +52,7 @@ vnbase::Prop assemblyOptions(const std::vector<std::vector<int>>& in)
     return options;
 }
 
-void expectFailure(const vnbase::Exception& e, const std::string& key, const std::string& source,
+void expectAssemblyFailure(const vnbase::Exception& e, const std::string& key, const std::string& source,
                    const std::string& what)
 {
     EXPECT_TRUE(e.is(key)) << what << ": " << e.toString();
@@ -72,7 +72,7 @@ TEST(Geom3RealRenderAssembly, PassesQualifyingListsToTheAssembly)
                           Case{"an empty list, one ID", {}, {{1}}}}) {
         const auto target = unitBlock();
         vnbase::Prop options = assemblyOptions(c.ids);
-        expectFailure(thrownBy([&] { target->assembleRenderingMeshCache(c.earlier, manager, options); }),
+        expectAssemblyFailure(thrownBy([&] { target->assembleRenderingMeshCache(c.earlier, manager, options); }),
                       "TOLVEX_assertion_failure", "renderingmesh3d", c.what);
         EXPECT_TRUE(target->renderingMeshes.empty()) << c.what;
     }
@@ -120,7 +120,7 @@ TEST(Geom3RealRenderAssembly, RefusesAnEmptyPointerBeforeAnythingChanges)
         const auto target = unitBlock();
         vnbase::Prop options = assemblyOptions({{1}, {2}});
         const vnbase::Exception e = thrownBy([&] { target->assembleRenderingMeshCache(earlier, manager, options); });
-        expectFailure(e, "Internal_geometry_error", "geom3real", "an empty pointer");
+        expectAssemblyFailure(e, "Internal_geometry_error", "geom3real", "an empty pointer");
         EXPECT_NE(e.toString().find("Geom3Real object expected"), std::string::npos) << e.toString();
         EXPECT_TRUE(target->renderingMeshes.empty());
     }
