@@ -133,6 +133,37 @@ TEST(FaceCollSelectFaces, FacesDisturbingEachOtherArePostponed)
     }
 }
 
+// Two C-shaped strips 0.1 wide, face 0 in z = 0 (y >= 0) and face 1 in y = 0 (z <= 0), meeting
+// on the x axis: the cap of face 0 at x in [-3, -2.9] lies in the straight side of face 1 along
+// the axis, and the cap of face 1 at x in [1, 1.1] in the side of face 0 along it.
+tqtolvexgeom::PartTables fselHookedStrips()
+{
+    const double w = 0.1;
+    const std::vector<DVec3> points{
+        {0, 0, 0},      {1, 0, 0},          {1 + w, 0, 0},      {4, 0, 0},      {4, 3, 0},        {-3, 3, 0},
+        {-3, 0, 0},     {-3 + w, 0, 0},     {-3 + w, 3 - w, 0}, {4 - w, 3 - w, 0}, {4 - w, w, 0}, {0, w, 0},
+        {1 + w, 0, -3}, {-5, 0, -3},        {-5, 0, 0},         {-1, 0, 0},     {-1, 0, -w},      {-5 + w, 0, -w},
+        {-5 + w, 0, -3 + w}, {1, 0, -3 + w}};
+    return geom3virtualtesting::planeFacesTables(
+        points, {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}, {1, 2, 12, 13, 14, 6, 7, 15, 16, 17, 18, 19}}, false);
+}
+
+TEST(FaceCollSelectFaces, StripsWhoseCapsLieInEachOthersSidesBothWait)
+{
+    Collapsible hooks(fselHookedStrips());
+    for (int f : {0, 1}) {
+        const FselPass alone = fselCollapse(hooks, {f});
+        ASSERT_EQ(fselFaces(alone.out), (std::vector<int>{f}));
+        EXPECT_NE(dynamic_cast<const VirtCollapseFacTopoEdg*>(alone.out[0].get()), nullptr);
+        EXPECT_TRUE(alone.postponed.empty());
+    }
+    for (const std::vector<int>& faces : {std::vector<int>{0, 1}, std::vector<int>{1, 0}}) {
+        const FselPass pass = fselCollapse(hooks, faces);
+        EXPECT_TRUE(pass.out.empty());
+        EXPECT_EQ(pass.postponed, (std::vector<int>{0, 1}));
+    }
+}
+
 TEST(FaceCollSelectFaces, ClosedEdgesDropTheFacesOrFailWithForce)
 {
     Collapsible plate(collapsetesting::boxTables(DVec3(10, 4, 0.1)));
