@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -255,6 +256,68 @@ TEST_F(Geom3Virtualize, SlitLeftByAnIgnoredEdgeIsAccepted)
     EXPECT_FALSE(g->selfIntersectingFac());
 }
 
+// The square [0, 2]^2 in z = 0 with a flap in x = 1 standing on edge 5 from (1, 0, 0) to
+// (1, 1, 0), and a triangle in y = 0 joining the square's edge 0 to the flap's edge 8. The
+// square is one face holding edge 5 inside it (edges 0 .. 9), or, cut, two faces on either
+// side of edges 5 and 10 (to (1, 2, 0); edges 0 .. 11, face 1 the half x >= 1). Faces in
+// order: the square or its halves, the flap, the triangle; the exterior on both sides of each.
+geom3virtualtesting::PartTables g3vzFlapTables(bool cut)
+{
+    using geom3virtualtesting::openPlaneFace;
+    using vnvec::DVec3;
+    geom3virtualtesting::PartTables t;
+    t.sdim = 3;
+    for (const DVec3& p : {DVec3(0, 0, 0), DVec3(2, 0, 0), DVec3(2, 2, 0), DVec3(0, 2, 0), DVec3(1, 0, 0),
+                           DVec3(1, 1, 0), DVec3(1, 0, 1), DVec3(1, 1, 1), DVec3(1, 2, 0)})
+        t.vertices.push_back({p});
+    std::vector<std::pair<int, int>> ends{{0, 4}, {4, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 7}, {7, 6}, {6, 4}, {6, 0}};
+    if (cut) {
+        ends[3] = {8, 3};
+        ends.insert(ends.end(), {{5, 8}, {2, 8}});
+    }
+    for (const auto& [a, b] : ends)
+        t.edges.push_back(geom3virtualtesting::lineEdge(t, a, b));
+    const DVec3 o(0, 0, 0), ex(1, 0, 0), ey(0, 1, 0), ez(0, 0, 1);
+    if (cut) {
+        t.faces.push_back(openPlaneFace(o, ex, ey, {{0, 1}, {5, 1}, {10, 1}, {3, 1}, {4, 1}}));
+        t.faces.push_back(openPlaneFace(o, ex, ey, {{1, 1}, {2, 1}, {11, 1}, {10, -1}, {5, -1}}));
+    } else {
+        t.faces.push_back(openPlaneFace(o, ex, ey, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 2}}));
+    }
+    t.faces.push_back(openPlaneFace(DVec3(1, 0, 0), ey, ez, {{5, 1}, {6, 1}, {7, 1}, {8, 1}}));
+    t.faces.push_back(openPlaneFace(o, ex, ez, {{0, 1}, {8, -1}, {9, 1}}));
+    return t;
+}
+
+TEST_F(Geom3Virtualize, SlitTouchedThroughMoreThanTwoSidesIsRefused)
+{
+    // Ignoring the edges to the triangle (and between the halves) joins every face into one that
+    // lies on both sides of edge 5: through the square on both sides and the flap, or through
+    // the two halves and the flap.
+    struct Case {
+        const char* what;
+        bool cut;
+        std::vector<int> ignored;
+    };
+    for (const Case& c : {Case{"one face on both sides", false, {0, 8}}, Case{"three faces", true, {10, 0, 8}}}) {
+        const auto g = virtualOver(g3vzFlapTables(c.cut));
+        vnbase::Prop op, out;
+        op.setVectorInt("ignoedg", c.ignored);
+        op.setInt("ignoadj", 0);
+        expectFailure(thrownBy([&] { g->virtualize(op, out); }), "The_operation_resulted_in_an_invalid_geometry",
+                      "Self-intersecting face generated.");
+        EXPECT_EQ(g->getNumFac(), 1) << c.what << ": the composite stays";
+    }
+    // Joining only the halves leaves the flap beside the slit: accepted.
+    const auto g = virtualOver(g3vzFlapTables(true));
+    vnbase::Prop op, out;
+    op.setVectorInt("ignoedg", {10});
+    op.setInt("ignoadj", 0);
+    g->virtualize(op, out);
+    EXPECT_EQ(g->getNumFac(), 3);
+    EXPECT_FALSE(g->selfIntersectingFac());
+}
+
 // Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1.
 std::shared_ptr<Tolvex3Part> g3vzStack(const std::vector<double>& levels)
 {
@@ -268,8 +331,8 @@ std::shared_ptr<Tolvex3Part> g3vzStack(const std::vector<double>& levels)
     for (int k = 0; k < n; ++k) {
         part.edges.emplace_back(2 * k + 1, 2 * k + 3);
         part.edges.emplace_back(2 * k + 2, 2 * k);
-        part.faces.push_back({{{k, 1}, {n + 1 + 2 * k, 1}, {k + 1, -1}, {n + 2 + 2 * k, 1}}, DVec3(0, 0, 0),
-                              DVec3(1, 0, 0), DVec3(0, 1, 0), 10, levels.back()});
+        part.faces.push_back({{{k, 1}, {n + 1 + 2 * k, 1}, {k + 1, -1}, {n + 2 + 2 * k, 1}}, vnvec::DVec3(0, 0, 0),
+                              vnvec::DVec3(1, 0, 0), vnvec::DVec3(0, 1, 0), 10, levels.back()});
     }
     return Tolvex3Part::fromTables(narrowtest::tablesOf(part));
 }
