@@ -12,9 +12,10 @@
 // on it.
 namespace narrowtest {
 
-// Vertex v's display point is v; edge e runs through the points of its listed stations (edge
-// parameters strictly inside (0, 1), in order; none gives its two end points), numbered after
-// the vertices; arcLengths follow the stations along the straight edges.
+// Vertex v's display point is v; a straight edge e runs through the points of its listed
+// stations (edge parameters strictly inside (0, 1), in order; none gives its two end points),
+// numbered after the vertices, a curved one through its end points alone; arcLengths follow the
+// stations along the straight edges and span a curved one, parametrised by arc length.
 struct PartDisplay {
     std::shared_ptr<vndatacarrier::RenderDraw3D> display = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
     std::vector<DVec3> coords;
@@ -41,15 +42,17 @@ inline std::shared_ptr<PartDisplay> displayOf(const PlanarPart& part, const Stat
     for (std::size_t e = 0; e < part.edges.size(); ++e) {
         const auto [a, b] = part.edges[e];
         const DVec3 pa = part.points[static_cast<std::size_t>(a)], pb = part.points[static_cast<std::size_t>(b)];
+        const auto curved = part.curved.find(static_cast<int>(e));
+        const bool straight = curved == part.curved.end();
         std::vector<int> ids{a};
         std::vector<double> arcs;
-        for (double t : stations ? stations(static_cast<int>(e)) : std::vector<double>{}) {
+        for (double t : straight && stations ? stations(static_cast<int>(e)) : std::vector<double>{}) {
             ids.push_back(static_cast<int>(d->coords.size()));
             d->coords.push_back(pa + t * (pb - pa));
             arcs.push_back(t * (pb - pa).norm());
         }
         ids.push_back(b);
-        arcs.push_back((pb - pa).norm());
+        arcs.push_back(straight ? (pb - pa).norm() : curved->second.end);
         d->display->curveVertexIds().push_back(ids);
         d->arcLengths.push_back(arcs);
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,9 +25,9 @@ namespace narrowtest {
 using tqtolvexgeom::PartTables;
 using vnvec::DVec3;
 
-// Straight edges between the given vertex pairs and planar faces of (edge, code) lists; every
-// face lies in the plane through origin spanned by u and v (u x v its normal) with the given
-// regions on its up and down side.
+// Edges between the given vertex pairs, straight unless listed among the curved ones, and planar
+// faces of (edge, code) lists; every face lies in the plane through origin spanned by u and v
+// (u x v its normal) with the given regions on its up and down side.
 struct PlanarPart {
     std::vector<DVec3> points;
     std::vector<std::pair<int, int>> edges;
@@ -38,6 +39,12 @@ struct PlanarPart {
     };
     std::vector<Face> faces;
     int numDomains = 1;
+    // An edge that follows a curve from parameter 0 to the given end instead of its line.
+    struct Curved {
+        std::shared_ptr<TolvexCurve3> curve;
+        double end = 1;
+    };
+    std::map<int, Curved> curved;
 };
 
 inline PartTables tablesOf(const PlanarPart& part)
@@ -46,9 +53,13 @@ inline PartTables tablesOf(const PlanarPart& part)
     t.sdim = 3;
     for (const DVec3& p : part.points)
         t.vertices.push_back({p});
-    for (const auto& [a, b] : part.edges) {
+    for (std::size_t e = 0; e < part.edges.size(); ++e) {
+        const auto [a, b] = part.edges[e];
         const DVec3 &pa = part.points[static_cast<std::size_t>(a)], &pb = part.points[static_cast<std::size_t>(b)];
-        t.edges.push_back(tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm()));
+        const auto curved = part.curved.find(static_cast<int>(e));
+        t.edges.push_back(curved == part.curved.end()
+                              ? tqtolvexgeom::edge3(a, b, std::make_shared<TolvexLine3>(pa, pb), 0, (pb - pa).norm())
+                              : tqtolvexgeom::edge3(a, b, curved->second.curve, 0, curved->second.end));
     }
     for (const PlanarPart::Face& f : part.faces) {
         PartTables::Face face;

@@ -33,6 +33,12 @@ NarrowPointPair across(EdgePoint a, EdgePoint b, double d2, NarrowPointPair::Typ
     return {a, b, d2, type};
 }
 
+// The length of a side that runs along its loop.
+double sideLength(const vngeom::NarrowBnd& side)
+{
+    return static_cast<const vngeom::NarrowBndLoopInterval&>(side).getInterval()->getLength();
+}
+
 // A closed polygon of n corners on the circle about (cx, cy), counter-clockwise unless reversed.
 std::vector<DVec3> roundLoop(double cx, double cy, double r, int n, bool reversed = false)
 {
@@ -92,7 +98,7 @@ TEST(NarrowRegionFormation, HoleShorterThanTwoWidthsIsOneRegionOfItsHalves)
     EXPECT_TRUE(r.getInterval2()->isSinglePoint());
     for (const auto* side : {r.getBnd1().get(), r.getBnd2().get()}) {
         ASSERT_EQ(side->getType(), 1);
-        EXPECT_NEAR(static_cast<const vngeom::NarrowBndLoopInterval*>(side)->getInterval()->getLength(), 0.8, 1e-12);
+        EXPECT_NEAR(sideLength(*side), 0.8, 1e-12);
     }
     EXPECT_TRUE(d.pairs().empty());
 }
@@ -135,9 +141,31 @@ TEST(NarrowRegionFormation, StripEndsInATipSideAlongItsLoop)
         // The walk stops on the arc where the crossing runs nearly along it.
         const vngeom::NarrowBnd& end = *r.getBnd2();
         ASSERT_EQ(end.getType(), 1);
-        EXPECT_LT(static_cast<const vngeom::NarrowBndLoopInterval&>(end).getInterval()->getLength(), 1.5);
+        EXPECT_LT(sideLength(end), 1.5);
         for (const auto& p : {end.getStart(), end.getEnd()})
             EXPECT_GT(vngeom::evalPosition(*p).x(), 10.3);
+    }
+    {
+        SCOPED_TRACE("a slot of height 0.08 whose round right end is shorter than a step");
+        const double r = 0.04;
+        PlanarPart slot = polygonFace({{DVec3(0, 0, 0), DVec3(10, 0, 0), DVec3(10, 2 * r, 0), DVec3(0, 2 * r, 0)}});
+        slot.curved[1] = {std::make_shared<TolvexArc3>(DVec3(10, r, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), r,
+                                                       -formationPi / 2, formationPi),
+                          formationPi * r};
+        Detected d(slot, 1.0);
+        const auto regions = formedFrom(d, {across(EdgePoint(0, 5.01), EdgePoint(2, 4.99), 4 * r * r)});
+        ASSERT_NE(regions, nullptr);
+        ASSERT_EQ(regions->regions.size(), 1u);
+        NarrowFaceRegion& region = *regions->regions[0];
+        // The walking points jump past each other over the end: a side of no length halfway
+        // between them, at the end's apex; the left end closes along its short edge.
+        const vngeom::NarrowBnd& end = *region.getBnd2();
+        ASSERT_EQ(end.getType(), 1);
+        EXPECT_EQ(sideLength(end), 0);
+        EXPECT_LT((vngeom::evalPosition(*end.getStart()) - DVec3(10 + r, r, 0)).norm(), 1e-9);
+        ASSERT_EQ(region.getBnd1()->getType(), 1);
+        EXPECT_NEAR(sideLength(*region.getBnd1()), 2 * r, 1e-12);
+        EXPECT_NEAR(region.getInterval1()->getLength(), 10 + formationPi * r / 2, 1e-9);
     }
 }
 
@@ -205,6 +233,88 @@ TEST(NarrowRegionFormation, StripShorterThanHalfItsSeedDistanceIsDiscarded)
             EXPECT_EQ(found->regions[0]->getBnd2()->getType(), 0);
         }
     }
+}
+
+TEST(NarrowRegionFormation, StripGrownAlongOneBoundaryOnlyIsDiscarded)
+{
+    // A sliver: the bottom from (9.6, 1), the end x = 10, the top to its corner (9.8, 1.85), then
+    // a flank up to the left and back down. From the corner the walk along the top is blocked
+    // by the corner itself and the walk towards the flank fails at once, so only the bottom
+    // point moves; a seed short of the corner moves both.
+    const DVec3 corner(9.8, 1.85, 0), flank(9.8 - 0.2 * std::cos(0.87266), 1.85 + 0.2 * std::sin(0.87266), 0);
+    const PlanarPart sliver = polygonFace({{DVec3(9.6, 1, 0), DVec3(10, 1, 0), DVec3(10, 1.85, 0), corner, flank}});
+    for (const auto& [beforeCorner, regions] : {std::pair{0.0, 0u}, std::pair{0.05, 1u}}) {
+        SCOPED_TRACE(beforeCorner);
+        Detected d(sliver, 1.0);
+        const NarrowPointPair seed =
+            beforeCorner == 0 ? NarrowPointPair{EdgePoint(3, 0), EdgePoint(0, 0.2), 0.7225, NarrowPointPair::VertexEdge}
+                              : across(EdgePoint(2, 0.2 - beforeCorner), EdgePoint(0, 0.2 + beforeCorner), 0.7225);
+        const auto found = formedFrom(d, {seed});
+        ASSERT_EQ(found ? found->regions.size() : 0u, regions);
+        if (found) {
+            EXPECT_EQ(found->regions[0]->getBnd1()->getType(), 1);
+            EXPECT_EQ(found->regions[0]->getBnd2()->getType(), 1);
+        }
+    }
+}
+
+// A strip 0.98 wide whose sides bulge out smoothly at x = 4 and x = 6, each by 0.011 over a
+// chord of 0.11: just there the strip is wider than 1, over a stretch of about 0.03, shorter
+// than a walk's step of 0.1.
+PlanarPart bulgingStrip()
+{
+    const double bend = 0.4, radius = 0.011 / (1 - std::cos(bend)), half = radius * std::sin(bend);
+    const double low = 1, high = 1.98;
+    PlanarPart part = polygonFace({{DVec3(0, low, 0), DVec3(4 - half, low, 0), DVec3(4 + half, low, 0),
+                                    DVec3(6 - half, low, 0), DVec3(6 + half, low, 0), DVec3(10, low, 0),
+                                    DVec3(10, high, 0), DVec3(6 + half, high, 0), DVec3(6 - half, high, 0),
+                                    DVec3(4 + half, high, 0), DVec3(4 - half, high, 0), DVec3(0, high, 0)}});
+    const auto bulge = [&](double x, bool up) {
+        const double y = up ? high - radius * std::cos(bend) : low + radius * std::cos(bend);
+        const double start = (up ? formationPi : -formationPi) / 2 - bend;
+        return PlanarPart::Curved{
+            std::make_shared<TolvexArc3>(DVec3(x, y, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), radius, start, 2 * bend),
+            2 * bend * radius};
+    };
+    part.curved = {{1, bulge(4, false)}, {3, bulge(6, false)}, {7, bulge(6, true)}, {9, bulge(4, true)}};
+    return part;
+}
+
+// The pair across the strip at x on its straight stretches, bottom point first.
+NarrowPointPair acrossStripAt(const PlanarPart& part, double x)
+{
+    EdgePoint onSide[2];
+    for (std::size_t e = 0; e < part.edges.size(); ++e) {
+        const DVec3 &a = part.points[static_cast<std::size_t>(part.edges[e].first)],
+                    &b = part.points[static_cast<std::size_t>(part.edges[e].second)];
+        if (!part.curved.contains(static_cast<int>(e)) && a.y() == b.y() && std::min(a.x(), b.x()) < x &&
+            x < std::max(a.x(), b.x()))
+            onSide[a.y() > 1 ? 1 : 0] = EdgePoint(static_cast<int>(e), std::abs(x - a.x()));
+    }
+    return across(onSide[0], onSide[1], 0.98 * 0.98);
+}
+
+TEST(NarrowRegionFormation, RegionCoveringTwoFoundRegionsTakesTheirPlace)
+{
+    const PlanarPart strip = bulgingStrip();
+    // Walks from x = 2 and x = 8 step onto a bulge and stop before it; one from x = 5.05 steps
+    // over both and reaches the two ends.
+    Detected first(strip, 1.0);
+    const auto two = formedFrom(first, {acrossStripAt(strip, 2), acrossStripAt(strip, 8)});
+    ASSERT_NE(two, nullptr);
+    ASSERT_EQ(two->regions.size(), 2u);
+    EXPECT_NEAR(vngeom::evalPosition(*two->regions[0]->getInterval1()->getEnd()).x(), 4, 0.05);
+    EXPECT_NEAR(vngeom::evalPosition(*two->regions[1]->getInterval1()->getStart()).x(), 6, 0.05);
+    Detected second(strip, 1.0);
+    const auto one =
+        formedFrom(second, {acrossStripAt(strip, 2), acrossStripAt(strip, 8), acrossStripAt(strip, 5.05)});
+    ASSERT_NE(one, nullptr);
+    ASSERT_EQ(one->regions.size(), 1u);
+    NarrowFaceRegion& whole = *one->regions[0];
+    EXPECT_EQ(whole.getBnd1()->getType(), 1);
+    EXPECT_EQ(whole.getBnd2()->getType(), 1);
+    EXPECT_NEAR(vngeom::evalPosition(*whole.getInterval1()->getStart()).x(), 0, 1e-9);
+    EXPECT_NEAR(vngeom::evalPosition(*whole.getInterval1()->getEnd()).x(), 10, 1e-9);
 }
 
 TEST(NarrowRegionFormation, ShortStripIntoACornerIsRemovedAtTheEnd)
