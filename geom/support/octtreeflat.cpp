@@ -126,13 +126,12 @@ FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
 void FlatCells::boxCells()
 {
     constexpr float inf = std::numeric_limits<float>::infinity();
-    boxed.resize(cells.size());
     // The children of a cell come after it.
     for (std::size_t i = cells.size(); i-- > 0;) {
         TriangleBox box{{inf, inf, inf}, {-inf, -inf, -inf}};
         for (const LeafEntry& entry : entriesOf(cells[i])) box = unionOf(box, entry.box);
-        for (const FlatCell& child : childrenOf(cells[i])) box = unionOf(box, boxed[indexOf(child)].contents);
-        boxed[i] = {box, cells[i]};
+        for (const FlatCell& child : childrenOf(cells[i])) box = unionOf(box, child.contents);
+        cells[i].contents = box;
     }
 }
 

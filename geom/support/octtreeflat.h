@@ -13,13 +13,6 @@
 
 namespace octtree_detail {
 
-// One cell of the flat copy: its eight children from index children on (none when 0, the root's
-// index) and its triangles at [first, last) of the entries.
-struct FlatCell {
-    int children = 0;
-    int first = 0, last = 0;
-};
-
 // The spheres of eight siblings as a split places them: the centres at the first or the second
 // coordinate of axes[i] on each axis i (the second for the children with bit i of their number
 // set), one squared radius.
@@ -83,6 +76,16 @@ struct LeafEntry {
 };
 static_assert(offsetof(LeafEntry, slot) == sizeof(TriangleBox) && offsetof(TriangleBox, hi) == 3 * sizeof(float));
 
+// One cell of the flat copy: the box of the triangles' boxes in its subtree (lo above hi when it
+// holds none), its eight children from index children on (none when 0, the root's index) and its
+// triangles at [first, last) of the entries.
+struct FlatCell {
+    TriangleBox contents;
+    int children = 0;
+    int first = 0, last = 0;
+};
+static_assert(offsetof(FlatCell, children) == sizeof(TriangleBox));
+
 // max(x, 0) without a branch.
 inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
 
@@ -122,13 +125,14 @@ public:
                        << k;
         return holding;
     }
-    // The entry's box lies apart from the segment's by more than a contact's tolerances: a low
-    // corner above the reach or a high corner below it on some axis. The four lanes from lo hold
-    // hi[0] last and those from hi the slot, which the unbounded fourth lanes of the reach rule out.
-    bool misses(const LeafEntry& entry) const
+    // The box, in a record that holds 4 more bytes after it, lies apart from the segment's by more
+    // than a contact's tolerances: a low corner above the reach or a high corner below it on some
+    // axis. The four lanes from lo hold hi[0] last and those from hi the next 4 bytes, which the
+    // unbounded fourth lanes of the reach rule out.
+    bool misses(const TriangleBox& box) const
     {
-        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(entry.box.lo), reachHi_);
-        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(entry.box.hi), reachLo_);
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(box.lo), reachHi_);
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(box.hi), reachLo_);
         return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
     }
     bool finite() const { return finite_; }
@@ -151,13 +155,6 @@ private:
     // The box widened by the margin and rounded outward; unbounded for a segment not finite.
     __m128 reachLo_, reachHi_;
     bool finite_ = true;
-};
-
-// A cell beside the box of the triangles' boxes in its subtree, lo above hi when it holds none:
-// what a walk that reads the nearest cells first needs of a cell, in one place.
-struct BoxedCell {
-    TriangleBox contents;
-    FlatCell cell;
 };
 
 // The cells of a tree in breadth-first order, the siblings side by side with their spheres apart,
@@ -184,15 +181,13 @@ struct FlatCells {
     std::uint64_t changes;
     bool regular = true;
     std::vector<FlatCell> cells;
-    // The cells again, each beside the box of its subtree's triangles, by cell.
-    std::vector<BoxedCell> boxed;
     // The spheres of cells 1 + 8 g to 8 + 8 g at g.
     std::vector<FlatSiblings> siblings;
     std::vector<LeafEntry> entries;
     std::vector<FlatTriangle> triangles;
 
 private:
-    // boxed from the cells and the leaves' entries.
+    // The cells' contents from the leaves' entries.
     void boxCells();
 
     std::size_t indexOf(const FlatCell& cell) const { return static_cast<std::size_t>(&cell - cells.data()); }
@@ -223,7 +218,7 @@ void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf,
         for (std::size_t k = from; k < to; ++k) {
             const LeafEntry& entry = entries[k];
             fresh[n] = entry.slot;
-            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry));
+            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box));
         }
         for (int k = 0; k < n; ++k) {
             const FlatTriangle& t = flat.triangles[fresh[k]];

@@ -108,10 +108,13 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
         if (bytes != 0) __builtin_prefetch(first + bytes - 1);
     };
     const octtree_detail::SegmentBox box(query);
-    // The children whose spheres the segment meets; those reached are fetched ahead: their children
-    // and the spheres that the next level reads.
+    // The children whose spheres the segment meets and whose triangles it may meet; those reached
+    // are fetched ahead: their children and the spheres that the next level reads.
     const auto reached = [&](std::span<const FlatCell> children) {
-        const unsigned met = octtree_detail::metChildren(flat.siblingsOf(children[0]), box, query);
+        unsigned holding = 0;
+        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
+        const unsigned met =
+            holding == 0 ? 0 : octtree_detail::metChildren(flat.siblingsOf(children[0]), box, query, holding);
         for (unsigned each = met; each != 0; each &= each - 1) {
             const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
             __builtin_prefetch(&flat.cells[below]);

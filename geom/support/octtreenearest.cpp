@@ -59,28 +59,24 @@ template <class Leaf>
 void walkNearCells(const octtree_detail::FlatCells& flat, const octtree_detail::SegmentBox& box,
                    const OctTree::LocalSegment& s, const BoxEntry& enterOf, const Leaf& leaf)
 {
-    using octtree_detail::BoxedCell;
-    const auto children = [&](const BoxedCell& c) {
-        return c.cell.children == 0 ? std::span<const BoxedCell>()
-                                    : std::span<const BoxedCell>(&flat.boxed[c.cell.children], 8);
-    };
-    const auto near = [&](std::span<const BoxedCell> below) {
-        const auto first = static_cast<std::size_t>(below.data() - flat.boxed.data());
+    using octtree_detail::FlatCell;
+    const auto children = [&](const FlatCell& c) { return flat.childrenOf(c); };
+    const auto near = [&](std::span<const FlatCell> below) {
         unsigned holding = 0;
-        for (int k = 0; k < 8; ++k) holding |= static_cast<unsigned>(enterOf.reaches(below[k].contents)) << k;
+        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(enterOf.reaches(below[k].contents)) << k;
         const unsigned met =
-            holding == 0 ? 0 : octtree_detail::metChildren(flat.siblings[(first - 1) / 8], box, s, holding);
+            holding == 0 ? 0 : octtree_detail::metChildren(flat.siblingsOf(below[0]), box, s, holding);
         for (unsigned each = met; each != 0; each &= each - 1) {
-            const auto next = static_cast<std::size_t>(below[std::countr_zero(each)].cell.children);
+            const auto next = static_cast<std::size_t>(below[std::countr_zero(each)].children);
             if (next == 0) continue;
-            const char* const cells = reinterpret_cast<const char*>(&flat.boxed[next]);
-            for (std::size_t offset = 0; offset < 8 * sizeof(BoxedCell); offset += 64) __builtin_prefetch(cells + offset);
+            const char* const cells = reinterpret_cast<const char*>(&flat.cells[next]);
+            for (std::size_t offset = 0; offset < 8 * sizeof(FlatCell); offset += 64) __builtin_prefetch(cells + offset);
             __builtin_prefetch(&flat.siblings[(next - 1) / 8]);
         }
         return met;
     };
-    octtree_detail::walkCells(flat.boxed[0], children, near, [](const BoxedCell&) { return true; }, leaf,
-                              [](const BoxedCell&) {});
+    octtree_detail::walkCells(flat.cells[0], children, near, [](const FlatCell&) { return true; }, leaf,
+                              [](const FlatCell&) {});
 }
 
 // The crossing of the smallest param among those the walk of the flat copy reports. Of the leaves
@@ -99,13 +95,13 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     const BoxEntry enterOf(s, box.margin(), -tree.tol - 1e-6, highest);
     // The leaves by falling enter.
     vnvec::SmallSet<PendingLeaf, 64> leaves;
-    walkNearCells(flat, box, s, enterOf, [&](const octtree_detail::BoxedCell& leaf) {
+    walkNearCells(flat, box, s, enterOf, [&](const octtree_detail::FlatCell& leaf) {
         const double enter = enterOf(leaf.contents);
         if (!(enter <= highest)) return;
-        const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf.cell);
+        const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
         const char* const first = reinterpret_cast<const char*>(entries.data());
         for (std::size_t offset = 0; offset < entries.size_bytes(); offset += 64) __builtin_prefetch(first + offset);
-        const PendingLeaf pending{static_cast<int>(&leaf - flat.boxed.data()), enter};
+        const PendingLeaf pending{static_cast<int>(&leaf - flat.cells.data()), enter};
         leaves.push_back(pending);
         std::size_t k = leaves.size() - 1;
         for (; k > 0 && leaves[k - 1].enter < enter; --k) leaves[k] = leaves[k - 1];
@@ -125,7 +121,7 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
         }
     };
     for (std::size_t k = leaves.size(); k-- > 0 && !(leaves[k].enter > best);)
-        octtree_detail::crossLeaf(tree, flat, flat.boxed[leaves[k].cell].cell, box, s, marks, hit);
+        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, marks, hit);
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
 }
 

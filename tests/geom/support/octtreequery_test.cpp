@@ -679,16 +679,16 @@ void expectCellAnswers(const CrossingScene& scene)
         const OctTree::LocalSegment seg(scene.tree.toLocal(a), scene.tree.toLocal(b));
         cells.checkIntersection(scene.tree, seg, expected, marks);
         ASSERT_EQ(crossingsOf(hits), crossingsOf(expected)) << a << " to " << b;
-        // Both walks marked the triangles of the same leaves.
+        // The flat walk left out only leaves of triangles that the segment does not meet.
         const OctTree::MarkSet& left = scene.tree.lastMarks();
-        for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot)
-            ASSERT_EQ(left.test(slot), marks.test(slot)) << a << " to " << b << ", slot " << slot;
         std::set<int> every, found;
         for (int slot = 0; slot < static_cast<int>(scene.tree.triangles.size()); ++slot) {
             double param;
             const OctTree::Triangle& t = scene.tree.triangles[slot];
-            if (!t.isRemoved() && scene.tree.segmentTriangleIntersection(t, seg, param))
-                every.insert(slot);
+            const bool met = !t.isRemoved() && scene.tree.segmentTriangleIntersection(t, seg, param);
+            if (met) every.insert(slot);
+            ASSERT_TRUE(marks.test(slot) || !left.test(slot)) << a << " to " << b << ", slot " << slot;
+            ASSERT_TRUE(left.test(slot) || !marks.test(slot) || !met) << a << " to " << b << ", slot " << slot;
         }
         for (const auto& h : hits) found.insert(h.tri);
         EXPECT_EQ(found, every) << a << " to " << b;
