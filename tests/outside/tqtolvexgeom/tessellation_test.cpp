@@ -210,7 +210,7 @@ void expectCovers(const vndatacarrier::Sheet3D& sheet, std::vector<Loop> loops, 
         covered += area;
         for (int k = 0; k < 3; ++k) --uses[{tri[3 * t + k], tri[3 * t + (k + 1) % 3]}];
     }
-    EXPECT_NEAR(covered, region, 1e-9 * std::abs(region)) << what;
+    EXPECT_NEAR(covered, region, 1e-6 * std::abs(region)) << what << ": the sheet holds floats";
     for (const auto& [edge, count] : uses) {
         if (count == 0) continue;
         const auto reverse = uses.find({edge.second, edge.first});
@@ -234,6 +234,17 @@ Loop comb(int teeth)
     return loop;
 }
 
+// A star-shaped loop of n points about the origin, its radius wavering between 0.5 and 1.5.
+Loop star(int n)
+{
+    Loop loop;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * std::numbers::pi * k / n, r = 1 + 0.5 * std::sin(k * 7.3) * std::cos(k * 0.37);
+        loop.emplace_back(r * std::cos(a), r * std::sin(a));
+    }
+    return loop;
+}
+
 TEST(Tessellation, ClipsEarsOfNonConvexFacesAndBridgesHoles)
 {
     struct Case {
@@ -248,6 +259,7 @@ TEST(Tessellation, ClipsEarsOfNonConvexFacesAndBridgesHoles)
         {"straight corners", {{{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}}},
         {"notch at the first vertex", {{{1, 1}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}}},
         {"comb of 500 teeth", {comb(500)}},
+        {"star of 2000 points", {star(2000)}},
         {"hole", {square, {{1, 1}, {1, 3}, {3, 3}, {3, 1}}}},
         {"counter-clockwise hole listed first", {{{1, 1}, {3, 1}, {3, 3}, {1, 3}}, square}},
         {"hole behind a hole", {square, {{0.5, 1}, {0.5, 3}, {1.5, 3}, {1.5, 1}}, {{2.5, 1.5}, {2.5, 2.5}, {3, 2}}}},
