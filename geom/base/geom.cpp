@@ -212,8 +212,9 @@ void Geom::resetBoxes()
     vnbase::LockHandler hold(lock_);
     boxValid_[0].store(false, std::memory_order_relaxed);
     boxValid_[1].store(false, std::memory_order_relaxed);
-    getBox(FirstBox).reset();
-    getBox(SecondBox).reset();
+    // The own slots: a virtual object's getBox names its real geometry's, whose flags stay set.
+    boxes_[0].reset();
+    boxes_[1].reset();
 }
 
 double Geom::getTrueGScale(BoxType type) const { return getCoordBox(type)->getScale(); }

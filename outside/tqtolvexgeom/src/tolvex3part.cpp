@@ -7,6 +7,7 @@
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
 #include "tablerecords3.h"
+#include "tqtolvexgeom/geometrytessellation.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include <algorithm>
@@ -212,6 +213,12 @@ double Tolvex3Part::edgeMaxFaceAngleSingle(int e1, int f1, int, int f2, bool, vn
 {
     angleSingleCalls_.fetch_add(1);
     return faceAngle(e1, f1, f2);
+}
+
+std::shared_ptr<vndatacarrier::RenderDrawGeom> Tolvex3Part::generateRenderDraw(
+    const std::shared_ptr<GeomMesh>& geometry, int) const
+{
+    return tqtolvexgeom::tessellateGeometry(geometry.get());
 }
 
 void Tolvex3Part::createNativeSurf(std::shared_ptr<TolvexSurf>& surface, double tol)

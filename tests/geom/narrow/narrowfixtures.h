@@ -75,6 +75,38 @@ inline PartTables tablesOf(const PlanarPart& part)
     return t;
 }
 
+// Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1. Level k
+// has the vertices 2k (left) and 2k + 1 (right) and the edge k between them; face k is closed by
+// the edge n + 1 + 2k on the right (upwards) and n + 2 + 2k on the left (downwards), n + 1 being
+// the number of levels. The isolated vertices follow, each inside the face holding it.
+inline PartTables stackTables(const std::vector<double>& levels, const std::vector<DVec3>& isolated = {})
+{
+    const int n = static_cast<int>(levels.size()) - 1;
+    PlanarPart part;
+    for (double y : levels) {
+        part.points.emplace_back(0, y, 0);
+        part.points.emplace_back(10, y, 0);
+    }
+    for (int k = 0; k <= n; ++k)
+        part.edges.emplace_back(2 * k, 2 * k + 1);
+    for (int k = 0; k < n; ++k) {
+        part.edges.emplace_back(2 * k + 1, 2 * k + 3);
+        part.edges.emplace_back(2 * k + 2, 2 * k);
+        part.faces.push_back({{{k, 1}, {n + 1 + 2 * k, 1}, {k + 1, -1}, {n + 2 + 2 * k, 1}}, DVec3(0, 0, 0),
+                              DVec3(1, 0, 0), DVec3(0, 1, 0), 10, levels.back()});
+    }
+    PartTables t = tablesOf(part);
+    for (const DVec3& p : isolated) {
+        PartTables::Vertex v;
+        v.coord = p;
+        for (int k = 0; k < n; ++k)
+            if (levels[static_cast<std::size_t>(k)] < p[1] && p[1] < levels[static_cast<std::size_t>(k) + 1])
+                v.face = k;
+        t.vertices.push_back(v);
+    }
+    return t;
+}
+
 inline std::shared_ptr<Geom3Virtual> virtualOver(const PlanarPart& part)
 {
     auto v = std::make_shared<Geom3Virtual>();

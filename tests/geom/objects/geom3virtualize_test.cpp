@@ -27,6 +27,7 @@ namespace {
 
 using geom3virtualtesting::expectFailure;
 using geom3virtualtesting::virtualOver;
+using vnvec::DVec3;
 
 struct G3vzCounts {
     int vertices, edges, faces, domains;
@@ -318,23 +319,17 @@ TEST_F(Geom3Virtualize, SlitTouchedThroughMoreThanTwoSidesIsRefused)
     EXPECT_FALSE(g->selfIntersectingFac());
 }
 
-// Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1.
-std::shared_ptr<Tolvex3Part> g3vzStack(const std::vector<double>& levels)
+// The narrow-region collapse of the faces at width 0.5 on the part's tessellation, the part
+// being the render source.
+vnbase::Prop g3vzNarrowOp(const std::shared_ptr<Tolvex3Part>& real, const std::vector<int>& faces, bool force)
 {
-    narrowtest::PlanarPart part;
-    const int n = static_cast<int>(levels.size()) - 1;
-    for (double y : levels)
-        for (double x : {0.0, 10.0})
-            part.points.emplace_back(x, y, 0);
-    for (int k = 0; k <= n; ++k)
-        part.edges.emplace_back(2 * k, 2 * k + 1);
-    for (int k = 0; k < n; ++k) {
-        part.edges.emplace_back(2 * k + 1, 2 * k + 3);
-        part.edges.emplace_back(2 * k + 2, 2 * k);
-        part.faces.push_back({{{k, 1}, {n + 1 + 2 * k, 1}, {k + 1, -1}, {n + 2 + 2 * k, 1}}, vnvec::DVec3(0, 0, 0),
-                              vnvec::DVec3(1, 0, 0), vnvec::DVec3(0, 1, 0), 10, levels.back()});
-    }
-    return Tolvex3Part::fromTables(narrowtest::tablesOf(part));
+    vnbase::Prop op;
+    op.setVectorInt("collfacregions", faces);
+    op.setDouble("collfacnarrowtol", 0.5);
+    op.setInt("forcecollapse", force ? 1 : 0);
+    op.set("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(tqtolvexgeom::tessellate(*real)));
+    op.set("meshrender", std::shared_ptr<GeomMesh>(real));
+    return op;
 }
 
 TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
@@ -344,22 +339,16 @@ TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
         std::vector<int> collapsedFaces;
         G3vzCounts after;
     };
-    // Face 1 is the strip [0, 10] x [4, 4.2] between wide faces; it collapses in one pass, so
-    // the render source is never asked. The sliver face 3 of the second stack collapses first,
-    // and both steps write their results.
+    // Face 1 is the strip [0, 10] x [4, 4.2] between wide faces; it collapses in one pass. The
+    // sliver face 3 of the second stack collapses first, and both steps write their results.
     for (const Case& c : {Case{{0, 4, 4.2, 8}, {}, {6, 7, 2, 1}}, Case{{0, 4, 4.2, 8, 8.05, 12}, {3}, {8, 10, 3, 1}}}) {
-        const auto real = g3vzStack(c.levels);
+        const auto real = Tolvex3Part::fromTables(narrowtest::stackTables(c.levels));
         const auto g = virtualOver(real);
-        vnbase::Prop op, out;
+        vnbase::Prop op = g3vzNarrowOp(real, {1}, false), out;
         if (!c.collapsedFaces.empty()) {
             op.setVectorInt("collfac", c.collapsedFaces);
             op.setDouble("collfactovtxtol", 0.2);
         }
-        op.setVectorInt("collfacregions", {1});
-        op.setDouble("collfacnarrowtol", 0.5);
-        op.setInt("forcecollapse", 0);
-        op.set("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(tqtolvexgeom::tessellate(*real)));
-        op.set("meshrender", std::shared_ptr<GeomMesh>(std::make_shared<Geom3Virtual>()));
         g->virtualize(op, out);
         const std::string label = std::to_string(c.levels.size()) + " levels";
         EXPECT_EQ(g3vzCounts(*g), c.after) << label;
@@ -370,6 +359,59 @@ TEST_F(Geom3Virtualize, NarrowRegionCollapseWritesItsResults)
         EXPECT_EQ(out.got("collapsedfac"), !c.collapsedFaces.empty()) << label;
         EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(static_cast<int>(c.levels.size()) - 1, c.after.faces))
             << label;
+    }
+}
+
+TEST_F(Geom3Virtualize, NarrowRegionWidthTestSparesThinWallCapsUnlessForced)
+{
+    // The rim face 2 of the 10 x 4 x 0.1 plate is a strip capping the plate's thin wall.
+    struct Case {
+        bool force;
+        int regions;
+        G3vzCounts after;
+    };
+    for (const Case& c : {Case{false, 0, {8, 12, 6, 1}}, Case{true, 1, {6, 9, 5, 1}}}) {
+        SCOPED_TRACE(c.force ? "with force" : "without force");
+        const auto real = Tolvex3Part::fromTables(tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(10, 4, 0.1)));
+        const auto g = virtualOver(real);
+        vnbase::Prop op = g3vzNarrowOp(real, {2}, c.force), out;
+        g->virtualize(op, out);
+        EXPECT_EQ(g3vzCounts(*g), c.after);
+        EXPECT_EQ(out.getInt("narrowfound"), c.regions);
+        EXPECT_EQ(out.getInt("narrowcoll"), c.regions);
+        EXPECT_EQ(out.getVectorInt("facprocessed"), c.force ? std::vector<int>{2} : std::vector<int>{});
+    }
+}
+
+TEST_F(Geom3Virtualize, NarrowRegionRetryDropsTheRegionThatFailed)
+{
+    // Strips 1 and 3; an isolated vertex inside strip 3 keeps it from collapsing. Without force
+    // strip 3 is dropped and strip 1 collapses in the retry; with force the failure is refused
+    // for face 4 after the attempt was undone. The tessellation, which draws no isolated vertex,
+    // is that of the stack without it: the vertex comes last, so the numbers agree.
+    const std::vector<double> levels{0, 4, 4.2, 8, 8.2, 12};
+    const auto drawn = Tolvex3Part::fromTables(narrowtest::stackTables(levels));
+    for (const bool force : {false, true}) {
+        SCOPED_TRACE(force ? "with force" : "without force");
+        const auto real = Tolvex3Part::fromTables(narrowtest::stackTables(levels, {DVec3(5, 8.1, 0)}));
+        const auto g = virtualOver(real);
+        const G3vzCounts before = g3vzCounts(*g);
+        vnbase::Prop op = g3vzNarrowOp(drawn, {1, 3}, force), out;
+        if (force) {
+            const vnbase::Exception e = thrownBy([&] { g->virtualize(op, out); });
+            ASSERT_FALSE(e.empty());
+            EXPECT_EQ(e.getMessage(0), "Failed_to_determine_narrow_face_region");
+            ASSERT_EQ(e.nParams(0), 1);
+            EXPECT_EQ(e.getParamSecond(0, 0), "4");
+            EXPECT_EQ(g3vzCounts(*g), before);
+            continue;
+        }
+        g->virtualize(op, out);
+        EXPECT_EQ(out.getInt("narrowfound"), 2);
+        EXPECT_EQ(out.getInt("narrowcoll"), 1);
+        EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{1});
+        EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{before.vertices - 2, before.edges - 3, 4, 1}));
+        EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(5, 4));
     }
 }
 

@@ -20,7 +20,6 @@ namespace {
 
 using narrowtest::DVec3;
 using narrowtest::intervalOf;
-using narrowtest::PlanarPart;
 using narrowtest::pointAt;
 using narrowtest::vertexAt;
 using vngeom::DirAgainst;
@@ -32,38 +31,13 @@ using vngeom::NarrowFaceRegionRegular;
 using vngeom::NarrowFaceRegions;
 using Failures = NarrowFaceRegions::FailureRecord;
 
-// Rectangles [0, 10] x [y_k, y_k+1] stacked in z = 0, face k between levels k and k + 1. Level k
-// has the vertices 2k (left) and 2k + 1 (right) and the edge h_k = k between them; face k is
-// closed by r_k = n + 1 + 2k on the right (upwards) and l_k = n + 2 + 2k on the left (downwards),
-// n + 1 being the number of levels.
+// The stack of narrowtest::stackTables presented through virtual geometry, with its loops and
+// regions.
 struct NarrowStack {
     explicit NarrowStack(const std::vector<double>& levels, const std::vector<DVec3>& isolated = {})
         : n(static_cast<int>(levels.size()) - 1)
     {
-        PlanarPart part;
-        for (double y : levels) {
-            part.points.emplace_back(0, y, 0);
-            part.points.emplace_back(10, y, 0);
-        }
-        for (int k = 0; k <= n; ++k)
-            part.edges.emplace_back(2 * k, 2 * k + 1);
-        for (int k = 0; k < n; ++k) {
-            part.edges.emplace_back(2 * k + 1, 2 * k + 3);
-            part.edges.emplace_back(2 * k + 2, 2 * k);
-            part.faces.push_back({{{k, 1}, {right(k), 1}, {k + 1, -1}, {left(k), 1}},
-                                  DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), 10, levels.back()});
-        }
-        tqtolvexgeom::PartTables t = narrowtest::tablesOf(part);
-        // Isolated vertices inside the faces holding them.
-        for (const DVec3& p : isolated) {
-            tqtolvexgeom::PartTables::Vertex v;
-            v.coord = p;
-            for (int k = 0; k < n; ++k)
-                if (levels[static_cast<std::size_t>(k)] < p[1] && p[1] < levels[static_cast<std::size_t>(k) + 1])
-                    v.face = k;
-            t.vertices.push_back(v);
-        }
-        geom->initVirtual(Tolvex3Part::fromTables(t));
+        geom->initVirtual(Tolvex3Part::fromTables(narrowtest::stackTables(levels, isolated)));
     }
 
     int right(int k) const { return n + 1 + 2 * k; }
@@ -177,6 +151,20 @@ TEST_F(Geom3VirtualNarrowCollapse, FailingRegionIsRecordedBeforeAnyFaceCollapses
     EXPECT_EQ(failureLists(s.failed), (std::map<int, std::vector<int>>{{3, {0}}}));
     EXPECT_EQ(narrowCounts(*s.geom), before) << "strip 1 was not collapsed either";
     EXPECT_TRUE(s.work.empty());
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, RestoreFromABackupKeepsTheRealGeometrysBox)
+{
+    // The backup's real geometry is a copy whose box is already computed; taking it over drops
+    // the object's boxes, not the box of the real geometry it now shares.
+    NarrowStack s({0, 4, 8});
+    const double scale = s.geom->getGScale(GeomMesh::FirstBox);
+    Geom3Virtual backup;
+    s.geom->duplicateTo(backup, false);
+    *s.geom = backup;
+    EXPECT_EQ(&s.geom->geomRealConstRef(), &backup.geomRealConstRef());
+    EXPECT_DOUBLE_EQ(s.geom->getGScale(GeomMesh::FirstBox), scale);
+    EXPECT_DOUBLE_EQ(backup.getGScale(GeomMesh::SecondBox), scale);
 }
 
 TEST_F(Geom3VirtualNarrowCollapse, FaceThatCannotBeCutFailsItsWholePartition)

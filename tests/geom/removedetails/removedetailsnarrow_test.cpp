@@ -1,5 +1,6 @@
 #include "removedetailsoperation.h"
 
+#include "../narrow/narrowfixtures.h"
 #include "geom3virtual.h"
 #include "narrowfaceregion.h"
 #include "renderingmesh3d.h"
@@ -16,6 +17,7 @@
 namespace {
 
 using stepstesting::DVec3;
+using stepstesting::PartTables;
 using stepstesting::StepRun;
 using vngeom::RemoveDetailsCollapseFacRegions;
 using vngeom::RemoveDetailsIgnoreEdgFacRegions;
@@ -86,6 +88,39 @@ TEST_F(NarrowRegionSteps, CollapsesTheSelectedFacesAtTheStageWidth)
     r.expectRecord("CollapseFaceRegions", {1, 2, 3, 4, 5, 6}, 1);
     EXPECT_EQ(r.output.getVectorString("VirtOpProperties"), std::vector<std::string>{"maxwidth"});
     EXPECT_EQ(r.output.getVectorString("VirtOpValues"), std::vector<std::string>{"0.45"});
+}
+
+TEST_F(NarrowRegionSteps, WithTheirPartAsRenderSourceTheRegionsAreSearched)
+{
+    // The cube holds no region narrower than 0.45: no record although every face was listed.
+    // The strip [0, 10] x [4, 4.2] between two wide faces collapses: its face is recorded.
+    struct Case {
+        const char* what;
+        PartTables tables;
+        std::vector<int> recorded;
+    };
+    const Case cases[] = {
+        {"cube", tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)), {}},
+        {"strip", narrowtest::stackTables({0, 4, 4.2, 8}), {2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StepRun r(c.tables);
+        r.process->narrowFaceRegions = true;
+        r.process->maxAbsSize = 1.5;
+        r.process->meshRender = r.real;
+        r.atStage(1);
+        r.withRender(0);
+        const bool found = !c.recorded.empty();
+        EXPECT_EQ(r.run(RemoveDetailsCollapseFacRegions()), found);
+        if (found)
+            r.expectRecord("CollapseFaceRegions", c.recorded);
+        else
+            r.expectNoRecord();
+        EXPECT_EQ(r.process->anyDetailFound, found);
+        EXPECT_EQ(r.process->nCollapsedFacRegions, found ? 1 : 0);
+        EXPECT_EQ(r.geom->getNumFac(), found ? 2 : 6);
+    }
 }
 
 // The faces whose regions the process's triangulation shows at the stage's width.

@@ -41,6 +41,10 @@ public:
     std::string getBodyID() const override;
     std::shared_ptr<AssocHistory> calcCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
                                                    bool flag) const override;
+    // As a render source: tessellateGeometry of the given geometry, whatever the level (the
+    // stand-in has one triangulation).
+    std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>& geometry,
+                                                                      int level) const override;
     // Null for an index outside the part.
     const Geom3Vtx* getVtx(int vtx) const override;
     const Geom3Edg* getEdg(int edg) const override;
