@@ -165,9 +165,12 @@ public:
     double getEdgeLength(const GeomReal& real) const override;
     void setRenumbered(bool renumbered) override;
     void readText(const std::string& text, std::size_t& pos) override;
+    // The index the current renumbering pass started from: realIx until the entity was renumbered.
+    int indexBeforePass() const { return renumbered ? ixBeforePass : realIx; }
 
     int realIx = 0;
     bool renumbered = false;
+    int ixBeforePass = 0;
 };
 
 // An entity removed from the virtual geometry, hiding the entity it was (or nothing).

@@ -129,6 +129,14 @@ int edgeVertex(const Array<int, 2>& edgVtx, int row, int edge)
     return edgVtx(row, edge);
 }
 
+int realIndexBeforePass(const VirtualEnt& ent)
+{
+    if (ent.isVirtual())
+        return -1;
+    const auto* real = dynamic_cast<const RealEnt*>(&ent);
+    return real ? real->indexBeforePass() : ent.getRealIx();
+}
+
 const VirtualEnt::RealEntList& renumberingEntry(const std::vector<VirtualEnt::RealEntList>& oldToNew, int r)
 {
     if (r < 0 || static_cast<std::size_t>(r) >= oldToNew.size())
@@ -139,8 +147,8 @@ const VirtualEnt::RealEntList& renumberingEntry(const std::vector<VirtualEnt::Re
 void checkRenumberingCovers(const VirtualEnt::EntList& children, const std::vector<VirtualEnt::RealEntList>& oldToNew)
 {
     for (const auto& child : children)
-        if (!child->isVirtual() && child->getRealIx() != -1)
-            renumberingEntry(oldToNew, child->getRealIx());
+        if (const int r = realIndexBeforePass(*child); r != -1)
+            renumberingEntry(oldToNew, r);
 }
 
 void renumberHiddenReal(std::shared_ptr<VirtualEnt>& hidden, int r,

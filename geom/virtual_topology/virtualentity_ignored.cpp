@@ -53,7 +53,7 @@ void IgnoEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
     if (!hidden)
         return;
-    const int r = hidden->isVirtual() ? -1 : hidden->getRealIx();
+    const int r = virtualentity::realIndexBeforePass(*hidden);
     if (r == -1) {
         hidden->renumberReal(oldToNew);
         return;

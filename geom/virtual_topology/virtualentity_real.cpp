@@ -72,6 +72,7 @@ void RealEnt::renumberReal(const std::map<int, int>& oldToNew)
     if (renumbered)
         return;
     renumbered = true;
+    ixBeforePass = realIx;
     const auto found = oldToNew.find(realIx);
     realIx = found == oldToNew.end() ? -1 : found->second;
 }
@@ -80,6 +81,7 @@ void RealEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
     if (renumbered)
         return;
+    ixBeforePass = realIx;
     if (realIx == -1) {
         renumbered = true;
         return;

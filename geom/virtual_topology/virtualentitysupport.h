@@ -31,6 +31,9 @@ void appendNumber(std::string& text, int value);
 // Row 0 (start) or 1 (end) of column edge; "TOLVEX_assertion_failure" outside the table.
 int edgeVertex(const Array<int, 2>& edgVtx, int row, int edge);
 
+// -1 for a virtual entity, else the real index the current renumbering pass started from, so that
+// every holder of a shared real entity looks up the same entry.
+int realIndexBeforePass(const VirtualEnt& ent);
 // Entry r of a list-form renumbering; "TOLVEX_assertion_failure" when there is none.
 const VirtualEnt::RealEntList& renumberingEntry(const std::vector<VirtualEnt::RealEntList>& oldToNew, int r);
 // Refuses a list-form renumbering that would look up the index of a real child (other than
@@ -99,7 +102,7 @@ void renumberChildren(VirtualEnt::EntList& children, std::vector<D>& directions,
     checkRenumberingCovers(children, oldToNew);
     for (std::size_t i = 0; i < children.size(); ++i) {
         std::shared_ptr<VirtualEnt>& child = children[i];
-        const int r = child->isVirtual() ? -1 : child->getRealIx();
+        const int r = realIndexBeforePass(*child);
         const VirtualEnt::RealEntList* entry = r == -1 ? nullptr : &oldToNew[static_cast<std::size_t>(r)];
         if (entry && entry->size() > 1) {
             child = std::make_shared<CompositeEnt>(*entry);

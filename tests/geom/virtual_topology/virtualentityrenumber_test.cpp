@@ -118,6 +118,43 @@ TEST(VirtualEntRenumber, HoldersFollowTurnedAndSplitRealEntities)
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
 }
 
+// A real entity shared by two holders follows its own entry in both, whichever holder renumbers it
+// first: the same text as when each holder had its own copy.
+TEST(VirtualEntRenumber, SharedRealChildFollowsItsEntryInEveryHolder)
+{
+    using Holder = Ent (*)(const Ent&);
+    const std::vector<Holder> holders = {
+        [](const Ent& e) -> Ent { return comp({real(2), e}, {along, against}); },
+        [](const Ent& e) -> Ent { return merE({e, real(2)}, {1, -1}); },
+        [](const Ent& e) -> Ent { return igno(e); },
+    };
+    // Real 0 turned onto an index whose entry keeps its direction; real 0 moved onto an index
+    // whose entry splits.
+    const std::vector<ListMap> maps = {
+        {{{1, against}}, {{0, along}}, {{2, along}}},
+        {{{1, along}}, {{2, along}, {0, along}}, {{2, along}}},
+    };
+    for (const ListMap& oldToNew : maps)
+        for (std::size_t i = 0; i < holders.size(); ++i)
+            for (std::size_t j = 0; j < holders.size(); ++j) {
+                if (i == j)
+                    continue;
+                const Ent aloneFirst = holders[i](real(0));
+                const Ent aloneSecond = holders[j](real(0));
+                aloneFirst->renumberReal(oldToNew);
+                aloneSecond->renumberReal(oldToNew);
+                const Ent shared = real(0);
+                const Ent first = holders[i](shared);
+                const Ent second = holders[j](shared);
+                first->setRenumbered(false);
+                second->setRenumbered(false);
+                first->renumberReal(oldToNew);
+                second->renumberReal(oldToNew);
+                EXPECT_EQ(textOf(*first), textOf(*aloneFirst)) << i << " then " << j;
+                EXPECT_EQ(textOf(*second), textOf(*aloneSecond)) << i << " then " << j;
+            }
+}
+
 TEST(VirtualEntRenumber, IndicesBeyondTheListAreRefusedUnchanged)
 {
     const ListMap oldToNew = {{{4, against}}, {{5, along}}};
