@@ -227,8 +227,10 @@ void GeomVirtual::compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int pa
 
 void GeomVirtual::solidifyVirtual()
 {
-    geomRealRef().geomReal().solidify();
+    // A copy is solidified and installed: copies of this object and extracted geometries may
+    // share the real geometry.
     GeomRealCopyWrapper wrapper(geomRealRef());
+    wrapper.ensureCopy().geomReal().solidify();
     std::vector<std::shared_ptr<Geom>> noInputs;
     composeVirtTopo(wrapper, vnbase::Prop(), noInputs, false, false, true);
     useFullMeshGeometry(false);

@@ -421,9 +421,14 @@ TEST_F(GeomVirtualCsg, SolidifyKeepsTheTopologyOnTheSolidifiedRealGeometry)
     const auto adj = v.real->geomReal().getDomAdj();
     v.topo->compositeEdg(*adj, *adj, {1, 1, 0, 0}, vtxSel, edgeOut, vtxMap, chains, false);
     v.topo->resetMeshGeometry();
+    // Held elsewhere too, as by a copy of the object or an extracted geometry.
+    const std::shared_ptr<GeomReal> shared = v.real;
+    const std::shared_ptr<AssocHistory> sharedHistory = shared->geomReal().getAssocHistory();
     bool solidified = false;
-    tqtolvexgeom::scriptSelfCsg([&solidified](Geom& real, vnbase::Prop& o) {
+    const Geom* solidifiedReal = nullptr;
+    tqtolvexgeom::scriptSelfCsg([&](Geom& real, vnbase::Prop& o) {
         solidified = o.getInt("solidify") == 1;
+        solidifiedReal = &real;
         std::vector<int> counts;
         real.getNEnt(counts);
         real.setAssocHistory(std::make_shared<AssocHistory>(vngeom::GeomAssoc::createIdentity(counts, false)));
@@ -431,6 +436,9 @@ TEST_F(GeomVirtualCsg, SolidifyKeepsTheTopologyOnTheSolidifiedRealGeometry)
     v.solidify();
 
     EXPECT_TRUE(solidified);
+    EXPECT_EQ(solidifiedReal, &v.real->geomReal()) << "the solidified real geometry is installed";
+    EXPECT_NE(v.real, shared);
+    EXPECT_EQ(shared->geomReal().getAssocHistory(), sharedHistory) << "the shared real geometry is left alone";
     EXPECT_EQ(v.topo->getEntityText(1, 0), "Comp 2 Real 0 1 Real 1 1 ");
     EXPECT_EQ(v.calls.back(), "useFullMeshGeometry(0)");
     const vngeom::GeomAssoc& map = onlyParent(v);
