@@ -1,11 +1,13 @@
 #pragma once
 
 #include "octtree.h"
+#include "octtreewalk.h"
 
 #include <emmintrin.h>
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -200,6 +202,41 @@ inline unsigned metChildren(const FlatSiblings& siblings, const SegmentBox& box,
 {
     const unsigned near = box.nearChildren(siblings) & candidates, holding = near & box.holdingStart(siblings);
     return holding | metSiblings(siblings, s, near & ~holding);
+}
+
+// Fetches ahead every cache line of the leaf's entries.
+inline void fetchEntries(const FlatCells& flat, const FlatCell& leaf)
+{
+    const std::span<const LeafEntry> entries = flat.entriesOf(leaf);
+    const char* const first = reinterpret_cast<const char*>(entries.data());
+    const std::size_t bytes = entries.size_bytes();
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
+    if (bytes != 0) __builtin_prefetch(first + bytes - 1);
+}
+
+// The walk of the segment of the box s from the root of the flat copy, as walkCells runs it: into
+// the children whose spheres the segment meets and whose triangles it may meet. Those reached are
+// fetched ahead: their children and the spheres that the next level reads.
+template <class Fetch, class Leaf>
+void walkFlat(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s, const Fetch& fetch,
+              const Leaf& leaf)
+{
+    const auto reached = [&](std::span<const FlatCell> children) {
+        unsigned holding = 0;
+        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
+        const unsigned met = holding == 0 ? 0 : metChildren(flat.siblingsOf(children[0]), box, s, holding);
+        for (unsigned each = met; each != 0; each &= each - 1) {
+            const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
+            if (below == 0) continue;
+            const char* const cells = reinterpret_cast<const char*>(&flat.cells[below]);
+            for (std::size_t offset = 0; offset < 8 * sizeof(FlatCell); offset += 64) __builtin_prefetch(cells + offset);
+            __builtin_prefetch(&flat.siblings[(below - 1) / 8]);
+        }
+        return met;
+    };
+    walkCells(
+        flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, reached,
+        [](const FlatCell&) { return true; }, fetch, leaf);
 }
 
 // Tests the leaf's triangles not yet marked, in list order, against the segment of the box s and

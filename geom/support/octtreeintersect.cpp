@@ -98,34 +98,10 @@ void fetchCorners(const OctTree& tree, const OctTree::SubOct& leaf)
 void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const OctTree::LocalSegment& query,
                OctTree::CrossingHits& hits, OctTree::MarkSet& marks)
 {
-    using octtree_detail::FlatCell;
-    const auto fetch = [&](const FlatCell& leaf) {
-        // Every cache line of the leaf's entries.
-        const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
-        const char* const first = reinterpret_cast<const char*>(entries.data());
-        const std::size_t bytes = entries.size_bytes();
-        for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset);
-        if (bytes != 0) __builtin_prefetch(first + bytes - 1);
-    };
     const octtree_detail::SegmentBox box(query);
-    // The children whose spheres the segment meets and whose triangles it may meet; those reached
-    // are fetched ahead: their children and the spheres that the next level reads.
-    const auto reached = [&](std::span<const FlatCell> children) {
-        unsigned holding = 0;
-        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
-        const unsigned met =
-            holding == 0 ? 0 : octtree_detail::metChildren(flat.siblingsOf(children[0]), box, query, holding);
-        for (unsigned each = met; each != 0; each &= each - 1) {
-            const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
-            __builtin_prefetch(&flat.cells[below]);
-            __builtin_prefetch(&flat.siblings[(std::max<std::size_t>(below, 1) - 1) / 8]);
-        }
-        return met;
-    };
-    octtree_detail::walkCells(
-        flat.cells[0], [&](const FlatCell& c) { return flat.childrenOf(c); }, reached,
-        [](const FlatCell&) { return true; }, fetch,
-        [&](const FlatCell& leaf) {
+    octtree_detail::walkFlat(
+        flat, box, query, [&](const octtree_detail::FlatCell& leaf) { octtree_detail::fetchEntries(flat, leaf); },
+        [&](const octtree_detail::FlatCell& leaf) {
             octtree_detail::crossLeaf(tree, flat, leaf, box, query, marks,
                                       [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); });
         });

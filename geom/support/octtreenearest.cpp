@@ -1,9 +1,7 @@
 #include "octtree.h"
 #include "octtreeflat.h"
-#include "octtreewalk.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -45,7 +43,6 @@ public:
         }
         return enter <= exit ? enter : inf;
     }
-    bool reaches(const octtree_detail::TriangleBox& box) const { return (*this)(box) <= highest_; }
 
 private:
     const OctTree::LocalSegment& s_;
@@ -53,38 +50,12 @@ private:
     double inverse_[3];
 };
 
-// The cells of the walk from the root that hold triangles which the segment may meet, read a level
-// at a time; the children of those entered and their spheres are fetched ahead.
-template <class Leaf>
-void walkNearCells(const octtree_detail::FlatCells& flat, const octtree_detail::SegmentBox& box,
-                   const OctTree::LocalSegment& s, const BoxEntry& enterOf, const Leaf& leaf)
-{
-    using octtree_detail::FlatCell;
-    const auto children = [&](const FlatCell& c) { return flat.childrenOf(c); };
-    const auto near = [&](std::span<const FlatCell> below) {
-        unsigned holding = 0;
-        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(enterOf.reaches(below[k].contents)) << k;
-        const unsigned met =
-            holding == 0 ? 0 : octtree_detail::metChildren(flat.siblingsOf(below[0]), box, s, holding);
-        for (unsigned each = met; each != 0; each &= each - 1) {
-            const auto next = static_cast<std::size_t>(below[std::countr_zero(each)].children);
-            if (next == 0) continue;
-            const char* const cells = reinterpret_cast<const char*>(&flat.cells[next]);
-            for (std::size_t offset = 0; offset < 8 * sizeof(FlatCell); offset += 64) __builtin_prefetch(cells + offset);
-            __builtin_prefetch(&flat.siblings[(next - 1) / 8]);
-        }
-        return met;
-    };
-    octtree_detail::walkCells(flat.cells[0], children, near, [](const FlatCell&) { return true; }, leaf,
-                              [](const FlatCell&) {});
-}
-
 // The crossing of the smallest param among those the walk of the flat copy reports. Of the leaves
-// it reaches, those whose triangles the segment may meet are read nearest first, and none whose
-// triangles all lie beyond the nearest crossing found: every crossing lies within the segment's
-// margin of its triangle's box, so at a param no less than where the segment enters the box of a
-// cell's triangles. UNSURE for a segment that is not finite and for two crossings at the smallest
-// param, whose order is that of the whole walk.
+// it reaches, those whose triangles the segment may meet within its params are read nearest first,
+// and none whose triangles all lie beyond the nearest crossing found: every crossing lies within
+// the segment's margin of its triangle's box, so at a param no less than where the segment enters
+// the box of a cell's triangles. UNSURE for a segment that is not finite and for two crossings at
+// the smallest param, whose order is that of the whole walk.
 Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const OctTree::LocalSegment& s,
                       OctTree::MarkSet& marks, OctTree::SegmentTriangleInter& nearest)
 {
@@ -95,18 +66,17 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     const BoxEntry enterOf(s, box.margin(), -tree.tol - 1e-6, highest);
     // The leaves by falling enter.
     vnvec::SmallSet<PendingLeaf, 64> leaves;
-    walkNearCells(flat, box, s, enterOf, [&](const octtree_detail::FlatCell& leaf) {
+    const auto fetch = [&](const octtree_detail::FlatCell& leaf) {
         const double enter = enterOf(leaf.contents);
         if (!(enter <= highest)) return;
-        const std::span<const octtree_detail::LeafEntry> entries = flat.entriesOf(leaf);
-        const char* const first = reinterpret_cast<const char*>(entries.data());
-        for (std::size_t offset = 0; offset < entries.size_bytes(); offset += 64) __builtin_prefetch(first + offset);
+        octtree_detail::fetchEntries(flat, leaf);
         const PendingLeaf pending{static_cast<int>(&leaf - flat.cells.data()), enter};
         leaves.push_back(pending);
         std::size_t k = leaves.size() - 1;
         for (; k > 0 && leaves[k - 1].enter < enter; --k) leaves[k] = leaves[k - 1];
         leaves[k] = pending;
-    });
+    };
+    octtree_detail::walkFlat(flat, box, s, fetch, [](const octtree_detail::FlatCell&) {});
     double best = std::numeric_limits<double>::infinity();
     bool found = false, tie = false;
     const auto hit = [&](const OctTree::SegmentTriangleInter& h) {
