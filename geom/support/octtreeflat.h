@@ -240,10 +240,11 @@ void walkFlat(const FlatCells& flat, const SegmentBox& box, const OctTree::Local
 }
 
 // Tests the leaf's triangles not yet marked, in list order, against the segment of the box s and
-// marks them; hands each contact to hit as a SegmentTriangleInter.
-template <class Hit>
+// marks them; hands each contact to hit as a SegmentTriangleInter. Leaves out the entries that
+// keep refuses, which it must refuse only when their contacts do not matter.
+template <class Hit, class Keep>
 void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf, const SegmentBox& box,
-               const OctTree::LocalSegment& s, OctTree::MarkSet& marks, const Hit& hit)
+               const OctTree::LocalSegment& s, OctTree::MarkSet& marks, const Hit& hit, const Keep& keep)
 {
     // Marked and boxed without a branch on either, in batches.
     constexpr int BATCH = 32;
@@ -255,7 +256,7 @@ void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf,
         for (std::size_t k = from; k < to; ++k) {
             const LeafEntry& entry = entries[k];
             fresh[n] = entry.slot;
-            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box));
+            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box) && keep(entry));
         }
         for (int k = 0; k < n; ++k) {
             const FlatTriangle& t = flat.triangles[fresh[k]];

@@ -103,7 +103,8 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
         flat, box, query, [&](const octtree_detail::FlatCell& leaf) { octtree_detail::fetchEntries(flat, leaf); },
         [&](const octtree_detail::FlatCell& leaf) {
             octtree_detail::crossLeaf(tree, flat, leaf, box, query, marks,
-                                      [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); });
+                                      [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); },
+                                      [](const octtree_detail::LeafEntry&) { return true; });
         });
 }
 

@@ -91,7 +91,8 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
         }
     };
     for (std::size_t k = leaves.size(); k-- > 0 && !(leaves[k].enter > best);)
-        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, marks, hit);
+        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, marks, hit,
+                                  [&](const octtree_detail::LeafEntry& entry) { return !(enterOf(entry.box) > best); });
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
 }
 
