@@ -1,6 +1,7 @@
 #include "narrowdisplay.h"
 
 #include "edgeloop.h"
+#include "tqtolvexgeom/tolvexbsplinesurf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -184,6 +185,53 @@ TEST(NarrowPointPairs, NeedleTipsMeasureTheirCornerOnTheDisplayChords)
     d.display->coords[11] = DVec3(7, 4.3, 0);
     d.detect(1.0);
     EXPECT_EQ(tipPair(d.pairs()), 0);
+}
+
+// The bilinear patch between the bottom line from (-1, 0, 0) to (1, 0, 0) and the top line at
+// height 0.5 turned by 120 degrees about z, bounded by its two side rulings, by top edges
+// meeting in line at m = (0, 0, 0.5) and by bottom edges rising to a corner k = (0, 0, lift) on
+// the middle ruling. Across the twist the normals at k and m are 120 degrees apart.
+struct TwistedFace {
+    PlanarPart part;
+    std::shared_ptr<Geom3Virtual> geom;
+
+    explicit TwistedFace(double lift)
+    {
+        const DVec3 top(-0.5, std::sqrt(0.75), 0), rise(0, 0, 0.5);
+        part.points = {DVec3(-1, 0, 0), DVec3(0, 0, lift), DVec3(1, 0, 0), top + rise, rise, rise - top};
+        part.edges = {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 0}};
+        part.faces = {PlanarPart::Face{{{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, DVec3(), DVec3(1, 0, 0),
+                                       DVec3(0, 1, 0)}};
+        tqtolvexgeom::PartTables tables = narrowtest::tablesOf(part);
+        tables.faces[0].surface = std::make_shared<TolvexBSplineSurf>(
+            1, 1, std::vector<double>{0, 0, 1, 1}, std::vector<double>{0, 0, 1, 1}, 2, 2,
+            std::vector<DVec3>{DVec3(-1, 0, 0), DVec3(1, 0, 0), rise - top, rise + top}, std::vector<double>{});
+        geom = std::make_shared<Geom3Virtual>();
+        geom->initVirtual(Tolvex3Part::fromTables(tables));
+    }
+};
+
+TEST(NarrowPointPairs, NearlyStraightCornerSetsNoCornerFlag)
+{
+    // k and m face each other while their boundaries leave them the same way round, so only a
+    // corner flag pairs them, through the bisectors; m runs straight on. k's edges meet at
+    // cos -0.985, a reflex corner, or at -0.995, taken as straight.
+    for (const auto& [cosine, paired] : {std::pair{-0.985, true}, std::pair{-0.995, false}}) {
+        SCOPED_TRACE(cosine);
+        const double lift = std::tan(std::acos(-cosine) / 2);
+        const TwistedFace face(lift);
+        const auto display = narrowtest::displayOf(face.part);
+        vngeom::NarrowFaceDetection context;
+        vngeom::initNarrowFaceDetection(context, *face.geom, *display->display, display->coords, 0,
+                                        display->arcLengths, 0.6);
+        const Pairs found = pairsOfType(context.finder.pairs, NarrowPointPair::VertexVertex);
+        ASSERT_EQ(found.size(), paired ? 1u : 0u);
+        if (paired) {
+            EXPECT_EQ(found[0].first, EdgePoint(0, std::sqrt(1 + lift * lift)));
+            EXPECT_EQ(found[0].second, EdgePoint(4, 0));
+            EXPECT_NEAR(found[0].squaredDistance, (0.5 - lift) * (0.5 - lift), 1e-12);
+        }
+    }
 }
 
 TEST(NarrowPointPairs, FaceWhoseLoopsCannotBeBuiltKeepsItsPairs)
