@@ -1,6 +1,7 @@
 #include "narrowdisplay.h"
 
 #include "edgeloop.h"
+#include "edgepolygon.h"
 #include "tqtolvexgeom/tessellation.h"
 
 #include <cmath>
