@@ -215,7 +215,8 @@ TEST(NarrowPointPairs, NearlyStraightCornerSetsNoCornerFlag)
 {
     // k and m face each other while their boundaries leave them the same way round, so only a
     // corner flag pairs them, through the bisectors; m runs straight on. k's edges meet at
-    // cos -0.985, a reflex corner, or at -0.995, taken as straight.
+    // cos -0.985, a reflex corner, or at -0.995, taken as straight. The two vertices are
+    // examined once, from k: met again from m they would add the pair in mirror.
     for (const auto& [cosine, paired] : {std::pair{-0.985, true}, std::pair{-0.995, false}}) {
         SCOPED_TRACE(cosine);
         const double lift = std::tan(std::acos(-cosine) / 2);
