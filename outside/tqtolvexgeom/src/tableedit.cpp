@@ -218,6 +218,42 @@ vnvec::DVec3 edgeMidpoint(const PartTables& t, const PartTables::Edge& e)
 
 }  // namespace
 
+void splitTableEdge(PartTables& t, int edge, const std::vector<double>& cuts, const std::vector<vnvec::DVec3>& points,
+                    std::vector<int>& newVertices, std::vector<int>& newEdges)
+{
+    const PartTables::Edge whole = t.edges.at(static_cast<std::size_t>(edge));
+    const int nV = static_cast<int>(t.vertices.size()), nE = static_cast<int>(t.edges.size());
+    const int k = static_cast<int>(points.size());
+    newVertices.clear();
+    newEdges.assign(1, edge);
+    for (int j = 0; j < k; ++j) {
+        t.vertices.push_back({points[static_cast<std::size_t>(j)]});
+        newVertices.push_back(nV + j);
+    }
+    for (int j = 0; j <= k; ++j) {
+        PartTables::Edge piece = whole;
+        piece.start = j == 0 ? whole.start : nV + j - 1;
+        piece.end = j == k ? whole.end : nV + j;
+        piece.t0 = j == 0 ? whole.t0 : cuts[static_cast<std::size_t>(j) - 1];
+        piece.t1 = j == k ? whole.t1 : cuts[static_cast<std::size_t>(j)];
+        if (j == 0) {
+            t.edges[static_cast<std::size_t>(edge)] = piece;
+            continue;
+        }
+        t.edges.push_back(piece);
+        newEdges.push_back(nE + j - 1);
+    }
+    for (auto& face : t.faces) {
+        const std::size_t n = face.edges.size();
+        for (std::size_t i = 0; i < n; ++i)
+            if (face.edges[i].first == edge) {
+                const int code = face.edges[i].second;
+                for (int j = 1; j <= k; ++j)
+                    face.edges.emplace_back(nE + j - 1, code);
+            }
+    }
+}
+
 std::vector<int> entityCounts(const PartTables& t)
 {
     std::vector<int> counts{static_cast<int>(t.vertices.size()), static_cast<int>(t.edges.size())};

@@ -39,6 +39,13 @@ PartTables renumbered(const PartTables& t, const Renumbering& r);
 // place, orientation kept; domains onto their new domains, the exterior onto the exterior.
 std::shared_ptr<vngeom::GeomAssoc> renumberingMap(const PartTables& t, const Renumbering& r, const PartTables& result);
 
+// Splits the edge at the curve parameters cuts (ascending inside its range, one per point; not
+// used for an edge without a curve) with new vertices at points: the edge keeps the first piece, the other
+// pieces and the vertices are appended in order, and every face listing the edge lists the
+// pieces with its code. newVertices gets the new vertices, newEdges the edge and its new pieces.
+void splitTableEdge(PartTables& t, int edge, const std::vector<double>& cuts, const std::vector<vnvec::DVec3>& points,
+                    std::vector<int>& newVertices, std::vector<int>& newEdges);
+
 // The entity counts per dimension 0 .. sdim.
 std::vector<int> entityCounts(const PartTables& t);
 

@@ -4,6 +4,7 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include "tableedit.h"
+#include "tableimprint.h"
 #include "tablesolidify.h"
 
 #include "assochistory.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,8 +58,7 @@ int commonType(const std::vector<std::shared_ptr<Geom>>& objects)
 }
 
 template <class Part>
-std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& objects, bool mayTouch,
-                                      const std::string& op)
+std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& objects, const std::string& op)
 {
     std::vector<const Part*> parts;
     for (const auto& geom : objects) {
@@ -66,14 +67,29 @@ std::vector<const Part*> standInParts(const std::vector<std::shared_ptr<Geom>>& 
             tolvexcsgRefuse(__LINE__, op, "not a stand-in part of this dimension");
         parts.push_back(part);
     }
-    for (std::size_t i = 0; i < parts.size() && !mayTouch; ++i)
+    return parts;
+}
+
+template <class Part>
+bool anyTouch(const std::vector<const Part*>& parts)
+{
+    for (std::size_t i = 0; i < parts.size(); ++i)
         for (std::size_t j = i + 1; j < parts.size(); ++j) {
             vngeom::Box box = *parts[i]->getCoordBox(GeomMesh::FirstBox);
             box.extend(std::max(parts[i]->getAbsTol(), parts[j]->getAbsTol()));
             if (box.intersects(*parts[j]->getCoordBox(GeomMesh::FirstBox)))
-                tolvexcsgRefuse(__LINE__, op, "objects touch or overlap");
+                return true;
         }
-    return parts;
+    return false;
+}
+
+template <class Part>
+double largestAbsTol(const std::vector<const Part*>& parts)
+{
+    double tol = 0;
+    for (const Part* part : parts)
+        tol = std::max(tol, part->getAbsTol());
+    return tol;
 }
 
 // 2D stand-in parts, none with a domain.
@@ -122,6 +138,48 @@ int mergeCoincidentVertices(const std::vector<const Part*>& parts, std::vector<R
     return n;
 }
 
+// The union's part on the tables with one map per object as its history.
+template <class Part>
+std::shared_ptr<Geom> unionResult(PartTables tables, const std::vector<std::shared_ptr<vngeom::GeomAssoc>>& maps,
+                                  const std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
+                                  vnbase::Prop& out)
+{
+    std::shared_ptr<Part> result = Part::fromTables(std::move(tables));
+    result->setAssocHistory(std::make_shared<AssocHistory>(maps));
+    const double gtol = opts.got("gtol") ? opts.getDouble("gtol") : vngeom::CsgParam::defaultGTol;
+    result->init(-1, gtol, result->getResTol());
+    result->setType(commonType(objects));
+    const double repairTol = opts.got("repairtol") ? opts.getDouble("repairtol") : vngeom::CsgParam::defaultRepairTol;
+    out.setDouble("usedrepairtol", repairTol);
+    out.setDouble("usedabsrepairtol", repairTol * result->getGScale(GeomMesh::FirstBox));
+    return result;
+}
+
+// Touching 3D parts: one part with faces or regions and straight wires cut into its faces.
+std::shared_ptr<Geom> imprintedUnion(const std::vector<const Tolvex3Part*>& parts,
+                                     const std::vector<std::shared_ptr<Geom>>& objects, vnbase::Prop& opts,
+                                     vnbase::Prop& out, const std::string& op)
+{
+    std::size_t host = parts.size();
+    std::vector<const PartTables*> wires;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (isWireTables(parts[i]->getTables())) {
+            wires.push_back(&parts[i]->getTables());
+            continue;
+        }
+        if (host != parts.size())
+            tolvexcsgRefuse(__LINE__, op, "objects touch or overlap");
+        host = i;
+    }
+    if (host == parts.size())
+        tolvexcsgRefuse(__LINE__, op, "objects touch or overlap");
+    Imprint imprint = imprintWires(parts[host]->getTables(), wires, largestAbsTol(parts));
+    // The wires' maps follow the host's: back into the order of the objects.
+    std::rotate(imprint.maps.begin(), imprint.maps.begin() + 1,
+                imprint.maps.begin() + static_cast<std::ptrdiff_t>(host) + 1);
+    return unionResult<Tolvex3Part>(std::move(imprint.tables), imprint.maps, objects, opts, out);
+}
+
 // The disjoint union: the parts' tables one after the other; curve parts merged at their
 // coincident vertices.
 template <class Part>
@@ -129,7 +187,12 @@ std::shared_ptr<Geom> disjointUnion(const std::vector<std::shared_ptr<Geom>>& ob
                                     vnbase::Prop& out, const std::string& op)
 {
     const bool curves = curvePartsOnly(objects);
-    const std::vector<const Part*> parts = standInParts<Part>(objects, curves, op);
+    const std::vector<const Part*> parts = standInParts<Part>(objects, op);
+    if (!curves && anyTouch(parts)) {
+        if constexpr (Part::SDIM == 3)
+            return imprintedUnion(parts, objects, opts, out, op);
+        tolvexcsgRefuse(__LINE__, op, "objects touch or overlap");
+    }
     PartTables all;
     all.sdim = Part::SDIM;
     std::vector<int> offsets(Part::SDIM, 0);
@@ -143,30 +206,18 @@ std::shared_ptr<Geom> disjointUnion(const std::vector<std::shared_ptr<Geom>>& ob
         all.numDomains += t.numDomains;
         all.numVoids += t.numVoids;
     }
-    if (curves) {
-        double tol = 0;
-        for (const Part* part : parts)
-            tol = std::max(tol, part->getAbsTol());
-        offsets[0] = mergeCoincidentVertices(parts, places, tol);
-    }
+    if (curves)
+        offsets[0] = mergeCoincidentVertices(parts, places, largestAbsTol(parts));
     all.vertices.resize(offsets[0]);
     all.edges.resize(offsets[1]);
     if (Part::SDIM == 3)
         all.faces.resize(offsets[2]);
     for (std::size_t i = 0; i < parts.size(); ++i)
         place(parts[i]->getTables(), places[i], all);
-    std::shared_ptr<Part> result = Part::fromTables(std::move(all));
     std::vector<std::shared_ptr<vngeom::GeomAssoc>> maps;
     for (std::size_t i = 0; i < parts.size(); ++i)
-        maps.push_back(renumberingMap(parts[i]->getTables(), places[i], result->getTables()));
-    result->setAssocHistory(std::make_shared<AssocHistory>(maps));
-    const double gtol = opts.got("gtol") ? opts.getDouble("gtol") : vngeom::CsgParam::defaultGTol;
-    result->init(-1, gtol, result->getResTol());
-    result->setType(commonType(objects));
-    const double repairTol = opts.got("repairtol") ? opts.getDouble("repairtol") : vngeom::CsgParam::defaultRepairTol;
-    out.setDouble("usedrepairtol", repairTol);
-    out.setDouble("usedabsrepairtol", repairTol * result->getGScale(GeomMesh::FirstBox));
-    return result;
+        maps.push_back(renumberingMap(parts[i]->getTables(), places[i], all));
+    return unionResult<Part>(std::move(all), maps, objects, opts, out);
 }
 
 // The script's result (given scriptSdim), else the disjoint union of space dimension sdim.

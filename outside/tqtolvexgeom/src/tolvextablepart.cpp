@@ -1,5 +1,6 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
+#include "tableedit.h"
 #include "tablepartrecord.h"
 
 #include "box.h"
@@ -526,35 +527,10 @@ void TolvexTablePart<Base>::splitEdge(int edge, const std::vector<double>& posit
         last = p;
     }
 
-    const int nV = getNumVtx(), nE = getNumEdg(), k = static_cast<int>(cuts.size());
-    newVertices.clear();
-    newEdges.assign(1, edge);
-    for (int j = 0; j < k; ++j) {
-        tables_.vertices.push_back({curvePoint<SDIM>(whole, cuts[j])});
-        newVertices.push_back(nV + j);
-    }
-    for (int j = 0; j <= k; ++j) {
-        PartTables::Edge piece = whole;
-        piece.start = j == 0 ? whole.start : nV + j - 1;
-        piece.end = j == k ? whole.end : nV + j;
-        piece.t0 = j == 0 ? whole.t0 : cuts[j - 1];
-        piece.t1 = j == k ? whole.t1 : cuts[j];
-        if (j == 0) {
-            tables_.edges[edge] = piece;
-            continue;
-        }
-        tables_.edges.push_back(piece);
-        newEdges.push_back(nE + j - 1);
-    }
-    for (auto& face : tables_.faces) {
-        const std::size_t n = face.edges.size();
-        for (std::size_t i = 0; i < n; ++i)
-            if (face.edges[i].first == edge) {
-                const int code = face.edges[i].second;
-                for (int j = 1; j <= k; ++j)
-                    face.edges.emplace_back(nE + j - 1, code);
-            }
-    }
+    std::vector<vnvec::DVec3> points;
+    for (double c : cuts)
+        points.push_back(curvePoint<SDIM>(whole, c));
+    tqtolvexgeom::splitTableEdge(tables_, edge, cuts, points, newVertices, newEdges);
     resetDerived();
 }
 

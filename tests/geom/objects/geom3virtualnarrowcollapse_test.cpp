@@ -2,6 +2,7 @@
 #include "../narrow/narrowfixtures.h"
 
 #include "assochistory.h"
+#include "box.h"
 #include "domadj.h"
 #include "geom3real.h"
 #include "geomassoc.h"
@@ -10,6 +11,9 @@
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqtolvexgeom/tessellation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -78,6 +82,26 @@ struct NarrowStack {
                 std::make_shared<NarrowBndPair>(i1->getEnd(), i2->getEnd())));
         }
         return set;
+    }
+
+    // Face k pinched across at x: a region of two single points joined by the cut between them.
+    std::shared_ptr<NarrowFaceRegions> pinch(int k, double x) const
+    {
+        const auto l = loop(k);
+        auto set = std::make_shared<NarrowFaceRegions>(k, NarrowFaceRegions::Loops{l});
+        const auto bottom = pointAt(l, k, x), top = pointAt(l, k + 1, x);
+        const auto i1 = intervalOf(bottom, bottom), i2 = intervalOf(top, top);
+        set->addRegion(std::make_shared<vngeom::NarrowFaceRegionEdge>(
+            i1, i2, std::make_shared<NarrowBndPair>(i1->getStart(), i2->getStart())));
+        return set;
+    }
+
+    // The entity counts the history maps onto.
+    std::vector<int> historyCounts() const
+    {
+        std::vector<int> counts;
+        geom->getAssocHistory()->getParentMap(0)->getNumOutputEnt(counts);
+        return counts;
     }
 
     // One attempt over the sets, with the object's counts and adjacency at the call.
@@ -167,13 +191,77 @@ TEST_F(Geom3VirtualNarrowCollapse, RestoreFromABackupKeepsTheRealGeometrysBox)
     EXPECT_DOUBLE_EQ(backup.getGScale(GeomMesh::SecondBox), scale);
 }
 
+TEST_F(Geom3VirtualNarrowCollapse, CutRegionsCollapseAndLeaveTheirEndsToWorkOn)
+{
+    // Regions ending inside the long edges: edges 1 and 2 are split at 2, 5 and 8 (5 and 5 + 1e-10
+    // giving one split), edges 3 and 4 at 3 and 7; the strips are cut there and the three regions
+    // collapse: ten vertices and edges more, five cut edges and five pieces, then per region one
+    // face, its cut edges and one long edge less and its cut edges' ends merged.
+    NarrowStack s({0, 4, 4.2, 8, 8.2, 12});
+    const std::shared_ptr<AssocHistory> before = s.geom->getAssocHistory();
+    const auto map = s.attempt({s.cutStrips(1, {{2, 5}, {5 + 1e-10, 8}}), s.cutStrips(3, {{3, 7}})});
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(s.failed.empty());
+    EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{17, 23, 7, 1}));
+    EXPECT_EQ(s.historyCounts(), (std::vector<int>{22, 31, 10, 1})) << "the partition's, no edge collapse after it";
+    // The work list: the pieces cut off at the strips' ends, in the numbering after the attempt.
+    std::multiset<std::pair<double, double>> spans;
+    for (int f : s.work) {
+        ASSERT_LT(f, s.geom->getNumFac());
+        const std::shared_ptr<vngeom::Box> box = s.geom->getFacBox(f);
+        spans.emplace(std::round(box->getMinCoord()[0] * 1e6) / 1e6, std::round(box->getMaxCoord()[0] * 1e6) / 1e6);
+    }
+    EXPECT_EQ(spans, (std::multiset<std::pair<double, double>>{{0, 2}, {0, 3}, {7, 10}, {8, 10}}));
+    // Every old face goes somewhere, a cut strip onto its two end pieces and the wide face its
+    // regions joined.
+    std::map<int, std::set<int>> images;
+    for (const auto& [in, label] : entries(*map, 2))
+        images[in].insert(label);
+    ASSERT_EQ(images.size(), 5u);
+    for (const int strip : {1, 3}) {
+        EXPECT_EQ(images[strip].size(), 3u) << strip;
+        EXPECT_TRUE(images[strip].count(*images[strip - 1].begin()) || images[strip].count(*images[strip + 1].begin()))
+            << strip;
+    }
+}
+
+TEST_F(Geom3VirtualNarrowCollapse, PinchCollapsesItsCutEdge)
+{
+    // The strip pinched at x = 5: its long edges split there, the cut between the split points
+    // marked and collapsed; both pieces are left to work on, touching at the merged vertex.
+    NarrowStack s({0, 4, 4.2, 8});
+    const auto map = s.attempt({s.pinch(1, 5)});
+    ASSERT_TRUE(map);
+    EXPECT_TRUE(s.failed.empty());
+    EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{9, 12, 4, 1}));
+    EXPECT_EQ(s.historyCounts(), (std::vector<int>{9, 12, 4, 1})) << "the edge collapse after the partition";
+    std::set<int> work(s.work.begin(), s.work.end());
+    ASSERT_EQ(work.size(), 2u);
+    const auto& faceVertices = s.geom->getDomAdj()->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions);
+    std::vector<std::set<int>> vertices;
+    for (int f : work) {
+        ASSERT_LT(f, s.geom->getNumFac());
+        std::set<int>& ends = vertices.emplace_back();
+        for (const auto& [v, sign] : faceVertices.at(static_cast<std::size_t>(f)))
+            ends.insert(v);
+    }
+    std::vector<int> shared;
+    std::set_intersection(vertices[0].begin(), vertices[0].end(), vertices[1].begin(), vertices[1].end(),
+                          std::back_inserter(shared));
+    EXPECT_EQ(shared.size(), 1u) << "the pieces meet at one vertex";
+    std::map<int, std::set<int>> images;
+    for (const auto& [in, label] : entries(*map, 2))
+        images[in].insert(label);
+    EXPECT_EQ(images[1], work);
+}
+
 TEST_F(Geom3VirtualNarrowCollapse, FaceThatCannotBeCutFailsItsWholePartition)
 {
-    // Regions ending inside the long edges: the edges are split there (5 and 5 + 1e-10 giving one
-    // split), then the kernel, which cannot cut faces, refuses the partition of both strips.
+    // As above, but a vertex inside strip 3 keeps the kernel from cutting it: without force both
+    // strips fail as a whole, with force the partition's refusal comes through.
     for (const bool force : {false, true}) {
         SCOPED_TRACE(force);
-        NarrowStack s({0, 4, 4.2, 8, 8.2, 12});
+        NarrowStack s({0, 4, 4.2, 8, 8.2, 12}, {DVec3(5, 8.1, 0)});
         const auto sets = std::vector<std::shared_ptr<NarrowFaceRegions>>{
             s.cutStrips(1, {{2, 5}, {5 + 1e-10, 8}}), s.cutStrips(3, {{3, 7}})};
         if (!force) {
@@ -186,8 +274,8 @@ TEST_F(Geom3VirtualNarrowCollapse, FaceThatCannotBeCutFailsItsWholePartition)
             EXPECT_EQ(e.getFile(0), "geom3virtual");
             EXPECT_GT(e.getMessages().size(), 1u) << "the partition's own levels are kept";
         }
-        // Edges 1 and 2 split at 2, 5 and 8, edges 3 and 4 at 3 and 7: ten edges and vertices more.
-        EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{22, 26, 5, 1}));
+        // The edges stay split: ten edges and vertices more.
+        EXPECT_EQ(narrowCounts(*s.geom), (std::vector<int>{23, 26, 5, 1}));
         EXPECT_TRUE(s.work.empty());
     }
 }

@@ -5,6 +5,7 @@
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
 #include "thrown.h"
 
@@ -13,9 +14,12 @@
 #include <algorithm>
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using Entries = std::vector<std::array<int, 3>>;
@@ -110,3 +114,43 @@ inline tqtolvexgeom::PartTables sheetTables()
     t.numDomains = 0;
     return t;
 }
+
+namespace parttest {
+
+using Loop = std::vector<std::pair<double, double>>;
+
+// One planar face in z = 0 (up side +z) bounded by the loops, the edges of each walking its
+// points in order, then holding the slits: two-point loops, each an edge inside the face from
+// the first point (shared with a loop when listed there) to the second.
+inline tqtolvexgeom::PartTables planarFace(const std::vector<Loop>& loops, const std::vector<Loop>& slits = {})
+{
+    tqtolvexgeom::PartTables t;
+    t.sdim = 3;
+    tqtolvexgeom::PartTables::Face face;
+    face.surface = std::make_shared<TolvexPlane>(vnvec::DVec3(0, 0, 0), vnvec::DVec3(1, 0, 0), vnvec::DVec3(0, 1, 0),
+                                                 -10, 10, -10, 10);
+    face.umin = face.vmin = -10;
+    face.umax = face.vmax = 10;
+    std::map<std::pair<double, double>, int> vertexAt;
+    const auto edge = [&](const std::pair<double, double>& p, const std::pair<double, double>& q, int code) {
+        int ends[2];
+        for (int k = 0; k < 2; ++k) {
+            const auto& [x, y] = k == 0 ? p : q;
+            const auto [at, added] = vertexAt.emplace(std::pair(x, y), static_cast<int>(t.vertices.size()));
+            if (added) t.vertices.push_back({vnvec::DVec3(x, y, 0)});
+            ends[k] = at->second;
+        }
+        const vnvec::DVec3 &a = t.vertices[ends[0]].coord, &b = t.vertices[ends[1]].coord;
+        face.edges.emplace_back(static_cast<int>(t.edges.size()), code);
+        t.edges.push_back(tqtolvexgeom::edge3(ends[0], ends[1], std::make_shared<TolvexLine3>(a, b), 0, (b - a).norm()));
+    };
+    for (const Loop& loop : loops)
+        for (std::size_t k = 0; k < loop.size(); ++k) edge(loop[k], loop[(k + 1) % loop.size()], 1);
+    for (const Loop& slit : slits) edge(slit.at(0), slit.at(1), 2);
+    t.faces.push_back(face);
+    return t;
+}
+
+inline tqtolvexgeom::PartTables polygonFace(const Loop& points) { return planarFace({points}); }
+
+}  // namespace parttest

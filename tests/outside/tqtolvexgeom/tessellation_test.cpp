@@ -1,4 +1,5 @@
 #include "tqtolvexgeom/tessellation.h"
+#include "parttesting.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -31,40 +32,9 @@ std::vector<int> sorted(std::vector<int> v)
 
 DVec3 at(const vndatacarrier::VertexN3D& v) { return DVec3(v.x, v.y, v.z); }
 
-using Loop = std::vector<std::pair<double, double>>;
-
-// One planar face in z = 0 (up side +z) bounded by the loops, the edges of each walking its
-// points in order, then holding the slits: two-point loops, each an edge inside the face from
-// the first point (shared with a loop when listed there) to the second.
-PartTables planarFace(const std::vector<Loop>& loops, const std::vector<Loop>& slits = {})
-{
-    PartTables t;
-    t.sdim = 3;
-    PartTables::Face face;
-    face.surface = std::make_shared<TolvexPlane>(DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(0, 1, 0), -10, 10, -10, 10);
-    face.umin = face.vmin = -10;
-    face.umax = face.vmax = 10;
-    std::map<std::pair<double, double>, int> vertexAt;
-    const auto edge = [&](const std::pair<double, double>& p, const std::pair<double, double>& q, int code) {
-        int ends[2];
-        for (int k = 0; k < 2; ++k) {
-            const auto& [x, y] = k == 0 ? p : q;
-            const auto [at, added] = vertexAt.emplace(std::pair(x, y), static_cast<int>(t.vertices.size()));
-            if (added) t.vertices.push_back({DVec3(x, y, 0)});
-            ends[k] = at->second;
-        }
-        const DVec3 &a = t.vertices[ends[0]].coord, &b = t.vertices[ends[1]].coord;
-        face.edges.emplace_back(static_cast<int>(t.edges.size()), code);
-        t.edges.push_back(tqtolvexgeom::edge3(ends[0], ends[1], std::make_shared<TolvexLine3>(a, b), 0, (b - a).norm()));
-    };
-    for (const Loop& loop : loops)
-        for (std::size_t k = 0; k < loop.size(); ++k) edge(loop[k], loop[(k + 1) % loop.size()], 1);
-    for (const Loop& slit : slits) edge(slit.at(0), slit.at(1), 2);
-    t.faces.push_back(face);
-    return t;
-}
-
-PartTables polygonFace(const Loop& points) { return planarFace({points}); }
+using parttest::Loop;
+using parttest::planarFace;
+using parttest::polygonFace;
 
 TEST(Tessellation, WritesTheUnitBlockExactly)
 {

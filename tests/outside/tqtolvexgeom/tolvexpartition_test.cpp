@@ -3,14 +3,25 @@
 #include "edgepolygon.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/initializetolvexgeom.h"
+#include "tqtolvexgeom/tessellation.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqtolvexgeom/tolvexsurfaces.h"
 
+#include "assochistory.h"
+#include "geom3.h"
+#include "geomassoc.h"
+#include "itolvexgeomutil.h"
+#include "prop.h"
+#include "runinfo.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -171,6 +182,184 @@ TEST(TablePartSplit, RefusesBadPositionsBeforeChanging)
         EXPECT_EQ(x.getMessage(0), "Internal_geometry_error") << c.name;
         EXPECT_EQ(edgeRows(part->getTables()), before) << c.name;
         EXPECT_EQ(part->getNumVtx(), 4) << c.name;
+    }
+}
+
+// A quarter of the unit cylinder about the z axis, 1 high, bounded by two arcs and two lines.
+PartTables cylinderPatch()
+{
+    const double quarter = std::numbers::pi / 2;
+    PartTables t;
+    t.sdim = 3;
+    t.vertices = {{DVec3(1, 0, 0)}, {DVec3(0, 1, 0)}, {DVec3(0, 1, 1)}, {DVec3(1, 0, 1)}};
+    const auto arc = [&](double z) {
+        return std::make_shared<TolvexArc3>(DVec3(0, 0, z), DVec3(1, 0, 0), DVec3(0, 1, 0), 1.0, 0.0, quarter);
+    };
+    const auto line = [&](int a, int b) {
+        return std::make_shared<TolvexLine3>(t.vertices[a].coord, t.vertices[b].coord);
+    };
+    t.edges = {tqtolvexgeom::edge3(0, 1, arc(0), 0, quarter), tqtolvexgeom::edge3(1, 2, line(1, 2), 0, 1),
+               tqtolvexgeom::edge3(3, 2, arc(1), 0, quarter), tqtolvexgeom::edge3(3, 0, line(3, 0), 0, 1)};
+    PartTables::Face face;
+    face.surface = std::make_shared<TolvexCylinder>(DVec3(0, 0, 0), DVec3(0, 0, 1), DVec3(1, 0, 0), 1.0, 0.0,
+                                                    quarter, 0.0, 1.0, false);
+    face.umax = quarter;
+    face.vmax = 1;
+    face.edges = {{0, 1}, {1, 1}, {2, -1}, {3, 1}};
+    t.faces.push_back(face);
+    return t;
+}
+
+// The decoded images of every input entity of the map's block d.
+std::map<int, std::set<int>> imagesOf(const vngeom::GeomAssoc& map, int d)
+{
+    std::vector<std::pair<int, int>> pairs;
+    map.maps[d][d].getSignedEntries(pairs);
+    std::map<int, std::set<int>> images;
+    for (const auto& [in, label] : pairs)
+        images[in].insert(vngeom::GeomAssoc::decode(label));
+    return images;
+}
+
+class TableFaceCut : public ::testing::Test {
+protected:
+    void SetUp() override { initializeTolvexGeom(); }
+
+    // The straight segment tool from a to b.
+    static std::shared_ptr<Geom> segment(const DVec3& a, const DVec3& b)
+    {
+        Array<double, 2> ctrl(2, 4);
+        for (int i = 0; i < 3; ++i) {
+            ctrl(0, i) = a[i];
+            ctrl(1, i) = b[i];
+        }
+        ctrl(0, 3) = ctrl(1, 3) = 1.0;
+        return tolvexGeomUtil()->createBezierCurve(1, ctrl);
+    }
+
+    // The face of the part partitioned by the tools.
+    static std::shared_ptr<Tolvex3Part> cut(std::shared_ptr<Geom> part, int face,
+                                            const std::vector<std::shared_ptr<Geom>>& tools)
+    {
+        vnbase::Prop opts, out;
+        opts.setInt("toolsassoc", 0);
+        opts.setInt("checkignore", 0);
+        vnutil::RunInfo run;
+        std::vector<int> failed;
+        auto result = std::dynamic_pointer_cast<Tolvex3Part>(
+            Geom::partitionEntities(part, 2, {face}, {tools}, false, failed, opts, out, run));
+        EXPECT_TRUE(result);
+        return result;
+    }
+
+    // The partitioning segments of the face between the vertex pairs.
+    static std::vector<std::shared_ptr<Geom>> vertexPairCuts(const Geom3& part, int face,
+                                                             const std::set<std::pair<int, int>>& pairs)
+    {
+        Array<double, 2> coords;
+        part.getVtxCoord(coords);
+        return part.createPartitioningObjectsFromVtxPairs(face, coords, pairs);
+    }
+};
+
+// Face of the rectangle [0, 2] x [0, 1]: the pieces' edge counts and areas, the old face onto
+// both pieces and a split edge onto both halves; the pieces tessellate.
+TEST_F(TableFaceCut, SplitsARectangleBetweenBoundaryPoints)
+{
+    const struct {
+        const char* name;
+        DVec3 a, b;
+        std::vector<int> counts;
+        std::multiset<std::size_t> sides;
+        std::map<int, std::set<int>> splitEdges;
+    } cases[] = {
+        {"corner to corner", {0, 0, 0}, {2, 1, 0}, {4, 5, 2}, {3, 3}, {}},
+        {"across the middle", {1, 0, 0}, {1, 1, 0}, {6, 7, 2}, {4, 4}, {{0, {0, 4}}, {2, {2, 5}}}},
+        {"corner to an edge", {0, 0, 0}, {2, 0.5, 0}, {5, 6, 2}, {3, 4}, {{1, {1, 4}}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto part = Tolvex3Part::fromTables(parttest::polygonFace({{0, 0}, {2, 0}, {2, 1}, {0, 1}}));
+        const auto result = cut(part, 0, {segment(c.a, c.b)});
+        ASSERT_TRUE(result);
+        const PartTables& t = result->getTables();
+        EXPECT_EQ((std::vector<int>{result->getNumVtx(), result->getNumEdg(), result->getNumFac()}), c.counts);
+        std::multiset<std::size_t> sides;
+        for (const auto& face : t.faces)
+            sides.insert(face.edges.size());
+        EXPECT_EQ(sides, c.sides);
+        const vngeom::GeomAssoc& map = *result->getAssocHistory()->getParentMap(0);
+        EXPECT_EQ(imagesOf(map, 2), (std::map<int, std::set<int>>{{0, {0, 1}}}));
+        for (const auto& [edge, pieces] : c.splitEdges)
+            EXPECT_EQ(imagesOf(map, 1).at(edge), pieces) << "edge " << edge;
+        vnvec::SmallSet<std::pair<int, int>, 4> faces;
+        result->getEdgAdjFac(result->getNumEdg() - 1, faces);
+        EXPECT_EQ(faces.size(), 2) << "the cut edge between both pieces";
+        EXPECT_NO_THROW(result->checkValidityImpl(1e-9));
+        const auto render = tqtolvexgeom::tessellate(*result);
+        int triangles = 0;
+        for (int f = 0; f < render->getNumSheets(); ++f)
+            triangles += render->sheet(f).getNumTriangles();
+        EXPECT_EQ(triangles, c.counts[1] - 3) << "a fan per piece";
+    }
+}
+
+// The top face of a block cut along its diagonal by the segment between two of its vertices,
+// then the front face across the middle: the block stays one closed domain whose faces the
+// pieces' neighbours share, and it tessellates after each cut.
+TEST_F(TableFaceCut, CutsBlockFacesOneAfterTheOther)
+{
+    const auto block = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 2}));
+    const auto diagonal = cut(block, 1, vertexPairCuts(*block, 1, {{4, 6}}));
+    ASSERT_TRUE(diagonal);
+    EXPECT_EQ((std::vector<int>{diagonal->getNumVtx(), diagonal->getNumEdg(), diagonal->getNumFac()}),
+              (std::vector<int>{8, 13, 7}));
+    EXPECT_EQ(tqtolvexgeom::tessellate(*diagonal)->getNumSheets(), 7);
+
+    const auto front = cut(diagonal, 2, {segment({0.5, 0, 0}, {0.5, 0, 2})});
+    ASSERT_TRUE(front);
+    EXPECT_EQ((std::vector<int>{front->getNumVtx(), front->getNumEdg(), front->getNumFac(), front->getNumDom()}),
+              (std::vector<int>{10, 16, 8, 1}));
+    EXPECT_TRUE(front->isSolid());
+    EXPECT_NO_THROW(front->checkValidityImpl(1e-9));
+    EXPECT_EQ(tqtolvexgeom::tessellate(*front)->getNumSheets(), 8) << "also the faces beside the split edges";
+    for (const auto& face : front->getTables().faces) {
+        EXPECT_EQ(face.up, 0);
+        EXPECT_EQ(face.down, 1);
+    }
+    for (int e = 0; e < front->getNumEdg(); ++e) {
+        vnvec::SmallSet<std::pair<int, int>, 4> faces;
+        front->getEdgAdjFac(e, faces);
+        EXPECT_EQ(faces.size(), 2) << "edge " << e << " between two faces";
+    }
+    const vngeom::GeomAssoc& map = *front->getAssocHistory()->getParentMap(0);
+    EXPECT_EQ(imagesOf(map, 2).at(2), (std::set<int>{2, 7}));
+    EXPECT_EQ(imagesOf(map, 1).at(0), (std::set<int>{0, 13}));
+}
+
+// Cuts the stand-in cannot make, refused by the kernel under the face's partition.
+TEST_F(TableFaceCut, RefusesWhatIsNoStraightCutAcrossAPlanarConvexFace)
+{
+    const PartTables rectangle = parttest::polygonFace({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    const struct {
+        const char* name;
+        PartTables face;
+        DVec3 a, b;
+    } cases[] = {
+        {"curved face", cylinderPatch(), {1, 0, 0}, {0, 1, 1}},
+        {"non-convex face", parttest::polygonFace({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}}), {0, 0, 0}, {1, 1, 0}},
+        {"start inside the face", rectangle, {0.5, 0.5, 0}, {2, 0.5, 0}},
+        {"leaving the plane", rectangle, {0, 0, 0}, {2, 1, 0.5}},
+        {"along an edge", rectangle, {0, 0, 0}, {2, 0, 0}},
+        {"inside an edge", rectangle, {0.5, 1, 0}, {1.5, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        const vnbase::Exception e =
+            thrownBy([&] { cut(Tolvex3Part::fromTables(c.face), 0, {segment(c.a, c.b)}); });
+        const int kernel = static_cast<int>(e.getMessages().size()) - 1;
+        EXPECT_EQ(e.getMessage(0), "Failed_to_partition_face") << c.name;
+        EXPECT_EQ(e.getMessage(kernel), "Unsupported_operation_on_this_type_of_object") << c.name;
+        EXPECT_EQ(e.getFile(kernel), "tableimprint") << c.name;
     }
 }
 
