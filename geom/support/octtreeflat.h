@@ -239,14 +239,14 @@ void walkFlat(const FlatCells& flat, const SegmentBox& box, const OctTree::Local
         [](const FlatCell&) { return true; }, fetch, leaf);
 }
 
-// Tests the leaf's triangles not yet marked, in list order, against the segment of the box s and
-// marks them; hands each contact to hit as a SegmentTriangleInter. Leaves out the entries that
-// keep refuses, which it must refuse only when their contacts do not matter.
+// Tests the leaf's triangles, in list order, against the segment of the box s, leaving out those
+// whose boxes it misses and those that keep refuses; hands each contact to hit as a
+// SegmentTriangleInter. keep may refuse only triangles whose contacts do not matter.
 template <class Hit, class Keep>
 void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf, const SegmentBox& box,
-               const OctTree::LocalSegment& s, OctTree::MarkSet& marks, const Hit& hit, const Keep& keep)
+               const OctTree::LocalSegment& s, const Hit& hit, const Keep& keep)
 {
-    // Marked and boxed without a branch on either, in batches.
+    // Boxed without a branch, in batches.
     constexpr int BATCH = 32;
     int fresh[BATCH];
     const std::span<const LeafEntry> entries = flat.entriesOf(leaf);
@@ -256,7 +256,7 @@ void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf,
         for (std::size_t k = from; k < to; ++k) {
             const LeafEntry& entry = entries[k];
             fresh[n] = entry.slot;
-            n += static_cast<int>(!marks.testAndSet(entry.slot)) & static_cast<int>(!box.misses(entry.box) && keep(entry));
+            n += static_cast<int>(!box.misses(entry.box) && keep(entry));
         }
         for (int k = 0; k < n; ++k) {
             const FlatTriangle& t = flat.triangles[fresh[k]];

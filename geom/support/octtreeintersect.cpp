@@ -102,9 +102,10 @@ void crossFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const
     octtree_detail::walkFlat(
         flat, box, query, [&](const octtree_detail::FlatCell& leaf) { octtree_detail::fetchEntries(flat, leaf); },
         [&](const octtree_detail::FlatCell& leaf) {
-            octtree_detail::crossLeaf(tree, flat, leaf, box, query, marks,
-                                      [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); },
-                                      [](const octtree_detail::LeafEntry&) { return true; });
+            // Each triangle once: those the segment may meet are marked.
+            octtree_detail::crossLeaf(
+                tree, flat, leaf, box, query, [&](const OctTree::SegmentTriangleInter& hit) { hits.push_back(hit); },
+                [&](const octtree_detail::LeafEntry& entry) { return !marks.testAndSet(entry.slot); });
         });
 }
 

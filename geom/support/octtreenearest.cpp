@@ -90,9 +90,12 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
             tie = true;
         }
     };
+    // Each triangle once: those it may meet before the nearest crossing found are marked.
+    const auto keep = [&](const octtree_detail::LeafEntry& entry) {
+        return !(enterOf(entry.box) > best) && !marks.testAndSet(entry.slot);
+    };
     for (std::size_t k = leaves.size(); k-- > 0 && !(leaves[k].enter > best);)
-        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, marks, hit,
-                                  [&](const octtree_detail::LeafEntry& entry) { return !(enterOf(entry.box) > best); });
+        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, hit, keep);
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
 }
 
