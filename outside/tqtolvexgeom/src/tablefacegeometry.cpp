@@ -3,6 +3,9 @@
 #include "ibsplinecurve.h"
 #include "istraight.h"
 
+#include <cstddef>
+#include <utility>
+
 namespace tqtolvexgeom {
 
 bool isStraightEdge(const PartTables::Edge& edge)
@@ -23,32 +26,48 @@ vnvec::DVec3 upSideNormal(const PartTables::Face& face)
     return n;
 }
 
-std::vector<LoopStep> straightBoundaryLoop(const PartTables& t, const PartTables::Face& face)
+std::vector<std::vector<LoopStep>> straightBoundaryWalks(const PartTables& t, const PartTables::Face& face)
 {
     std::vector<LoopStep> steps;
     for (const auto& [e, code] : face.edges) {
         const PartTables::Edge& edge = t.edges.at(static_cast<std::size_t>(e));
-        if ((code != 1 && code != -1) || !isStraightEdge(edge))
+        if ((code != 1 && code != -1 && code != 2) || !isStraightEdge(edge))
             return {};
-        steps.push_back(code == 1 ? LoopStep{e, code, edge.start, edge.end} : LoopStep{e, code, edge.end, edge.start});
+        if (code != -1)
+            steps.push_back({e, code, edge.start, edge.end});
+        if (code != 1)
+            steps.push_back({e, code, edge.end, edge.start});
     }
-    if (steps.size() < 3)
-        return {};
-    std::vector<LoopStep> loop{steps[0]};
+    std::vector<std::vector<LoopStep>> walks;
     std::vector<char> used(steps.size(), 0);
-    used[0] = 1;
-    while (loop.size() < steps.size()) {
-        std::size_t next = 0;
-        while (next < steps.size() && (used[next] || steps[next].from != loop.back().to))
-            ++next;
-        if (next == steps.size())
-            return {};
-        used[next] = 1;
-        loop.push_back(steps[next]);
+    for (std::size_t first = 0; first < steps.size(); ++first) {
+        if (used[first])
+            continue;
+        std::vector<LoopStep>& walk = walks.emplace_back();
+        for (std::size_t at = first;;) {
+            used[at] = 1;
+            walk.push_back(steps[at]);
+            if (steps[at].to == walk.front().from)
+                break;
+            at = 0;
+            while (at < steps.size() && (used[at] || steps[at].from != walk.back().to))
+                ++at;
+            if (at == steps.size())
+                return {};
+        }
     }
-    if (loop.back().to != loop.front().from)
+    return walks;
+}
+
+std::vector<LoopStep> straightBoundaryLoop(const PartTables& t, const PartTables::Face& face)
+{
+    std::vector<std::vector<LoopStep>> walks = straightBoundaryWalks(t, face);
+    if (walks.size() != 1 || walks.front().size() < 3)
         return {};
-    return loop;
+    for (const LoopStep& s : walks.front())
+        if (s.code == 2)
+            return {};
+    return std::move(walks.front());
 }
 
 }  // namespace tqtolvexgeom

@@ -23,7 +23,12 @@ struct LoopStep {
     int to;
 };
 
-// The face's boundary as one closed walk from the start of its first listed step; empty unless
+// The face's boundary as closed walks, each from the first unused step on, in the order the
+// face's list gives the steps; an edge inside the face (code 2) is walked there and back. Empty
+// when a listed edge is not straight, a code is not +1, -1 or 2, or a walk cannot be closed.
+std::vector<std::vector<LoopStep>> straightBoundaryWalks(const PartTables& t, const PartTables::Face& face);
+
+// The face's boundary as one closed walk from the start of its first listed edge; empty unless
 // the face lists only straight edges with codes +1 and -1 that close one loop of at least three
 // steps.
 std::vector<LoopStep> straightBoundaryLoop(const PartTables& t, const PartTables::Face& face);

@@ -73,29 +73,10 @@ std::shared_ptr<vngeom::RenderingMesh3DEdg> edgePolyline(const PartTables& table
 // back.
 std::vector<std::vector<int>> boundaryLoops(const PartTables& tables, const PartTables::Face& face)
 {
-    std::vector<std::pair<int, int>> steps;
-    for (const auto& [e, code] : face.edges) {
-        if ((code != 1 && code != -1 && code != 2) || !isStraightEdge(tables.edges.at(e)))
-            tessellationRefused(__LINE__);
-        const PartTables::Edge& edge = tables.edges[e];
-        if (code != -1) steps.emplace_back(edge.start, edge.end);
-        if (code != 1) steps.emplace_back(edge.end, edge.start);
-    }
     std::vector<std::vector<int>> loops;
-    std::vector<char> used(steps.size(), 0);
-    for (std::size_t first = 0; first < steps.size(); ++first) {
-        if (used[first]) continue;
-        std::vector<int> loop{steps[first].first};
-        for (std::size_t at = first; !used[at];) {
-            used[at] = 1;
-            const int end = steps[at].second;
-            if (end == loop.front()) break;
-            loop.push_back(end);
-            at = 0;
-            while (at < steps.size() && (used[at] || steps[at].first != end)) ++at;
-            if (at == steps.size()) tessellationRefused(__LINE__);
-        }
-        loops.push_back(std::move(loop));
+    for (const std::vector<LoopStep>& walk : straightBoundaryWalks(tables, face)) {
+        std::vector<int>& loop = loops.emplace_back();
+        for (const LoopStep& s : walk) loop.push_back(s.from);
     }
     if (loops.empty()) tessellationRefused(__LINE__);
     return loops;
