@@ -27,6 +27,7 @@ namespace {
 
 using geom3virtualtesting::expectFailure;
 using geom3virtualtesting::virtualOver;
+using tqtolvexgeom::PartTables;
 using vnvec::DVec3;
 
 struct G3vzCounts {
@@ -412,6 +413,56 @@ TEST_F(Geom3Virtualize, NarrowRegionRetryDropsTheRegionThatFailed)
         EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{1});
         EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{before.vertices - 2, before.edges - 3, 4, 1}));
         EXPECT_EQ(g3vzHistorySize(*g, 2), std::make_pair(5, 4));
+    }
+}
+
+// A part whose render data is of a 2D kind.
+class G3vzFlatRenderSource : public Tolvex3Part {
+public:
+    using Tolvex3Part::Tolvex3Part;
+    std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>&,
+                                                                      int) const override
+    {
+        return std::make_shared<vndatacarrier::RenderDraw2D>(7, 1);
+    }
+};
+
+TEST_F(Geom3Virtualize, NarrowRegionPieceLeftByTheCutIsSearchedAgain)
+{
+    // The quadrilateral widens from 0.2 at x = 0 to 2 at x = 10: its narrow end is cut off and
+    // collapsed, and the piece left over is searched on the render source's triangulation of the
+    // changed object, where it holds no region. The processed faces are those of the first pass.
+    const PartTables tables = narrowtest::tablesOf(
+        narrowtest::polygonFace({{DVec3(0, 0, 0), DVec3(10, 0, 0), DVec3(10, 2, 0), DVec3(0, 0.2, 0)}}));
+    const auto real = Tolvex3Part::fromTables(tables);
+    const auto g = virtualOver(real);
+    vnbase::Prop op = g3vzNarrowOp(real, {0}, false), out;
+    g->virtualize(op, out);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{4, 4, 1, 1}));
+    EXPECT_EQ(out.getInt("narrowfound"), 1);
+    EXPECT_EQ(out.getInt("narrowcoll"), 1);
+    EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{0});
+
+    // Sources that cannot render the changed object, or render it of another kind, fail the
+    // second pass.
+    struct Case {
+        const char* what;
+        std::shared_ptr<GeomMesh> source;
+        const char* key;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"no kernel part", std::make_shared<Geom3Virtual>(), "Unsupported_operation_on_this_type_of_object", ""},
+        {"2D render data", std::make_shared<G3vzFlatRenderSource>(tables), "Internal_geometry_error",
+         "RenderDrawGeom3D object expected"},
+    };
+    for (const Case& c : cases) {
+        const auto again = virtualOver(real);
+        op.set("meshrender", c.source);
+        const vnbase::Exception e = thrownBy([&] { again->virtualize(op, out); });
+        ASSERT_FALSE(e.empty()) << c.what;
+        EXPECT_EQ(e.getMessage(0), c.key) << c.what;
+        EXPECT_EQ(e.getDetail(0), c.detail) << c.what;
     }
 }
 
