@@ -41,6 +41,7 @@
 #include "xmlparser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -379,6 +380,51 @@ void seedImages()
     }
 }
 
+// --- mesh files ---
+
+// A binary STL file of the facets (nine corner numbers each), its numbers little-endian or, with
+// reversed, byte-reversed.
+std::string stlBinary(const std::vector<float>& corners, bool reversed)
+{
+    std::string out(80, ' ');
+    const auto append = [&](const void* number) {
+        std::string bytes(static_cast<const char*>(number), 4);
+        if (reversed) std::reverse(bytes.begin(), bytes.end());
+        out += bytes;
+    };
+    const std::int32_t count = static_cast<std::int32_t>(corners.size() / 9);
+    append(&count);
+    for (std::size_t f = 0; f + 9 <= corners.size(); f += 9) {
+        out.append(12, '\0');
+        for (std::size_t k = f; k < f + 9; ++k) append(&corners[k]);
+        out.append(2, '\0');
+    }
+    return out;
+}
+
+std::string stlFacet(const char* a, const char* b, const char* c)
+{
+    return std::string("facet normal 0 0 1\n outer loop\n  vertex ") + a + "\n  vertex " + b + "\n  vertex " + c +
+           "\n endloop\nendfacet\n";
+}
+
+void seedMeshFiles()
+{
+    seed("stl_files", "solids.stl",
+         "solid block\n" + stlFacet("0 0 0", "1 0 0", "0 1 0") + stlFacet("0 0 0", "0 1 0", "0 0 1") +
+             stlFacet("0 0 0", "0 0 1", "1 0 0") + stlFacet("1 0 0", "0 0 1", "0,5 0,5 0") + "endsolid block\nsolid\n" +
+             stlFacet("2 0 0", "3 0 0", "2.5 1e-13 0") + "endsolid\n");
+    const std::vector<float> corners = {0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0.5f, 0, 0, 1, 0, 0};
+    seed("stl_files", "little.stl", stlBinary(corners, false));
+    seed("stl_files", "reversed.stl", stlBinary(corners, true));
+    seed("vrml_files", "tetrahedron.wrl",
+         std::string("#VRML V1.0 ascii\n# a comment\nSeparator {\n Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 0 0 1 ] }\n"
+                     " IndexedFaceSet { coordIndex [ 0, 2, 1, -1, 0, 1, 3, -1, 0, 3, 2, -1, 1, 2, 3, -1 ] }\n}\n"));
+    seed("vrml_files", "nested.wrl",
+         std::string("#VRML V1.0 ascii\nSeparator { Separator { Coordinate3 { point [ 0 0 0, 1 0 0 ] } }\n"
+                     " Coordinate3 { point 0 1 0 }\n IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } }\n"));
+}
+
 // --- block transfers ---
 
 template <typename Sender>
@@ -465,6 +511,7 @@ int main(int argc, char** argv)
     seedGeometry();
     seedSketches();
     seedImages();
+    seedMeshFiles();
     seedTransfers();
     seedText();
     return 0;

@@ -4,15 +4,11 @@
 // (even binary, odd text), the rest is the file.
 #include "filehandler.h"
 #include "fuzztarget.h"
+#include "inputfile.h"
 #include "runinfo.h"
-
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace tqfuzz {
 
@@ -21,20 +17,14 @@ template <typename Use>
 void loadNativeFile(const std::uint8_t* data, std::size_t size, Use use)
 {
     if (size == 0) return;
-    const std::string name = "tqfuzz-" + std::to_string(getpid()) + ((data[0] & 1) != 0 ? ".tvxtxt" : ".tvxbin");
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / name;
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-    }
+    const InputFile file(data + 1, size - 1, (data[0] & 1) != 0 ? ".tvxtxt" : ".tvxbin");
     refusing([&] {
-        vnbase::FileHandler handler(file.wstring());
+        vnbase::FileHandler handler(file.path.wstring());
         vnutil::RunInfo run;
         jobject loader = nullptr;
         handler.load(run, nullptr, loader);
         use(handler);
     });
-    std::filesystem::remove(file);
 }
 
 }  // namespace tqfuzz

@@ -5,14 +5,10 @@
 #include "fuzztarget.h"
 #include "image.h"
 #include "imagereader.h"
+#include "inputfile.h"
 #include "magickcore.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 TQ_FUZZ_TARGET(image_files)
 {
@@ -26,17 +22,11 @@ TQ_FUZZ_TARGET(image_files)
     }();
     if (!loaded) return 0;
     static const char* const extensions[] = {".png", ".gif", ".tif", ".bmp", ".jpg"};
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("tqfuzz-" + std::to_string(getpid()) + extensions[data[0] % 5]);
-    {
-        std::ofstream out(file, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));
-    }
+    const tqfuzz::InputFile file(data + 1, size - 1, extensions[data[0] % 5]);
     tqfuzz::refusing([&] {
-        if (const auto reader = vnutil::ImageReader::create(file.string()))
+        if (const auto reader = vnutil::ImageReader::create(file.path.string()))
             (void)(reader->getWidth() + reader->getHeight());
-        vnutil::createImage(file.string());
+        vnutil::createImage(file.path.string());
     });
-    std::filesystem::remove(file);
     return 0;
 }
