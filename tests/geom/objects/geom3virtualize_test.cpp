@@ -466,6 +466,66 @@ TEST_F(Geom3Virtualize, NarrowRegionPieceLeftByTheCutIsSearchedAgain)
     }
 }
 
+// A part that renders itself whatever geometry it is asked for.
+class G3vzSelfRenderSource : public Tolvex3Part {
+public:
+    using Tolvex3Part::Tolvex3Part;
+    std::shared_ptr<vndatacarrier::RenderDrawGeom> generateRenderDraw(const std::shared_ptr<GeomMesh>&,
+                                                                      int) const override
+    {
+        return tqtolvexgeom::tessellate(*this);
+    }
+};
+
+TEST_F(Geom3Virtualize, NarrowRegionFoundOnlyInALaterPassIsNotProcessed)
+{
+    // Both ends of the pentagon are 0.2 wide, but the render data at the call is that of a copy
+    // whose right end is wide: the first pass cuts off and collapses the left end only, and the
+    // second pass finds the right end on the render source's data of the changed object and
+    // collapses it too. A source that draws the copy again finds nothing there. The processed
+    // faces are those of the first pass either way.
+    const auto pentagon = [](double rightEnd) {
+        return narrowtest::tablesOf(narrowtest::polygonFace(
+            {{DVec3(0, 0, 0), DVec3(10, 0, 0), DVec3(10, rightEnd, 0), DVec3(5, 2, 0), DVec3(0, 0.2, 0)}}));
+    };
+    const auto real = Tolvex3Part::fromTables(pentagon(0.2));
+    const auto drawn = std::make_shared<G3vzSelfRenderSource>(pentagon(1.5));
+    struct Case {
+        const char* what;
+        std::shared_ptr<GeomMesh> source;
+        int regions;
+    };
+    for (const Case& c : {Case{"the changed object drawn", real, 2}, Case{"the copy drawn again", drawn, 1}}) {
+        SCOPED_TRACE(c.what);
+        const auto g = virtualOver(real);
+        vnbase::Prop op = g3vzNarrowOp(drawn, {0}, false), out;
+        op.set("meshrender", c.source);
+        g->virtualize(op, out);
+        EXPECT_EQ(out.getInt("narrowfound"), c.regions);
+        EXPECT_EQ(out.getInt("narrowcoll"), c.regions);
+        EXPECT_EQ(out.getVectorInt("facprocessed"), std::vector<int>{0});
+        EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{5, 5, 1, 1}));
+    }
+}
+
+TEST_F(Geom3Virtualize, NarrowRegionEndingNearACornerCollapses)
+{
+    // A taper 0.2 wide at x = 0 and 2 wide at x = 10, narrower than 0.5 up to x = 1.67, with a
+    // corner in its lower side just before or after that end. Every vertex lies inside the
+    // plane's parameter box, as the cut's segments need.
+    for (const double corner : {1.5, 1.8}) {
+        SCOPED_TRACE(corner);
+        const auto real = Tolvex3Part::fromTables(narrowtest::tablesOf(narrowtest::polygonFace(
+            {{DVec3(0, 1, 0), DVec3(corner, 0.95, 0), DVec3(10, 1, 0), DVec3(10, 3, 0), DVec3(0, 1.2, 0)}})));
+        const auto g = virtualOver(real);
+        vnbase::Prop op = g3vzNarrowOp(real, {0}, false), out;
+        g->virtualize(op, out);
+        EXPECT_EQ(out.getInt("narrowfound"), 1);
+        EXPECT_EQ(out.getInt("narrowcoll"), 1);
+        EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{5, 5, 1, 1}));
+    }
+}
+
 TEST_F(Geom3Virtualize, RefusalsComeBeforeAnyChange)
 {
     using Setter = std::function<void(vnbase::Prop&)>;
