@@ -46,10 +46,10 @@ void walkNear(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p, 
 
 // Hands each item of the leaves near the point that lies within the search radius in local
 // units (local gives the squared local distance of the item at an index of the leaf's list from
-// the point) and is not yet marked to visit, marking it, with the squared search distance dist^2
-// in the caller's units. An item closer than
-// dist is closer than the radius in local units, up to rounding, so every item that visit reports
-// passes; the others need no mark.
+// the point) to visit, once, with the squared search distance dist^2 in the caller's units. An
+// item closer than dist is closer than the radius in local units, up to rounding, so every item
+// that visit reports passes. The local distance does not depend on the leaf: an item is marked
+// and measured in the first leaf that holds it, and skipped in the others.
 template <class Items, class Local, class Visit>
 void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTree::MarkSet& marks, double dist,
               const Items& items, const Local& local, const Visit& visit)
@@ -60,20 +60,18 @@ void scanNear(const OctTree& tree, const OctTree::SubOct& cell, int point, OctTr
     const auto fetch = [&](const OctTree::SubOct& leaf) { __builtin_prefetch(items(leaf).data()); };
     walkNear(tree, cell, p, rho, fetch, [&](const OctTree::SubOct& leaf) {
         const auto& list = items(leaf);
-        // The local distances of a batch first, so that their memory reads overlap.
+        const int size = static_cast<int>(list.size());
+        // The local distances of a batch of unmarked items first, so that their memory reads overlap.
         constexpr int BATCH = 32;
+        int index[BATCH];
         double d2[BATCH];
-        for (auto from = list.begin(); from != list.end();) {
-            const int n = static_cast<int>(std::min<std::ptrdiff_t>(BATCH, list.end() - from));
-            const int first = static_cast<int>(from - list.begin());
-            for (int k = 0; k < n; ++k) d2[k] = local(leaf, first + k, p);
-            for (int k = 0; k < n; ++k) {
-                const int item = from[k];
-                if (!(d2[k] < localLimit2) || marks.test(item)) continue;
-                marks.set(item);
-                visit(item, limit2);
-            }
-            from += n;
+        for (int next = 0; next < size;) {
+            int n = 0;
+            for (; next < size && n < BATCH; ++next)
+                if (!marks.testAndSet(list[next])) index[n++] = next;
+            for (int k = 0; k < n; ++k) d2[k] = local(leaf, index[k], p);
+            for (int k = 0; k < n; ++k)
+                if (d2[k] < localLimit2) visit(list[index[k]], limit2);
         }
     });
 }

@@ -512,24 +512,33 @@ TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
         EXPECT_GT(cells, 500) << sides;
         const double size = std::max({sides[0], sides[1], sides[2]});
         const int n = static_cast<int>(s.pts.size());
+        const int triangles = static_cast<int>(s.tree.triangles.size());
+        const int segments = static_cast<int>(s.tree.segments.size());
         for (int point = 0; point < n; point += 149) {
+            // The brute-force squared distances from the point, measured once for both radii.
+            std::vector<double> triD2(triangles), segD2(segments), ptD2(n);
+            for (int slot = 0; slot < triangles; ++slot)
+                triD2[slot] = OctTree::trianglePointDistance2(s.pts, s.tree.triangles[slot], s.pts[point], st);
+            for (int i = 0; i < segments; ++i) {
+                const OctTree::Segment& seg = s.tree.segments[i];
+                segD2[i] = OctTree::pointSegmentDistance2(s.pts[point], {s.pts[seg.p0], s.pts[seg.p1]});
+            }
+            for (int i = 0; i < n; ++i) ptD2[i] = (s.pts[i] - s.pts[point]).norm2();
             for (double dist : {0.01 * size, 0.04 * size}) {
                 const double limit2 = dist * dist;
                 std::vector<std::pair<int, double>> wantTris, wantSegs;
                 std::vector<int> wantItems;
                 double shortest = dist;
-                for (int slot = 0; slot < static_cast<int>(s.tree.triangles.size()); ++slot) {
-                    const double d2 = OctTree::trianglePointDistance2(s.pts, s.tree.triangles[slot], s.pts[point], st);
-                    if (d2 < limit2) wantTris.push_back({slot, d2});
-                }
-                for (int i = 0; i < static_cast<int>(s.tree.segments.size()); ++i) {
+                for (int slot = 0; slot < triangles; ++slot)
+                    if (triD2[slot] < limit2) wantTris.push_back({slot, triD2[slot]});
+                for (int i = 0; i < segments; ++i) {
                     const OctTree::Segment& seg = s.tree.segments[i];
-                    const double d2 = OctTree::pointSegmentDistance2(s.pts[point], {s.pts[seg.p0], s.pts[seg.p1]});
+                    const double d2 = segD2[i];
                     if (d2 < limit2) wantSegs.push_back({i, d2});
                     if (seg.p0 != point && seg.p1 != point && d2 < shortest * shortest) shortest = std::sqrt(d2);
                 }
                 for (int i = 0; i < n; ++i)
-                    if ((s.pts[i] - s.pts[point]).norm2() < limit2) wantItems.push_back(i);
+                    if (ptD2[i] < limit2) wantItems.push_back(i);
 
                 OctTree::NearTriangles tris;
                 s.tree.findTriangleNearPoint(point, dist, tris);

@@ -138,12 +138,20 @@ Boxes randomBoxes(std::mt19937& random, int n, int d, bool stretched)
     return boxes;
 }
 
-Pairs allPairs(const Boxes& boxes, bool symmetric)
+// Every ordered pair of distinct boxes that meet, in index order.
+Pairs allPairs(const Boxes& boxes)
 {
     Pairs pairs;
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
         for (int j = 0; j < static_cast<int>(boxes.size()); ++j)
-            if (i != j && boxes[i]->intersects(*boxes[j]) && (symmetric || i < j)) pairs.emplace_back(i, j);
+            if (i != j && boxes[i]->intersects(*boxes[j])) pairs.emplace_back(i, j);
+    return pairs;
+}
+
+// The pairs of allPairs whose first index is the lower.
+Pairs lowerFirst(Pairs pairs)
+{
+    std::erase_if(pairs, [](const std::pair<int, int>& p) { return p.first > p.second; });
     return pairs;
 }
 
@@ -175,8 +183,9 @@ TEST(PosCodeBoxIsectTest, QueriesMatchBruteForce)
         Pairs once, both;
         codes.calculateIntersections(once, false);
         codes.calculateIntersections(both, true);
-        EXPECT_EQ(normalised(once), allPairs(boxes, false)) << c.n << " boxes in " << c.d << "D";
-        EXPECT_EQ(both, allPairs(boxes, true));
+        const Pairs every = allPairs(boxes);
+        EXPECT_EQ(normalised(once), lowerFirst(every)) << c.n << " boxes in " << c.d << "D";
+        EXPECT_EQ(both, every);
 
         const Boxes queries = randomBoxes(random, 40, c.d, false);
         Pairs expected;
