@@ -34,12 +34,17 @@ bool bruteVertexMap(const Array<double, 2>& M, const Array<double, 2>& src, cons
                 sum += M(i, j) * src(j, s);
             moved.push_back(sum + M(i, n));
         }
+    std::vector<double> target(n);
     for (int d : dstVtx) {
+        for (std::size_t i = 0; i < n; ++i)
+            target[i] = dst(i, d);
+        const double* want = target.data();
         double best = inf;
         for (std::size_t k = 0; k < srcVtx.size(); ++k) {
+            const double* x = moved.data() + k * n;
             double dist2 = 0;
             for (std::size_t i = 0; i < n; ++i) {
-                const double diff = dst(i, d) - moved[k * n + i];
+                const double diff = want[i] - x[i];
                 dist2 += diff * diff;
             }
             if (dist2 < best) {
