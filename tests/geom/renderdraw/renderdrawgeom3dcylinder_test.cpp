@@ -167,28 +167,39 @@ struct SectorModel {
     vnvec::DVec3 p, u, w, v;
     double outer, inner, zMax, zMin, start, span;
 
-    // withHole false: the inner radius is left out (the vertices of contained entities).
-    bool holds(const vnvec::DVec3& x, double margin, bool withHole = true) const
+    // A point's offset from p, axial coordinate and radial distance.
+    struct Place {
+        vnvec::DVec3 d;
+        double z, rho;
+    };
+    Place place(const vnvec::DVec3& x) const
     {
         const vnvec::DVec3 d = x - p;
         const double z = dot(u, d);
-        const vnvec::DVec3 across = d - z * u;
-        const double rho = across.norm();
+        return {d, z, (d - z * u).norm()};
+    }
+
+    // withHole false: the inner radius is left out (the vertices of contained entities).
+    bool holds(const vnvec::DVec3& x, double margin, bool withHole = true) const
+    {
+        return holds(place(x), margin, withHole);
+    }
+    bool holds(const Place& at, double margin, bool withHole = true) const
+    {
+        const double z = at.z, rho = at.rho;
         if (z > zMax + margin || z < zMin - margin || rho > outer + margin ||
             (withHole && rho < inner - margin))
             return false;
         if (span >= turn) return true;
         if (rho <= std::abs(margin)) return margin > 0;
         const double slack = margin / rho;
-        double a = std::fmod(std::atan2(dot(v, d), dot(w, d)) - start, turn);
+        double a = std::fmod(std::atan2(dot(v, at.d), dot(w, at.d)) - start, turn);
         if (a < 0) a += turn;
         return margin > 0 ? (a <= span + slack || a >= turn - slack) : (a >= -slack && a <= span + slack);
     }
-    bool inHole(const vnvec::DVec3& x, double margin) const
+    bool inHole(const Place& at, double margin) const
     {
-        const vnvec::DVec3 d = x - p;
-        const double z = dot(u, d);
-        return z <= zMax + margin && z >= zMin - margin && (d - z * u).norm() <= inner + margin;
+        return at.z <= zMax + margin && at.z >= zMin - margin && at.rho <= inner + margin;
     }
 };
 
@@ -230,16 +241,25 @@ int expectedAnswer(const SectorModel& m, const Samples& s, bool valid, bool cont
     if (!valid) return 0;
     const double tight = 1e-5;
     const auto any = [](const std::vector<vnvec::DVec3>& pts, auto&& f) { return std::any_of(pts.begin(), pts.end(), f); };
+    // Each sample point placed once for both of its tests.
+    bool near = false;
     if (contained) {
-        const bool outside = any(s.vertices, [&](const auto& x) { return !m.holds(x, tight, false); });
-        const bool holeHit = m.inner > 0 && any(s.points, [&](const auto& x) { return m.inHole(x, -tight); });
-        if (outside || holeHit) return 0;
-        const bool clear = m.inner == 0 || !any(s.points, [&](const auto& x) { return m.inHole(x, spacing); });
+        if (any(s.vertices, [&](const auto& x) { return !m.holds(x, tight, false); })) return 0;
+        if (m.inner > 0)
+            for (const auto& x : s.points) {
+                const SectorModel::Place at = m.place(x);
+                if (m.inHole(at, -tight)) return 0;
+                near = near || m.inHole(at, spacing);
+            }
         const bool within = !any(s.vertices, [&](const auto& x) { return !m.holds(x, -tight, false); });
-        return clear && within ? 1 : -1;
+        return !near && within ? 1 : -1;
     }
-    if (any(s.points, [&](const auto& x) { return m.holds(x, -tight); })) return 1;
-    return any(s.points, [&](const auto& x) { return m.holds(x, spacing); }) ? -1 : 0;
+    for (const auto& x : s.points) {
+        const SectorModel::Place at = m.place(x);
+        if (m.holds(at, -tight)) return 1;
+        near = near || m.holds(at, spacing);
+    }
+    return near ? -1 : 0;
 }
 
 TEST(RenderDraw3DCylinder, AgreesWithSampledBruteForceOnThousandsOfRandomEntities)
