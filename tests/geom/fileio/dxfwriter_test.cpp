@@ -51,22 +51,26 @@ std::shared_ptr<Geom> dxfwriterPointLineAndArc()
 // The segments joined by a scan over all of them in order of addition.
 std::vector<DxfWriter::Polyline> dxfwriterScanJoin(const std::vector<std::array<double, 4>>& segments)
 {
-    std::vector<bool> taken(segments.size(), false);
+    const std::size_t n = segments.size();
+    std::vector<char> taken(n, 0);
     std::vector<DxfWriter::Polyline> lines;
-    for (std::size_t first = 0; first < segments.size(); ++first) {
+    for (std::size_t first = 0; first < n; ++first) {
         if (taken[first])
             continue;
-        taken[first] = true;
+        taken[first] = 1;
         DxfWriter::Polyline line;
         line.points = {{segments[first][0], segments[first][1]}, {segments[first][2], segments[first][3]}};
         for (bool grown = true; grown;) {
             grown = false;
-            for (std::size_t s = 0; s < segments.size() && !grown; ++s) {
-                const Point a{segments[s][0], segments[s][1]}, b{segments[s][2], segments[s][3]};
-                if (taken[s] || (a != line.points.back() && b != line.points.back()))
+            const double x = line.points.back()[0], y = line.points.back()[1];
+            for (std::size_t s = 0; s < n && !grown; ++s) {
+                const double* c = segments[s].data();
+                const bool fromStart = c[0] == x && c[1] == y;
+                if (taken[s] || (!fromStart && !(c[2] == x && c[3] == y)))
                     continue;
-                line.points.push_back(a == line.points.back() ? b : a);
-                taken[s] = grown = true;
+                line.points.push_back(fromStart ? Point{c[2], c[3]} : Point{c[0], c[1]});
+                taken[s] = 1;
+                grown = true;
             }
         }
         line.closed = line.points.front() == line.points.back();
