@@ -226,12 +226,12 @@ Samples sheetSamples(const vndatacarrier::Sheet3D& sheet, int n)
     const auto& v = sheet.getVertexArray();
     const auto& t = sheet.getTriangleArray();
     for (const auto& x : v) s.vertices.push_back(vertexAt(x));
-    for (std::size_t k = 0; k < t.size(); k += 3)
+    for (std::size_t k = 0; k < t.size(); k += 3) {
+        const vnvec::DVec3 a = vertexAt(v[t[k]]), b = vertexAt(v[t[k + 1]]), c = vertexAt(v[t[k + 2]]);
         for (int i = 0; i <= n; ++i)
-            for (int j = 0; i + j <= n; ++j) {
-                const vnvec::DVec3 a = vertexAt(v[t[k]]), b = vertexAt(v[t[k + 1]]), c = vertexAt(v[t[k + 2]]);
+            for (int j = 0; i + j <= n; ++j)
                 s.points.push_back(a + (double(i) / n) * (b - a) + (double(j) / n) * (c - a));
-            }
+    }
     return s;
 }
 
