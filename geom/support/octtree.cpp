@@ -119,22 +119,20 @@ const auto pointCorners = [](const OctTree& tree, int number) {
 // A hash of a local point that equal points share: zeros of either sign hash alike.
 std::uint64_t pointHash(const DVec3& p)
 {
-    std::uint64_t h = 0;
-    for (int i = 0; i < 3; ++i) {
-        h = (h ^ std::bit_cast<std::uint64_t>(p[i] + 0.0)) * 0x9e3779b97f4a7c15ULL;
-        h ^= h >> 32;
-    }
-    return h;
+    const std::uint64_t h = std::bit_cast<std::uint64_t>(p[0] + 0.0) * 0x9e3779b97f4a7c15ULL +
+                            std::bit_cast<std::uint64_t>(p[1] + 0.0) * 0xc2b2ae3d27d4eb4fULL +
+                            std::bit_cast<std::uint64_t>(p[2] + 0.0) * 0x165667b19e3779f9ULL;
+    return h ^ (h >> 29);
 }
 
 // A hash of an item's shape that items of one shape share: the sum over its corners, which no
-// order of the corners changes.
+// order of the corners changes, mixed so that its high bits depend on every corner.
 template <std::size_t N>
 std::uint64_t shapeHash(const OctTree& tree, const std::array<int, N>& points)
 {
     std::uint64_t h = N;
     for (int point : points) h += pointHash(tree.localPoints[point]);
-    return h;
+    return (h ^ (h >> 32)) * 0xd6e8feb86659fd93ULL;
 }
 
 // The number of different hashes among the shapes of the list's items: no more than the number of
@@ -142,11 +140,26 @@ std::uint64_t shapeHash(const OctTree& tree, const std::array<int, N>& points)
 template <class List, class Corners>
 std::size_t distinctHashes(const OctTree& tree, const List& list, const Corners& corners)
 {
-    std::vector<std::uint64_t> hashes;
-    hashes.reserve(list.size());
-    for (int item : list) hashes.push_back(shapeHash(tree, corners(tree, item)));
-    std::sort(hashes.begin(), hashes.end());
-    return static_cast<std::size_t>(std::unique(hashes.begin(), hashes.end()) - hashes.begin());
+    // Open addressing from the high bits in a table at most half full, whose free slots hold zero:
+    // the hashes are made odd, which only lets more of them collide.
+    const int bits = std::bit_width(2 * static_cast<std::size_t>(list.size()) - 1);
+    const std::size_t mask = (std::size_t{1} << bits) - 1;
+    std::array<std::uint64_t, 2 * OCTTREE_SPLIT_COUNT> local{};
+    std::vector<std::uint64_t> wide(mask < local.size() ? 0 : mask + 1);
+    std::uint64_t* table = wide.empty() ? local.data() : wide.data();
+    std::size_t distinct = 0;
+    for (int item : list) {
+        const std::uint64_t h = shapeHash(tree, corners(tree, item)) | 1;
+        for (std::size_t at = static_cast<std::size_t>(h >> (64 - bits));; at = (at + 1) & mask) {
+            if (table[at] == h) break;
+            if (table[at] == 0) {
+                table[at] = h;
+                ++distinct;
+                break;
+            }
+        }
+    }
+    return distinct;
 }
 
 // The squared distance of the triangle from the cell's centre is below the cell's r2.
