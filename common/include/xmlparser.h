@@ -268,12 +268,25 @@ private:
     // character from a reference stops only when referencesStop.
     template <unsigned char stops>
     Char readRun(std::string& text, bool referencesStop);
+    // As readRun, the run starting with first, the character read last.
+    template <unsigned char stops>
+    Char readRunFrom(Char first, std::string& text, bool referencesStop);
     // Reads name = 'value' or "value" as readAttribute does, into name and value.
     void readAttribute(Char& current, std::string& name, std::string& value);
     // The two halves of that: the name up to the opening quote, which it returns; then the
     // value up to the closing quote.
     char readAttributeName(Char& current, std::string& name);
     void readAttributeValue(char quote, std::string& value, Char& current);
+    // Reads name = 'value' or "value" as readAttribute does when it lies whole in the block, as
+    // it stands, and has no white space around the "=": hands take(name, value) views into the
+    // block, then leaves the next character that is not white space in current. False, with
+    // nothing read, for any other attribute.
+    template <typename Take>
+    bool takeAttribute(Char& current, Take&& take);
+    // The quote of quoteClass ending a value that starts at value in the block, or null when a
+    // line end, a reference or the block's end comes first.
+    template <unsigned char quoteClass>
+    const char* closingQuote(const char* value) const;
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);
@@ -373,7 +386,7 @@ private:
     // Reads the attributes of a tag up to "/" or ">", left in c; returns their map.
     const IXMLSaxParser::Attributes& readAttributes(XMLReader::Char& c);
     void keepFrom(const AttributeSet& set, std::size_t count);
-    void keep(std::size_t index, const std::string& name, const std::string& value);
+    void keep(std::size_t index, std::string_view name, std::string_view value);
     AttributeSet& install(std::size_t count);
 
     XMLReader reader_;

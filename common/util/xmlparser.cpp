@@ -850,11 +850,31 @@ inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop
                 previous_ = run[-1];
                 next_ = run;
             }
+            // A stop that is neither a line end nor a reference is taken here.
+            if (run < end_ && !(classOf(*run) & special)) {
+                const char c = *next_++;
+                ++column_;
+                previous_ = c;
+                return {c, false};
+            }
         }
         const Char c = nextChar();
         if ((classOf(c.first) & stops) && (referencesStop || !c.second)) return c;
         text += c.first;
     }
+}
+
+template <unsigned char stops>
+inline XMLReader::Char XMLReader::readRunFrom(Char first, std::string& text, bool referencesStop)
+{
+    // A plain character of the block is read again as the run's first.
+    if (!first.second && pendingBegin_ == pendingEnd_ && !(classOf(first.first) & (stops | special))) {
+        --next_;
+        --column_;
+    } else {
+        text.push_back(first.first);
+    }
+    return readRun<stops>(text, referencesStop);
 }
 
 [[gnu::always_inline]] inline void XMLReader::skipBlanks()
@@ -872,6 +892,13 @@ inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop
 inline XMLReader::Char XMLReader::nextNonSpace()
 {
     skipBlanks();
+    // A plain character next in the block is taken here.
+    if (pendingBegin_ == pendingEnd_ && next_ < end_ && !(classOf(*next_) & (space | special))) {
+        const char c = *next_++;
+        ++column_;
+        previous_ = c;
+        return {c, false};
+    }
     Char c = nextChar();
     while (isSpace(c.first)) {
         skipBlanks();
@@ -891,8 +918,7 @@ XMLReader::Char XMLReader::readTagName(std::vector<char>& text, Char c)
 inline char XMLReader::readAttributeName(Char& current, std::string& name)
 {
     name.clear();
-    name.push_back(current.first);
-    current = readRun<equals | space>(name, true);
+    current = readRunFrom<equals | space>(current, name, true);
     if (isSpace(current.first)) current = nextNonSpace();
     if (current.first != '=') throwError("Bad_attribute");
 
@@ -911,8 +937,43 @@ inline void XMLReader::readAttributeValue(char quote, std::string& value, Char& 
     current = nextNonSpace();
 }
 
+template <unsigned char quoteClass>
+inline const char* XMLReader::closingQuote(const char* value) const
+{
+    const char* const close = scanRun<quoteClass>(value, end_);
+    return close < end_ && (classOf(*close) & quoteClass) ? close : nullptr;
+}
+
+template <typename Take>
+inline bool XMLReader::takeAttribute(Char& current, Take&& take)
+{
+    if (current.second || pendingBegin_ != pendingEnd_ || (classOf(current.first) & (equals | space | special)))
+        return false;
+    const char* const name = next_ - 1;
+    const char* const equalsSign = scanRun<equals | space>(next_, end_);
+    if (equalsSign + 1 >= end_ || *equalsSign != '=') return false;
+    const char quote = equalsSign[1];
+    const char* const value = equalsSign + 2;
+    const char* const close = quote == '"'    ? closingQuote<doubleQuote>(value)
+                              : quote == '\'' ? closingQuote<apostrophe>(value)
+                                              : nullptr;
+    if (!close) return false;
+    take(std::string_view(name, static_cast<std::size_t>(equalsSign - name)),
+         std::string_view(value, static_cast<std::size_t>(close - value)));
+    column_ += static_cast<int>(close + 1 - next_);
+    previous_ = quote;
+    next_ = close + 1;
+    current = nextNonSpace();
+    return true;
+}
+
 inline void XMLReader::readAttribute(Char& current, std::string& name, std::string& value)
 {
+    if (takeAttribute(current, [&](std::string_view n, std::string_view v) {
+            name.assign(n);
+            value.assign(v);
+        }))
+        return;
     readAttributeValue(readAttributeName(current, name), value, current);
 }
 
@@ -1139,8 +1200,9 @@ inline void XMLParser::readText(std::string& text, bool& skipLeadingSpace)
         const XMLReader::Char c = reader_.nextChar();
         if (c.first == '<' && !c.second) return;
         if (isSpace(c.first)) continue;
-        text += c.first;
         skipLeadingSpace = false;
+        reader_.readRunFrom<lessThan>(c, text, false);
+        return;
     }
     reader_.readRun<lessThan>(text, false);
 }
@@ -1190,8 +1252,8 @@ void XmlSaxReader::parse(IXMLSaxParser& handler)
 
 inline void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
 {
-    text_.assign(1, c.first);
-    reader_.readRun<lessThan>(text_, false);
+    text_.clear();
+    reader_.readRunFrom<lessThan>(c, text_, false);
     pool_->internLater(text_);
     handler.characters(text_, reader_.getLine());
 }
@@ -1206,10 +1268,7 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
     const bool endTag = c.first == '/';
     if (endTag) c = reader_.nextChar();
     name_.clear();
-    if (!endsName(c.first)) {
-        name_ += c.first;
-        c = reader_.readRun<space | slash | greaterThan>(name_, true);
-    }
+    if (!endsName(c.first)) c = reader_.readRunFrom<space | slash | greaterThan>(c, name_, true);
     // The pool holds the name of the tag before already: an end tag mostly repeats it.
     if (!sameText(name_, lastName_)) {
         pool_->internLater(name_);
@@ -1242,23 +1301,25 @@ inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::
     }
     std::size_t count = 0;
     bool matches = guess != nullptr;
-    while (c.first != '/' && c.first != '>') {
-        const char quote = reader_.readAttributeName(c, attributeName_);
-        std::string* value = &attributeValue_;
-        if (matches) {
-            if (count < guess->names.size() && sameText(guess->names[count], attributeName_)) {
-                if (guess->values[count]) value = guess->values[count];
-            } else {
-                matches = false;
-                keepFrom(*guess, count);
-            }
+    const auto add = [&](std::string_view name, std::string_view value) {
+        if (matches && !(count < guess->names.size() && sameText(guess->names[count], name))) {
+            matches = false;
+            keepFrom(*guess, count);
         }
-        reader_.readAttributeValue(quote, *value, c);
-        // The names of a map are in the pool already.
-        if (!matches) pool_->internLater(attributeName_);
-        pool_->internLater(*value);
-        if (!matches) keep(count, attributeName_, *value);
+        if (matches) {
+            if (guess->values[count]) guess->values[count]->assign(value);
+        } else {
+            // The names of a map are in the pool already.
+            pool_->internLater(name);
+            keep(count, name, value);
+        }
+        pool_->internLater(value);
         ++count;
+    };
+    while (c.first != '/' && c.first != '>') {
+        if (reader_.takeAttribute(c, add)) continue;
+        reader_.readAttributeValue(reader_.readAttributeName(c, attributeName_), attributeValue_, c);
+        add(attributeName_, attributeValue_);
     }
     if (matches && count == guess->names.size()) return guess->map;
     if (count == 0) return none_;
@@ -1272,7 +1333,7 @@ void XmlSaxReader::keepFrom(const AttributeSet& set, std::size_t count)
     for (std::size_t i = 0; i < count; ++i) keep(i, set.names[i], set.values[i] ? *set.values[i] : std::string());
 }
 
-inline void XmlSaxReader::keep(std::size_t index, const std::string& name, const std::string& value)
+inline void XmlSaxReader::keep(std::size_t index, std::string_view name, std::string_view value)
 {
     if (read_.size() <= index) read_.resize(index + 1);
     read_[index].first = name;

@@ -400,7 +400,8 @@ TEST(XMLParser, ReadsAlikeWhateverTheStreamBuffers)
         std::string tree;
         std::string rest;
     } documents[] = {
-        {"<a x='1'>\r\n  t&#x20AC;&lt;<b/>\n</a>after", "a[x=1](t\xE2\x82\xAC<\n){b}", "after"},
+        {"<a x='1' y = \"&#65;\"\tz=\"p\nq\"w='&amp;'>\r\n  t&#x20AC;&lt;<b/>\n</a>after",
+         "a[x=1;y=A;z=p\nq;w=&](t\xE2\x82\xAC<\n){b}", "after"},
         {"<a>" + large + "</a><b/>", "a(" + large + ")", "<b/>"},
     };
     for (const std::size_t piece : {1u, 2u, 7u, 100000u}) {

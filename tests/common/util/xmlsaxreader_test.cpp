@@ -188,9 +188,11 @@ TEST(XmlSaxReader, RefusesRunawayReferences)
 
 TEST(XmlSaxReader, ReadsAlikeWhateverTheStreamBuffers)
 {
-    const std::string body = "<a y=\"2\" x='&#x20AC;'>\r\ntext &lt;\n<b/><!-- c -->\n</a>\n";
+    const std::string body =
+        "<a y=\"2\" x='&#x20AC;' z = \"p\nq\"\tw='&amp;'v=\"1\">\r\ntext &lt;\n<b/><!-- c -->\n</a>\n";
     const Events expected = eventsOf(body);
     ASSERT_EQ(expected.size(), 4u);
+    EXPECT_EQ(expected[0], "start a {v=1;w=&;x=\xE2\x82\xAC;y=2;z=p\nq} @3");
     for (const std::size_t piece : {1u, 3u}) {
         TricklingBuffer buffer(xmlsaxreaderHeader + body, piece);
         std::istream in(&buffer);
