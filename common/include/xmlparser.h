@@ -287,6 +287,9 @@ private:
     // line end, a reference or the block's end comes first.
     template <unsigned char quoteClass>
     const char* closingQuote(const char* value) const;
+    // Takes tag and the ">" after it when the block holds them as they stand, without a line end
+    // or reference; false, with nothing read, otherwise.
+    bool takeEndTag(std::string_view tag);
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);

@@ -238,6 +238,13 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t index = 0;  // one more than the text's index; 0 when free
     };
+    // A text seen lately, with its characters at hand.
+    struct Recent {
+        const char* chars = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t hash = 0;
+        std::uint32_t index = 0;  // as in Slot
+    };
     struct Pending {
         std::uint32_t hash;
         std::uint32_t target;
@@ -262,8 +269,8 @@ private:
     // hash, else 0. Names recur all the time: this is tried first.
     std::uint32_t recent(std::uint32_t hash, std::string_view text) const
     {
-        const Slot& r = recent_[hash % recentSize];
-        return r.index != 0 && r.hash == hash && sameText(Texts::view(entries_[r.index - 1]), text) ? r.index : 0;
+        const Recent& r = recent_[hash % recentSize];
+        return r.index != 0 && r.hash == hash && sameText(std::string_view(r.chars, r.size), text) ? r.index : 0;
     }
 
     // The index of text's entry.
@@ -282,7 +289,8 @@ private:
             slots_[slot] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
         }
         const Slot found = slots_[slot];
-        recent_[hash % recentSize] = found;
+        const std::string_view stored = Texts::view(entries_[found.index - 1]);
+        recent_[hash % recentSize] = {stored.data(), static_cast<std::uint32_t>(stored.size()), hash, found.index};
         if (2 * entries_.size() >= slots_.size()) grow();
         return found.index - 1;
     }
@@ -305,7 +313,7 @@ private:
             if (s.index != 0) slots_[find(s.hash, [](std::uint32_t) { return false; })] = s;
     }
 
-    Slot recent_[recentSize] = {};
+    Recent recent_[recentSize] = {};
     std::vector<Slot, largetable::Allocator<Slot>> slots_;
     std::vector<Entry> entries_;
     Texts texts_;
@@ -320,10 +328,7 @@ public:
     XMLTextArena() = default;
     XMLTextArena(const XMLTextArena&) = delete;
     XMLTextArena& operator=(const XMLTextArena&) = delete;
-    ~XMLTextArena()
-    {
-        if (chunk_) XMLText::release(chunk_);
-    }
+    ~XMLTextArena() { finishChunk(); }
 
     XMLText add(std::string_view text)
     {
@@ -346,7 +351,7 @@ public:
         void* const memory = next_;
         next_ += bytes;
         left_ -= bytes;
-        chunk_->references.fetch_add(1, std::memory_order_relaxed);
+        ++placed_;
         return memory;
     }
     XMLText::Owner* owner() const { return chunk_; }
@@ -355,18 +360,32 @@ public:
 
 private:
     static constexpr std::size_t largestChunk = 1 << 16;
+    // The references a chunk starts with: the arena's own and one for each piece it may place,
+    // so that placing counts without an atomic operation; finishing the chunk drops the unused.
+    static constexpr std::uint32_t chunkReferences = 1u << 31;
+    static_assert(largestChunk / 8 < chunkReferences);
 
     void startChunk()
     {
-        if (chunk_) XMLText::release(chunk_);
+        finishChunk();
         void* memory = ::operator new(chunkSize_);
-        chunk_ = new (memory) XMLText::Owner{{1}};
+        chunk_ = new (memory) XMLText::Owner{{chunkReferences}};
+        placed_ = 0;
         next_ = reinterpret_cast<char*>(chunk_ + 1);
         left_ = chunkSize_ - sizeof(XMLText::Owner);
         chunkSize_ = std::min(2 * chunkSize_, largestChunk);
     }
 
+    // Drops the arena's hold and the references of the pieces the chunk did not place.
+    void finishChunk() noexcept
+    {
+        if (!chunk_) return;
+        const std::uint32_t unused = chunkReferences - placed_;
+        if (chunk_->references.fetch_sub(unused, std::memory_order_acq_rel) == unused) XMLText::destroy(chunk_);
+    }
+
     XMLText::Owner* chunk_ = nullptr;
+    std::uint32_t placed_ = 0;
     char* next_ = nullptr;
     std::size_t left_ = 0;
     std::size_t chunkSize_ = 4096;
@@ -809,7 +828,7 @@ XMLReader::Char XMLReader::resolveReference()
 // The first byte in [p, end) of one of the classes in stops or special, or end. Sixteen bytes
 // at a time: the block has room for a load that starts before its end.
 template <unsigned char stops>
-static const char* scanRun(const char* p, const char* end)
+[[gnu::always_inline]] static inline const char* scanRun(const char* p, const char* end)
 {
     constexpr unsigned char all = stops | special;
     while (p < end) {
@@ -887,6 +906,18 @@ inline XMLReader::Char XMLReader::readRunFrom(Char first, std::string& text, boo
         previous_ = run[-1];
         next_ = run;
     }
+}
+
+inline bool XMLReader::takeEndTag(std::string_view tag)
+{
+    if (pendingBegin_ != pendingEnd_ || static_cast<std::size_t>(end_ - next_) <= tag.size()) return false;
+    const char* const close = next_ + tag.size();
+    if (*close != '>' || !sameText(std::string_view(next_, tag.size()), tag) || scanRun<greaterThan>(next_, end_) != close)
+        return false;
+    column_ += static_cast<int>(tag.size() + 1);
+    previous_ = '>';
+    next_ = close + 1;
+    return true;
 }
 
 inline XMLReader::Char XMLReader::nextNonSpace()
@@ -1210,6 +1241,7 @@ inline void XMLParser::readText(std::string& text, bool& skipLeadingSpace)
 inline void XMLParser::readEndTag(const XMLElement& element)
 {
     reader_.nextChar();  // the "/"
+    if (reader_.takeEndTag(element.tag_.view())) return;
     name_.clear();
     reader_.readRun<greaterThan>(name_, false);
     if (name_ != element.tag_.view()) reader_.throwError("Start_and_end_tags_do_not_match");

@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -241,6 +244,32 @@ TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
     copy.addAttribute("m", "x");
     copy.addChild(xmlparserElement("e"));
     EXPECT_EQ(dump(kept), "c[n=name1234;m=x](value 1234){d,d[k=1234],e}");
+}
+
+// Copies of one parse's elements may go on other threads, while the parser that packed their
+// texts is still there or goes meanwhile.
+TEST(XMLParser, ElementsOfOneParseMayBeDroppedOnSeveralThreads)
+{
+    std::string body = "<r>";
+    for (int i = 0; i < 4000; ++i) body += "<c n='n" + std::to_string(i) + "'>v" + std::to_string(i) + "<d/></c>";
+    std::istringstream in(xmlparserHeader + body + "</r>");
+    auto parser = std::make_unique<XMLParser>(in);
+    auto tree = std::make_unique<XMLTree>(parser->parse());
+    std::vector<std::vector<XMLElement>> parts(4);
+    for (int i = 0; i < tree->getRoot().getNChildren(); ++i) parts[i % 4].push_back(tree->getRoot().getChild(i));
+    std::vector<std::string> last(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < parts.size(); ++t) {
+        threads.emplace_back([&parts, &last, t] {
+            while (parts[t].size() > 1) parts[t].pop_back();
+            last[t] = dump(parts[t][0]);
+            parts[t].clear();
+        });
+    }
+    tree.reset();
+    parser.reset();
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(last, (std::vector<std::string>{"c[n=n0](v0){d}", "c[n=n1](v1){d}", "c[n=n2](v2){d}", "c[n=n3](v3){d}"}));
 }
 
 TEST(XMLElement, WritesOneLinePerChildlessElement)
