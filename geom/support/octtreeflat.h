@@ -88,9 +88,6 @@ struct FlatCell {
 };
 static_assert(offsetof(FlatCell, children) == sizeof(TriangleBox));
 
-// max(x, 0) without a branch.
-inline double positivePart(double x) { return _mm_cvtsd_f64(_mm_max_sd(_mm_set_sd(x), _mm_setzero_pd())); }
-
 // The box of a segment's local ends, which rules cells and triangles out before the exact tests.
 class SegmentBox {
 public:
@@ -99,33 +96,28 @@ public:
     // more than the rounding of sphereSegmentIntersect.
     unsigned nearChildren(const FlatSiblings& siblings) const
     {
-        double gaps[3][2];
+        const __m128d zero = _mm_setzero_pd();
+        __m128d gaps[3];
         for (int i = 0; i < 3; ++i) {
-            gaps[i][0] = gap2(i, siblings.axes[i][0]);
-            gaps[i][1] = gap2(i, siblings.axes[i][1]);
+            const __m128d c = _mm_loadu_pd(siblings.axes[i]);
+            const __m128d gap = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(lo_[i]), c), zero),
+                                           _mm_max_pd(_mm_sub_pd(c, _mm_set1_pd(hi_[i])), zero));
+            gaps[i] = _mm_mul_pd(gap, gap);
         }
-        const double limit = siblings.r2 * (1 + 1e-9) + 1e-12;
-        unsigned near = 0;
-        for (int k = 0; k < 8; ++k)
-            near |= static_cast<unsigned>(gaps[0][k & 1] + gaps[1][(k >> 1) & 1] + gaps[2][k >> 2] <= limit) << k;
-        return finite_ ? near : 0xff;
+        const __m128d limit = _mm_set1_pd(siblings.r2 * (1 + 1e-9) + 1e-12);
+        return finite_ ? siblingsBelow(gaps, limit, [](__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }) : 0xff;
     }
     // A mask of the eight siblings whose spheres hold the segment's start by more than the rounding
     // of sphereSegmentIntersect, which then finds them met.
     unsigned holdingStart(const FlatSiblings& siblings) const
     {
-        double squares[3][2];
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 2; ++j) {
-                const double gap = start_[i] - siblings.axes[i][j];
-                squares[i][j] = gap * gap;
-            }
-        const double limit = siblings.r2 - startMargin_;
-        unsigned holding = 0;
-        for (int k = 0; k < 8; ++k)
-            holding |= static_cast<unsigned>(squares[0][k & 1] + squares[1][(k >> 1) & 1] + squares[2][k >> 2] < limit)
-                       << k;
-        return holding;
+        __m128d squares[3];
+        for (int i = 0; i < 3; ++i) {
+            const __m128d gap = _mm_sub_pd(_mm_set1_pd(start_[i]), _mm_loadu_pd(siblings.axes[i]));
+            squares[i] = _mm_mul_pd(gap, gap);
+        }
+        const __m128d limit = _mm_set1_pd(siblings.r2 - startMargin_);
+        return siblingsBelow(squares, limit, [](__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); });
     }
     // The box, in a record that holds 4 more bytes after it, lies apart from the segment's by more
     // than a contact's tolerances: a low corner above the reach or a high corner below it on some
@@ -143,10 +135,19 @@ public:
     double margin() const { return margin_; }
 
 private:
-    double gap2(int i, double c) const
+    // The mask of the eight siblings k for which compare(terms[0][k & 1] + terms[1][(k >> 1) & 1] +
+    // terms[2][k >> 2], limit) holds, summed in that order; terms[i] holds an axis's two lanes.
+    template <class Compare>
+    static unsigned siblingsBelow(const __m128d (&terms)[3], __m128d limit, const Compare& compare)
     {
-        const double gap = positivePart(lo_[i] - c) + positivePart(c - hi_[i]);
-        return gap * gap;
+        const __m128d y[2] = {_mm_unpacklo_pd(terms[1], terms[1]), _mm_unpackhi_pd(terms[1], terms[1])};
+        const __m128d z[2] = {_mm_unpacklo_pd(terms[2], terms[2]), _mm_unpackhi_pd(terms[2], terms[2])};
+        unsigned mask = 0;
+        for (int pair = 0; pair < 4; ++pair) {
+            const __m128d sum = _mm_add_pd(_mm_add_pd(terms[0], y[pair & 1]), z[pair >> 1]);
+            mask |= static_cast<unsigned>(_mm_movemask_pd(compare(sum, limit))) << (2 * pair);
+        }
+        return mask;
     }
 
     double lo_[3], hi_[3];
@@ -214,24 +215,36 @@ inline void fetchEntries(const FlatCells& flat, const FlatCell& leaf)
     if (bytes != 0) __builtin_prefetch(first + bytes - 1);
 }
 
+// The mask of the children that the walk of the segment of the box s enters: those whose spheres
+// the segment meets and whose triangles it may meet.
+inline unsigned reachedChildren(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s,
+                                std::span<const FlatCell> children)
+{
+    unsigned holding = 0;
+    for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
+    return holding == 0 ? 0 : metChildren(flat.siblingsOf(children[0]), box, s, holding);
+}
+
+// Fetches ahead what a walk reads of an inner cell: its children and their spheres.
+inline void fetchChildren(const FlatCells& flat, const FlatCell& cell)
+{
+    const auto below = static_cast<std::size_t>(cell.children);
+    const char* const cells = reinterpret_cast<const char*>(&flat.cells[below]);
+    for (std::size_t offset = 0; offset < 8 * sizeof(FlatCell); offset += 64) __builtin_prefetch(cells + offset);
+    __builtin_prefetch(&flat.siblings[(below - 1) / 8]);
+}
+
 // The walk of the segment of the box s from the root of the flat copy, as walkCells runs it: into
-// the children whose spheres the segment meets and whose triangles it may meet. Those reached are
-// fetched ahead: their children and the spheres that the next level reads.
+// the children that reachedChildren admits. Those reached are fetched ahead: their children and
+// the spheres that the next level reads.
 template <class Fetch, class Leaf>
 void walkFlat(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s, const Fetch& fetch,
               const Leaf& leaf)
 {
     const auto reached = [&](std::span<const FlatCell> children) {
-        unsigned holding = 0;
-        for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
-        const unsigned met = holding == 0 ? 0 : metChildren(flat.siblingsOf(children[0]), box, s, holding);
-        for (unsigned each = met; each != 0; each &= each - 1) {
-            const auto below = static_cast<std::size_t>(children[std::countr_zero(each)].children);
-            if (below == 0) continue;
-            const char* const cells = reinterpret_cast<const char*>(&flat.cells[below]);
-            for (std::size_t offset = 0; offset < 8 * sizeof(FlatCell); offset += 64) __builtin_prefetch(cells + offset);
-            __builtin_prefetch(&flat.siblings[(below - 1) / 8]);
-        }
+        const unsigned met = reachedChildren(flat, box, s, children);
+        for (unsigned each = met; each != 0; each &= each - 1)
+            if (const FlatCell& child = children[std::countr_zero(each)]; child.children != 0) fetchChildren(flat, child);
         return met;
     };
     walkCells(

@@ -1,7 +1,12 @@
 #include "octtree.h"
 #include "octtreeflat.h"
 
+#include <emmintrin.h>
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstddef>
 #include <limits>
 #include <span>
@@ -10,52 +15,79 @@ namespace {
 
 enum class Nearest { NONE, FOUND, UNSURE };
 
-// A leaf to read, and the least param at which one of its triangles may meet the segment.
-struct PendingLeaf {
-    int cell = 0;
+// A cell to read, and the least param at which one of its triangles may meet the segment.
+struct PendingCell {
+    const octtree_detail::FlatCell* cell = nullptr;
     double enter = 0;
 };
 
-// The params at which a segment comes within a margin of a box.
+// The params at which a segment comes within a margin of a box, two axes at a time: x and y, then
+// z in both lanes.
 class BoxEntry {
 public:
     BoxEntry(const OctTree::LocalSegment& s, double margin, double lowest, double highest)
-        : s_(s), margin_(margin), lowest_(lowest), highest_(highest)
+        : margin_(_mm_set1_pd(margin)), lowest_(lowest), highest_(highest)
     {
-        for (int i = 0; i < 3; ++i) inverse_[i] = 1 / s.dir[i];
+        double inverse[3];
+        bool along[3];
+        for (int i = 0; i < 3; ++i) {
+            inverse[i] = 1 / s.dir[i];
+            // Parallel to the axis, or nearly so that the inverse is not finite.
+            along[i] = !std::isfinite(inverse[i]);
+            if (along[i]) inverse[i] = 1;
+        }
+        start_[0] = _mm_setr_pd(s.start[0], s.start[1]);
+        start_[1] = _mm_set1_pd(s.start[2]);
+        inverse_[0] = _mm_setr_pd(inverse[0], inverse[1]);
+        inverse_[1] = _mm_set1_pd(inverse[2]);
+        along_[0] = _mm_castsi128_pd(_mm_set_epi64x(-static_cast<long long>(along[1]), -static_cast<long long>(along[0])));
+        along_[1] = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(along[2])));
+        anyAlong_ = along[0] || along[1] || along[2];
     }
     // The least param of [lowest, highest] at which the segment comes within the margin of the
-    // box, or infinity when it comes there at none.
+    // box, or infinity when it comes there at none. An axis the segment runs along limits no
+    // param; the segment comes near the box at none when its start lies beyond the box there. The
+    // box lies in a record that holds 4 more bytes after it.
     double operator()(const octtree_detail::TriangleBox& box) const
     {
         constexpr double inf = std::numeric_limits<double>::infinity();
-        double enter = lowest_, exit = highest_;
-        for (int i = 0; i < 3; ++i) {
-            if (!(box.lo[i] <= box.hi[i])) return inf;
-            const double lo = box.lo[i] - margin_, hi = box.hi[i] + margin_;
-            if (s_.dir[i] == 0) {
-                if (s_.start[i] < lo || s_.start[i] > hi) return inf;
-                continue;
+        const __m128 lo4 = _mm_loadu_ps(box.lo), hi4 = _mm_loadu_ps(box.hi);
+        if ((_mm_movemask_ps(_mm_cmpnle_ps(lo4, hi4)) & 7) != 0) return inf;
+        const __m128d lo[2] = {_mm_cvtps_pd(lo4), _mm_cvtps_pd(_mm_shuffle_ps(lo4, lo4, _MM_SHUFFLE(2, 2, 2, 2)))};
+        const __m128d hi[2] = {_mm_cvtps_pd(hi4), _mm_cvtps_pd(_mm_shuffle_ps(hi4, hi4, _MM_SHUFFLE(2, 2, 2, 2)))};
+        __m128d enter = _mm_set1_pd(lowest_), exit = _mm_set1_pd(highest_);
+        for (int half = 0; half < 2; ++half) {
+            const __m128d below = _mm_sub_pd(_mm_sub_pd(lo[half], margin_), start_[half]);
+            const __m128d above = _mm_sub_pd(_mm_add_pd(hi[half], margin_), start_[half]);
+            __m128d a = _mm_mul_pd(below, inverse_[half]), b = _mm_mul_pd(above, inverse_[half]);
+            if (anyAlong_) {
+                const __m128d infinite = _mm_set1_pd(inf), zero = _mm_setzero_pd();
+                a = blend(along_[half], blend(_mm_cmpgt_pd(below, zero), infinite, -infinite), a);
+                b = blend(along_[half], blend(_mm_cmplt_pd(above, zero), -infinite, infinite), b);
             }
-            const double a = (lo - s_.start[i]) * inverse_[i], b = (hi - s_.start[i]) * inverse_[i];
-            enter = std::max(enter, std::min(a, b));
-            exit = std::min(exit, std::max(a, b));
+            enter = _mm_max_pd(enter, _mm_min_pd(a, b));
+            exit = _mm_min_pd(exit, _mm_max_pd(a, b));
         }
-        return enter <= exit ? enter : inf;
+        enter = _mm_max_sd(enter, _mm_unpackhi_pd(enter, enter));
+        exit = _mm_min_sd(exit, _mm_unpackhi_pd(exit, exit));
+        return _mm_comile_sd(enter, exit) ? _mm_cvtsd_f64(enter) : inf;
     }
 
 private:
-    const OctTree::LocalSegment& s_;
-    double margin_, lowest_, highest_;
-    double inverse_[3];
+    static __m128d blend(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
+
+    __m128d margin_;
+    double lowest_, highest_;
+    __m128d start_[2], inverse_[2], along_[2];
+    bool anyAlong_ = false;
 };
 
-// The crossing of the smallest param among those the walk of the flat copy reports. Of the leaves
-// it reaches, those whose triangles the segment may meet within its params are read nearest first,
-// and none whose triangles all lie beyond the nearest crossing found: every crossing lies within
-// the segment's margin of its triangle's box, so at a param no less than where the segment enters
-// the box of a cell's triangles. UNSURE for a segment that is not finite and for two crossings at
-// the smallest param, whose order is that of the whole walk.
+// The crossing of the smallest param among those the walk of the flat copy reports. The cells the
+// walk enters are read nearest first, the leaves' triangles tested, and none whose triangles all
+// lie beyond the nearest crossing found: every crossing lies within the segment's margin of its
+// triangle's box, so at a param no less than where the segment enters the box of a cell's
+// triangles, which no cell's children enter before it. UNSURE for a segment that is not finite
+// and for two crossings at the smallest param, whose order is that of the whole walk.
 Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const OctTree::LocalSegment& s,
                       OctTree::MarkSet& marks, OctTree::SegmentTriangleInter& nearest)
 {
@@ -64,19 +96,6 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     // The params of contact, with room to spare for rounding.
     const double highest = 1 + tree.tol + 1e-6;
     const BoxEntry enterOf(s, box.margin(), -tree.tol - 1e-6, highest);
-    // The leaves by falling enter.
-    vnvec::SmallSet<PendingLeaf, 64> leaves;
-    const auto fetch = [&](const octtree_detail::FlatCell& leaf) {
-        const double enter = enterOf(leaf.contents);
-        if (!(enter <= highest)) return;
-        octtree_detail::fetchEntries(flat, leaf);
-        const PendingLeaf pending{static_cast<int>(&leaf - flat.cells.data()), enter};
-        leaves.push_back(pending);
-        std::size_t k = leaves.size() - 1;
-        for (; k > 0 && leaves[k - 1].enter < enter; --k) leaves[k] = leaves[k - 1];
-        leaves[k] = pending;
-    };
-    octtree_detail::walkFlat(flat, box, s, fetch, [](const octtree_detail::FlatCell&) {});
     double best = std::numeric_limits<double>::infinity();
     bool found = false, tie = false;
     const auto hit = [&](const OctTree::SegmentTriangleInter& h) {
@@ -94,8 +113,32 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     const auto keep = [&](const octtree_detail::LeafEntry& entry) {
         return !(enterOf(entry.box) > best) && !marks.testAndSet(entry.slot);
     };
-    for (std::size_t k = leaves.size(); k-- > 0 && !(leaves[k].enter > best);)
-        octtree_detail::crossLeaf(tree, flat, flat.cells[leaves[k].cell], box, s, hit, keep);
+    // The cells entered and not yet read, by falling enter.
+    vnvec::SmallSet<PendingCell, 64> pending;
+    const auto enter = [&](const octtree_detail::FlatCell& cell) {
+        const double at = enterOf(cell.contents);
+        if (!(at <= highest) || at > best) return;
+        if (cell.children == 0)
+            octtree_detail::fetchEntries(flat, cell);
+        else
+            octtree_detail::fetchChildren(flat, cell);
+        pending.push_back({&cell, at});
+        int k = pending.size() - 1;
+        for (; k > 0 && pending[k - 1].enter < at; --k) pending[k] = pending[k - 1];
+        pending[k] = {&cell, at};
+    };
+    enter(flat.cells[0]);
+    while (!pending.empty() && !(pending.back().enter > best)) {
+        const octtree_detail::FlatCell& cell = *pending.back().cell;
+        pending.pop_back();
+        const std::span<const octtree_detail::FlatCell> children = flat.childrenOf(cell);
+        if (children.empty()) {
+            octtree_detail::crossLeaf(tree, flat, cell, box, s, hit, keep);
+            continue;
+        }
+        for (unsigned each = octtree_detail::reachedChildren(flat, box, s, children); each != 0; each &= each - 1)
+            enter(children[std::countr_zero(each)]);
+    }
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
 }
 
