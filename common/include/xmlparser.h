@@ -67,11 +67,18 @@ private:
     }
     void release() noexcept
     {
-        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) release(block_->owner);
+        if (block_ && dropReference(block_->references)) release(block_->owner);
     }
     static void release(Owner* owner) noexcept
     {
-        if (owner->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(owner);
+        if (dropReference(owner->references)) destroy(owner);
+    }
+    // Drops one of references; true when it was the last. The last holder drops it without an
+    // atomic write: no one else holds a reference to copy.
+    static bool dropReference(std::atomic<std::uint32_t>& references) noexcept
+    {
+        return references.load(std::memory_order_acquire) == 1 ||
+               references.fetch_sub(1, std::memory_order_acq_rel) == 1;
     }
     static void destroy(Owner* owner) noexcept;
 
@@ -98,7 +105,7 @@ public:
     }
     ~XMLList()
     {
-        if (block_ && block_->references.fetch_sub(1, std::memory_order_acq_rel) == 1) destroy(block_);
+        if (block_ && XMLText::dropReference(block_->references)) destroy(block_);
     }
 
     // Makes a new list of the items built from from[begin, end) and drops those from from;
