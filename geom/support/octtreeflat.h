@@ -1,5 +1,6 @@
 #pragma once
 
+#include "largetable.h"
 #include "octtree.h"
 #include "octtreewalk.h"
 
@@ -166,6 +167,10 @@ private:
 // every cell lie as splits place them, which the spheres of the siblings then give; the walks read
 // the copy of a regular tree only.
 struct FlatCells {
+    // Read at random, in huge pages where the kernel grants them.
+    template <class T>
+    using Table = std::vector<T, largetable::Allocator<T>>;
+
     explicit FlatCells(const OctTree& tree);
 
     std::span<const FlatCell> childrenOf(const FlatCell& cell) const
@@ -183,11 +188,11 @@ struct FlatCells {
 
     std::uint64_t changes;
     bool regular = true;
-    std::vector<FlatCell> cells;
+    Table<FlatCell> cells;
     // The spheres of cells 1 + 8 g to 8 + 8 g at g.
-    std::vector<FlatSiblings> siblings;
-    std::vector<LeafEntry> entries;
-    std::vector<FlatTriangle> triangles;
+    Table<FlatSiblings> siblings;
+    Table<LeafEntry> entries;
+    Table<FlatTriangle> triangles;
 
 private:
     // The cells' contents from the leaves' entries.

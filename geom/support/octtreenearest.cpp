@@ -109,9 +109,10 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
             tie = true;
         }
     };
-    // Each triangle once: those it may meet before the nearest crossing found are marked.
+    // Each triangle once, and only those it may meet before the nearest crossing found: one that
+    // lies beyond it lies beyond every nearer one found later.
     const auto keep = [&](const octtree_detail::LeafEntry& entry) {
-        return !(enterOf(entry.box) > best) && !marks.testAndSet(entry.slot);
+        return !marks.testAndSet(entry.slot) && !(enterOf(entry.box) > best);
     };
     // The cells entered and not yet read, by falling enter.
     vnvec::SmallSet<PendingCell, 64> pending;
