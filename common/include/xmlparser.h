@@ -265,6 +265,8 @@ private:
     Char nextNonSpace();
     // One byte of the stream, as it stands.
     char readByte();
+    // peek, inline for the readers' loops.
+    int peekByte();
     // fill, throwing "Read_error" at the end of the stream.
     void refill();
     // Refills the block; false at the end of the stream, which is then marked as a get would.

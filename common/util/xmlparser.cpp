@@ -922,20 +922,28 @@ inline bool XMLReader::takeEndTag(std::string_view tag)
 
 inline XMLReader::Char XMLReader::nextNonSpace()
 {
-    skipBlanks();
-    // A plain character next in the block is taken here.
-    if (pendingBegin_ == pendingEnd_ && next_ < end_ && !(classOf(*next_) & (space | special))) {
-        const char c = *next_++;
-        ++column_;
-        previous_ = c;
-        return {c, false};
-    }
-    Char c = nextChar();
-    while (isSpace(c.first)) {
+    for (;;) {
         skipBlanks();
-        c = nextChar();
+        // A plain character or a line feed next in the block is taken here.
+        if (pendingBegin_ == pendingEnd_ && next_ < end_) {
+            const char c = *next_;
+            if (!(classOf(c) & (space | special))) {
+                ++next_;
+                ++column_;
+                previous_ = c;
+                return {c, false};
+            }
+            if (c == '\n' && previous_ != '\r') {
+                ++next_;
+                ++line_;
+                column_ = 1;
+                previous_ = c;
+                continue;
+            }
+        }
+        const Char c = nextChar();
+        if (!isSpace(c.first)) return c;
     }
-    return c;
 }
 
 XMLReader::Char XMLReader::readIgnoreSpace() { return nextNonSpace(); }
@@ -1025,11 +1033,13 @@ std::vector<char>& XMLReader::buffer(int depth)
     return buffers_[index];
 }
 
-int XMLReader::peek()
+[[gnu::always_inline]] inline int XMLReader::peekByte()
 {
     if (next_ == end_ && !fill()) return std::char_traits<char>::eof();
     return static_cast<unsigned char>(*next_);
 }
+
+int XMLReader::peek() { return peekByte(); }
 
 bool XMLReader::atEnd() const { return in_.eof(); }
 
@@ -1160,7 +1170,7 @@ void XMLParser::readElements(int depth, XMLElement& element)
     open.push_back({std::move(top), 0, 0, true});
     for (;;) {
         readText(text, open.back().skipLeadingSpace);
-        if (reader_.peek() == '/') {
+        if (reader_.peekByte() == '/') {
             OpenElement& closing = open.back();
             const std::size_t textBegin = closing.textBegin;
             const std::string_view value = std::string_view(text).substr(textBegin);
@@ -1287,7 +1297,7 @@ inline void XmlSaxReader::readText(XMLReader::Char c, IXMLSaxParser& handler)
     text_.clear();
     reader_.readRunFrom<lessThan>(c, text_, false);
     pool_->internLater(text_);
-    handler.characters(text_, reader_.getLine());
+    handler.characters(text_, reader_.line_);
 }
 
 inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
@@ -1309,7 +1319,7 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     const IXMLSaxParser::Attributes& attributes = readAttributes(c);
 
-    const int line = reader_.getLine();
+    const int line = reader_.line_;
     if (c.first == '/') {
         handler.emptyElement(name_, attributes, line);
         if (reader_.nextChar().first != '>') reader_.throwError("Syntax error");
@@ -1339,7 +1349,13 @@ inline const IXMLSaxParser::Attributes& XmlSaxReader::readAttributes(XMLReader::
             keepFrom(*guess, count);
         }
         if (matches) {
-            if (guess->values[count]) guess->values[count]->assign(value);
+            // A value that the map holds already is in the pool.
+            std::string* const held = guess->values[count];
+            if (held && sameText(*held, value)) {
+                ++count;
+                return;
+            }
+            if (held) held->assign(value);
         } else {
             // The names of a map are in the pool already.
             pool_->internLater(name);

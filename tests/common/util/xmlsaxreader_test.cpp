@@ -239,7 +239,8 @@ TEST(XmlSaxReader, GivesEachTagItsOwnAttributes)
         std::string tagText = "<" + tag;
         std::map<std::string, std::string> attributes;
         for (std::size_t k = 0; k < names.size(); ++k) {
-            const std::string value = names[k] + std::to_string(i) + "_" + std::to_string(k);
+            // Every other tag repeats values that a map may hold already.
+            const std::string value = names[k] + std::to_string(i % 2 ? 0 : i) + "_" + std::to_string(k);
             tagText += ' ' + names[k] + "='" + value + "'";
             attributes.emplace(names[k], value);
         }
