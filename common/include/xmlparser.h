@@ -337,8 +337,15 @@ public:
     void readElement(int depth, XMLElement& element);
 
 private:
+    struct RecentTag;
+
+    // The number of tags kept with the names of their attributes.
+    static constexpr std::size_t maxRecentTags = 8;
+
     // The tag and attributes after "<"; true when content and an end tag follow.
     bool readStartTag(XMLElement& element);
+    // The tag read into name_, with the names its attributes had when it was read last.
+    RecentTag& recentTag();
     // Text up to the next "<" of the document, without the white space before the first
     // other character while skipLeadingSpace holds.
     void readText(std::string& text, bool& skipLeadingSpace);
@@ -361,6 +368,8 @@ private:
     // Where the values waiting in the pool's batch go; those before firstTarget_ are addresses.
     std::vector<std::uintptr_t> targets_;
     std::size_t firstTarget_ = 0;
+    std::vector<RecentTag> recentTags_;
+    std::size_t oldestTag_ = 0;
 };
 
 // Receives the events of XmlSaxReader::parse. The strings and the attribute map belong to the

@@ -1212,18 +1212,47 @@ void XMLParser::readElements(int depth, XMLElement& element)
     }
 }
 
+// A tag read lately and the names of its attributes then, all of them in the pool.
+struct XMLParser::RecentTag {
+    XMLText tag;
+    std::vector<std::string> names;
+};
+
+inline XMLParser::RecentTag& XMLParser::recentTag()
+{
+    for (RecentTag& recent : recentTags_)
+        if (sameText(recent.tag.view(), name_)) return recent;
+    RecentTag* recent = nullptr;
+    if (recentTags_.size() < maxRecentTags) {
+        recent = &recentTags_.emplace_back();
+    } else {
+        recent = &recentTags_[oldestTag_];
+        oldestTag_ = (oldestTag_ + 1) % maxRecentTags;
+    }
+    recent->tag = reader_.intern(name_);
+    recent->names.clear();
+    return *recent;
+}
+
 inline bool XMLParser::readStartTag(XMLElement& element)
 {
     name_.clear();
     XMLReader::Char c = reader_.readRun<space | slash | greaterThan>(name_, true);
     if (name_.empty()) reader_.throwError("Empty_tag");
-    element.tag_ = reader_.intern(name_);
+    RecentTag& recent = recentTag();
+    element.tag_ = recent.tag;
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
-    while (c.first != '/' && c.first != '>') {
+    for (std::size_t count = 0; c.first != '/' && c.first != '>'; ++count) {
         XMLElement::Attribute& attribute = attributes_.emplace_back();
         reader_.readAttribute(c, attribute.first, attribute.second);
-        internLater(attribute.first);
+        if (count == recent.names.size()) {
+            internLater(attribute.first);
+            recent.names.push_back(attribute.first);
+        } else if (!sameText(recent.names[count], attribute.first)) {
+            internLater(attribute.first);
+            recent.names[count] = attribute.first;
+        }
         internLater(attribute.second);
     }
     if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0, &arena());
