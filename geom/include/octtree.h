@@ -340,8 +340,6 @@ protected:
 
     bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
     bool holdsTriangle(const SubOct& cell, const Triangle& t) const;
-    // As above with the box of t's corners.
-    bool holdsTriangle(const SubOct& cell, const Triangle& t, const octtree_detail::CornerBox& box) const;
     bool holdsPoint(const SubOct& cell, int number) const;
     LocalSegment localSegment(int p0, int p1) const { return {localPoints[p0], localPoints[p1]}; }
     // The query triangle of the points tri.

@@ -51,14 +51,13 @@ std::pair<double, double> cornerRegion(double c, double e, double b, double dd, 
 
 // The squared distance of p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) closest to q, d = p0 - q, by
 // regions of the (s, t) plane.
-inline double triangleDistance2(const DVec3& d, const DVec3& e0, const DVec3& e1, DVec2& st)
+inline double triangleDistance2(const octtree_detail::EdgeTerms& edges, const DVec3& d, DVec2& st)
 {
-    const double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
-    const double dd = dot(e0, d), e = dot(e1, d), f = dot(d, d);
-    double det = a * c - b * b;
+    const double a = edges.a, b = edges.b, c = edges.c, denom = edges.denom;
+    const double dd = dot(edges.e0, d), e = dot(edges.e1, d), f = dot(d, d);
+    double det = edges.det;
     double s = b * e - c * dd;
     double t = b * dd - a * e;
-    const double denom = a - 2 * b + c;
     // Clamped to the edge s = 0 or the edge t = 0.
     const auto onEdgeS0 = [&] { return e >= 0 ? 0.0 : -e >= c ? 1.0 : -e / c; };
     const auto onEdgeT0 = [&] { return dd >= 0 ? 0.0 : -dd >= a ? 1.0 : -dd / a; };
@@ -162,18 +161,37 @@ std::size_t distinctHashes(const OctTree& tree, const List& list, const Corners&
     return distinct;
 }
 
+// The list's items have at least SPLIT_COUNT different shapes.
+template <class List, class Corners>
+[[gnu::noinline]] bool holdsSplitCountShapes(const OctTree& tree, const List& list, const Corners& corners)
+{
+    if (distinctHashes(tree, list, corners) >= OCTTREE_SPLIT_COUNT) return true;
+    std::vector<decltype(shapeOf(tree, corners(tree, 0)))> shapes;
+    shapes.reserve(list.size());
+    for (int item : list) shapes.push_back(shapeOf(tree, corners(tree, item)));
+    std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lexLess);
+    });
+    return std::unique(shapes.begin(), shapes.end()) - shapes.begin() >= OCTTREE_SPLIT_COUNT;
+}
+
 // The squared distance of the triangle from the cell's centre is below the cell's r2.
-bool exactlyHolds(const OctTree& tree, const OctTree::SubOct& cell, const OctTree::Triangle& t,
-                  const octtree_detail::CornerBox& box)
+bool exactlyHolds(const OctTree::SubOct& cell, const octtree_detail::CornerBox& box)
 {
     // A corner well inside the sphere decides it: the exact distance is no larger, up to rounding.
     const double margin = 1e-9 * (1 + cell.r2 + box.diag2);
     for (int c = 0; box.decides && c < 3; ++c)
-        if ((tree.localPoints[t.nodes[c]] - cell.center).norm2() < cell.r2 - margin) return true;
-    const DVec3& p0 = tree.localPoints[t.nodes[0]];
+        if ((*box.corners[c] - cell.center).norm2() < cell.r2 - margin) return true;
     DVec2 st;
-    return triangleDistance2(p0 - cell.center, tree.localPoints[t.nodes[1]] - p0, tree.localPoints[t.nodes[2]] - p0, st) <
-           cell.r2;
+    return triangleDistance2(box.edges, *box.corners[0] - cell.center, st) < cell.r2;
+}
+
+// The triangle of the box lies within the cell's sphere.
+bool holds(const OctTree::SubOct& cell, const octtree_detail::CornerBox& box)
+{
+    double dist2 = 0;
+    for (int i = 0; i < 3; ++i) dist2 += box.gap2(i, cell.center[i]);
+    return (!box.decides || dist2 <= box.reachLimit(cell.r2)) && exactlyHolds(cell, box);
 }
 
 // Squared distances along each axis from the eight children's centres, which lie at the first's
@@ -186,15 +204,17 @@ struct AxisGaps {
     unsigned below(double bound, bool orEqual) const
     {
         const __m128d limit = _mm_set1_pd(bound);
-        unsigned mask = 0;
+        __m128i in[4];
         for (int j = 0; j < 4; ++j) {
             const __m128d y = (j & 1) != 0 ? _mm_unpackhi_pd(axis[1], axis[1]) : _mm_unpacklo_pd(axis[1], axis[1]);
             const __m128d z = (j & 2) != 0 ? _mm_unpackhi_pd(axis[2], axis[2]) : _mm_unpacklo_pd(axis[2], axis[2]);
             const __m128d sum = _mm_add_pd(_mm_add_pd(axis[0], y), z);
-            const __m128d in = orEqual ? _mm_cmple_pd(sum, limit) : _mm_cmplt_pd(sum, limit);
-            mask |= static_cast<unsigned>(_mm_movemask_pd(in)) << (2 * j);
+            in[j] = _mm_castpd_si128(orEqual ? _mm_cmple_pd(sum, limit) : _mm_cmplt_pd(sum, limit));
         }
-        return mask;
+        // Each child's all-ones or zero lane packed to one 32-bit lane, children 0 to 3 and 4 to 7.
+        const unsigned low = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[0], in[1]))));
+        const unsigned high = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[2], in[3]))));
+        return low | high << 4;
     }
 };
 
@@ -215,9 +235,9 @@ AxisGaps boxGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DV
     AxisGaps g;
     for (int i = 0; i < 3; ++i) {
         const __m128d c = _mm_set_pd(c7[i], c0[i]);
-        const __m128d zero = _mm_setzero_pd();
-        const __m128d gap = _mm_add_pd(_mm_max_pd(_mm_sub_pd(_mm_set1_pd(box.lo[i]), c), zero),
-                                       _mm_max_pd(_mm_sub_pd(c, _mm_set1_pd(box.hi[i])), zero));
+        // The larger of the two differences, where one is positive: the one CornerBox::gap2 takes.
+        const __m128d gap = _mm_max_pd(
+            _mm_max_pd(_mm_sub_pd(_mm_set1_pd(box.lo[i]), c), _mm_sub_pd(c, _mm_set1_pd(box.hi[i]))), _mm_setzero_pd());
         g.axis[i] = _mm_mul_pd(gap, gap);
     }
     return g;
@@ -227,30 +247,28 @@ AxisGaps boxGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DV
 // exactlyHolds decides for each child the corners' box comes within reach of: corner 0 is tested
 // for all eight at once, the other corners and the exact distance only for the children in reach
 // that it leaves open. A corner well inside a child's sphere leaves the box within reach of it.
-unsigned heldChildren(const OctTree& tree, const std::vector<OctTree::SubOct>& children, const OctTree::Triangle& t,
-                      const octtree_detail::CornerBox& box)
+unsigned heldChildren(const std::vector<OctTree::SubOct>& children, const octtree_detail::CornerBox& box)
 {
     if (!box.decides) {
         unsigned held = 0;
-        for (int k = 0; k < 8; ++k) held |= static_cast<unsigned>(exactlyHolds(tree, children[k], t, box)) << k;
+        for (int k = 0; k < 8; ++k) held |= static_cast<unsigned>(exactlyHolds(children[k], box)) << k;
         return held;
     }
     const DVec3& c0 = children[0].center;
     const DVec3& c7 = children[7].center;
     const double r2 = children[0].r2;
     const double bound = r2 - 1e-9 * (1 + r2 + box.diag2);
-    const DVec3& p0 = tree.localPoints[t.nodes[0]];
-    const DVec3& p1 = tree.localPoints[t.nodes[1]];
-    const DVec3& p2 = tree.localPoints[t.nodes[2]];
+    const DVec3& p0 = *box.corners[0];
+    const DVec3& p1 = *box.corners[1];
+    const DVec3& p2 = *box.corners[2];
     unsigned held = pointGaps(p0, c0, c7).below(bound, false);
-    if (held == 0xff) return held;
     const unsigned reached = boxGaps(box, c0, c7).below(box.reachLimit(r2), true);
     for (unsigned rest = reached & ~held; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
         const DVec3& c = children[k].center;
         DVec2 st;
         const bool in = std::min((p1 - c).norm2(), (p2 - c).norm2()) < bound ||
-                        triangleDistance2(p0 - c, p1 - p0, p2 - p0, st) < r2;
+                        triangleDistance2(box.edges, p0 - c, st) < r2;
         held |= static_cast<unsigned>(in) << k;
     }
     return held;
@@ -436,14 +454,7 @@ OctTree::MarkSet& OctTree::threadMarks(std::size_t n) const
 
 bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t) const
 {
-    return holdsTriangle(cell, t, octtree_detail::CornerBox(*this, t));
-}
-
-bool OctTree::holdsTriangle(const SubOct& cell, const Triangle& t, const octtree_detail::CornerBox& box) const
-{
-    double dist2 = 0;
-    for (int i = 0; i < 3; ++i) dist2 += box.gap2(i, cell.center[i]);
-    return (!box.decides || dist2 <= box.reachLimit(cell.r2)) && exactlyHolds(*this, cell, t, box);
+    return holds(cell, octtree_detail::CornerBox(*this, t));
 }
 
 bool OctTree::holdsPoint(const SubOct& cell, int number) const
@@ -457,14 +468,14 @@ void OctTree::SubOct::addTriangle(const OctTree& tree, int slot)
 {
     tree.changed();
     const octtree_detail::CornerBox box(tree, tree.triangles[slot]);
-    if (tree.holdsTriangle(*this, tree.triangles[slot], box)) enterTriangle<false>(tree, slot, box);
+    if (holds(*this, box)) enterTriangle<false>(tree, slot, box);
 }
 
 void OctTree::SubOct::reAddTriangle(const OctTree& tree, int slot)
 {
     tree.changed();
     const octtree_detail::CornerBox box(tree, tree.triangles[slot]);
-    if (tree.holdsTriangle(*this, tree.triangles[slot], box)) enterTriangle<true>(tree, slot, box);
+    if (holds(*this, box)) enterTriangle<true>(tree, slot, box);
 }
 
 template <bool Again>
@@ -481,7 +492,7 @@ void OctTree::SubOct::enterTriangle(const OctTree& tree, int slot, const octtree
 template <bool Again>
 void OctTree::SubOct::enterChildren(const OctTree& tree, int slot, const octtree_detail::CornerBox& box)
 {
-    for (unsigned held = heldChildren(tree, children, tree.triangles[slot], box); held != 0; held &= held - 1)
+    for (unsigned held = heldChildren(children, box); held != 0; held &= held - 1)
         children[std::countr_zero(held)].enterTriangle<Again>(tree, slot, box);
 }
 
@@ -513,23 +524,12 @@ void OctTree::SubOct::addPoint(const OctTree& tree, int number)
 template <class List, class Corners>
 void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const Corners& corners)
 {
-    const int count = static_cast<int>(list.size());
-    if (count < OCTTREE_SPLIT_COUNT || !(r2 > SPLIT_R2)) return;
     // Copies of one shape meet the same children at every depth, so no split separates them: a
     // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
     // a power of two.
-    if ((count & (count - 1)) != 0) return;
-    if (distinctHashes(tree, list, corners) >= OCTTREE_SPLIT_COUNT) {
-        rehash(tree);
-        return;
-    }
-    std::vector<decltype(shapeOf(tree, corners(tree, 0)))> shapes;
-    shapes.reserve(list.size());
-    for (int item : list) shapes.push_back(shapeOf(tree, corners(tree, item)));
-    std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), lexLess);
-    });
-    if (std::unique(shapes.begin(), shapes.end()) - shapes.begin() >= OCTTREE_SPLIT_COUNT) rehash(tree);
+    const int count = static_cast<int>(list.size());
+    if (count < OCTTREE_SPLIT_COUNT || (count & (count - 1)) != 0 || !(r2 > SPLIT_R2)) return;
+    if (holdsSplitCountShapes(tree, list, corners)) rehash(tree);
 }
 
 void OctTree::SubOct::rehash(const OctTree& tree)
@@ -629,5 +629,5 @@ double OctTree::trianglePointDistance2(const DVec3& p0, const DVec3& p1, const D
 
 double OctTree::trianglePointDistance2Aux(const DVec3& d, const DVec3& e0, const DVec3& e1, DVec2& st)
 {
-    return triangleDistance2(d, e0, e1, st);
+    return triangleDistance2(octtree_detail::EdgeTerms(e0, e1), d, st);
 }

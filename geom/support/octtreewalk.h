@@ -16,28 +16,44 @@ namespace octtree_detail {
 // sqrt(3 h^2 + tol) of its centre, in the cell's sphere.
 constexpr double CUBE_SLACK = 1e-9;
 
-// The box of a triangle's local corners: no farther from a point than the triangle.
+// The terms of the squared distance to p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) that the point
+// measured from does not change.
+struct EdgeTerms {
+    vnvec::DVec3 e0, e1;
+    double a, b, c, det, denom;
+
+    EdgeTerms(const vnvec::DVec3& edge0, const vnvec::DVec3& edge1)
+        : e0(edge0), e1(edge1), a(dot(e0, e0)), b(dot(e0, e1)), c(dot(e1, e1)), det(a * c - b * b), denom(a - 2 * b + c)
+    {
+    }
+};
+
+// The box of a triangle's local corners, no farther from a point than the triangle, and the terms
+// of the triangle's exact distance.
 struct CornerBox {
     double lo[3], hi[3];
     double diag2 = 0;
     // The corners are finite and span a triangle of no small angle, whose exact distance is a
     // true distance up to rounding: the box and the corners decide nothing otherwise.
     bool decides = true;
+    // The corners, which live as long as the box.
+    const vnvec::DVec3* corners[3];
+    EdgeTerms edges;
 
     CornerBox(const OctTree& tree, const OctTree::Triangle& t)
+        : CornerBox(tree.localPoints[t.nodes[0]], tree.localPoints[t.nodes[1]], tree.localPoints[t.nodes[2]])
     {
-        const vnvec::DVec3& p0 = tree.localPoints[t.nodes[0]];
-        const vnvec::DVec3& p1 = tree.localPoints[t.nodes[1]];
-        const vnvec::DVec3& p2 = tree.localPoints[t.nodes[2]];
+    }
+    CornerBox(const vnvec::DVec3& p0, const vnvec::DVec3& p1, const vnvec::DVec3& p2)
+        : corners{&p0, &p1, &p2}, edges(p1 - p0, p2 - p0)
+    {
         for (int i = 0; i < 3; ++i) {
             lo[i] = std::min({p0[i], p1[i], p2[i]});
             hi[i] = std::max({p0[i], p1[i], p2[i]});
             diag2 += (hi[i] - lo[i]) * (hi[i] - lo[i]);
             decides = decides && std::isfinite(p0[i]) && std::isfinite(p1[i]) && std::isfinite(p2[i]);
         }
-        const vnvec::DVec3 e0 = p1 - p0, e1 = p2 - p0;
-        const double a = dot(e0, e0), b = dot(e0, e1), c = dot(e1, e1);
-        decides = decides && a * c - b * b > 1e-3 * a * c;
+        decides = decides && edges.det > 1e-3 * edges.a * edges.c;
     }
     // The squared distance of c from the box along axis i.
     double gap2(int i, double c) const
@@ -47,7 +63,7 @@ struct CornerBox {
     }
     // Beyond this squared distance from a centre the box lies beyond r2 by more than the rounding
     // of an exact triangle distance: the triangle then lies beyond it too.
-    double reachLimit(double r2) const { return (r2 + 1e-9 * (1 + r2 + diag2)) / (1 - 1e-9); }
+    double reachLimit(double r2) const { return (r2 + 1e-9 * (1 + r2 + diag2)) * (1 + 2e-9); }
 };
 
 // Depth first from cell: an inner cell descends into the children, 0 to 7, that reach(child)
