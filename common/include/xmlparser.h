@@ -370,6 +370,7 @@ private:
     std::size_t firstTarget_ = 0;
     std::vector<RecentTag> recentTags_;
     std::size_t oldestTag_ = 0;
+    std::size_t lastTag_ = 0;
 };
 
 // Receives the events of XmlSaxReader::parse. The strings and the attribute map belong to the

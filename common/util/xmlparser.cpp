@@ -16,6 +16,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <tuple>
 #include <type_traits>
 
 namespace {
@@ -1220,8 +1221,13 @@ struct XMLParser::RecentTag {
 
 inline XMLParser::RecentTag& XMLParser::recentTag()
 {
-    for (RecentTag& recent : recentTags_)
-        if (sameText(recent.tag.view(), name_)) return recent;
+    // Tags mostly follow the order they were first read in: the search starts at the last one.
+    for (std::size_t i = 0, at = lastTag_; i < recentTags_.size(); ++i, at = at + 1 < recentTags_.size() ? at + 1 : 0) {
+        if (sameText(recentTags_[at].tag.view(), name_)) {
+            lastTag_ = at;
+            return recentTags_[at];
+        }
+    }
     RecentTag* recent = nullptr;
     if (recentTags_.size() < maxRecentTags) {
         recent = &recentTags_.emplace_back();
@@ -1244,8 +1250,14 @@ inline bool XMLParser::readStartTag(XMLElement& element)
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     for (std::size_t count = 0; c.first != '/' && c.first != '>'; ++count) {
-        XMLElement::Attribute& attribute = attributes_.emplace_back();
-        reader_.readAttribute(c, attribute.first, attribute.second);
+        const auto take = [this](std::string_view name, std::string_view value) {
+            attributes_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
+        };
+        if (!reader_.takeAttribute(c, take)) {
+            XMLElement::Attribute& read = attributes_.emplace_back();
+            reader_.readAttributeValue(reader_.readAttributeName(c, read.first), read.second, c);
+        }
+        const XMLElement::Attribute& attribute = attributes_.back();
         if (count == recent.names.size()) {
             internLater(attribute.first);
             recent.names.push_back(attribute.first);
