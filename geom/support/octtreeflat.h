@@ -46,11 +46,13 @@ inline unsigned metSiblings(const FlatSiblings& siblings, const OctTree::LocalSe
         const __m128d u = _mm_div_pd(_mm_xor_pd(dotW, _mm_set1_pd(-0.0)), len2);
         const __m128d within = _mm_and_pd(_mm_cmpge_pd(u, zero), _mm_cmple_pd(u, one));
         const __m128d before = _mm_cmplt_pd(u, zero);
+        // Mostly both closest points lie inside the segment.
+        const bool along2 = _mm_movemask_pd(within) == 3;
         __m128d dist2 = zero;
         for (int i = 0; i < 3; ++i) {
             const __m128d start = _mm_set1_pd(s.start[i]);
             const __m128d along = _mm_add_pd(start, _mm_mul_pd(u, _mm_set1_pd(s.dir[i])));
-            const __m128d closest = blend(within, along, blend(before, start, _mm_set1_pd(s.end[i])));
+            const __m128d closest = along2 ? along : blend(within, along, blend(before, start, _mm_set1_pd(s.end[i])));
             const __m128d gap = _mm_sub_pd(closest, centre[i]);
             dist2 = _mm_add_pd(dist2, _mm_mul_pd(gap, gap));
         }
@@ -275,6 +277,11 @@ void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf,
             const LeafEntry& entry = entries[k];
             fresh[n] = entry.slot;
             n += static_cast<int>(!box.misses(entry.box) && keep(entry));
+        }
+        for (int k = 0; k < n; ++k) {
+            const char* const first = reinterpret_cast<const char*>(&flat.triangles[fresh[k]]);
+            __builtin_prefetch(first);
+            __builtin_prefetch(first + sizeof(FlatTriangle) - 1);
         }
         for (int k = 0; k < n; ++k) {
             const FlatTriangle& t = flat.triangles[fresh[k]];
