@@ -218,12 +218,12 @@ struct AxisGaps {
     }
 };
 
-// The squared distances of p's coordinates from the centres'.
-AxisGaps pointGaps(const DVec3& p, const DVec3& c0, const DVec3& c7)
+// The squared distances of the box's first corner from the centres' coordinates.
+AxisGaps cornerGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DVec3& c7)
 {
     AxisGaps g;
     for (int i = 0; i < 3; ++i) {
-        const __m128d d = _mm_sub_pd(_mm_set1_pd(p[i]), _mm_set_pd(c7[i], c0[i]));
+        const __m128d d = _mm_sub_pd(box.first[i], _mm_set_pd(c7[i], c0[i]));
         g.axis[i] = _mm_mul_pd(d, d);
     }
     return g;
@@ -237,7 +237,7 @@ AxisGaps boxGaps(const octtree_detail::CornerBox& box, const DVec3& c0, const DV
         const __m128d c = _mm_set_pd(c7[i], c0[i]);
         // The larger of the two differences, where one is positive: the one CornerBox::gap2 takes.
         const __m128d gap = _mm_max_pd(
-            _mm_max_pd(_mm_sub_pd(_mm_set1_pd(box.lo[i]), c), _mm_sub_pd(c, _mm_set1_pd(box.hi[i]))), _mm_setzero_pd());
+            _mm_max_pd(_mm_sub_pd(box.lo[i], c), _mm_sub_pd(c, box.hi[i])), _mm_setzero_pd());
         g.axis[i] = _mm_mul_pd(gap, gap);
     }
     return g;
@@ -261,7 +261,7 @@ unsigned heldChildren(const std::vector<OctTree::SubOct>& children, const octtre
     const DVec3& p0 = *box.corners[0];
     const DVec3& p1 = *box.corners[1];
     const DVec3& p2 = *box.corners[2];
-    unsigned held = pointGaps(p0, c0, c7).below(bound, false);
+    unsigned held = cornerGaps(box, c0, c7).below(bound, false);
     const unsigned reached = boxGaps(box, c0, c7).below(box.reachLimit(r2), true);
     for (unsigned rest = reached & ~held; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);

@@ -2,6 +2,8 @@
 
 #include "octtree.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -31,11 +33,12 @@ struct EdgeTerms {
 // The box of a triangle's local corners, no farther from a point than the triangle, and the terms
 // of the triangle's exact distance.
 struct CornerBox {
-    double lo[3], hi[3];
-    double diag2 = 0;
+    // Per axis, in both lanes: the lower and the upper bound and the first corner's coordinate.
+    __m128d lo[3], hi[3], first[3];
+    double diag2;
     // The corners are finite and span a triangle of no small angle, whose exact distance is a
     // true distance up to rounding: the box and the corners decide nothing otherwise.
-    bool decides = true;
+    bool decides;
     // The corners, which live as long as the box.
     const vnvec::DVec3* corners[3];
     EdgeTerms edges;
@@ -47,18 +50,39 @@ struct CornerBox {
     CornerBox(const vnvec::DVec3& p0, const vnvec::DVec3& p1, const vnvec::DVec3& p2)
         : corners{&p0, &p1, &p2}, edges(p1 - p0, p2 - p0)
     {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min({p0[i], p1[i], p2[i]});
-            hi[i] = std::max({p0[i], p1[i], p2[i]});
-            diag2 += (hi[i] - lo[i]) * (hi[i] - lo[i]);
-            decides = decides && std::isfinite(p0[i]) && std::isfinite(p1[i]) && std::isfinite(p2[i]);
-        }
-        decides = decides && edges.det > 1e-3 * edges.a * edges.c;
+        // x and y two lanes at a time, z in one; of equal coordinates the bounds keep the first
+        // corner's, as std::min and std::max of the three do.
+        const __m128d xy[3] = {_mm_set_pd(p0[1], p0[0]), _mm_set_pd(p1[1], p1[0]), _mm_set_pd(p2[1], p2[0])};
+        const __m128d z[3] = {_mm_set_sd(p0[2]), _mm_set_sd(p1[2]), _mm_set_sd(p2[2])};
+        const __m128d loXY = _mm_min_pd(xy[2], _mm_min_pd(xy[1], xy[0])), hiXY = _mm_max_pd(xy[2], _mm_max_pd(xy[1], xy[0]));
+        const __m128d loZ = _mm_min_sd(z[2], _mm_min_sd(z[1], z[0])), hiZ = _mm_max_sd(z[2], _mm_max_sd(z[1], z[0]));
+        lo[0] = _mm_unpacklo_pd(loXY, loXY);
+        lo[1] = _mm_unpackhi_pd(loXY, loXY);
+        lo[2] = _mm_unpacklo_pd(loZ, loZ);
+        hi[0] = _mm_unpacklo_pd(hiXY, hiXY);
+        hi[1] = _mm_unpackhi_pd(hiXY, hiXY);
+        hi[2] = _mm_unpacklo_pd(hiZ, hiZ);
+        first[0] = _mm_unpacklo_pd(xy[0], xy[0]);
+        first[1] = _mm_unpackhi_pd(xy[0], xy[0]);
+        first[2] = _mm_unpacklo_pd(z[0], z[0]);
+        const __m128d spanXY = _mm_sub_pd(hiXY, loXY), spanZ = _mm_sub_sd(hiZ, loZ);
+        const __m128d squareXY = _mm_mul_pd(spanXY, spanXY);
+        diag2 = _mm_cvtsd_f64(squareXY) + _mm_cvtsd_f64(_mm_unpackhi_pd(squareXY, squareXY)) +
+                _mm_cvtsd_f64(_mm_mul_sd(spanZ, spanZ));
+        // x - x is zero exactly when x is finite; z's upper lanes are zero.
+        const auto zeroWhenFinite = [](const __m128d(&v)[3]) {
+            return _mm_add_pd(_mm_add_pd(_mm_sub_pd(v[0], v[0]), _mm_sub_pd(v[1], v[1])), _mm_sub_pd(v[2], v[2]));
+        };
+        const __m128d zero = _mm_setzero_pd();
+        const bool finite = _mm_movemask_pd(_mm_cmpeq_pd(zeroWhenFinite(xy), zero)) == 3 &&
+                            _mm_movemask_pd(_mm_cmpeq_pd(zeroWhenFinite(z), zero)) == 3;
+        decides = finite && edges.det > 1e-3 * edges.a * edges.c;
     }
     // The squared distance of c from the box along axis i.
     double gap2(int i, double c) const
     {
-        const double gap = c < lo[i] ? lo[i] - c : c > hi[i] ? c - hi[i] : 0;
+        const double low = _mm_cvtsd_f64(lo[i]), high = _mm_cvtsd_f64(hi[i]);
+        const double gap = c < low ? low - c : c > high ? c - high : 0;
         return gap * gap;
     }
     // Beyond this squared distance from a centre the box lies beyond r2 by more than the rounding
