@@ -280,6 +280,8 @@ private:
     // As readRun, the run starting with first, the character read last.
     template <unsigned char stops>
     Char readRunFrom(Char first, std::string& text, bool referencesStop);
+    // Whether the byte before the cursor in the block is c, with no reference bytes pending.
+    bool readLast(char c) const;
     // Reads name = 'value' or "value" as readAttribute does, into name and value.
     void readAttribute(Char& current, std::string& name, std::string& value);
     // The two halves of that: the name up to the opening quote, which it returns; then the

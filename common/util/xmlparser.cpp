@@ -884,6 +884,11 @@ inline XMLReader::Char XMLReader::readRun(std::string& text, bool referencesStop
     }
 }
 
+[[gnu::always_inline]] inline bool XMLReader::readLast(char c) const
+{
+    return pendingBegin_ == pendingEnd_ && next_ > block_.data() && next_[-1] == c;
+}
+
 template <unsigned char stops>
 inline XMLReader::Char XMLReader::readRunFrom(Char first, std::string& text, bool referencesStop)
 {
@@ -1019,6 +1024,9 @@ inline void XMLReader::readAttribute(Char& current, std::string& name, std::stri
 
 std::string XMLReader::readAttribute(int depth, Char& current)
 {
+    // The readers re-read the character read last from the block; a caller's other character
+    // goes in as one from a reference, which starts a name alike but is never read again.
+    if (!current.second && !readLast(current.first)) current.second = true;
     std::string name;
     std::string value;
     readAttribute(current, name, value);

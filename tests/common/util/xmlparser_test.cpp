@@ -272,6 +272,26 @@ TEST(XMLParser, ElementsOfOneParseMayBeDroppedOnSeveralThreads)
     EXPECT_EQ(last, (std::vector<std::string>{"c[n=n0](v0){d}", "c[n=n1](v1){d}", "c[n=n2](v2){d}", "c[n=n3](v3){d}"}));
 }
 
+// The reader's own attribute reading takes the character it is given as the name's first,
+// whether or not it was the one read last.
+TEST(XMLReader, ReadsAnAttributeFromTheGivenFirstCharacter)
+{
+    const struct {
+        int readFirst;
+        char given;
+        const char* name;
+    } cases[] = {{0, 'q', "qab"}, {1, 'a', "ab"}, {1, 'z', "zb"}};
+    for (const auto& c : cases) {
+        std::istringstream in("ab='v w' >");
+        XMLReader reader(in);
+        for (int i = 0; i < c.readFirst; ++i) reader.readChar();
+        XMLReader::Char current{c.given, false};
+        EXPECT_EQ(reader.readAttribute(0, current), c.name);
+        EXPECT_EQ(std::string(reader.buffer(0).begin(), reader.buffer(0).end()), "v w");
+        EXPECT_EQ(current, XMLReader::Char('>', false));
+    }
+}
+
 TEST(XMLElement, WritesOneLinePerChildlessElement)
 {
     XMLElement attributed = xmlparserElement("e");
