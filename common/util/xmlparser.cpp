@@ -1077,6 +1077,12 @@ void XMLReader::throwError(const std::string& type) const
 
 // --- XMLParser ---
 
+// A tag read lately and the names of its attributes then, all of them in the pool.
+struct XMLParser::RecentTag {
+    XMLText tag;
+    std::vector<std::string> names;
+};
+
 XMLParser::XMLParser(std::istream& in) : reader_(in) {}
 
 XMLParser::~XMLParser() = default;
@@ -1220,12 +1226,6 @@ void XMLParser::readElements(int depth, XMLElement& element)
             children.push_back(std::move(child));
     }
 }
-
-// A tag read lately and the names of its attributes then, all of them in the pool.
-struct XMLParser::RecentTag {
-    XMLText tag;
-    std::vector<std::string> names;
-};
 
 inline XMLParser::RecentTag& XMLParser::recentTag()
 {
