@@ -258,17 +258,21 @@ unsigned heldChildren(const std::vector<OctTree::SubOct>& children, const octtre
     const DVec3& c7 = children[7].center;
     const double r2 = children[0].r2;
     const double bound = r2 - 1e-9 * (1 + r2 + box.diag2);
-    const DVec3& p0 = *box.corners[0];
-    const DVec3& p1 = *box.corners[1];
-    const DVec3& p2 = *box.corners[2];
     unsigned held = cornerGaps(box, c0, c7).below(bound, false);
     const unsigned reached = boxGaps(box, c0, c7).below(box.reachLimit(r2), true);
+    const __m128d limit = _mm_set1_pd(bound);
     for (unsigned rest = reached & ~held; rest != 0; rest &= rest - 1) {
         const int k = std::countr_zero(rest);
         const DVec3& c = children[k].center;
+        // The squared distances of the other two corners, in axis order as norm2 takes them.
+        __m128d gap[3];
+        for (int i = 0; i < 3; ++i) {
+            const __m128d d = _mm_sub_pd(box.others[i], _mm_set1_pd(c[i]));
+            gap[i] = _mm_mul_pd(d, d);
+        }
         DVec2 st;
-        const bool in = std::min((p1 - c).norm2(), (p2 - c).norm2()) < bound ||
-                        triangleDistance2(box.edges, p0 - c, st) < r2;
+        const bool in = _mm_movemask_pd(_mm_cmplt_pd(_mm_add_pd(_mm_add_pd(gap[0], gap[1]), gap[2]), limit)) != 0 ||
+                        triangleDistance2(box.edges, *box.corners[0] - c, st) < r2;
         held |= static_cast<unsigned>(in) << k;
     }
     return held;

@@ -33,8 +33,9 @@ struct EdgeTerms {
 // The box of a triangle's local corners, no farther from a point than the triangle, and the terms
 // of the triangle's exact distance.
 struct CornerBox {
-    // Per axis, in both lanes: the lower and the upper bound and the first corner's coordinate.
-    __m128d lo[3], hi[3], first[3];
+    // Per axis, in both lanes: the lower and the upper bound and the first corner's coordinate;
+    // the other two corners' coordinates, the second's in the low lane.
+    __m128d lo[3], hi[3], first[3], others[3];
     double diag2;
     // The corners are finite and span a triangle of no small angle, whose exact distance is a
     // true distance up to rounding: the box and the corners decide nothing otherwise.
@@ -65,6 +66,9 @@ struct CornerBox {
         first[0] = _mm_unpacklo_pd(xy[0], xy[0]);
         first[1] = _mm_unpackhi_pd(xy[0], xy[0]);
         first[2] = _mm_unpacklo_pd(z[0], z[0]);
+        others[0] = _mm_unpacklo_pd(xy[1], xy[2]);
+        others[1] = _mm_unpackhi_pd(xy[1], xy[2]);
+        others[2] = _mm_unpacklo_pd(z[1], z[2]);
         const __m128d spanXY = _mm_sub_pd(hiXY, loXY), spanZ = _mm_sub_sd(hiZ, loZ);
         const __m128d squareXY = _mm_mul_pd(spanXY, spanXY);
         diag2 = _mm_cvtsd_f64(squareXY) + _mm_cvtsd_f64(_mm_unpackhi_pd(squareXY, squareXY)) +
