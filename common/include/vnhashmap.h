@@ -219,8 +219,9 @@ public:
     }
     Value* find(const Key& key)
     {
-        const auto [slot, absent] = findIndex(key);
-        return absent ? nullptr : &table_[slot].value;
+        if (nInserted_ == 0) return nullptr;
+        const Probe p = probe(key);
+        return p.found ? &table_[p.slot].value : nullptr;
     }
     const Value* find(const Key& key) const { return const_cast<VnHashMap*>(this)->find(key); }
     // The value of a slot that insert or findIndex has just returned; not checked.
@@ -271,11 +272,18 @@ private:
 
     std::uint32_t homeHash(const Key& key) const { return VnHashFun::absolute(static_cast<std::uint32_t>(hash_(key))); }
 
-    // Walks the probe sequence to the key or the first free slot; every slot is visited once,
-    // so a full table without the key ends with the slot hashSize.
+    // The lookup's walk along the probe sequence to the key or the first free slot; every slot
+    // is visited once, so a full table without the key ends with the slot hashSize.
     Probe probe(const Key& key) const { return probe(key, homeHash(key)); }
-    // a = homeHash(key).
+    // a = homeHash(key). Only a table without a free slot needs the walk bounded.
     Probe probe(const Key& key, std::uint32_t a) const
+    {
+        if (nInserted_ < hashSize_) [[likely]] return walk<false>(key, a);
+        return walk<true>(key, a);
+    }
+    // The walk of probe; bounded, it stops after hashSize slots.
+    template <bool bounded>
+    Probe walk(const Key& key, std::uint32_t a) const
     {
         const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
         const std::uint32_t step = probeStep(a);
@@ -285,7 +293,7 @@ private:
         std::uint32_t slot = a & mask;
         // The home entry is fetched while its byte is read.
         __builtin_prefetch(entries + slot);
-        for (int steps = 0; static_cast<unsigned int>(steps) < hashSize_; ++steps) {
+        for (int steps = 0; !bounded || static_cast<unsigned int>(steps) < hashSize_; ++steps) {
             const std::uint8_t u = used[slot];
             if (u == freeSlot) return {slot, false, steps, mark};
             if (u == mark && equal_(entries[slot].key, key)) return {slot, true, steps, mark};
@@ -308,7 +316,8 @@ private:
     template <class K>
     std::pair<unsigned int, bool> insertHashed(K&& key, std::uint32_t a)
     {
-        const Probe p = probe(key, a);
+        // Bounded: the test for a free slot would cost insertion more than it saves.
+        const Probe p = walk<true>(key, a);
         nCollisions_ += p.steps;
         if (p.found) return {p.slot, false};
         if (p.slot == hashSize_)
