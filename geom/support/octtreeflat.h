@@ -222,14 +222,38 @@ inline void fetchEntries(const FlatCells& flat, const FlatCell& leaf)
     if (bytes != 0) __builtin_prefetch(first + bytes - 1);
 }
 
+// The mask of the children whose triangles the segment of the box may meet.
+inline unsigned holdingNear(const SegmentBox& box, std::span<const FlatCell> children)
+{
+    unsigned holding = 0;
+    for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
+    return holding;
+}
+
 // The mask of the children that the walk of the segment of the box s enters: those whose spheres
 // the segment meets and whose triangles it may meet.
 inline unsigned reachedChildren(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s,
                                 std::span<const FlatCell> children)
 {
-    unsigned holding = 0;
-    for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
+    const unsigned holding = holdingNear(box, children);
     return holding == 0 ? 0 : metChildren(flat.siblingsOf(children[0]), box, s, holding);
+}
+
+// As reachedChildren, with one sphereSegmentIntersect for each child that holdingNear admits: for a
+// segment long beside the cells, few children remain, and the masks of metChildren cost more than
+// they save.
+inline unsigned reachedChildrenAlong(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s,
+                                     std::span<const FlatCell> children)
+{
+    const unsigned holding = holdingNear(box, children);
+    if (holding == 0) return 0;
+    const FlatSiblings& siblings = flat.siblingsOf(children[0]);
+    unsigned met = 0;
+    for (unsigned each = holding; each != 0; each &= each - 1) {
+        const int k = std::countr_zero(each);
+        met |= static_cast<unsigned>(OctTree::sphereSegmentIntersect(siblings.center(k), siblings.r2, s)) << k;
+    }
+    return met;
 }
 
 // Fetches ahead what a walk reads of an inner cell: its children and their spheres.

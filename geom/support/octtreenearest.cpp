@@ -137,7 +137,7 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
             octtree_detail::crossLeaf(tree, flat, cell, box, s, hit, keep);
             continue;
         }
-        for (unsigned each = octtree_detail::reachedChildren(flat, box, s, children); each != 0; each &= each - 1)
+        for (unsigned each = octtree_detail::reachedChildrenAlong(flat, box, s, children); each != 0; each &= each - 1)
             enter(children[std::countr_zero(each)]);
     }
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
