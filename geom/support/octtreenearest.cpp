@@ -110,9 +110,9 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
         }
     };
     // Each triangle once, and only those it may meet before the nearest crossing found: one that
-    // lies beyond it lies beyond every nearer one found later.
+    // lies beyond it lies beyond every nearer one found later. Before the first, none lies beyond.
     const auto keep = [&](const octtree_detail::LeafEntry& entry) {
-        return !marks.testAndSet(entry.slot) && !(enterOf(entry.box) > best);
+        return !marks.testAndSet(entry.slot) && (!found || !(enterOf(entry.box) > best));
     };
     // The cells entered and not yet read, by falling enter.
     vnvec::SmallSet<PendingCell, 64> pending;
