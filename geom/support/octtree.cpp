@@ -201,21 +201,7 @@ struct AxisGaps {
 
     // A mask of the children whose sum of the three, taken in axis order as norm2 takes it, is
     // below bound (or equal to it as well when orEqual).
-    unsigned below(double bound, bool orEqual) const
-    {
-        const __m128d limit = _mm_set1_pd(bound);
-        __m128i in[4];
-        for (int j = 0; j < 4; ++j) {
-            const __m128d y = (j & 1) != 0 ? _mm_unpackhi_pd(axis[1], axis[1]) : _mm_unpacklo_pd(axis[1], axis[1]);
-            const __m128d z = (j & 2) != 0 ? _mm_unpackhi_pd(axis[2], axis[2]) : _mm_unpacklo_pd(axis[2], axis[2]);
-            const __m128d sum = _mm_add_pd(_mm_add_pd(axis[0], y), z);
-            in[j] = _mm_castpd_si128(orEqual ? _mm_cmple_pd(sum, limit) : _mm_cmplt_pd(sum, limit));
-        }
-        // Each child's all-ones or zero lane packed to one 32-bit lane, children 0 to 3 and 4 to 7.
-        const unsigned low = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[0], in[1]))));
-        const unsigned high = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[2], in[3]))));
-        return low | high << 4;
-    }
+    unsigned below(double bound, bool orEqual) const { return octtree_detail::siblingsBelow(axis, bound, orEqual); }
 };
 
 // The squared distances of the box's first corner from the centres' coordinates.

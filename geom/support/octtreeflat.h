@@ -107,8 +107,7 @@ public:
                                            _mm_max_pd(_mm_sub_pd(c, _mm_set1_pd(hi_[i])), zero));
             gaps[i] = _mm_mul_pd(gap, gap);
         }
-        const __m128d limit = _mm_set1_pd(siblings.r2 * (1 + 1e-9) + 1e-12);
-        return finite_ ? siblingsBelow(gaps, limit, [](__m128d a, __m128d b) { return _mm_cmple_pd(a, b); }) : 0xff;
+        return finite_ ? siblingsBelow(gaps, siblings.r2 * (1 + 1e-9) + 1e-12, true) : 0xff;
     }
     // A mask of the eight siblings whose spheres hold the segment's start by more than the rounding
     // of sphereSegmentIntersect, which then finds them met.
@@ -119,8 +118,7 @@ public:
             const __m128d gap = _mm_sub_pd(_mm_set1_pd(start_[i]), _mm_loadu_pd(siblings.axes[i]));
             squares[i] = _mm_mul_pd(gap, gap);
         }
-        const __m128d limit = _mm_set1_pd(siblings.r2 - startMargin_);
-        return siblingsBelow(squares, limit, [](__m128d a, __m128d b) { return _mm_cmplt_pd(a, b); });
+        return siblingsBelow(squares, siblings.r2 - startMargin_, false);
     }
     // The box, in a record that holds 4 more bytes after it, lies apart from the segment's by more
     // than a contact's tolerances: a low corner above the reach or a high corner below it on some
@@ -138,21 +136,6 @@ public:
     double margin() const { return margin_; }
 
 private:
-    // The mask of the eight siblings k for which compare(terms[0][k & 1] + terms[1][(k >> 1) & 1] +
-    // terms[2][k >> 2], limit) holds, summed in that order; terms[i] holds an axis's two lanes.
-    template <class Compare>
-    static unsigned siblingsBelow(const __m128d (&terms)[3], __m128d limit, const Compare& compare)
-    {
-        const __m128d y[2] = {_mm_unpacklo_pd(terms[1], terms[1]), _mm_unpackhi_pd(terms[1], terms[1])};
-        const __m128d z[2] = {_mm_unpacklo_pd(terms[2], terms[2]), _mm_unpackhi_pd(terms[2], terms[2])};
-        unsigned mask = 0;
-        for (int pair = 0; pair < 4; ++pair) {
-            const __m128d sum = _mm_add_pd(_mm_add_pd(terms[0], y[pair & 1]), z[pair >> 1]);
-            mask |= static_cast<unsigned>(_mm_movemask_pd(compare(sum, limit))) << (2 * pair);
-        }
-        return mask;
-    }
-
     double lo_[3], hi_[3];
     double start_[3];
     // Far more than the rounding of a squared distance to the segment; infinite for a segment not finite.

@@ -3,6 +3,7 @@
 #include "octtree.h"
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include <algorithm>
 #include <bit>
@@ -12,6 +13,26 @@
 
 // The shared skeleton of the octree's queries.
 namespace octtree_detail {
+
+// The mask of the eight siblings k whose sum terms[0][k & 1] + terms[1][(k >> 1) & 1] + terms[2][k >> 2],
+// taken in that order, is below limit (or equal to it as well when orEqual); terms[i] holds an
+// axis's two lanes.
+inline unsigned siblingsBelow(const __m128d (&terms)[3], double limit, bool orEqual)
+{
+    const __m128d bound = _mm_set1_pd(limit);
+    __m128i in[4];
+    for (int j = 0; j < 4; ++j) {
+        const __m128d y = (j & 1) != 0 ? _mm_unpackhi_pd(terms[1], terms[1]) : _mm_unpacklo_pd(terms[1], terms[1]);
+        const __m128d z = (j & 2) != 0 ? _mm_unpackhi_pd(terms[2], terms[2]) : _mm_unpacklo_pd(terms[2], terms[2]);
+        const __m128d sum = _mm_add_pd(_mm_add_pd(terms[0], y), z);
+        in[j] = _mm_castpd_si128(orEqual ? _mm_cmple_pd(sum, bound) : _mm_cmplt_pd(sum, bound));
+    }
+    // Each sibling's all-ones or zero lane packed to one 32-bit lane, siblings 0 to 3 and 4 to 7.
+    const unsigned low = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[0], in[1]))));
+    const unsigned high = static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_packs_epi32(in[2], in[3]))));
+    return low | high << 4;
+}
+
 
 // How far the cubes of the cells are taken to reach beyond their faces: more than the rounding of
 // the local points, and little enough that a point in a widened cube of half size h lies within
