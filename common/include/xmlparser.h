@@ -123,6 +123,19 @@ public:
 
 private:
     friend class XMLElement;
+    friend class XMLParser;
+
+    // A list with room for capacity items, placed in arena last; capacity * sizeof(T) and the
+    // count fit a piece of the arena. Its items are built in place with emplace.
+    static XMLList reserve(std::size_t capacity, XMLTextArena& arena);
+    bool full() const noexcept { return block_->size == block_->capacity; }
+    template <typename... Args>
+    T& emplace(Args&&... args);
+    // Gives the arena back the room beyond the items of a list from reserve that is still the
+    // arena's last piece; an empty list goes whole and then does not exist.
+    void fit(XMLTextArena& arena) noexcept;
+    // As fit, after moving the items to the end of to.
+    void moveTo(std::vector<T>& to, XMLTextArena& arena);
 
     // Followed by the items while they fit where they were first placed. A block placed in an
     // arena holds a reference to the arena's owner of that memory.
@@ -343,9 +356,15 @@ private:
 
     // The number of tags kept with the names of their attributes.
     static constexpr std::size_t maxRecentTags = 8;
+    // The most attributes built in place: their list fits a piece of the lists' memory.
+    static constexpr std::size_t maxPlacedAttributes = 15;
 
     // The tag and attributes after "<"; true when content and an end tag follow.
     bool readStartTag(XMLElement& element);
+    // A new attribute built from args at the end of list while it has room, else at the end of
+    // attributes_, where the items of a full list move first.
+    template <typename... Args>
+    XMLElement::Attribute& newAttribute(XMLList<XMLElement::Attribute>& list, Args&&... args);
     // The tag read into name_, with the names its attributes had when it was read last.
     RecentTag& recentTag();
     // Text up to the next "<" of the document, without the white space before the first

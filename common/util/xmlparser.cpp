@@ -347,7 +347,7 @@ public:
     // to owner(), which it releases when it goes.
     void* place(std::size_t bytes)
     {
-        bytes = (bytes + 7) & ~std::size_t{7};
+        bytes = roundUp(bytes);
         if (bytes > left_) startChunk();
         void* const memory = next_;
         next_ += bytes;
@@ -356,6 +356,15 @@ public:
         return memory;
     }
     XMLText::Owner* owner() const { return chunk_; }
+    // Takes back the bytes of the piece that place returned last from keep on; the whole piece,
+    // and the reference it holds, when keep is 0.
+    void unplace(std::size_t bytes, std::size_t keep) noexcept
+    {
+        const std::size_t back = roundUp(bytes) - roundUp(keep);
+        next_ -= back;
+        left_ += back;
+        if (keep == 0) --placed_;
+    }
 
     static constexpr std::size_t largestPacked = 1024;
 
@@ -365,6 +374,8 @@ private:
     // so that placing counts without an atomic operation; finishing the chunk drops the unused.
     static constexpr std::uint32_t chunkReferences = 1u << 31;
     static_assert(largestChunk / 8 < chunkReferences);
+
+    static std::size_t roundUp(std::size_t bytes) { return (bytes + 7) & ~std::size_t{7}; }
 
     void startChunk()
     {
@@ -510,6 +521,45 @@ XMLList<T> XMLList<T>::take(std::vector<Source>& from, std::size_t begin, XMLTex
     }
     from.resize(begin);
     return list;
+}
+
+template <typename T>
+XMLList<T> XMLList<T>::reserve(std::size_t capacity, XMLTextArena& arena)
+{
+    XMLList list;
+    list.block_ = allocate(capacity, &arena);
+    return list;
+}
+
+template <typename T>
+template <typename... Args>
+inline T& XMLList<T>::emplace(Args&&... args)
+{
+    T* const item = new (block_->items + block_->size) T(std::forward<Args>(args)...);
+    ++block_->size;
+    return *item;
+}
+
+template <typename T>
+void XMLList<T>::fit(XMLTextArena& arena) noexcept
+{
+    const std::size_t size = block_->size;
+    arena.unplace(sizeof(Block) + block_->capacity * sizeof(T), size == 0 ? 0 : sizeof(Block) + size * sizeof(T));
+    if (size == 0) {
+        block_->~Block();
+        block_ = nullptr;
+    } else {
+        block_->capacity = size;
+    }
+}
+
+template <typename T>
+void XMLList<T>::moveTo(std::vector<T>& to, XMLTextArena& arena)
+{
+    to.insert(to.end(), std::make_move_iterator(begin()), std::make_move_iterator(end()));
+    std::destroy_n(block_->items, block_->size);
+    block_->size = 0;
+    fit(arena);
 }
 
 template <typename T>
@@ -1248,6 +1298,16 @@ inline XMLParser::RecentTag& XMLParser::recentTag()
     return *recent;
 }
 
+template <typename... Args>
+inline XMLElement::Attribute& XMLParser::newAttribute(XMLList<XMLElement::Attribute>& list, Args&&... args)
+{
+    static_assert(sizeof(XMLList<XMLElement::Attribute>::Block) + maxPlacedAttributes * sizeof(XMLElement::Attribute) <=
+                  XMLTextArena::largestPacked);
+    if (list.exists() && list.full()) list.moveTo(attributes_, arena());
+    if (list.exists()) return list.emplace(std::forward<Args>(args)...);
+    return attributes_.emplace_back(std::forward<Args>(args)...);
+}
+
 inline bool XMLParser::readStartTag(XMLElement& element)
 {
     name_.clear();
@@ -1257,25 +1317,32 @@ inline bool XMLParser::readStartTag(XMLElement& element)
     element.tag_ = recent.tag;
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
+    // The attributes are built in a list of as many as the tag had at most so far, while they fit.
+    XMLList<XMLElement::Attribute>& list = element.attributes_;
+    if (c.first != '/' && c.first != '>' && !recent.names.empty() && recent.names.size() <= maxPlacedAttributes)
+        list = XMLList<XMLElement::Attribute>::reserve(recent.names.size(), arena());
     for (std::size_t count = 0; c.first != '/' && c.first != '>'; ++count) {
-        const auto take = [this](std::string_view name, std::string_view value) {
-            attributes_.emplace_back(std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
+        XMLElement::Attribute* attribute = nullptr;
+        const auto take = [&](std::string_view name, std::string_view value) {
+            attribute = &newAttribute(list, std::piecewise_construct, std::forward_as_tuple(name), std::forward_as_tuple(value));
         };
         if (!reader_.takeAttribute(c, take)) {
-            XMLElement::Attribute& read = attributes_.emplace_back();
-            reader_.readAttributeValue(reader_.readAttributeName(c, read.first), read.second, c);
+            attribute = &newAttribute(list);
+            reader_.readAttributeValue(reader_.readAttributeName(c, attribute->first), attribute->second, c);
         }
-        const XMLElement::Attribute& attribute = attributes_.back();
         if (count == recent.names.size()) {
-            internLater(attribute.first);
-            recent.names.push_back(attribute.first);
-        } else if (!sameText(recent.names[count], attribute.first)) {
-            internLater(attribute.first);
-            recent.names[count] = attribute.first;
+            internLater(attribute->first);
+            recent.names.push_back(attribute->first);
+        } else if (!sameText(recent.names[count], attribute->first)) {
+            internLater(attribute->first);
+            recent.names[count] = attribute->first;
         }
-        internLater(attribute.second);
+        internLater(attribute->second);
     }
-    if (!attributes_.empty()) element.attributes_ = XMLList<XMLElement::Attribute>::take(attributes_, 0, &arena());
+    if (list.exists())
+        list.fit(arena());
+    else if (!attributes_.empty())
+        list = XMLList<XMLElement::Attribute>::take(attributes_, 0, &arena());
     if (c.first == '/') {
         if (reader_.nextChar().first != '>') reader_.throwError("Bad_attribute");
         return false;

@@ -77,10 +77,25 @@ void expectParseError(const std::string& body, const ParseError& expected)
     EXPECT_EQ(e.getParams()[0], params);
 }
 
+// The attributes k0='0' k1='1' ... of count, as a tag holds them and as dump shows them.
+std::pair<std::string, std::string> numberedAttributes(int count)
+{
+    std::pair<std::string, std::string> texts;
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        texts.first += " k" + n + "='" + n + "'";
+        texts.second += (i ? ";k" : "k") + n + '=' + n;
+    }
+    return texts;
+}
+
 }  // namespace
 
 TEST(XMLParser, ReadsEachConstruct)
 {
+    // A tag read again with more attributes than ever before, fewer or none.
+    const auto [tag15, dump15] = numberedAttributes(15);
+    const auto [tag16, dump16] = numberedAttributes(16);
     const struct {
         std::string body;
         std::string tree;
@@ -105,6 +120,10 @@ TEST(XMLParser, ReadsEachConstruct)
         {"<a>&#65;&#x41;&# 66;&#67x;</a>", "a(AABC)"},
         {"<&#97; &#98;='1'></a>", "a[b=1]"},
         {"<a>\xC3\xA9t\xC3\xA9</a>", "a(\xC3\xA9t\xC3\xA9)"},
+        {"<r><t a='1' b='2'/><t a='3'/><t/><t></t><t a='4' b='5' c='6'/><t b='7' a='8'>x</t></r>",
+         "r{t[a=1;b=2],t[a=3],t,t,t[a=4;b=5;c=6],t[b=7;a=8](x)}"},
+        {"<r><t" + tag15 + "/><t" + tag15 + "/><t" + tag16 + "/><t" + tag15 + "/></r>",
+         "r{t[" + dump15 + "],t[" + dump15 + "],t[" + dump16 + "],t[" + dump15 + "]}"},
     };
     for (const auto& c : cases) EXPECT_EQ(parsedBody(c.body), c.tree) << c.body;
 }
@@ -172,6 +191,7 @@ TEST(XMLParser, ReportsEachErrorWithItsPosition)
         {"<a x=1/>", {"Bad_attribute", 2, 7}},
         {"<a x=&quot;1&quot;/>", {"Bad_attribute", 2, 12}},
         {"<a / >", {"Bad_attribute", 2, 6}},
+        {"<r><t a='1' b='2'/><t a='1' b c='3'/></r>", {"Bad_attribute", 2, 32}},
         {"<a></a >", {"Start_and_end_tags_do_not_match", 2, 9}},
         {"<a></b>", {"Start_and_end_tags_do_not_match", 2, 8}},
         {"<a><b></a>", {"Start_and_end_tags_do_not_match", 2, 11}},
@@ -244,6 +264,17 @@ TEST(XMLParser, ElementsKeepTheirTextsAfterTheTreeIsGone)
     copy.addAttribute("m", "x");
     copy.addChild(xmlparserElement("e"));
     EXPECT_EQ(dump(kept), "c[n=name1234;m=x](value 1234){d,d[k=1234],e}");
+}
+
+// A parsed list that holds fewer attributes than its tag had before grows apart from the lists
+// read after it.
+TEST(XMLParser, AttributesAddedAfterTheParseLeaveTheNextListsAlone)
+{
+    const XMLTree tree = parseDocument(xmlparserHeader + "<r><t a='1' b='2' c='3'/><t a='4'/><u x='5'/></r>");
+    XMLElement copy = tree.getRoot().getChild(1);
+    copy.addAttribute("d", "6");
+    copy.addAttribute("e", "7");
+    EXPECT_EQ(dump(tree.getRoot()), "r{t[a=1;b=2;c=3],t[a=4;d=6;e=7],u[x=5]}");
 }
 
 // Copies of one parse's elements may go on other threads, while the parser that packed their
