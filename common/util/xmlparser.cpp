@@ -217,7 +217,7 @@ public:
         for (const Pending& p : pending_)
             if (p.candidate != 0) Texts::prefetch(entries_[p.candidate - 1]);
         for (const Pending& p : pending_) {
-            const std::string_view text = std::string_view(staging_).substr(p.begin, p.size);
+            const std::string_view text(staging_.get() + p.begin, p.size);
             // later tried the recent texts before it staged a text without a target.
             if (p.target == noTarget)
                 insert(p.hash, text);
@@ -225,7 +225,7 @@ public:
                 assign(p.target, entries_[internHashed(p.hash, text)]);
         }
         pending_.clear();
-        staging_.clear();
+        staged_ = 0;
     }
 
     Texts& texts() { return texts_; }
@@ -261,9 +261,12 @@ private:
     bool stage(std::uint32_t hash, std::string_view text, std::uint32_t target)
     {
         prefetch(hash);
-        pending_.push_back({hash, target, staging_.size(), text.size()});
-        staging_.append(text);
-        return pending_.size() == batchSize || staging_.size() >= stagingSize;
+        // At most stagingSize characters after fewer than that: they fit the staging block.
+        if (!staging_) staging_ = std::make_unique_for_overwrite<char[]>(2 * stagingSize);
+        pending_.push_back({hash, target, staged_, text.size()});
+        std::memcpy(staging_.get() + staged_, text.data(), text.size());
+        staged_ += text.size();
+        return pending_.size() == batchSize || staged_ >= stagingSize;
     }
 
     // One more than the index of text when it is the text seen last under a few bits of its
@@ -319,7 +322,9 @@ private:
     std::vector<Entry> entries_;
     Texts texts_;
     std::vector<Pending> pending_;
-    std::string staging_;
+    // The characters of the pending texts, staged_ of them; a block of twice stagingSize.
+    std::unique_ptr<char[]> staging_;
+    std::size_t staged_ = 0;
 };
 
 // Places texts one after another in chunks of memory; a chunk is freed with the last text in
