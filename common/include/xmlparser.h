@@ -314,6 +314,10 @@ private:
     // Takes tag and the ">" after it when the block holds them as they stand, without a line end
     // or reference; false, with nothing read, otherwise.
     bool takeEndTag(std::string_view tag);
+    // Reads a tag name up to white space, "/" or ">" as readRun does, when it lies whole in the
+    // block, as it stands, and a plain character ends it: name views it in the block, stop holds
+    // that character. False, with nothing read, otherwise.
+    bool takeTagName(std::string_view& name, Char& stop);
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);
@@ -365,8 +369,8 @@ private:
     // attributes_, where the items of a full list move first.
     template <typename... Args>
     XMLElement::Attribute& newAttribute(XMLList<XMLElement::Attribute>& list, Args&&... args);
-    // The tag read into name_, with the names its attributes had when it was read last.
-    RecentTag& recentTag();
+    // The tag of this name, with the names its attributes had when it was read last.
+    RecentTag& recentTag(std::string_view name);
     // Text up to the next "<" of the document, without the white space before the first
     // other character while skipLeadingSpace holds.
     void readText(std::string& text, bool& skipLeadingSpace);

@@ -969,6 +969,19 @@ inline XMLReader::Char XMLReader::readRunFrom(Char first, std::string& text, boo
     }
 }
 
+inline bool XMLReader::takeTagName(std::string_view& name, Char& stop)
+{
+    if (pendingBegin_ != pendingEnd_) return false;
+    const char* const end = scanRun<space | slash | greaterThan>(next_, end_);
+    if (end == end_ || (classOf(*end) & special)) return false;
+    name = std::string_view(next_, static_cast<std::size_t>(end - next_));
+    column_ += static_cast<int>(end + 1 - next_);
+    previous_ = *end;
+    next_ = end + 1;
+    stop = {*end, false};
+    return true;
+}
+
 inline bool XMLReader::takeEndTag(std::string_view tag)
 {
     if (pendingBegin_ != pendingEnd_ || static_cast<std::size_t>(end_ - next_) <= tag.size()) return false;
@@ -1282,11 +1295,11 @@ void XMLParser::readElements(int depth, XMLElement& element)
     }
 }
 
-inline XMLParser::RecentTag& XMLParser::recentTag()
+inline XMLParser::RecentTag& XMLParser::recentTag(std::string_view name)
 {
     // Tags mostly follow the order they were first read in: the search starts at the last one.
     for (std::size_t i = 0, at = lastTag_; i < recentTags_.size(); ++i, at = at + 1 < recentTags_.size() ? at + 1 : 0) {
-        if (sameText(recentTags_[at].tag.view(), name_)) {
+        if (sameText(recentTags_[at].tag.view(), name)) {
             lastTag_ = at;
             return recentTags_[at];
         }
@@ -1298,7 +1311,7 @@ inline XMLParser::RecentTag& XMLParser::recentTag()
         recent = &recentTags_[oldestTag_];
         oldestTag_ = (oldestTag_ + 1) % maxRecentTags;
     }
-    recent->tag = reader_.intern(name_);
+    recent->tag = reader_.intern(name);
     recent->names.clear();
     return *recent;
 }
@@ -1315,10 +1328,15 @@ inline XMLElement::Attribute& XMLParser::newAttribute(XMLList<XMLElement::Attrib
 
 inline bool XMLParser::readStartTag(XMLElement& element)
 {
-    name_.clear();
-    XMLReader::Char c = reader_.readRun<space | slash | greaterThan>(name_, true);
-    if (name_.empty()) reader_.throwError("Empty_tag");
-    RecentTag& recent = recentTag();
+    std::string_view name;
+    XMLReader::Char c;
+    if (!reader_.takeTagName(name, c)) {
+        name_.clear();
+        c = reader_.readRun<space | slash | greaterThan>(name_, true);
+        name = name_;
+    }
+    if (name.empty()) reader_.throwError("Empty_tag");
+    RecentTag& recent = recentTag(name);
     element.tag_ = recent.tag;
 
     if (isSpace(c.first)) c = reader_.nextNonSpace();
