@@ -1171,10 +1171,12 @@ namespace {
 // An element whose content is being read, with where its children and text begin in the
 // parser's shared stacks.
 struct OpenElement {
+    OpenElement(std::size_t first, std::size_t begin) : firstChild(first), textBegin(begin) {}
+
     XMLElement element;
     std::size_t firstChild;
     std::size_t textBegin;
-    bool skipLeadingSpace;
+    bool skipLeadingSpace = true;
 };
 
 }  // namespace
@@ -1250,7 +1252,7 @@ void XMLParser::readElements(int depth, XMLElement& element)
     std::vector<OpenElement> open;
     std::vector<XMLElement>& children = children_;
     std::string text;
-    open.push_back({std::move(top), 0, 0, true});
+    open.emplace_back(0, 0).element = std::move(top);
     for (;;) {
         readText(text, open.back().skipLeadingSpace);
         if (reader_.peekByte() == '/') {
@@ -1262,18 +1264,17 @@ void XMLParser::readElements(int depth, XMLElement& element)
                 closing.element.children_ = XMLList<XMLElement>::take(children, closing.firstChild, &arena());
                 if (firstTarget_ < targets_.size()) moveTargets(closing.firstChild, closing.element.children_);
             }
-            XMLElement done = std::move(closing.element);
-            open.pop_back();
-            if (open.empty()) {
-                done.value_ = reader_.intern(value);
+            if (open.size() == 1) {
+                closing.element.value_ = reader_.intern(value);
                 flushTexts();
                 // The document's widest level of children need not stay held.
                 std::vector<XMLElement>().swap(children_);
-                element = std::move(done);
+                element = std::move(closing.element);
                 reader_.giveBack();
                 return;
             }
-            children.push_back(std::move(done));
+            children.push_back(std::move(closing.element));
+            open.pop_back();
             if (!value.empty()) {
                 if (value.size() > XMLTextPool::stagingSize || !reader_.pool().batching()) {
                     children.back().value_ = reader_.intern(value);
@@ -1287,11 +1288,12 @@ void XMLParser::readElements(int depth, XMLElement& element)
             continue;
         }
         if (depth + static_cast<int>(open.size()) >= maxDepth) reader_.throwError("Nesting_too_deep");
-        XMLElement child;
-        if (readStartTag(child))
-            open.push_back({std::move(child), children.size(), text.size(), true});
-        else
-            children.push_back(std::move(child));
+        // Read where it stays while its content is read; one without content moves to children.
+        OpenElement& opened = open.emplace_back(children.size(), text.size());
+        if (!readStartTag(opened.element)) {
+            children.push_back(std::move(opened.element));
+            open.pop_back();
+        }
     }
 }
 
