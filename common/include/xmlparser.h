@@ -318,6 +318,9 @@ private:
     // block, as it stands, and a plain character ends it: name views it in the block, stop holds
     // that character. False, with nothing read, otherwise.
     bool takeTagName(std::string_view& name, Char& stop);
+    // As takeTagName, the name starting with first, the character read last, when it is a plain
+    // character of the block.
+    bool takeTagName(Char first, std::string_view& name, Char& stop);
     // Drops blanks and tabs, as readChar would.
     void skipBlanks();
     const XMLText& intern(std::string_view text);

@@ -982,6 +982,18 @@ inline bool XMLReader::takeTagName(std::string_view& name, Char& stop)
     return true;
 }
 
+inline bool XMLReader::takeTagName(Char first, std::string_view& name, Char& stop)
+{
+    if (first.second || pendingBegin_ != pendingEnd_ || (classOf(first.first) & (space | slash | greaterThan | special)))
+        return false;
+    --next_;
+    --column_;
+    if (takeTagName(name, stop)) return true;
+    ++next_;
+    ++column_;
+    return false;
+}
+
 inline bool XMLReader::takeEndTag(std::string_view tag)
 {
     if (pendingBegin_ != pendingEnd_ || static_cast<std::size_t>(end_ - next_) <= tag.size()) return false;
@@ -1450,8 +1462,15 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
     }
     const bool endTag = c.first == '/';
     if (endTag) c = reader_.nextChar();
-    name_.clear();
-    if (!endsName(c.first)) c = reader_.readRunFrom<space | slash | greaterThan>(c, name_, true);
+    // The name in the block is copied only when it differs from the one before: an end tag mostly
+    // repeats it.
+    std::string_view name;
+    if (reader_.takeTagName(c, name, c)) {
+        if (!sameText(name, name_)) name_.assign(name);
+    } else {
+        name_.clear();
+        if (!endsName(c.first)) c = reader_.readRunFrom<space | slash | greaterThan>(c, name_, true);
+    }
     // The pool holds the name of the tag before already: an end tag mostly repeats it.
     if (!sameText(name_, lastName_)) {
         pool_->internLater(name_);

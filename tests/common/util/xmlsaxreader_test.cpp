@@ -87,6 +87,7 @@ TEST(XmlSaxReader, ReportsEventsInDocumentOrder)
         {"<a>1 &lt; 2&#x20AC;</a>", {"start a {} @2", "text '1 < 2\xE2\x82\xAC' @2", "end a @2"}},
         {"<!-- before --><a/><!-- between - -- --><b/><!-->\n<!--->", {"empty a {} @2", "empty b {} @2"}},
         {"<a/>\n<a/>", {"empty a {} @2", "empty a {} @3"}},
+        {"<abc/><a/><a&#98;/></a>", {"empty abc {} @2", "empty a {} @2", "empty ab {} @2", "end a @2"}},
         {"<a>\n  <b>  x  <c/></b>  \n</a>", {"start a {} @2", "start b {} @3", "text 'x  ' @3", "empty c {} @3",
                                            "end b @3", "end a @4"}},
         {"<a></a/>", {"start a {} @2", "empty a {} @2"}},
