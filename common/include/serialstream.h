@@ -109,6 +109,26 @@ protected:
     RawOutput raw_;
 };
 
+namespace serial_detail {
+
+// The value's bytes at the end of target.
+template <typename T>
+inline void appendValue(std::vector<char>& target, const T& value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    target.insert(target.end(), bytes, bytes + sizeof(T));
+}
+
+// Out of line, for a target without room for the value: the insertion grows it.
+template <typename T>
+[[gnu::noinline]] void appendGrowing(std::vector<char>& target, T value)
+{
+    appendValue(target, value);
+}
+
+}  // namespace serial_detail
+
 template <typename T>
 inline bool OSerialStream::putRaw(const T& value)
 {
@@ -126,9 +146,14 @@ inline bool OSerialStream::putRaw(const T& value)
         return true;
     }
     if (!raw_.target) return false;
-    char bytes[sizeof(T)];
-    std::memcpy(bytes, &value, sizeof(T));
-    raw_.target->insert(raw_.target->end(), bytes, bytes + sizeof(T));
+    std::vector<char>& target = *raw_.target;
+    // The room measured as the insertion measures it, so that the compiler drops the insertion's
+    // growth from this path: the growth stays out of line.
+    const auto room = static_cast<std::size_t>(target.data() + target.capacity() - (target.data() + target.size()));
+    if (room < sizeof(T)) [[unlikely]]
+        serial_detail::appendGrowing(target, value);
+    else
+        serial_detail::appendValue(target, value);
     return true;
 }
 
@@ -231,7 +256,7 @@ public:
     virtual void readBytes(char* data, unsigned long n) = 0;
 
 private:
-    template <typename T>
+    template <typename T, typename Stored = T>
     void readValue(T& value);
     template <typename T>
     void readValues(T* values, int n);

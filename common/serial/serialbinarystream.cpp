@@ -27,12 +27,15 @@ template <typename T>
     out.writeBytes(bytes, sizeof(T));
 }
 
-template <typename T>
+// The bytes of a Stored, converted to the value's type.
+template <typename Stored, typename T>
 [[gnu::noinline]] void readThroughBytes(ISerialBinaryStream& in, T& value)
 {
-    char bytes[sizeof(T)];
-    in.readBytes(bytes, sizeof(T));
-    std::memcpy(&value, bytes, sizeof(T));
+    char bytes[sizeof(Stored)];
+    in.readBytes(bytes, sizeof(Stored));
+    Stored stored;
+    std::memcpy(&stored, bytes, sizeof(Stored));
+    value = static_cast<T>(stored);
 }
 
 }  // namespace
@@ -84,11 +87,14 @@ void OSerialBinaryStream::writeByteString(std::string value)
 }
 
 // In place where the sink lends its bytes, as the typed operators read.
-template <typename T>
+template <typename T, typename Stored>
 void ISerialBinaryStream::readValue(T& value)
 {
-    if (!takeRaw(value)) [[unlikely]]
-        readThroughBytes(*this, value);
+    Stored stored;
+    if (takeRaw(stored)) [[likely]]
+        value = static_cast<T>(stored);
+    else
+        readThroughBytes<Stored>(*this, value);
 }
 
 template <typename T>
@@ -97,12 +103,8 @@ void ISerialBinaryStream::readValues(T* values, int n)
     if (n > 0) readBytes(reinterpret_cast<char*>(values), static_cast<unsigned long>(n) * sizeof(T));
 }
 
-void ISerialBinaryStream::readBool(bool& value)
-{
-    unsigned char byte;
-    readValue(byte);
-    value = byte != 0;
-}
+// Any byte but 0 is true.
+void ISerialBinaryStream::readBool(bool& value) { readValue<bool, unsigned char>(value); }
 
 void ISerialBinaryStream::readChar(char& value) { readValue(value); }
 void ISerialBinaryStream::readUChar(unsigned char& value) { readValue(value); }
@@ -111,12 +113,8 @@ void ISerialBinaryStream::readLongLong(long long& value) { readValue(value); }
 void ISerialBinaryStream::readFloat(float& value) { readValue(value); }
 void ISerialBinaryStream::readDouble(double& value) { readValue(value); }
 
-void ISerialBinaryStream::readUInt(unsigned int& value)
-{
-    int bits;
-    readInt(bits);
-    value = static_cast<unsigned int>(bits);
-}
+// The int's bits read in place: an unsigned int may be accessed as its signed type.
+void ISerialBinaryStream::readUInt(unsigned int& value) { readInt(reinterpret_cast<int&>(value)); }
 
 void ISerialBinaryStream::readIntArray(int* values, int n) { readValues(values, n); }
 void ISerialBinaryStream::readFloatArray(float* values, int n) { readValues(values, n); }

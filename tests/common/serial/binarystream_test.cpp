@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -79,6 +80,40 @@ TEST(BinaryStream, MemoryTargetKeepsEarlierContent)
     EXPECT_EQ(target, (std::vector<char>{'x', 1, 0, 0, 0}));
 }
 
+// A scalar named and through its operator, whether the target's capacity has room for it or not,
+// behind earlier content.
+template <typename T>
+void expectAppendedAtAnyRoom(T value, void (OSerialStream::*write)(T))
+{
+    std::vector<char> expected = {'a', 'b', 'c'};
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    expected.insert(expected.end(), bytes, bytes + sizeof(T));
+    for (const std::size_t room : {std::size_t{0}, sizeof(T) - 1, sizeof(T), sizeof(T) + 1})
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE("room " + std::to_string(room) + (named ? ", named" : ", operator"));
+        std::vector<char> target = {'a', 'b'};
+        OSerialBinaryMemoryStream out(target);
+        out.writeBytes(reinterpret_cast<const unsigned char*>("c"), 1);  // the stream now appends in place
+        target.shrink_to_fit();
+        target.reserve(target.size() + room);
+        ASSERT_EQ(target.capacity() - target.size(), room);
+        named ? (out.*write)(value) : void(out << value);
+        EXPECT_EQ(target, expected);
+    }
+}
+
+TEST(BinaryStream, MemoryTargetTakesValuesAtAnyRoomLeft)
+{
+    expectAppendedAtAnyRoom(true, &OSerialStream::writeBool);
+    expectAppendedAtAnyRoom('q', &OSerialStream::writeChar);
+    expectAppendedAtAnyRoom(-5, &OSerialStream::writeInt);
+    expectAppendedAtAnyRoom(7u, &OSerialStream::writeUInt);
+    expectAppendedAtAnyRoom(-9LL, &OSerialStream::writeLongLong);
+    expectAppendedAtAnyRoom(0.5f, &OSerialStream::writeFloat);
+    expectAppendedAtAnyRoom(-0.1, &OSerialStream::writeDouble);
+}
+
 TEST(BinaryStream, ValuesReadBackAsWritten)
 {
     const std::string allBytes = [] {
@@ -133,16 +168,20 @@ TEST(BinaryStream, ValuesReadBackAsWritten)
     expectEndOfFile(thrownBy([&] { in.readChar(c); }), "1");
 }
 
+// The first read goes through readBytes, the later ones take the lent bytes.
 TEST(BinaryStream, AnyNonZeroByteReadsAsTrue)
 {
-    const std::vector<char> source = {2, 0};
+    const std::vector<char> source = {2, 0, 5};
     ISerialBinaryMemoryStream in(source);
     bool first = false;
     bool second = true;
+    bool third = false;
     in.readBool(first);
     in.readBool(second);
+    in.readBool(third);
     EXPECT_TRUE(first);
     EXPECT_FALSE(second);
+    EXPECT_TRUE(third);
 }
 
 TEST(BinaryStream, ShortMemoryReadThrowsAndKeepsPosition)
