@@ -288,15 +288,17 @@ private:
     std::size_t insert(std::uint32_t hash, std::string_view text)
     {
         const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(Texts::view(entries_[index]), text); });
-        if (slots_[slot].index == 0) {
+        // Kept at hand: reading back the slot just stored in two halves waits for the stores.
+        std::uint32_t index = slots_[slot].index;
+        if (index == 0) {
             entries_.push_back(texts_.add(text));
-            slots_[slot] = Slot{hash, static_cast<std::uint32_t>(entries_.size())};
+            index = static_cast<std::uint32_t>(entries_.size());
+            slots_[slot] = Slot{hash, index};
         }
-        const Slot found = slots_[slot];
-        const std::string_view stored = Texts::view(entries_[found.index - 1]);
-        recent_[hash % recentSize] = {stored.data(), static_cast<std::uint32_t>(stored.size()), hash, found.index};
+        const std::string_view stored = Texts::view(entries_[index - 1]);
+        recent_[hash % recentSize] = {stored.data(), static_cast<std::uint32_t>(stored.size()), hash, index};
         if (2 * entries_.size() >= slots_.size()) grow();
-        return found.index - 1;
+        return index - 1;
     }
 
     template <typename Matches>
