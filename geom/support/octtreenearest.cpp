@@ -8,6 +8,8 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <iterator>
 #include <limits>
 #include <span>
 
@@ -15,10 +17,38 @@ namespace {
 
 enum class Nearest { NONE, FOUND, UNSURE };
 
-// A cell to read, and the least param at which one of its triangles may meet the segment.
+// The slots that a walk examined, the first CAPACITY of them: a slot beyond them is examined
+// again, which changes nothing but the cost. An open table of twice the room, so that a probe
+// finds a free entry soon.
+class ExaminedSlots {
+public:
+    ExaminedSlots() { std::fill(std::begin(slots_), std::end(slots_), -1); }
+    // Whether the slot is kept as examined; from now on it is, while there is room.
+    bool testAndSet(int slot)
+    {
+        // Fibonacci hashing: slots at the strides of a regular mesh spread over the table.
+        unsigned at = static_cast<std::uint32_t>(slot) * 0x9e3779b1u >> (32 - BITS);
+        for (; slots_[at] >= 0; at = (at + 1) % SIZE)
+            if (slots_[at] == slot) return true;
+        if (count_ < CAPACITY) {
+            slots_[at] = slot;
+            ++count_;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int BITS = 7;
+    static constexpr unsigned SIZE = 1u << BITS, CAPACITY = SIZE / 2;
+    int slots_[SIZE];
+    unsigned count_ = 0;
+};
+
+// A cell to read, and the least param at which one of its triangles may meet the segment; without
+// initializers, so that a list of them starts without writing its inline room.
 struct PendingCell {
-    const octtree_detail::FlatCell* cell = nullptr;
-    double enter = 0;
+    const octtree_detail::FlatCell* cell;
+    double enter;
 };
 
 // The params at which a segment comes within a margin of a box, two axes at a time: x and y, then
@@ -89,7 +119,7 @@ private:
 // triangles, which no cell's children enter before it. UNSURE for a segment that is not finite
 // and for two crossings at the smallest param, whose order is that of the whole walk.
 Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat, const OctTree::LocalSegment& s,
-                      OctTree::MarkSet& marks, OctTree::SegmentTriangleInter& nearest)
+                      OctTree::SegmentTriangleInter& nearest)
 {
     const octtree_detail::SegmentBox box(s);
     if (!box.finite()) return Nearest::UNSURE;
@@ -98,21 +128,28 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     const BoxEntry enterOf(s, box.margin(), -tree.tol - 1e-6, highest);
     double best = std::numeric_limits<double>::infinity();
     bool found = false, tie = false;
+    // The slots of the crossings not beyond the nearest when found: a triangle examined again
+    // meets the segment as before, which counts once.
+    vnvec::SmallSet<int, 8> reported;
     const auto hit = [&](const OctTree::SegmentTriangleInter& h) {
+        if (h.param > best || std::find(reported.begin(), reported.end(), h.tri) != reported.end()) return;
+        reported.push_back(h.tri);
         if (h.param < best) {
             best = h.param;
             nearest = h;
             found = true;
             tie = false;
-        } else if (!(h.param > best)) {
+        } else {
             // Equal, or not a number, which the whole walk's order places.
             tie = true;
         }
     };
-    // Each triangle once, and only those it may meet before the nearest crossing found: one that
-    // lies beyond it lies beyond every nearer one found later. Before the first, none lies beyond.
+    // Each triangle once as far as examined keeps it, and only those it may meet before the
+    // nearest crossing found: one that lies beyond it lies beyond every nearer one found later.
+    // Before the first, none lies beyond.
+    ExaminedSlots examined;
     const auto keep = [&](const octtree_detail::LeafEntry& entry) {
-        return !marks.testAndSet(entry.slot) && (!found || !(enterOf(entry.box) > best));
+        return !examined.testAndSet(entry.slot) && (!found || !(enterOf(entry.box) > best));
     };
     // The cells entered and not yet read, by falling enter.
     vnvec::SmallSet<PendingCell, 64> pending;
@@ -147,13 +184,15 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
 
 bool OctTree::nearestCrossing(const LocalSegment& s, SegmentTriangleInter& nearest) const
 {
+    // Prepared as by every query, though the walk of the copy marks none.
+    MarkSet& marks = prepareMarks(triangles.size());
     const octtree_detail::FlatCells* copy = flat.get(*this);
     if (copy != nullptr && copy->regular) {
-        const Nearest found = nearestOnFlat(*this, *copy, s, prepareMarks(triangles.size()), nearest);
+        const Nearest found = nearestOnFlat(*this, *copy, s, nearest);
         if (found != Nearest::UNSURE) return found == Nearest::FOUND;
     }
     CrossingHits records;
-    root.checkIntersection(*this, s, records, prepareMarks(triangles.size()));
+    root.checkIntersection(*this, s, records, marks);
     if (records.empty()) return false;
     nearest = *std::min_element(records.begin(), records.end(),
                                 [](const SegmentTriangleInter& a, const SegmentTriangleInter& b) { return a.param < b.param; });

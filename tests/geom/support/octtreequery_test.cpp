@@ -812,6 +812,43 @@ TEST(OctTreeQueryTest, InsideTestTakesTheNearestOfEveryCrossing)
     expectInsideAsEveryCrossing(scattered.tree, ends);
 }
 
+// On each axis a large wall, some of them inside, just before a stack of 80 copies of another, all
+// in leaves of small random triangles: a segment examines more triangles than a walk keeps as
+// examined, and meets the wall, listed after the stack, again in leaves further on.
+TEST(OctTreeQueryTest, InsideTestThroughStacksOfCopies)
+{
+    std::mt19937 random(31);
+    std::uniform_real_distribution<double> offset(-0.05, 0.05);
+    std::vector<DVec3> pts;
+    for (const DVec3& c : randomPoints(random, 2000, 0.9))
+        for (int k = 0; k < 3; ++k) pts.push_back(c + DVec3(offset(random), offset(random), offset(random)));
+    const int walls = static_cast<int>(pts.size());
+    for (int axis = 0; axis < 3; ++axis)
+        for (const double level : {-0.2 + 0.1 * axis, -0.198 + 0.1 * axis})
+            for (const auto& [u, v] : {std::pair(-0.8, -0.8), std::pair(0.8, -0.8), std::pair(0.0, 0.8)}) {
+                DVec3 p;
+                p[axis] = level;
+                p[(axis + 1) % 3] = u;
+                p[(axis + 2) % 3] = v;
+                pts.push_back(p);
+            }
+    CopyingTree tree(-1, 1, -1, 1, -1, 1, 0, pts, true);
+    for (int i = 0; 3 * i < walls; ++i) tree.addTriangle(MeshTri(3 * i, 3 * i + 1, 3 * i + 2), i, false);
+    std::vector<DVec3> probes = randomPoints(random, 600, 1);
+    for (int axis = 0; axis < 3; ++axis) {
+        const int wall = walls + 6 * axis, stack = wall + 3;
+        for (int copy = 0; copy < 80; ++copy) tree.addTriangle(MeshTri(stack, stack + 1, stack + 2), copy, false);
+        tree.addTriangle(axis == 1 ? MeshTri(wall, wall + 2, wall + 1) : MeshTri(wall, wall + 1, wall + 2), 0, axis == 2);
+        // Just before the wall and between the wall and the stack.
+        for (const double at : {-0.21, -0.199}) {
+            DVec3 p(0.05, -0.05, 0.1);
+            p[axis] = at + 0.1 * axis;
+            probes.push_back(p);
+        }
+    }
+    expectInsideAsEveryCrossing(tree, probes);
+}
+
 TEST(OctTreeQueryTest, QueriesFromFlatAndNestedRegionsGiveTheSerialResults)
 {
     std::mt19937 random(3);
