@@ -145,11 +145,11 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
         }
     };
     // Each triangle once as far as examined keeps it, and only those it may meet before the
-    // nearest crossing found: one that lies beyond it lies beyond every nearer one found later.
-    // Before the first, none lies beyond.
+    // nearest crossing found (one that lies beyond it lies beyond every nearer one found later)
+    // and at all: the segment passes near the boxes of far fewer triangles than its box meets.
     ExaminedSlots examined;
     const auto keep = [&](const octtree_detail::LeafEntry& entry) {
-        return !examined.testAndSet(entry.slot) && (!found || !(enterOf(entry.box) > best));
+        return !examined.testAndSet(entry.slot) && !(enterOf(entry.box) > std::min(best, highest));
     };
     // The cells entered and not yet read, by falling enter.
     vnvec::SmallSet<PendingCell, 64> pending;
