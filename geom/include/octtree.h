@@ -349,6 +349,7 @@ protected:
     // The hits of the records, ordered along the ray d; false when one is unclear.
     bool toHits(CrossingHits& records, const vnvec::DVec3& d, std::vector<ShootHit>& hits) const;
     // Of the crossings that the segment query of s reports, the one of the smallest param, the first
-    // reported of equal ones; false when it reports none.
-    bool nearestCrossing(const LocalSegment& s, SegmentTriangleInter& nearest) const;
+    // reported of equal ones; false when it reports none. copy: what flat.get gave for the query.
+    bool nearestCrossing(const LocalSegment& s, const octtree_detail::FlatCells* copy,
+                         SegmentTriangleInter& nearest) const;
 };

@@ -61,10 +61,15 @@ inline unsigned metSiblings(const FlatSiblings& siblings, const OctTree::LocalSe
     return met & candidates;
 }
 
-// A stored triangle's local corners and unit normal.
+// A stored triangle's local corners, unit normal and whether it was added as inside.
 struct FlatTriangle {
     vnvec::DVec3 corners[3];
     vnvec::DVec3 normal;
+    bool inside = false;
+
+    FlatTriangle() = default;
+    // The triangle of the tree's slot.
+    FlatTriangle(const OctTree& tree, int slot);
 };
 
 // The box of a stored triangle's corners, rounded outward; unbounded unless the corners are finite

@@ -182,11 +182,11 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
 
 }  // namespace
 
-bool OctTree::nearestCrossing(const LocalSegment& s, SegmentTriangleInter& nearest) const
+bool OctTree::nearestCrossing(const LocalSegment& s, const octtree_detail::FlatCells* copy,
+                              SegmentTriangleInter& nearest) const
 {
     // Prepared as by every query, though the walk of the copy marks none.
     MarkSet& marks = prepareMarks(triangles.size());
-    const octtree_detail::FlatCells* copy = flat.get(*this);
     if (copy != nullptr && copy->regular) {
         const Nearest found = nearestOnFlat(*this, *copy, s, nearest);
         if (found != Nearest::UNSURE) return found == Nearest::FOUND;

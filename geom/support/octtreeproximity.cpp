@@ -1,10 +1,12 @@
 #include "octtree.h"
+#include "octtreeflat.h"
 #include "octtreewalk.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 using vnvec::DVec2;
 using vnvec::DVec3;
@@ -389,6 +391,8 @@ bool OctTree::isInside(const DVec3& p) const
 {
     static constexpr double offsets[5] = {0.0255405, -0.03314602, -0.51357, 0.0022468, 0.1774126};
     const DVec3 x = toLocal(p);
+    const octtree_detail::FlatCells* copy = flat.get(*this);
+    std::optional<octtree_detail::FlatTriangle> record;
     for (int k = 0; k < 30; ++k) {
         const int m = k % 6, l = k / 6;
         // The second offset of the last cycle wraps to the first entry.
@@ -401,11 +405,13 @@ bool OctTree::isInside(const DVec3& p) const
         end[first] = x[first] + o1;
         end[second] = x[second] + o2;
         SegmentTriangleInter nearest;
-        if (!nearestCrossing(LocalSegment(x, end), nearest)) return false;
-        const Triangle& t = triangles[nearest.tri];
-        if (t.flags & Triangle::INSIDE) return true;
+        if (!nearestCrossing(LocalSegment(x, end), copy, nearest)) return false;
+        // The copy's record of the triangle holds the same, and its test has just read it.
+        const octtree_detail::FlatTriangle& t =
+            copy != nullptr ? copy->triangles[nearest.tri] : record.emplace(*this, nearest.tri);
+        if (t.inside) return true;
         if (nearest.type == 1) {
-            const double h = dot(x - localPoints[t.nodes[0]], t.normal);
+            const double h = dot(x - t.corners[0], t.normal);
             if (h > 16 * tol) return true;
             if (h < -16 * tol) return false;
         }
