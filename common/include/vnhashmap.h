@@ -335,29 +335,41 @@ private:
     // first of them is placed, so that the placements do not wait for memory one by one.
     void moveInto(VnHashMap& target)
     {
-        std::uint32_t hashes[usedGroup];
+        // The target's fields in locals: stores into entries cannot force them to be reloaded.
         const std::uint32_t mask = static_cast<std::uint32_t>(target.hashMask_);
-        for (std::size_t first = 0; first < table_.size(); first += usedGroup) {
-            const std::uint64_t used = usedBits(first);
-            int n = 0;
-            for (std::uint64_t bits = used; bits != 0; bits &= bits - 1) {
-                const std::uint32_t a = homeHash(table_[first + static_cast<std::size_t>(std::countr_zero(bits))].key);
-                target.prefetchHome(a & mask);
-                hashes[n++] = a;
+        std::uint8_t* used = target.used_.data();
+        TableEntry* entries = target.table_.data();
+        int steps = 0;
+        unsigned int moved = 0;
+        std::uint32_t hashes[usedGroup];
+        // Tables are a power of two in size: every group is of the same size.
+        const std::size_t group = std::min<std::size_t>(usedGroup, hashSize_);
+        for (std::size_t first = 0; first < hashSize_; first += group) {
+            const std::uint64_t usedHere = usedBits(first);
+            if (usedHere == 0) continue;
+            // Free slots too, with their default keys: a loop without branches, which the
+            // compiler may turn into vector operations.
+            for (std::size_t i = 0; i < group; ++i) hashes[i] = homeHash(table_[first + i].key);
+            for (std::uint64_t bits = usedHere; bits != 0; bits &= bits - 1) {
+                const std::uint32_t home = hashes[std::countr_zero(bits)] & mask;
+                __builtin_prefetch(used + home, 1);
+                __builtin_prefetch(entries + home, 1);
             }
-            n = 0;
-            for (std::uint64_t bits = used; bits != 0; bits &= bits - 1) {
-                TableEntry& entry = table_[first + static_cast<std::size_t>(std::countr_zero(bits))];
-                target.placeNew(std::move(entry.key), std::move(entry.value), hashes[n++]);
+            for (std::uint64_t bits = usedHere; bits != 0; bits &= bits - 1) {
+                const int i = std::countr_zero(bits);
+                const std::uint32_t a = hashes[i];
+                const std::uint32_t step = probeStep(a);
+                std::uint32_t slot = a & mask;
+                for (; used[slot] != freeSlot; ++steps) slot = (slot + step) & mask;
+                used[slot] = usedMark(a);
+                TableEntry& entry = table_[first + static_cast<std::size_t>(i)];
+                entries[slot].key = std::move(entry.key);
+                entries[slot].value = std::move(entry.value);
+                ++moved;
             }
         }
-    }
-
-    // Starts fetching the byte and entry of slot for writing.
-    void prefetchHome(std::uint32_t slot) const
-    {
-        __builtin_prefetch(used_.data() + slot, 1);
-        __builtin_prefetch(table_.data() + slot, 1);
+        target.nCollisions_ += steps;
+        target.nInserted_ += moved;
     }
 
     static constexpr std::size_t usedGroup = 64;
@@ -365,7 +377,7 @@ private:
     // One bit per used slot of the usedGroup slots from first (fewer at the end of the table).
     std::uint64_t usedBits(std::size_t first) const
     {
-        const std::size_t count = std::min(usedGroup, used_.size() - first);
+        const std::size_t count = std::min<std::size_t>(usedGroup, hashSize_ - first);
         const std::uint8_t* used = used_.data() + first;
         std::uint64_t bits = 0;
         std::size_t i = 0;
@@ -377,22 +389,6 @@ private:
         }
         for (; i < count; ++i) bits |= static_cast<std::uint64_t>(used[i] != freeSlot) << i;
         return bits;
-    }
-
-    // Places a key that the table does not hold in the first free slot of its probe sequence;
-    // a = homeHash(key). The table must have a free slot.
-    void placeNew(Key&& key, Value&& value, std::uint32_t a)
-    {
-        const std::uint32_t mask = static_cast<std::uint32_t>(hashMask_);
-        const std::uint32_t step = probeStep(a);
-        std::uint32_t slot = a & mask;
-        int steps = 0;
-        for (; used_[slot] != freeSlot; ++steps) slot = (slot + step) & mask;
-        nCollisions_ += steps;
-        used_[slot] = usedMark(a);
-        table_[slot].key = std::move(key);
-        table_[slot].value = std::move(value);
-        ++nInserted_;
     }
 
     void swap(VnHashMap& other)
