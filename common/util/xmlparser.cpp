@@ -239,7 +239,7 @@ private:
         std::uint32_t hash = 0;
         std::uint32_t index = 0;  // one more than the text's index; 0 when free
     };
-    // A text seen lately, with its characters at hand.
+    // A text met again lately, with its characters at hand.
     struct Recent {
         const char* chars = nullptr;
         std::uint32_t size = 0;
@@ -269,7 +269,7 @@ private:
         return pending_.size() == batchSize || staged_ >= stagingSize;
     }
 
-    // One more than the index of text when it is the text seen last under a few bits of its
+    // One more than the index of text when it is the text met again last under a few bits of its
     // hash, else 0. Names recur all the time: this is tried first.
     std::uint32_t recent(std::uint32_t hash, std::string_view text) const
     {
@@ -288,16 +288,17 @@ private:
     std::size_t insert(std::uint32_t hash, std::string_view text)
     {
         const std::size_t slot = find(hash, [&](std::uint32_t index) { return sameText(Texts::view(entries_[index]), text); });
-        // Kept at hand: reading back the slot just stored in two halves waits for the stores.
-        std::uint32_t index = slots_[slot].index;
+        const std::uint32_t index = slots_[slot].index;
         if (index == 0) {
             entries_.push_back(texts_.add(text));
-            index = static_cast<std::uint32_t>(entries_.size());
-            slots_[slot] = Slot{hash, index};
+            const auto added = static_cast<std::uint32_t>(entries_.size());
+            slots_[slot] = Slot{hash, added};
+            if (2 * entries_.size() >= slots_.size()) grow();
+            return added - 1;
         }
+        // Only a text met again joins the recent ones: most texts met once are not met again.
         const std::string_view stored = Texts::view(entries_[index - 1]);
         recent_[hash % recentSize] = {stored.data(), static_cast<std::uint32_t>(stored.size()), hash, index};
-        if (2 * entries_.size() >= slots_.size()) grow();
         return index - 1;
     }
 
