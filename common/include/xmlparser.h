@@ -429,6 +429,8 @@ private:
 
     // The number of attribute maps kept, one per recent sequence of attribute names.
     static constexpr std::size_t maxAttributeSets = 8;
+    // The number of tag names kept of those given to the pool.
+    static constexpr std::size_t maxGivenNames = 8;
 
     void readText(XMLReader::Char c, IXMLSaxParser& handler);
     void readMarkup(IXMLSaxParser& handler);
@@ -444,8 +446,10 @@ private:
     std::unique_ptr<XMLStreamPool> pool_;
     std::string text_;
     std::string name_;
-    // The tag name given to the pool last.
-    std::string lastName_;
+    // The tag names given to the pool lately, the one met last at lastGiven_.
+    std::vector<std::string> givenNames_;
+    std::size_t lastGiven_ = 0;
+    std::size_t oldestGiven_ = 0;
     std::string attributeName_;
     std::string attributeValue_;
     std::vector<std::unique_ptr<AttributeSet>> sets_;

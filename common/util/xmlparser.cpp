@@ -142,6 +142,25 @@ int utf8Bytes(int codePoint, char (&out)[4])
     return shortWord(a.data() + head, tail) == shortWord(b.data() + head, tail);
 }
 
+// The item of recent that matches, searched from the one found last on: tags mostly follow the
+// order they were first read in. Else, second false, the item to hold a new one: one more while
+// there are fewer than capacity, then the oldest's in turn.
+template <typename T, typename Matches>
+std::pair<T*, bool> findRecent(std::vector<T>& recent, std::size_t& last, std::size_t& oldest, std::size_t capacity,
+                               Matches&& matches)
+{
+    for (std::size_t i = 0, at = last; i < recent.size(); ++i, at = at + 1 < recent.size() ? at + 1 : 0) {
+        if (matches(recent[at])) {
+            last = at;
+            return {&recent[at], true};
+        }
+    }
+    if (recent.size() < capacity) return {&recent.emplace_back(), false};
+    T* const item = &recent[oldest];
+    oldest = (oldest + 1) % capacity;
+    return {item, false};
+}
+
 }  // namespace
 
 // Each distinct text once, for the pool's lifetime. Texts makes the entries: add stores a copy
@@ -1314,22 +1333,12 @@ void XMLParser::readElements(int depth, XMLElement& element)
 
 inline XMLParser::RecentTag& XMLParser::recentTag(std::string_view name)
 {
-    // Tags mostly follow the order they were first read in: the search starts at the last one.
-    for (std::size_t i = 0, at = lastTag_; i < recentTags_.size(); ++i, at = at + 1 < recentTags_.size() ? at + 1 : 0) {
-        if (sameText(recentTags_[at].tag.view(), name)) {
-            lastTag_ = at;
-            return recentTags_[at];
-        }
+    const auto [recent, found] = findRecent(recentTags_, lastTag_, oldestTag_, maxRecentTags,
+                                            [name](const RecentTag& r) { return sameText(r.tag.view(), name); });
+    if (!found) {
+        recent->tag = reader_.intern(name);
+        recent->names.clear();
     }
-    RecentTag* recent = nullptr;
-    if (recentTags_.size() < maxRecentTags) {
-        recent = &recentTags_.emplace_back();
-    } else {
-        recent = &recentTags_[oldestTag_];
-        oldestTag_ = (oldestTag_ + 1) % maxRecentTags;
-    }
-    recent->tag = reader_.intern(name);
-    recent->names.clear();
     return *recent;
 }
 
@@ -1474,10 +1483,12 @@ inline void XmlSaxReader::readMarkup(IXMLSaxParser& handler)
         name_.clear();
         if (!endsName(c.first)) c = reader_.readRunFrom<space | slash | greaterThan>(c, name_, true);
     }
-    // The pool holds the name of the tag before already: an end tag mostly repeats it.
-    if (!sameText(name_, lastName_)) {
+    // The pool holds the tag names given to it lately already: an end tag mostly repeats the one before.
+    const auto [given, found] = findRecent(givenNames_, lastGiven_, oldestGiven_, maxGivenNames,
+                                           [this](const std::string& n) { return sameText(n, name_); });
+    if (!found) {
         pool_->internLater(name_);
-        lastName_ = name_;
+        *given = name_;
     }
     if (isSpace(c.first)) c = reader_.nextNonSpace();
     const IXMLSaxParser::Attributes& attributes = readAttributes(c);
