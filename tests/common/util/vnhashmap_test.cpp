@@ -185,7 +185,7 @@ TEST(VnHashMapTest, IterationVisitsUsedSlotsInAscendingOrder)
     EXPECT_EQ(++end, map.end());
 }
 
-// The Part's table walked literally: slots of keys, placed along the probe sequences.
+// A reference table walked literally: slots of keys, placed along the probe sequences.
 class LiteralTable {
 public:
     explicit LiteralTable(unsigned int size) : slots_(size) {}
