@@ -991,7 +991,7 @@ inline XMLReader::Char XMLReader::readRunFrom(Char first, std::string& text, boo
     }
 }
 
-inline bool XMLReader::takeTagName(std::string_view& name, Char& stop)
+[[gnu::always_inline]] inline bool XMLReader::takeTagName(std::string_view& name, Char& stop)
 {
     if (pendingBegin_ != pendingEnd_) return false;
     const char* const end = scanRun<space | slash | greaterThan>(next_, end_);
