@@ -96,6 +96,22 @@ struct FlatCell {
 };
 static_assert(offsetof(FlatCell, children) == sizeof(TriangleBox));
 
+// A box of float bounds in the first three lanes, unbounded in the fourth, and the boxes that lie
+// apart from it.
+struct BoxReach {
+    __m128 lo, hi;
+
+    // The box, in a record that holds 4 more bytes after it, lies apart: a low corner above hi or
+    // a high corner below lo on some axis. The four lanes from box.lo hold box.hi[0] last and those
+    // from box.hi the next 4 bytes, which the unbounded fourth lanes rule out.
+    bool misses(const TriangleBox& box) const
+    {
+        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(box.lo), hi);
+        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(box.hi), lo);
+        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
+    }
+};
+
 // The box of a segment's local ends, which rules cells and triangles out before the exact tests.
 class SegmentBox {
 public:
@@ -126,15 +142,11 @@ public:
         return siblingsBelow(squares, siblings.r2 - startMargin_, false);
     }
     // The box, in a record that holds 4 more bytes after it, lies apart from the segment's by more
-    // than a contact's tolerances: a low corner above the reach or a high corner below it on some
-    // axis. The four lanes from lo hold hi[0] last and those from hi the next 4 bytes, which the
-    // unbounded fourth lanes of the reach rule out.
-    bool misses(const TriangleBox& box) const
-    {
-        const __m128 above = _mm_cmpgt_ps(_mm_loadu_ps(box.lo), reachHi_);
-        const __m128 below = _mm_cmplt_ps(_mm_loadu_ps(box.hi), reachLo_);
-        return _mm_movemask_ps(_mm_or_ps(above, below)) != 0;
-    }
+    // than a contact's tolerances.
+    bool misses(const TriangleBox& box) const { return reach_.misses(box); }
+    // The reach of the part of the segment, if finite, from param from to param to: the box of its
+    // ends widened by the margin.
+    BoxReach partReach(double from, double to) const;
     bool finite() const { return finite_; }
     // How far beyond a triangle's box a contact of the segment with the triangle can lie, with
     // room to spare for the rounding of any parameter along the segment.
@@ -147,7 +159,9 @@ private:
     double startMargin_ = 0;
     double margin_ = 0;
     // The box widened by the margin and rounded outward; unbounded for a segment not finite.
-    __m128 reachLo_, reachHi_;
+    BoxReach reach_;
+    // The segment's start and direction, x and y in one pair and z in the other.
+    __m128d startPairs_[2], dirPairs_[2];
     bool finite_ = true;
 };
 
@@ -210,8 +224,9 @@ inline void fetchEntries(const FlatCells& flat, const FlatCell& leaf)
     if (bytes != 0) __builtin_prefetch(first + bytes - 1);
 }
 
-// The mask of the children whose triangles the segment of the box may meet.
-inline unsigned holdingNear(const SegmentBox& box, std::span<const FlatCell> children)
+// The mask of the children whose triangles the segment of the box (a SegmentBox or BoxReach) may meet.
+template <class Box>
+unsigned holdingNear(const Box& box, std::span<const FlatCell> children)
 {
     unsigned holding = 0;
     for (std::size_t k = 0; k < 8; ++k) holding |= static_cast<unsigned>(!box.misses(children[k].contents)) << k;
@@ -229,8 +244,8 @@ inline unsigned reachedChildren(const FlatCells& flat, const SegmentBox& box, co
 
 // As reachedChildren, with one sphereSegmentIntersect for each child that holdingNear admits: for a
 // segment long beside the cells, few children remain, and the masks of metChildren cost more than
-// they save.
-inline unsigned reachedChildrenAlong(const FlatCells& flat, const SegmentBox& box, const OctTree::LocalSegment& s,
+// they save. box: the reach of the part of s that may meet the children's triangles.
+inline unsigned reachedChildrenAlong(const FlatCells& flat, const BoxReach& box, const OctTree::LocalSegment& s,
                                      std::span<const FlatCell> children)
 {
     const unsigned holding = holdingNear(box, children);
@@ -271,11 +286,12 @@ void walkFlat(const FlatCells& flat, const SegmentBox& box, const OctTree::Local
         [](const FlatCell&) { return true; }, fetch, leaf);
 }
 
-// Tests the leaf's triangles, in list order, against the segment of the box s, leaving out those
-// whose boxes it misses and those that keep refuses; hands each contact to hit as a
-// SegmentTriangleInter. keep may refuse only triangles whose contacts do not matter.
-template <class Hit, class Keep>
-void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf, const SegmentBox& box,
+// Tests the leaf's triangles, in list order, against the segment s, leaving out those whose boxes
+// box misses (the SegmentBox of s, or the BoxReach of the part that may meet them) and those that
+// keep refuses; hands each contact to hit as a SegmentTriangleInter. keep may refuse only
+// triangles whose contacts do not matter.
+template <class Box, class Hit, class Keep>
+void crossLeaf(const OctTree& tree, const FlatCells& flat, const FlatCell& leaf, const Box& box,
                const OctTree::LocalSegment& s, const Hit& hit, const Keep& keep)
 {
     // Boxed without a branch, in batches.

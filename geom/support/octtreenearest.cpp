@@ -44,11 +44,11 @@ private:
     unsigned count_ = 0;
 };
 
-// A cell to read, and the least param at which one of its triangles may meet the segment; without
-// initializers, so that a list of them starts without writing its inline room.
+// A cell to read, and the least and the greatest param at which one of its triangles may meet the
+// segment; without initializers, so that a list of them starts without writing its inline room.
 struct PendingCell {
     const octtree_detail::FlatCell* cell;
-    double enter;
+    double enter, exit;
 };
 
 // The params at which a segment comes within a margin of a box, two axes at a time: x and y, then
@@ -74,15 +74,18 @@ public:
         along_[1] = _mm_castsi128_pd(_mm_set1_epi64x(-static_cast<long long>(along[2])));
         anyAlong_ = along[0] || along[1] || along[2];
     }
-    // The least param of [lowest, highest] at which the segment comes within the margin of the
-    // box, or infinity when it comes there at none. An axis the segment runs along limits no
-    // param; the segment comes near the box at none when its start lies beyond the box there. The
-    // box lies in a record that holds 4 more bytes after it.
-    double operator()(const octtree_detail::TriangleBox& box) const
+    struct Span {
+        double enter, exit;
+    };
+    // The params of [lowest, highest] at which the segment comes within the margin of the box,
+    // from enter to exit; both infinite when it comes there at none. An axis the segment runs
+    // along limits no param; the segment comes near the box at none when its start lies beyond the
+    // box there. The box lies in a record that holds 4 more bytes after it.
+    Span span(const octtree_detail::TriangleBox& box) const
     {
         constexpr double inf = std::numeric_limits<double>::infinity();
         const __m128 lo4 = _mm_loadu_ps(box.lo), hi4 = _mm_loadu_ps(box.hi);
-        if ((_mm_movemask_ps(_mm_cmpnle_ps(lo4, hi4)) & 7) != 0) return inf;
+        if ((_mm_movemask_ps(_mm_cmpnle_ps(lo4, hi4)) & 7) != 0) return {inf, inf};
         const __m128d lo[2] = {_mm_cvtps_pd(lo4), _mm_cvtps_pd(_mm_shuffle_ps(lo4, lo4, _MM_SHUFFLE(2, 2, 2, 2)))};
         const __m128d hi[2] = {_mm_cvtps_pd(hi4), _mm_cvtps_pd(_mm_shuffle_ps(hi4, hi4, _MM_SHUFFLE(2, 2, 2, 2)))};
         __m128d enter = _mm_set1_pd(lowest_), exit = _mm_set1_pd(highest_);
@@ -100,8 +103,10 @@ public:
         }
         enter = _mm_max_sd(enter, _mm_unpackhi_pd(enter, enter));
         exit = _mm_min_sd(exit, _mm_unpackhi_pd(exit, exit));
-        return _mm_comile_sd(enter, exit) ? _mm_cvtsd_f64(enter) : inf;
+        return _mm_comile_sd(enter, exit) ? Span{_mm_cvtsd_f64(enter), _mm_cvtsd_f64(exit)} : Span{inf, inf};
     }
+    // The least param of the span.
+    double operator()(const octtree_detail::TriangleBox& box) const { return span(box).enter; }
 
 private:
     static __m128d blend(__m128d mask, __m128d a, __m128d b) { return _mm_or_pd(_mm_and_pd(mask, a), _mm_andnot_pd(mask, b)); }
@@ -154,27 +159,31 @@ Nearest nearestOnFlat(const OctTree& tree, const octtree_detail::FlatCells& flat
     // The cells entered and not yet read, by falling enter.
     vnvec::SmallSet<PendingCell, 64> pending;
     const auto enter = [&](const octtree_detail::FlatCell& cell) {
-        const double at = enterOf(cell.contents);
-        if (!(at <= highest) || at > best) return;
+        const BoxEntry::Span at = enterOf.span(cell.contents);
+        if (!(at.enter <= highest) || at.enter > best) return;
         if (cell.children == 0)
             octtree_detail::fetchEntries(flat, cell);
         else
             octtree_detail::fetchChildren(flat, cell);
-        pending.push_back({&cell, at});
+        const PendingCell entered{&cell, at.enter, at.exit};
+        pending.push_back(entered);
         int k = pending.size() - 1;
-        for (; k > 0 && pending[k - 1].enter < at; --k) pending[k] = pending[k - 1];
-        pending[k] = {&cell, at};
+        for (; k > 0 && pending[k - 1].enter < at.enter; --k) pending[k] = pending[k - 1];
+        pending[k] = entered;
     };
     enter(flat.cells[0]);
     while (!pending.empty() && !(pending.back().enter > best)) {
-        const octtree_detail::FlatCell& cell = *pending.back().cell;
+        const PendingCell next = pending.back();
         pending.pop_back();
-        const std::span<const octtree_detail::FlatCell> children = flat.childrenOf(cell);
+        // The triangles below the cell lie in its box, which the segment is near only in the span:
+        // what lies apart from that part of it meets the segment nowhere.
+        const octtree_detail::BoxReach part = box.partReach(next.enter, next.exit);
+        const std::span<const octtree_detail::FlatCell> children = flat.childrenOf(*next.cell);
         if (children.empty()) {
-            octtree_detail::crossLeaf(tree, flat, cell, box, s, hit, keep);
+            octtree_detail::crossLeaf(tree, flat, *next.cell, part, s, hit, keep);
             continue;
         }
-        for (unsigned each = octtree_detail::reachedChildrenAlong(flat, box, s, children); each != 0; each &= each - 1)
+        for (unsigned each = octtree_detail::reachedChildrenAlong(flat, part, s, children); each != 0; each &= each - 1)
             enter(children[std::countr_zero(each)]);
     }
     return tie ? Nearest::UNSURE : found ? Nearest::FOUND : Nearest::NONE;
