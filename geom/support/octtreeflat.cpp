@@ -94,26 +94,6 @@ SegmentBox::SegmentBox(const OctTree::LocalSegment& s)
     dirPairs_[1] = _mm_set1_pd(s.dir[2]);
 }
 
-BoxReach SegmentBox::partReach(double from, double to) const
-{
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    const __m128d margin = _mm_set1_pd(margin_);
-    __m128 lo[2], hi[2];
-    for (int half = 0; half < 2; ++half) {
-        const __m128d a = _mm_add_pd(startPairs_[half], _mm_mul_pd(_mm_set1_pd(from), dirPairs_[half]));
-        const __m128d b = _mm_add_pd(startPairs_[half], _mm_mul_pd(_mm_set1_pd(to), dirPairs_[half]));
-        __m128d low = _mm_sub_pd(_mm_min_pd(a, b), margin), high = _mm_add_pd(_mm_max_pd(a, b), margin);
-        // The fourth lanes unbounded.
-        if (half == 1) {
-            low = _mm_unpacklo_pd(low, _mm_set1_pd(-inf));
-            high = _mm_unpacklo_pd(high, _mm_set1_pd(inf));
-        }
-        lo[half] = _mm_cvtpd_ps(low);
-        hi[half] = _mm_cvtpd_ps(high);
-    }
-    return {_mm_movelh_ps(lo[0], lo[1]), _mm_movelh_ps(hi[0], hi[1])};
-}
-
 FlatTriangle::FlatTriangle(const OctTree& tree, int slot)
 {
     const OctTree::Triangle& t = tree.triangles[static_cast<std::size_t>(slot)];

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -164,6 +165,26 @@ private:
     __m128d startPairs_[2], dirPairs_[2];
     bool finite_ = true;
 };
+
+inline BoxReach SegmentBox::partReach(double from, double to) const
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const __m128d margin = _mm_set1_pd(margin_);
+    __m128 lo[2], hi[2];
+    for (int half = 0; half < 2; ++half) {
+        const __m128d a = _mm_add_pd(startPairs_[half], _mm_mul_pd(_mm_set1_pd(from), dirPairs_[half]));
+        const __m128d b = _mm_add_pd(startPairs_[half], _mm_mul_pd(_mm_set1_pd(to), dirPairs_[half]));
+        __m128d low = _mm_sub_pd(_mm_min_pd(a, b), margin), high = _mm_add_pd(_mm_max_pd(a, b), margin);
+        // The fourth lanes unbounded.
+        if (half == 1) {
+            low = _mm_unpacklo_pd(low, _mm_set1_pd(-inf));
+            high = _mm_unpacklo_pd(high, _mm_set1_pd(inf));
+        }
+        lo[half] = _mm_cvtpd_ps(low);
+        hi[half] = _mm_cvtpd_ps(high);
+    }
+    return {_mm_movelh_ps(lo[0], lo[1]), _mm_movelh_ps(hi[0], hi[1])};
+}
 
 // The cells of a tree in breadth-first order, the siblings side by side with their spheres apart,
 // the leaves' lists and their triangles' boxes in one run each and the triangles' corners by slot:
