@@ -99,15 +99,16 @@ FlatTriangle::FlatTriangle(const OctTree& tree, int slot)
     const OctTree::Triangle& t = tree.triangles[static_cast<std::size_t>(slot)];
     for (int c = 0; c < 3; ++c) corners[c] = tree.localPoints[t.nodes[c]];
     normal = t.normal;
-    inside = (t.flags & OctTree::Triangle::INSIDE) != 0;
 }
 
 FlatCells::FlatCells(const OctTree& tree) : changes(tree.changes())
 {
     triangles.resize(tree.triangles.size());
+    inside.resize(tree.triangles.size());
     std::vector<TriangleBox> boxes(tree.triangles.size());
     for (std::size_t slot = 0; slot < triangles.size(); ++slot) {
         triangles[slot] = FlatTriangle(tree, static_cast<int>(slot));
+        inside[slot] = (tree.triangles[slot].flags & OctTree::Triangle::INSIDE) != 0;
         boxes[slot] = boxOf(triangles[slot]);
     }
     std::vector<const OctTree::SubOct*> order{&tree.root};

@@ -62,11 +62,10 @@ inline unsigned metSiblings(const FlatSiblings& siblings, const OctTree::LocalSe
     return met & candidates;
 }
 
-// A stored triangle's local corners, unit normal and whether it was added as inside.
+// A stored triangle's local corners and unit normal.
 struct FlatTriangle {
     vnvec::DVec3 corners[3];
     vnvec::DVec3 normal;
-    bool inside = false;
 
     FlatTriangle() = default;
     // The triangle of the tree's slot.
@@ -218,6 +217,9 @@ struct FlatCells {
     Table<FlatSiblings> siblings;
     Table<LeafEntry> entries;
     Table<FlatTriangle> triangles;
+    // Whether the triangle of a slot was added as inside, apart so that a triangle's record
+    // fills two cache lines.
+    std::vector<bool> inside;
 
 private:
     // The cells' contents from the leaves' entries.

@@ -406,11 +406,12 @@ bool OctTree::isInside(const DVec3& p) const
         end[second] = x[second] + o2;
         SegmentTriangleInter nearest;
         if (!nearestCrossing(LocalSegment(x, end), copy, nearest)) return false;
-        // The copy's record of the triangle holds the same, and its test has just read it.
-        const octtree_detail::FlatTriangle& t =
-            copy != nullptr ? copy->triangles[nearest.tri] : record.emplace(*this, nearest.tri);
-        if (t.inside) return true;
+        // The copy holds the same, and its test has just read the triangle's record.
+        if (copy != nullptr ? copy->inside[nearest.tri] : (triangles[nearest.tri].flags & Triangle::INSIDE) != 0)
+            return true;
         if (nearest.type == 1) {
+            const octtree_detail::FlatTriangle& t =
+                copy != nullptr ? copy->triangles[nearest.tri] : record.emplace(*this, nearest.tri);
             const double h = dot(x - t.corners[0], t.normal);
             if (h > 16 * tol) return true;
             if (h < -16 * tol) return false;
