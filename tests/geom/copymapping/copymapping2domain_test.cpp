@@ -17,11 +17,6 @@ namespace {
 
 using Rows = std::vector<std::vector<double>>;
 
-std::shared_ptr<Tolvex2Part> rectangle(double x0, double y0, double x1, double y1)
-{
-    return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(x0, y0, x1, y1));
-}
-
 // One domain bounded by one closed circle edge with a single vertex.
 std::shared_ptr<Tolvex2Part> circleDomain(double cx)
 {

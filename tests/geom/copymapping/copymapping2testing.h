@@ -81,6 +81,12 @@ inline std::shared_ptr<Tolvex2Part> sided(const std::vector<XY>& points, const s
     return Tolvex2Part::fromTables(std::move(t));
 }
 
+// The axis-parallel rectangle from (x0, y0) to (x1, y1), one domain.
+inline std::shared_ptr<Tolvex2Part> rectangle(double x0, double y0, double x1, double y1)
+{
+    return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(x0, y0, x1, y1));
+}
+
 // A 2D part of straight edges: loop k (counter-clockwise vertex numbers) bounds domain k + 1,
 // its edges from each vertex to the next, numbered loop after loop; extra edges (a, b) follow
 // with the exterior on both sides; vertices on no edge lie isolated in the exterior.

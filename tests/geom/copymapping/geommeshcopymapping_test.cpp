@@ -28,11 +28,6 @@ public:
     std::vector<double> values;
 };
 
-std::shared_ptr<Tolvex2Part> rectangle(double x0, double y0, double x1, double y1)
-{
-    return Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(x0, y0, x1, y1));
-}
-
 // One quarter-circle edge of radius 1 from the angle start, counter-clockwise.
 std::shared_ptr<Tolvex2Part> quarterArc(double cx, double cy, double start)
 {
