@@ -89,8 +89,13 @@ private:
     // Calls f with std::integral_constant<unsigned, N>: N = tuple length for 1 to 4, else 0.
     template <typename F>
     decltype(auto) byTupleLength(F&& f) const;
+    // A probe's result, with the address of the slot's tuple (null when the table is full).
+    struct Probe {
+        std::pair<int, bool> found;
+        int* tuple;
+    };
     template <unsigned N>
-    std::pair<int, bool> probe(const int* key) const;
+    Probe probe(const int* key) const;
     // lookup of the tuple lengths 0 and 5 and more, and of a set without a table.
     std::pair<int, bool> lookupOther(int* key) const;
     // insert(key) of the tuple lengths 0 and 5 and more, and of a set that grows first.
@@ -221,7 +226,7 @@ inline void VnIntHashSet::store(const int* key, unsigned slot)
 }
 
 template <unsigned N>
-inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
+inline VnIntHashSet::Probe VnIntHashSet::probe(const int* key) const
 {
     const Slots<N> slots(*this);
     const unsigned h = slots.hash(key);
@@ -232,19 +237,19 @@ inline std::pair<int, bool> VnIntHashSet::probe(const int* key) const
     __builtin_prefetch(slots.at(slots.next(slot, stride)));
     const unsigned size = hashSize_;
     for (unsigned steps = 0;; ++steps) {
-        const int* tuple = slots.at(slot);
+        int* tuple = slots.at(slot);
         if (tuple[0] == emptyMarker) {
             countCollisions(steps);
-            return {static_cast<int>(slot), true};
+            return {{static_cast<int>(slot), true}, tuple};
         }
         if (hashutil::detail::equalTuples<N>(tuple, key, slots.length)) {
             countCollisions(steps);
-            return {static_cast<int>(slot), false};
+            return {{static_cast<int>(slot), false}, tuple};
         }
         if (steps + 1 == size) {
             // Every slot visited: the table is full and the tuple absent.
             countCollisions(size);
-            return {-1, true};
+            return {{-1, true}, nullptr};
         }
         slot = slots.next(slot, stride);
     }
@@ -279,7 +284,7 @@ inline std::pair<int, bool> VnIntHashSet::lookup(int* key) const
             if (hashSize_ != 0) {
                 if (sortKeys_)
                     sortKey(key);
-                return probe<N>(key);
+                return probe<N>(key).found;
             }
         }
         return lookupOther(key);
@@ -291,12 +296,14 @@ inline std::pair<int, bool> VnIntHashSet::insertNoGrowth(int* key)
 {
     if (sortKeys_)
         sortKey(key);
-    const std::pair<int, bool> found = probe<N>(key);
-    if (found.first < 0)
+    const Probe p = probe<N>(key);
+    if (p.tuple == nullptr)
         throwFull();
-    if (found.second)
-        store<N>(key, static_cast<unsigned>(found.first));
-    return found;
+    if (p.found.second) {
+        hashutil::detail::copyTuple<N>(key, p.tuple, N == 0 ? tupleLength_ : N);
+        ++nInserted_;
+    }
+    return p.found;
 }
 
 // Inline for the same reasons as lookup.

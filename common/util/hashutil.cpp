@@ -90,38 +90,51 @@ void VnIntHashSet::reinsertBlock(const std::vector<int>& block, int* newSlots)
             std::fill_n(newSlots, nTuples, -1);
         unsigned steps = 0;
         unsigned placed = 0;
-        // A chunk at a time: first the stored tuples of the chunk and their hashes, without a
-        // branch on each old slot, then the placement in old slot order, with the first slot of
-        // the tuple some places ahead fetched meanwhile, so that the loads of the new table overlap.
+        // A chunk at a time: first the hashes of all its tuples, free slots included, in a loop
+        // without branches that the compiler may turn into vector operations; then the old slots
+        // of its stored tuples; then the placement in old slot order. The home slot of the tuple
+        // some places ahead is fetched meanwhile, so that the loads of the new table overlap, and
+        // its address is kept for the placement.
         constexpr unsigned chunk = 256;
         constexpr unsigned ahead = 16;
-        unsigned stored[chunk];
         unsigned hashes[chunk];
+        unsigned stored[chunk];
+        int* homes[ahead];
         for (unsigned begin = 0; begin < nTuples; begin += chunk) {
-            const unsigned end = std::min(nTuples, begin + chunk);
+            const unsigned size = std::min(nTuples - begin, chunk);
+            const int* tuples = block.data() + static_cast<std::size_t>(begin) * length;
+            for (unsigned i = 0; i < size; ++i)
+                hashes[i] = slots.hash(tuples + static_cast<std::size_t>(i) * length);
             unsigned count = 0;
-            for (unsigned i = begin; i < end; ++i) {
-                const int* tuple = block.data() + static_cast<std::size_t>(i) * length;
+            for (unsigned i = 0; i < size; ++i) {
                 stored[count] = i;
-                hashes[count] = slots.hash(tuple);
-                count += tuple[0] != emptyMarker ? 1 : 0;
+                count += tuples[static_cast<std::size_t>(i) * length] != emptyMarker ? 1 : 0;
             }
+            const auto fetch = [&](unsigned j) {
+                int* home = slots.at(hashes[stored[j]] & slots.mask);
+                __builtin_prefetch(home, 1);
+                homes[j % ahead] = home;
+            };
             for (unsigned j = 0; j < std::min(count, ahead); ++j)
-                __builtin_prefetch(slots.at(hashes[j] & slots.mask), 1);
+                fetch(j);
             for (unsigned j = 0; j < count; ++j) {
+                const unsigned i = stored[j];
+                int* target = homes[j % ahead];
                 if (j + ahead < count)
-                    __builtin_prefetch(slots.at(hashes[j + ahead] & slots.mask), 1);
-                const unsigned h = hashes[j];
-                const unsigned stride = Slots<N>::step(h);
+                    fetch(j + ahead);
+                const unsigned h = hashes[i];
                 unsigned slot = h & slots.mask;
-                while (slots.at(slot)[0] != emptyMarker) {
-                    ++steps;
-                    slot = slots.next(slot, stride);
+                if (target[0] != emptyMarker) {
+                    const unsigned stride = Slots<N>::step(h);
+                    do {
+                        ++steps;
+                        slot = slots.next(slot, stride);
+                        target = slots.at(slot);
+                    } while (target[0] != emptyMarker);
                 }
-                hashutil::detail::copyTuple<N>(block.data() + static_cast<std::size_t>(stored[j]) * length,
-                                               slots.at(slot), length);
+                hashutil::detail::copyTuple<N>(tuples + static_cast<std::size_t>(i) * length, target, length);
                 if (newSlots != nullptr)
-                    newSlots[stored[j]] = static_cast<int>(slot);
+                    newSlots[begin + i] = static_cast<int>(slot);
             }
             placed += count;
         }
@@ -165,7 +178,7 @@ std::pair<int, bool> VnIntHashSet::lookupOther(int* key) const
         return {0, nInserted_ == 0};
     if (sortKeys_)
         sortKey(key);
-    return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key); });
+    return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key).found; });
 }
 
 void VnIntHashSet::throwFull()
