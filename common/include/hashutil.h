@@ -91,8 +91,10 @@ private:
     decltype(auto) byTupleLength(F&& f) const;
     // A probe's result, with the address of the slot's tuple (null when the table is full).
     struct Probe {
-        std::pair<int, bool> found;
+        int slot;
+        bool absent;
         int* tuple;
+        std::pair<int, bool> found() const { return {slot, absent}; }
     };
     template <unsigned N>
     Probe probe(const int* key) const;
@@ -240,16 +242,16 @@ inline VnIntHashSet::Probe VnIntHashSet::probe(const int* key) const
         int* tuple = slots.at(slot);
         if (tuple[0] == emptyMarker) {
             countCollisions(steps);
-            return {{static_cast<int>(slot), true}, tuple};
+            return {static_cast<int>(slot), true, tuple};
         }
         if (hashutil::detail::equalTuples<N>(tuple, key, slots.length)) {
             countCollisions(steps);
-            return {{static_cast<int>(slot), false}, tuple};
+            return {static_cast<int>(slot), false, tuple};
         }
         if (steps + 1 == size) {
             // Every slot visited: the table is full and the tuple absent.
             countCollisions(size);
-            return {{-1, true}, nullptr};
+            return {-1, true, nullptr};
         }
         slot = slots.next(slot, stride);
     }
@@ -284,7 +286,7 @@ inline std::pair<int, bool> VnIntHashSet::lookup(int* key) const
             if (hashSize_ != 0) {
                 if (sortKeys_)
                     sortKey(key);
-                return probe<N>(key).found;
+                return probe<N>(key).found();
             }
         }
         return lookupOther(key);
@@ -299,11 +301,11 @@ inline std::pair<int, bool> VnIntHashSet::insertNoGrowth(int* key)
     const Probe p = probe<N>(key);
     if (p.tuple == nullptr)
         throwFull();
-    if (p.found.second) {
+    if (p.absent) {
         hashutil::detail::copyTuple<N>(key, p.tuple, N == 0 ? tupleLength_ : N);
         ++nInserted_;
     }
-    return p.found;
+    return p.found();
 }
 
 // Inline for the same reasons as lookup.

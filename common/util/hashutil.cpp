@@ -178,7 +178,7 @@ std::pair<int, bool> VnIntHashSet::lookupOther(int* key) const
         return {0, nInserted_ == 0};
     if (sortKeys_)
         sortKey(key);
-    return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key).found; });
+    return byTupleLength([&](auto n) { return probe<decltype(n)::value>(key).found(); });
 }
 
 void VnIntHashSet::throwFull()
