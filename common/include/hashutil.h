@@ -106,8 +106,9 @@ private:
     template <unsigned N>
     std::pair<int, bool> insertNoGrowth(int* key);
     [[noreturn]] static void throwFull();
+    // Copies key into the free tuple of a slot and counts it.
     template <unsigned N>
-    void store(const int* key, unsigned slot);
+    void store(const int* key, int* tuple);
     void countCollisions(unsigned steps) const
     {
         if (steps == 0)
@@ -220,10 +221,9 @@ struct VnIntHashSet::Slots {
 };
 
 template <unsigned N>
-inline void VnIntHashSet::store(const int* key, unsigned slot)
+inline void VnIntHashSet::store(const int* key, int* tuple)
 {
-    const Slots<N> slots(*this);
-    hashutil::detail::copyTuple<N>(key, slots.at(slot), slots.length);
+    hashutil::detail::copyTuple<N>(key, tuple, N == 0 ? tupleLength_ : N);
     ++nInserted_;
 }
 
@@ -301,10 +301,8 @@ inline std::pair<int, bool> VnIntHashSet::insertNoGrowth(int* key)
     const Probe p = probe<N>(key);
     if (p.tuple == nullptr)
         throwFull();
-    if (p.absent) {
-        hashutil::detail::copyTuple<N>(key, p.tuple, N == 0 ? tupleLength_ : N);
-        ++nInserted_;
-    }
+    if (p.absent)
+        store<N>(key, p.tuple);
     return p.found();
 }
 

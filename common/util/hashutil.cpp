@@ -208,7 +208,10 @@ void VnIntHashSet::insert(int* key, int slot)
         nInserted_ += 1;
         return;
     }
-    byTupleLength([&](auto n) { store<decltype(n)::value>(key, static_cast<unsigned>(slot)); });
+    byTupleLength([&](auto n) {
+        constexpr unsigned N = decltype(n)::value;
+        store<N>(key, Slots<N>(*this).at(static_cast<unsigned>(slot)));
+    });
 }
 
 void VnIntHashSet::resize(unsigned int n)

@@ -33,7 +33,6 @@ inline unsigned siblingsBelow(const __m128d (&terms)[3], double limit, bool orEq
     return low | high << 4;
 }
 
-
 // How far the cubes of the cells are taken to reach beyond their faces: more than the rounding of
 // the local points, and little enough that a point in a widened cube of half size h lies within
 // sqrt(3 h^2 + tol) of its centre, in the cell's sphere.
