@@ -20,8 +20,8 @@ namespace vngeom {
 
 // One vertex, edge, face or domain of a virtual geometry, described by the real entities of
 // its dimension that make it up. Entities are created through std::make_shared and may be
-// shared by several holders; apart from renumbering (once per pass, guarded by the real
-// entities' flags) and reading, they are not changed after creation: operations that change a
+// shared by several holders; apart from renumbering (once per pass per entity object, guarded
+// by flags) and reading, they are not changed after creation: operations that change a
 // topology return new entities. Failures name the source "virtualentity"; an operation a kind
 // does not offer throws "Unsupported_operation_on_this_type_of_object" before changing anything.
 //
@@ -101,7 +101,8 @@ public:
     virtual void swapEdgOrient(GeomReal& real);
     virtual void swapFacOrient(Geom3& real);
     virtual double getEdgeLength(const GeomReal& real) const;
-    // Sets the renumbered flag of every real entity under the entity.
+    // Sets the renumbered flag of every real entity under the entity; false also starts a new
+    // pass for every entity under it.
     virtual void setRenumbered(bool renumbered) = 0;
     // Reads the fields, pos just after the tag and its blank; leaves pos after the last token.
     virtual void readText(const std::string& text, std::size_t& pos) = 0;
@@ -124,6 +125,28 @@ public:
                                                              const std::vector<int>& keptVtx);
     // Negates every orientation, then reverses the order of the positions.
     static void reverseSequence(RealEntSequence& seq);
+
+protected:
+    // Runs renumber, the list-form renumbering of an entity that changes itself in place, unless
+    // it already ran in the current pass: a shared entity changes once, whichever holder reaches
+    // it first.
+    template <typename Renumber>
+    void renumberOncePerPass(Renumber renumber)
+    {
+        if (renumberedInPlace)
+            return;
+        renumber();
+        renumberedInPlace = true;
+    }
+    // setRenumbered's share in the entity itself: a new pass unless renumbered.
+    void startPassUnless(bool renumbered)
+    {
+        if (!renumbered)
+            renumberedInPlace = false;
+    }
+
+private:
+    bool renumberedInPlace = false;
 };
 
 // Exactly one real entity.

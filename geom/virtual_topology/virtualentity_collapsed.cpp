@@ -52,14 +52,15 @@ void CollapsedEnt::renumberReal(const std::map<int, int>& oldToNew) { hidden->re
 
 void CollapsedEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
-    const auto* real = dynamic_cast<const RealEnt*>(hidden.get());
-    if (real && real->renumbered)
-        return;
-    if (!real || real->realIx == -1) {
-        hidden->renumberReal(oldToNew);
-        return;
-    }
-    virtualentity::renumberHiddenReal(hidden, real->realIx, oldToNew);
+    renumberOncePerPass([&] {
+        const auto* real = dynamic_cast<const RealEnt*>(hidden.get());
+        if (real && real->renumbered)
+            return;
+        if (!real || real->realIx == -1)
+            hidden->renumberReal(oldToNew);
+        else
+            virtualentity::renumberHiddenReal(hidden, real->realIx, oldToNew);
+    });
 }
 
 bool CollapsedEnt::isCollapsed() const { return true; }
@@ -103,7 +104,11 @@ std::shared_ptr<VirtualEnt> CollapsedEnt::collapseRealEnt(const std::set<int>& r
     return hidden->collapseRealEnt(realIx);
 }
 
-void CollapsedEnt::setRenumbered(bool renumbered) { hidden->setRenumbered(renumbered); }
+void CollapsedEnt::setRenumbered(bool renumbered)
+{
+    startPassUnless(renumbered);
+    hidden->setRenumbered(renumbered);
+}
 
 void CollapsedEnt::readText(const std::string& text, std::size_t& pos)
 {

@@ -370,7 +370,7 @@ void CompositeEnt::renumberReal(const std::map<int, int>& oldToNew)
 
 void CompositeEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
-    virtualentity::renumberChildren(children, directions, oldToNew);
+    renumberOncePerPass([&] { virtualentity::renumberChildren(children, directions, oldToNew); });
 }
 
 bool CompositeEnt::isComposite() const { return true; }
@@ -507,6 +507,7 @@ double CompositeEnt::getEdgeLength(const GeomReal& real) const
 
 void CompositeEnt::setRenumbered(bool renumbered)
 {
+    startPassUnless(renumbered);
     for (const auto& child : children)
         child->setRenumbered(renumbered);
 }

@@ -53,12 +53,13 @@ void IgnoEnt::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
     if (!hidden)
         return;
-    const int r = virtualentity::realIndexBeforePass(*hidden);
-    if (r == -1) {
-        hidden->renumberReal(oldToNew);
-        return;
-    }
-    virtualentity::renumberHiddenReal(hidden, r, oldToNew);
+    renumberOncePerPass([&] {
+        const int r = virtualentity::realIndexBeforePass(*hidden);
+        if (r == -1)
+            hidden->renumberReal(oldToNew);
+        else
+            virtualentity::renumberHiddenReal(hidden, r, oldToNew);
+    });
 }
 
 bool IgnoEnt::isIgnored() const { return true; }
@@ -108,6 +109,7 @@ std::shared_ptr<VirtualEnt> IgnoEnt::collapseRealEnt(const std::set<int>& realIx
 
 void IgnoEnt::setRenumbered(bool renumbered)
 {
+    startPassUnless(renumbered);
     if (hidden)
         hidden->setRenumbered(renumbered);
 }

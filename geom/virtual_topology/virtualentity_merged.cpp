@@ -114,6 +114,7 @@ void MergedEnt::collectMerged(std::set<int>& realIx) const
 
 void MergedEnt::setRenumbered(bool renumbered)
 {
+    startPassUnless(renumbered);
     for (const auto& child : children)
         child->setRenumbered(renumbered);
 }
@@ -219,7 +220,7 @@ void MergedEdg::writeText(std::string& text) const
 
 void MergedEdg::renumberReal(const std::vector<RealEntList>& oldToNew)
 {
-    virtualentity::renumberChildren(children, directions, oldToNew);
+    renumberOncePerPass([&] { virtualentity::renumberChildren(children, directions, oldToNew); });
 }
 
 void MergedEdg::collectCollapsed(std::set<int>& realIx) const

@@ -118,41 +118,68 @@ TEST(VirtualEntRenumber, HoldersFollowTurnedAndSplitRealEntities)
     EXPECT_EQ(e.getMessage(0), "Internal_geometry_error");
 }
 
-// A real entity shared by two holders follows its own entry in both, whichever holder renumbers it
-// first: the same text as when each holder had its own copy.
-TEST(VirtualEntRenumber, SharedRealChildFollowsItsEntryInEveryHolder)
+// An entity shared by two holders follows its entry once in every holder, whichever holder
+// renumbers it first, pass after pass: the same text as an unshared copy renumbered alike.
+TEST(VirtualEntRenumber, SharedChildFollowsItsEntryOnceInEveryHolder)
 {
-    using Holder = Ent (*)(const Ent&);
-    const std::vector<Holder> holders = {
+    using Wrap = Ent (*)(const Ent&);
+    const std::vector<Wrap> holders = {
         [](const Ent& e) -> Ent { return comp({real(2), e}, {along, against}); },
         [](const Ent& e) -> Ent { return merE({e, real(2)}, {1, -1}); },
         [](const Ent& e) -> Ent { return igno(e); },
     };
-    // Real 0 turned onto an index whose entry keeps its direction; real 0 moved onto an index
-    // whose entry splits.
+    // Real 0 itself, or an entity around it that changes in place.
+    const std::vector<Wrap> sharedAround = {
+        [](const Ent& e) { return e; },
+        [](const Ent& e) -> Ent { return comp({e, real(1)}, {against, along}); },
+        [](const Ent& e) -> Ent { return merE({real(1), e}, {1, 1}); },
+        [](const Ent& e) -> Ent { return igno(e); },
+        [](const Ent& e) -> Ent { return coll(e); },
+    };
+    // Real 0 turned onto an index whose entry keeps its direction; moved onto an index whose
+    // entry splits; split into pieces whose indices have entries of their own.
     const std::vector<ListMap> maps = {
         {{{1, against}}, {{0, along}}, {{2, along}}},
         {{{1, along}}, {{2, along}, {0, along}}, {{2, along}}},
+        {{{2, along}, {1, against}}, {{0, along}}, {{1, along}}},
     };
     for (const ListMap& oldToNew : maps)
-        for (std::size_t i = 0; i < holders.size(); ++i)
-            for (std::size_t j = 0; j < holders.size(); ++j) {
-                if (i == j)
-                    continue;
-                const Ent aloneFirst = holders[i](real(0));
-                const Ent aloneSecond = holders[j](real(0));
-                aloneFirst->renumberReal(oldToNew);
-                aloneSecond->renumberReal(oldToNew);
-                const Ent shared = real(0);
-                const Ent first = holders[i](shared);
-                const Ent second = holders[j](shared);
-                first->setRenumbered(false);
-                second->setRenumbered(false);
-                first->renumberReal(oldToNew);
-                second->renumberReal(oldToNew);
-                EXPECT_EQ(textOf(*first), textOf(*aloneFirst)) << i << " then " << j;
-                EXPECT_EQ(textOf(*second), textOf(*aloneSecond)) << i << " then " << j;
-            }
+        for (const Wrap around : sharedAround)
+            for (const Wrap firstHolder : holders)
+                for (const Wrap secondHolder : holders) {
+                    const Ent shared = around(real(0));
+                    const Ent first = firstHolder(shared);
+                    const Ent second = secondHolder(shared);
+                    for (int pass = 0; pass < 2; ++pass) {
+                        const std::string before = textOf(*first) + "then " + textOf(*second);
+                        const Ent firstAlone = readWhole(textOf(*first));
+                        const Ent secondAlone = readWhole(textOf(*second));
+                        firstAlone->renumberReal(oldToNew);
+                        secondAlone->renumberReal(oldToNew);
+                        first->setRenumbered(false);
+                        second->setRenumbered(false);
+                        first->renumberReal(oldToNew);
+                        second->renumberReal(oldToNew);
+                        EXPECT_EQ(textOf(*first), textOf(*firstAlone)) << before;
+                        EXPECT_EQ(textOf(*second), textOf(*secondAlone)) << before;
+                    }
+                }
+}
+
+// Two composites sharing a real child and a composite child: real 0 becomes 1 turned, real 1
+// splits; the pieces' indices have entries that must not be applied to them.
+TEST(VirtualEntRenumber, CompositesSharingChildrenRenumberThemOnce)
+{
+    const ListMap oldToNew = {{{1, against}}, {{3, along}, {4, against}}, {{2, along}}, {{0, along}}, {{2, along}}};
+    const Ent shared = real(0);
+    const Ent nested = comp({real(1), real(2)}, {along, against});
+    const Ent first = comp({shared, nested}, {along, along});
+    const Ent second = comp({nested, shared}, {against, against});
+    first->renumberReal(oldToNew);
+    second->renumberReal(oldToNew);
+    const std::string nestedAfter = "Comp 2 Comp 2 Real 3 1 Real 4 -1 1 Real 2 -1 ";
+    EXPECT_EQ(textOf(*first), "Comp 2 Real 1 -1 " + nestedAfter + "1 ");
+    EXPECT_EQ(textOf(*second), "Comp 2 " + nestedAfter + "-1 Real 1 1 ");
 }
 
 TEST(VirtualEntRenumber, IndicesBeyondTheListAreRefusedUnchanged)
