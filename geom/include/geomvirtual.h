@@ -69,7 +69,7 @@ public:
     virtual void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part,
                                          std::vector<std::shared_ptr<Geom>>& tools, vnbase::Prop& opts,
                                          vnbase::Prop& out, vnutil::RunInfo& run);
-    // Solidifies the real geometry in place.
+    // Solidifies a copy of the real geometry and installs it; holders sharing the old one keep it.
     void solidifyVirtual();
     // Carries the inputs' topologies onto this object, whose real geometry is the one wrapper
     // holds (no inputs: this object before the change), and sets the history. One input without
