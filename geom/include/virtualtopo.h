@@ -141,7 +141,8 @@ public:
     void markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const;
     // Appends the removed real entities in ascending order.
     void getRemovedRealEnts(int d, std::vector<int>& out) const;
-    // The orientation of real edge (face) r inside its virtual edge (face).
+    // The orientation of real edge (face) r inside its virtual edge (face);
+    // "TOLVEX_assertion_failure" for a real entity that no current virtual entity holds.
     Direction getRealEdgDirection(int r) const;
     Direction getRealFacDirection(int r) const;
     // Per real vertex the real index of the kept vertex of the merged vertex that holds it, -1

@@ -215,8 +215,11 @@ void VirtualTopo::getRemovedRealEnts(int d, std::vector<int>& out) const
 
 Direction VirtualTopo::realDirection(int d, int r) const
 {
-    const int i = realToVirt[static_cast<std::size_t>(d)].at(r);
-    return static_cast<Direction>(ents[static_cast<std::size_t>(d)].at(static_cast<std::size_t>(i))->getRealDirection(r));
+    const auto k = static_cast<std::size_t>(d);
+    const auto found = realToVirt[k].find(r);
+    if (found == realToVirt[k].end() || found->second < 0 || static_cast<std::size_t>(found->second) >= ents[k].size())
+        throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "TOLVEX_assertion_failure");
+    return static_cast<Direction>(ents[k][static_cast<std::size_t>(found->second)]->getRealDirection(r));
 }
 
 Direction VirtualTopo::getRealEdgDirection(int r) const { return realDirection(1, r); }

@@ -1,5 +1,6 @@
 #include "virtualentgeomtesting.h"
 
+#include "thrown.h"
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
@@ -149,6 +150,14 @@ TEST(VirtualTopoRecord, Queries)
     EXPECT_EQ(topo.getRealEdgDirection(1), against);
     EXPECT_EQ(topo.getRealEdgDirection(0), along);
     EXPECT_EQ(topo.getRealFacDirection(3), along);
+    // Removed edge 5, and face 2 named only by an index past the current faces, have no direction.
+    topo.realToVirt[2][2] = static_cast<int>(topo.ents[2].size());
+    const auto expectAssertion = [](const vnbase::Exception& failure) {
+        EXPECT_EQ(failure.getMessage(0), "TOLVEX_assertion_failure");
+        EXPECT_EQ(failure.getFile(0), "virtualtopo");
+    };
+    expectAssertion(thrownBy([&] { topo.getRealEdgDirection(5); }));
+    expectAssertion(thrownBy([&] { topo.getRealFacDirection(2); }));
     EXPECT_TRUE(topo.isVirtualEnt(1, 0));
     EXPECT_EQ(topo.getNumRealEnt(1, 0, false), 1);
     EXPECT_EQ(topo.getNumKeptRealEnt(1, 0, true), 2);
