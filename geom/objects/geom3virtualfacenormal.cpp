@@ -6,6 +6,7 @@
 #include "virtualtopo.h"
 
 #include <algorithm>
+#include <cstddef>
 
 void Geom3Virtual::getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const
 {
@@ -17,7 +18,9 @@ void Geom3Virtual::getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const
         return std::any_of(faces.begin(), faces.end(), [realFace](const auto& f) { return f.first == realFace; });
     };
     for (const auto& [realVertex, vertexDir] : vertices) {
-        for (const auto& [realFace, faceSide] : vertexFaces.at(static_cast<std::size_t>(realVertex))) {
+        // A real vertex outside the lists (-1: none) meets no face.
+        if (realVertex < 0 || static_cast<std::size_t>(realVertex) >= vertexFaces.size()) continue;
+        for (const auto& [realFace, faceSide] : vertexFaces[static_cast<std::size_t>(realVertex)]) {
             if (!onFace(realFace)) continue;
             realGeom->getFacNormalInVtx(realFace, realVertex, n);
             if (topo->getRealFacDirection(realFace) == vngeom::DirAgainst) n = -n;

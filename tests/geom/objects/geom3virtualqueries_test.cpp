@@ -93,6 +93,14 @@ TEST(Geom3VirtualQueries, NormalAtAMergedVertexUsesItsFirstRealVertexOnTheFace)
     v->getFacNormalInVtx(1, 3, n);
     EXPECT_NEAR((n - DVec3(0, 0, 1)).norm(), 0, 1e-12);
     expectFailure(thrownBy([&] { v->getFacNormalInVtx(0, 4, n); }), "Internal_geometry_error");
+
+    // A real vertex of -1 meets no face: passed over, and alone refused.
+    vertices[3] = "MerV 2 Real -1 1 Real 3 1 ";
+    vertices[4] = "Real -1 ";
+    setEntities(*v->virtualTopo(), 0, vertices);
+    v->getFacNormalInVtx(0, 3, n);
+    EXPECT_NEAR((n - DVec3(0, 0, -1)).norm(), 0, 1e-12);
+    expectFailure(thrownBy([&] { v->getFacNormalInVtx(0, 4, n); }), "Internal_geometry_error");
 }
 
 TEST(Geom3VirtualQueries, RealToVirtualMapsAndMeshMaps)
