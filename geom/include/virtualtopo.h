@@ -468,9 +468,12 @@ public:
     // entries, or of full entry entry.
     void getMergedEdgeVertices(const Array<int, 2>& edgVtx, std::set<int>& out) const;
     void addMergedEdgeVertices(int entry, const Array<int, 2>& edgVtx, std::set<int>& out) const;
-    // Replaces out by the members at the merged position of real edge e in its current virtual
-    // edge, directions relative to e (e itself +1). An edge without current entry, at no or at
-    // an unmerged position is refused with "TOLVEX_assertion_failure".
+    // Replaces out by the members at the position of real edge e in its current virtual edge,
+    // directions relative to e (e itself +1; e alone at an unmerged position). An edge without
+    // current entry or at no position is refused with "TOLVEX_assertion_failure".
+    void getEdgePositionMembers(int e, std::vector<std::pair<int, Direction>>& out) const;
+    // getEdgePositionMembers at a merged position; an unmerged one is refused with
+    // "TOLVEX_assertion_failure".
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
 
     // The two presentations of the topology: the full mesh geometry (every physics and

@@ -180,13 +180,14 @@ struct G3veAnglePair {
 };
 
 // The missing face of pair from the first merged partner of its edge that meets faces (the
-// list of the missing side); the partner replaces that side's edge and is marked handled.
+// list of the missing side); the partner replaces that side's edge and is marked handled. No
+// such partner, also at an unmerged position, is refused with "Internal_geometry_error".
 void g3veCompleteFromPartner(const vngeom::VirtualTopo& topo, const G3veEdgeFaces& realEdgFac,
                              const G3veRealList& faces, G3veAnglePair& pair, std::set<int>& handled)
 {
     const int r = pair.e1;
     std::vector<std::pair<int, vngeom::Direction>> partners;
-    topo.getMergedEdgePartners(r, partners);
+    topo.getEdgePositionMembers(r, partners);
     for (const auto& partner : partners) {
         if (partner.first == r)
             continue;

@@ -216,7 +216,7 @@ void VirtualTopo::addMergedEdgeVertices(int entry, const Array<int, 2>& edgVtx, 
     });
 }
 
-void VirtualTopo::getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const
+void VirtualTopo::getEdgePositionMembers(int e, std::vector<std::pair<int, Direction>>& out) const
 {
     const int x = findEntIx(1, e, true, false);
     if (x < 0 || x >= getNumEnt(1))
@@ -227,8 +227,6 @@ void VirtualTopo::getMergedEdgePartners(int e, std::vector<std::pair<int, Direct
         const auto member = std::find_if(position.begin(), position.end(), [e](const auto& p) { return p.first == e; });
         if (member == position.end())
             continue;
-        if (position.size() < 2)
-            mapsAssertion(__LINE__);
         const bool reversed = member->second == DirAgainst;
         out = position;
         if (reversed)
@@ -237,6 +235,13 @@ void VirtualTopo::getMergedEdgePartners(int e, std::vector<std::pair<int, Direct
         return;
     }
     mapsAssertion(__LINE__);
+}
+
+void VirtualTopo::getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const
+{
+    getEdgePositionMembers(e, out);
+    if (out.size() < 2)
+        mapsAssertion(__LINE__);
 }
 
 }  // namespace vngeom

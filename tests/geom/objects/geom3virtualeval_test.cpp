@@ -390,8 +390,10 @@ TEST(Geom3VirtualFaceAngles, MergedPartnersMeetTheOtherFace)
     EXPECT_NEAR(g3veAngle(*merged.geom, 0, 1, 0), std::numbers::pi / 2, 1e-12);
     // Neither real edge meets face 2 and the other face at once.
     EXPECT_EQ(g3veAngle(*merged.geom, 0, 2, 2), 0.0);
-    const auto fail = [&](int f1, int f2) { return thrownBy([&] { g3veAngle(*merged.geom, 0, f1, f2); }); };
-    g3veExpectFailure(fail(0, 2), "Internal_geometry_error");
+    const auto fail = [&](int e, int f1, int f2) { return thrownBy([&] { g3veAngle(*merged.geom, e, f1, f2); }); };
+    g3veExpectFailure(fail(0, 0, 2), "Internal_geometry_error");
+    // Unmerged real edge 2 meets face 0 but not face 1, and has no partner to ask.
+    g3veExpectFailure(fail(1, 0, 1), "Internal_geometry_error");
     std::vector<int> edges(16, 0), faces1(16, 0), faces2(16, 1);
     faces2[9] = 2;
     std::vector<double> angles;

@@ -203,6 +203,17 @@ TEST(VirtualTopoMaps, PartnersAtTheMergedPositionOfAnEdge)
         EXPECT_EQ(failure.getMessage(0), "TOLVEX_assertion_failure") << e;
         EXPECT_EQ(failure.getFile(0), "virtualtopo") << e;
     }
+
+    // The members at any position: an unmerged edge alone, edges without current entry refused.
+    Partners members = {{9, along}};
+    plain.getEdgePositionMembers(1, members);
+    EXPECT_EQ(members, (Partners{{1, along}}));
+    plain.getEdgePositionMembers(3, members);
+    EXPECT_EQ(members, (Partners{{0, against}, {3, along}}));
+    for (int e : {2, 4})
+        EXPECT_EQ(thrownBy([&] { plain.getEdgePositionMembers(e, members); }).getMessage(0),
+                  "TOLVEX_assertion_failure")
+            << e;
 }
 
 }  // namespace
