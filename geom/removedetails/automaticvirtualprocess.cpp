@@ -366,13 +366,16 @@ void AutomaticVirtualProcess::updateEntities(const GeomAssoc& assoc)
     if (selDim != -1) {
         std::vector<int> counts;
         assoc.getNumOutputEnt(counts);
-        for (int d = 0; d < 4; ++d) {
-            std::vector<std::pair<bool, bool>>& flags = selFlags[static_cast<std::size_t>(d)];
+        // A map without a count for every dimension of the flags is refused before any changes.
+        if (counts.size() < selFlags.size())
+            throw vnbase::Exception(avpSource, __LINE__, "TOLVEX_assertion_failure");
+        for (std::size_t d = 0; d < selFlags.size(); ++d) {
+            std::vector<std::pair<bool, bool>>& flags = selFlags[d];
             for (auto& flag : flags) flag = {flag.second, true};
-            const std::size_t count = static_cast<std::size_t>(counts.at(static_cast<std::size_t>(d)));
+            const auto count = static_cast<std::size_t>(counts[d]);
             if (flags.size() < count)
                 flags.resize(count, {true, true});
-            assocUpdateEntities(pairsOf(d), false, flags);
+            assocUpdateEntities(pairsOf(static_cast<int>(d)), false, flags);
         }
     }
     const std::pair<int, std::set<int>*> sets[] = {{0, &initialIsolatedVertices},

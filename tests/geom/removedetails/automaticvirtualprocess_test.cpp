@@ -431,6 +431,11 @@ TEST_F(AutomaticVirtualProcessTest, UpdateCarriesFlagsAndSetsThroughTheMap)
     EXPECT_TRUE(p->selected(0, 2));
     EXPECT_FALSE(p->selected(1, 1));
     EXPECT_TRUE(p->selected(3, 1));
+    // A map with the counts of three dimensions is refused, the flags kept.
+    const auto planar = avptMap({{{0, 0}}, {{0, 0}}, {{0, 0}}}, {1, 1, 1}, {1, 1, 1});
+    avptExpectKey(thrownBy([&] { p->updateEntities(*planar); }), "TOLVEX_assertion_failure",
+                  "automaticvirtualprocess");
+    EXPECT_EQ(p->selFlags, expected);
 
     // The 1-based form skips input 0 and shifts the output; a reversed output is refused there.
     std::set<int> ents = {1, 3};
