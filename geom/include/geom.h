@@ -196,7 +196,9 @@ public:
     // flags, and after target's own attributes new attributes re-created through the serial
     // factories from this object's. target keeps its lock; on a failure it is unchanged.
     void duplicateGeom(Geom& target) const;
-    // Drops both boxes under the lock; a box handed out stays valid for its holder.
+    // Under the lock, clears both box flags, so that the next getCoordBox of each type builds its
+    // box again, and drops the boxes in this object's own slots (a virtual object's getBox names
+    // its real geometry's, which are left alone). A box handed out stays valid for its holder.
     void resetBoxes();
     double getTrueGScale(BoxType type) const;
     // Along the axis of the box of the type; 0 for an empty box or an axis it lacks.
