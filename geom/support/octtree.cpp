@@ -21,9 +21,18 @@ using octtree_detail::CUBE_SLACK;
 
 namespace {
 
-// A leaf splits when one of its lists reaches this length and its r2 exceeds the limit.
+// A leaf splits when one of its lists reaches this length, its r2 exceeds the limit and a split
+// shrinks r2 below the given fraction of it.
 constexpr int OCTTREE_SPLIT_COUNT = 32;
 constexpr double SPLIT_R2 = 1e-6;
+constexpr double SPLIT_SHRINK = 0.75;
+
+// The r2 of the children of a cell of r2.
+double childR2(double r2, double tol) { return r2 / 4 + tol; }
+
+// A cell of r2 may split. Where the tolerance dominates r2, the children's spheres nearly cover the
+// cell's and hold its items again: splits end there, however large the tolerance.
+bool maySplit(double r2, double tol) { return r2 > SPLIT_R2 && childR2(r2, tol) < SPLIT_SHRINK * r2; }
 
 // The longer of the two edges, the first when they are equally long.
 const DVec3& longer(const DVec3& e0, const DVec3& e1) { return e1.norm2() > e0.norm2() ? e1 : e0; }
@@ -518,7 +527,7 @@ void OctTree::SubOct::splitIfFull(const OctTree& tree, const List& list, const C
     // leaf splits when it holds SPLIT_COUNT different shapes, looked at whenever its list reaches
     // a power of two.
     const int count = static_cast<int>(list.size());
-    if (count < OCTTREE_SPLIT_COUNT || (count & (count - 1)) != 0 || !(r2 > SPLIT_R2)) return;
+    if (count < OCTTREE_SPLIT_COUNT || (count & (count - 1)) != 0 || !maySplit(r2, tree.tol)) return;
     if (holdsSplitCountShapes(tree, list, corners)) rehash(tree);
 }
 
@@ -530,7 +539,7 @@ void OctTree::SubOct::rehash(const OctTree& tree)
         SubOct& child = children[k];
         child.halfSize = halfSize / 2;
         child.radius = radius / 2;
-        child.r2 = r2 / 4 + tree.tol;
+        child.r2 = childR2(r2, tree.tol);
         for (int axis = 0; axis < 3; ++axis)
             child.center[axis] = center[axis] + ((k >> axis) & 1 ? child.halfSize : -child.halfSize);
     }

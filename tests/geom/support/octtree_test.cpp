@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
+#include <set>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -228,6 +231,71 @@ TEST(OctTreeTest, ManyTrianglesLieInEveryLeafTheirDistanceGives)
     int leaves = 0;
     checkLeaves(tree, tree.root, all, leaves);
     EXPECT_GT(leaves, 500);
+}
+
+// The half size of the smallest leaf.
+double smallestLeaf(const OctTree::SubOct& cell)
+{
+    double smallest = cell.halfSize;
+    for (const OctTree::SubOct& child : cell.children) smallest = std::min(smallest, smallestLeaf(child));
+    return smallest;
+}
+
+TEST(OctTreeTest, SplitsEndWhateverTheTolerance)
+{
+    // Distinct tiny triangles, segments and point items in one spot. Below 7.5e-7 the tolerance
+    // lets r2 fall under the split limit; above it r2 stays over the limit at every depth, and
+    // splits end where a split no longer shrinks r2 to 3/4 of it.
+    Soup soup;
+    std::vector<MeshTri> tris;
+    for (int i = 0; i < 64; ++i) tris.push_back(soup.tiny(DVec3(0.3001, 0.2003 + 1e-7 * i, -0.4007), 1e-5));
+    const MeshTri across(soup.point({0.300105, 0.2, -0.5}), soup.point({0.300105, 0.2, -0.3}),
+                         soup.point({0.300105, 0.21, -0.4}));
+    const DVec3 down(0.300103, 0.200304, -0.5), up(0.300103, 0.200304, -0.3);
+    const struct {
+        double tol, smallest;
+    } cases[] = {{5e-7, 1.0 / 4096}, {1e-6, 1.0 / 4096}, {1e-4, 1.0 / 256}, {1, 0.5},
+                 {std::numeric_limits<double>::infinity(), 1}};
+    for (const auto& c : cases) {
+        OctTree tree = unitTree(soup);
+        tree.tol = c.tol;
+        tree.init(-1, 1, -1, 1, -1, 1, soup.pts);
+        for (int i = 0; i < 64; ++i) {
+            tree.addTriangle(tris[i], i, false);
+            tree.addSegment(tris[i][0], tris[i][1], i);
+            tree.addPoint(tris[i][2], i);
+        }
+        EXPECT_EQ(smallestLeaf(tree.root), c.smallest) << c.tol;
+        std::vector<int> all(64);
+        for (int i = 0; i < 64; ++i) all[i] = i;
+        int leaves = 0;
+        checkLeaves(tree, tree.root, all, leaves);
+
+        // The queries find what every stored triangle's own test finds.
+        OctTree::Triangle query;
+        query.nodes = across;
+        query.init(tree);
+        OctTree::TriangleHits touching;
+        tree.checkIntersection(across, touching);
+        OctTree::CrossingHits crossing;
+        tree.checkIntersection(down, up, crossing);
+        std::set<std::pair<int, int>> touched, crossed, expectTouched, expectCrossed;
+        for (const auto& h : touching) touched.insert({h.tri, h.type});
+        for (const auto& h : crossing) crossed.insert({h.tri, h.type});
+        const OctTree::LocalSegment seg(down, up);
+        for (int slot = 0; slot < 64; ++slot) {
+            double param;
+            if (const int type = tree.triangleIntersection(query, tree.triangles[slot])) expectTouched.insert({slot, type});
+            if (const int type = tree.segmentTriangleIntersection(tree.triangles[slot], seg, param))
+                expectCrossed.insert({slot, type});
+        }
+        EXPECT_EQ(touched, expectTouched) << c.tol;
+        EXPECT_EQ(crossed, expectCrossed) << c.tol;
+        EXPECT_EQ(touching.size(), touched.size()) << c.tol;
+        EXPECT_EQ(crossing.size(), crossed.size()) << c.tol;
+        EXPECT_FALSE(touched.empty()) << c.tol;
+        EXPECT_GT(crossed.size(), 30u) << c.tol;
+    }
 }
 
 TEST(OctTreeTest, ReAddingATriangleChangesNoLeafThatHoldsIt)
