@@ -3,6 +3,7 @@
 #include "tqgeom_export.h"
 #include "vnvec.h"
 
+#include <memory>
 #include <vector>
 
 // The shape asked for or found: FaceShapeAny asks for a plane first and then the curved shapes,
@@ -14,12 +15,12 @@ enum FaceShape : int {
     FaceShapeAny = 3,
 };
 
-// The analytic form of a face; the plain record stands for a face of no recognised kind.
+// The analytic form of a face; the plain record stands for a face of no recognised kind. Records
+// are plain values without a virtual destructor, so that getShape and checkPoints are the first
+// virtual operations: shared pointers destroy them as their concrete type, made by
+// std::make_shared of a final record or by makePlainFaceShapeData.
 struct TQGEOM_API FaceShapeData {
     FaceShapeData() = default;
-    FaceShapeData(const FaceShapeData&) = default;
-    FaceShapeData& operator=(const FaceShapeData&) = default;
-    virtual ~FaceShapeData() = default;
 
     virtual FaceShape getShape() const;
     // Every point lies on the shape: the squared distance from the axis or centre differs from
@@ -27,6 +28,9 @@ struct TQGEOM_API FaceShapeData {
     // a plane, whatever the points.
     virtual bool checkPoints(const std::vector<vnvec::DVec3>& pts, double tol) const;
 };
+
+// A new plain record.
+TQGEOM_API std::shared_ptr<FaceShapeData> makePlainFaceShapeData();
 
 struct TQGEOM_API PlaneData final : FaceShapeData {
     PlaneData(const vnvec::DVec3& point, const vnvec::DVec3& normal);

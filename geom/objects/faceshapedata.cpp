@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -16,7 +17,23 @@ bool faceShapeAllWithin(const std::vector<vnvec::DVec3>& pts, double radius, dou
     });
 }
 
+// std::allocator's storage with destruction by a qualified call, which the plain record needs
+// without a virtual destructor: nothing derived from it is made through this allocator.
+template <typename T>
+struct QualifiedDestroy : std::allocator<T> {
+    QualifiedDestroy() = default;
+    template <typename U>
+    QualifiedDestroy(const QualifiedDestroy<U>&) {}
+    template <typename U>
+    void destroy(U* p) { p->U::~U(); }
+};
+
 }  // namespace
+
+std::shared_ptr<FaceShapeData> makePlainFaceShapeData()
+{
+    return std::allocate_shared<FaceShapeData>(QualifiedDestroy<FaceShapeData>());
+}
 
 FaceShape FaceShapeData::getShape() const { return FaceShapeAny; }
 

@@ -157,7 +157,7 @@ private:
 
     std::shared_ptr<FaceShapeData> unrecognised() const
     {
-        return shape_ == FaceShapeAny ? std::make_shared<FaceShapeData>() : nullptr;
+        return shape_ == FaceShapeAny ? makePlainFaceShapeData() : nullptr;
     }
 
     const Geom3Real& geom_;

@@ -402,7 +402,7 @@ std::shared_ptr<FaceShapeData> Geom3Virtual::getFaceShapeData(int fac, vngeom::D
 {
     if (!isVirtual(2, fac))
         return realGeom->getFaceShapeData(getRealEntIx(2, fac), dir, shape);
-    const std::shared_ptr<FaceShapeData> fallback = shape == FaceShapeAny ? std::make_shared<FaceShapeData>() : nullptr;
+    const std::shared_ptr<FaceShapeData> fallback = shape == FaceShapeAny ? makePlainFaceShapeData() : nullptr;
     const G3veRealList kept = keptRealEnts(2, fac);
     std::vector<std::shared_ptr<FaceShapeData>> data;
     vngeom::Direction firstDir = vngeom::DirAlong;

@@ -148,7 +148,7 @@ TEST(NarrowIgnoreEdges, SidesArePreferredByTheKindsOfTheirFaces)
     const auto plane = std::make_shared<PlaneData>(DVec3(0, 0, 0), DVec3(0, 0, 1));
     const auto cylinder = std::make_shared<CylinderData>(DVec3(0, 0, 0), 1.0, DVec3(0, 0, 1));
     const auto sphere = std::make_shared<SphereData>(DVec3(0, 0, 0), 1.0);
-    const auto other = std::make_shared<FaceShapeData>();
+    const auto other = makePlainFaceShapeData();
     struct Case {
         const char* name;
         bool stripFirst;

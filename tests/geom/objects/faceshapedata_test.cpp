@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -24,7 +25,7 @@ TEST(FaceShapeData, CheckPointsComparesSquaredDistances)
     const auto cylinder = std::make_shared<CylinderData>(DVec3(0, 0, 0), 1.0, DVec3(0, 0, 1));
     const auto sphere = std::make_shared<SphereData>(DVec3(0, 0, 0), 2.0);
     const auto plane = std::make_shared<PlaneData>(DVec3(0, 0, 0), DVec3(0, 0, 1));
-    const auto any = std::make_shared<FaceShapeData>();
+    const auto any = makePlainFaceShapeData();
     const std::vector<FsdPointCase> cases{
         {"cylinder, on the surface far up the axis", cylinder, {{1, 0, 5}}, 0.0, true},
         {"cylinder, |1.21 - 1| above 0.01", cylinder, {{1.1, 0, 0}}, 0.1, false},
@@ -45,11 +46,13 @@ TEST(FaceShapeData, CheckPointsComparesSquaredDistances)
 
 TEST(FaceShapeData, ShapesAndFields)
 {
-    const std::shared_ptr<FaceShapeData> any = std::make_shared<FaceShapeData>();
+    const std::shared_ptr<FaceShapeData> any = makePlainFaceShapeData();
     const std::shared_ptr<FaceShapeData> plane = std::make_shared<PlaneData>(DVec3(1, 2, 3), DVec3(0, 1, 0));
     const std::shared_ptr<FaceShapeData> cylinder = std::make_shared<CylinderData>(DVec3(4, 5, 6), 7.0, DVec3(1, 0, 0));
     const std::shared_ptr<FaceShapeData> sphere = std::make_shared<SphereData>(DVec3(8, 9, 10), 11.0);
     EXPECT_EQ(any->getShape(), 3);
+    // Peers call getShape and checkPoints as the first two virtual operations.
+    EXPECT_FALSE(std::has_virtual_destructor_v<FaceShapeData>);
     EXPECT_EQ(plane->getShape(), 0);
     EXPECT_EQ(cylinder->getShape(), 1);
     EXPECT_EQ(sphere->getShape(), 2);
