@@ -78,6 +78,9 @@ void GeomVirtual::writeRealAndTopology(OSerialStream& out, vnbase::Prop& options
 
 void GeomVirtual::readRealAndTopology(ISerialStream& in)
 {
+    const Geom& self = geomVirtual();
+    if (self.getType() < -1 || self.getType() > self.getSDim())
+        geomvirtualRecordRefuse(__LINE__, "Type outside -1 to the space dimension");
     setGeomReal(geomreal_cast(geom_cast(geomvirtualReadReal(in))));
     auto read = std::make_shared<vngeom::VirtualTopo>();
     read->initFromReal(geomRealConstRef().geomReal());

@@ -98,7 +98,8 @@ public:
     void writeRealAndTopology(OSerialStream& out, vnbase::Prop& options) const;
     // Reads them back: the real geometry narrowed by setGeomReal, the stored topology read into
     // one that initFromReal built on it and completed by convertLegacyFaces with this object; the
-    // edge polygons and the adjacency dropped. "Error_parsing_file" for a virtual record inside
+    // edge polygons and the adjacency dropped. "Error_parsing_file" for a type, read before,
+    // outside -1 to the space dimension (which the save refuses), for a virtual record inside
     // the real geometry and for a topology naming real entities the real geometry lacks or
     // physics counts beyond its lists, before the topology is taken.
     void readRealAndTopology(ISerialStream& in);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -208,6 +209,16 @@ TEST_F(Geom2VirtualRecord, RoundTripAndVersion)
     ASSERT_FALSE(e.getMessages().empty());
     EXPECT_EQ(e.getMessage(0), "Incompatible_native_file_version");
     EXPECT_EQ(e.getFile(0), "geom2virtual");
+    // A type that the save would refuse.
+    for (const int type : {3, -2}) {
+        std::vector<char> typed = bytes;
+        std::memcpy(typed.data() + sizeof(int), &type, sizeof type);
+        ISerialBinaryMemoryStream typedIn(typed);
+        const vnbase::Exception t = thrownBy([&] { refused.deserializeRaw(typedIn); });
+        ASSERT_FALSE(t.getMessages().empty()) << type;
+        EXPECT_EQ(t.getMessage(0), "Error_parsing_file") << type;
+        EXPECT_EQ(t.getFile(0), "geomvirtual") << type;
+    }
 
     // Through the serial factory under the class id.
     std::vector<char> framed;

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
@@ -148,6 +149,17 @@ TEST_F(Geom3VirtualRecord, OlderVersionsAndRefusals)
         Geom3Virtual refused;
         expectFailure(thrownBy([&] { g3vrRead(refused, g3vrOldRecord(*source, version, false)); }),
                       "Incompatible_native_file_version");
+        EXPECT_EQ(refused.geomRealConstPtr(), nullptr);
+    }
+
+    // A type that the save would refuse, before the real geometry is read.
+    for (const int type : {4, -2}) {
+        SCOPED_TRACE(type);
+        std::vector<char> bytes = g3vrRecord(*source, std::nullopt);
+        std::memcpy(bytes.data() + sizeof(int), &type, sizeof type);
+        Geom3Virtual refused;
+        expectFailure(thrownBy([&] { g3vrRead(refused, bytes); }), "Error_parsing_file",
+                      "Type outside -1 to the space dimension", "geomvirtual");
         EXPECT_EQ(refused.geomRealConstPtr(), nullptr);
     }
 }
