@@ -16,13 +16,13 @@ TQ_FUZZ_TARGET(block_transfer)
     tqfuzz::refusing([&] {
         for (const auto& block : blocks) receiver.putBlock(block);
         receiver.done();
-        // Accepted: nothing of the announced payload may be missing.
+        // Accepted: nothing of the announced payload (its length cut to whole bytes) may be missing.
         std::vector<unsigned char> header;
         for (const auto& block : blocks) header.insert(header.end(), block.begin(), block.end());
         double announced = 0;
         if (header.size() < sizeof announced) tqfuzz::broken("transfer without its header accepted");
         std::memcpy(&announced, header.data(), sizeof announced);
-        if (std::isfinite(announced) && announced > static_cast<double>(received - sizeof announced))
+        if (std::isfinite(announced) && std::floor(announced) > static_cast<double>(received - sizeof announced))
             tqfuzz::broken("incomplete transfer accepted");
     });
     return 0;
