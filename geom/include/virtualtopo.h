@@ -473,7 +473,7 @@ public:
     // current entry or at no position is refused with "TOLVEX_assertion_failure".
     void getEdgePositionMembers(int e, std::vector<std::pair<int, Direction>>& out) const;
     // getEdgePositionMembers at a merged position; an unmerged one is refused with
-    // "TOLVEX_assertion_failure".
+    // "TOLVEX_assertion_failure", out unchanged.
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
 
     // The two presentations of the topology: the full mesh geometry (every physics and

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace vngeom {
 
@@ -239,9 +240,11 @@ void VirtualTopo::getEdgePositionMembers(int e, std::vector<std::pair<int, Direc
 
 void VirtualTopo::getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const
 {
-    getEdgePositionMembers(e, out);
-    if (out.size() < 2)
+    std::vector<std::pair<int, Direction>> members;
+    getEdgePositionMembers(e, members);
+    if (members.size() < 2)
         mapsAssertion(__LINE__);
+    out = std::move(members);
 }
 
 }  // namespace vngeom
