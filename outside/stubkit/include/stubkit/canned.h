@@ -1,14 +1,16 @@
 #pragma once
 
 // Canned results of the recording stand-ins (setResult), read as their libraries' values: numbers
-// in decimal, "true" or "false", lists comma-separated. Text of another form throws
-// std::invalid_argument, so that a mistyped canned result fails the test that set it.
+// in decimal, "true" or "false", lists comma-separated (of numbers, or of texts as they stand).
+// Text of another form throws std::invalid_argument, so that a mistyped canned result fails the
+// test that set it.
 #include "stubkit/recorder.h"
 
 #include <charconv>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tqstub {
@@ -38,6 +40,16 @@ inline bool cannedBool(const std::string& op, bool fallback)
     return *text == "true";
 }
 
+// One element of a canned list: a number, or for std::string the text as it stands.
+template <typename T>
+T parseElement(std::string_view text, const std::string& op)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return std::string(text);
+    else
+        return parseNumber<T>(text, op);
+}
+
 // A comma-separated list; empty text is an empty list.
 template <typename T = int>
 std::vector<T> parseList(std::string_view text, const std::string& op)
@@ -46,7 +58,7 @@ std::vector<T> parseList(std::string_view text, const std::string& op)
     if (text.empty()) return values;
     while (true) {
         const std::size_t comma = text.find(',');
-        values.push_back(parseNumber<T>(text.substr(0, comma), op));
+        values.push_back(parseElement<T>(text.substr(0, comma), op));
         if (comma == std::string_view::npos) return values;
         text.remove_prefix(comma + 1);
     }

@@ -1,0 +1,4 @@
+#pragma once
+
+// Marks what the thermodynamics library exports.
+#define TQTHERMO_API __attribute__((visibility("default")))
