@@ -194,7 +194,8 @@ public:
     // Recording. Geometry i enters the graph under ids[i] with its entity counts, linked to the
     // entries of parentIds that its own history names; with an empty parentIds, or without a
     // history, it becomes a root. An ID already present gains one reference only. geoms and ids
-    // must be parallel and the geometries there ("TOLVEX_assertion_failure").
+    // must be parallel and the geometries there ("TOLVEX_assertion_failure" before anything is
+    // recorded).
     void addAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
                   const std::vector<std::vector<int>>& parentIds, int keepInfo);
     // A repeated import (equal lengths, every old ID present with the entity counts of its new
@@ -203,7 +204,8 @@ public:
     void addImportAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
                         const std::vector<std::vector<int>>& oldIds);
     // The CAD utilities' histories of the new geometries from the old ones link them to oldIds;
-    // when they find none, as addImportAssoc.
+    // when they find none, as addImportAssoc. Every geometry of both lists must be there
+    // ("TOLVEX_assertion_failure" before the utilities are asked).
     void addCADImportAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
                            const std::vector<std::shared_ptr<Geom>>& oldGeoms,
                            const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& oldIds);
@@ -306,7 +308,8 @@ public:
     // the old ones of that name: with useBodyId (and candidates) the one with its body ID (a 3D
     // part; none is "Unknown body ID: " and the ID), otherwise by its link history. matches[j]:
     // the old position followed, or -1 when that is not one body. Parallel: geoms, ids, names,
-    // useBodyId; oldGeoms, oldIds, oldNames.
+    // useBodyId; oldGeoms, oldIds, oldNames. Every geometry of both lists must be there
+    // ("TOLVEX_assertion_failure" before anything is recorded).
     void addCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geoms,
                          const std::vector<std::shared_ptr<Geom>>& oldGeoms, const std::vector<std::vector<int>>& ids,
                          const std::vector<std::vector<int>>& oldIds, const std::vector<std::string>& names,

@@ -27,8 +27,8 @@ void GeomManager::addCADLinkAssoc(const std::vector<std::shared_ptr<Geom>>& geom
     const std::size_t n = ids.size();
     geommanager_detail::require(geoms.size() == n && names.size() == n && useBodyId.size() == n, __LINE__);
     geommanager_detail::require(oldIds.size() == oldGeoms.size() && oldNames.size() == oldGeoms.size(), __LINE__);
-    for (const auto& geom : geoms)
-        geommanager_detail::require(geom != nullptr, __LINE__);
+    geommanager_detail::requireEvery(geoms, __LINE__);
+    geommanager_detail::requireEvery(oldGeoms, __LINE__);
     matches.resize(n);
     std::vector<bool> done(n, false);
     for (std::size_t i = 0; i < n; ++i) {

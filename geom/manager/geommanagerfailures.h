@@ -25,4 +25,12 @@ inline void require(bool holds, int line)
         assertionFailure(line);
 }
 
+// "TOLVEX_assertion_failure" unless every pointer of the list holds an object.
+template <typename Pointers>
+void requireEvery(const Pointers& pointers, int line)
+{
+    for (const auto& p : pointers)
+        require(p != nullptr, line);
+}
+
 }  // namespace geommanager_detail

@@ -152,6 +152,7 @@ void GeomManager::addAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, cons
                            const std::vector<std::vector<int>>& parentIds, int keepInfo)
 {
     geommanager_detail::require(geoms.size() == ids.size(), __LINE__);
+    geommanager_detail::requireEvery(geoms, __LINE__);
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const std::vector<int> counts = geommanagerEntityCounts(geoms[i]);
         const std::shared_ptr<AssocHistory> history = parentIds.empty() ? nullptr : geoms[i]->getAssocHistory();
@@ -187,6 +188,8 @@ void GeomManager::addCADImportAssoc(const std::vector<std::shared_ptr<Geom>>& ge
                                     const std::vector<std::vector<int>>& ids,
                                     const std::vector<std::vector<int>>& oldIds)
 {
+    geommanager_detail::requireEvery(geoms, __LINE__);
+    geommanager_detail::requireEvery(oldGeoms, __LINE__);
     std::vector<std::shared_ptr<AssocHistory>> histories;
     cadGeomUtil()->calcReimportAssoc(geoms, oldGeoms, ids, oldIds, histories);
     if (histories.empty())

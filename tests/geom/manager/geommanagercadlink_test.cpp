@@ -99,6 +99,14 @@ TEST_F(GeomManagerCadLink, BodyIdsPickTheOldObjectOfTheSameBody)
                   r.key);
         EXPECT_FALSE(manager.hasAssoc({14})) << r.key;
     }
+    Geoms withMissing = old;
+    withMissing[1] = nullptr;
+    EXPECT_EQ(failure([&] {
+                  manager.addCADLinkAssoc({cadBlock("b1", {})}, withMissing, {{15}}, {{1}, {2}, {3}}, {"a"},
+                                          {"a", "a", "a"}, {1}, matches, false);
+              }),
+              "TOLVEX_assertion_failure");
+    EXPECT_FALSE(manager.hasAssoc({15})) << "a missing old geometry is refused before anything is recorded";
 }
 
 TEST_F(GeomManagerCadLink, WithoutBodyIdsTheLinkHistoryNamesTheBody)

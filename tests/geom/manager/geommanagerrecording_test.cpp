@@ -19,6 +19,7 @@ using managertesting::present;
 using managertesting::recorded;
 using managertesting::square;
 using Strings = std::vector<std::string>;
+using Geoms = std::vector<std::shared_ptr<Geom>>;
 
 // A stand-in disk part: 2 vertices, 2 edges, one domain.
 std::shared_ptr<Geom> disk(const std::shared_ptr<AssocHistory>& history)
@@ -101,6 +102,9 @@ TEST_F(GeomManagerRecording, GeometriesWithoutListedParentsOrHistoryBecomeRoots)
     EXPECT_EQ(failure([&] { manager.addAssoc({square(nullptr)}, {{5}, {6}}, {}, 0); }), "TOLVEX_assertion_failure")
         << "fewer geometries than IDs";
     EXPECT_EQ(failure([&] { manager.addAssoc({nullptr}, {{5}}, {}, 0); }), "TOLVEX_assertion_failure");
+    EXPECT_EQ(failure([&] { manager.addAssoc({square(nullptr), nullptr}, {{5}, {6}}, {}, 0); }),
+              "TOLVEX_assertion_failure");
+    EXPECT_FALSE(manager.hasAssoc({5})) << "a missing geometry is refused before anything is recorded";
 }
 
 TEST_F(GeomManagerRecording, ARepeatedImportLinksEachObjectToItsOldCounterpart)
@@ -182,6 +186,10 @@ TEST_F(GeomManagerRecording, CadImportFailuresPassThrough)
 {
     addOldRoots();
     tqstub::failOn("ICadGeomUtil::calcReimportAssoc", "vnbase");
+    for (const auto& lists : {std::pair<Geoms, Geoms>{{nullptr}, {}}, {{square(nullptr)}, {nullptr}}})
+        EXPECT_EQ(failure([&] { manager.addCADImportAssoc(lists.first, lists.second, {{11}}, {{1}}); }),
+                  "TOLVEX_assertion_failure")
+            << "refused before the utilities are asked";
     EXPECT_EQ(thrownBy([&] { manager.addCADImportAssoc({square(nullptr)}, {}, {{11}}, {{1}}); }).getMessage(0),
               "Stub_failure");
     ICadGeomUtil::theCadGeomUtil.reset();
