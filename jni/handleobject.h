@@ -49,4 +49,15 @@ void takeFromProxy(JNIEnv* env, jobject handle, jobject proxy, const char* file,
     object = std::move(taken);
 }
 
+// The object of a handle whose workspace shares a Serializable of any class, narrowed to T. A handle
+// without workspace or of another kind fails with "Internal_error_JNI" from the handle layer, one
+// holding no object or an object that is not a T with "Internal_error_JNI" at file and line.
+template <typename T>
+std::shared_ptr<T> carrierOf(JNIEnv* env, jobject handle, const char* file, int line)
+{
+    std::shared_ptr<T> object = std::dynamic_pointer_cast<T>(vnbase::getSerializable(env, handle));
+    if (!object) throw vnbase::Exception(file, line, "Internal_error_JNI");
+    return object;
+}
+
 }  // namespace tqjni
