@@ -59,12 +59,6 @@ class DxfNativesTest extends GeomTestBase {
         return handle;
     }
 
-    private CPointer[] fresh(int n) {
-        CPointer[] handles = new CPointer[n];
-        for (int i = 0; i < n; ++i) handles[i] = fresh();
-        return handles;
-    }
-
     private CPointer reader(String content) throws IOException {
         Path file = dir.resolve("in.dxf");
         Files.writeString(file, content, StandardCharsets.US_ASCII);

@@ -49,6 +49,13 @@ abstract class GeomTestBase extends NativeLayerTest {
         return kept(new CPointer());
     }
 
+    /** n fresh result handles, freed as geometry handles. */
+    CPointer[] fresh(int n) {
+        CPointer[] handles = new CPointer[n];
+        for (int i = 0; i < n; ++i) handles[i] = fresh();
+        return handles;
+    }
+
     CPointer prop() {
         CPointer handle = new CPointer();
         Prop.constructProp(handle);
