@@ -3,6 +3,7 @@
 // exchange sets, parameter names and units, t-list and tag list. No entry holds a guard.
 #include "javaconvert.h"
 #include "prop.h"
+#include "solutionnative.h"
 #include "xmeshentry.h"
 
 #include "tqsolver/solution.h"
@@ -45,8 +46,6 @@ jdoubleArray tListParts(JNIEnv* env, const Solution& solution, Part part)
 }
 
 }  // namespace
-
-#define SOLUTION_NATIVE(type, name) extern "C" JNIEXPORT type JNICALL Java_com_tolvex_nativejni_xmesh_Solution_##name
 
 // The solution is made with the call's reference to the Java object before the handle is read; a
 // handle that holds one keeps it, and the new solution dies.

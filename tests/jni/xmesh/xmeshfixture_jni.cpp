@@ -75,6 +75,8 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
         {"fullsol", heldOf<FullSol>},
         {"postdata", heldOf<PostData>},
         {"postinterp", heldOf<PostInterp>},
+        {"block", heldOf<SolutionBlockData>},
+        {"static", heldOf<SolutionStatic>},
     };
     return kinds.at(kind)(env, handle);
 }

@@ -2,8 +2,11 @@
 
 #include "tqsolver/export.h"
 #include "tqsolver/fullsol.h"
+#include "tqsolver/multitree.h"
+#include "tqsolver/solutionblock.h"
 
 #include "serializable.h"
+#include "tqarray/array.h"
 #include "tqarray/vector.h"
 
 #include <jni.h>
@@ -80,6 +83,48 @@ public:
     std::vector<std::complex<double>> getTag(int kind, std::size_t index) const;
     void setTagRe(int kind, std::size_t index, double value);
 
+    // Blocks, static part and files. flush, migrateAcrossSolutionParts and defineBlockStored are
+    // only recorded; setJsolution records the object and keeps no reference to it.
+    // getNumBlocks is the canned result of its name, the length of blocks without one.
+    std::size_t getNumBlocks() const;
+    void flush(bool last);
+    void connectSolData(std::shared_ptr<SolutionStatic> part);
+    // The static part kept, a new one kept first when there is none.
+    std::shared_ptr<SolutionStatic> getSolutionStatic();
+    void migrateAcrossSolutionParts();
+    void defineBlockStored(std::size_t block);
+    void setJsolution(jobject javaSolution);
+    std::string getClusterStorage() const;
+    void setClusterStorage(std::string storage);
+    // Entry i of blocks, and a new block made with false; std::out_of_range for an index that
+    // names no entry of blocks, negative included.
+    std::shared_ptr<SolutionBlockData>& getBlock(int i);
+    std::shared_ptr<SolutionBlockData> getEmptyBlock(int i) const;
+    // Records its arguments (the slot tree as its address) and keeps copies in lastInit.
+    void init(SolutionType type, const std::vector<std::string>& names, const MultiTree<Array<int, 1>, 1>& slots,
+              const Array<int, 1>& flags, int count, bool flag, double value);
+
+    // What init received last.
+    struct InitArguments {
+        SolutionType type{};
+        std::vector<std::string> names;
+        MultiTree<Array<int, 1>, 1> slots;
+        Array<int, 1> flags;
+        int count = 0;
+        bool flag = false;
+        double value = 0;
+    };
+    InitArguments lastInit;
+
+    long long solTag = 0;
+    long long solStaticTag = 0;
+    std::vector<long long> solBlockTags;
+    std::vector<std::string> solBlockFilenames;
+    std::string solFilename;
+    std::string solStaticFilename;
+    bool untrackedTmpFiles = false;
+    std::vector<std::shared_ptr<SolutionBlockData>> blocks;
+
     bool finished = false;
 
 private:
@@ -91,4 +136,7 @@ private:
     std::vector<std::string> punit_;
     std::shared_ptr<vnbase::Prop> exch_;
     std::vector<Vector> tList_;
+
+    std::shared_ptr<SolutionStatic> static_;
+    std::string clusterStorage_;
 };

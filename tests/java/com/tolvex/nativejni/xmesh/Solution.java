@@ -67,4 +67,57 @@ public final class Solution {
     public static native double[] getTagListRe(CPointer solution, int kind, int index);
 
     public static native void setTagListRe(CPointer solution, int kind, int index, double value);
+
+    // Blocks, files, the static part and the Java object.
+
+    public static native long getNumBlocks(CPointer solution);
+
+    public static native void writeLastSolBlockToDisk(CPointer solution);
+
+    public static native void setSolutionStatic(CPointer solution, CPointer solutionStatic);
+
+    public static native long[] getSolBlockTags(CPointer solution);
+
+    public static native long getSolutionTag(CPointer solution);
+
+    public static native long getSolutionStaticTag(CPointer solution);
+
+    public static native void setSolutionTag(CPointer solution, long tag);
+
+    public static native void setSolutionStaticTag(CPointer solution, long tag);
+
+    public static native void setSolBlockTagAndFilename(CPointer solution, int block, long tag, String filename);
+
+    public static native void setTagForSolBlockInRAM(CPointer solution, int block, long tag);
+
+    /** Null for a block without a file name. */
+    public static native String getSolBlockFilename(CPointer solution, int block);
+
+    public static native String[] getAllSolBlockFilenames(CPointer solution);
+
+    public static native void addSolBlockTagsAndFilenames(CPointer solution, long[] tags, String[] filenames);
+
+    public static native void attachToCpp(CPointer solution, Object javaSolution);
+
+    public static native void setSolFilename(CPointer solution, String filename);
+
+    public static native void setSolStaticFilename(CPointer solution, String filename);
+
+    public static native String getSolFilename(CPointer solution);
+
+    public static native String getSolStaticFilename(CPointer solution);
+
+    public static native void untrackedTmpFiles(CPointer solution, boolean untracked);
+
+    public static native boolean hasUntrackedTmpFiles(CPointer solution);
+
+    public static native String getClusterStorage(CPointer solution);
+
+    public static native void setClusterStorage(CPointer solution, String storage);
+
+    // Initialisation.
+
+    public static native void initVal(CPointer solution, int type, String name, int[] flags, int n, double value);
+
+    public static native void initZero(CPointer solution, int type, String name, int[] flags, int n);
 }
