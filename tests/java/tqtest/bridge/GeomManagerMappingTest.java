@@ -162,7 +162,8 @@ class GeomManagerMappingTest extends ManagerTestBase {
         assertEquals(checksum, GeomManagerJNI.calculateChecksum(m));
         int[] everyone = new int[n];
         Arrays.setAll(everyone, i -> i);
-        int[][] reached = assertTimeout(Duration.ofSeconds(1),
+        // A second on a quiet Release build; the margin is for the sanitizer builds on a loaded machine.
+        int[][] reached = assertTimeout(Duration.ofSeconds(10),
                 () -> GeomManagerJNI.mapEntities(m, ids(0), new int[][] {{0, 2}}, 0, null, ids(everyone)));
         assertEquals(n, reached.length);
         assertTrue(Arrays.stream(reached).allMatch(row -> Arrays.equals(row, new int[] {0, 2})));
