@@ -6,6 +6,7 @@
 #include "vnjutil.h"
 
 #include "tqcluster/cluster.h"
+#include "tqdatacarrier/initializedatacarrier.h"
 #include "tqpost/initializepost.h"
 #include "tqsolver/initializesolver.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
@@ -29,6 +30,7 @@ std::atomic<int> startupFlag{0};
 void runStartupHooks()
 {
     vnpost::initializePost();
+    vndatacarrier::initializeDataCarrier();
     initializeTolvexGeom();
     vnsolver::initializeSolver();
     vncluster::initializeCluster();

@@ -5,6 +5,8 @@
 #include "serialstream.h"
 
 #include <cstddef>
+#include <functional>
+#include <limits>
 #include <utility>
 
 namespace vndatacarrier {
@@ -52,11 +54,48 @@ const RowsT& keptOrEmpty(const std::shared_ptr<RowsT>& rows)
     return rows ? *rows : empty;
 }
 
+void writeList(OSerialStream& out, const std::vector<int>& values) { out << values; }
+
+std::vector<int> readList(ISerialStream& in)
+{
+    std::vector<int> values;
+    in >> values;
+    return values;
+}
+
+// The smallest (or largest, with beats std::greater) of start and the values.
+template <typename Beats>
+double extremeOf(const std::vector<double>& row, double start, Beats beats)
+{
+    for (double value : row)
+        if (beats(value, start)) start = value;
+    return start;
+}
+
+template <typename Beats>
+double extremeOf(const std::vector<std::vector<double>>& rows, double start, Beats beats)
+{
+    for (const auto& row : rows) start = extremeOf(row, start, beats);
+    return start;
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
 }  // namespace
+
+PostDataObject::PostDataObject(Type type, PostDataInfo info, int objectId)
+    : type_(type), info_(std::move(info)), objectId_(objectId)
+{
+}
 
 PostDataObject::~PostDataObject() = default;
 
-void PostDataObject::addVertices(std::shared_ptr<Rows> vertices) { blocks_.push_back({std::move(vertices), {}, {}}); }
+void PostDataObject::addVertices(std::shared_ptr<Rows> vertices)
+{
+    Block block;
+    block.vertices = std::move(vertices);
+    blocks_.push_back(std::move(block));
+}
 
 void PostDataObject::addElementIndices(std::shared_ptr<IndexRows> indices)
 {
@@ -80,6 +119,80 @@ const PostDataObject::Rows& PostDataObject::getData(int block) const
     return keptOrEmpty(blockAt(block, __LINE__).data);
 }
 
+const std::vector<double>& PostDataObject::getData(int block, PostDataInfo::DataType type) const
+{
+    static const std::vector<double> none;
+    const Rows& rows = getData(block);
+    const int row = info_.getIndex(type);
+    return row >= 0 && static_cast<std::size_t>(row) < rows.size() ? rows[static_cast<std::size_t>(row)] : none;
+}
+
+double PostDataObject::getDataMin(int block) const { return extremeOf(getData(block), infinity, std::less<>()); }
+
+double PostDataObject::getDataMax(int block) const { return extremeOf(getData(block), -infinity, std::greater<>()); }
+
+double PostDataObject::getDataMin(int block, PostDataInfo::DataType type) const
+{
+    return extremeOf(getData(block, type), infinity, std::less<>());
+}
+
+double PostDataObject::getDataMax(int block, PostDataInfo::DataType type) const
+{
+    return extremeOf(getData(block, type), -infinity, std::greater<>());
+}
+
+void PostDataObject::setNormals(int block, std::shared_ptr<FloatRows> normals, std::vector<int> normalIndices)
+{
+    Block& b = blockAt(block, __LINE__);
+    b.normals = std::move(normals);
+    b.normalIndices = std::move(normalIndices);
+}
+
+void PostDataObject::setBoundaryIndices(int block, std::shared_ptr<IndexRows> indices)
+{
+    blockAt(block, __LINE__).boundaryIndices = std::move(indices);
+}
+
+void PostDataObject::setVertexElems(int block, std::vector<int> elements)
+{
+    blockAt(block, __LINE__).vertexElems = std::move(elements);
+}
+
+bool PostDataObject::hasNormals(int block) const
+{
+    const Block& b = blockAt(block, __LINE__);
+    return b.normals && !b.normals->empty();
+}
+
+const PostDataObject::FloatRows& PostDataObject::getNormals(int block) const
+{
+    return keptOrEmpty(blockAt(block, __LINE__).normals);
+}
+
+const std::vector<int>& PostDataObject::getNormalIndices(int block) const
+{
+    return blockAt(block, __LINE__).normalIndices;
+}
+
+const PostDataObject::IndexRows& PostDataObject::getBoundaryIndices(int block) const
+{
+    return keptOrEmpty(blockAt(block, __LINE__).boundaryIndices);
+}
+
+const std::vector<int>& PostDataObject::getVertexElems(int block) const { return blockAt(block, __LINE__).vertexElems; }
+
+void PostDataObject::clear()
+{
+    blocks_.clear();
+    bounds_.clear();
+}
+
+std::string PostDataObject::getProperty(const std::string& key) const
+{
+    const auto found = properties_.find(key);
+    return found == properties_.end() ? std::string() : found->second;
+}
+
 PostDataObject::Block& PostDataObject::newestBlock(int line)
 {
     if (blocks_.empty())
@@ -92,25 +205,72 @@ const PostDataObject::Block& PostDataObject::blockAt(int block, int line) const
     return blocks_[detail::checkedIndex(block, blocks_.size(), postdataobjectSource, line)];
 }
 
+PostDataObject::Block& PostDataObject::blockAt(int block, int line)
+{
+    return blocks_[detail::checkedIndex(block, blocks_.size(), postdataobjectSource, line)];
+}
+
 void PostDataObject::serializeRaw(OSerialStream& out, vnbase::Prop&) const
 {
+    out << static_cast<int>(type_) << objectId_;
+    const std::vector<PostDataInfo::DataType> types = info_.validTypes();
+    out << static_cast<int>(types.size());
+    for (PostDataInfo::DataType t : types) out << static_cast<int>(t) << info_.getIndex(t);
+    out << static_cast<int>(properties_.size());
+    for (const auto& [key, value] : properties_) out << key << value;
+    writeRows(out, std::make_shared<Rows>(bounds_));
     out << static_cast<int>(blocks_.size());
     for (const Block& block : blocks_) {
         writeRows(out, block.vertices);
         writeRows(out, block.indices);
         writeRows(out, block.data);
+        writeRows(out, block.normals);
+        writeList(out, block.normalIndices);
+        writeRows(out, block.boundaryIndices);
+        writeList(out, block.vertexElems);
     }
 }
 
 void PostDataObject::deserializeRaw(ISerialStream& in)
 {
+    int type = 0;
+    int objectId = 0;
+    in >> type >> objectId;
+    PostDataInfo info;
+    const std::size_t nTypes = readRecordCount(in, __LINE__);
+    for (std::size_t i = 0; i < nTypes; ++i) {
+        int t = 0;
+        int index = 0;
+        in >> t >> index;
+        info.setIndex(static_cast<PostDataInfo::DataType>(t), index);
+    }
+    std::map<std::string, std::string> properties;
+    const std::size_t nProperties = readRecordCount(in, __LINE__);
+    for (std::size_t i = 0; i < nProperties; ++i) {
+        std::string key;
+        std::string value;
+        in >> key >> value;
+        properties[key] = value;
+    }
+    Rows bounds = *readRows<Rows>(in);
     const std::size_t n = readRecordCount(in, __LINE__);
     std::vector<Block> read;
     for (std::size_t i = 0; i < n; ++i) {
-        auto vertices = readRows<Rows>(in);
-        auto indices = readRows<IndexRows>(in);
-        read.push_back({std::move(vertices), std::move(indices), readRows<Rows>(in)});
+        Block block;
+        block.vertices = readRows<Rows>(in);
+        block.indices = readRows<IndexRows>(in);
+        block.data = readRows<Rows>(in);
+        block.normals = readRows<FloatRows>(in);
+        block.normalIndices = readList(in);
+        block.boundaryIndices = readRows<IndexRows>(in);
+        block.vertexElems = readList(in);
+        read.push_back(std::move(block));
     }
+    type_ = static_cast<Type>(type);
+    objectId_ = objectId;
+    info_ = std::move(info);
+    properties_ = std::move(properties);
+    bounds_ = std::move(bounds);
     blocks_ = std::move(read);
 }
 

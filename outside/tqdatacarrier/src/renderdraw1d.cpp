@@ -10,6 +10,12 @@ RenderDraw1D::~RenderDraw1D() = default;
 
 std::string RenderDraw1D::getClassID() const { return "RenderDraw1D"; }
 
+void RenderDraw1D::setSnapCoord(std::vector<double>& coords)
+{
+    snapCoord_.swap(coords);
+    coords.clear();
+}
+
 std::shared_ptr<RenderDrawGeom> RenderDraw1D::duplicate() const { return std::make_shared<RenderDraw1D>(*this); }
 
 }  // namespace vndatacarrier

@@ -24,6 +24,7 @@ void RenderDrawGeom1D::allocate(int curves, int points)
     const std::size_t nv = detail::checkedCount(points, renderdrawgeom1dSource, __LINE__);
     curves_.assign(ne, {});
     points_.assign(nv, 0.f);
+    box_ = {};
     curvePoints_ = {};
 }
 

@@ -32,6 +32,15 @@ void placeNumbered(const std::vector<V>& vertices, const std::vector<int>& numbe
     }
 }
 
+// The indices of the entities that are not valid, in increasing order.
+template <typename T>
+void invalidOnes(const std::vector<T>& entities, std::vector<int>& out)
+{
+    out.clear();
+    for (std::size_t i = 0; i < entities.size(); ++i)
+        if (!entities[i].isValid()) out.push_back(static_cast<int>(i));
+}
+
 int largestNumber(const std::vector<int>& numbers, int largest)
 {
     for (int number : numbers) largest = std::max(largest, number);
@@ -95,5 +104,28 @@ std::vector<vnvec::DVec3> RenderDrawGeom3D::getAllVertices() const
         placeNumbered(sheets_[s].getVertexArray(), sheetVertexIds_[s], out, written);
     return out;
 }
+
+void RenderDrawGeom3D::getWireframe(RenderDrawGeom3D& target) const
+{
+    if (&target == this) return;
+    target.type = type;
+    target.id = id;
+    target.label = label;
+    target.solidBoxes_.clear();
+    target.sheets_.clear();
+    target.curves_ = curves_;
+    target.points_ = points_;
+    target.box_ = box_;
+    target.pointVertexIds_ = pointVertexIds_;
+    target.curveVertexIds_ = curveVertexIds_;
+    target.sheetVertexIds_.clear();
+    target.tables_.fill({});
+    target.table(Point, Curve) = table(Point, Curve);
+    target.table(Curve, Point) = table(Curve, Point);
+}
+
+void RenderDrawGeom3D::getUnmeshedFaces(std::vector<int>& out) const { invalidOnes(sheets_, out); }
+
+void RenderDrawGeom3D::getUnmeshedEdges(std::vector<int>& out) const { invalidOnes(curves_, out); }
 
 }  // namespace vndatacarrier

@@ -58,4 +58,49 @@ TEST(PostDataObject, RecordKeepsTheBlocks)
     EXPECT_EQ(read.getGroups(), 2);
 }
 
+TEST(PostDataObject, RecordKeepsTypeLayoutPropertiesAndTheOptionalArrays)
+{
+    using vndatacarrier::PostDataInfo;
+    PostDataInfo info;
+    info.setIndex(PostDataInfo::DataType(5), 1);
+    info.setIndex(PostDataInfo::DataType(1), 1);
+    info.setIndex(PostDataInfo::DataType(5), 0);
+    EXPECT_EQ(info.validTypes(), (std::vector<PostDataInfo::DataType>{PostDataInfo::DataType(5), PostDataInfo::DataType(1)}));
+    EXPECT_EQ(info.getIndex(PostDataInfo::DataType(3)), -1);
+
+    PostDataObject post(PostDataObject::Type(26), info, 12);
+    post.setProperty("unit", "m");
+    post.setBounds({{0, 1}, {2, 3}});
+    post.addVertices(std::make_shared<PostDataObject::Rows>(PostDataObject::Rows{{0, 1}}));
+    post.addData(std::make_shared<PostDataObject::Rows>(PostDataObject::Rows{{4, -2, 9}}));
+    post.setNormals(0, std::make_shared<PostDataObject::FloatRows>(3, std::vector<float>{0.5f}), {0, 0});
+    post.setBoundaryIndices(0, std::make_shared<PostDataObject::IndexRows>(PostDataObject::IndexRows{{1}}));
+    post.setVertexElems(0, {3, 4});
+    EXPECT_EQ(post.getData(0, PostDataInfo::DataType(5)), (std::vector<double>{4, -2, 9}));
+    EXPECT_TRUE(post.getData(0, PostDataInfo::DataType(1)).empty());
+    EXPECT_EQ(post.getDataMin(0, PostDataInfo::DataType(5)), -2);
+    EXPECT_EQ(post.getDataMax(0), 9);
+
+    std::vector<char> bytes = payloadOf(post);
+    PostDataObject read;
+    ISerialBinaryMemoryStream in(bytes);
+    read.deserialize(in);
+    EXPECT_EQ(read.getType(), PostDataObject::Type(26));
+    EXPECT_EQ(read.getObjectID(), 12);
+    EXPECT_EQ(read.info().validTypes(), info.validTypes());
+    EXPECT_EQ(read.getProperty("unit"), "m");
+    EXPECT_EQ(read.getProperty("none"), "");
+    EXPECT_EQ(read.getBounds(), post.getBounds());
+    ASSERT_EQ(read.getGroups(), 1);
+    EXPECT_TRUE(read.hasNormals(0));
+    EXPECT_EQ(read.getNormalIndices(0), (std::vector<int>{0, 0}));
+    EXPECT_EQ(read.getBoundaryIndices(0), post.getBoundaryIndices(0));
+    EXPECT_EQ(read.getVertexElems(0), (std::vector<int>{3, 4}));
+
+    read.clear();
+    EXPECT_EQ(read.getGroups(), 0);
+    EXPECT_TRUE(read.getBounds().empty());
+    EXPECT_EQ(read.getObjectID(), 12);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vndatacarrier {
 
@@ -18,6 +19,13 @@ public:
 
     std::string getClassID() const override;
     std::shared_ptr<RenderDrawGeom> duplicate() const override;
+
+    // Takes the values over; coords is left empty.
+    void setSnapCoord(std::vector<double>& coords);
+    const std::vector<double>& getSnapCoord() const { return snapCoord_; }
+
+private:
+    std::vector<double> snapCoord_;
 };
 
 }  // namespace vndatacarrier

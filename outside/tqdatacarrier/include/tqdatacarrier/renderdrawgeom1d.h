@@ -4,6 +4,7 @@
 #include "tqdatacarrier/curve1d.h"
 #include "tqdatacarrier/export.h"
 #include "tqdatacarrier/renderdrawgeom.h"
+#include "tqdatacarrier/rendervalues2d.h"
 
 #include <string>
 #include <vector>
@@ -20,8 +21,8 @@ public:
     // 1.
     int getSDim() const override;
 
-    // Sizes both entity arrays anew with empty entities; clears the table. Negative counts
-    // are refused.
+    // Sizes both entity arrays anew with empty entities; clears the box and the table.
+    // Negative counts are refused.
     void allocate(int curves, int points);
     int getNumCurves() const { return static_cast<int>(curves_.size()); }
     int getNumPoints() const { return static_cast<int>(points_.size()); }
@@ -30,6 +31,10 @@ public:
     float point(int i) const;
     Curve1D& curve(int i);
     const Curve1D& curve(int i) const;
+
+    using RenderDrawGeom::getBoundingBox;
+    const BoundingBox1D& getBoundingBox() const { return box_; }
+    void setBoundingBox(const BoundingBox1D& box) { box_ = box; }
 
     void setCurveToPointAdjacent(const Adjacent::Lists& lists) { curvePoints_ = Adjacent(lists); }
     const Adjacent& getCurveToPointAdjacent() const { return curvePoints_; }
@@ -43,6 +48,7 @@ protected:
 private:
     std::vector<Curve1D> curves_;
     std::vector<float> points_;
+    BoundingBox1D box_;
     Adjacent curvePoints_;
 };
 

@@ -58,6 +58,13 @@ public:
     // carries are at the origin. Negative numbers are left out.
     std::vector<vnvec::DVec3> getAllVertices() const;
 
+    // Makes target the wireframe of this carrier: its kind, id, label, box, points and curves
+    // with their numbering and point-curve tables, and no sheets or solids.
+    void getWireframe(RenderDrawGeom3D& target) const;
+    // The sheets, or the curves, that hold no render data, in increasing order; out is replaced.
+    void getUnmeshedFaces(std::vector<int>& out) const;
+    void getUnmeshedEdges(std::vector<int>& out) const;
+
     void setPointToCurveAdjacent(const Adjacent::Lists& lists) { table(Point, Curve) = Adjacent(lists); }
     void setPointToSheetAdjacent(const Adjacent::Lists& lists) { table(Point, Sheet) = Adjacent(lists); }
     void setPointToSolidAdjacent(const Adjacent::Lists& lists) { table(Point, Solid) = Adjacent(lists); }

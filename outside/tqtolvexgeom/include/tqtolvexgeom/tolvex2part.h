@@ -2,6 +2,8 @@
 
 #include "tqtolvexgeom/tolvextablepart.h"
 
+#include "tqdatacarrier/fwd.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,6 +89,10 @@ public:
                      vnbase::Prop& output);
     void editObject(const vnbase::Prop& options, vnbase::Prop& output);
     void removeVertices(double tol);
+    // Records its call with the carrier's id, then fills the carrier anew: per vertex its x and
+    // y, not modified; per edge one of degree 1 with its two end vertices as control points of
+    // weight 1, neither modified nor deleted.
+    void createRenderDrawEdit(vndatacarrier::RenderDrawEdit2D& carrier) const;
     // Records its call and appends one new empty Tolvex2Part to curves per column of pairs.
     static void createPartitioningCurvesFromVtx(const std::vector<std::shared_ptr<Geom>>& geoms,
                                                 const std::vector<std::vector<int>>& selection,
