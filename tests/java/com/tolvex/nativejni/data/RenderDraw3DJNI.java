@@ -15,4 +15,10 @@ public final class RenderDraw3DJNI {
     public CPointer getCPointer() {
         return handle;
     }
+
+    public static native void initWS(CPointer handle, int type, int id, String label);
+
+    public static native void initWS(CPointer handle);
+
+    public static native void cleanupWS(CPointer handle);
 }

@@ -1,0 +1,14 @@
+package com.tolvex.nativejni.data;
+
+import com.tolvex.nativejni.CPointer;
+
+/** A native 2D render carrier behind a handle. */
+public final class RenderDraw2DJNI {
+    private RenderDraw2DJNI() {}
+
+    public static native void initWS(CPointer handle, int type, int id, String label);
+
+    public static native void initWS(CPointer handle);
+
+    public static native void cleanupWS(CPointer handle);
+}
