@@ -1,7 +1,7 @@
 // Entries of com.tolvex.nativejni.geom.Geom2 on an existing 2D object: edge evaluation and
 // projection, the edge-to-manifold numbering, the kernel part's tangent, edit and vertex removal,
-// the sketch-editor representation, copy mapping, circular-edge data, edge partitioning,
-// partitioning curves and the virtual flag.
+// the sketch-editor representation and sketch render data, copy mapping, circular-edge data,
+// edge partitioning, partitioning curves and the virtual flag.
 #include "geom2entries.h"
 
 #include "freedemupdatedata.h"
@@ -11,6 +11,7 @@
 #include "jniarrayutil.h"
 #include "resultshape.h"
 #include "tqarray/array.h"
+#include "tqdatacarrier/renderdrawedit2d.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "vnvec.h"
 
@@ -278,6 +279,17 @@ GEOM2_NATIVE(void, generateDrawEditRep)(JNIEnv* env, jclass, jobject geom, jobje
     geom2Class.entry<void>(env, __LINE__, [&] {
         const std::shared_ptr<Geom2> g = tqjni::geom2edges::geom2Of(env, geom);
         g->generateDrawEditRep(tqjni::geom2edges::repSlotOf(env, updateData, feature, index, __LINE__));
+    });
+}
+
+// The carrier is changed only by the kernel part, which fills it anew.
+GEOM2_NATIVE(void, generateRenderDrawEdit)(JNIEnv* env, jclass, jobject geom, jobject renderData)
+{
+    geom2Class.entry<void>(env, __LINE__, [&] {
+        const std::shared_ptr<Tolvex2Part> part = tolvex2part_cast(tqjni::geomframe::geometryOf(env, geom, geom2Class));
+        const std::shared_ptr<vndatacarrier::RenderDrawEdit2D> carrier =
+            tqjni::carrierOf<vndatacarrier::RenderDrawEdit2D>(env, renderData, geom2Class.file, __LINE__);
+        part->createRenderDrawEdit(*carrier);
     });
 }
 

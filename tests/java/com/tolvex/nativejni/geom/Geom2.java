@@ -56,6 +56,8 @@ public class Geom2 extends Geom {
 
     public static native void removeVertices(CPointer geom, double tol);
 
+    public static native void generateRenderDrawEdit(CPointer geom, CPointer renderData);
+
     public static native boolean isVirtual(CPointer geom);
 
     public static native void partitionEdges(CPointer geom, int[] edges, CPointer options);
