@@ -99,7 +99,7 @@ GeommeshEdgeMap geommesh3EdgeMap(const GeomMesh& dst, vnbase::Prop& in, bool& gi
             geommesh_copy_detail::fail(__LINE__, "Failed_to_determine_entity_mapping", "No source edge was specified.");
         if (te[0] < 0 || te[0] >= edges)
             geommesh_copy_detail::fail(__LINE__, "Failed_to_determine_entity_mapping",
-                                       "Incorrect targetedg entry");
+                                       "Incorrect specification of targetedg");
         given = true;
         fixed = dir != "auto";
         const int smallest = *std::min_element(se.begin(), se.end());

@@ -18,9 +18,9 @@ namespace {
     copymapping3_detail::fail3(line, "Failed_to_deduce_transformation", detail);
 }
 
-// "Incorrect targetedg entry" / "Incorrect sourceedg entry" for the first entry off the
-// boundaries, then "Several specified edge pairs is not supported" for more than one non-empty
-// entry.
+// "Incorrect specification of targetedg" / "Incorrect specification of sourceedg" for the first
+// entry off the boundaries, then "Several specified edge pairs is not supported" for more than one
+// non-empty entry.
 void copymapping3CheckEdgeMap(const std::vector<std::vector<int>>& edgMap, const std::vector<int>& dstBndEdges,
                               const std::vector<int>& srcBndEdges)
 {
@@ -30,10 +30,10 @@ void copymapping3CheckEdgeMap(const std::vector<std::vector<int>>& edgMap, const
         if (entry.empty())
             continue;
         if (!copymapping3_detail::listed(dstBndEdges, static_cast<int>(d)))
-            copymapping3FaceCheckFails(__LINE__, "Incorrect targetedg entry");
+            copymapping3FaceCheckFails(__LINE__, "Incorrect specification of targetedg");
         for (std::size_t k = 0; k < entry.size(); k += 2)
             if (!copymapping3_detail::listed(srcBndEdges, entry[k]))
-                copymapping3FaceCheckFails(__LINE__, "Incorrect sourceedg entry");
+                copymapping3FaceCheckFails(__LINE__, "Incorrect specification of sourceedg");
         ++entries;
     }
     if (entries > 1)

@@ -32,7 +32,7 @@ std::string withLayerAndTol(const std::string& key, const std::string& layer, do
     return key + layer + "#" + shortest(tol);
 }
 
-[[noreturn]] void invalidLayers(int line) { throw vnbase::Exception(source, line, "Invalid_layer_choice"); }
+[[noreturn]] void invalidLayers(int line) { throw vnbase::Exception(source, line, "Invalid_layer_specification"); }
 
 // The chosen layers as the keys of an empty collection.
 DxfLayerGeomsMap chosenLayers(const vnbase::Prop& options, const DxfReader& reader)

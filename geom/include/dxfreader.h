@@ -117,7 +117,7 @@ public:
 
     // The chosen layers' records into 2D objects, one per layer under "solid" and "curve" (its
     // objects united, split and composed), every object under "off", into geoms; the warnings
-    // into warnings. Options are checked for a 2D import first. "Invalid_layer_choice"
+    // into warnings. Options are checked for a 2D import first. "Invalid_layer_specification"
     // for a layer the file lacks, before anything changes; "No_geometry_was_imported", carrying
     // every warning, when nothing was made but something warned. A cancel ends the call.
     void convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run);

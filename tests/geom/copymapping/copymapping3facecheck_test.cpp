@@ -53,14 +53,14 @@ TEST(CopyMapping3FaceCheck, EdgeMapOnTheBoundaries)
         std::string detail;
     };
     for (const Case& c :
-         {Case{"destination edge off the face", blockEdgeMap({{5, {0, 1}}}), "Incorrect targetedg entry"},
-          Case{"source edge off the faces", blockEdgeMap({{0, {10, 1}}}), "Incorrect sourceedg entry"},
+         {Case{"destination edge off the face", blockEdgeMap({{5, {0, 1}}}), "Incorrect specification of targetedg"},
+          Case{"source edge off the faces", blockEdgeMap({{0, {10, 1}}}), "Incorrect specification of sourceedg"},
           Case{"second source edge off the faces", blockEdgeMap({{0, {0, 1, 10, 1}}}),
-               "Incorrect sourceedg entry"},
+               "Incorrect specification of sourceedg"},
           Case{"two valid entries", blockEdgeMap({{0, {0, 1}}, {1, {9, -1}}}),
                "Several specified edge pairs is not supported"},
           Case{"valid entry, then an invalid one", blockEdgeMap({{0, {0, 1}}, {5, {1, 1}}}),
-               "Incorrect targetedg entry"}}) {
+               "Incorrect specification of targetedg"}}) {
         SCOPED_TRACE(c.name);
         const auto m = faceCopy(*src, *dst, {0, 2}, {0}, c.edgMap);
         expectFailure3([&] { m->checkSourceTopology(); }, "Failed_to_deduce_transformation", c.detail);

@@ -152,7 +152,7 @@ TEST_F(GeomMeshCopyMapping3, FaceCopyRefusals)
              p.setVectorInt("sourceedg", {4});
              p.setVectorInt("targetedg", {12});
          },
-         mapping, "Incorrect targetedg entry"},
+         mapping, "Incorrect specification of targetedg"},
         {[](vnbase::Prop& p) { p.setVector2Int("edgmap", IntRows(11)); }, mapping, "Incorrect edge map."},
         {[](vnbase::Prop& p) {
              IntRows map(12);

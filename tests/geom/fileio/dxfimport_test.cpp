@@ -127,7 +127,7 @@ TEST_F(DxfImportTest, LayersAreChosenByNameOrNumberAndProcessedInNameOrder)
              [](vnbase::Prop& p) { p.setVectorString("layers", {"A", "c"}); }}) {
         vnbase::Prop options;
         bad(options);
-        EXPECT_EQ(importFailure(options).getMessage(0), "Invalid_layer_choice");
+        EXPECT_EQ(importFailure(options).getMessage(0), "Invalid_layer_specification");
         // The previous call's objects stay.
         EXPECT_EQ(firstX(), (std::vector<double>{0, 2}));
     }
