@@ -62,6 +62,7 @@ void GeomManager::getParentMaps(const std::vector<int>& id, int row, int col,
     geommanager_detail::require(object.history || object.parents.empty(), __LINE__);
     maps.clear();
     maps.reserve(object.parents.size());
+    // Each parent's map from its entities of dimension row to the object's of dimension col.
     for (std::size_t i = 0; i < object.parents.size(); ++i)
-        maps.push_back(object.history->getParentMap(static_cast<int>(i))->getAssocMap(row, col, false));
+        maps.push_back(object.history->getParentMap(static_cast<int>(i))->getAssocMap(col, row, false));
 }

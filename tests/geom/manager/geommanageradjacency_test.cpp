@@ -148,7 +148,7 @@ TEST_F(GeomManagerAdjacency, ParentMapsPerDimension)
         {"a negative dimension", {3}, -1, -1, {{1}, {2}}, {textOf(marker)}},
         {"a negative column", {3}, 1, -1, {{1}, {2}}, {textOf(marker)}},
         {"the edge maps", {3}, 1, 1, {{1}, {2}}, {textOf(first->maps[1][1]), textOf(second->maps[1][1])}},
-        {"vertices to edges", {3}, 1, 0, {{1}, {2}}, {textOf(first->maps[1][0]), textOf(second->maps[1][0])}},
+        {"vertices to edges", {3}, 0, 1, {{1}, {2}}, {textOf(first->maps[1][0]), textOf(second->maps[1][0])}},
     };
     for (const auto& c : cases) {
         Ids parents{{7}};
