@@ -1,12 +1,14 @@
 #include "geomvirtual.h"
 
 #include "domadj.h"
+#include "exception.h"
 #include "geom.h"
 #include "geomreal.h"
 #include "selectionindex.h"
 #include "virtualtopo.h"
 
 #include <memory>
+#include <numeric>
 #include <vector>
 
 std::shared_ptr<GeomVirtual> GeomVirtual::extractEntitiesVirtual(int dim, const std::vector<int>& sel, bool fullMesh,
@@ -37,4 +39,19 @@ std::shared_ptr<GeomVirtual> GeomVirtual::extractEntitiesVirtual(int dim, const 
     topo->updateMeshGeometry(*result);
     result->geomVirtual().setType(dim);
     return result;
+}
+
+std::shared_ptr<Geom> GeomVirtual::extractSinglePartVirtual(int part, std::vector<std::vector<int>>& maps,
+                                                           const char* source) const
+{
+    if (part != 0)
+        throw vnbase::Exception(source, __LINE__, "Internal_geometry_error");
+    const Geom& geom = geomVirtual();
+    const int sdim = geom.getSDim();
+    maps.assign(static_cast<std::size_t>(sdim) + 1, {});
+    for (int d = 0; d <= sdim; ++d) {
+        maps[d].resize(static_cast<std::size_t>(geom.getNumEnt(d)));
+        std::iota(maps[d].begin(), maps[d].end(), d == sdim ? 1 : 0);
+    }
+    return geom.duplicate();
 }

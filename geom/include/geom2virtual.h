@@ -172,8 +172,8 @@ public:
     // Reduced to its points (0), edges (1) or a solid (2 or -1) by a deletion; another dim is
     // refused with "Internal_error_geometry_decomposition" ("Invalid from/to range in coercion").
     void coerce(int dim, vnbase::Prop& in, vnbase::Prop& out) override;
-    // Part part of the real assembly with its topology; maps old-to-new per dimension. A real
-    // geometry that is no assembly is refused with "Internal_geometry_error".
+    // Part part of the real assembly with its topology; maps old-to-new per dimension. Over a
+    // single real part, the object itself is part 0.
     std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
     // The entities of dimension dim (domains from 1) with everything below them over the full
     // mesh geometry, each edge keeping its arc-length flag; maps[d] the source of each new entity.

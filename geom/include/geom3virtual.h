@@ -548,7 +548,7 @@ public:
     void getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom3>& sub, std::vector<int>& faceMap,
                     std::vector<int>& edgeMap, std::vector<int>& vtxMap) const;
     // Part part of the real assembly with its share of the topology, its type recomputed; maps
-    // gets the topology's labels. "Internal_geometry_error" when the real geometry is no assembly.
+    // gets the topology's labels. Over a single real part, the object itself is part 0.
     std::shared_ptr<Geom> extractPart(int part, std::vector<std::vector<int>>& maps) const;
     // GeomVirtual's, then the adjacency and the edge polygons dropped.
     void compAssemblyPartVirtual(std::shared_ptr<Geom>& asmGeom, int part, std::vector<std::shared_ptr<Geom>>& tools,

@@ -155,6 +155,11 @@ public:
     // unchanged.
     std::shared_ptr<GeomVirtual> extractEntitiesVirtual(int dim, const std::vector<int>& sel, bool fullMesh,
                                                         std::vector<std::vector<int>>& out) const;
+    // Part 0 of an object whose real geometry is a single part: a duplicate, with maps that give
+    // every entity its own number (domains from 1). Any other part is "Internal_geometry_error"
+    // of the source given.
+    std::shared_ptr<Geom> extractSinglePartVirtual(int part, std::vector<std::vector<int>>& maps,
+                                                   const char* source) const;
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.

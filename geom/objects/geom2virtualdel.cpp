@@ -101,7 +101,7 @@ std::shared_ptr<Geom> Geom2Virtual::extractPart(int part, std::vector<std::vecto
 {
     const Geom& real = geomRealConstRef().geomReal();
     if (!real.isAssembly())
-        geom2virtualdelFail(__LINE__, "Internal_geometry_error");
+        return extractSinglePartVirtual(part, maps, "geom2virtual");
     const Geom2Assembly& assembly = geom2assembly_cast(real);
     std::vector<std::vector<int>> realMaps;
     std::shared_ptr<Geom> realPart = assembly.extractPart(part, realMaps);

@@ -81,12 +81,7 @@ bool Geom2Virtual::hasCadRep() const { return realGeom->hasCadRep(); }
 
 void Geom2Virtual::checkValidityImpl(double tol) const { realGeom->checkValidityImpl(tol); }
 
-int Geom2Virtual::getNumParts() const
-{
-    if (!realGeom->isAssembly())
-        throw vnbase::Exception(geom2virtualQuerySource, __LINE__, "Internal_geometry_error");
-    return realGeom->getNumParts();
-}
+int Geom2Virtual::getNumParts() const { return realGeom->isAssembly() ? realGeom->getNumParts() : 1; }
 
 std::shared_ptr<vngeom::Box> Geom2Virtual::getCoordBox(BoxType type) const { return realGeom->getCoordBox(type); }
 

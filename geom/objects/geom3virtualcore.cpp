@@ -244,12 +244,7 @@ std::shared_ptr<vngeom::Box> Geom3Virtual::makeBox(BoxType type) const { return 
 
 std::shared_ptr<vngeom::Box>& Geom3Virtual::getBox(BoxType type) const { return realGeom->getBox(type); }
 
-int Geom3Virtual::getNumParts() const
-{
-    if (!realGeom->isAssembly())
-        throw vnbase::Exception(g3vCoreSource, __LINE__, "Internal_geometry_error");
-    return realGeom->getNumParts();
-}
+int Geom3Virtual::getNumParts() const { return realGeom->isAssembly() ? realGeom->getNumParts() : 1; }
 
 void Geom3Virtual::getSubMinMaxCoord(int dom, Array<double, 2>& minCoord, Array<double, 2>& maxCoord,
                                      BoxType type) const

@@ -25,7 +25,7 @@ void Geom3Virtual::getSubReps(const std::vector<int>& doms, std::shared_ptr<Geom
 std::shared_ptr<Geom> Geom3Virtual::extractPart(int part, std::vector<std::vector<int>>& maps) const
 {
     if (!realGeom->isAssembly())
-        throw vnbase::Exception("geom3virtual", __LINE__, "Internal_geometry_error");
+        return extractSinglePartVirtual(part, maps, "geom3virtual");
     const Geom3Assembly& assembly = geom3assembly_cast(*realGeom);
     std::vector<std::vector<int>> realMaps;
     const std::shared_ptr<Geom> realPart = assembly.extractPart(part, realMaps);

@@ -106,11 +106,31 @@ TEST_F(GeomGetParts, VirtualAssembliesGiveVirtualCopies)
     EXPECT_EQ(second.toPart[2], (std::vector<int>{-1, 0}));
 }
 
-// "none" asks nothing of the class; a part the object does not have fails in the extraction
-// with its own error and writes no result.
-TEST_F(GeomGetParts, VirtualSinglePartCopiesNothingOrRefusesThePart)
+// A virtual object over a single real part is one part: "all" copies it whole, every entity at
+// copy 0 under its own number; "none" asks nothing of the class; a part it does not have fails
+// in the extraction with its own error and writes no result.
+TEST_F(GeomGetParts, VirtualSinglePartIsItsOnlyPart)
 {
     const auto square = getpartsVirtualOver<Geom2Virtual>(testassembly::part(testassembly::unitBox(2)));
+    const auto cube = getpartsVirtualOver<Geom3Virtual>(testassembly::part(testassembly::unitBox(3)));
+    for (const std::shared_ptr<Geom>& g : {std::shared_ptr<Geom>(square), std::shared_ptr<Geom>(cube)}) {
+        const int s = g->getSDim();
+        SCOPED_TRACE(s);
+        const GetpartsResult all = getpartsRun(*g, {}, "all");
+        ASSERT_EQ(all.parts.size(), 1u);
+        EXPECT_NE(all.parts[0].get(), g.get());
+        EXPECT_TRUE(all.parts[0]->isVirtualGeom());
+        for (int d = 0; d <= s; ++d) {
+            const int n = g->getNumEnt(d);
+            EXPECT_EQ(all.parts[0]->getNumEnt(d), n) << d;
+            std::vector<int> own(static_cast<std::size_t>(n));
+            for (int l = 0; l < n; ++l)
+                own[l] = d == s ? l + 1 : l;
+            EXPECT_EQ(all.toPart[d], std::vector<int>(own.size(), 0)) << d;
+            EXPECT_EQ(all.toIndex[d], own) << d;
+        }
+    }
+
     const GetpartsResult none = getpartsRun(*square, {}, "none");
     EXPECT_TRUE(none.parts.empty());
     for (const auto& list : none.toPart)
@@ -118,7 +138,7 @@ TEST_F(GeomGetParts, VirtualSinglePartCopiesNothingOrRefusesThePart)
     EXPECT_EQ(none.toIndex[1], std::vector<int>(4, -1));
 
     vnbase::Prop opts, out;
-    opts.setVectorInt("part", {0});
+    opts.setVectorInt("part", {1});
     std::vector<std::shared_ptr<Geom>> parts;
     EXPECT_EQ(thrownBy([&] { square->getParts(opts, out, parts); }).getMessage(0), "Internal_geometry_error");
     EXPECT_TRUE(out.getPropNames().empty());

@@ -181,11 +181,13 @@ TEST_F(Geom2VirtualDel, CoercedToPointsOrEdges)
     }
 }
 
-TEST_F(Geom2VirtualDel, PartOfAGeometryOfOnePartRefused)
+TEST_F(Geom2VirtualDel, AGeometryOfOnePartIsItsOnlyPart)
 {
     const auto geom = virtualOver(rectangle());
     Lists maps;
-    EXPECT_EQ(thrownKey([&] { geom->extractPart(0, maps); }), "Internal_geometry_error");
+    EXPECT_EQ(thrownKey([&] { geom->extractPart(1, maps); }), "Internal_geometry_error");
+    EXPECT_EQ(geom->extractPart(0, maps)->getNumEdg(), geom->getNumEdg());
+    EXPECT_EQ(maps[1], (Ints{0, 1, 2, 3}));
 }
 
 using Geom2VirtualExtraction = StandInKernelTest;

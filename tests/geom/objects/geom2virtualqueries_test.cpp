@@ -238,7 +238,6 @@ TEST_F(Geom2VirtualQueries, RefusedIndicesAndDimensions)
         {"edgeChainProject", [&] { v->edgeChainProject(6, 1, &p, 0, &s, &dist); }, "Edge_index_not_valid", "Edge", "6"},
         {"getEdgeWrapper", [&] { v->getEdgeWrapper(6); }, "Edge_index_not_valid", "Index", "6"},
         {"getRealEntIx", [&] { v->getRealEntIx(3, 0); }, "Internal geometry error.", "", ""},
-        {"getNumParts", [&] { v->getNumParts(); }, "Internal_geometry_error", "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

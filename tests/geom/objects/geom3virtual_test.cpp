@@ -139,7 +139,7 @@ TEST(Geom3VirtualObject, ForwardsToTopologyAndRealGeometry)
     EXPECT_FALSE(v->isIgnored(1, 15));
     EXPECT_FALSE(v->hasCadRep());
     EXPECT_FALSE(v->isAssembly());
-    g3vExpectFailure(thrownBy([&] { v->getNumParts(); }), "Internal_geometry_error", "");
+    EXPECT_EQ(v->getNumParts(), 1) << "a single real part is one part";
 
     PartTables cad = cutFrontBlockTables();
     cad.cad = true;

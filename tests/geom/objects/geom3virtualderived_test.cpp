@@ -43,7 +43,9 @@ TEST(Geom3VirtualDerived, PartOfAnAssembly)
 {
     const auto single = compositeBlock();
     std::vector<std::vector<int>> maps;
-    geom3virtualtesting::expectFailure(thrownBy([&] { single->extractPart(0, maps); }), "Internal_geometry_error");
+    // Over a single real part the object is its only part.
+    geom3virtualtesting::expectFailure(thrownBy([&] { single->extractPart(1, maps); }), "Internal_geometry_error");
+    EXPECT_EQ(single->extractPart(0, maps)->getNumEnt(2), single->getNumEnt(2));
 
     // Two unit blocks, at the origin and at x = 5; the first one's bottom edges 0 and 1 joined.
     const auto assembly = assemblyOf<Geom3Assembly>(
