@@ -35,6 +35,8 @@ private:
 // disk, so that a failed or interrupted write leaves the target as it was. A symbolic link is
 // followed: its final target is replaced. Without replaceTarget the partial file is removed.
 // The partial file is "<target>.<pid>-<n>.part"; those a dead process left are removed on opening.
+// A target that exists and is no regular file (a pipe, a device) is written in place and never
+// replaced: a pipe without a reader does not open, and a failed write fails finish.
 class TQUTIL_API ReplacementFile {
 public:
     // Creates the partial file with the target's permissions; false from isOpen when that fails.
@@ -54,6 +56,7 @@ private:
     enum class State { failed, writing, finished, replaced };
 
     std::filesystem::path target_;
+    bool inPlace_;
     std::filesystem::path partial_;
     int fd_;
     State state_;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -99,6 +100,31 @@ int createPartial(const std::filesystem::path& partial, const std::filesystem::p
     return fd;
 }
 
+// Whether the target exists and is anything but a regular file.
+bool isSpecialFile(const std::filesystem::path& target)
+{
+    struct stat status;
+    return stat(target.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// Opens a special target for writing in place; a pipe without a reader fails rather than wait.
+int openInPlace(const std::filesystem::path& target)
+{
+    const int fd = open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+int openOutput(const std::filesystem::path& partial, const std::filesystem::path& target, bool inPlace)
+{
+    if (inPlace) return openInPlace(target);
+    removeStalePartials(target);
+    return createPartial(partial, target);
+}
+
 bool syncDirectory(const std::filesystem::path& file)
 {
     std::filesystem::path directory = file.parent_path();
@@ -107,6 +133,28 @@ bool syncDirectory(const std::filesystem::path& file)
     if (fd < 0) return false;
     const bool synced = fsync(fd) == 0;
     return close(fd) == 0 && synced;
+}
+
+// write(2) with SIGPIPE held off for the calling thread: a pipe whose reader has gone fails the
+// write with EPIPE instead of ending the process. A SIGPIPE pending before is left pending.
+ssize_t writeWithoutSigpipe(int fd, const char* data, std::size_t n)
+{
+    sigset_t pipeSignal, previous, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigpending(&pending);
+    const bool wasPending = sigismember(&pending, SIGPIPE) == 1;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    const ssize_t written = write(fd, data, n);
+    const int error = errno;
+    if (written < 0 && error == EPIPE && !wasPending) {
+        const timespec now{0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
 }
 
 }  // namespace
@@ -119,7 +167,7 @@ DescriptorBuffer::DescriptorBuffer(int fd) : fd_(fd), failed_(fd < 0), buffer_(f
 bool DescriptorBuffer::writeAll(const char* data, std::size_t n)
 {
     while (!failed_ && n > 0) {
-        const ssize_t written = write(fd_, data, n);
+        const ssize_t written = writeWithoutSigpipe(fd_, data, n);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
             failed_ = true;
@@ -169,8 +217,9 @@ int DescriptorBuffer::sync() { return !failed_ && drain() ? 0 : -1; }
 
 ReplacementFile::ReplacementFile(const std::string& target)
     : target_(resolved(target)),
-      partial_(partialName(target_)),
-      fd_((removeStalePartials(target_), createPartial(partial_, target_))),
+      inPlace_(isSpecialFile(target_)),
+      partial_(inPlace_ ? target_ : partialName(target_)),
+      fd_(openOutput(partial_, target_, inPlace_)),
       state_(fd_ < 0 ? State::failed : State::writing),
       buffer_(fd_),
       stream_(&buffer_)
@@ -181,14 +230,15 @@ ReplacementFile::ReplacementFile(const std::string& target)
 ReplacementFile::~ReplacementFile()
 {
     if (state_ == State::writing) close(fd_);
-    if (state_ == State::writing || state_ == State::finished) unlink(partial_.c_str());
+    if (!inPlace_ && (state_ == State::writing || state_ == State::finished)) unlink(partial_.c_str());
 }
 
 bool ReplacementFile::finish()
 {
     if (state_ != State::writing) return false;
     stream_.flush();
-    const bool written = stream_.good() && fsync(fd_) == 0;
+    // A pipe or a device has nothing to flush to a disk.
+    const bool written = stream_.good() && (inPlace_ || fsync(fd_) == 0);
     const bool closed = close(fd_) == 0;
     state_ = State::finished;
     return written && closed;
@@ -196,7 +246,12 @@ bool ReplacementFile::finish()
 
 bool ReplacementFile::replaceTarget()
 {
-    if (state_ != State::finished || std::rename(partial_.c_str(), target_.c_str()) != 0) return false;
+    if (state_ != State::finished) return false;
+    if (inPlace_) {
+        state_ = State::replaced;
+        return true;
+    }
+    if (std::rename(partial_.c_str(), target_.c_str()) != 0) return false;
     state_ = State::replaced;
     return syncDirectory(target_);
 }

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <numbers>
 #include <random>
 #include <set>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -393,6 +396,24 @@ TEST_F(DxfWriterTest, AFailedWriteIsReported)
     const std::string expected = "Cannot_create_DXF_file_X#" + file("out.dxf").string();
     EXPECT_EXIT(dxfwriterWriteLimited(path, expected), testing::ExitedWithCode(0), "");
     EXPECT_FALSE(std::filesystem::exists(file("out.dxf")));
+}
+
+// A pipe is no file to replace: without a reader the write is refused with the writer's key and
+// the pipe stays; a device that refuses the bytes is reported the same way and stays a device.
+TEST_F(DxfWriterTest, SpecialTargetsAreWrittenInPlaceOrRefused)
+{
+    ASSERT_EQ(mkfifo(file("p").c_str(), 0600), 0);
+    for (const std::string& target : {file("p").string(), std::string("/dev/full")}) {
+        try {
+            DxfWriter::write({dxfwriterRectangle(0, 0, 1, 1)}, std::wstring(target.begin(), target.end()));
+            ADD_FAILURE() << target;
+        } catch (const vnbase::Exception& e) {
+            EXPECT_EQ(e.getMessage(0), "Cannot_create_DXF_file_X#" + target);
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(file("p")));
+    EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(file("")), {}), 1);
 }
 
 }  // namespace
