@@ -242,7 +242,9 @@ void RenderingMesh3D::fillSheet(vndatacarrier::RenderDrawGeom3D& rdg, const Arra
         const auto found = numbers.find(static_cast<int>(i));
         ids[i] = found != numbers.end() ? found->second : counter++;
     }
+    // The face's whole mesh covers the face.
     sheet.setValid(true);
+    sheet.setComplete(true);
 }
 
 }  // namespace vngeom

@@ -350,6 +350,19 @@ TEST_F(AutomaticVirtualProcessTest, RenderMeasuresAreCachedPerTriangulation)
     EXPECT_EQ(p->renderingMesh, nullptr);
 }
 
+// The kernel's tessellation as it comes: remove details measures its faces.
+TEST_F(AutomaticVirtualProcessTest, TessellatedFacesMeasureAsTheyAre)
+{
+    const auto part = removedetailstesting::plate();
+    vnbase::Prop opts = options("off");
+    const ProcessPtr p = Process::createProcess(*part, nullptr, opts);
+    RenderPtr render = tqtolvexgeom::tessellate(*part);
+    p->setRenderDrawGeom(render, 13);
+    bool complete = false;
+    EXPECT_NEAR(p->renderingMesh->getFacArea(0, complete), 40, 1e-9);
+    EXPECT_TRUE(complete);
+}
+
 // The tessellation lists the outside first in its solid tables: each domain still measures and
 // contains only itself.
 TEST_F(AutomaticVirtualProcessTest, DomainMeasuresOfStackedBlocks)

@@ -1,5 +1,6 @@
 #include "rendertesting.h"
 
+#include "renderdrawgeom3dalgo.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
 #include <algorithm>
@@ -109,6 +110,31 @@ TEST(RenderingMesh3DEmission, ReproducesTheTessellationOfTheBlock)
     expectSameCarrier(rdg, *block.carrier);
     EXPECT_EQ(rdg.getSolidToSheetAdjacent().getNumberOfEntities(), 2) << "the outside first";
     EXPECT_EQ(values(rdg.getSolidBoundingBox(0)), (std::vector<float>{0, 1, 0, 1, 0, 1}));
+}
+
+// A sheet written from a face's whole mesh covers the face: it is complete and measures, on the
+// tessellation and again on the emission of the mesh taken from it.
+TEST(RenderingMesh3DEmission, SheetsOfWholeFaceMeshesAreComplete)
+{
+    const auto part = Tolvex3Part::fromTables(tqtolvexgeom::blockTables(vnvec::DVec3(0, 0, 0), vnvec::DVec3(10, 4, 1)));
+    const std::shared_ptr<vndatacarrier::RenderGeom3D> carrier = tqtolvexgeom::tessellate(*part);
+    const int counts[3] = {8, 12, 6};
+    const RenderingMesh3D mesh(*carrier, counts, false);
+    vndatacarrier::RenderGeom3D again;
+    ASSERT_TRUE(emitted(mesh, *part, again).empty());
+    for (const RenderDrawGeom3D* rdg : {static_cast<const RenderDrawGeom3D*>(carrier.get()), static_cast<const RenderDrawGeom3D*>(&again)}) {
+        std::vector<double> areas;
+        for (int f = 0; f < rdg->getNumSheets(); ++f) {
+            EXPECT_TRUE(rdg->sheet(f).isComplete()) << f;
+            bool complete = false;
+            areas.push_back(vngeom::RenderDrawGeom3DAlgo::getMeasure(*rdg, 2, {f}, complete));
+            EXPECT_TRUE(complete) << f;
+        }
+        std::sort(areas.begin(), areas.end());
+        const std::vector<double> expected{4, 4, 10, 10, 40, 40};
+        ASSERT_EQ(areas.size(), expected.size());
+        for (std::size_t i = 0; i < areas.size(); ++i) EXPECT_NEAR(areas[i], expected[i], 1e-4) << i;
+    }
 }
 
 TEST(RenderingMesh3DEmission, NumbersPointsThenInnerCurvePointsThenInnerSheetVertices)
