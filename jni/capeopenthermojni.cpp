@@ -1,9 +1,7 @@
 // Natives of com.tolvex.nativejni.xmesh.CapeOpenThermo: the thermodynamics workspace and the
 // managers, packages, logs, compounds, phases, properties, models and binary parameters of its
 // component, each entry handing its Java arguments to one member of CapeOpenThermo.
-#include "javaconvert.h"
-#include "jniarrayutil.h"
-#include "vnjstring.h"
+#include "forwardvalues.h"
 #include "xmeshentry.h"
 
 #include "tqthermo/capeopenthermo.h"
@@ -19,6 +17,9 @@
 
 namespace tqjni::capeopenthermojni {
 
+using tqjni::forwarded::JavaResult;
+using tqjni::forwarded::javaResult;
+using tqjni::forwarded::nativeArg;
 using tqjni::xmesh::Frame;
 
 namespace {
@@ -29,58 +30,6 @@ constexpr tqjni::xmesh::EntryClass capeOpenThermo{"capeopenthermojni", tqjni::xm
 // "Internal_error_JNI".
 CapeOpenThermo& thermoOf(const Frame& frame, jobject handle) { return *frame.pointer<CapeOpenThermo>(handle); }
 
-template <typename Expected, typename Java>
-constexpr void requireJava()
-{
-    static_assert(std::is_same_v<Expected, Java>, "the Java parameter does not fit the member's parameter");
-}
-
-// The member's parameter P made from its Java argument: an int as it comes, a String as a narrow
-// or wide text (null as ""), a String[] as narrow texts and an int[] as ints (null as empty; a
-// null String element fails with "JNI_exception").
-template <typename P, typename Java>
-auto nativeArg(JNIEnv* env, Java java)
-{
-    using T = std::remove_cvref_t<P>;
-    if constexpr (std::is_same_v<T, int>) {
-        requireJava<jint, Java>();
-        return static_cast<int>(java);
-    } else if constexpr (std::is_same_v<T, std::string>) {
-        requireJava<jstring, Java>();
-        return narrowText(env, java);
-    } else if constexpr (std::is_same_v<T, std::wstring>) {
-        requireJava<jstring, Java>();
-        return nativeOf(env, java, vnbase::jStr2CppWStr);
-    } else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
-        requireJava<jobjectArray, Java>();
-        return nativeOf(env, java, vnbase::jVStr2CppVStr);
-    } else {
-        requireJava<jintArray, Java>();
-        return fromJava<T>(env, java);
-    }
-}
-
-jint javaResult(JNIEnv*, int count) { return count; }
-jboolean javaResult(JNIEnv*, bool truth) { return truth ? JNI_TRUE : JNI_FALSE; }
-jstring javaResult(JNIEnv* env, const std::string& text) { return javaOf(env, text, vnbase::cppStr2jStr); }
-jstring javaResult(JNIEnv* env, const std::wstring& text) { return javaOf(env, text, vnbase::cppWStr2jStr); }
-
-// A list, table or numbers as a new Java array; the caller's share of the vector ends with it.
-template <typename T>
-auto javaResult(JNIEnv* env, const std::shared_ptr<T>& values)
-{
-    return toJavaNew(env, *values);
-}
-
-template <typename R>
-struct JavaResult {
-    using type = decltype(javaResult(nullptr, std::declval<R>()));
-};
-template <>
-struct JavaResult<void> {
-    using type = void;
-};
-
 // Runs member on the component of the handle, in the entry frame at line, with the Java arguments
 // converted in their order to its parameters, and returns its result for Java; a failure returns
 // 0, false or null.
@@ -88,7 +37,7 @@ template <typename R, typename... P, typename... Java>
 auto forward(JNIEnv* env, int line, R (CapeOpenThermo::*member)(P...), jobject handle, Java... java)
 {
     static_assert(sizeof...(P) == sizeof...(Java), "one Java argument per parameter of the member");
-    using Result = typename JavaResult<R>::type;
+    using Result = JavaResult<R>;
     return capeOpenThermo.entry<Result>(env, line, [&](const Frame& frame) -> Result {
         CapeOpenThermo& thermo = thermoOf(frame, handle);
         std::tuple<std::remove_cvref_t<P>...> args{nativeArg<P>(env, java)...};
