@@ -192,3 +192,34 @@ void Solution::copyMetaTo(Solution& target) const
 }
 
 std::size_t Solution::ngdof() const { return cannedNumber<std::size_t>("Solution::getNGdofFull", 0); }
+
+void Solution::setROMConfig(const std::string& config)
+{
+    record("Solution::setROMConfig", this, config);
+    romConfig_ = config;
+}
+
+std::string Solution::getROMConfig() const
+{
+    record("Solution::getROMConfig", this);
+    return romConfig_;
+}
+
+bool Solution::areStaticDofsUpdated() const
+{
+    record("Solution::areStaticDofsUpdated", this);
+    return tqstub::cannedBool("Solution::areStaticDofsUpdated", false);
+}
+
+void Solution::setTransform(const std::vector<std::string>& list)
+{
+    record("Solution::setTransform", this, list);
+    transform = list;
+}
+
+std::shared_ptr<ROMData> Solution::getROMData() const
+{
+    record("Solution::getROMData", this);
+    if (!romData_) romData_ = std::make_shared<ROMData>();
+    return romData_;
+}

@@ -65,6 +65,7 @@ Held held(JNIEnv* env, jobject handle, const std::string& kind)
     using Read = Held (*)(JNIEnv*, jobject);
     static const std::map<std::string, Read> kinds{
         {"xmesh", heldOf<Xmesh>},
+        {"romdata", heldOf<ROMData>},
         {"proxy", heldOf<vnbase::Serializable>},
         {"provider", heldOf<NativeModelEntityProvider>},
         {"prop", heldOf<vnbase::Prop>},

@@ -3,6 +3,7 @@
 #include "tqsolver/export.h"
 #include "tqsolver/fullsol.h"
 #include "tqsolver/multitree.h"
+#include "tqsolver/romdata.h"
 #include "tqsolver/solutionblock.h"
 
 #include "serializable.h"
@@ -127,9 +128,32 @@ public:
 
     bool finished = false;
 
+    // Descriptions and settings. The reduced-order-model configuration is a stored text;
+    // areStaticDofsUpdated is the canned result of its name, false by default; setTransform
+    // stores the list in transform; getROMData gives the data that the solution keeps, made on
+    // the first call.
+    void setROMConfig(const std::string& config);
+    std::string getROMConfig() const;
+    bool areStaticDofsUpdated() const;
+    void setTransform(const std::vector<std::string>& list);
+    std::shared_ptr<ROMData> getROMData() const;
+
+    // Read and written in place, without a call.
+    std::string tDescr;
+    std::string transVar;
+    std::string eigDescr;
+    std::string hasMpfParams;
+    std::vector<std::string> loadCases;
+    std::vector<std::string> transform;
+    std::vector<int> libLoop;
+    std::vector<bool> usedUtypes;
+
 private:
     void copyMetaTo(Solution& target) const;
     std::size_t ngdof() const;
+
+    std::string romConfig_;
+    mutable std::shared_ptr<ROMData> romData_;
 
     int mcase_ = 0;
     std::vector<std::string> pname_;

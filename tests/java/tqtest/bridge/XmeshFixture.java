@@ -5,7 +5,8 @@ import com.tolvex.nativejni.CPointer;
 /**
  * Handles of the extended-mesh classes made and read past the bridge, the stand-in's test controls
  * and direct calls of the model entries. Kinds: "xmesh", "proxy", "provider", "prop",
- * "mesh", "geom", "xevalconst", "solution", "fullsol", "postdata", "postinterp", "block", "static".
+ * "mesh", "geom", "xevalconst", "solution", "fullsol", "postdata", "postinterp", "block", "static",
+ * "romdata".
  */
 final class XmeshFixture {
     static {

@@ -18,6 +18,47 @@ public final class Solution {
 
     public static native void setFinished(CPointer solution, boolean finished);
 
+    // Descriptions and settings.
+
+    public static native void setROMConfig(CPointer solution, String config);
+
+    public static native String getROMConfig(CPointer solution);
+
+    public static native boolean areStaticDofsUpdated(CPointer solution);
+
+    public static native boolean getUsedUtypes(CPointer solution, int index);
+
+    public static native void setTransform(CPointer solution, String[] transform);
+
+    public static native String[] getTransform(CPointer solution);
+
+    public static native void setTransVar(CPointer solution, String variable);
+
+    public static native String getTransVar(CPointer solution);
+
+    public static native void setEigDescr(CPointer solution, String description);
+
+    public static native String getEigDescr(CPointer solution);
+
+    public static native void setTDescr(CPointer solution, String description);
+
+    public static native String getTDescr(CPointer solution);
+
+    public static native void setLoadCases(CPointer solution, String[] loadCases);
+
+    public static native String[] getLoadCases(CPointer solution);
+
+    public static native void setLibLoop(CPointer solution, int[] loop);
+
+    public static native int[] getLibLoop(CPointer solution);
+
+    public static native void setHasMpfParams(CPointer solution, String text);
+
+    public static native String getHasMpfParams(CPointer solution);
+
+    /** Fills the empty ROMData handle with the solution's reduced-order-model data. */
+    public static native void getROMData(CPointer solution, CPointer romData);
+
     public static native void getClearedSolution(CPointer solution, CPointer target);
 
     public static native void getSolutionMeta(CPointer solution, CPointer target);
