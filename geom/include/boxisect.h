@@ -1,12 +1,12 @@
 #pragma once
 
-#include "activeset.h"
 #include "box.h"
 #include "tqgeom_export.h"
 #include "vnvec/smallset.h"
 
 #include <memory>
 #include <ostream>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -60,8 +60,10 @@ private:
 
 TQGEOM_API std::ostream& operator<<(std::ostream& os, const BoundingBox& record);
 
-// Per group the records inside the sweep.
-using ActiveSets = std::vector<std::shared_ptr<ActiveSet>>;
+// Per group the records inside the sweep, in address order. An end event of another library
+// erases its own record (getBox) in its update; the sweeps keep flat bounds of each group beside
+// the set and follow such changes, and any other change that alters the size of a set.
+using ActiveSets = std::vector<std::shared_ptr<std::set<std::shared_ptr<BoundingBox>>>>;
 using BoundingBoxPairs = std::vector<std::pair<std::shared_ptr<BoundingBox>, std::shared_ptr<BoundingBox>>>;
 
 namespace bounds {

@@ -1,11 +1,14 @@
 #include "boxisect.h"
 
+#include "activeset.h"
 #include "exception.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -80,18 +83,72 @@ int distinctCoords(const std::vector<SortKey>& keys)
     return count;
 }
 
-void pass(bounds::EventPoint& event, ActiveSets& activeSets, BoundingBoxPairs& pairs)
-{
-    event.check(activeSets, pairs);
-    event.update(activeSets);
-}
+// The active sets of one sweep, each mirrored into the flat bounds of an ActiveSet. A start
+// event of this library's class is checked against the flat bounds; any other event runs its
+// own check and update on the sets. Such an event adds or removes its own record (getBox): the
+// sweep mirrors that from the size of the record's group. Any other change shows as a group
+// whose size differs from its flat bounds, which are then built anew from the set.
+class SweepSets {
+public:
+    SweepSets(int nGroups, const SweepGrid& grid) : grid_(grid)
+    {
+        for (int i = 0; i < nGroups; ++i) {
+            sets_.push_back(std::make_shared<std::set<std::shared_ptr<BoundingBox>>>());
+            flat_.push_back(std::make_unique<ActiveSet>(grid_));
+        }
+    }
 
-ActiveSets emptySets(int n, const SweepGrid& grid)
-{
-    ActiveSets sets;
-    for (int i = 0; i < n; ++i) sets.push_back(std::make_shared<ActiveSet>(grid));
-    return sets;
-}
+    void pass(bounds::EventPoint& event, BoundingBoxPairs& pairs)
+    {
+        if (typeid(event) != typeid(bounds::EventPointStart)) {
+            passOther(event, pairs);
+            return;
+        }
+        const std::shared_ptr<BoundingBox>& own = static_cast<bounds::EventPointStart&>(event).box;
+        const BoundingBox& group = *own->group;
+        for (int a : group.groups) flat_[a]->appendMeeting(own, a >= group.id, pairs);
+        if (sets_[group.id]->insert(own).second) flat_[group.id]->insert(own);
+    }
+
+private:
+    static constexpr std::size_t noGroup = ~std::size_t(0);
+
+    std::size_t groupOf(const std::shared_ptr<BoundingBox>& record) const
+    {
+        if (!record || !record->group || record->group->id < 0) return noGroup;
+        const auto g = static_cast<std::size_t>(record->group->id);
+        return g < sets_.size() ? g : noGroup;
+    }
+
+    void passOther(bounds::EventPoint& event, BoundingBoxPairs& pairs)
+    {
+        const std::shared_ptr<BoundingBox> own = event.getBox();
+        const std::size_t g = groupOf(own);
+        const std::size_t before = g == noGroup ? 0 : sets_[g]->size();
+        event.check(sets_, pairs);
+        event.update(sets_);
+        if (g != noGroup) {
+            const std::size_t after = sets_[g]->size();
+            if (after + 1 == before)
+                flat_[g]->erase(own);
+            else if (after == before + 1)
+                flat_[g]->insert(own);
+            if (flat_[g]->size() == after) return;
+        }
+        for (std::size_t k = 0; k < sets_.size(); ++k)
+            if (flat_[k]->size() != sets_[k]->size()) rebuild(k);
+    }
+
+    void rebuild(std::size_t g)
+    {
+        flat_[g] = std::make_unique<ActiveSet>(grid_);
+        for (const std::shared_ptr<BoundingBox>& record : *sets_[g]) flat_[g]->insert(record);
+    }
+
+    SweepGrid grid_;
+    ActiveSets sets_;
+    std::vector<std::unique_ptr<ActiveSet>> flat_;
+};
 
 // The axis along which the events of dimension dim stand in order of coordinate, or -1.
 int sortedAxis(const std::vector<const EventList*>& lists, int dim)
@@ -227,7 +284,14 @@ void EventPointStart::update(ActiveSets& activeSets) { activeSets[box->group->id
 void EventPointStart::check(ActiveSets& activeSets, BoundingBoxPairs& pairs)
 {
     const BoundingBox& group = *box->group;
-    for (int a : group.groups) activeSets[a]->appendMeeting(box, a >= group.id, pairs);
+    for (int a : group.groups)
+        for (const std::shared_ptr<BoundingBox>& other : *activeSets[a]) {
+            if (!other->intersect(*box)) continue;
+            if (a >= group.id)
+                pairs.emplace_back(box, other);
+            else
+                pairs.emplace_back(other, box);
+        }
 }
 
 }  // namespace bounds
@@ -254,28 +318,28 @@ int queueSort(int nDims, EventList& events)
 
 void queueSweep(int nGroups, const EventList& events, BoundingBoxPairs& pairs)
 {
-    ActiveSets activeSets = emptySets(nGroups, gridOf({&events}, -1));
-    for (const auto& event : events) pass(*event, activeSets, pairs);
+    SweepSets sweep(nGroups, gridOf({&events}, -1));
+    for (const auto& event : events) sweep.pass(*event, pairs);
 }
 
 void dualBoxSweep(const EventList& first, const EventList& second, int axis, BoundingBoxPairs& pairs)
 {
     if (first.empty() || second.empty()) return;
-    ActiveSets activeSets = emptySets(2, gridOf({&first, &second}, axis));
+    SweepSets sweep(2, gridOf({&first, &second}, axis));
     const EventBefore before{axis};
     std::size_t i = 0, j = 0;
     while (i < first.size() && j < second.size()) {
         bounds::EventPoint& a = *first[i];
         if (first[i] == second[j]) {
             // One event in both lists passes once.
-            pass(a, activeSets, pairs);
+            sweep.pass(a, pairs);
             ++i;
             ++j;
         } else if (before(second[j], first[i])) {
-            pass(*second[j], activeSets, pairs);
-            if (++j == second.size()) pass(a, activeSets, pairs);
+            sweep.pass(*second[j], pairs);
+            if (++j == second.size()) sweep.pass(a, pairs);
         } else {
-            pass(a, activeSets, pairs);
+            sweep.pass(a, pairs);
             ++i;
         }
     }

@@ -1,5 +1,6 @@
 #include "boxisect.h"
 
+#include "activeset.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -35,14 +37,18 @@ std::shared_ptr<BoundingBox> interval(double lo, double hi, double tol, int allo
     return r;
 }
 
-// Where a box leaves the sweep: its upper bound plus its tolerance, after the starts there.
+// The active sets as other libraries' events see them.
+using RecordSets = std::vector<std::shared_ptr<std::set<std::shared_ptr<BoundingBox>>>>;
+
+// Where a box leaves the sweep: its upper bound plus its tolerance, after the starts there. Other
+// libraries write their end events so, against the ordered sets.
 class EndEvent : public vngeom::bounds::EventPointBox {
 public:
     using EventPointBox::EventPointBox;
     double getCoord(int axis) const override { return box->box->getMaxCoord()[axis] + box->tol; }
     int getOrder() const override { return 0; }
     bool intersect(const BoundingBox& other) const override { return other.intersect(*box); }
-    void update(vngeom::ActiveSets& sets) override { sets[box->group->id]->erase(box); }
+    void update(RecordSets& sets) override { sets[box->group->id]->erase(box); }
 };
 
 void addEvents(const std::shared_ptr<BoundingBox>& r, EventList& events)
@@ -214,6 +220,37 @@ TEST(BoxSweepTest, SweepsMatchEveryPairTest)
     EXPECT_TRUE(none.empty());
 }
 
+// A start event of another library's own, checked against the ordered sets as it reads them.
+class OutsideStart : public vngeom::bounds::EventPointBox {
+public:
+    using EventPointBox::EventPointBox;
+    double getCoord(int axis) const override { return box->getMin(axis) - box->tol; }
+    int getOrder() const override { return -1; }
+    bool intersect(const BoundingBox& other) const override { return other.intersect(*box); }
+    void update(RecordSets& sets) override { sets[box->group->id]->insert(box); }
+    void check(RecordSets& sets, BoundingBoxPairs& pairs) override
+    {
+        for (int a : box->group->groups)
+            for (const auto& other : *sets[a])
+                if (other->intersect(*box)) a < box->group->id ? pairs.emplace_back(other, box) : pairs.emplace_back(box, other);
+    }
+};
+
+// An event of no record that empties a group.
+class ClearGroup : public vngeom::bounds::EventPoint {
+public:
+    ClearGroup(double at, int group) : at(at), group(group) {}
+    double getCoord(int) const override { return at; }
+    int getDim() const override { return 3; }
+    int getOrder() const override { return 0; }
+    bool intersect(const BoundingBox&) const override { return false; }
+    void update(RecordSets& sets) override { sets[group]->clear(); }
+    void toStream(std::ostream&) const override {}
+
+    double at;
+    int group;
+};
+
 // The sweep as the records' own tests give it: ordered sets of shared pointers, every active
 // record tested in address order.
 BoundingBoxPairs literalSweep(int nGroups, const EventList& events)
@@ -222,7 +259,11 @@ BoundingBoxPairs literalSweep(int nGroups, const EventList& events)
     BoundingBoxPairs pairs;
     for (const auto& event : events) {
         const std::shared_ptr<BoundingBox> own = event->getBox();
-        if (!dynamic_cast<const EventPointStart*>(event.get())) {
+        if (const auto* clear = dynamic_cast<const ClearGroup*>(event.get())) {
+            sets[clear->group].clear();
+            continue;
+        }
+        if (dynamic_cast<const EndEvent*>(event.get())) {
             sets[own->group->id].erase(own);
             continue;
         }
@@ -259,6 +300,34 @@ TEST(BoxSweepTest, ManyBoxesGiveTheLiteralPairsInOrder)
     vngeom::queueSweep(3, events, pairs);
     const BoundingBoxPairs expected = literalSweep(3, events);
     ASSERT_GT(expected.size(), 300u);
+    EXPECT_TRUE(pairs == expected);
+}
+
+// Events of other libraries take part in a sweep through the ordered sets: what their updates
+// put in or take out is what the library's own start events meet.
+TEST(BoxSweepTest, OutsideEventsChangeTheSetsTheSweepMeets)
+{
+    static_assert(std::is_same_v<vngeom::ActiveSets, RecordSets>);
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> unit(0, 1);
+    const auto groups = groupRecords(2);
+    EventList events;
+    for (int i = 0; i < 3000; ++i) {
+        const DVec3 lo(unit(random), unit(random), unit(random));
+        auto r = record(lo, lo + 0.05 * DVec3(unit(random), unit(random), unit(random)), 0, 1, i);
+        r->group = groups[i % 2];
+        if (i % 3 == 0)
+            events.push_back(std::make_shared<OutsideStart>(r));
+        else
+            events.push_back(std::make_shared<EventPointStart>(r));
+        events.push_back(std::make_shared<EndEvent>(r));
+    }
+    events.push_back(std::make_shared<ClearGroup>(0.5, 1));
+    EXPECT_EQ(vngeom::queueSort(3, events), 0);
+    BoundingBoxPairs pairs;
+    vngeom::queueSweep(2, events, pairs);
+    const BoundingBoxPairs expected = literalSweep(2, events);
+    ASSERT_GT(expected.size(), 150u);
     EXPECT_TRUE(pairs == expected);
 }
 
