@@ -11,8 +11,8 @@
 #include "tqmesh/threemfwriter.h"
 #include "tqmesh/vrmlmeshreader.h"
 
+#include "recordingtempdir.h"
 #include "stubcalls.h"
-#include "tempdir.h"
 #include "thrown.h"
 
 #include "prop.h"
@@ -106,19 +106,8 @@ std::vector<std::pair<std::string, std::string>> packageEntries(const std::strin
     return entries;
 }
 
-class MeshFiles : public TempDirTest {
+class MeshFiles : public RecordingTempDirTest {
 protected:
-    void SetUp() override
-    {
-        TempDirTest::SetUp();
-        tqstub::clear();
-    }
-    void TearDown() override
-    {
-        tqstub::clear();
-        TempDirTest::TearDown();
-    }
-
     std::wstring path(const std::string& name) const { return widePath(std::wstring(name.begin(), name.end())); }
     vnbase::Prop output(const std::string& name) const
     {
