@@ -39,7 +39,8 @@ double adaptive(const F& f, double a, double b, double whole, double eps, int de
 {
     const double m = (a + b) / 2;
     const double left = gauss5(f, a, m), right = gauss5(f, m, b);
-    if (depth == 0 || std::fabs(left + right - whole) <= eps) return left + right;
+    // A value that is not finite stays so however fine the split.
+    if (depth == 0 || !std::isfinite(left + right) || std::fabs(left + right - whole) <= eps) return left + right;
     return adaptive(f, a, m, left, eps / 2, depth - 1) + adaptive(f, m, b, right, eps / 2, depth - 1);
 }
 
@@ -169,12 +170,16 @@ private:
 template <int D>
 std::shared_ptr<NativeCurve<D>> splinePiece(const Curve<D>& curve, double t0, double t1, int n, double tol)
 {
-    if (!(tol > 0)) arclengthapproxRefuse(__LINE__, "Arc-length approximation needs a positive tolerance");
+    if (!(tol > 0) || !std::isfinite(tol))
+        arclengthapproxRefuse(__LINE__, "Arc-length approximation needs a positive finite tolerance");
+    if (!std::isfinite(t0) || !std::isfinite(t1))
+        arclengthapproxRefuse(__LINE__, "Arc-length approximation of a piece with no finite end");
     const double eps = 1e-4 * tol;
     const double dir = t1 >= t0 ? 1 : -1;
     const ArcLength<D> arc(curve, t0, t1, eps);
     const double length = arc.between(t0, t1);
     if (!(length > 0)) arclengthapproxRefuse(__LINE__, "Arc-length approximation of a piece of length 0");
+    if (!std::isfinite(length)) arclengthapproxRefuse(__LINE__, "Arc-length approximation of a piece of no finite length");
     for (int m = std::clamp(n, 1, MAX_SEGMENTS);; m *= 2) {
         const double h = length / m;
         std::vector<double> params(m + 1, t0);

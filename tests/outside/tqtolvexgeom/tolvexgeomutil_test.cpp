@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -225,8 +226,15 @@ TEST(TolvexGeomUtilTest, ArcLengthSplineRefusals)
     initializeTolvexGeom();
     const TolvexEllipse2 ellipse({0, 0}, 2, 1, 0, 0, 1);
     const TolvexLine2 line({0, 0}, {1, 0});
+    // Lengths and samplings that are not finite end at once.
+    const TolvexEllipse2 huge({0, 0}, 1e308, 1e308, 0, 0, 3);
+    const double inf = std::numeric_limits<double>::infinity();
     for (const auto& call : std::vector<std::function<void()>>{
              [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(ellipse, 0, 1, 2, 0, false); },
+             [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(huge, 0, 3, 2, 1e-6, false); },
+             [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(ellipse, 0, 1, 2, inf, false); },
+             [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(ellipse, 0, inf, 2, 1e-6, false); },
+             [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(ellipse, std::nan(""), 1, 2, 1e-6, false); },
              [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(ellipse, 0.5, 0.5, 2, 1e-6, false); },
              [&] { tolvexGeomUtil()->approxArcLengthSplineCurve(line, 0.5, 0.5, 2, 1e-6, false); },
          })
