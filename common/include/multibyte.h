@@ -37,4 +37,9 @@ private:
     std::string utf8_;
 };
 
+// Text in a named encoding (as the C library's iconv names it, for instance "CP1252") as
+// UTF-8; a byte that does not decode there stands for the code point of its value. False,
+// with out untouched, when the encoding is unknown.
+TQUTIL_API bool encodedToUtf8(const std::string& text, const std::string& encoding, std::string& out);
+
 }  // namespace vn

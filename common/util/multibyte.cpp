@@ -3,9 +3,11 @@
 #include "exception.h"
 #include "utfconvert.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cwchar>
+#include <iconv.h>
 #include <locale.h>
 
 namespace vn {
@@ -78,6 +80,37 @@ UTF8String::UTF8String(const std::wstring& text)
             throw vnbase::Exception(__FILE__, __LINE__, "Cannot_open_file", "Unicode_path_not_supported");
         utf8_.append(bytes, target);
     }
+}
+
+bool encodedToUtf8(const std::string& text, const std::string& encoding, std::string& out)
+{
+    const iconv_t converter = iconv_open("UTF-8", encoding.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    std::string utf8;
+    char* in = const_cast<char*>(text.data());
+    std::size_t inLeft = text.size();
+    char buffer[256];
+    while (inLeft > 0) {
+        char* target = buffer;
+        std::size_t targetLeft = sizeof buffer;
+        const std::size_t done = iconv(converter, &in, &inLeft, &target, &targetLeft);
+        utf8.append(buffer, target);
+        if (done != conversionFailed || errno == E2BIG) continue;
+        // The byte that does not decode, as the code point of its value.
+        const auto byte = static_cast<unsigned char>(*in);
+        if (byte < 0x80) {
+            utf8.push_back(static_cast<char>(byte));
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | (byte >> 6)));
+            utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+        ++in;
+        --inLeft;
+        iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(converter);
+    out = std::move(utf8);
+    return true;
 }
 
 }  // namespace vn

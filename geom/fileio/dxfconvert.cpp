@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <tuple>
@@ -215,6 +216,130 @@ void addBulgePolyline(const std::vector<double>& x, const std::vector<double>& y
     geoms.insert(geoms.end(), local.begin(), local.end());
 }
 
+// The copies that the expansion of the inserts of the chosen layers makes, nesting multiplied
+// through and saturated just above the limit, each block counted once by name.
+class ExpansionCount {
+public:
+    static constexpr std::uint64_t limit = 1000000;
+
+    ExpansionCount(const DxfReader& reader, const DxfLayerGeomsMap& layers) : reader_(reader), layers_(layers) {}
+
+    // The copies of the records' inserts, refusing a total above the limit or a block inserting
+    // itself; a plain record inside a block counts as the one conversion the expansion makes.
+    std::uint64_t ofRecords(const std::vector<std::shared_ptr<DxfEntity>>& records, bool inBlock)
+    {
+        std::uint64_t total = 0;
+        for (const auto& record : records) {
+            if (!layers_.count(record->layer))
+                continue;
+            const auto* insert = dynamic_cast<const DxfInsert*>(record.get());
+            if (!insert) {
+                total = add(total, inBlock ? 1 : 0);
+                continue;
+            }
+            // The block is expanded once even when the array makes no copies of it.
+            const std::uint64_t copies = multiply(static_cast<std::uint64_t>(std::max(insert->columns, 0)),
+                                                  static_cast<std::uint64_t>(std::max(insert->rows, 0)));
+            total = add(total, multiply(std::max<std::uint64_t>(copies, 1), ofBlock(insert->blockName)));
+            if (!inBlock && total > limit)
+                refuse(__LINE__, insert->blockName);
+        }
+        return total;
+    }
+
+private:
+    static std::uint64_t add(std::uint64_t a, std::uint64_t b) { return std::min(a + b, limit + 1); }
+    static std::uint64_t multiply(std::uint64_t a, std::uint64_t b)
+    {
+        return a != 0 && b > (limit + 1) / a ? limit + 1 : std::min(a * b, limit + 1);
+    }
+    [[noreturn]] static void refuse(int line, const std::string& block)
+    {
+        throw vnbase::Exception(source, line, "Error_parsing_file", block);
+    }
+
+    std::uint64_t ofBlock(const std::string& name)
+    {
+        const auto known = sizes_.find(name);
+        if (known != sizes_.end())
+            return known->second;
+        if (std::find(chain_.begin(), chain_.end(), name) != chain_.end())
+            refuse(__LINE__, name);
+        const auto block = std::find_if(reader_.blocks.begin(), reader_.blocks.end(),
+                                        [&](const DxfReader::DxfBlock& b) { return b.name == name; });
+        // Unknown blocks and those nested too deep are not expanded.
+        if (block == reader_.blocks.end() || chain_.size() >= maxBlockDepth)
+            return 0;
+        chain_.push_back(name);
+        const std::uint64_t size = ofRecords(block->entities, true);
+        chain_.pop_back();
+        if (size > limit)
+            refuse(__LINE__, name);
+        sizes_.emplace(name, size);
+        return size;
+    }
+
+    const DxfReader& reader_;
+    const DxfLayerGeomsMap& layers_;
+    std::map<std::string, std::uint64_t> sizes_;
+    std::vector<std::string> chain_;
+};
+
+// Clamps the start of a B-spline of degree p (homogeneous points P, knots U non-decreasing) to
+// its domain start U[p]: U[p] inserted until it occurs p times, then the points and knots before
+// it dropped, so that p + 1 knots U[p] begin the vector. The curve over the domain is unchanged.
+void clampStart(std::vector<ControlPoint>& P, std::vector<double>& U, std::size_t p)
+{
+    const double u = U[p];
+    const auto lastAtU = [&] { return static_cast<std::size_t>(std::upper_bound(U.begin(), U.end(), u) - U.begin()) - 1; };
+    for (auto s = static_cast<std::size_t>(std::count(U.begin(), U.end(), u)); s < p; ++s) {
+        const std::size_t k = lastAtU();
+        std::vector<ControlPoint> Q(P.size() + 1);
+        for (std::size_t i = 0; i < Q.size(); ++i) {
+            if (i + p <= k) {
+                Q[i] = P[i];
+            } else if (i + s <= k) {
+                const double a = (u - U[i]) / (U[i + p] - U[i]);
+                for (int c = 0; c < 3; ++c)
+                    Q[i][c] = a * P[i][c] + (1 - a) * P[i - 1][c];
+            } else {
+                Q[i] = P[i - 1];
+            }
+        }
+        U.insert(U.begin() + static_cast<std::ptrdiff_t>(k) + 1, u);
+        P = std::move(Q);
+    }
+    const auto drop = static_cast<std::ptrdiff_t>(lastAtU() - p);
+    P.erase(P.begin(), P.begin() + drop);
+    U.erase(U.begin(), U.begin() + drop);
+    U[0] = u;
+}
+
+// The points and knots of a spline whose knot vector does not begin and end with p + 1 equal
+// knots, clamped to the domain [U[p], U[n + 1]]; a clamped vector, one that is not
+// non-decreasing or an empty domain is left as it is.
+void clampKnots(std::vector<ControlPoint>& P, std::vector<double>& U, int degree)
+{
+    const auto p = static_cast<std::size_t>(degree);
+    if (degree < 1 || U.size() != P.size() + p + 1 || !std::is_sorted(U.begin(), U.end()) || !(U[p] < U[P.size()]))
+        return;
+    const bool clamped = std::count(U.begin(), U.begin() + degree + 1, U.front()) == degree + 1 &&
+                         std::count(U.end() - degree - 1, U.end(), U.back()) == degree + 1;
+    if (clamped)
+        return;
+    clampStart(P, U, p);
+    // The end clamps as the start of the reversed spline.
+    std::reverse(P.begin(), P.end());
+    std::reverse(U.begin(), U.end());
+    for (double& knot : U)
+        knot = -knot;
+    clampStart(P, U, p);
+    std::reverse(P.begin(), P.end());
+    std::reverse(U.begin(), U.end());
+    for (double& knot : U)
+        knot = -knot;
+}
+
 // Moves b towards a: b = (1 - o) a + o b.
 void moveTowards(const ControlPoint& a, ControlPoint& b, double o)
 {
@@ -355,18 +480,26 @@ void DxfEllipse::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& 
     stepProgress(runner);
 }
 
+// The vertices of a 2D polyline are object coordinates, placed by the extrusion as an arc's centre.
 void DxfLWPolyLine::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms)
 {
+    const int first = static_cast<int>(geoms.size());
     dxfconvert::addBulgePolyline(x, y, bulge, (flags & 1) != 0, reader->coercion, geoms, reader->gtol,
                                  reader->repairtol);
+    applyExtrusion(geoms, first, static_cast<int>(geoms.size()));
     stepProgress(runner);
 }
 
+// A 3D polyline (bit value 8) has world coordinates and keeps them.
 void DxfPolyLine::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms)
 {
-    if (!x.empty())
+    if (!x.empty()) {
+        const int first = static_cast<int>(geoms.size());
         dxfconvert::addBulgePolyline(x, y, bulge, (flags & 1) != 0, reader->coercion, geoms, reader->gtol,
                                      reader->repairtol);
+        if ((flags & 8) == 0)
+            applyExtrusion(geoms, first, static_cast<int>(geoms.size()));
+    }
     stepProgress(runner);
 }
 
@@ -381,14 +514,21 @@ void DxfSolid::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& ge
 
 void DxfSpline::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms)
 {
-    Array<double, 2> ctrl(static_cast<int>(x.size()), 3);
-    for (std::size_t i = 0; i < x.size(); ++i) {
-        ctrl(static_cast<int>(i), 0) = x[i] * weights[i];
-        ctrl(static_cast<int>(i), 1) = y[i] * weights[i];
-        ctrl(static_cast<int>(i), 2) = weights[i];
+    if (x.empty()) {
+        stepProgress(runner);
+        return;
     }
+    std::vector<dxfconvert::ControlPoint> homogeneous;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        homogeneous.push_back({x[i] * weights[i], y[i] * weights[i], weights[i]});
+    std::vector<double> clampedKnots = knots;
+    dxfconvert::clampKnots(homogeneous, clampedKnots, degree);
+    Array<double, 2> ctrl(static_cast<int>(homogeneous.size()), 3);
+    for (std::size_t i = 0; i < homogeneous.size(); ++i)
+        for (int c = 0; c < 3; ++c)
+            ctrl(static_cast<int>(i), c) = homogeneous[i][static_cast<std::size_t>(c)];
     std::vector<Array<double, 2>> segments;
-    if (!nurbsToBezier(ctrl, knots, degree, segments)) {
+    if (!nurbsToBezier(ctrl, clampedKnots, degree, segments)) {
         reader->addWarning("Failed_to_convert_NURBS_curve_to_Bezier_curve", runner);
     } else {
         for (const Array<double, 2>& segment : segments) {
@@ -446,6 +586,11 @@ void DxfReader::expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& re
 {
     for (const auto& record : records)
         record->convertIfLayerSelected(runner, layerGeoms);
+}
+
+void DxfReader::checkExpansion(const DxfLayerGeomsMap& layerGeoms) const
+{
+    dxfconvert::ExpansionCount(*this, layerGeoms).ofRecords(entities, false);
 }
 
 void DxfReader::expandBlock(const std::string& name, DxfRunner& runner, DxfLayerGeomsMap& layerGeoms)

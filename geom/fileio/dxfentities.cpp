@@ -24,15 +24,15 @@ struct DxfentitiesField {
 
 bool dxfentitiesIsBlank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-// The value into the target; false when it does not convert.
-bool dxfentitiesStore(const std::string& value, const DxfentitiesField& field)
+// The value into the target, a text as a name of the file; false when it does not convert.
+bool dxfentitiesStore(const DxfReader& reader, const std::string& value, const DxfentitiesField& field)
 {
     return std::visit(
         [&](auto* target) {
             if constexpr (std::is_same_v<decltype(target), std::string*>) {
                 if (dxfentitiesIsBlank(value))
                     return false;
-                *target = value;
+                *target = reader.decodeName(value);
                 return true;
             } else {
                 return dxfParseNumber(value, *target);
@@ -60,7 +60,7 @@ void dxfentitiesReadFields(DxfEntity& record, std::initializer_list<DxfentitiesF
         } else if (const auto field = std::find_if(fields.begin(), fields.end(),
                                                    [code](const DxfentitiesField& f) { return f.code == code; });
                    field != fields.end()) {
-            if (!dxfentitiesStore(reader.value, *field))
+            if (!dxfentitiesStore(reader, reader.value, *field))
                 reader.throwCorruptFileF(dxfentitiesSource, __LINE__);
             seen |= 1u << (field - fields.begin());
         } else {
@@ -143,9 +143,9 @@ void DxfEntity::convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& laye
 
 void DxfEntity::setLayer(const std::string& name)
 {
-    layer = name;
-    if (reader->layerSet.insert(name).second)
-        reader->layers.push_back(name);
+    layer = reader->decodeName(name);
+    if (reader->layerSet.insert(layer).second)
+        reader->layers.push_back(layer);
 }
 
 void DxfEntity::readCommonCode(int code, const std::string& value)
@@ -265,6 +265,17 @@ DxfPolyLine::DxfPolyLine(DxfReader* reader) : DxfEntity(reader)
         if (r.isPair(0, "SEQEND")) {
             if (!layerSeen)
                 r.throwCorruptFileF(dxfentitiesSource, __LINE__);
+            // The SEQEND belongs to the polyline.
+            do
+                r.readCodeValuePair();
+            while (r.code != 0);
+            // Polyface and polygon meshes are faces, not a polyline through their vertices.
+            if ((flags & (16 | 64)) != 0) {
+                r.unsupportedEntities.insert("POLYLINE (mesh)");
+                x.clear();
+                y.clear();
+                bulge.clear();
+            }
             return;
         }
         if (r.code == 8) {
@@ -275,7 +286,7 @@ DxfPolyLine::DxfPolyLine(DxfReader* reader) : DxfEntity(reader)
         } else if (r.isPair(0, "VERTEX")) {
             r.readCodeValuePair();
             ++vertices;
-            bool frame = false;
+            bool dropped = false;
             // The VERTEX column: its own layer, extrusion and all other groups are ignored.
             while (r.code != 0) {
                 switch (r.code) {
@@ -294,7 +305,9 @@ DxfPolyLine::DxfPolyLine(DxfReader* reader) : DxfEntity(reader)
                 case 70: {
                     int vertexFlags = 0;
                     dxfentitiesRead(r, vertexFlags);
-                    frame = (vertexFlags & 16) != 0;
+                    // A frame control point of a spline fit, or a face record, which is no point.
+                    dropped = ((vertexFlags & 16) != 0 && (flags & 4) != 0) ||
+                              ((vertexFlags & 128) != 0 && (vertexFlags & 64) == 0);
                     break;
                 }
                 default:
@@ -306,7 +319,7 @@ DxfPolyLine::DxfPolyLine(DxfReader* reader) : DxfEntity(reader)
                 bulge.push_back(0.0);
             if (x.size() != vertices || y.size() != vertices || bulge.size() != vertices)
                 r.throwCorruptFileF(dxfentitiesSource, __LINE__);
-            if (frame && (flags & 4) != 0) {
+            if (dropped) {
                 x.pop_back();
                 y.pop_back();
                 bulge.pop_back();
@@ -322,11 +335,14 @@ DxfPolyLine::DxfPolyLine(DxfReader* reader) : DxfEntity(reader)
 
 DxfSpline::DxfSpline(DxfReader* reader) : DxfEntity(reader)
 {
-    bool layerSeen = false, degreeSeen = false;
+    bool layerSeen = false, degreeSeen = false, fitSeen = false;
     dxfentitiesReadPairs(*this, [&](int code) {
         if (dxfentitiesVertexGroup(*this, code, x, y, layerSeen))
             return true;
         switch (code) {
+        case 11:
+            fitSeen = true;
+            return false;
         case 40:
             dxfentitiesAppend(*reader, knots);
             return true;
@@ -341,6 +357,13 @@ DxfSpline::DxfSpline(DxfReader* reader) : DxfEntity(reader)
             return false;
         }
     });
+    // A spline given by its fit points alone is skipped: it converts to nothing.
+    if (x.empty() && fitSeen) {
+        reader->unsupportedEntities.insert("SPLINE (fit points)");
+        knots.clear();
+        weights.clear();
+        return;
+    }
     if (weights.empty())
         weights.assign(x.size(), 1.0);
     // In 64 bits: the degree is not bounded.

@@ -184,6 +184,7 @@ void DxfReader::convertToGeoms(vnbase::Prop& options, vnutil::RunInfo& run)
     gtol = options.getDouble("gtol");
     repairtol = options.getDouble("repairtol");
     DxfLayerGeomsMap layerGeoms = dxfimport::chosenLayers(options, *this);
+    checkExpansion(layerGeoms);
     coercion = dxfimport::coercionCode(options, coercion);
     vnutil::RunLog log(run, true, false);
     if (run.isActive())

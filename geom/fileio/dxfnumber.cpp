@@ -54,6 +54,8 @@ bool dxfParseNumber(const std::string& text, double& out)
         if (std::isinf(magnitude))
             return false;
     }
+    if (magnitude > dxfMaxMagnitude)
+        return false;
     out = negative ? -magnitude : magnitude;
     return true;
 }

@@ -1,5 +1,6 @@
 #include "dxfreader.h"
 
+#include "dxfname.h"
 #include "dxfnumber.h"
 #include "exception.h"
 #include "filestream.h"
@@ -40,13 +41,15 @@ constexpr DxfreaderRecordType dxfreaderRecordTypes[] = {
     {"SPLINE", dxfreaderMake<DxfSpline>},
 };
 
-// The bytes of line that the value keeps: printable ones (current locale) and blanks.
+// The bytes of line that the value keeps: all but the control bytes (tab and CR among them).
 void dxfreaderFilter(const std::string& line, std::string& value)
 {
     value.clear();
-    for (const char c : line)
-        if (c == ' ' || std::isgraph(static_cast<unsigned char>(c)))
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F)
             value.push_back(c);
+    }
 }
 
 }  // namespace
@@ -78,9 +81,28 @@ void DxfReader::findFirstSection()
             readCodeValuePair();
             if (isPair(2, "BLOCKS") || isPair(2, "ENTITIES"))
                 return;
+        } else if (isPair(9, "$ACADVER") || isPair(9, "$DWGCODEPAGE")) {
+            // The pair after the variable is looked at in turn.
+            noteHeaderVariable();
+            continue;
         }
         readCodeValuePair();
     }
+}
+
+void DxfReader::noteHeaderVariable()
+{
+    const bool release = value == "$ACADVER";
+    readCodeValuePair();
+    if (release && code == 1)
+        utf8Names_ = dxfReleaseIsUtf8(value);
+    else if (!release && code == 3)
+        nameEncoding_ = dxfEncodingOfCodePage(value);
+}
+
+std::string DxfReader::decodeName(const std::string& raw) const
+{
+    return dxfDecodeName(raw, utf8Names_, nameEncoding_);
 }
 
 void DxfReader::skipUntil(int groupCode, const char* text)
@@ -118,7 +140,7 @@ void DxfReader::readBlock()
             while (code != 0);
             continue;
         case 2:
-            block.name = value;
+            block.name = decodeName(value);
             break;
         case 10:
         case 20: {
@@ -196,7 +218,9 @@ bool DxfReader::readEntity(std::vector<std::shared_ptr<DxfEntity>>& out)
             out.push_back(type.make(this));
             return true;
         }
-    unsupportedEntities.insert(std::move(name));
+    // The end of an insert's attributes is no entity of its own.
+    if (name != "SEQEND")
+        unsupportedEntities.insert(std::move(name));
     return false;
 }
 

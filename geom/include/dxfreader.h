@@ -104,8 +104,7 @@ public:
     // Keeps and logs a key not yet kept, while fewer than 30 are.
     void addWarning(const std::string& key, DxfRunner& runner);
 
-    // The next group-code/value pair into code and value; the value keeps only printable bytes
-    // and blanks.
+    // The next group-code/value pair into code and value; the value drops the control bytes.
     void readCodeValuePair();
     [[noreturn]] void throwCorruptFileF(const char* file, int line) const;
     // Widens the Z range by the value.
@@ -114,6 +113,9 @@ public:
     // name noted as unsupported and nothing read, for a type without record.
     bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out);
     bool isPair(int groupCode, const char* text) const { return code == groupCode && value == text; }
+    // A layer or block name of the file as UTF-8: taken as UTF-8 from release AC1021 on, before
+    // it converted from the file's $DWGCODEPAGE (ANSI_1252 when absent); \U+XXXX escapes decoded.
+    std::string decodeName(const std::string& raw) const;
 
     // The chosen layers' records into 2D objects, one per layer under "solid" and "curve" (its
     // objects united, split and composed), every object under "off", into geoms; the warnings
@@ -132,6 +134,10 @@ public:
     // layer gained an object, or when the block is already being expanded (a block inserting
     // itself) or would nest deeper than 64 blocks, which is then skipped.
     void expandBlock(const std::string& name, DxfRunner& runner, DxfLayerGeomsMap& layerGeoms);
+    // Refuses, with "Error_parsing_file" and the block's name as detail, inserts on the chosen
+    // layers whose expansion would make more than 10^6 copies in all (nesting multiplied through)
+    // or that reach a block inserting itself, directly or through others. Nothing is converted.
+    void checkExpansion(const DxfLayerGeomsMap& layerGeoms) const;
 
     std::ifstream stream;
     int lineNumber = 0;
@@ -157,6 +163,8 @@ public:
 
 private:
     void findFirstSection();
+    // Notes the release and code page when the current pair names them.
+    void noteHeaderVariable();
     void readBlocks();
     void readBlock();
     void readEntities();
@@ -170,6 +178,9 @@ private:
     std::string line_;
     // The names of the blocks being expanded, outermost first.
     std::vector<std::string> blockChain_;
+    // How the names are encoded, from the HEADER section.
+    bool utf8Names_ = false;
+    std::string nameEncoding_ = "CP1252";
 };
 
 // The records keep the raw values of their groups; the conversion to geometry reads them.
@@ -269,9 +280,10 @@ public:
     explicit DxfPolyLine(DxfReader* reader);
     void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
 
-    // One entry per kept VERTEX; possibly none.
+    // One entry per kept VERTEX (face records are none); possibly none, always none for a mesh.
     std::vector<double> x, y, bulge;
-    // Bit value 1: closed; 4: spline-fit vertices added, whose frame vertices are dropped.
+    // Bit value 1: closed; 4: spline-fit vertices added, whose frame vertices are dropped; 8: 3D,
+    // in world coordinates; 16 or 64: a polygon or polyface mesh, skipped.
     int flags = 0;
 };
 
@@ -281,7 +293,8 @@ public:
     void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
 
     int degree = 0;
-    // Control points, one weight each, x.size() + degree + 1 knots.
+    // Control points, one weight each, x.size() + degree + 1 knots; none of them for a spline
+    // given by fit points only, which converts to nothing.
     std::vector<double> x, y, knots, weights;
 };
 

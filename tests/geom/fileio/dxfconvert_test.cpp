@@ -1,5 +1,6 @@
 #include "dxfstandin.h"
 
+#include "prop.h"
 #include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <set>
 #include <thread>
 
 namespace {
@@ -44,6 +46,24 @@ protected:
     std::vector<std::shared_ptr<Geom>> convertRecords(const Pairs& records)
     {
         return convert(dxftesting::entitiesFile(records));
+    }
+
+    // Runs a script of an independent DXF library that writes peer.dxf and prints "kind x y"
+    // lines, reads the file and returns the points by kind.
+    std::map<std::string, std::vector<DVec2>> peerPoints(const char* script)
+    {
+        write("write.py", script);
+        const std::string command = "/usr/bin/python3 '" + file("write.py").string() + "' '" +
+                                    file("peer.dxf").string() + "' > '" + file("points.txt").string() + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        std::map<std::string, std::vector<DVec2>> points;
+        std::ifstream in(file("points.txt"));
+        std::string kind;
+        double x = 0, y = 0;
+        while (in >> kind >> x >> y)
+            points[kind].emplace_back(x, y);
+        reader_ = std::make_unique<vngeom::DxfReader>(widePath(L"peer.dxf"));
+        return points;
     }
 
     std::unique_ptr<vngeom::DxfReader> reader_;
@@ -422,6 +442,53 @@ TEST_F(DxfConvertTest, CancelStopsAtTheNextRecordAndInsideAHugeArray)
     canceller.join();
 }
 
+TEST_F(DxfConvertTest, ExpansionsBeyondAMillionCopiesAndSelfInsertingBlocksAreRefusedBeforeAnyWork)
+{
+    // Forty blocks, each inserting the one below twice: 2^40 lines.
+    Pairs nested = block("B0", line(0, 0, 1, 0));
+    for (int k = 1; k < 40; ++k) {
+        const std::string below = "B" + std::to_string(k - 1);
+        nested = concat({nested, block("B" + std::to_string(k), concat({insert(below), insert(below)}))});
+    }
+    struct Case {
+        std::string label, file, block;
+    };
+    const Case cases[] = {
+        {"array", blocksFile(block("B", line(0, 0, 1, 0)), insert("B", {{"70", "100000"}, {"71", "100000"}})), "B"},
+        // Named by the first block past the limit: B20 makes 2^20 lines.
+        {"nested", blocksFile(nested, insert("B39")), "B20"},
+        {"arrays in sum", blocksFile(block("B", line(0, 0, 1, 0)), concat({insert("B", {{"70", "1000"}, {"71", "600"}}),
+                                                                          insert("B", {{"70", "1000"}, {"71", "600"}})})),
+         "B"},
+        {"itself", blocksFile(block("B", concat({line(0, 0, 1, 0), insert("B")})), insert("B")), "B"},
+        {"through another",
+         blocksFile(concat({block("B", concat({line(0, 0, 1, 0), insert("C")})), block("C", insert("B"))}), insert("B")),
+         "B"},
+    };
+    for (const Case& c : cases) {
+        reader_ = read(c.file);
+        tqstub::clear();
+        vnbase::Prop options;
+        try {
+            reader_->convertToGeoms(options, run_);
+            ADD_FAILURE() << c.label << " converted";
+        } catch (const vnbase::Exception& e) {
+            EXPECT_EQ(e.getMessage(0), "Error_parsing_file") << c.label;
+            EXPECT_EQ(e.getDetail(0), c.block) << c.label;
+        }
+        // Refused before the first curve was built.
+        EXPECT_TRUE(tqstub::calls().empty()) << c.label;
+        EXPECT_EQ(reader_->nConverted, 0) << c.label;
+    }
+    // Copies on a layer that is not chosen are not counted.
+    reader_ = read(blocksFile(block("B", line(0, 0, 1, 0, "Z")), concat({insert("B", {{"70", "100000"}, {"71", "100000"}}),
+                                                                       line(5, 5, 6, 6)})));
+    vnbase::Prop only;
+    only.setVectorString("layers", {"L"});
+    reader_->convertToGeoms(only, run_);
+    EXPECT_EQ(reader_->getGeoms().size(), 1u);
+}
+
 TEST_F(DxfConvertTest, InsertOfUnknownBlockAndInsertConvertCall)
 {
     EXPECT_TRUE(convertRecords(insert("nothing")).empty());
@@ -472,17 +539,7 @@ print("\n".join(out))
 
 TEST_F(DxfConvertTest, DrawingsOfAnIndependentLibraryImportWhereItPlacesThem)
 {
-    write("write.py", dxfconvertPeerScript);
-    const std::string command = "/usr/bin/python3 '" + file("write.py").string() + "' '" + file("peer.dxf").string() +
-                                "' > '" + file("points.txt").string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    std::map<std::string, std::vector<DVec2>> expected;
-    std::ifstream points(file("points.txt"));
-    std::string kind;
-    double x = 0, y = 0;
-    while (points >> kind >> x >> y)
-        expected[kind].emplace_back(x, y);
-    reader_ = std::make_unique<vngeom::DxfReader>(widePath(L"peer.dxf"));
+    auto expected = peerPoints(dxfconvertPeerScript);
     const auto geoms = convertAll();
     // Layers in name order: Arcs, Circles, Doors, Ellipses, Lines, Polylines, Splines.
     ASSERT_EQ(geoms.size(), 8u);
@@ -504,6 +561,79 @@ TEST_F(DxfConvertTest, DrawingsOfAnIndependentLibraryImportWhereItPlacesThem)
     near(ends(geoms[5]), {expected["arc"][2], expected["arc"][3]}, "bulge");
     near(ends(geoms[6]), {expected["line"][2], expected["line"][3]}, "polyline line");
     near({ends(geoms[7])[0], edgePoint(geoms[7], 0, 0.5), ends(geoms[7])[1]}, expected["spline"], "spline");
+}
+
+// Writes to argv[1] what an independent DXF library places in world coordinates: a downward arc
+// with the polyline contours that close it, closed splines plain and rational, a spline by fit
+// points and a polyface mesh beside a line. Prints "kind x y" lines: the world ends of the
+// contour pieces and, per closed spline, three points of each of its four domain spans.
+constexpr const char* dxfconvertCorpusScript = R"(import sys
+import ezdxf
+path = sys.argv[1]
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+out = []
+def pt(name, p):
+    out.append("%s %.17g %.17g" % (name, p[0], p[1]))
+down = {"extrusion": (0, 0, -1)}
+a = msp.add_arc((0, 0), 1, 0, 90, dxfattribs=dict(down, layer="Down"))
+pt("arc", a.start_point); pt("arc", a.end_point)
+lw = msp.add_lwpolyline([(0, 1), (0, 0), (1, 0)], dxfattribs=dict(down, layer="Down"))
+for v in lw.vertices_in_wcs(): pt("lwpolyline", v)
+p2 = msp.add_polyline2d([(2, 1), (2, 0), (3, 0)], dxfattribs=dict(down, layer="Down2"))
+for v in p2.ocs().points_to_wcs(p2.points()): pt("polyline", v)
+P = [(0, 0, 0), (2, 0, 0), (2, 2, 0), (0, 2, 0)]
+for name, layer, w in (("closed", "Closed", None), ("rational", "Rational", [1, 2, 1, 2])):
+    s = msp.add_spline(dxfattribs={"layer": layer})
+    if w: s.set_closed_rational(P, w, degree=3)
+    else: s.set_closed(P, degree=3)
+    ct = s.construction_tool()
+    for k in range(4):
+        for t in (0.0, 0.3, 0.7):
+            pt(name, ct.point(3 + k + t))
+msp.add_spline([(0, 0), (1, 1), (2, 0)], dxfattribs={"layer": "Fit"})
+mesh = msp.add_polyface(dxfattribs={"layer": "Mesh"})
+mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
+msp.add_line((0, 0), (5, 5), dxfattribs={"layer": "Mesh"})
+doc.saveas(path)
+print("\n".join(out))
+)";
+
+TEST_F(DxfConvertTest, DownwardContoursClosedSplinesAndSkippedRecordsAsAnIndependentLibrarySeesThem)
+{
+    auto expected = peerPoints(dxfconvertCorpusScript);
+    EXPECT_EQ(reader_->unsupportedEntities, (std::set<std::string>{"POLYLINE (mesh)", "SPLINE (fit points)"}));
+    const auto geoms = convertAll();
+    // Layers in name order: Closed (4 spans), Down (arc, 2 lines), Down2 (2 lines), Mesh (the line), Rational (4).
+    ASSERT_EQ(geoms.size(), 14u);
+    const auto near = [](DVec2 actual, DVec2 wanted, const std::string& what) {
+        EXPECT_LT((actual - wanted).norm(), 1e-8) << what << " at (" << wanted[0] << ", " << wanted[1] << ")";
+    };
+    for (const auto& [name, first] : {std::pair<std::string, int>("closed", 0), std::pair<std::string, int>("rational", 10)})
+        for (int k = 0; k < 4; ++k) {
+            const auto& g = geoms[static_cast<std::size_t>(first + k)];
+            const double ts[] = {0.0, 0.3, 0.7};
+            for (int i = 0; i < 3; ++i)
+                near(edgePoint(g, 0, ts[i]), expected[name][static_cast<std::size_t>(3 * k + i)], name);
+            // Each span ends where the next begins: the curve is closed.
+            near(edgePoint(g, 0, 1.0), expected[name][static_cast<std::size_t>(3 * ((k + 1) % 4))], name + " end");
+        }
+    const auto ends = [](const std::shared_ptr<Geom>& g) {
+        const auto v = vertices(g);
+        return std::pair(v.front(), v.back());
+    };
+    near(ends(geoms[4]).first, expected["arc"][0], "arc");
+    near(ends(geoms[4]).second, expected["arc"][1], "arc");
+    for (int i = 0; i < 2; ++i) {
+        near(ends(geoms[static_cast<std::size_t>(5 + i)]).first, expected["lwpolyline"][static_cast<std::size_t>(i)], "lwpolyline");
+        near(ends(geoms[static_cast<std::size_t>(5 + i)]).second, expected["lwpolyline"][static_cast<std::size_t>(i + 1)],
+             "lwpolyline");
+        near(ends(geoms[static_cast<std::size_t>(7 + i)]).first, expected["polyline"][static_cast<std::size_t>(i)], "polyline");
+    }
+    // The contour closes: the polyline runs from the arc's end back to its start.
+    near(expected["lwpolyline"].front(), expected["arc"][1], "contour");
+    near(expected["lwpolyline"].back(), expected["arc"][0], "contour");
+    near(ends(geoms[9]).second, DVec2(5, 5), "the line beside the mesh");
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,6 +47,23 @@ TEST_F(DxfEntitiesTest, NumbersAreReadAsFarAsTheyGo)
     EXPECT_EQ(c->layer, "B");
     EXPECT_EQ(r->layers, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(c->extrusion, (std::array<double, 3>{0, 0, -1}));
+}
+
+TEST_F(DxfEntitiesTest, ValuesBeyondAHundredDecadesAreRefusedOnTheirLine)
+{
+    // The value of each case is on line 16, after the section, record, layer, centre and radius.
+    const auto circle = [](const std::string& code, const std::string& value) {
+        Pairs p{{"0", "CIRCLE"}, {"8", "A"}, {"10", "0"}, {"20", "0"}, {"40", "1"}, {code, value}};
+        return entitiesFile(p);
+    };
+    for (const auto& [code, value] : std::vector<std::pair<std::string, std::string>>{
+             {"40", "1e308"}, {"40", "-1e101"}, {"10", "1.5e100x"}, {"20", "2e200"}, {"30", "1e150"}, {"230", "1e300"}})
+        EXPECT_EQ(failureLine(circle(code, value)), 16) << code << " " << value;
+    const auto r = read(circle("40", "1e100"));
+    EXPECT_EQ(only<vngeom::DxfCircle>(*r)->radius, 1e100);
+    EXPECT_EQ(failureLine(entitiesFile({{"0", "ARC"}, {"8", "A"}, {"10", "0"}, {"20", "0"}, {"40", "1"},
+                                        {"50", "1e120"}, {"51", "0"}})),
+              16);
 }
 
 TEST_F(DxfEntitiesTest, ArcAndEllipseKeepTheirRawValues)
@@ -165,8 +184,17 @@ TEST_F(DxfEntitiesTest, PolylineVerticesAndTheirFrame)
         EXPECT_EQ(p->bulge, c.bulge) << c.flags;
         EXPECT_EQ(p->layer, "P");
         EXPECT_EQ(r->layers, (std::vector<std::string>{"P"})) << "a vertex's layer is ignored";
-        EXPECT_EQ(r->unsupportedEntities, (std::set<std::string>{"SEQEND"}));
+        EXPECT_TRUE(r->unsupportedEntities.empty()) << "the polyline takes its SEQEND";
     }
+    // A face record is no point; an insert's attributes end in a SEQEND that is no entity.
+    const auto faces = read(entitiesFile({{"0", "POLYLINE"}, {"8", "P"}, {"0", "VERTEX"}, {"10", "1"}, {"20", "2"},
+                                          {"70", "192"}, {"0", "VERTEX"}, {"10", "0"}, {"20", "0"}, {"70", "128"},
+                                          {"71", "1"}, {"0", "SEQEND"}, {"0", "INSERT"}, {"8", "P"}, {"2", "B"},
+                                          {"10", "0"}, {"20", "0"}, {"66", "1"}, {"0", "ATTRIB"}, {"8", "P"},
+                                          {"0", "SEQEND"}, {"8", "P"}}));
+    ASSERT_EQ(faces->entities.size(), 2u);
+    EXPECT_EQ(std::dynamic_pointer_cast<vngeom::DxfPolyLine>(faces->entities[0])->x, (std::vector<double>{1}));
+    EXPECT_EQ(faces->unsupportedEntities, (std::set<std::string>{"ATTRIB"}));
     const auto empty = only<vngeom::DxfPolyLine>(
         *read(entitiesFile({{"0", "POLYLINE"}, {"8", "P"}, {"0", "SEQEND"}})));
     ASSERT_TRUE(empty);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -114,7 +115,7 @@ TEST_F(DxfPeerTest, DrawingsOfBothReleasesReadBackAsWritten)
         EXPECT_EQ(polylines[0]->x, (std::vector<double>{0, 2, 2}));
         EXPECT_EQ(polylines[0]->y, (std::vector<double>{0, 0, 2}));
         EXPECT_EQ(polylines[0]->flags & 1, 1);
-        EXPECT_TRUE(r->unsupportedEntities.count("SEQEND"));
+        EXPECT_FALSE(r->unsupportedEntities.count("SEQEND"));
 
         const auto inserts = all<vngeom::DxfInsert>(r->entities);
         ASSERT_EQ(inserts.size(), 1u);
@@ -145,6 +146,47 @@ TEST_F(DxfPeerTest, DrawingsOfBothReleasesReadBackAsWritten)
         EXPECT_EQ(splines[0]->y, (std::vector<double>{0, 2, 2, 0}));
         EXPECT_EQ(splines[0]->knots.size(), 8u);
         EXPECT_EQ(splines[0]->weights, (std::vector<double>(4, 1.0)));
+    }
+}
+
+// Writes, with an independent DXF library, argv[2] of release argv[1] with layers and blocks
+// whose names differ only in letters outside ASCII.
+constexpr const char* dxfpeerNamesScript = R"(import sys
+import ezdxf
+release, path = sys.argv[1], sys.argv[2]
+doc = ezdxf.new(release)
+for name in ("層", "図", "Wände", "Wnde"):
+    doc.layers.add(name)
+door = doc.blocks.new(name="Tür")
+door.add_line((0, 0), (1, 0), dxfattribs={"layer": "Wände"})
+other = doc.blocks.new(name="Tr")
+other.add_line((0, 0), (2, 0), dxfattribs={"layer": "Wnde"})
+msp = doc.modelspace()
+msp.add_line((0, 0), (1, 1), dxfattribs={"layer": "層"})
+msp.add_line((0, 0), (1, 2), dxfattribs={"layer": "図"})
+msp.add_blockref("Tür", (5, 0), dxfattribs={"layer": "Wände"})
+doc.saveas(path)
+)";
+
+TEST_F(DxfPeerTest, NamesOutsideAsciiStayApartInEveryRelease)
+{
+    write("names.py", dxfpeerNamesScript);
+    for (const std::string release : {"R2000", "R2007"}) {
+        SCOPED_TRACE(release);
+        const std::string command = "/usr/bin/python3 '" + file("names.py").string() + "' " + release + " '" +
+                                    file("names.dxf").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        DxfReader r(widePath(L"names.dxf"));
+        EXPECT_EQ(r.layers, (std::vector<std::string>{"W\u00e4nde", "Wnde", "\u5c64", "\u56f3"}));
+        const auto inserts = all<vngeom::DxfInsert>(r.entities);
+        ASSERT_EQ(inserts.size(), 1u);
+        EXPECT_EQ(inserts[0]->blockName, "T\u00fcr");
+        EXPECT_EQ(inserts[0]->layer, "W\u00e4nde");
+        std::vector<std::string> blocks;
+        for (const auto& b : r.blocks)
+            blocks.push_back(b.name);
+        EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "T\u00fcr"), 1) << "the insert's block exists once";
+        EXPECT_EQ(std::count(blocks.begin(), blocks.end(), "Tr"), 1);
     }
 }
 

@@ -80,6 +80,31 @@ TEST_F(DxfReaderTest, LayersKeepBlanksLoseTabsAndFollowFirstAppearance)
     EXPECT_EQ(out.getVectorString("layers"), r->layers);
 }
 
+TEST_F(DxfReaderTest, NamesAreDecodedByTheReleaseAndCodePageOfTheHeader)
+{
+    const auto file = [](const Pairs& header, const std::string& layer) {
+        Pairs all{{"0", "SECTION"}, {"2", "HEADER"}};
+        all.insert(all.end(), header.begin(), header.end());
+        all.insert(all.end(), {{"0", "ENDSEC"}, {"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "POINT"}, {"8", layer},
+                               {"10", "0"}, {"20", "0"}, {"0", "ENDSEC"}, {"0", "EOF"}});
+        return dxftesting::text(all, "\r\n");
+    };
+    struct Case {
+        Pairs header;
+        std::string layer, decoded;
+    };
+    const Pairs r2000{{"9", "$ACADVER"}, {"1", "AC1015"}};
+    const Pairs r2007{{"9", "$ACADVER"}, {"1", "AC1021"}};
+    const Pairs greek{{"9", "$ACADVER"}, {"1", "AC1015"}, {"9", "$DWGCODEPAGE"}, {"3", "ANSI_1253"}};
+    for (const Case& c : {Case{{}, "W\xe4nde", "W\u00e4nde"}, Case{r2000, "\x81\xfc", "\u0081\u00fc"},
+                          Case{greek, "\xe1", "\u03b1"}, Case{r2007, "W\u00e4nde", "W\u00e4nde"},
+                          Case{r2000, "\\U+5C64 \\U+00fc\\U+12", "\u5c64 \u00fc\\U+12"},
+                          Case{r2007, "A\x7f\x01" "B", "AB"}, Case{r2007, "plain", "plain"}}) {
+        const auto r = read(file(c.header, c.layer));
+        EXPECT_EQ(r->layers, std::vector<std::string>{c.decoded}) << c.layer;
+    }
+}
+
 TEST_F(DxfReaderTest, EveryLineEndReadsTheSame)
 {
     const Pairs pairs{{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "POINT"}, {"8", "L"}, {"10", "1.5"}, {"20", "-2"},
@@ -256,9 +281,6 @@ TEST_F(DxfReaderTest, BrokenFilesNameTheirLine)
           {"20", "0"}, {"10", "3"}, {"20", "0"}, {"40", "0"}, {"40", "0"}, {"40", "1"}, {"40", "2"}, {"40", "3"},
           {"40", "3"}, {"41", "1"}, {"41", "1"}, {"41", "1"}},
          46},
-        {"SPLINE of fit points only",
-         {{"0", "SPLINE"}, {"8", "L"}, {"71", "1"}, {"11", "0"}, {"21", "0"}, {"11", "1"}, {"21", "0"}},
-         20},
         {"SPLINE of the largest degree", {{"0", "SPLINE"}, {"8", "L"}, {"71", "2147483647"}, {"10", "0"}, {"20", "0"},
                                           {"40", "0"}},
          18},
@@ -290,7 +312,7 @@ TEST_F(DxfReaderTest, PolylineWithoutSeqendTakesInWhatFollows)
     ASSERT_TRUE(p);
     EXPECT_EQ(p->layer, "L") << "the LINE's layer replaced the polyline's";
     EXPECT_EQ(p->x, (std::vector<double>{0, 1}));
-    EXPECT_EQ(r->unsupportedEntities, (std::set<std::string>{"SEQEND"}));
+    EXPECT_TRUE(r->unsupportedEntities.empty());
 }
 
 }  // namespace
