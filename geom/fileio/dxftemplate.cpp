@@ -235,9 +235,9 @@ const char* const dxftemplateBlocks[] = {
 
 const char* const dxftemplateObjects[] = {
     "0=DICTIONARY 5=19 100=AcDbDictionary 3=ACAD_GROUP 350=1A 3=ACAD_MLINESTYLE 350=1B",
-    "0=DICTIONARY 5=1A 102={ACAD_REACTORS 330=19 102=} 100=AcDbDictionary",
-    "0=DICTIONARY 5=1B 102={ACAD_REACTORS 330=19 102=} 100=AcDbDictionary 3=STANDARD 350=1C",
-    ("0=MLINESTYLE 5=1C 102={ACAD_REACTORS 330=1B 102=} 100=AcDbMlineStyle 2=STANDARD 70=0 3= 62=0 51=90.0"
+    "0=DICTIONARY 5=1A 102={ACAD_REACTORS 330=19 102=} 330=19 100=AcDbDictionary",
+    "0=DICTIONARY 5=1B 102={ACAD_REACTORS 330=19 102=} 330=19 100=AcDbDictionary 3=STANDARD 350=1C",
+    ("0=MLINESTYLE 5=1C 102={ACAD_REACTORS 330=1B 102=} 330=1B 100=AcDbMlineStyle 2=STANDARD 70=0 3= 62=0 51=90.0"
      " 52=90.0 71=2 49=0.5 62=256 6=BYLAYER 49=-0.5 62=256 6=BYLAYER"),
 };
 
@@ -298,7 +298,7 @@ void writeSection(std::ostream& out, const char* name, const char* const (&recor
 
 }  // namespace
 
-void writeGroup(std::ostream& out, int code, const std::string& value)
+void writeGroup(std::ostream& out, int code, std::string_view value)
 {
     out << std::setw(3) << code << '\n' << value << '\n';
 }

@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace vngeom::dxftemplate {
 
@@ -11,7 +12,7 @@ namespace vngeom::dxftemplate {
 using Values = std::map<std::string, std::string>;
 
 // One group: the code right-aligned in three characters, then the value, each on a line.
-void writeGroup(std::ostream& out, int code, const std::string& value);
+void writeGroup(std::ostream& out, int code, std::string_view value);
 
 // The fixed sections; a value "(name)" in them is written as values[name], unpadded.
 void writeHeader(std::ostream& out, const Values& values);

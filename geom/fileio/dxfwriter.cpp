@@ -12,10 +12,12 @@
 #include "tqarray/array.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <locale>
 #include <map>
 #include <sstream>
+#include <string_view>
 #include <utility>
 
 namespace vngeom {
@@ -39,13 +41,21 @@ void prepare(std::ostream& out)
     out.precision(15);
 }
 
-std::string text(double value)
-{
-    std::ostringstream out;
-    prepare(out);
-    out << value;
-    return out.str();
-}
+// A computed value as the prepared streams write it: classic form, 15 significant digits.
+class Number {
+public:
+    explicit Number(double value)
+        : end_(std::to_chars(buffer_, buffer_ + sizeof buffer_, value, std::chars_format::general, 15).ptr)
+    {
+    }
+    std::string_view view() const { return {buffer_, static_cast<std::size_t>(end_ - buffer_)}; }
+
+private:
+    char buffer_[32];
+    char* end_;
+};
+
+std::string text(double value) { return std::string(Number(value).view()); }
 
 void requireTwoDimensional(const std::vector<std::shared_ptr<Geom>>& geoms)
 {
@@ -76,8 +86,8 @@ void writePoint(std::ostream& out, int& handle, double x, double y)
     dxftemplate::writeGroup(out, 100, "AcDbEntity");
     dxftemplate::writeGroup(out, 8, "0");
     dxftemplate::writeGroup(out, 100, "AcDbPoint");
-    dxftemplate::writeGroup(out, 10, text(x));
-    dxftemplate::writeGroup(out, 20, text(y));
+    dxftemplate::writeGroup(out, 10, Number(x).view());
+    dxftemplate::writeGroup(out, 20, Number(y).view());
     dxftemplate::writeGroup(out, 30, "0");
 }
 
@@ -91,8 +101,8 @@ void writePolyline(std::ostream& out, int& handle, const DxfWriter::Polyline& li
     dxftemplate::writeGroup(out, 90, std::to_string(line.points.size()));
     dxftemplate::writeGroup(out, 70, line.closed ? "1" : "0");
     for (const auto& p : line.points) {
-        dxftemplate::writeGroup(out, 10, text(p[0]));
-        dxftemplate::writeGroup(out, 20, text(p[1]));
+        dxftemplate::writeGroup(out, 10, Number(p[0]).view());
+        dxftemplate::writeGroup(out, 20, Number(p[1]).view());
     }
 }
 

@@ -92,12 +92,14 @@ std::vector<DxfWriter::Polyline> dxfwriterJoin(const std::vector<std::array<doub
     return writer.joinSegments();
 }
 
-// Reads a file with an independent DXF library and prints its audit errors, extents and entities.
+// Reads a file with an independent DXF library and prints its audit errors and repairs, extents
+// and entities.
 constexpr const char* dxfwriterPeerScript = R"(import sys
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 auditor = doc.audit()
 print("errors", len(auditor.errors))
+print("fixes", len(auditor.fixes))
 print("extmin %.17g %.17g" % tuple(doc.header["$EXTMIN"])[:2])
 print("extmax %.17g %.17g" % tuple(doc.header["$EXTMAX"])[:2])
 for e in doc.modelspace():
@@ -221,7 +223,7 @@ TEST_F(DxfWriterTest, AnEmptyListWritesTheTemplateWithTheDefaultValues)
     };
     for (const Case& c : cases)
         EXPECT_EQ(dxfwriterAfter(pairs, c.at, c.following.size()), c.following) << c.at.second;
-    EXPECT_EQ(peerView(), (std::vector<std::string>{"errors 0", "extmin 0 0", "extmax 1 1"}));
+    EXPECT_EQ(peerView(), (std::vector<std::string>{"errors 0", "fixes 0", "extmin 0 0", "extmax 1 1"}));
 }
 
 TEST_F(DxfWriterTest, SegmentsJoinForwardsFromEachFreeSegmentAtExactlyEqualEnds)
@@ -320,7 +322,7 @@ TEST_F(DxfWriterTest, ObjectsWriteTheirPointsCurvesAndPolylinesWithHandlesBelowT
     EXPECT_EQ(dxfwriterAfter(pairs, {"  2", "*ACTIVE"}, 7).back(), (Pair{" 22", "4.5"}));
 
     const std::vector<std::string> view = peerView();
-    EXPECT_EQ(view, (std::vector<std::string>{"errors 0", "extmin 0 0", "extmax 9 9", "POINT 9 9",
+    EXPECT_EQ(view, (std::vector<std::string>{"errors 0", "fixes 0", "extmin 0 0", "extmax 9 9", "POINT 9 9",
                                               "ARC 5 0 1 0 90", "LWPOLYLINE 0 6 0 5 0",
                                               "LWPOLYLINE 1 0 0 1 0 1 1 0 1"}));
 }
@@ -332,7 +334,7 @@ TEST_F(DxfWriterTest, GeometryAtNegativeCoordinatesGivesItsExtentsAndHeight)
     EXPECT_EQ(dxfwriterAfter(pairs, {"  9", "$EXTMAX"}, 2), (std::vector<Pair>{{" 10", "-1"}, {" 20", "-2"}}));
     EXPECT_EQ(dxfwriterAfter(pairs, {" 37", "0.0"}, 1), (std::vector<Pair>{{" 40", "2"}}));
     EXPECT_EQ(dxfwriterAfter(pairs, {"  2", "*ACTIVE"}, 7).back(), (Pair{" 22", "-3"}));
-    EXPECT_EQ(peerView(), (std::vector<std::string>{"errors 0", "extmin -5 -4", "extmax -1 -2",
+    EXPECT_EQ(peerView(), (std::vector<std::string>{"errors 0", "fixes 0", "extmin -5 -4", "extmax -1 -2",
                                                     "LWPOLYLINE 1 -5 -4 -1 -4 -1 -2 -5 -2"}));
 }
 
