@@ -141,6 +141,9 @@ private:
             m_resolution = 72;
             m_hasDPI = false;
         }
+        // A stored resolution of 0 (a BMP with 0 pixels per metre) names none.
+        if (!(m_resolution > 0))
+            m_hasDPI = false;
     }
 
     std::shared_ptr<vnbase::LockedIMagickCore> m_core;

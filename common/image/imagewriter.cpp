@@ -70,6 +70,9 @@ void describe(MagickRecords& records, const Image& image, const detail::ImageWri
     out->y_resolution = r;
     out->depth = 8;
     out->matte = target.getRemoveAlphaChannel() ? MagickFalse : MagickTrue;
+    // A kept alpha channel marked as such, so that TIFF readers take it as transparency.
+    if (out->matte == MagickTrue && ImageWriter::getMagickImageFormat(target.getImageFormat()) == "TIFF")
+        records.core.AddDefinition(records.info, "tiff", "alpha", "unassociated", &records.exception);
     records.core.SetImageAttribute(out, "Label", target.getLabel().c_str());
     if (target.getCompressQualityLevel() != 0)
         records.info->quality = static_cast<unsigned long>(target.getCompressQualityLevel());

@@ -78,6 +78,7 @@ MagickCoreLoader::MagickCoreLoader(const std::string& path)
     lib.resolve(f.GetExceptionInfo, "GetExceptionInfo");
     lib.resolve(f.GetPageGeometry, "GetPageGeometry");
     lib.resolve(f.SetImageAttribute, "SetImageAttribute");
+    lib.resolve(f.AddDefinition, "AddDefinition");
     lib.resolve(f.ImageToBlob, "ImageToBlob");
     lib.resolve(f.BlobToImage, "BlobToImage");
     lib.resolve(f.MagickFree, "MagickFree");

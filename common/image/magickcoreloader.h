@@ -36,6 +36,7 @@ struct MagickCoreFunctions {
     decltype(&::DestroyImageList) DestroyImageList = nullptr;
     decltype(&::GetPageGeometry) GetPageGeometry = nullptr;
     decltype(&::SetImageAttribute) SetImageAttribute = nullptr;
+    decltype(&::AddDefinition) AddDefinition = nullptr;
     decltype(&::ImageToBlob) ImageToBlob = nullptr;
     decltype(&::BlobToImage) BlobToImage = nullptr;
     decltype(&::MagickFree) MagickFree = nullptr;

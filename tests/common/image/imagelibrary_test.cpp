@@ -304,6 +304,53 @@ TEST_F(ImageLibrary, ReaderResolutions)
     EXPECT_EQ(gif->getResolution(), 72.0f);
 }
 
+TEST_F(ImageLibrary, ABitmapStoringZeroPixelsPerMetreNamesNoResolution)
+{
+    // 2 x 2 black pixels, 24 bits, rows padded to 8 bytes, both resolutions 0.
+    std::vector<char> bmp(70, 0);
+    const auto put = [&](std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i)
+            bmp[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    };
+    bmp[0] = 'B';
+    bmp[1] = 'M';
+    put(2, 70);
+    put(10, 54);
+    put(14, 40);
+    put(18, 2);
+    put(22, 2);
+    put(26, 1 | (24 << 16));
+    put(34, 16);
+    const std::string file = saved(bmp, "zero.bmp");
+    std::shared_ptr<ImageReader> reader = ImageReader::create(file);
+    ASSERT_TRUE(reader);
+    EXPECT_FALSE(reader->hasDPI());
+    // A reader holds the library until it goes.
+    reader.reset();
+    const std::shared_ptr<Image> image = vnutil::createImage(file);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->getResolution(), 96.0f);
+}
+
+TEST_F(ImageLibrary, TiffAlphaIsTransparencyForAnIndependentReader)
+{
+    Image image = picture(72);
+    image.setPixel(0, 0, Image::RGBA, static_cast<int>(0xFF000080u));
+    ASSERT_TRUE(vnutil::saveImage(image, path("alpha.tif"), false));
+    ASSERT_TRUE(vnutil::saveImage(image, path("opaque.tif"), true));
+    const std::string script = path("read.py");
+    std::ofstream(script) << "import sys\nfrom PIL import Image\nfor p in sys.argv[1:]:\n"
+                             "    im = Image.open(p)\n    print(im.mode, im.getpixel((0, 0)))\n";
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + path("alpha.tif") + "' '" + path("opaque.tif") +
+                                "' > '" + path("view.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(path("view.txt"));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"RGBA (255, 0, 0, 128)", "RGB (255, 0, 0)"}));
+}
+
 // Each read and write-back keeps the resolution: the application saves what it read.
 TEST_F(ImageLibrary, PngResolutionSurvivesReadAndWriteCycles)
 {
