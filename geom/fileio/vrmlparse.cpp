@@ -2,6 +2,7 @@
 // the earlier rule; the parser runs on an explicit stack of open nodes, so nesting depth costs
 // no thread stack.
 #include "vrmlreader.h"
+#include "vrmlscene.h"
 
 #include <algorithm>
 #include <charconv>
@@ -21,7 +22,8 @@ namespace vngeom {
 namespace {
 
 enum class VrmlKind { Number, Integer, Mask, String, Image };
-enum class VrmlKeep { Nothing, Points, Indices };
+// What the parser keeps of a field: points, face indices, or a part of a transformation.
+enum class VrmlKeep { Nothing, Points, Indices, Translation, Rotation, Scale, ScaleOrientation, Center, Matrix };
 
 // A field: its value is count values of the kind, a list of such when list.
 struct VrmlField {
@@ -56,6 +58,10 @@ constexpr VrmlField vrmlInteger(std::string_view name) { return {name, VrmlKind:
 constexpr VrmlField vrmlIntegers(std::string_view name) { return {name, VrmlKind::Integer, 1, true}; }
 constexpr VrmlField vrmlMask(std::string_view name) { return {name, VrmlKind::Mask}; }
 constexpr VrmlField vrmlString(std::string_view name) { return {name, VrmlKind::String}; }
+constexpr VrmlField vrmlKept(std::string_view name, int count, VrmlKeep keep)
+{
+    return {name, VrmlKind::Number, count, false, false, keep};
+}
 
 const std::vector<VrmlNodeType>& vrmlNodeTypes()
 {
@@ -84,7 +90,7 @@ const std::vector<VrmlNodeType>& vrmlNodeTypes()
          {vrmlNumbers("ambientColor", 3), vrmlNumbers("diffuseColor", 3), vrmlNumbers("specularColor", 3),
           vrmlNumbers("emissiveColor", 3), vrmlNumbers("shininess"), vrmlNumbers("transparency")}},
         {"MaterialBinding", true, false, {vrmlInteger("value")}},
-        {"MatrixTransform", true, false, {vrmlNumber("matrix", 16)}},
+        {"MatrixTransform", true, false, {vrmlKept("matrix", 16, VrmlKeep::Matrix)}},
         {"Normal", true, false, {vrmlNumbers("vector", 3)}},
         {"NormalBinding", true, false, {vrmlInteger("value")}},
         {"OrthographicCamera", true, false,
@@ -96,8 +102,8 @@ const std::vector<VrmlNodeType>& vrmlNodeTypes()
         {"PointLight", true, false,
          {vrmlInteger("on"), vrmlNumber("intensity"), vrmlNumber("color", 3), vrmlNumber("location", 3)}},
         {"PointSet", true, false, {vrmlInteger("startIndex"), vrmlInteger("numPoints")}},
-        {"Rotation", true, false, {vrmlNumber("rotation", 4)}},
-        {"Scale", true, false, {vrmlNumber("scaleFactor", 3)}},
+        {"Rotation", true, false, {vrmlKept("rotation", 4, VrmlKeep::Rotation)}},
+        {"Scale", true, false, {vrmlKept("scaleFactor", 3, VrmlKeep::Scale)}},
         {"Separator", true, true, {vrmlInteger("renderCulling")}},
         {"ShapeHints", true, false,
          {vrmlInteger("vertexOrdering"), vrmlInteger("shapeType"), vrmlInteger("faceType"),
@@ -114,10 +120,11 @@ const std::vector<VrmlNodeType>& vrmlNodeTypes()
           vrmlNumber("center", 2)}},
         {"TextureCoordinate2", true, false, {vrmlNumbers("point", 2)}},
         {"Transform", true, false,
-         {vrmlNumber("translation", 3), vrmlNumber("rotation", 4), vrmlNumber("scaleFactor", 3),
-          vrmlNumber("scaleOrientation", 4), vrmlNumber("center", 3)}},
+         {vrmlKept("translation", 3, VrmlKeep::Translation), vrmlKept("rotation", 4, VrmlKeep::Rotation),
+          vrmlKept("scaleFactor", 3, VrmlKeep::Scale), vrmlKept("scaleOrientation", 4, VrmlKeep::ScaleOrientation),
+          vrmlKept("center", 3, VrmlKeep::Center)}},
         {"TransformSeparator", true, true, {}},
-        {"Translation", true, false, {vrmlNumber("translation", 3)}},
+        {"Translation", true, false, {vrmlKept("translation", 3, VrmlKeep::Translation)}},
         {"WWWAnchor", true, true, {vrmlString("name"), vrmlString("description"), vrmlInteger("map")}},
         {"WWWInline", true, false, {vrmlString("name"), vrmlNumber("bboxSize", 3), vrmlNumber("bboxCenter", 3)}},
     };
@@ -488,8 +495,8 @@ private:
 // maxEntries.
 class VrmlParser {
 public:
-    VrmlParser(VrmlScanner& scanner, std::vector<double>& coords, std::vector<int>& indices)
-        : scanner_(scanner), coords_(coords), indices_(indices)
+    VrmlParser(VrmlScanner& scanner, std::vector<double>& coords, std::vector<int>& indices, VrmlScene& scene)
+        : scanner_(scanner), coords_(coords), indices_(indices), scene_(scene)
     {
     }
 
@@ -518,6 +525,9 @@ private:
         std::size_t held;
         bool children;
         bool onceSeen;
+        // Where the node's points, indices and scene recording start, and its DEF name.
+        std::size_t coordsStart = 0, indicesStart = 0, mark = 0;
+        std::string def;
     };
 
     static constexpr std::size_t maxEntries = 100000;
@@ -534,9 +544,27 @@ private:
 
     void close()
     {
+        record(open_.back());
         used_ -= open_.back().held;
         open_.pop_back();
         advance();
+    }
+
+    // What the node ending now does to the traversal.
+    void record(const Open& node)
+    {
+        const std::string_view type = node.type->name;
+        if (type == "Coordinate3")
+            scene_.coordinates(node.coordsStart / 3, (coords_.size() - node.coordsStart) / 3);
+        else if (type == "IndexedFaceSet")
+            scene_.faces(node.indicesStart, indices_.size() - node.indicesStart);
+        else if (type == "Transform" || type == "Translation" || type == "Rotation" || type == "Scale" ||
+                 type == "MatrixTransform")
+            scene_.transform(vrmlNodeMatrix(type, transform_));
+        else if (type == "Separator" || type == "TransformSeparator")
+            scene_.restore();
+        if (!node.def.empty())
+            scene_.define(node.def, node.mark);
     }
 
     bool beginsNode() const
@@ -567,13 +595,16 @@ private:
 
     bool nodeStart()
     {
+        std::string def;
         if (tok_.kind == VrmlTok::Use) {
             advance();
-            return name();
+            if (!name(def)) return false;
+            scene_.use(def);
+            return true;
         }
         if (tok_.kind == VrmlTok::Def) {
             advance();
-            if (!name() || !beginsBody()) return false;
+            if (!name(def) || !beginsBody()) return false;
         }
         if (tok_.kind == VrmlTok::Unknown) {
             advance();
@@ -582,16 +613,22 @@ private:
         const VrmlNodeType& type = vrmlNodeTypes()[static_cast<std::size_t>(tok_.nodeType)];
         advance();
         if (tok_.kind != VrmlTok::LBrace) return false;
-        open_.push_back({&type, 0, false, false});
+        open_.push_back({&type, 0, false, false, coords_.size(), indices_.size(), scene_.mark(), std::move(def)});
+        transform_ = VrmlTransformFields{};
+        if (type.name == "Separator")
+            scene_.saveAll();
+        else if (type.name == "TransformSeparator")
+            scene_.saveTransform();
         if (!hold(1)) return false;
         advance();
         if (tok_.kind == VrmlTok::Fields && type.fieldsBlock) advance();
         return true;
     }
 
-    bool name()
+    bool name(std::string& word)
     {
         if (tok_.kind != VrmlTok::Name) return false;
+        word = std::move(tok_.word);
         advance();
         return true;
     }
@@ -632,7 +669,16 @@ private:
             values[k] = tok_.number;
             advance();
         }
-        if (field.keep == VrmlKeep::Points) keep([&] { coords_.insert(coords_.end(), values, values + 3); });
+        switch (field.keep) {
+        case VrmlKeep::Points: keep([&] { coords_.insert(coords_.end(), values, values + 3); }); break;
+        case VrmlKeep::Translation: std::copy(values, values + 3, transform_.translation.begin()); break;
+        case VrmlKeep::Rotation: std::copy(values, values + 4, transform_.rotation.begin()); break;
+        case VrmlKeep::Scale: std::copy(values, values + 3, transform_.scaleFactor.begin()); break;
+        case VrmlKeep::ScaleOrientation: std::copy(values, values + 4, transform_.scaleOrientation.begin()); break;
+        case VrmlKeep::Center: std::copy(values, values + 3, transform_.center.begin()); break;
+        case VrmlKeep::Matrix: std::copy(values, values + 16, transform_.matrix.begin()); break;
+        default: break;
+        }
         return true;
     }
 
@@ -694,6 +740,9 @@ private:
     VrmlScanner& scanner_;
     std::vector<double>& coords_;
     std::vector<int>& indices_;
+    VrmlScene& scene_;
+    // The fields of the transformation node being read.
+    VrmlTransformFields transform_;
     VrmlToken tok_;
     std::vector<Open> open_;
     std::size_t used_ = 0;
@@ -709,8 +758,11 @@ bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int
     bool accepted = false;
     try {
         VrmlScanner scanner(file);
-        VrmlParser parser(scanner, coords, indices);
-        accepted = parser.run() && !scanner.failed();
+        VrmlScene scene;
+        std::vector<double> rawCoords;
+        std::vector<int> rawIndices;
+        VrmlParser parser(scanner, rawCoords, rawIndices, scene);
+        accepted = parser.run() && !scanner.failed() && scene.resolve(rawCoords, rawIndices, coords, indices);
     } catch (...) {
         coords = {};
         indices = {};

@@ -12,11 +12,15 @@
 namespace vngeom {
 
 // Parses a whole VRML 1.0 scene from an open binary stream at its start, checking it against
-// the node vocabulary: coords receives the three numbers (each rounded to a 32-bit float) of
-// every point of every Coordinate3 "point" field, indices every integer of every IndexedFaceSet
-// "coordIndex" field, both in file order; an integer outside the 32-bit range is stored as
-// INT_MIN. False on a syntax error, a nesting or list too large, a read error or a list that
-// cannot grow; then both lists are empty. The stream stays open.
+// the node vocabulary, and traverses it: indices receives every integer of every IndexedFaceSet
+// "coordIndex" field in traversal order, each moved onto the points of the Coordinate3 current
+// there, and coords those points (three numbers each, read as 32-bit floats) carried by the
+// transformation accumulated there, once per Coordinate3 and transformation; Separators save
+// and restore both, TransformSeparators the transformation, USE replays its DEF'd node. An
+// index outside its Coordinate3, or an integer outside the 32-bit range, is stored as INT_MIN.
+// Without any face set under a Coordinate3, every point and index in file order. False on a
+// syntax error, a nesting, list or replay too large, a read error or a list that cannot grow;
+// then both lists are empty. The stream stays open.
 TQGEOM_API bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int>& indices);
 
 // A triangulated surface read from a VRML 1.0 file: the points of its Coordinate3 nodes and the

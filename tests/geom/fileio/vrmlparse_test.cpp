@@ -80,9 +80,12 @@ TEST_F(VrmlParseTest, AcceptedScenesKeepPointsAndIndices)
          {}},
         {"out-of-range integers", "Coordinate3 { point 10000000000 0 0 }\nIndexedFaceSet { coordIndex 4294967296 }",
          {static_cast<double>(1e10f), 0, 0}, {INT_MIN}},
-        {"two nodes, global numbers", "Coordinate3 { point [ 0 0 0, 1 0 0 ] } Coordinate3 { point [ 2 0 0, 3 0 0 ] }"
-                                      "IndexedFaceSet { coordIndex [ 0, 3, 2, -1 ] }",
-         {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0}, {0, 3, 2, -1}},
+        {"each face set on the current Coordinate3",
+         "Coordinate3 { point [ 0 0 0, 1 0 0 ] } IndexedFaceSet { coordIndex [ 1, 0, -1 ] }"
+         "Coordinate3 { point [ 2 0 0, 3 0 0, 4 0 0 ] } IndexedFaceSet { coordIndex [ 0, 2, 3, -1 ] }",
+         {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0, 4, 0, 0}, {1, 0, -1, 2, 4, INT_MIN, -1}},
+        {"face set before any Coordinate3", "IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } Coordinate3 { point [ 0 0 0 ] }",
+         {0, 0, 0}, {0, 1, 2, -1}},
     };
     for (const VrmlAccepted& c : cases) {
         const auto parsed = parse(c.content);
@@ -90,6 +93,56 @@ TEST_F(VrmlParseTest, AcceptedScenesKeepPointsAndIndices)
         EXPECT_EQ(parsed->coords, c.coords) << c.name;
         EXPECT_EQ(parsed->indices, c.indices) << c.name;
     }
+}
+
+TEST_F(VrmlParseTest, FaceSetsTakeTheCoordinatesAndTransformationWhereTheyStand)
+{
+    const std::string triangle = "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }";
+    const std::string other = "Coordinate3 { point [ 5 5 5, 6 5 5, 5 6 5 ] }";
+    const std::string faces = " IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }";
+    const std::vector<VrmlAccepted> cases{
+        {"separators restore the transformation",
+         "Separator { Transform { translation 10 0 0 } " + triangle + " } Separator { " + triangle + " }",
+         {10, 0, 0, 11, 0, 0, 10, 1, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0}, {0, 1, 2, -1, 3, 4, 5, -1}},
+        {"separators restore the Coordinate3",
+         other + " Separator { " + triangle + " }" + faces, {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5, 6, 5, 5, 5, 6, 5},
+         {0, 1, 2, -1, 3, 4, 5, -1}},
+        {"a transform separator keeps the Coordinate3",
+         "TransformSeparator { Scale { scaleFactor 2 3 4 } " + other + " }" + faces,
+         {5, 5, 5, 6, 5, 5, 5, 6, 5}, {0, 1, 2, -1}},
+        {"transformations accumulate, the last applied first",
+         "Translation { translation 1 0 0 } Scale { scaleFactor 2 3 4 } " + triangle,
+         {1, 0, 0, 3, 0, 0, 1, 3, 0}, {0, 1, 2, -1}},
+        {"a matrix of row vectors", "MatrixTransform { matrix 1 0 0 0  0 1 0 0  0 0 1 0  5 6 7 1 } " + triangle,
+         {5, 6, 7, 6, 6, 7, 5, 7, 7}, {0, 1, 2, -1}},
+        {"USE replays a defined part",
+         "DEF part Separator { " + triangle + " } Translation { translation 0 0 5 } USE part",
+         {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 5, 1, 0, 5, 0, 1, 5}, {0, 1, 2, -1, 3, 4, 5, -1}},
+        {"USE of a Coordinate3", "DEF c " + other + " " + triangle + " USE c" + faces,
+         {0, 0, 0, 1, 0, 0, 0, 1, 0, 5, 5, 5, 6, 5, 5, 5, 6, 5}, {0, 1, 2, -1, 3, 4, 5, -1}},
+    };
+    for (const VrmlAccepted& c : cases) {
+        const auto parsed = parse(c.content);
+        ASSERT_TRUE(parsed) << c.name;
+        EXPECT_EQ(parsed->indices, c.indices) << c.name;
+        ASSERT_EQ(parsed->coords.size(), c.coords.size()) << c.name;
+        for (std::size_t k = 0; k < c.coords.size(); ++k)
+            EXPECT_NEAR(parsed->coords[k], c.coords[k], 1e-12) << c.name << " value " << k;
+    }
+    // A rotation about a centre: (2, 0, 0) half a turn about (1, 0, 0) about z.
+    const auto turned = parse("Transform { rotation 0 0 1 3.14159265358979 center 1 0 0 } Coordinate3 { point 2 0 0 }"
+                              " IndexedFaceSet { coordIndex [ 0, 0, 0, -1 ] }");
+    ASSERT_TRUE(turned);
+    ASSERT_EQ(turned->coords.size(), 3u);
+    EXPECT_NEAR(turned->coords[0], 0, 1e-6);
+    EXPECT_NEAR(turned->coords[1], 0, 1e-6);
+
+    // Each definition using the one before twice: 2^40 copies are refused.
+    std::string bomb = "DEF d0 Separator { " + triangle + " }";
+    for (int k = 1; k <= 40; ++k)
+        bomb += " DEF d" + std::to_string(k) + " Group { USE d" + std::to_string(k - 1) + " USE d" +
+                std::to_string(k - 1) + " }";
+    EXPECT_FALSE(parse(bomb));
 }
 
 TEST_F(VrmlParseTest, SyntaxErrorsFailTheParse)

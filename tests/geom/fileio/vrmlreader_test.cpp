@@ -98,9 +98,10 @@ TEST_F(VrmlReaderTest, ConversionsCountTheTriangles)
     EXPECT_EQ(run.messages(), (Strings{"VRML file contains 1 triangle.", "VRML file contains 2 triangles."}));
 }
 
-std::string vrmlreaderCube()
+// A cube in a Separator of its own, after the transformation given.
+std::string vrmlreaderCubePart(const std::string& transform = "")
 {
-    std::string out = "#VRML V1.0 ascii\nSeparator {\n Coordinate3 { point [\n";
+    std::string out = "Separator {\n" + transform + " Coordinate3 { point [\n";
     for (const auto& p : geommeshimporttesting::geomimportCubePoints(2))
         out += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + ",\n";
     out += "] }\n IndexedFaceSet { coordIndex [\n";
@@ -108,6 +109,8 @@ std::string vrmlreaderCube()
         out += std::to_string(t[0]) + ", " + std::to_string(t[1]) + ", " + std::to_string(t[2]) + ", -1,\n";
     return out + "] }\n}\n";
 }
+
+std::string vrmlreaderCube() { return "#VRML V1.0 ascii\n" + vrmlreaderCubePart(); }
 
 TEST_F(VrmlReaderTest, CubeBecomesOneGeometry)
 {
@@ -129,6 +132,25 @@ TEST_F(VrmlReaderTest, CubeBecomesOneGeometry)
     stray.init<std::string>("solidify", "on");
     EXPECT_EQ(thrownBy([&] { read(vrmlreaderCube())->convertToGeoms(stray, run.run); }).getMessage(0),
               "Unknown_or_unsupported_property");
+}
+
+TEST_F(VrmlReaderTest, PartsInSeparatorsStandWhereTheirTransformsPlaceThem)
+{
+    const auto reader = read("#VRML V1.0 ascii\n" + vrmlreaderCubePart() +
+                             vrmlreaderCubePart("Transform { translation 10 0 0 }"));
+    ASSERT_EQ(reader->ptCoord.dim(1), 16u);
+    for (std::size_t p = 0; p < 8; ++p) {
+        EXPECT_EQ(reader->ptCoord(0, p + 8), reader->ptCoord(0, p) + 10) << p;
+        EXPECT_EQ(reader->ptCoord(1, p + 8), reader->ptCoord(1, p)) << p;
+    }
+    ASSERT_EQ(reader->tri.dim(1), 24u);
+    for (std::size_t t = 12; t < 24; ++t)
+        for (std::size_t k = 0; k < 3; ++k)
+            EXPECT_EQ(reader->tri(k, t), reader->tri(k, t - 12) + 8);
+    vnbase::Prop prop = geommeshimporttesting::geomimportOptions();
+    reader->convertToGeoms(prop, run.run);
+    ASSERT_EQ(reader->getGeoms().size(), 1u);
+    EXPECT_EQ(reader->getGeoms()[0]->getNumVtx(), 16);
 }
 
 }  // namespace
