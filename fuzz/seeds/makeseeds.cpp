@@ -6,6 +6,7 @@
 #include "blockframes.h"
 #include "blockserialization.h"
 #include "cleardemupdatedata.h"
+#include "dxfwriter.h"
 #include "elemtree.h"
 #include "encodedinput.h"
 #include "filehandler.h"
@@ -47,10 +48,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -423,6 +426,65 @@ void seedMeshFiles()
     seed("vrml_files", "nested.wrl",
          std::string("#VRML V1.0 ascii\nSeparator { Separator { Coordinate3 { point [ 0 0 0, 1 0 0 ] } }\n"
                      " Coordinate3 { point 0 1 0 }\n IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] } }\n"));
+    seed("vrml_files", "parts.wrl",
+         std::string("#VRML V1.0 ascii\nDEF part Separator {\n Transform { translation 1 0 0 rotation 0 0 1 0.5"
+                     " scaleFactor 2 1 1 scaleOrientation 0 1 0 0.2 center 0 1 0 }\n"
+                     " Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] }\n IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] }\n}\n"
+                     "TransformSeparator { Translation { translation 0 0 3 } Rotation { rotation 1 0 0 1 }\n"
+                     " Scale { scaleFactor 1 2 3 } USE part }\n"
+                     "MatrixTransform { matrix 1 0 0 0 0 1 0 0 0 0 1 0 4 5 6 1 }\nUSE part\n"));
+}
+
+// --- DXF files ---
+
+std::string dxfPairs(std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    std::string out;
+    for (const auto& [code, value] : pairs)
+        out += std::string(code) + "\n" + value + "\n";
+    return out;
+}
+
+void seedDxfFiles()
+{
+    // The writer's own file of a closed square and an isolated point.
+    {
+        tqtolvexgeom::PartTables t = tqtolvexgeom::rectangleTables(0, 0, 2, 1);
+        t.vertices.push_back({{5.0, 5.0, 0.0}});
+        const fs::path path = corpus / "writer.dxf.tmp";
+        DxfWriter::write({Tolvex2Part::fromTables(std::move(t))}, path.wstring());
+        std::ifstream in(path, std::ios::binary);
+        seed("dxf_files", "writer.dxf", std::string(std::istreambuf_iterator<char>(in), {}));
+        in.close();
+        fs::remove(path);
+    }
+    const std::string header = dxfPairs({{"0", "SECTION"}, {"2", "HEADER"}, {"9", "$ACADVER"}, {"1", "AC1015"},
+                                         {"9", "$DWGCODEPAGE"}, {"3", "ANSI_1252"}, {"0", "ENDSEC"}});
+    seed("dxf_files", "blocks.dxf",
+         header + dxfPairs({{"0", "SECTION"}, {"2", "BLOCKS"}, {"0", "BLOCK"}, {"8", "0"}, {"2", "T\xfcr"}, {"10", "1"},
+                            {"20", "0"}, {"0", "LINE"}, {"8", "W\xe4nde"}, {"10", "0"}, {"20", "0"}, {"11", "1"}, {"21", "0"},
+                            {"0", "ARC"}, {"8", "\\U+5C64"}, {"10", "0"}, {"20", "0"}, {"40", "1"}, {"50", "0"}, {"51", "90"},
+                            {"230", "-1"}, {"0", "ENDBLK"}, {"0", "BLOCK"}, {"8", "0"}, {"2", "Outer"}, {"10", "0"},
+                            {"20", "0"}, {"0", "INSERT"}, {"8", "W\xe4nde"}, {"2", "T\xfcr"}, {"10", "0"}, {"20", "0"},
+                            {"70", "2"}, {"71", "3"}, {"44", "5"}, {"45", "5"}, {"0", "ENDBLK"}, {"0", "ENDSEC"},
+                            {"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "INSERT"}, {"8", "W\xe4nde"}, {"2", "Outer"},
+                            {"10", "3"}, {"20", "4"}, {"41", "2"}, {"50", "30"}, {"230", "-1"}, {"0", "ENDSEC"},
+                            {"0", "EOF"}}));
+    seed("dxf_files", "curves.dxf",
+         dxfPairs({{"0", "SECTION"}, {"2", "ENTITIES"}, {"0", "LWPOLYLINE"}, {"8", "P"}, {"70", "1"}, {"10", "0"},
+                   {"20", "0"}, {"42", "0.5"}, {"10", "4"}, {"20", "0"}, {"10", "4"}, {"20", "3"}, {"230", "-1"},
+                   {"0", "POLYLINE"}, {"8", "P"}, {"70", "0"}, {"0", "VERTEX"}, {"10", "0"}, {"20", "0"}, {"42", "-1"},
+                   {"0", "VERTEX"}, {"10", "2"}, {"20", "0"}, {"0", "VERTEX"}, {"10", "0"}, {"20", "0"}, {"70", "128"},
+                   {"0", "SEQEND"}, {"0", "SPLINE"}, {"8", "S"}, {"71", "3"}, {"40", "0"}, {"40", "1"}, {"40", "2"},
+                   {"40", "3"}, {"40", "4"}, {"40", "5"}, {"40", "6"}, {"40", "7"}, {"40", "8"}, {"40", "9"},
+                   {"40", "10"}, {"10", "0"}, {"20", "0"}, {"10", "2"}, {"20", "0"}, {"10", "2"}, {"20", "2"},
+                   {"10", "0"}, {"20", "2"}, {"10", "0"}, {"20", "0"}, {"10", "2"}, {"20", "0"}, {"10", "2"},
+                   {"20", "2"}, {"0", "SPLINE"}, {"8", "S"}, {"71", "3"}, {"11", "0"}, {"21", "0"}, {"11", "1"},
+                   {"21", "1"}, {"0", "ELLIPSE"}, {"8", "E"}, {"10", "1"}, {"20", "1"}, {"11", "3"}, {"21", "0"},
+                   {"40", "0.5"}, {"41", "0"}, {"42", "1.5"}, {"0", "CIRCLE"}, {"8", "E"}, {"10", "0"}, {"20", "0"},
+                   {"40", "2"}, {"0", "SOLID"}, {"8", "F"}, {"10", "0"}, {"20", "0"}, {"11", "1"}, {"21", "0"},
+                   {"12", "0"}, {"22", "1"}, {"13", "1"}, {"23", "1"}, {"0", "POINT"}, {"8", "F"}, {"10", "7"},
+                   {"20", "8"}, {"0", "ENDSEC"}, {"0", "EOF"}}));
 }
 
 // --- block transfers ---
@@ -512,6 +574,7 @@ int main(int argc, char** argv)
     seedSketches();
     seedImages();
     seedMeshFiles();
+    seedDxfFiles();
     seedTransfers();
     seedText();
     return 0;
