@@ -565,8 +565,9 @@ TEST_F(DxfConvertTest, DrawingsOfAnIndependentLibraryImportWhereItPlacesThem)
 
 // Writes to argv[1] what an independent DXF library places in world coordinates: a downward arc
 // with the polyline contours that close it, closed splines plain and rational, a spline by fit
-// points and a polyface mesh beside a line. Prints "kind x y" lines: the world ends of the
-// contour pieces and, per closed spline, three points of each of its four domain spans.
+// points, a polyface mesh beside a line and a mirrored insert inside a turned one. Prints
+// "kind x y" lines: the world ends of the contour pieces and of the nested line and, per closed
+// spline, three points of each of its four domain spans.
 constexpr const char* dxfconvertCorpusScript = R"(import sys
 import ezdxf
 path = sys.argv[1]
@@ -595,6 +596,14 @@ msp.add_spline([(0, 0), (1, 1), (2, 0)], dxfattribs={"layer": "Fit"})
 mesh = msp.add_polyface(dxfattribs={"layer": "Mesh"})
 mesh.append_face([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
 msp.add_line((0, 0), (5, 5), dxfattribs={"layer": "Mesh"})
+inner = doc.blocks.new(name="Inner", base_point=(1, 0))
+inner.add_line((1, 0), (3, 1), dxfattribs={"layer": "Nest"})
+outer = doc.blocks.new(name="Outer", base_point=(0, 0.5))
+outer.add_blockref("Inner", (2, 2), dxfattribs={"layer": "Nest", "xscale": -1, "rotation": 30})
+msp.add_blockref("Outer", (5, 6), dxfattribs={"layer": "Nest", "xscale": 2, "yscale": 2, "rotation": 90})
+from ezdxf import disassemble
+for e in disassemble.recursive_decompose(msp.query("INSERT")):
+    pt("nest", e.dxf.start); pt("nest", e.dxf.end)
 doc.saveas(path)
 print("\n".join(out))
 )";
@@ -604,12 +613,13 @@ TEST_F(DxfConvertTest, DownwardContoursClosedSplinesAndSkippedRecordsAsAnIndepen
     auto expected = peerPoints(dxfconvertCorpusScript);
     EXPECT_EQ(reader_->unsupportedEntities, (std::set<std::string>{"POLYLINE (mesh)", "SPLINE (fit points)"}));
     const auto geoms = convertAll();
-    // Layers in name order: Closed (4 spans), Down (arc, 2 lines), Down2 (2 lines), Mesh (the line), Rational (4).
-    ASSERT_EQ(geoms.size(), 14u);
+    // Layers in name order: Closed (4 spans), Down (arc, 2 lines), Down2 (2 lines), Mesh (the line),
+    // Nest (the nested line), Rational (4).
+    ASSERT_EQ(geoms.size(), 15u);
     const auto near = [](DVec2 actual, DVec2 wanted, const std::string& what) {
         EXPECT_LT((actual - wanted).norm(), 1e-8) << what << " at (" << wanted[0] << ", " << wanted[1] << ")";
     };
-    for (const auto& [name, first] : {std::pair<std::string, int>("closed", 0), std::pair<std::string, int>("rational", 10)})
+    for (const auto& [name, first] : {std::pair<std::string, int>("closed", 0), std::pair<std::string, int>("rational", 11)})
         for (int k = 0; k < 4; ++k) {
             const auto& g = geoms[static_cast<std::size_t>(first + k)];
             const double ts[] = {0.0, 0.3, 0.7};
@@ -634,6 +644,19 @@ TEST_F(DxfConvertTest, DownwardContoursClosedSplinesAndSkippedRecordsAsAnIndepen
     near(expected["lwpolyline"].front(), expected["arc"][1], "contour");
     near(expected["lwpolyline"].back(), expected["arc"][0], "contour");
     near(ends(geoms[9]).second, DVec2(5, 5), "the line beside the mesh");
+    near(ends(geoms[10]).first, expected["nest"][0], "nested insert");
+    near(ends(geoms[10]).second, expected["nest"][1], "nested insert");
+
+    // The same file with CR LF line ends gives the same objects.
+    std::ifstream in(file("peer.dxf"), std::ios::binary);
+    std::string crlf;
+    for (std::string line; std::getline(in, line);)
+        crlf += line + "\r\n";
+    reader_ = read(crlf);
+    const auto again = convertAll();
+    ASSERT_EQ(again.size(), geoms.size());
+    for (std::size_t g = 0; g < geoms.size(); ++g)
+        EXPECT_EQ(vertices(again[g]), vertices(geoms[g])) << g;
 }
 
 }  // namespace
