@@ -128,8 +128,9 @@ class GeomImportHandleTest extends GeomTestBase {
             out.append("Separator {\n Coordinate3 { point [\n");
             for (double[] p : CORNERS) out.append(point(p, 2 * k)).append(",\n");
             out.append("] }\n IndexedFaceSet { coordIndex [\n");
+            // Each face set numbers the points of its own Coordinate3.
             for (int[] t : CUBE) {
-                out.append(t[0] + 8 * k).append(", ").append(t[1] + 8 * k).append(", ").append(t[2] + 8 * k);
+                out.append(t[0]).append(", ").append(t[1]).append(", ").append(t[2]);
                 out.append(", -1,\n");
             }
             out.append("] }\n}\n");
