@@ -1,14 +1,18 @@
 // Reading DXF files beside dxflib, whose creation interface keeps the same values: the layer and
 // coordinates of every LINE, the vertices and bulges of every LWPOLYLINE. The import reads and
 // converts LINE and ARC records into kernel objects beside dxflib building the same segment and
-// arc lists.
+// arc lists. The write puts n rectangles out as closed LWPOLYLINEs beside dxflib's writer
+// putting out the same polylines.
 #include "dxfreader.h"
+#include "dxfwriter.h"
 #include "initializegeom.h"
 #include "initializeutil.h"
 #include "itolvexgeomutil.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <benchmark/benchmark.h>
@@ -16,12 +20,14 @@
 #include <dxflib/dl_dxf.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -293,6 +299,72 @@ void importPeer(benchmark::State& state)
         state.SkipWithError("dxflib could not read the file");
 }
 
+// The corners of rectangle i of n, none touching another.
+std::array<double, 4> dxfbenchRectangle(int i)
+{
+    const double x = (i % 1000) * 3.0 + 0.125, y = (i / 1000) * 3.0 + 0.375;
+    return {x, y, x + 1.0 + i * 1e-7, y + 2.0 + i * 1e-7};
+}
+
+std::string dxfbenchWritePath(const char* who)
+{
+    return (std::filesystem::temp_directory_path() /
+            ("tq-bench-" + std::to_string(getpid()) + "-" + who + "-write.dxf"))
+        .string();
+}
+
+void writeTq(benchmark::State& state)
+{
+    vnutil::initializeUtil();
+    vngeom::initializeGeom();
+    ITolvexGeomUtil::theTolvexGeomUtil = std::make_shared<tqtolvexgeom::TolvexGeomUtil>();
+    const int n = static_cast<int>(state.range(0));
+    std::vector<std::shared_ptr<Geom>> rectangles;
+    for (int i = 0; i < n; ++i) {
+        const auto [x0, y0, x1, y1] = dxfbenchRectangle(i);
+        rectangles.push_back(Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(x0, y0, x1, y1)));
+    }
+    const std::string path = dxfbenchWritePath("tq");
+    const std::wstring wide(path.begin(), path.end());
+    for (auto _ : state)
+        DxfWriter::write(rectangles, wide);
+    std::ifstream in(path);
+    std::size_t polylines = 0;
+    for (std::string line; std::getline(in, line);)
+        polylines += line == "LWPOLYLINE" ? 1 : 0;
+    std::filesystem::remove(path);
+    // One in the class records besides the entities.
+    if (polylines != static_cast<std::size_t>(n) + 1)
+        state.SkipWithError("the writer did not write a polyline per rectangle");
+}
+
+void writePeer(benchmark::State& state)
+{
+    const int n = static_cast<int>(state.range(0));
+    const std::string path = dxfbenchWritePath("peer");
+    for (auto _ : state) {
+        DL_Dxf dxf;
+        std::unique_ptr<DL_WriterA> dw(dxf.out(path.c_str(), DL_Codes::AC1015));
+        dxf.writeHeader(*dw);
+        dw->sectionEnd();
+        dw->sectionEntities();
+        const DL_Attributes attributes("0", 256, -1, "BYLAYER", 1.0);
+        for (int i = 0; i < n; ++i) {
+            const auto [x0, y0, x1, y1] = dxfbenchRectangle(i);
+            dxf.writePolyline(*dw, DL_PolylineData(4, 0, 0, 1), attributes);
+            for (const auto& [x, y] : {std::pair(x0, y0), std::pair(x1, y0), std::pair(x1, y1), std::pair(x0, y1)})
+                dxf.writeVertex(*dw, DL_VertexData(x, y));
+            dxf.writePolylineEnd(*dw);
+        }
+        dw->sectionEnd();
+        dxf.writeObjects(*dw);
+        dxf.writeObjectsEnd(*dw);
+        dw->dxfEOF();
+        dw->close();
+    }
+    std::filesystem::remove(path);
+}
+
 }  // namespace
 
 // Argument 0: 200 000 LINE records; 1: 20 000 LWPOLYLINEs of 50 vertices.
@@ -300,4 +372,7 @@ BENCHMARK(readTq)->Name("dxf/read/tq")->Arg(0)->Arg(1)->Unit(benchmark::kMillise
 BENCHMARK(readPeer)->Name("dxf/read/peer")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(importTq)->Name("dxf/import/tq")->Unit(benchmark::kMillisecond);
 BENCHMARK(importPeer)->Name("dxf/import/peer")->Unit(benchmark::kMillisecond);
+// Argument: the number of rectangles, each one closed polyline.
+BENCHMARK(writeTq)->Name("dxf/write/tq")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(writePeer)->Name("dxf/write/peer")->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
