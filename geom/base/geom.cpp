@@ -207,6 +207,26 @@ void Geom::duplicateGeom(Geom& target) const
     target.attributes.insert(target.attributes.end(), copies.begin(), copies.end());
 }
 
+void Geom::saveGeom(Geom& saved) const
+{
+    duplicateGeom(saved);
+    saved.setAssocHistory(getAssocHistory());
+}
+
+void Geom::restoreGeom(const Geom& saved)
+{
+    type = saved.type;
+    gtol = saved.gtol;
+    resTol = saved.resTol;
+    voidsLabeled = saved.voidsLabeled;
+    attributes = saved.attributes;
+    vnbase::LockHandler hold(lock_);
+    for (int k = 0; k < 2; ++k) {
+        boxes_[k] = saved.boxes_[k];
+        boxValid_[k].store(saved.boxValid_[k].load(std::memory_order_acquire), std::memory_order_release);
+    }
+}
+
 void Geom::resetBoxes()
 {
     vnbase::LockHandler hold(lock_);

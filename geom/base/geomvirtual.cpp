@@ -220,12 +220,18 @@ void GeomVirtual::virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out)
     op.assertChecked();
     Geom& geom = geomVirtual();
     std::shared_ptr<vngeom::DomAdj> adjacency = geom.getDomAdj();
-    geom.setType(-1);
-    useFullMeshGeometry(true);
-    virtualizeAux(op, out, adjacency);
-    useFullMeshGeometry(false);
-    setupArcLengthParameters();
-    geom.updateType();
+    const std::shared_ptr<GeomVirtual> saved = saveVirtualState();
+    try {
+        geom.setType(-1);
+        useFullMeshGeometry(true);
+        virtualizeAux(op, out, adjacency);
+        useFullMeshGeometry(false);
+        setupArcLengthParameters();
+        geom.updateType();
+    } catch (...) {
+        restoreVirtualState(*saved);
+        throw;
+    }
 }
 
 std::shared_ptr<CircularEdgeData> GeomVirtual::getCircularDataVirtual(int edge, vngeom::Direction& dir,

@@ -374,6 +374,12 @@ protected:
     // "Attributes", n, "nof attributes", the first n attributes, each followed by an empty
     // comment when separated.
     void writeAttributeRecord(OSerialStream& s, std::size_t n, bool separated) const;
+    // The base state into saved for restoreGeom: duplicateGeom's, with this object's
+    // association history itself.
+    void saveGeom(Geom& saved) const;
+    // The base state of saved into this object: type, tolerances, flag, saved's attributes
+    // shared, and the boxes with their flags.
+    void restoreGeom(const Geom& saved);
 
     int type;
     double gtol;

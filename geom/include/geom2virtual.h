@@ -194,6 +194,8 @@ public:
     GeomReal& geomRealRef() override;
     std::shared_ptr<GeomReal> geomRealPtr() override;
     std::shared_ptr<const GeomReal> geomRealConstPtr() const override;
+    std::shared_ptr<GeomVirtual> saveVirtualState() const override;
+    void restoreVirtualState(const GeomVirtual& saved) override;
     std::shared_ptr<vngeom::VirtualTopo>& virtualTopo() override { return topo; }
     const vngeom::VirtualTopo& virtualTopoConstRef() const override { return *topo; }
     // Flags the composite and mesh-control edges for arc-length evaluation; a flag once set stays.

@@ -83,6 +83,11 @@ public:
     virtual void virtualizeAux(vnbase::Prop& op, vnbase::Prop& out, std::shared_ptr<vngeom::DomAdj>& adjacency) = 0;
     // 2D: rebuilds the arc-length parameters of the virtual edges; 3D: nothing.
     virtual void setupArcLengthParameters() = 0;
+    // What a virtual operation may change, saved before it runs: an exact copy of the topology,
+    // the base state, and shared the real geometry (which the operations replace, never change)
+    // and the caches. restoreVirtualState puts a saved state of this object back.
+    virtual std::shared_ptr<GeomVirtual> saveVirtualState() const = 0;
+    virtual void restoreVirtualState(const GeomVirtual& saved) = 0;
     // Shares the topology (no copy).
     virtual void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& topo) = 0;
     virtual void setGeomReal(const std::shared_ptr<GeomReal>& real) = 0;
@@ -113,7 +118,8 @@ public:
     // Applies one virtual operation in place: the operation keys checked (defaults applied, but
     // not to "keepformesh") and every other key refused before anything changes, then the type
     // unset, the full mesh geometry, virtualizeAux, the physics mesh geometry, the arc-length
-    // parameters and the type recomputed. A failure of virtualizeAux leaves the later steps out.
+    // parameters and the type recomputed. A refused operation leaves the object as it was
+    // before the call and passes the failure on.
     void virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out);
 
     // Composite operations. The geometry shows its full mesh geometry when they are called, and

@@ -96,6 +96,9 @@ public:
     VirtualTopo(const VirtualTopo& other);
     VirtualTopo& operator=(const VirtualTopo& other);
     ~VirtualTopo() override;
+    // An exact copy to put back after a refused operation: entries shared by the current and the
+    // full lists stay shared, and the version, the modified flag and the full-mesh maps are kept.
+    std::shared_ptr<VirtualTopo> savedCopy() const;
 
     // Writes record version 5: the full lists as entity texts, the collapsed sets and the
     // physics counts. A "compat" naming a format without virtual geometry is refused with
@@ -195,8 +198,9 @@ public:
     // Applies a planned face collapse: merged edges, collapsed faces, regrouped faces.
     void collapseFaces(const Groups& edgeGroups, const Groups& faceGroups, const std::vector<int>& faceFlags,
                        const std::vector<int>& topFlags);
-    // Appends to every group of several vertices the trailing ignored vertex entries at the
-    // real ends of the remaining edges around it, ascending.
+    // Appends to every group of several vertices the trailing ignored vertex entries that the
+    // collapse contracts into it, ascending: those reached from its members through real edges
+    // collapsed before or under an edge flagged 1. An ignored vertex inside a remaining edge stays.
     void addIgnoredVerticesToGroups(const DomAdj& phys, const DomAdj& real, const std::vector<int>& edgeFlags,
                                     Groups& groups) const;
     // Rebuild the full vertex (edge) list from the groups: a group of several becomes a merged

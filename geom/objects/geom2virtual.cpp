@@ -85,6 +85,28 @@ void Geom2Virtual::duplicateTo(Geom2Virtual& target, bool shareReal) const
     duplicateGeom(target);
 }
 
+std::shared_ptr<GeomVirtual> Geom2Virtual::saveVirtualState() const
+{
+    auto saved = std::make_shared<Geom2Virtual>();
+    saveGeom(*saved);
+    saved->arcLengthFlags = arcLengthFlags;
+    saved->realGeom = realGeom;
+    saved->topo = topo->savedCopy();
+    saved->edgePolygons = edgePolygons;
+    return saved;
+}
+
+void Geom2Virtual::restoreVirtualState(const GeomVirtual& saved)
+{
+    const Geom2Virtual& state = geom2virtual_cast(saved);
+    restoreGeom(state);
+    arcLengthFlags = state.arcLengthFlags;
+    realGeom = state.realGeom;
+    topo = state.topo;
+    edgePolygons = state.edgePolygons;
+    resetAdjCache();
+}
+
 void Geom2Virtual::copyGeomReal() { realGeom = geom2real_cast(realGeom->duplicate()); }
 
 void Geom2Virtual::initVirtual(const std::shared_ptr<GeomReal>& real)

@@ -45,6 +45,26 @@ void Geom3Virtual::duplicateTo(Geom3Virtual& target, bool shareReal) const
     target.topo = std::move(copy);
 }
 
+std::shared_ptr<GeomVirtual> Geom3Virtual::saveVirtualState() const
+{
+    auto saved = std::make_shared<Geom3Virtual>();
+    saveGeom(*saved);
+    saved->virtFacTopo = virtFacTopo;
+    saved->adjCache = adjCache;
+    saved->realGeom = realGeom;
+    saved->topo = topo->savedCopy();
+    saved->edgePolygons = edgePolygons;
+    saved->renderCache = renderCache;
+    return saved;
+}
+
+void Geom3Virtual::restoreVirtualState(const GeomVirtual& saved)
+{
+    const Geom3Virtual& state = geom3virtual_cast(saved);
+    *this = state;
+    restoreGeom(state);
+}
+
 const GeomReal& Geom3Virtual::geomRealConstRef() const { return *realGeom; }
 
 GeomReal& Geom3Virtual::geomRealRef() { return *realGeom; }

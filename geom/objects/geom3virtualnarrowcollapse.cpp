@@ -276,11 +276,7 @@ G3vncSets g3vncReducedBatch(const G3vncSets& copies, const G3vncFailures& failed
 Geom3Virtual& Geom3Virtual::operator=(const Geom3Virtual& other)
 {
     if (this == &other) return *this;
-    type = other.type;
-    gtol = other.gtol;
-    voidsLabeled = other.voidsLabeled;
-    attributes = other.attributes;
-    resTol = other.resTol;
+    restoreGeom(other);
     virtFacTopo = other.virtFacTopo;
     adjCache = other.adjCache;
     realGeom = other.realGeom;

@@ -99,6 +99,37 @@ VirtualTopo& VirtualTopo::operator=(const VirtualTopo& other)
 
 VirtualTopo::~VirtualTopo() = default;
 
+std::shared_ptr<VirtualTopo> VirtualTopo::savedCopy() const
+{
+    auto copy = std::make_shared<VirtualTopo>();
+    std::map<const VirtualEnt*, std::shared_ptr<VirtualEnt>> clones;
+    const auto cloneShared = [&clones](const std::vector<EntList>& lists) {
+        std::vector<EntList> out(lists.size());
+        for (std::size_t d = 0; d < lists.size(); ++d) {
+            out[d].reserve(lists[d].size());
+            for (const auto& ent : lists[d]) {
+                std::shared_ptr<VirtualEnt>& clone = clones[ent.get()];
+                if (!clone)
+                    clone = ent->clone();
+                out[d].push_back(clone);
+            }
+        }
+        return out;
+    };
+    copy->sdim = sdim;
+    copy->realToVirt = realToVirt;
+    copy->fullEnts = cloneShared(fullEnts);
+    copy->ents = cloneShared(ents);
+    copy->version = version;
+    copy->collapsed = collapsed;
+    copy->numReal = numReal;
+    copy->numPhysics = numPhysics;
+    copy->geomToMeshGeom = geomToMeshGeom;
+    copy->fullMeshMap = fullMeshMap;
+    copy->modified = modified;
+    return copy;
+}
+
 std::string VirtualTopo::getClassID() const { return "VirtualTopo"; }
 
 void VirtualTopo::initFromReal(const Geom& real)

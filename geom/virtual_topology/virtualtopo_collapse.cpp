@@ -104,6 +104,23 @@ VirtualEnt::EntList mergedGroups(const VirtualEnt::EntList& list, const VirtualT
     return merged;
 }
 
+// The real edges a collapse contracts: those collapsed before and those of the edges flagged 1.
+std::set<int> contractedRealEdges(const VirtualTopo& topo, const DomAdj& phys, const std::vector<int>& edgeFlags)
+{
+    std::set<int> contracted = topo.collapsed.at(0);
+    const std::size_t numEdges = std::min(edgeFlags.size(), static_cast<std::size_t>(phys.getNumEnt(1)));
+    VirtualTopo::RealEntList reals;
+    for (std::size_t x = 0; x < numEdges; ++x) {
+        if (edgeFlags[x] != 1)
+            continue;
+        reals.clear();
+        topo.getRealEnt(1, static_cast<int>(x), reals, true);
+        for (const auto& realEdge : reals)
+            contracted.insert(realEdge.first);
+    }
+    return contracted;
+}
+
 }  // namespace
 
 bool VirtualTopo::collapseEdg(int vertex1, int vertex2, const GeomVirtual& geometry, const DomAdj& phys,
@@ -151,27 +168,41 @@ bool VirtualTopo::collapseEdg(int vertex1, int vertex2, const GeomVirtual& geome
 void VirtualTopo::addIgnoredVerticesToGroups(const DomAdj& phys, const DomAdj& real, const std::vector<int>& edgeFlags,
                                              Groups& groups) const
 {
+    const std::set<int> contracted = contractedRealEdges(*this, phys, edgeFlags);
+    const DomAdj::AdjLists& realVtxEdges = real.getAdjForDimPair(0, 1, MergeVoidRegions);
     const DomAdj::AdjLists& realEdgVtx = real.getAdjForDimPair(1, 0, MergeVoidRegions);
-    const DomAdj::AdjLists& vtxEdges = phys.getAdjForDimPair(0, 1, MergeVoidRegions);
     for (auto& group : groups) {
         if (group.size() == 1)
             continue;
-        std::set<int> remaining;
-        for (const auto& member : group)
-            if (static_cast<std::size_t>(member.first) < vtxEdges.size())
-                for (const auto& [x, sign] : vtxEdges[static_cast<std::size_t>(member.first)])
-                    if (collapseFlagOf(edgeFlags, static_cast<std::size_t>(x)) != 1)
-                        remaining.insert(x);
-        std::set<int> ignored;
-        for (int x : remaining) {
-            RealEntList reals;
-            getRealEnt(1, x, reals, true);
-            for (const auto& realEdge : reals)
-                for (const auto& [v, sign] : realEdgVtx.at(static_cast<std::size_t>(realEdge.first))) {
-                    const int i = findEntIx(0, v, true, false);
-                    if (i != -1 && fullEnts[0][static_cast<std::size_t>(i)]->isIgnored())
+        std::set<int> members, reached, ignored;
+        std::vector<int> open;
+        RealEntList reals;
+        for (const auto& member : group) {
+            members.insert(member.first);
+            reals.clear();
+            fullEnts[0].at(static_cast<std::size_t>(member.first))->getRealEnt(true, reals);
+            for (const auto& realVertex : reals)
+                if (reached.insert(realVertex.first).second)
+                    open.push_back(realVertex.first);
+        }
+        while (!open.empty()) {
+            const int v = open.back();
+            open.pop_back();
+            for (const auto& [realEdge, sign] : realVtxEdges.at(static_cast<std::size_t>(v))) {
+                if (contracted.count(realEdge) == 0)
+                    continue;
+                for (const auto& [w, end] : realEdgVtx.at(static_cast<std::size_t>(realEdge))) {
+                    if (!reached.insert(w).second)
+                        continue;
+                    const int i = findEntIx(0, w, true, false);
+                    const bool inGroup = members.count(i) != 0;
+                    const bool isInterior = !inGroup && i != -1 && fullEnts[0][static_cast<std::size_t>(i)]->isIgnored();
+                    if (isInterior)
                         ignored.insert(i);
+                    if (inGroup || isInterior)
+                        open.push_back(w);
                 }
+            }
         }
         for (int i : ignored)
             group.push_back({i, DirAlong});

@@ -295,6 +295,18 @@ public:
             onAux(op, out, adjacency);
     }
     void setupArcLengthParameters() override { calls.push_back("setupArcLengthParameters"); }
+    // The saved state is the type alone, kept here.
+    std::shared_ptr<GeomVirtual> saveVirtualState() const override
+    {
+        savedType = geomVirtual().getType();
+        return std::shared_ptr<GeomVirtual>(std::shared_ptr<GeomVirtual>(), const_cast<FakeVirtualFilling*>(this));
+    }
+    void restoreVirtualState(const GeomVirtual&) override
+    {
+        calls.push_back("restoreVirtualState");
+        geomVirtual().setType(savedType);
+    }
+    mutable int savedType = 0;
     void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& t) override { topo = t; }
     void setGeomReal(const std::shared_ptr<GeomReal>& r) override { real = r; }
     void compositeDom(std::vector<int>&, bool, vngeom::DomAdj&, bool) override { calls.push_back("compositeDom"); }

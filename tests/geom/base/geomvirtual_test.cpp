@@ -165,9 +165,9 @@ TEST_F(GeomVirtualTest, VirtualizeFailures)
     const std::vector<Case> cases{
         {[](vnbase::Prop& op) { op = vnbase::Prop({"narrowfound", "1"}); }, "Unknown_or_unsupported_property", {}, 1},
         {[](vnbase::Prop& op) { op = vnbase::Prop({"ignoadj", "maybe"}); }, "Invalid_property_value", {}, 1},
-        // A failing operation passes on and leaves the later steps out.
+        // A failing operation passes on, leaves the later steps out and puts the state back.
         {[](vnbase::Prop&) {}, "Unsupported_operation_on_virtual_geometry",
-         {"useFullMeshGeometry(1)", "virtualizeAux"}, -1},
+         {"useFullMeshGeometry(1)", "virtualizeAux", "restoreVirtualState"}, 1},
     };
     for (const Case& c : cases) {
         FakeVirtual2 v;

@@ -1,4 +1,5 @@
 #include "geom2virtualtesting.h"
+#include "storedrecord.h"
 
 #include "assochistory.h"
 #include "domadj.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <numbers>
@@ -201,6 +203,41 @@ TEST_F(Geom2VirtualOps, VirtualizeRunsTheStepsInOrder)
     EXPECT_EQ(e.getMessage(0), "Edge_index_is_not_valid");
     EXPECT_EQ(topoTexts(*plain, 1), before);
     EXPECT_EQ(countsOf(*plain), (Ints{3, 3, 1}));
+}
+
+// The shared edge is ignored before the collapse of five outline edges, which would close the
+// sixth, is refused: the object, its history and its record are as before the call.
+TEST_F(Geom2VirtualOps, RefusedOperationLeavesTheObjectAsItWas)
+{
+    const auto g = geom2VirtualOver(twoSquaresSharingEdge());
+    virtualizeWith(*g, {});
+    const std::vector<char> record = payloadOf(*g);
+    const auto history = g->getAssocHistory();
+    const std::vector<std::string> vertices = topoTexts(*g, 0), edges = topoTexts(*g, 1);
+    const vnbase::Exception e = thrownBy([&] { virtualizeWith(*g, {{"ignoedg", {0}}, {"colledg", {1, 2, 3, 4, 5}}}); });
+    ASSERT_GT(e.getDepth(), 0);
+    EXPECT_EQ(e.getMessage(0), "The_operation_resulted_in_an_invalid_geometry");
+    EXPECT_EQ(payloadOf(*g), record);
+    EXPECT_EQ(g->getAssocHistory(), history);
+    EXPECT_EQ(topoTexts(*g, 0), vertices);
+    EXPECT_EQ(topoTexts(*g, 1), edges);
+    EXPECT_EQ(countsOf(*g), (Ints{6, 7, 2}));
+    virtualizeWith(*g, {{"ignoedg", {0}}}, {{"ignoadj", 0}});
+    EXPECT_EQ(countsOf(*g), (Ints{6, 6, 1})) << "the object stays usable";
+}
+
+// Vertex 2 is ignored inside the composite of the bottom's real edges 1 and 2; collapsing edge
+// 0 next to it merges vertices 0 and 1 only.
+TEST_F(Geom2VirtualOps, CollapseBesideACompositeKeepsItsIgnoredVertex)
+{
+    const auto g = geom2VirtualOver(splitBottomRectangle());
+    virtualizeWith(*g, {{"ignovtx", {2}}});
+    virtualizeWith(*g, {{"colledg", {0}}});
+    EXPECT_EQ(countsOf(*g), (Ints{4, 4, 1}));
+    const std::vector<std::string> vertices = topoTexts(*g, 0);
+    EXPECT_EQ(std::count(vertices.begin(), vertices.end(), "Igno Real 2 "), 1);
+    for (const std::string& text : vertices)
+        EXPECT_TRUE(text == "Igno Real 2 " || text.find("Real 2 ") == std::string::npos) << text;
 }
 
 // A circle that was closed before the collapse is no edge that became closed.

@@ -1,5 +1,6 @@
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
+#include "storedrecord.h"
 
 #include "../base/standinkernel.h"
 #include "../narrow/narrowfixtures.h"
@@ -238,10 +239,24 @@ TEST_F(Geom3Virtualize, EdgeCollapseChecksEveryEdge)
 {
     // Collapsing the slit in the top face leaves the closed circle in the bottom face, an edge
     // with both ends on one vertex.
-    const auto g = virtualOver(geom3realtesting::blockWithClosedAndInnerEdgeTables());
+    // The refusal comes after the collapse was applied; the object, its history and its render
+    // cache are put back as they were.
+    const auto block = Tolvex3Part::fromTables(geom3realtesting::blockWithClosedAndInnerEdgeTables());
+    const auto g = virtualOver(block);
+    vnbase::Prop none, ignored;
+    g->virtualize(none, ignored);
+    const auto cache = std::make_shared<vngeom::Geom3VirtualRenderCache>(*block);
+    g->setRenderCache(cache);
+    const std::vector<char> record = payloadOf(*g);
+    const auto history = g->getAssocHistory();
+    const G3vzCounts counts = g3vzCounts(*g);
     vnbase::Prop op, out;
     op.setVectorInt("colledg", {13});
     expectFailure(thrownBy([&] { g->virtualize(op, out); }), "The_operation_resulted_in_an_invalid_geometry");
+    EXPECT_EQ(payloadOf(*g), record);
+    EXPECT_EQ(g->getAssocHistory(), history);
+    EXPECT_EQ(g->getRenderCache(), cache);
+    EXPECT_EQ(g3vzCounts(*g), counts);
 }
 
 TEST_F(Geom3Virtualize, SlitLeftByAnIgnoredEdgeIsAccepted)
@@ -303,12 +318,13 @@ TEST_F(Geom3Virtualize, SlitTouchedThroughMoreThanTwoSidesIsRefused)
     };
     for (const Case& c : {Case{"one face on both sides", false, {0, 8}}, Case{"three faces", true, {10, 0, 8}}}) {
         const auto g = virtualOver(g3vzFlapTables(c.cut));
+        const int faces = g->getNumFac();
         vnbase::Prop op, out;
         op.setVectorInt("ignoedg", c.ignored);
         op.setInt("ignoadj", 0);
         expectFailure(thrownBy([&] { g->virtualize(op, out); }), "The_operation_resulted_in_an_invalid_geometry",
                       "Self-intersecting face generated.");
-        EXPECT_EQ(g->getNumFac(), 1) << c.what << ": the composite stays";
+        EXPECT_EQ(g->getNumFac(), faces) << c.what << ": the composite is undone";
     }
     // Joining only the halves leaves the flap beside the slit: accepted.
     const auto g = virtualOver(g3vzFlapTables(true));

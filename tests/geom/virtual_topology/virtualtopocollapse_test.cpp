@@ -109,9 +109,9 @@ TEST(VirtualTopoCollapse, PlanCollapsingOntoTheBranchVertex)
     EXPECT_EQ(membersOf(whole.groups), (Members{{1, 0, 2}}));
 }
 
-// Real vertex 2 is ignored inside the composite of real edges 1 and 2; the group at the ends of
-// the collapsing edge 0 takes it along.
-TEST(VirtualTopoCollapse, IgnoredVertexJoinsTheMergedGroup)
+// Real vertex 2 is ignored inside the composite of real edges 1 and 2. It joins a merged group
+// only when that composite collapses; a collapse next to the composite leaves it inside.
+TEST(VirtualTopoCollapse, IgnoredVertexJoinsOnlyTheGroupThatContractsIt)
 {
     const auto real = linePart({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {0, 1}},
                                {{0, 1, 0, 1}, {1, 2, 0, 1}, {2, 3, 0, 1}, {3, 4, 0, 1}, {4, 5, 0, 1}, {5, 0, 0, 1}}, 1);
@@ -120,9 +120,24 @@ TEST(VirtualTopoCollapse, IgnoredVertexJoinsTheMergedGroup)
     VirtualTopo topo = topoOf(*real);
     setEntityLists(topo, 0, {"Real 0 ", "Real 1 ", "Real 3 ", "Real 4 ", "Real 5 ", "Igno Real 2 "}, 5);
     setEntityLists(topo, 1, {"Real 0 ", "Comp 2 Real 1 1 Real 2 1 ", "Real 3 ", "Real 4 ", "Real 5 "}, 5);
-    VirtualTopo::Groups groups = {{{0, along}, {1, along}}, {{2, along}}, {{3, along}}, {{4, along}}};
-    topo.addIgnoredVerticesToGroups(*phys->getDomAdj(), *real->getDomAdj(), {1, 0, 0, 0, 0}, groups);
-    EXPECT_EQ(membersOf(groups), (Members{{0, 1, 5}, {2}, {3}, {4}}));
+    struct Case {
+        std::vector<int> flags;
+        Members groups, after;
+    };
+    const std::vector<Case> cases = {
+        {{1, 0, 0, 0, 0}, {{0, 1}, {2}, {3}, {4}}, {{0, 1}, {2}, {3}, {4}}},
+        {{0, 1, 0, 0, 0}, {{0}, {1, 2}, {3}, {4}}, {{0}, {1, 2, 5}, {3}, {4}}},
+    };
+    for (const Case& c : cases) {
+        VirtualTopo::Groups groups;
+        for (const auto& members : c.groups) {
+            groups.emplace_back();
+            for (int m : members)
+                groups.back().push_back({m, along});
+        }
+        topo.addIgnoredVerticesToGroups(*phys->getDomAdj(), *real->getDomAdj(), c.flags, groups);
+        EXPECT_EQ(membersOf(groups), c.after);
+    }
 }
 
 TEST(VirtualTopoCollapse, MeasuresOfKeptVertex)
