@@ -50,11 +50,18 @@ inline void setIdentityBlock(vngeom::GeomAssoc& assoc, int d, int n)
 }
 
 // Block (d, d): row k + off of each new entity k holds its old entities e at column e + off,
-// valued by their orientation; (lists + off) x (nOld + off).
-inline void setCompositeListsBlock(vngeom::GeomAssoc& assoc, int d, const EntityLists& lists, int off, int nOld)
+// valued by their orientation; (lists + off) x (nOld + off). With mapExterior (off 1) the
+// exterior maps to itself at (0, 0), else its row and column stay empty.
+inline void setCompositeListsBlock(vngeom::GeomAssoc& assoc, int d, const EntityLists& lists, int off, int nOld,
+                                   bool mapExterior)
 {
     std::vector<unsigned long> rows, cols;
     std::vector<double> values;
+    if (mapExterior) {
+        rows.push_back(0);
+        cols.push_back(0);
+        values.push_back(1.0);
+    }
     for (std::size_t k = 0; k < lists.size(); ++k)
         for (const auto& [old, orientation] : lists[k]) {
             rows.push_back(k + static_cast<unsigned long>(off));

@@ -99,7 +99,7 @@ TEST_F(GeomVirtualEdit, CompositeEdgesRecordTheirMapsAfterTheEarlierHistory)
     EXPECT_EQ(entries(map, 2), (Pairs{{0, 0}, {1, 1}})) << "the domains and the void region";
 }
 
-TEST_F(GeomVirtualEdit, CompositeDomainsOf2DKeepTheVoidRegionOut)
+TEST_F(GeomVirtualEdit, CompositeDomainsOf2DMapTheExteriorOntoItself)
 {
     Counting2 v(virtualenttesting::twoSquares());
     EditInts vtxSel(6, 0), edgSel(7, 0), edgMap;
@@ -113,7 +113,7 @@ TEST_F(GeomVirtualEdit, CompositeDomainsOf2DKeepTheVoidRegionOut)
     EXPECT_EQ(sizeOf(map, 0), (std::array<std::uint64_t, 2>{6, 6}));
     EXPECT_EQ(entries(map, 1), (Pairs{{0, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 4}, {6, 5}}));
     EXPECT_EQ(sizeOf(map, 1), (std::array<std::uint64_t, 2>{6, 7}));
-    EXPECT_EQ(entries(map, 2), (Pairs{{1, 1}, {2, 1}}));
+    EXPECT_EQ(entries(map, 2), (Pairs{{0, 0}, {1, 1}, {2, 1}})) << "the exterior as in every other map";
     EXPECT_EQ(sizeOf(map, 2), (std::array<std::uint64_t, 2>{2, 3}));
 }
 
