@@ -212,6 +212,14 @@ public:
     // Records the real entities of full entry i (collapsed children left out) as collapsed.
     void addToCollapsedSet(int d, int i);
 
+    // Throws "TOLVEX_assertion_failure" with a detail naming the first broken rule of a valid
+    // topology, read on the current lists against real, the real geometry's adjacency: the real
+    // vertices of a vertex are joined by collapsed real edges or faces; every edge keeps a real
+    // edge, starts and ends at vertices, runs through none between two kept real edges, and has
+    // both ends on one vertex only where its real chain is closed. For tests: no operation
+    // runs it.
+    void checkConsistency(const DomAdj& real) const;
+
     // Whether vertex v may disappear between its two edges (or has none); with
     // skipMeshKeepEdges its mesh-keep edges are not counted.
     bool isIgnorableVtx(int v, bool skipMeshKeepEdges, const DomAdj& full, const DomAdj& phys) const;

@@ -140,6 +140,43 @@ TEST(VirtualTopoCollapse, IgnoredVertexJoinsOnlyTheGroupThatContractsIt)
     }
 }
 
+// Topologies over the split bottom rectangle (real vertex 2 between real edges 1 and 2), each
+// with the first rule it breaks.
+TEST(VirtualTopoCollapse, ConsistencyOfATopology)
+{
+    const auto real = linePart({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {0, 1}},
+                               {{0, 1, 0, 1}, {1, 2, 0, 1}, {2, 3, 0, 1}, {3, 4, 0, 1}, {4, 5, 0, 1}, {5, 0, 0, 1}}, 1);
+    using Texts = std::vector<std::string>;
+    const Texts plainVertices = {"Real 0 ", "Real 1 ", "Real 2 ", "Real 3 ", "Real 4 ", "Real 5 "};
+    const Texts merged = {"MerV 2 Real 1 1 Real 0 1 ", "Real 3 ", "Real 4 ", "Real 5 ", "Igno Real 2 "};
+    const Texts collapsedEdges = {"Comp 2 Real 1 1 Real 2 1 ", "Real 3 ", "Real 4 ", "Comp 2 Real 5 1 Coll 1 Real 0 1 1 "};
+    struct Case {
+        Texts vertices;
+        int physicsVertices;
+        Texts edges;
+        std::set<int> collapsedReal;
+        std::string detail;
+    };
+    const std::vector<Case> cases = {
+        {merged, 4, collapsedEdges, {0}, ""},
+        {{"MerV 3 Real 1 1 Real 0 1 Real 2 1 ", "Real 3 ", "Real 4 ", "Real 5 "}, 4, collapsedEdges, {0},
+         "Vertex 1 merges real vertices that no collapse joins."},
+        {plainVertices, 6, {"Real 0 ", "Comp 2 Real 1 1 Real 2 1 ", "Real 3 ", "Real 4 ", "Real 5 "}, {},
+         "Edge 2 runs through vertex 3."},
+        {merged, 4, {"Coll 1 Real 0 1 ", "Real 3 "}, {0}, "Edge 1 keeps no real edge."},
+        {merged, 4, {"Real 0 ", "Real 3 "}, {0}, "Edge 1 became closed."},
+        {merged, 4, {"Real 1 ", "Real 3 "}, {0}, "Edge 1 ends at no vertex."},
+    };
+    for (const Case& c : cases) {
+        VirtualTopo topo = topoOf(*real);
+        setEntityLists(topo, 0, c.vertices, c.physicsVertices);
+        setEntityLists(topo, 1, c.edges, static_cast<int>(c.edges.size()));
+        topo.collapsed[0] = c.collapsedReal;
+        const std::string refusal = refusalOf([&] { topo.checkConsistency(*real->getDomAdj()); });
+        EXPECT_EQ(refusal, c.detail.empty() ? "" : "TOLVEX_assertion_failure||" + c.detail);
+    }
+}
+
 TEST(VirtualTopoCollapse, MeasuresOfKeptVertex)
 {
     const auto g = virtualOver(danglingEdgePolygon());
