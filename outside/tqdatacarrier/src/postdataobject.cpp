@@ -119,6 +119,13 @@ const PostDataObject::Rows& PostDataObject::getData(int block) const
     return keptOrEmpty(blockAt(block, __LINE__).data);
 }
 
+PostDataObject::Rows& PostDataObject::writableData(int block)
+{
+    std::shared_ptr<Rows>& rows = blockAt(block, __LINE__).data;
+    if (!rows) rows = std::make_shared<Rows>();
+    return *rows;
+}
+
 const std::vector<double>& PostDataObject::getData(int block, PostDataInfo::DataType type) const
 {
     static const std::vector<double> none;

@@ -46,6 +46,8 @@ public:
     const Rows& getVertices(int block) const;
     const IndexRows& getElementIndices(int block) const;
     const Rows& getData(int block) const;
+    // The block's data rows for writing; a block without them is given empty ones.
+    Rows& writableData(int block);
     // The data row of the type in the block (empty for a type without a row); its smallest and
     // largest value (+inf and -inf for none), or those of all data rows of the block.
     const std::vector<double>& getData(int block, PostDataInfo::DataType type) const;
