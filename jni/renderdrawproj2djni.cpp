@@ -1,5 +1,6 @@
 // Natives of com.tolvex.nativejni.data.RenderDrawProj2DJNI, which holds projections of 3D render data into a work
-// plane: the carrier's workspace.
+// plane: the carrier's workspace and
+// its box.
 #include "renderframe.h"
 
 #include "tqdatacarrier/renderdrawproj2d.h"
@@ -27,4 +28,10 @@ RENDERDRAWPROJ2DJNI_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 {
     tqjni::renderframe::cleanup<vndatacarrier::RenderDrawProj2D>(env, __LINE__, h,
                                                                  tqjni::renderframe::renderDrawProj2DClass);
+}
+
+RENDERDRAWPROJ2DJNI_NATIVE(void, getBoundingBox)(JNIEnv* env, jclass, jobject h, jfloatArray box)
+{
+    tqjni::renderframe::getBoundingBox<vndatacarrier::RenderDrawProj2D>(env, __LINE__, h, box,
+                                                                        tqjni::renderframe::renderDrawProj2DClass);
 }

@@ -5,14 +5,19 @@
 // of carriers with serialization proxies.
 #include "handleobject.h"
 #include "javaconvert.h"
+#include "jniarrayutil.h"
 #include "jnientry.h"
 #include "serializable.h"
 #include "vnjutil.h"
 
 #include "tqdatacarrier/renderdrawgeom.h"
+#include "tqdatacarrier/rendervalues2d.h"
 
 #include <jni.h>
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <typeinfo>
 #include <utility>
@@ -73,6 +78,28 @@ template <typename T = vndatacarrier::RenderDrawGeom>
 std::shared_ptr<T> carrierOf(JNIEnv* env, jobject handle, const Source& at, int line)
 {
     return tqjni::carrierOf<T>(env, handle, at.file, line);
+}
+
+// The bounds of a box, per axis minimum then maximum.
+inline std::array<float, 2> boundsOf(const vndatacarrier::BoundingBox1D& box) { return {box.getMinX(), box.getMaxX()}; }
+inline std::array<float, 4> boundsOf(const vndatacarrier::BoundingBox2D& box)
+{
+    return {box.getMinX(), box.getMaxX(), box.getMinY(), box.getMaxY()};
+}
+
+// Writes the bounds of the box of the handle's T (of any render class) into the first elements
+// of the Java array; a null array or one shorter than the bounds fails with
+// "Illegal_number_of_rows" before anything is written.
+template <typename T>
+void getBoundingBox(JNIEnv* env, int line, jobject handle, jfloatArray box, const Source& at)
+{
+    at.entry<void>(env, line, [&] {
+        const auto bounds = boundsOf(carrierOf<T>(env, handle, at, line)->getBoundingBox());
+        if (!box || static_cast<std::size_t>(env->GetArrayLength(box)) < bounds.size())
+            throw vnbase::Exception(at.file, line, "Illegal_number_of_rows");
+        vnbase::ArrayElementsGuard<float, 0> pinned(env, box);
+        std::copy(bounds.begin(), bounds.end(), pinned.elements);
+    });
 }
 
 // The carrier type code of a Java kind, the kind plus 3, when it lies among the count codes from

@@ -1,5 +1,5 @@
 // Natives of com.tolvex.nativejni.data.RenderGeom1DJNI, which holds the render data of 1D geometry: the carrier's
-// workspace.
+// workspace and its box.
 #include "renderframe.h"
 
 #include "tqdatacarrier/rendergeom1d.h"
@@ -24,4 +24,10 @@ RENDERGEOM1DJNI_NATIVE(void, initWS)(JNIEnv* env, jclass, jobject h)
 RENDERGEOM1DJNI_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 {
     tqjni::renderframe::cleanup<vndatacarrier::RenderGeom1D>(env, __LINE__, h, tqjni::renderframe::renderGeom1DClass);
+}
+
+RENDERGEOM1DJNI_NATIVE(void, getBoundingBox)(JNIEnv* env, jclass, jobject h, jfloatArray box)
+{
+    tqjni::renderframe::getBoundingBox<vndatacarrier::RenderGeom1D>(env, __LINE__, h, box,
+                                                                   tqjni::renderframe::renderGeom1DClass);
 }

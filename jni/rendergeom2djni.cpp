@@ -1,5 +1,5 @@
 // Natives of com.tolvex.nativejni.data.RenderGeom2DJNI, which holds the render data of 2D geometry: the carrier's
-// workspace.
+// workspace and its box.
 #include "renderframe.h"
 
 #include "tqdatacarrier/rendergeom2d.h"
@@ -24,4 +24,10 @@ RENDERGEOM2DJNI_NATIVE(void, initWS)(JNIEnv* env, jclass, jobject h)
 RENDERGEOM2DJNI_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 {
     tqjni::renderframe::cleanup<vndatacarrier::RenderGeom2D>(env, __LINE__, h, tqjni::renderframe::renderGeom2DClass);
+}
+
+RENDERGEOM2DJNI_NATIVE(void, getBoundingBox)(JNIEnv* env, jclass, jobject h, jfloatArray box)
+{
+    tqjni::renderframe::getBoundingBox<vndatacarrier::RenderGeom2D>(env, __LINE__, h, box,
+                                                                   tqjni::renderframe::renderGeom2DClass);
 }

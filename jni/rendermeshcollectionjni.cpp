@@ -1,5 +1,5 @@
 // Natives of com.tolvex.nativejni.data.RenderMeshCollectionJNI, which holds render mesh collections: the carrier's
-// workspace.
+// workspace, its space dimension and its exchange with proxies.
 #include "renderframe.h"
 
 #include "tqdatacarrier/rendermeshcollection.h"
@@ -25,4 +25,23 @@ RENDERMESHCOLLECTIONJNI_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 {
     tqjni::renderframe::cleanup<vndatacarrier::RenderMeshCollection>(env, __LINE__, h,
                                                                      tqjni::renderframe::renderMeshCollectionClass);
+}
+
+RENDERMESHCOLLECTIONJNI_NATIVE(jint, getSDim)(JNIEnv* env, jclass, jobject h)
+{
+    const auto& at = tqjni::renderframe::renderMeshCollectionClass;
+    return at.entry<jint>(env, __LINE__, jint{0}, [&] {
+        return static_cast<jint>(
+            tqjni::renderframe::carrierOf<vndatacarrier::RenderMeshCollection>(env, h, at, __LINE__)->getSDim());
+    });
+}
+
+RENDERMESHCOLLECTIONJNI_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject h, jobject proxy)
+{
+    tqjni::renderframe::initProxy(env, __LINE__, h, proxy, tqjni::renderframe::renderMeshCollectionClass);
+}
+
+RENDERMESHCOLLECTIONJNI_NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject h, jobject proxy)
+{
+    tqjni::renderframe::updateFromProxy(env, __LINE__, h, proxy, tqjni::renderframe::renderMeshCollectionClass);
 }

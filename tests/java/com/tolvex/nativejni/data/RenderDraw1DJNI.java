@@ -11,4 +11,8 @@ public final class RenderDraw1DJNI {
     public static native void initWS(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void getBoundingBox(CPointer handle, float[] box);
+
+    public static native void setSnapCoord(CPointer handle, double[] coords);
 }

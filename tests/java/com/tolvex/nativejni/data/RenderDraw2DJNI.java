@@ -11,4 +11,10 @@ public final class RenderDraw2DJNI {
     public static native void initWS(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void getBoundingBox(CPointer handle, float[] box);
+
+    public static native void setSnapCoord(CPointer handle, double[][] coords);
+
+    public static native void setFeatureData(CPointer handle, int type, int[] ids, double[] values);
 }

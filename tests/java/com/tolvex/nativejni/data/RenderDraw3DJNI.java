@@ -21,4 +21,8 @@ public final class RenderDraw3DJNI {
     public static native void initWS(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void getWireframe(CPointer source, CPointer target);
+
+    public static native void duplicate(CPointer source, CPointer target);
 }

@@ -11,4 +11,6 @@ public final class RenderDrawProj2DJNI {
     public static native void initWS(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void getBoundingBox(CPointer handle, float[] box);
 }

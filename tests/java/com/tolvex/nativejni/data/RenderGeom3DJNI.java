@@ -11,4 +11,8 @@ public final class RenderGeom3DJNI {
     public static native void initWS(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void getUnmeshedFaces(CPointer handle, CPointer props);
+
+    public static native void getUnmeshedEdges(CPointer handle, CPointer props);
 }

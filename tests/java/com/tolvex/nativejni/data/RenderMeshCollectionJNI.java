@@ -11,4 +11,10 @@ public final class RenderMeshCollectionJNI {
     public static native void initWSDefault(CPointer handle);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native int getSDim(CPointer handle);
+
+    public static native void initProxy(CPointer handle, CPointer proxy);
+
+    public static native void updateFromProxy(CPointer handle, CPointer proxy);
 }
