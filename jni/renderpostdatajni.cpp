@@ -1,5 +1,6 @@
 // Natives of com.tolvex.nativejni.data.RenderPostDataJNI, which holds render-ready post data
-// objects: the object's workspace, made from the Java numbering of its type and data types.
+// objects: the object's workspace, made from the Java numbering of its type and data types, its
+// exchange with proxies and its fields and render arrays.
 #include "renderframe.h"
 
 #include "jniarrayutil.h"
@@ -58,6 +59,82 @@ PostDataInfo layoutOf(const std::vector<int>& dataTypes, const std::vector<int>&
     return info;
 }
 
+// The inverse of a permutation of 0 .. N-1.
+template <std::size_t N>
+constexpr std::array<int, N> inverseOf(const std::array<int, N>& table)
+{
+    std::array<int, N> inverse{};
+    for (std::size_t i = 0; i < N; ++i) inverse[static_cast<std::size_t>(table[i])] = static_cast<int>(i);
+    return inverse;
+}
+
+constexpr std::array<int, PostDataObject::numTypes> javaTypes = inverseOf(nativeTypes);
+constexpr std::array<int, PostDataInfo::numDataTypes> javaDataTypes = inverseOf(nativeDataTypes);
+
+jint cppDataType2jDataType(PostDataInfo::DataType type)
+{
+    return static_cast<jint>(translated(javaDataTypes, static_cast<jint>(type), __LINE__));
+}
+
+// The post data object of a handle of this class; a handle without one fails with "Internal_error_JNI".
+PostDataObject& objectOf(JNIEnv* env, jobject h, int line)
+{
+    return requiredObject<PostDataObject>(env, h, renderPostDataClass.file, line);
+}
+
+// Runs body(object of the handle) in the class's frame; a failure returns Result's default.
+template <typename Result, typename Body>
+Result onObject(JNIEnv* env, jobject h, int line, Body&& body)
+{
+    return renderPostDataClass.entry<Result>(env, line, [&] { return body(objectOf(env, h, line)); });
+}
+
+// The values rounded to float.
+template <typename Values>
+std::vector<float> floatsOf(const Values& values)
+{
+    return std::vector<float>(values.begin(), values.end());
+}
+
+std::vector<std::vector<float>> floatRowsOf(const PostDataObject::Rows& rows)
+{
+    std::vector<std::vector<float>> out;
+    out.reserve(rows.size());
+    for (const auto& row : rows) out.push_back(floatsOf(row));
+    return out;
+}
+
+// Per component the normals that the group's normal indices name, in their order; three empty
+// rows without normals. An index outside the normals fails with the class's internal-error key.
+std::vector<std::vector<float>> expandedNormals(const PostDataObject& object, int group)
+{
+    std::vector<std::vector<float>> out(3);
+    if (!object.hasNormals(group)) return out;
+    const PostDataObject::FloatRows& normals = object.getNormals(group);
+    const std::vector<int>& indices = object.getNormalIndices(group);
+    for (std::size_t c = 0; c < out.size(); ++c) {
+        const std::vector<float>* component = c < normals.size() ? &normals[c] : nullptr;
+        out[c].reserve(indices.size());
+        for (const int k : indices) {
+            if (!component || k < 0 || static_cast<std::size_t>(k) >= component->size())
+                throw vnbase::Exception(renderPostDataClass.file, __LINE__, renderPostDataClass.keys.internalError,
+                                        "Normal index " + std::to_string(k) + " outside the normals");
+            out[c].push_back((*component)[static_cast<std::size_t>(k)]);
+        }
+    }
+    return out;
+}
+
+std::vector<float> joinedBounds(const PostDataObject::Rows& bounds)
+{
+    std::vector<float> out;
+    std::size_t total = 0;
+    for (const auto& row : bounds) total += row.size();
+    out.reserve(total);
+    for (const auto& row : bounds) out.insert(out.end(), row.begin(), row.end());
+    return out;
+}
+
 }  // namespace
 
 }  // namespace tqjni::renderpostdatajni
@@ -83,4 +160,151 @@ RENDERPOSTDATAJNI_NATIVE(void, cleanupWS)(JNIEnv* env, jclass, jobject h)
 {
     tqjni::renderframe::cleanup<vndatacarrier::PostDataObject>(env, __LINE__, h,
                                                                tqjni::renderpostdatajni::renderPostDataClass);
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, initProxy)(JNIEnv* env, jclass, jobject h, jobject proxy)
+{
+    tqjni::renderframe::initProxy(env, __LINE__, h, proxy, tqjni::renderpostdatajni::renderPostDataClass);
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, updateFromProxy)(JNIEnv* env, jclass, jobject h, jobject proxy)
+{
+    tqjni::renderframe::updateFromProxy(env, __LINE__, h, proxy, tqjni::renderpostdatajni::renderPostDataClass);
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, clear)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [](PostDataObject& object) { object.clear(); });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jint, getType)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jint>(env, h, __LINE__, [](const PostDataObject& object) {
+        return static_cast<jint>(translated(javaTypes, static_cast<jint>(object.getType()), __LINE__));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jintArray, getDataTypes)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jintArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        std::vector<int> types;
+        for (const PostDataInfo::DataType type : object.info().validTypes())
+            types.push_back(cppDataType2jDataType(type));
+        return toJavaNew(env, types);
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jint, getObjectID)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jint>(
+        env, h, __LINE__, [](const PostDataObject& object) { return static_cast<jint>(object.getObjectID()); });
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, setObjectID)(JNIEnv* env, jclass, jobject h, jint id)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [&](PostDataObject& object) { object.setObjectID(static_cast<int>(id)); });
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, setProperty)(JNIEnv* env, jclass, jobject h, jstring key, jstring value)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [&](PostDataObject& object) {
+        object.setProperty(tqjni::narrowText(env, key), tqjni::narrowText(env, value));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jstring, getProperty)(JNIEnv* env, jclass, jobject h, jstring key)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jstring>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, object.getProperty(tqjni::narrowText(env, key)));
+    });
+}
+
+// The number of coordinate rows of group 0, or 0 without groups.
+RENDERPOSTDATAJNI_NATIVE(jint, getSDim)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jint>(env, h, __LINE__, [](const PostDataObject& object) {
+        return object.getGroups() == 0 ? jint{0} : static_cast<jint>(object.getVertices(0).size());
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jint, getGroups)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jint>(
+        env, h, __LINE__, [](const PostDataObject& object) { return static_cast<jint>(object.getGroups()); });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, getVertices)(JNIEnv* env, jclass, jobject h, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, floatRowsOf(object.getVertices(group)));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, getNormals)(JNIEnv* env, jclass, jobject h, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, expandedNormals(object, group));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, getElementIndices)(JNIEnv* env, jclass, jobject h, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, object.getElementIndices(group));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, getBoundaryIndices)(JNIEnv* env, jclass, jobject h, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, object.getBoundaryIndices(group));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jintArray, getVertexElements)(JNIEnv* env, jclass, jobject h, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jintArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, object.getVertexElems(group));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jfloatArray, getData)(JNIEnv* env, jclass, jobject h, jint dataType, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jfloatArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, floatsOf(object.getData(group, jDataType2CppDataType(dataType))));
+    });
+}
+
+// {minimum, maximum} of the data type's values in the group, not rounded.
+RENDERPOSTDATAJNI_NATIVE(jdoubleArray, getDataMinMax)(JNIEnv* env, jclass, jobject h, jint dataType, jint group)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jdoubleArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        const PostDataInfo::DataType type = jDataType2CppDataType(dataType);
+        return toJavaNew(env, std::vector<double>{object.getDataMin(group, type), object.getDataMax(group, type)});
+    });
+}
+
+// The bounds rows one after the other, rounded to float.
+RENDERPOSTDATAJNI_NATIVE(jfloatArray, getBoundingBox)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jfloatArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        return toJavaNew(env, joinedBounds(object.getBounds()));
+    });
 }

@@ -9,4 +9,42 @@ public final class RenderPostDataJNI {
     public static native void initWS(CPointer handle, int type, int[] dataTypes, int[] indices, int id);
 
     public static native void cleanupWS(CPointer handle);
+
+    public static native void initProxy(CPointer handle, CPointer proxy);
+
+    public static native void updateFromProxy(CPointer handle, CPointer proxy);
+
+    public static native void clear(CPointer handle);
+
+    public static native int getType(CPointer handle);
+
+    public static native int[] getDataTypes(CPointer handle);
+
+    public static native int getObjectID(CPointer handle);
+
+    public static native void setObjectID(CPointer handle, int id);
+
+    public static native void setProperty(CPointer handle, String key, String value);
+
+    public static native String getProperty(CPointer handle, String key);
+
+    public static native int getSDim(CPointer handle);
+
+    public static native int getGroups(CPointer handle);
+
+    public static native float[][] getVertices(CPointer handle, int group);
+
+    public static native float[][] getNormals(CPointer handle, int group);
+
+    public static native int[][] getElementIndices(CPointer handle, int group);
+
+    public static native int[][] getBoundaryIndices(CPointer handle, int group);
+
+    public static native int[] getVertexElements(CPointer handle, int group);
+
+    public static native float[] getData(CPointer handle, int dataType, int group);
+
+    public static native double[] getDataMinMax(CPointer handle, int dataType, int group);
+
+    public static native float[] getBoundingBox(CPointer handle);
 }
