@@ -1,10 +1,13 @@
 // Natives of com.tolvex.nativejni.data.RenderPostDataJNI, which holds render-ready post data
 // objects: the object's workspace, made from the Java numbering of its type and data types, its
-// exchange with proxies and its fields and render arrays.
+// exchange with proxies, its fields and render arrays, and the post data algorithms and line and
+// plane queries on it.
 #include "renderframe.h"
 
 #include "jniarrayutil.h"
+#include "tqarray/array.h"
 #include "tqdatacarrier/postdataobject.h"
+#include "tqpost/postdataobjectalgo.h"
 
 #include <jni.h>
 
@@ -12,6 +15,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tqjni::renderpostdatajni {
@@ -133,6 +137,26 @@ std::vector<float> joinedBounds(const PostDataObject::Rows& bounds)
     out.reserve(total);
     for (const auto& row : bounds) out.insert(out.end(), row.begin(), row.end());
     return out;
+}
+
+// The Java array as a native one; a null array gives one of length 0.
+template <typename T, typename JArray>
+Array<T, 1> arrayOf(JNIEnv* env, JArray values)
+{
+    Array<T, 1> out;
+    toCpp(env, values, out);
+    return out;
+}
+
+// The output vectors of a line query as the rows of a new Java double[][]; a vector whose length
+// differs from the first's fails with the class's internal-error key before anything is made.
+jobjectArray intersectionRows(JNIEnv* env, const std::vector<std::vector<double>>& rows)
+{
+    for (const auto& row : rows)
+        if (row.size() != rows.front().size())
+            throw vnbase::Exception(renderPostDataClass.file, __LINE__, renderPostDataClass.keys.internalError,
+                                    "Inconsistent intersection output");
+    return toJavaNew(env, rows);
 }
 
 }  // namespace
@@ -306,5 +330,87 @@ RENDERPOSTDATAJNI_NATIVE(jfloatArray, getBoundingBox)(JNIEnv* env, jclass, jobje
     using namespace tqjni::renderpostdatajni;
     return onObject<jfloatArray>(env, h, __LINE__, [&](const PostDataObject& object) {
         return toJavaNew(env, joinedBounds(object.getBounds()));
+    });
+}
+
+// The algorithm fills the object from the render carrier of any render handle.
+RENDERPOSTDATAJNI_NATIVE(void, fill)(JNIEnv* env, jclass, jobject h, jobject carrier)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [&](PostDataObject& object) {
+        PostDataObjectAlgo::fill(object, *tqjni::renderframe::carrierOf(env, carrier, renderPostDataClass, __LINE__));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, scaleData)(JNIEnv* env, jclass, jobject h, jintArray indices, jdouble factor)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [&](PostDataObject& object) {
+        PostDataObjectAlgo::scaleData(object, factor, arrayOf<int>(env, indices));
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(void, deform)(JNIEnv* env, jclass, jobject h)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [](PostDataObject& object) { PostDataObjectAlgo::deform(object); });
+}
+
+// Rows: the two outputs, then the vectors of the list.
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, findLineTriangleIntersections)(JNIEnv* env, jclass, jobject h, jdoubleArray a,
+                                                                      jdoubleArray b, jint dataType1, jint dataType2)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        const auto from = arrayOf<double>(env, a);
+        const auto to = arrayOf<double>(env, b);
+        const PostDataInfo::DataType type1 = jDataType2CppDataType(dataType1);
+        const PostDataInfo::DataType type2 = jDataType2CppDataType(dataType2);
+        std::vector<std::vector<double>> rows(2);
+        std::vector<std::vector<double>> list;
+        PostDataObjectAlgo::findLineTriangleIntersections(object, from, to, type1, type2, rows[0], rows[1], list);
+        for (auto& row : list) rows.push_back(std::move(row));
+        return intersectionRows(env, rows);
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, findLineSphereIntersections)(JNIEnv* env, jclass, jobject h, jdoubleArray a,
+                                                                    jdoubleArray b, jdouble s)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        const auto from = arrayOf<double>(env, a);
+        const auto to = arrayOf<double>(env, b);
+        std::vector<std::vector<double>> rows(5);
+        PostDataObjectAlgo::findLineSphereIntersections(object, from, to, s, rows[0], rows[1], rows[2], rows[3],
+                                                        rows[4]);
+        return intersectionRows(env, rows);
+    });
+}
+
+RENDERPOSTDATAJNI_NATIVE(jobjectArray, findLineIsosurfaceIntersections)(JNIEnv* env, jclass, jobject h,
+                                                                        jdoubleArray a, jdoubleArray b, jdoubleArray c)
+{
+    using namespace tqjni::renderpostdatajni;
+    return onObject<jobjectArray>(env, h, __LINE__, [&](const PostDataObject& object) {
+        const auto from = arrayOf<double>(env, a);
+        const auto to = arrayOf<double>(env, b);
+        const auto level = arrayOf<double>(env, c);
+        std::vector<std::vector<double>> rows(2);
+        PostDataObjectAlgo::findLineIsosurfaceIntersections(object, from, to, level, rows[0], rows[1]);
+        return intersectionRows(env, rows);
+    });
+}
+
+// The algorithm writes the cut into the object of the target, another handle of this class.
+RENDERPOSTDATAJNI_NATIVE(void, findPlaneIntersections)(JNIEnv* env, jclass, jobject h, jobject target, jdoubleArray a,
+                                                       jdoubleArray b)
+{
+    using namespace tqjni::renderpostdatajni;
+    onObject<void>(env, h, __LINE__, [&](const PostDataObject& object) {
+        PostDataObject& cut = objectOf(env, target, __LINE__);
+        const auto point = arrayOf<double>(env, a);
+        const auto normal = arrayOf<double>(env, b);
+        PostDataObjectAlgo::findPlaneIntersections(object, point, normal, cut);
     });
 }

@@ -47,4 +47,20 @@ public final class RenderPostDataJNI {
     public static native double[] getDataMinMax(CPointer handle, int dataType, int group);
 
     public static native float[] getBoundingBox(CPointer handle);
+
+    public static native void fill(CPointer handle, CPointer carrier);
+
+    public static native void scaleData(CPointer handle, int[] indices, double factor);
+
+    public static native void deform(CPointer handle);
+
+    public static native double[][] findLineTriangleIntersections(CPointer handle, double[] a, double[] b,
+            int dataType1, int dataType2);
+
+    public static native double[][] findLineSphereIntersections(CPointer handle, double[] a, double[] b, double s);
+
+    public static native double[][] findLineIsosurfaceIntersections(CPointer handle, double[] a, double[] b,
+            double[] c);
+
+    public static native void findPlaneIntersections(CPointer handle, CPointer target, double[] a, double[] b);
 }
