@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 
 import com.tolvex.nativejni.CPointer;
+import com.tolvex.nativejni.data.RenderPostDataJNI;
 import com.tolvex.nativejni.post.PostData;
 import com.tolvex.nativejni.post.PostDataIO;
 import com.tolvex.nativejni.post.PostDataMesh;
@@ -170,6 +171,24 @@ class PostStaticOperationTest extends PostTest {
                 args.line("PostDataPlot::generateRenderData(%h, %c, 0)")), lines());
         PostData.cleanupWS(args.h());
         assertEquals(true, PostFixture.alive(set));
+    }
+
+    @Test
+    void theCarriersOfThePlotsAreRenderPostDataHandles() {
+        Args args = args();
+        CPointer render = new CPointer();
+        RenderPostDataJNI.initWS(render, 2, new int[] {1}, new int[] {0}, 6);
+        try {
+            String carrier = token(render, "carrier");
+            PostDataPlot.generateCarrier(args.h(), render, 0.5);
+            assertEquals(List.of(args.line("PostDataPlot::generateRenderData(%h, " + carrier + ", 0.5)")), lines());
+            assertEquals(2, RenderPostDataJNI.getType(render));
+        } finally {
+            RenderPostDataJNI.cleanupWS(render);
+        }
+        RenderPostDataJNI.setObjectID(args.c(), 8);
+        assertEquals(8, RenderPostDataJNI.getObjectID(args.c()));
+        assertEquals(0, RenderPostDataJNI.getGroups(args.c()));
     }
 
     static Stream<Arguments> results() {
