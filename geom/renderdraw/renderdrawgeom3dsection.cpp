@@ -152,12 +152,15 @@ void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<d
     int above = 0;
     int on = 0;
     int onCorner = 0;
+    int offCorner = 0;
     for (int c = 0; c < 3; ++c) {
         side[c] = sideClass(s[c], tol);
         above += side[c] > 0;
         if (side[c] == 0) {
             ++on;
             onCorner = c;
+        } else {
+            offCorner = c;
         }
     }
     if (on == 0 && (above == 1 || above == 2)) {
@@ -170,6 +173,11 @@ void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<d
         const int i = (onCorner + 1) % 3;
         const int j = (onCorner + 2) % 3;
         block.addSegment(p[onCorner], planeCrossing(p[i], s[i], p[j], s[j]));
+    } else if (on == 2 && above == 1) {
+        // An edge in the plane comes from the triangle above it only, so a shared edge comes once.
+        const int i = (offCorner + 1) % 3;
+        const int j = (offCorner + 2) % 3;
+        block.addSegment(p[std::min(i, j)], p[std::max(i, j)]);
     }
 }
 
@@ -178,13 +186,17 @@ void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, S
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
     const std::vector<int>& tri = sheet.getTriangleArray();
     const double tol = sectionTolerance(v);
+    // Each vertex's signed value once; kept across the calls of a thread.
+    thread_local std::vector<double> values;
+    values.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) values[i] = plane.of(v[i]);
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-        std::array<vnvec::DVec3, 3> p;
         std::array<double, 3> s{};
-        for (int c = 0; c < 3; ++c) {
-            p[c] = positionOf(v[tri[k + c]]);
-            s[c] = plane.of(v[tri[k + c]]);
-        }
+        for (int c = 0; c < 3; ++c) s[c] = values[static_cast<std::size_t>(tri[k + c])];
+        // All corners on one side: nothing to add.
+        if ((s[0] > tol && s[1] > tol && s[2] > tol) || (s[0] < -tol && s[1] < -tol && s[2] < -tol)) continue;
+        std::array<vnvec::DVec3, 3> p;
+        for (int c = 0; c < 3; ++c) p[c] = positionOf(v[tri[k + c]]);
         addTriangleSection(p, s, tol, block);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -100,6 +102,24 @@ int segmentsOf(const vndatacarrier::PostDataObject& out, int block)
     return static_cast<int>(indices[0].size());
 }
 
+// The sheet blocks' segments end in the unit square's corners, each corner met by two of the
+// four segments, all at z = 0.
+void expectClosedSquare(const vndatacarrier::PostDataObject& out)
+{
+    std::map<std::pair<double, double>, int> ends;
+    int segments = 0;
+    for (int s = 0; s < 6; ++s) {
+        const auto& v = out.getVertices(s);
+        segments += static_cast<int>(out.getElementIndices(s)[0].size());
+        for (std::size_t k = 0; k < v[0].size(); ++k) {
+            ++ends[{v[0][k], v[1][k]}];
+            expectNear(v[2][k], 0);
+        }
+    }
+    EXPECT_EQ(segments, 4);
+    EXPECT_EQ(ends, (std::map<std::pair<double, double>, int>{{{0, 0}, 2}, {{0, 1}, 2}, {{1, 0}, 2}, {{1, 1}, 2}}));
+}
+
 TEST(RenderDraw3DPlane, CubeSectionHasOneBlockPerSheetThenPerCurve)
 {
     const auto cube = unitCube();
@@ -118,13 +138,17 @@ TEST(RenderDraw3DPlane, PlanesThroughCornersAndAlongEntities)
 {
     const auto cube = unitCube();
     {
-        // z = 0 holds sheet z- and four of the curves, and touches the side sheets along edges.
-        vndatacarrier::PostDataObject out;
-        RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, vec({0, 0, 0}), vec({0, 0, 1}), out);
-        for (int s = 0; s < 6; ++s) EXPECT_EQ(segmentsOf(out, s), 0) << "sheet " << s;
-        int inPlane = 0;
-        for (int c = 0; c < 12; ++c) inPlane += segmentsOf(out, 6 + c);
-        EXPECT_EQ(inPlane, 4);
+        // z = 0 holds sheet z- and four of the curves; the side sheets rise from it and give their
+        // bottom edges, the top z = 1 meets only triangles below it and gives nothing.
+        for (double z : {0.0, 1e-9, 1.0}) {
+            vndatacarrier::PostDataObject out;
+            RenderDrawGeom3DAlgo::findPlaneIntersections(*cube, vec({0, 0, z}), vec({0, 0, 1}), out);
+            for (int s = 0; s < 6; ++s) EXPECT_EQ(segmentsOf(out, s), s < 4 && z < 1 ? 1 : 0) << z << " sheet " << s;
+            int inPlane = 0;
+            for (int c = 0; c < 12; ++c) inPlane += segmentsOf(out, 6 + c);
+            EXPECT_EQ(inPlane, 4) << z;
+            if (z < 1) expectClosedSquare(out);
+        }
     }
     {
         // x + y = 1 runs through a corner of each triangle of sheet z+ between the other two.
