@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 namespace vngeom {
@@ -68,6 +69,14 @@ bool cornerBoxBeyond(const vnvec::DVec3& p, const vndatacarrier::VertexN3D& a, c
     return gx * gx + gy * gy + gz * gz > best * (1 + 1e-6);
 }
 
+// The closest distance up to which p counts as lying on the boundary: the rounding of the
+// closest-point search, 4 ulps of p's largest coordinate, at least of 1.
+double onBoundaryDistance(const vnvec::DVec3& p)
+{
+    const double size = std::max({1.0, std::abs(p.x()), std::abs(p.y()), std::abs(p.z())});
+    return 4 * std::numeric_limits<double>::epsilon() * size;
+}
+
 // A segment in the plane of the ray's exit square, relative to the point.
 struct FlatSegment {
     float px, py, qx, qy;
@@ -87,19 +96,62 @@ std::array<float, 2> mappedEnd(const vndatacarrier::VertexN3D& a, const vndataca
     return {static_cast<float>(a.x + d.x() * s - p.x()), static_cast<float>(a.y + d.y() * s - p.y())};
 }
 
-// The triangle edges of the sheets reaching the level, mapped into the exit square's plane.
-std::vector<FlatSegment> projectedEdges(const vndatacarrier::RenderDrawGeom3D& carrier, const int* sheets, int count,
-                                        const vnvec::DVec3& p, double half)
+// The pyramid of the rays from p through the exit square: the points at height dz >= half above p
+// within dz of p across on both axes. A box misses it when it ends below the level or lies
+// clear of it by more than the rounding of the mapped segments: no edge in it then maps into
+// the square.
+class RayPyramid {
+public:
+    RayPyramid(const vnvec::DVec3& p, double half) : p_(p), level_(p.z() + half) {}
+
+    double level() const { return level_; }
+
+    bool boxMisses(float minX, float maxX, float minY, float maxY, float maxZ) const
+    {
+        if (!(static_cast<double>(maxZ) >= level_)) return true;
+        const double dz = static_cast<double>(maxZ) - p_.z();
+        const double extent = std::max(static_cast<double>(maxX) - minX, static_cast<double>(maxY) - minY);
+        const double reach = dz + 1e-5 * std::abs(dz) + 1e-6 * extent;
+        return across(minX, maxX, p_.x()) > reach || across(minY, maxY, p_.y()) > reach;
+    }
+
+    bool boxMisses(const vndatacarrier::BoundingBox3D& b) const
+    {
+        return boxMisses(b.getMinX(), b.getMaxX(), b.getMinY(), b.getMaxY(), b.getMaxZ());
+    }
+
+    bool triangleMisses(const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& b,
+                        const vndatacarrier::VertexN3D& c) const
+    {
+        return boxMisses(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
+                         std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z}));
+    }
+
+private:
+    // How far the range [lo, hi] lies from x.
+    static double across(float lo, float hi, double x) { return std::max({0.0, lo - x, x - hi}); }
+
+    vnvec::DVec3 p_;
+    double level_;
+};
+
+// The triangle edges of the sheets reaching the level, mapped into the exit square's plane,
+// into segments; sheets and triangles clear of the ray pyramid are left out, as their edges
+// touch no part of the square.
+void projectedEdges(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
+                    const vnvec::DVec3& p, double half, std::vector<FlatSegment>& segments)
 {
-    const double level = p.z() + half;
-    std::vector<FlatSegment> segments;
-    for (int n = 0; n < count; ++n) {
-        const vndatacarrier::Sheet3D& sheet = carrier.sheet(sheets[n]);
-        if (!sheet.isValid() || !(static_cast<double>(sheet.getBoundingBox().getMaxZ()) >= level)) continue;
+    const RayPyramid pyramid(p, half);
+    const double level = pyramid.level();
+    segments.clear();
+    for (const int s : sheets) {
+        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+        const vndatacarrier::BoundingBox3D& box = sheet.getBoundingBox();
+        if (!sheet.isValid() || pyramid.boxMisses(box)) continue;
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
-        segments.reserve(segments.size() + tri.size());
-        for (std::size_t k = 0; k + 2 < tri.size(); k += 3)
+        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+            if (pyramid.triangleMisses(v[tri[k]], v[tri[k + 1]], v[tri[k + 2]])) continue;
             for (int c = 0; c < 3; ++c) {
                 const vndatacarrier::VertexN3D& a = v[tri[k + c]];
                 const vndatacarrier::VertexN3D& b = v[tri[k + (c + 1) % 3]];
@@ -108,8 +160,8 @@ std::vector<FlatSegment> projectedEdges(const vndatacarrier::RenderDrawGeom3D& c
                 const auto [qx, qy] = mappedEnd(b, a, p, half, level);
                 segments.push_back({px, py, qx, qy});
             }
+        }
     }
-    return segments;
 }
 
 // The four quadrants of r (xmin, xmax, ymin, ymax), each kept a gap of 1e-4 of r's width
@@ -125,11 +177,12 @@ std::array<std::vector<double>, 4> quadrantsOf(const std::vector<double>& r)
 
 // The part of the square [-half, half]^2 that no segment touches, found by halving at most
 // 30 times towards the quadrant touched by the fewest segments.
-std::vector<double> clearRectangle(std::vector<FlatSegment> candidates, double half)
+std::vector<double> clearRectangle(std::vector<FlatSegment>& candidates, std::vector<std::uint8_t>& touches,
+                                   double half)
 {
     constexpr int maxPasses = 30;
     std::vector<double> r{-half, half, -half, half};
-    std::vector<std::uint8_t> touches(candidates.size());
+    touches.resize(candidates.size());
     for (int pass = 0; pass < maxPasses; ++pass) {
         const std::array<std::vector<double>, 4> quadrants = quadrantsOf(r);
         std::array<int, 4> counts{};
@@ -223,16 +276,18 @@ bool RenderDrawGeom3DAlgo::pointInSolid(const vndatacarrier::RenderDrawGeom3D& c
     requireIndex(solid, carrier.getNumSolids(), __LINE__, "TOLVEX_assertion_failure");
     const vnvec::DVec3 p = pointOf(point, __LINE__);
     const std::span<const int> bounding = renderdraw3d::boundingSheets(carrier, solid);
-    const int* boundary = bounding.data();
-    const int count = static_cast<int>(bounding.size());
     std::vector<double> closest;
-    findClosestPoint(carrier, point, std::vector<int>(boundary, boundary + count), closest);
+    findClosestPoint(carrier, point, std::vector<int>(bounding.begin(), bounding.end()), closest);
     const double distance = (p - vnvec::DVec3(closest[0], closest[1], closest[2])).norm();
-    if (distance <= 0) return true;
+    if (distance <= onBoundaryDistance(p)) return true;
 
     // The cube of half side `half` around p lies in the empty ball; the ray leaves through its top.
     const double half = distance / 1.7320508075688772 * 0.95;
-    const std::vector<double> r = clearRectangle(projectedEdges(carrier, boundary, count, p, half), half);
+    // Kept across the calls of a thread, so that a query allocates nothing once they have grown.
+    thread_local std::vector<FlatSegment> segments;
+    thread_local std::vector<std::uint8_t> touches;
+    projectedEdges(carrier, bounding, p, half, segments);
+    const std::vector<double> r = clearRectangle(segments, touches, half);
     const vnvec::DVec3 d((r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half);
     const vnvec::DVec3 q = p + d;
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -118,6 +119,41 @@ TEST(RenderDraw3DPointInSolid, CubeInsideOnAndOutside)
     for (int bad : {1, -1})
         expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::pointInSolid(*cube, {0.5, 0.5, 0.5}, bad); }),
                   "TOLVEX_assertion_failure", std::to_string(bad));
+}
+
+// The unit cube bounding solid 0 with each face split into n x n quad sheets.
+std::shared_ptr<vndatacarrier::RenderDraw3D> gridCube(int n)
+{
+    std::vector<Quad> quads;
+    for (const Quad& face : boxQuads({0, 0, 0}, {1, 1, 1}, 0)) {
+        const auto& c = face.corners;
+        const auto at = [&](int i, int j) {
+            const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
+            return c[0] + u * (c[1] - c[0]) + v * (c[3] - c[0]);
+        };
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) {
+                Quad q = face;
+                q.corners = {at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)};
+                quads.push_back(q);
+            }
+    }
+    return quadCarrier(quads, 1);
+}
+
+TEST(RenderDraw3DPointInSolid, PointsOnTheBoundaryAreInside)
+{
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> coordinate(0, 1);
+    for (int n : {1, 20}) {
+        const auto cube = gridCube(n);
+        for (int i = 0; i < 6000; ++i) {
+            // A point on face i % 6: one coordinate fixed at 0 or 1.
+            std::vector<double> p{coordinate(rng), coordinate(rng), coordinate(rng)};
+            p[i % 3] = (i / 3) % 2;
+            EXPECT_TRUE(RenderDrawGeom3DAlgo::pointInSolid(*cube, p, 0)) << n << ": " << p[0] << " " << p[1] << " " << p[2];
+        }
+    }
 }
 
 TEST(RenderDraw3DPointInSolid, EachSolidHoldsOnlyItsOwnPoints)
