@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,15 +25,24 @@ const auto& entitydataCurveOf(const PartTables::Edge& e)
         return e.curve3;
 }
 
-// The position of item in list, appended when it is not there yet.
+// A list of distinct items in the order first met, with each item's position found by hash.
 template <typename T>
-int entitydataIndexIn(std::vector<std::shared_ptr<T>>& list, const std::shared_ptr<T>& item)
-{
-    const auto at = std::find(list.begin(), list.end(), item);
-    if (at != list.end()) return static_cast<int>(at - list.begin());
-    list.push_back(item);
-    return static_cast<int>(list.size() - 1);
-}
+class EntitydataIndexedList {
+public:
+    explicit EntitydataIndexedList(std::vector<std::shared_ptr<T>>& list) : list_(list) { list_.clear(); }
+
+    // The position of item in the list, appended when it is not there yet.
+    int indexOf(const std::shared_ptr<T>& item)
+    {
+        const auto [at, fresh] = positions_.try_emplace(item.get(), static_cast<int>(list_.size()));
+        if (fresh) list_.push_back(item);
+        return at->second;
+    }
+
+private:
+    std::vector<std::shared_ptr<T>>& list_;
+    std::unordered_map<const T*, int> positions_;
+};
 
 // The stand-in's curve classes by their class ids' stems ("Tolvex" + stem + dimension digit).
 std::string entitydataTypeName(const std::string& classId)
@@ -72,15 +82,16 @@ vnvec::DVec3 entitydataPointAt(const GeomCurve3& c, double t)
 template <class Base>
 void TolvexTablePart<Base>::indexManifolds()
 {
-    curveList_.clear();
-    surfaceList_.clear();
+    EntitydataIndexedList<Curve> curves(curveList_);
+    EntitydataIndexedList<TolvexSurf> surfaces(surfaceList_);
     edgeCurve_.clear();
+    edgeCurve_.reserve(tables_.edges.size());
     for (const auto& edge : tables_.edges) {
         const std::shared_ptr<Curve>& curve = entitydataCurveOf<SDIM>(edge);
-        edgeCurve_.push_back(curve ? entitydataIndexIn(curveList_, curve) : -1);
+        edgeCurve_.push_back(curve ? curves.indexOf(curve) : -1);
     }
     for (const auto& face : tables_.faces)
-        if (face.surface) entitydataIndexIn(surfaceList_, face.surface);
+        if (face.surface) surfaces.indexOf(face.surface);
 }
 
 template <class Base>

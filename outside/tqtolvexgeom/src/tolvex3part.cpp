@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <string>
 
 std::shared_ptr<Tolvex3Part> Tolvex3Part::fromTables(tqtolvexgeom::PartTables tables)
@@ -37,10 +38,34 @@ void Tolvex3Part::getEdgAdjFac(int edge, vnvec::SmallSet<std::pair<int, int>, 4>
 {
     edgeAt(edge);
     out.clear();
-    for (int f = 0; f < getNumFac(); ++f)
-        for (const auto& [e, code] : getTables().faces[f].edges)
-            if (e == edge)
-                out.push_back({f, code});
+    const auto& faces = getTables().faces;
+    for (const auto& [f, slot] : edgeFaceSlots(edge)) out.push_back({f, faces[f].edges[slot].second});
+}
+
+std::span<const std::pair<int, int>> Tolvex3Part::edgeFaceSlots(int edge) const
+{
+    const auto e = static_cast<std::size_t>(edge);
+    return std::span(edgeFaceSlots_).subspan(edgeFaceStart_[e], edgeFaceStart_[e + 1] - edgeFaceStart_[e]);
+}
+
+void Tolvex3Part::indexEdgeFaces()
+{
+    const tqtolvexgeom::PartTables& tables = getTables();
+    const auto edgeNamed = [&](int e) { return e >= 0 && e < static_cast<int>(tables.edges.size()); };
+    edgeFaceStart_.assign(tables.edges.size() + 1, 0);
+    for (const auto& face : tables.faces)
+        for (const auto& entry : face.edges)
+            if (edgeNamed(entry.first)) ++edgeFaceStart_[static_cast<std::size_t>(entry.first) + 1];
+    for (std::size_t e = 1; e < edgeFaceStart_.size(); ++e) edgeFaceStart_[e] += edgeFaceStart_[e - 1];
+    edgeFaceSlots_.resize(edgeFaceStart_.back());
+    std::vector<std::size_t> next(edgeFaceStart_.begin(), edgeFaceStart_.end() - 1);
+    for (std::size_t f = 0; f < tables.faces.size(); ++f) {
+        const auto& entries = tables.faces[f].edges;
+        for (std::size_t k = 0; k < entries.size(); ++k)
+            if (edgeNamed(entries[k].first))
+                edgeFaceSlots_[next[static_cast<std::size_t>(entries[k].first)]++] = {static_cast<int>(f),
+                                                                                 static_cast<int>(k)};
+    }
 }
 
 std::shared_ptr<Geom> Tolvex3Part::convertToTolvex() const
@@ -93,6 +118,7 @@ void Tolvex3Part::resetEntityData()
     faces_.clear();
     for (const auto& face : tables.faces)
         faces_.push_back(std::make_unique<tqtolvexgeom::TableFace3>(face));
+    indexEdgeFaces();
 }
 
 namespace {
@@ -126,10 +152,10 @@ void Tolvex3Part::swapEdgOrient(int edg)
     auto& edge = tables.edges[edg];
     std::swap(edge.start, edge.end);
     std::swap(edge.t0, edge.t1);
-    for (auto& face : tables.faces)
-        for (auto& [e, code] : face.edges)
-            if (e == edg)
-                code = tolvex3partNegatedCode(code);
+    for (const auto& [f, slot] : edgeFaceSlots(edg)) {
+        int& code = tables.faces[f].edges[slot].second;
+        code = tolvex3partNegatedCode(code);
+    }
     edges_[static_cast<std::size_t>(edg)]->resetEdgePolygon();
 }
 

@@ -9,6 +9,7 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
+#include "blocktables.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -368,6 +370,44 @@ TEST(Tolvex3Part, EntityDataCopiesAndCad)
     EXPECT_FALSE(converted->hasCadRep());
     EXPECT_EQ(converted->getTables().faces[2].surface, tables.faces[2].surface);
     EXPECT_EQ(converted->getNumFac(), 6);
+}
+
+// Each edge's faces with their codes, scanned from the tables' face lists in face order.
+std::vector<std::vector<std::pair<int, int>>> scannedEdgeFaces(const Tolvex3Part& part)
+{
+    std::vector<std::vector<std::pair<int, int>>> out(static_cast<std::size_t>(part.getNumEdg()));
+    for (int f = 0; f < part.getNumFac(); ++f)
+        for (const auto& [e, code] : part.getTables().faces[f].edges) out[e].push_back({f, code});
+    return out;
+}
+
+void expectEdgeFacesScanned(const Tolvex3Part& part, const std::string& what)
+{
+    const auto expected = scannedEdgeFaces(part);
+    vnvec::SmallSet<std::pair<int, int>, 4> faces;
+    for (int e = 0; e < part.getNumEdg(); ++e) {
+        part.getEdgAdjFac(e, faces);
+        const std::vector<std::pair<int, int>> got(faces.begin(), faces.end());
+        EXPECT_EQ(got, expected[e]) << what << " edge " << e;
+    }
+}
+
+TEST(Tolvex3Part, EdgeFacesFollowSwapsAndSplits)
+{
+    const auto part = Tolvex3Part::fromTables(blocktesting::stackedBlocks(DVec3(1, 2, 1), {1, 0.5, 2}));
+    expectEdgeFacesScanned(*part, "stacked");
+    part->swapEdgOrient(13);
+    part->swapFacOrient(6);
+    expectEdgeFacesScanned(*part, "swapped");
+    std::vector<int> newVertices, newEdges;
+    part->partitionEdgeFromParam(4, {0.3, 0.6}, false, newVertices, newEdges);
+    ASSERT_EQ(newEdges.size(), 3u);
+    expectEdgeFacesScanned(*part, "split");
+    const auto copy = std::dynamic_pointer_cast<Tolvex3Part>(part->duplicate());
+    ASSERT_TRUE(copy);
+    expectEdgeFacesScanned(*copy, "copy");
+    vnvec::SmallSet<std::pair<int, int>, 4> faces;
+    EXPECT_TRUE(thrownBy([&] { part->getEdgAdjFac(part->getNumEdg(), faces); }).is("Internal_geometry_error"));
 }
 
 TEST(Tolvex3Part, CadPartsAnswerTheirBodyIdAndLinkHistory)

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,10 +111,16 @@ private:
     // The edge's start, middle and end: on its curve, or on its polygon without one.
     std::array<vnvec::DVec3, 3> edgeSamples(int edge) const;
     double faceAngle(int edge, int fac1, int fac2) const;
+    // Per edge the (face, position in the face's edge list) of each entry naming it, in face
+    // order, from the tables' face lists; the codes are read from the tables.
+    void indexEdgeFaces();
+    std::span<const std::pair<int, int>> edgeFaceSlots(int edge) const;
 
     std::vector<std::shared_ptr<Geom3Vtx>> vertices_;
     std::vector<std::unique_ptr<Geom3Edg>> edges_;
     std::vector<std::unique_ptr<Geom3Fac>> faces_;
+    std::vector<std::size_t> edgeFaceStart_;
+    std::vector<std::pair<int, int>> edgeFaceSlots_;
     std::shared_ptr<const tqtolvexgeom::KernelArrays> kernelArrays_;
     mutable std::atomic<int> angleSingleCalls_{0};
 };
