@@ -167,20 +167,13 @@ private:
     const Corners& trianglesOf(int p) const { return trianglesOf_[static_cast<std::size_t>(p)]; }
     const int* corners(int t) const { return triangles_[static_cast<std::size_t>(t)].corner; }
 
-    // The triangles of a that are also triangles of b, in a's order; out must come empty.
-    void trianglesOfEdge(int a, int b, std::vector<int>& out) const
+    // The triangles of a that are also triangles of b, in a's order.
+    Corners edgeTriangles(int a, int b) const
     {
-        if (!out.empty())
-            stlsnapInternal(__LINE__);
+        Corners out;
         for (const int t : trianglesOf(a))
             if (stlsnapHas(trianglesOf(b), t))
                 out.push_back(t);
-    }
-
-    std::vector<int> edgeTriangles(int a, int b) const
-    {
-        std::vector<int> out;
-        trianglesOfEdge(a, b, out);
         return out;
     }
 
@@ -205,7 +198,7 @@ private:
                 if (r == p)
                     continue;
                 any = true;
-                const std::vector<int> across = edgeTriangles(p, r);
+                const Corners across = edgeTriangles(p, r);
                 if (across.size() != 2)
                     return false;
                 const int other = across[0] == current ? across[1] : across[0];

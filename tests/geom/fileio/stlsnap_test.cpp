@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <optional>
+#include <random>
 
 namespace {
 
@@ -162,6 +166,48 @@ TEST(StlSnapTest, ShuffledGridClosesItsCracks)
     StlsnapRun(reader, 0.0, 1e-8);
     EXPECT_EQ(reader.tris.size(), static_cast<std::size_t>(2 * n * n));
     EXPECT_EQ(reader.pts.size(), static_cast<std::size_t>((n + 1) * (n + 1)));
+}
+
+// An FNV-1a hash of the triangles' corners: which corners became one point.
+std::uint64_t stlsnapFingerprint(const vngeom::StlReader& reader)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (const auto& t : reader.tris)
+        for (const int c : t.corner)
+            for (int k = 0; k < 4; ++k) {
+                h ^= static_cast<std::uint64_t>((static_cast<unsigned>(c) >> (8 * k)) & 0xffu);
+                h *= 1099511628211ull;
+            }
+    return h;
+}
+
+TEST(StlSnapTest, ANoisyTorusOfATenthOfAMillionTrianglesKeepsItsMerges)
+{
+    // Each facet writes its corners with its own rounding; one corner in 40 strays beyond the
+    // tolerance, so that cracks and open fans stay.
+    const int nu = 250, nv = 200;
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    std::uniform_int_distribution<int> stray(0, 39);
+    std::vector<DVec3> points;
+    std::vector<std::vector<int>> tris;
+    const auto corner = [&](int i, int j) {
+        const double u = 2 * std::numbers::pi * (i % nu) / nu, v = 2 * std::numbers::pi * (j % nv) / nv;
+        const double size = stray(rng) == 0 ? 3e-7 : 3e-10;
+        points.push_back(DVec3((2 + std::cos(v)) * std::cos(u) + size * unit(rng),
+                               (2 + std::cos(v)) * std::sin(u) + size * unit(rng), std::sin(v) + size * unit(rng)));
+        return static_cast<int>(points.size()) - 1;
+    };
+    for (int i = 0; i < nu; ++i)
+        for (int j = 0; j < nv; ++j) {
+            tris.push_back({corner(i, j), corner(i + 1, j), corner(i + 1, j + 1)});
+            tris.push_back({corner(i, j), corner(i + 1, j + 1), corner(i, j + 1)});
+        }
+    vngeom::StlReader reader = stlsnapSoup(points, tris);
+    StlsnapRun(reader, 0.0, 1e-8);
+    EXPECT_EQ(reader.pts.size(), 57534u);
+    EXPECT_EQ(reader.tris.size(), 100000u);
+    EXPECT_EQ(stlsnapFingerprint(reader), 17849128325140379656ull);
 }
 
 }  // namespace
