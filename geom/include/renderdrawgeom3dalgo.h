@@ -57,6 +57,10 @@ public:
                            const float* p, const float* q) const;
     // Whether the triangle meets the region.
     bool intersectsTriangle(const float* p0, const float* p1, const float* p2) const;
+    // Whether the triangle's corner box meets the region's box widened by 1e-5 of its reach
+    // from the origin (and 1e-9), beyond the rounding and the tolerances of intersectsTriangle:
+    // a triangle outside it does not meet the region.
+    bool nearTriangle(const float* p0, const float* p1, const float* p2) const;
 
     vnvec::DVec3 origin;
     vnvec::DVec3 axis;
@@ -78,6 +82,9 @@ public:
 
 private:
     void buildBoundingBox();
+
+    // The bounding box widened as nearTriangle takes it: min x, max x, min y, max y, min z, max z.
+    std::array<double, 6> nearBox_;
 
     // The cross-section across the axis, in the frame refDir, axis x refDir.
     DiskSector2D section_;

@@ -158,6 +158,7 @@ void CylinderSector3D::buildBoundingBox()
     if (vnIsInf(outerRadius) || vnIsInf(axialMax) || vnIsInf(axialMin)) {
         const double inf = vnGetInf();
         boundingBox = {-inf, inf, -inf, inf, -inf, inf};
+        nearBox_ = {-inf, inf, -inf, inf, -inf, inf};
         return;
     }
     const vnvec::DVec3 top = origin + axialMax * axis;
@@ -181,6 +182,14 @@ void CylinderSector3D::buildBoundingBox()
         for (int k = 0; k < 3; ++k) add(k, corner[k]);
     boundingBox = {range[0].first - 1e-12, range[0].second + 1e-12, range[1].first - 1e-12,
                    range[1].second + 1e-12, range[2].first - 1e-12, range[2].second + 1e-12};
+    double reach = 0;
+    for (int k = 0; k < 3; ++k)
+        reach = std::max({reach, std::abs(range[k].first - origin[k]), std::abs(range[k].second - origin[k])});
+    const double margin = 1e-5 * reach + 1e-9;
+    for (int k = 0; k < 3; ++k) {
+        nearBox_[2 * k] = range[k].first - margin;
+        nearBox_[2 * k + 1] = range[k].second + margin;
+    }
 }
 
 std::vector<vnvec::DVec3> CylinderSector3D::getCornerPoints() const
@@ -247,6 +256,14 @@ bool CylinderSector3D::triangleTouchesSolidCylinder(const vnvec::DVec3& a, const
         if (squaredDistanceToSegment({0, 0}, pairOf(flat[k]), pairOf(flat[(k + 1) % n])) <= radius * radius)
             return true;
     return evenOddInside(flat.data(), n, 0, 0);
+}
+
+bool CylinderSector3D::nearTriangle(const float* p0, const float* p1, const float* p2) const
+{
+    for (int k = 0; k < 3; ++k)
+        if (std::max({p0[k], p1[k], p2[k]}) < nearBox_[2 * k] || std::min({p0[k], p1[k], p2[k]}) > nearBox_[2 * k + 1])
+            return false;
+    return true;
 }
 
 bool CylinderSector3D::intersectsTriangle(const float* p0, const float* p1, const float* p2) const

@@ -135,7 +135,7 @@ public:
     {
         return boxCandidate(s, region_.getBoundingBox()) &&
                someTriangle(s, [&](const float* p0, const float* p1, const float* p2) {
-                   return region_.intersectsTriangle(p0, p1, p2);
+                   return region_.nearTriangle(p0, p1, p2) && region_.intersectsTriangle(p0, p1, p2);
                });
     }
     bool solid(int solid) const

@@ -310,4 +310,46 @@ TEST(RenderDraw3DCylinder, AgreesWithSampledBruteForceOnThousandsOfRandomEntitie
     EXPECT_GT(positive, 1000);
 }
 
+TEST(RenderDraw3DCylinder, TheTriangleBoxTestDropsOnlyTrianglesClearOfTheRegion)
+{
+    std::mt19937 rng(29);
+    constexpr int count = 3000;
+    const auto carrier = randomCarrier(rng, count, 0.8f);
+    Picked all(count);
+    for (int e = 0; e < count; ++e) all[e] = e;
+    std::uniform_real_distribution<double> unit(-1, 1), place(2, 8), radius(0.5, 3), angle(-3, 3), span(0.5, 7);
+    int near = 0, touching = 0;
+    for (int round = 0; round < 12; ++round) {
+        const vnvec::DVec3 p(place(rng), place(rng), place(rng)), u(unit(rng), unit(rng), unit(rng)),
+            w(unit(rng), unit(rng), unit(rng));
+        const double outer = radius(rng), inner = round % 3 ? 0 : 0.3 * outer, start = angle(rng);
+        const double zMax = 0.5 + 2 * std::abs(unit(rng)), zMin = -0.5 - 2 * std::abs(unit(rng));
+        const double end = start + span(rng);
+        const vngeom::CylinderSector3D region(p, u, w, outer, inner, zMax, zMin, start, end);
+        Picked expected;
+        for (int e = 0; e < count; ++e) {
+            const vndatacarrier::Sheet3D& sheet = carrier->sheet(e);
+            const auto& v = sheet.getVertexArray();
+            const auto& t = sheet.getTriangleArray();
+            bool meets = false;
+            for (std::size_t k = 0; k < t.size(); k += 3) {
+                const float* c[3] = {&v[t[k]].x, &v[t[k + 1]].x, &v[t[k + 2]].x};
+                const bool hit = region.intersectsTriangle(c[0], c[1], c[2]);
+                const bool isNear = region.nearTriangle(c[0], c[1], c[2]);
+                EXPECT_TRUE(isNear || !hit) << "round " << round << " sheet " << e << " triangle " << k / 3;
+                near += isNear;
+                meets = meets || hit;
+            }
+            if (meets && sheet.isValid() && sheet.getBoundingBox().intersects(region.getBoundingBox()))
+                expected.push_back(e);
+        }
+        touching += static_cast<int>(expected.size());
+        const Cylinder query{{p.x(), p.y(), p.z()}, {u.x(), u.y(), u.z()}, {w.x(), w.y(), w.z()}, outer, inner,
+                             zMax, zMin, start, end};
+        EXPECT_EQ(inCylinder(*carrier, query, 2, false, all), expected) << "round " << round;
+    }
+    EXPECT_GT(touching, 300);
+    EXPECT_GT(near, touching);
+}
+
 }  // namespace
