@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <utility>
@@ -77,6 +78,19 @@ private:
     void searchFromInnerPoints();
     void searchFromInnerPoint(const PairFinderEdge& e, int index, int neighbour);
     void sortCandidates(int local, double radius);
+    // The segments within radius of the point, arranged to be taken nearest first (ties in the
+    // order found) by nextOpposing; with a direction only those whose loop direction opposes it
+    // enough for testPointSegment of a point inside an edge (score at least 0.65).
+    void collectOpposing(int local, double radius, const std::optional<DVec3>& direction);
+    // Whether candidate x comes after candidate y: farther, or as far and found later.
+    bool fartherCandidate(int x, int y) const
+    {
+        const double dx = candidates[static_cast<std::size_t>(x)].second;
+        const double dy = candidates[static_cast<std::size_t>(y)].second;
+        return dx > dy || (dx == dy && x > y);
+    }
+    // The nearest segment left of those collected, taken out; -1 when none is left.
+    int nextOpposing();
 
     int testVertexPair(int k, int m, int qk, int qm, double d2);
     Verdict testPointSegment(const ElemEdg& segment, int q);
@@ -114,12 +128,16 @@ private:
     std::vector<int> pointVertex;
     std::vector<vnvec::SmallSet<std::pair<int, int>, 2>> pointEntries;
     std::vector<ElemEdg> segments;
+    // By segment: its unit direction along the boundary loop.
+    std::vector<DVec3> segmentDirections;
     std::vector<DVec3> localCoords;
     std::unique_ptr<OctTree> octree;
     std::vector<double> nearest;
     std::set<std::pair<int, int>> triedVertexPairs;
     OctTree::NearSegments found;
     std::vector<std::pair<int, double>> candidates;
+    // A heap of positions in candidates, the nearest (then the earliest) on top.
+    std::vector<int> opposing;
 };
 
 PairFinderSearch::PairFinderSearch(NarrowPointPairFinder& owner, const vndatacarrier::RenderDrawGeom3D& onDisplay,
@@ -206,10 +224,13 @@ void PairFinderSearch::buildSegments()
             pointEntries[static_cast<std::size_t>(localOf(e.point(i)))].push_back({e.edge, i});
     }
     octree = std::make_unique<OctTree>(localCoords, true);
+    segmentDirections.reserve(segments.size());
     for (std::size_t id = 0; id < segments.size(); ++id) {
         const PairFinderEdge& e = edgeOf(segments[id].edge);
         const int i = segments[id].index;
         octree->addSegment(localOf(e.point(i)), localOf(e.point(i + 1)), static_cast<int>(id));
+        const DVec3 t = pairfinderUnit(coordOf(e.point(i + 1)) - coordOf(e.point(i)));
+        segmentDirections.push_back(e.orientation == -1 ? -t : t);
     }
 }
 
@@ -267,6 +288,27 @@ void PairFinderSearch::sortCandidates(int local, double radius)
     candidates.assign(found.begin(), found.end());
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const auto& a, const auto& b) { return a.second < b.second; });
+}
+
+void PairFinderSearch::collectOpposing(int local, double radius, const std::optional<DVec3>& direction)
+{
+    octree->findSegmentNearVertex(local, radius, found);
+    candidates.clear();
+    for (const auto& [id, dist] : found)
+        if (!direction || -dot(*direction, segmentDirections[static_cast<std::size_t>(id)]) >= 0.65)
+            candidates.push_back({id, dist});
+    opposing.resize(candidates.size());
+    for (std::size_t k = 0; k < opposing.size(); ++k) opposing[k] = static_cast<int>(k);
+    std::make_heap(opposing.begin(), opposing.end(), [this](int x, int y) { return fartherCandidate(x, y); });
+}
+
+int PairFinderSearch::nextOpposing()
+{
+    if (opposing.empty()) return -1;
+    std::pop_heap(opposing.begin(), opposing.end(), [this](int x, int y) { return fartherCandidate(x, y); });
+    const int next = opposing.back();
+    opposing.pop_back();
+    return candidates[static_cast<std::size_t>(next)].first;
 }
 
 bool PairFinderSearch::searchFromVertices()
@@ -334,9 +376,14 @@ void PairFinderSearch::searchFromInnerPoint(const PairFinderEdge& e, int index, 
     const double limit = finder.maxRadiusFactor * finder.width;
     double r = nearest[static_cast<std::size_t>(localOf(e.point(neighbour)))];
     if (r > limit) return;
+    // A point inside an edge has one entry; a segment that does not oppose its direction
+    // enough leaves testPointSegment going on, so only the opposing ones are taken.
+    const auto& entries = pointEntries[static_cast<std::size_t>(local)];
+    const std::optional<DVec3> direction =
+        entries.size() == 1 ? std::optional<DVec3>(loopDirection(entries[0])) : std::nullopt;
     while (true) {
-        sortCandidates(local, 1.5 * r);
-        for (const auto& [id, dist] : candidates) {
+        collectOpposing(local, 1.5 * r, direction);
+        for (int id = nextOpposing(); id >= 0; id = nextOpposing()) {
             const ElemEdg& segment = segments[static_cast<std::size_t>(id)];
             const PairFinderEdge& s = edgeOf(segment.edge);
             if (s.point(segment.index) == q || s.point(segment.index + 1) == q) continue;

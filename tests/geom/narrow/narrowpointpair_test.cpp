@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <random>
@@ -323,6 +325,45 @@ TEST(NarrowPointPairs, PairsAcrossALongStripMatchTheNearestOppositeSegment)
         }
     }
     EXPECT_GT(checked, 1950);
+}
+
+// An FNV-1a hash of the pairs' edges, parameters, squared distances and types, bit for bit.
+std::uint64_t pairFingerprint(const Pairs& pairs)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](const auto& value) {
+        unsigned char bytes[sizeof value];
+        std::memcpy(bytes, &value, sizeof value);
+        for (const unsigned char b : bytes) {
+            h ^= b;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const NarrowPointPair& p : pairs) {
+        mix(p.first.edge);
+        mix(p.first.param);
+        mix(p.second.edge);
+        mix(p.second.param);
+        mix(p.squaredDistance);
+        mix(static_cast<int>(p.type));
+    }
+    return h;
+}
+
+TEST(NarrowPointPairs, DenseStripsKeepTheirPairs)
+{
+    // The 10 x 1 strip with n even segments on each long edge: the pairs found bit for bit.
+    struct Case {
+        int segments;
+        std::size_t count;
+        std::uint64_t fingerprint;
+    };
+    for (const Case& c : {Case{1000, 1242, 8879616919354330640ull}, Case{4000, 4943, 12726992689593737833ull}}) {
+        const auto longEdges = [&c](int e) { return e % 2 == 0 ? evenStations(c.segments) : std::vector<double>{}; };
+        const Detected d(pairRectangle(10, 1), 1.5, longEdges);
+        EXPECT_EQ(d.pairs().size(), c.count) << c.segments;
+        EXPECT_EQ(pairFingerprint(d.pairs()), c.fingerprint) << c.segments;
+    }
 }
 
 }  // namespace
