@@ -175,6 +175,13 @@ std::array<std::vector<double>, 4> quadrantsOf(const std::vector<double>& r)
              {m + o, r[1], r[2], t - o}}};
 }
 
+// Whether the segment's box lies more than margin outside the box b (xmin, xmax, ymin, ymax).
+bool boxesApart(const FlatSegment& s, const std::vector<double>& b, double margin)
+{
+    return std::min(s.px, s.qx) > b[1] + margin || std::max(s.px, s.qx) < b[0] - margin ||
+           std::min(s.py, s.qy) > b[3] + margin || std::max(s.py, s.qy) < b[2] - margin;
+}
+
 // The part of the square [-half, half]^2 that no segment touches, found by halving at most
 // 30 times towards the quadrant touched by the fewest segments.
 std::vector<double> clearRectangle(std::vector<FlatSegment>& candidates, std::vector<std::uint8_t>& touches,
@@ -183,6 +190,8 @@ std::vector<double> clearRectangle(std::vector<FlatSegment>& candidates, std::ve
     constexpr int maxPasses = 30;
     std::vector<double> r{-half, half, -half, half};
     touches.resize(candidates.size());
+    // Far beyond the rounding of the box test's centre and half widths, which are at most half.
+    const double margin = 1e-12 * half;
     for (int pass = 0; pass < maxPasses; ++pass) {
         const std::array<std::vector<double>, 4> quadrants = quadrantsOf(r);
         std::array<int, 4> counts{};
@@ -192,7 +201,7 @@ std::vector<double> clearRectangle(std::vector<FlatSegment>& candidates, std::ve
             const vnvec::DVec2 q(s.qx, s.qy);
             touches[i] = 0;
             for (int k = 0; k < 4; ++k)
-                if (segmentTouchesBox(quadrants[k], p, q)) {
+                if (!boxesApart(s, quadrants[k], margin) && segmentTouchesBox(quadrants[k], p, q)) {
                     touches[i] |= static_cast<std::uint8_t>(1u << k);
                     ++counts[k];
                 }
