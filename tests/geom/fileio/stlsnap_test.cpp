@@ -194,8 +194,12 @@ TEST(StlSnapTest, ANoisyTorusOfATenthOfAMillionTrianglesKeepsItsMerges)
     const auto corner = [&](int i, int j) {
         const double u = 2 * std::numbers::pi * (i % nu) / nu, v = 2 * std::numbers::pi * (j % nv) / nv;
         const double size = stray(rng) == 0 ? 3e-7 : 3e-10;
-        points.push_back(DVec3((2 + std::cos(v)) * std::cos(u) + size * unit(rng),
-                               (2 + std::cos(v)) * std::sin(u) + size * unit(rng), std::sin(v) + size * unit(rng)));
+        // The offsets drawn in order, each in a statement of its own.
+        const double dx = size * unit(rng);
+        const double dy = size * unit(rng);
+        const double dz = size * unit(rng);
+        points.push_back(DVec3((2 + std::cos(v)) * std::cos(u) + dx, (2 + std::cos(v)) * std::sin(u) + dy,
+                               std::sin(v) + dz));
         return static_cast<int>(points.size()) - 1;
     };
     for (int i = 0; i < nu; ++i)
@@ -207,7 +211,7 @@ TEST(StlSnapTest, ANoisyTorusOfATenthOfAMillionTrianglesKeepsItsMerges)
     StlsnapRun(reader, 0.0, 1e-8);
     EXPECT_EQ(reader.pts.size(), 57534u);
     EXPECT_EQ(reader.tris.size(), 100000u);
-    EXPECT_EQ(stlsnapFingerprint(reader), 17849128325140379656ull);
+    EXPECT_EQ(stlsnapFingerprint(reader), 6530659992066182379ull);
 }
 
 }  // namespace
