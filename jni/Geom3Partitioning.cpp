@@ -111,13 +111,13 @@ GEOM3_NATIVE(jobjectArray, createPartitioningSurfFromFac)(JNIEnv* env, jclass, j
                                                           jobjectArray faces, jobject options)
 {
     return geom3Class.entry<jobjectArray>(env, __LINE__, [&] {
-        namespace gt = tqjni::geomtables;
-        const auto objects = gt::handlesOf<Geom>(env, geoms);
+        namespace gf = tqjni::geomframe;
+        const auto objects = gf::geometriesOf(env, geoms, geom3Class);
         std::vector<std::vector<int>> domainLists, faceLists;
         toCpp(env, domains, domainLists);
         std::vector<std::shared_ptr<Geom3>> tools;
-        for (const auto& object : gt::handlesOf<Geom>(env, faceObjects))
-            tools.push_back(object ? geom3_cast(object) : nullptr);
+        for (const auto& object : gf::geometriesOf(env, faceObjects, geom3Class))
+            tools.push_back(geom3_cast(object));
         toCpp(env, faces, faceLists);
         vnbase::Prop& opts = tqjni::geomframe::propsOf(env, options, geom3Class);
         std::vector<std::shared_ptr<Geom3>> out;
@@ -147,7 +147,7 @@ GEOM3_NATIVE(void, partitionFaces)(JNIEnv* env, jclass, jobject result, jobject 
         std::shared_ptr<Geom> geom = tqjni::geomframe::geometryOf(env, geometry, geom3Class);
         const std::vector<int> f = gp::intsOf(env, faces);
         const std::vector<int> c = gp::intsOf(env, counts);
-        const auto lists = gp::toolsPerFace(f.size(), c, tqjni::geomtables::handlesOf<Geom>(env, tools));
+        const auto lists = gp::toolsPerFace(f.size(), c, tqjni::geomframe::geometriesOf(env, tools, geom3Class));
         vnbase::Prop& opts = tqjni::geomframe::propsOf(env, options, geom3Class);
         tqjni::CallRun run = tqjni::geomframe::runOf(env, runnable, runHandle);
         vnbase::Prop& out = tqjni::geomframe::propsOf(env, output, geom3Class);

@@ -44,11 +44,12 @@ inline const std::shared_ptr<Geom>& sweepInputOf(JNIEnv* env, jobject handle)
 }
 
 // The kernel parts of a CPointer[], each narrowed: none for a null array; a null element fails
-// with "JNI_exception", any other object than a kernel 3D part (or none) in the cast.
+// with "JNI_exception", a handle without object with "Internal_error_JNI", any other object than a
+// kernel 3D part in the cast.
 inline std::vector<std::shared_ptr<Tolvex3Part>> kernelPartsOf(JNIEnv* env, jobjectArray handles)
 {
     std::vector<std::shared_ptr<Tolvex3Part>> parts;
-    for (const auto& geom : geomtables::handlesOf<Geom>(env, handles))
+    for (const auto& geom : geomframe::geometriesOf(env, handles, geom3Class))
         parts.push_back(tolvex3part_cast(geom));
     return parts;
 }

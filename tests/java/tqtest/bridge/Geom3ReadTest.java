@@ -565,4 +565,23 @@ class Geom3ReadTest extends GeomTestBase {
         Prop.set(options, "partitionwith", "faces");
         assertEquals(0, Geom3.createPartitioningSurfFromFac(null, null, null, null, options).length);
     }
+
+    @Test
+    void handleListsRefuseAnElementWithoutGeometryBeforeAnythingIsComputed() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer options = prop();
+        Prop.set(options, "partitionwith", "faces");
+        int[][] domains = {{1}};
+        int[][] faces = {{0}};
+        assertFails("Internal_error_JNI", "Geom3", null, "", () -> Geom3.createPartitioningSurfFromFac(
+                new CPointer[] {block}, domains, new CPointer[] {new CPointer()}, faces, options));
+        assertFails("Internal_error_JNI", "Geom3", null, "", () -> Geom3.createPartitioningSurfFromFac(
+                new CPointer[] {fresh()}, domains, new CPointer[] {block}, faces, options));
+        assertEquals("Internal_geometry_error", failure(() -> Geom3.createPartitioningSurfFromFac(
+                new CPointer[] {block}, domains, new CPointer[] {geometry(GeomFixture.SQUARE)}, faces, options)).message);
+        CPointer result = fresh();
+        assertFails("Internal_error_JNI", "Geom3", null, "", () -> Geom3.partitionFaces(result, block, new int[] {0},
+                new int[] {1}, new CPointer[] {new CPointer()}, prop(), prop(), null, null));
+        assertEquals(0, result.peer);
+    }
 }
