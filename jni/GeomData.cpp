@@ -37,6 +37,23 @@ inline int zeroBased(jint oneBased)
     return oneBased - 1;
 }
 
+// A selection table of two rows of one length (or none), whose columns the kernel reads as
+// (object index, entity index); any other shape fails with "Internal_geometry_error".
+inline Array<int, 2> selectionOf(JNIEnv* env, jobjectArray table, const geomframe::Source& at)
+{
+    namespace ja = vnbase::jniarray;
+    const jsize rows = ja::lengthOf(env, table);
+    if (rows != 0) {
+        const vnbase::LocalRefGuard first(env, env->GetObjectArrayElement(table, 0));
+        const vnbase::LocalRefGuard second(env, rows == 2 ? env->GetObjectArrayElement(table, 1) : nullptr);
+        if (rows != 2 || ja::lengthOf(env, first.ref) != ja::lengthOf(env, second.ref))
+            throw vnbase::Exception(at.file, __LINE__, "Internal_geometry_error");
+    }
+    Array<int, 2> columns;
+    toCpp(env, table, columns);
+    return columns;
+}
+
 // An entry asking the guarded object for one value.
 template <typename Result, typename Ask>
 Result guardedQuery(JNIEnv* env, int line, jobject geom, Ask&& ask)
@@ -249,9 +266,8 @@ GEOM_NATIVE(void, findPartitionEdgeProjections)(JNIEnv* env, jclass, jobjectArra
     const tqjni::geomframe::Source& at = tqjni::geomframe::geomXmeshEntries;
     at.entry<void>(env, __LINE__, [&] {
         std::vector<std::shared_ptr<Geom>> list = tqjni::geomframe::geometriesOf(env, geoms, at);
-        Array<int, 2> vertexColumns, edgeColumns;
-        toCpp(env, vertices, vertexColumns);
-        toCpp(env, edges, edgeColumns);
+        const Array<int, 2> vertexColumns = tqjni::geomdata::selectionOf(env, vertices, at);
+        const Array<int, 2> edgeColumns = tqjni::geomdata::selectionOf(env, edges, at);
         std::shared_ptr<vnbase::Prop>& out = vnbase::getWorkspace<vnbase::Prop>(env, output);
         Geom::findPartitionEdgeProjections(list, vertexColumns, edgeColumns, out);
     });

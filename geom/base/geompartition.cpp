@@ -418,9 +418,42 @@ void Geom::getPartitioningObjectForEntity(const Geom& geom, int dim, int ent,
     }
 }
 
+namespace {
+
+// A selection has two rows, (object index, entity index) per column; none of its entries is read here.
+void geompartitionCheckShape(const Array<int, 2>& selection)
+{
+    if (selection.numel() != 0 && selection.dim(0) != 2)
+        throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Internal_geometry_error");
+}
+
+// Each column of a selection of vertices (dim 0) or edges (dim 1) names an object of geoms and one
+// of its entities of that dimension.
+void geompartitionCheckSelection(const std::vector<std::shared_ptr<Geom>>& geoms, const Array<int, 2>& selection,
+                                 int dim)
+{
+    for (std::size_t j = 0; j < selection.dim(1); ++j) {
+        const int g = selection(0, j), ent = selection(1, j);
+        if (g < 0 || static_cast<std::size_t>(g) >= geoms.size())
+            throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Internal_geometry_error");
+        const Geom& object = *geoms[static_cast<std::size_t>(g)];
+        if (ent >= 0 && ent < (dim == 0 ? object.getNumVtx() : object.getNumEdg()))
+            continue;
+        if (dim == 0)
+            throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Vertex_index_is_not_valid", "Vertex",
+                                    std::to_string(ent + 1LL));
+        throw vnbase::Exception(GEOMPARTITION_SOURCE, __LINE__, "Edge_index_not_valid", "Edge",
+                                std::to_string(ent + 1LL));
+    }
+}
+
+}  // namespace
+
 void Geom::findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geoms, const Array<int, 2>& vertices,
                                         const Array<int, 2>& edges, std::shared_ptr<vnbase::Prop>& out)
 {
+    geompartitionCheckShape(vertices);
+    geompartitionCheckShape(edges);
     const std::size_t nv = vertices.numel() == 0 ? 0 : vertices.dim(1);
     const std::size_t ne = edges.numel() == 0 ? 0 : edges.dim(1);
     const auto countFailure = [] {
@@ -438,6 +471,8 @@ void Geom::findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geom
         out->setVector2Double("coord", coords);
         return;
     }
+    geompartitionCheckSelection(geoms, vertices, 0);
+    geompartitionCheckSelection(geoms, edges, 1);
 
     const Geom& first = *geoms.front();
     const int sdim = first.getSDim();

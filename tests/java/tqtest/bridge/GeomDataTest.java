@@ -235,6 +235,32 @@ class GeomDataTest extends GeomTestBase {
     }
 
     @Test
+    void partitionEdgeProjectionsRefuseMalformedSelectionsBeforeReadingThem() {
+        CPointer square = geometry(SQUARE);
+        int[][] vertex = {{0}, {2}};
+        int[][] edge = {{0}, {0}};
+        record Case(String key, String number, int[][] vertices, int[][] edges) {}
+        for (Case c : new Case[] {
+                new Case("Internal_geometry_error", null, new int[][] {{0}}, edge),
+                new Case("Internal_geometry_error", null, vertex, new int[][] {{0, 0}, {0}}),
+                new Case("Internal_geometry_error", null, vertex, new int[][] {{0}, null}),
+                new Case("Internal_geometry_error", null, vertex, new int[][] {{0}, {0}, {0}}),
+                new Case("Internal_geometry_error", null, new int[][] {{1}, {2}}, edge),
+                new Case("Internal_geometry_error", null, vertex, new int[][] {{-1}, {0}}),
+                new Case("Vertex_index_is_not_valid", "5", new int[][] {{0}, {4}}, edge),
+                new Case("Vertex_index_is_not_valid", "0", new int[][] {{0}, {-1}}, edge),
+                new Case("Edge_index_not_valid", "5", vertex, new int[][] {{0}, {4}}),
+                new Case("Edge_index_not_valid", "2147483648", vertex, new int[][] {{0}, {Integer.MAX_VALUE}})}) {
+            CPointer output = prop();
+            VnNativeException.Level level = failure(() -> Geom.findPartitionEdgeProjections(new CPointer[] {square},
+                    c.vertices(), c.edges(), output));
+            assertEquals(c.key(), level.message);
+            if (c.number() != null) assertEquals(c.number(), level.parameters.get(0)[1]);
+            assertFalse(Prop.got(output, "edges"));
+        }
+    }
+
+    @Test
     void renderCacheAssemblyOnlyConvertsForReal3DGeometry() {
         CPointer manager = other(new CPointer(), "manager");
         GeomFixture.newManager(manager);
