@@ -189,11 +189,11 @@ GEOM2_NATIVE(void, edgeDeriv)(JNIEnv* env, jclass, jobject geom, jintArray edges
         const auto n = static_cast<jsize>(e.size());
         if (t.size() < e.size() || order < 0) tqjni::geom2edges::badShape(__LINE__);
         if (n == 0) return;
-        const jsize width = order + 1;
-        tqjni::requireResultHolds(env, out, std::array<std::size_t, 3>{2, std::size_t(n), std::size_t(width)},
-                                  geom2Class.file, __LINE__);
+        const std::size_t width = static_cast<std::size_t>(order) + 1;
+        tqjni::requireResultHolds(env, out, std::array<std::size_t, 3>{2, std::size_t(n), width}, geom2Class.file,
+                                  __LINE__);
         const std::vector<double> table = tqjni::geom2edges::derivatives(*g, e, t, order);
-        tqjni::geom2edges::writeDerivatives(env, out, table, n, width);
+        tqjni::geom2edges::writeDerivatives(env, out, table, n, static_cast<jsize>(width));
     });
 }
 

@@ -160,13 +160,13 @@ void Geom3Assembly::edgeMaxFaceAngle(const std::vector<int>& edgs, const std::ve
     std::vector<Geom3assemblyAngleWork> work(parts.size());
     const auto checkedFace = [this](int f) {
         if (f < 0 || f >= getNumFac())
-            throw vnbase::Exception(geom3assemblySource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+            throw vnbase::Exception(geom3assemblySource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
         return entry(2, f);
     };
     for (std::size_t u = 0; u < edgs.size(); ++u) {
         const int e = edgs[u];
         if (e < 0 || e >= getNumEdg())
-            throw vnbase::Exception(geom3assemblySource, __LINE__, "Edge_index_not_valid", "Edge", e + 1);
+            throw vnbase::Exception(geom3assemblySource, __LINE__, "Edge_index_not_valid", "Edge", std::to_string(e + 1LL));
         const auto face1 = checkedFace(facs1[u]);
         const auto face2 = checkedFace(facs2[u]);
         const auto& [p, j] = entry(1, e);

@@ -27,10 +27,10 @@ void geom3partCheckTriples(const std::vector<int>& edg, const std::vector<int>& 
 {
     for (std::size_t i = 0; i < edg.size(); ++i) {
         if (edg[i] < 0 || edg[i] >= numEdg)
-            throw vnbase::Exception(geom3partAngleSource, __LINE__, "Edge_index_not_valid", "Edge", edg[i] + 1);
+            throw vnbase::Exception(geom3partAngleSource, __LINE__, "Edge_index_not_valid", "Edge", std::to_string(edg[i] + 1LL));
         for (const int f : {fac1[i], fac2[i]})
             if (f < 0 || f >= numFac)
-                throw vnbase::Exception(geom3partAngleSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+                throw vnbase::Exception(geom3partAngleSource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
     }
 }
 

@@ -87,7 +87,7 @@ std::shared_ptr<GeomCurve3> Geom3Real::getEdgeCurve(int edg) const { return getE
 void Geom3Real::getVtxCoord(Array<double, 1>& x, int vtx) const
 {
     if (vtx < 0 || vtx >= getNumVtx())
-        throw vnbase::Exception("geom3real", __LINE__, "Vertex_index_is_not_valid", "Point", vtx + 1);
+        throw vnbase::Exception("geom3real", __LINE__, "Vertex_index_is_not_valid", "Point", std::to_string(vtx + 1LL));
     if (x.numel() != 3)
         x.resize(3);
     const Geom3Vtx* record = getVtx(vtx);

@@ -32,7 +32,7 @@ void g3vdMarkFaces(const vnbase::Prop& in, Marks& m)
     const std::vector<int> faces = in.getVectorInt("face");
     for (int f : faces)
         if (f < 0 || f >= m.del[2].size())
-            throw vnbase::Exception(g3vdSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+            throw vnbase::Exception(g3vdSource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
     virtualdeletion::markBoundaries(faces, m, g3vdSource);
 }
 

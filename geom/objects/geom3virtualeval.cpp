@@ -225,7 +225,7 @@ void g3veCheckAngleTriples(const Geom3Virtual& g, const std::vector<int>& edg, c
             throw vnbase::Exception(g3veSource, __LINE__, "Edge_index_not_valid", "Edge", edg[k] + 1);
         for (const int f : {fac1[k], fac2[k]})
             if (f < 0 || f >= g.getNumFac())
-                throw vnbase::Exception(g3veSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+                throw vnbase::Exception(g3veSource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
     }
 }
 

@@ -54,7 +54,7 @@ std::vector<int> g3vzForceKept(const vnbase::Prop& in, std::size_t numVtx)
     std::vector<int> kept = in.getVectorInt("forcekeepvtx");
     for (int v : kept)
         if (v < 0 || static_cast<std::size_t>(v) >= numVtx)
-            throw vnbase::Exception(g3vzSource, __LINE__, "Vertex_index_is_not_valid", "Vertex", v + 1);
+            throw vnbase::Exception(g3vzSource, __LINE__, "Vertex_index_is_not_valid", "Vertex", std::to_string(v + 1LL));
     return kept;
 }
 
@@ -64,11 +64,11 @@ void g3vzCheckCollapseLists(const vngeom::VirtualOpSelection& sel, int numFac, i
     for (const std::vector<int>* faces : {&sel.collFac, &sel.collFacRegions})
         for (int f : *faces)
             if (f < 0 || f >= numFac)
-                throw vnbase::Exception(g3vzSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+                throw vnbase::Exception(g3vzSource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
     for (const std::vector<int>* edges : {&sel.mergEdgKeep, &sel.mergEdgRemove})
         for (int e : *edges)
             if (e < 0 || e >= numEdg)
-                throw vnbase::Exception(g3vzSource, __LINE__, "Edge_index_is_not_valid", "Edge", e + 1);
+                throw vnbase::Exception(g3vzSource, __LINE__, "Edge_index_is_not_valid", "Edge", std::to_string(e + 1LL));
 }
 
 // The inputs of the narrow-region collapse: the force switch, "render" narrowed to a 3D carrier

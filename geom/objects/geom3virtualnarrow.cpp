@@ -30,7 +30,7 @@ void g3vnrCheckFaces(const std::vector<int>& faces, int numFaces)
 {
     for (int f : faces)
         if (f < 0 || f >= numFaces)
-            throw vnbase::Exception(g3vnrSource, __LINE__, "Face_index_not_valid", "Face", f + 1);
+            throw vnbase::Exception(g3vnrSource, __LINE__, "Face_index_not_valid", "Face", std::to_string(f + 1LL));
 }
 
 // Every edge when the list is as long as the object has faces; else the edges of the listed

@@ -25,7 +25,7 @@ using G3vIsolList = std::vector<std::pair<bool, int>>;
 
 [[noreturn]] void g3vTopoInvalidVertex(int line, int v)
 {
-    throw vnbase::Exception(g3vTopoSource, line, "Vertex_index_is_not_valid", "Point", v + 1);
+    throw vnbase::Exception(g3vTopoSource, line, "Vertex_index_is_not_valid", "Point", std::to_string(v + 1LL));
 }
 
 // The virtual number (from 1, 0 the exterior or none) of the real domain number d (from 1).
@@ -319,7 +319,7 @@ int Geom3Virtual::getEdgCrvSense(int edge) const
 {
     const int r = getRealEdgIx(edge);
     if (r < 0)
-        throw vnbase::Exception(g3vTopoSource, __LINE__, "Edge_index_not_valid", "Edge", edge + 1);
+        throw vnbase::Exception(g3vTopoSource, __LINE__, "Edge_index_not_valid", "Edge", std::to_string(edge + 1LL));
     return realGeom->getEdg(r)->getCrvSense();
 }
 

@@ -185,7 +185,7 @@ void VirtualTopo::parseOperation(const vnbase::Prop& prop, const DomAdj& meshAdj
                                     std::string("mergvtx"));
         for (int v : pair)
             if (outside(v, nv))
-                throw vnbase::Exception(PARSE_SOURCE, __LINE__, "Vertex_index_is_not_valid", "Vertex", v + 1);
+                throw vnbase::Exception(PARSE_SOURCE, __LINE__, "Vertex_index_is_not_valid", "Vertex", std::to_string(v + 1LL));
         if (pair[0] == pair[1])
             throw vnbase::Exception(PARSE_SOURCE, __LINE__, "Vertex_is_selected_to_be_both_kept_and_removed");
         sel.keepVtx = pair[0];

@@ -65,6 +65,8 @@ class Geom2OperationTest extends GeomTestBase {
         Geom2.edgeDeriv(square, new int[] {0}, new double[] {0.5}, 5, five);
         assertArrayEquals(new double[][][] {{{0.5, 1, 0, 0, 0, 0}}, {{0, 0, 0, 0, 0, 0}}}, five);
         Geom2.edgeDeriv(square, new int[0], null, 1, null);
+        assertEquals("Illegal_number_of_rows", failure(() -> Geom2.edgeDeriv(square, new int[] {0}, new double[] {0.5},
+                Integer.MAX_VALUE, filled(1, 4))).message);
     }
 
     @Test

@@ -584,4 +584,18 @@ class Geom3ReadTest extends GeomTestBase {
                 new int[] {1}, new CPointer[] {new CPointer()}, prop(), prop(), null, null));
         assertEquals(0, result.peer);
     }
+
+    @Test
+    void refusalsNumberTheLargestIndexWithoutOverflow() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        int max = Integer.MAX_VALUE;
+        String[] vertex = failure(() -> Geom3.getVtxCoord(block, max)).parameters.get(0);
+        assertArrayEquals(new String[] {"Point", "2147483648"}, vertex);
+        String[] edge = failure(() -> Geom3.edgeMaxFaceAngle(block, new int[] {max}, new int[] {0}, new int[] {1},
+                false)).parameters.get(0);
+        assertArrayEquals(new String[] {"Edge", "2147483648"}, edge);
+        String[] face = failure(() -> Geom3.edgeMaxFaceAngle(block, new int[] {0}, new int[] {0}, new int[] {max},
+                false)).parameters.get(0);
+        assertArrayEquals(new String[] {"Face", "2147483648"}, face);
+    }
 }
