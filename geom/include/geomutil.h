@@ -47,8 +47,9 @@ TQGEOM_API void convertBezierRepToBsplineRep(int dim, const std::vector<double>&
 
 // ass2part[d][i], the (part, local index) of assembly entity i of dimension d, from part2ass[d][p][l],
 // the assembly index of local position l of part p. In the top dimension D assembly domain g
-// (from -nVoid) sits at nVoid + g, and local position l of part p is local domain l - offsets[p].
-// An assembly index outside the table raises "Internal_geometry_error".
+// (from -nVoid) sits at nVoid + g, and local position l of part p is local domain l - offsets[p];
+// without parts the top table holds the exterior alone. An assembly index outside the table
+// raises "Internal_geometry_error".
 TQGEOM_API void initAss2partIx(const std::vector<int>& offsets, int nVoid,
                                const std::vector<std::vector<std::vector<int>>>& part2ass,
                                std::vector<std::vector<std::pair<int, int>>>& ass2part);

@@ -86,13 +86,16 @@ void writeMaps(OSerialStream& out, bool older, const GeomAssembly::Part2AssIx& p
         }
 }
 
-Header readHeader(ISerialStream& in, const Format& format)
+Header readHeader(ISerialStream& in, const Format& format, int sdim)
 {
     Header h{};
     in >> h.version;
     if (h.version < 0 || h.version > format.version)
         throw vnbase::Exception(format.source, __LINE__, "Incompatible_native_file_version");
     in >> h.type;
+    if (h.type < -1 || h.type > sdim)
+        throw vnbase::Exception(format.source, __LINE__, "Error_parsing_file",
+                                "Type outside -1 to the space dimension");
     h.voidsLabeled = false;
     if (h.version == format.version)
         in >> h.voidsLabeled;

@@ -43,8 +43,9 @@ void writeHeaderAndParts(OSerialStream& out, vnbase::Prop& opts, int version, co
 // The map section, the older layout leaving out every top list's first voidsPart[p] entries.
 void writeMaps(OSerialStream& out, bool older, const GeomAssembly::Part2AssIx& part2ass,
                const std::vector<int>& voidsPart);
-// "Incompatible_native_file_version" for a version outside 0 .. format.version.
-Header readHeader(ISerialStream& in, const Format& format);
+// "Incompatible_native_file_version" for a version outside 0 .. format.version,
+// "Error_parsing_file" for a type outside -1 .. sdim.
+Header readHeader(ISerialStream& in, const Format& format, int sdim);
 // The nested parts as geometry objects ("Internal_geometry_error" for a negative count or
 // another object).
 std::vector<std::shared_ptr<Geom>> readParts(ISerialStream& in, const Format& format);
@@ -73,7 +74,7 @@ struct Access {
     template <class A>
     static void read(A& a, ISerialStream& in, const Format& format)
     {
-        const Header h = readHeader(in, format);
+        const Header h = readHeader(in, format, A::SDIM);
         a.init(h.type, h.gtol, h.resTol);
         a.voidsLabeled = h.voidsLabeled;
         const std::vector<std::shared_ptr<Geom>> parts = readParts(in, format);

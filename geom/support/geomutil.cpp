@@ -180,7 +180,8 @@ void initAss2partIx(const std::vector<int>& offsets, int nVoid,
         if (d == D && part2ass[d].size() > P) geomutilInternalError(__LINE__, "More parts than offsets");
         std::size_t count = 0;
         for (const std::vector<int>& local : part2ass[d]) count += local.size();
-        if (d == D && P > 0) count -= std::min(count, P - 1);
+        // The parts' exteriors are the one exterior of the assembly, which has it without parts too.
+        if (d == D) count = count + 1 - std::min(count + 1, P);
         ass2part[d].assign(count, {0, 0});
         const int base = d == D ? nVoid : 0;
         for (std::size_t p = 0; p < part2ass[d].size(); ++p) {

@@ -232,6 +232,29 @@ TEST_F(AssemblyRecord, RoundTripsAndTheGenericReader)
     EXPECT_FALSE(backTwo->voidsLabeled);
 }
 
+TEST_F(AssemblyRecord, EmptyAssembliesRoundTrip)
+{
+    for (const std::shared_ptr<Geom>& g : std::vector<std::shared_ptr<Geom>>{
+             std::make_shared<Geom1Assembly>(), std::make_shared<Geom2Assembly>(), std::make_shared<Geom3Assembly>()}) {
+        vnbase::Prop opts;
+        const auto write = [&](OSerialStream& s) { g->serialize(s, opts); };
+        const std::string text = textOf(write);
+        std::istringstream textIn(text);
+        ISerialTextStream fromText(textIn);
+        const std::vector<char> bytes = bytesOf(write);
+        ISerialBinaryMemoryStream fromBytes(bytes);
+        for (ISerialStream* in : {static_cast<ISerialStream*>(&fromText), static_cast<ISerialStream*>(&fromBytes)}) {
+            const std::string label = g->getClassID() + (in == &fromText ? " text" : " binary");
+            const auto back = geom_cast(vnbase::Serializable::deserializePolymorphic(*in));
+            EXPECT_EQ(back->getNumDom(), 0) << label;
+            for (int d = 0; d <= g->getSDim(); ++d)
+                EXPECT_EQ(back->getNumEnt(d), g->getNumEnt(d)) << label;
+            EXPECT_EQ(back->getNumConComp(), g->getNumConComp()) << label;
+            EXPECT_EQ(textOf([&](OSerialStream& s) { back->serialize(s, opts); }), text) << label;
+        }
+    }
+}
+
 // The factory rows: empty assemblies, or copies sharing the parts.
 TEST_F(AssemblyRecord, FactoryRows)
 {
@@ -354,6 +377,10 @@ TEST_F(AssemblyRecord, RefusedRecords)
     for (const std::string& record : broken)
         EXPECT_EQ(thrownBy([&] { assemblyrecordRead<Geom1Assembly>(record); }).getMessage(0), "Internal_geometry_error")
             << record;
+    for (const char* type : {"2 # type", "-2 # type"})
+        EXPECT_EQ(thrownBy([&] { assemblyrecordRead<Geom1Assembly>(replaced("-1 # type", type)); }).getMessage(0),
+                  "Error_parsing_file")
+            << type;
 }
 
 }  // namespace
