@@ -62,11 +62,12 @@ typename Primitive<T>::JArray pinnedCopy(JNIEnv* env, const std::vector<T>& valu
     return array;
 }
 
-// The caller's double[] that the library writes into; a null one is refused before the library
-// is asked, a non-null one's length is the library's concern.
-JArrayRH<double> writableValues(JNIEnv* env, jdoubleArray values)
+// The caller's double[] that the library writes n values into; a null one or one shorter than n
+// is refused before the library is asked.
+JArrayRH<double> writableValues(JNIEnv* env, jdoubleArray values, jint n)
 {
-    if (!values) throw vnbase::Exception(source, __LINE__, vnbase::jniarray::targetTooSmall);
+    if (!values || vnbase::jniarray::lengthOf(env, values) < n)
+        throw vnbase::Exception(source, __LINE__, vnbase::jniarray::targetTooSmall);
     return JArrayRH<double>(env, values);
 }
 
@@ -149,7 +150,7 @@ MESH_NATIVE(void, getVolume)(JNIEnv* env, jclass, jobject handle, jdoubleArray v
 {
     entry<void>(env, __LINE__, [&] {
         const Mesh& mesh = meshOf(env, handle);
-        JArrayRH<double> out = writableValues(env, values);
+        JArrayRH<double> out = writableValues(env, values, n);
         mesh.getVolume(out.view().data, n);
     });
 }
@@ -159,7 +160,7 @@ MESH_NATIVE(void, calcQual)(JNIEnv* env, jclass, jobject handle, jdoubleArray va
     entry<void>(env, __LINE__, [&] {
         const Mesh& mesh = meshOf(env, handle);
         vnbase::Prop& options = propsOf(env, props);
-        JArrayRH<double> out = writableValues(env, values);
+        JArrayRH<double> out = writableValues(env, values, n);
         mesh.calcQual(out.view().data, n, options);
     });
 }

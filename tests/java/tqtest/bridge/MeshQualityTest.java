@@ -85,6 +85,10 @@ class MeshQualityTest extends MeshTest {
     void aNullArrayToWriteIntoIsRefusedBeforeTheLibrary() {
         assertFails("Incorrect_size_of_input_argument", "Mesh", null, "", () -> Mesh.getVolume(mesh, null, 2));
         assertFails("Incorrect_size_of_input_argument", "Mesh", null, "", () -> Mesh.calcQual(mesh, null, 0, props));
+        // A short array is refused before the library writes past it.
+        assertFails("Incorrect_size_of_input_argument", "Mesh", null, "", () -> Mesh.getVolume(mesh, new double[2], 3));
+        assertFails("Incorrect_size_of_input_argument", "Mesh", null, "",
+                () -> Mesh.calcQual(mesh, new double[2], 3, props));
         assertTrue(lines().isEmpty(), lines().toString());
     }
 
