@@ -48,7 +48,7 @@ class HostileCallTest extends NativeLayerTest {
     // take, so these get only the negative ones.
     private static final Set<String> SIZING = Set.of("SparseExch.initWSDim", "VMatrixExch.initWSLen",
             "MatrixExch.initWSDim", "Vector2IntExch.initWSDims", "Vector2DblExch.initWSDims",
-            "Vector3IntExch.initWSDims", "VnNativeDeserialization.createDeserialization");
+            "Vector3IntExch.initWSDims", "VnNativeDeserialization.createDeserialization", "Mesh.getQualDistribution");
     // Natives whose long is the address of a live workspace, as the peer of a handle gives it: they
     // get 0 and the peers of handles of other classes.
     private static final Set<String> ADDRESSES = Set.of("SolutionBlock.getSolutionBlock2");
