@@ -1,0 +1,44 @@
+// Reads an STL file into 3D geometry and prints its entity counts and bounds.
+//   stlinfo <file.stl>
+#include "exception.h"
+#include "geom3.h"
+#include "initializegeom.h"
+#include "initializeutil.h"
+#include "prop.h"
+#include "runinfo.h"
+#include "stlreader.h"
+#include "tqtolvexgeom/initializetolvexgeom.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: stlinfo <file.stl>\n");
+        return 2;
+    }
+    // Start-up, once per process: the base library, the geometry kernel, and the kernel
+    // library (here the stand-in), which installs the utilities that make 2D and 3D objects.
+    vnutil::initializeUtil();
+    vngeom::initializeGeom();
+    initializeTolvexGeom();
+    try {
+        vngeom::StlReader reader(std::filesystem::path(argv[1]).wstring());
+        vnbase::Prop options;
+        vnutil::RunInfo run;
+        reader.convertToGeoms(options, run);
+        for (const auto& geom : reader.getGeoms()) {
+            double bounds[6];
+            geom->getBounds(bounds, false);
+            std::printf("vertices %d edges %d faces %d domains %d\n", geom->getNumVtx(), geom->getNumEdg(),
+                        geom->getNumFac(), geom->getNumDom());
+            std::printf("bounds %g %g %g to %g %g %g\n", bounds[0], bounds[2], bounds[4], bounds[1], bounds[3],
+                        bounds[5]);
+        }
+    } catch (const vnbase::Exception& e) {
+        std::fprintf(stderr, "stlinfo: %s\n", e.getMessage(0).c_str());
+        return 1;
+    }
+    return 0;
+}
