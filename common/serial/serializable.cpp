@@ -6,6 +6,29 @@
 
 namespace vnbase {
 
+namespace {
+
+// Records inside records (parts, attributes and their fields, real geometry, curves) are read
+// by recursion: deeper than any record the system writes, a nested record is refused before it
+// is read, so that no record exhausts the stack of the thread reading it.
+constexpr int MAX_NESTED_RECORDS = 32;
+thread_local int nestedRecords = 0;
+
+class NestedRecord {
+public:
+    NestedRecord()
+    {
+        if (nestedRecords == MAX_NESTED_RECORDS)
+            throw Exception(__FILE__, __LINE__, "Error_reading_file", "Records nested too deeply");
+        ++nestedRecords;
+    }
+    ~NestedRecord() { --nestedRecords; }
+    NestedRecord(const NestedRecord&) = delete;
+    NestedRecord& operator=(const NestedRecord&) = delete;
+};
+
+}  // namespace
+
 std::vector<std::shared_ptr<SerialFactory>> Serializable::factories;
 
 SerialFactory::~SerialFactory() = default;
@@ -35,6 +58,7 @@ std::shared_ptr<Serializable> Serializable::deserializePolymorphic(ISerialStream
 {
     std::string id;
     in >> id;
+    const NestedRecord nested;
     std::shared_ptr<Serializable> object = createEmpty(id);
     object->deserializeRaw(in);
     return object;

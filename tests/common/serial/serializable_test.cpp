@@ -214,4 +214,69 @@ TEST(Serializable, BaseChecksumIsNotImplemented)
     EXPECT_FALSE(Marker("Ab").hasClassID("A"));
 }
 
+// A record that holds a flag and, when it is set, a record read polymorphically: records
+// nested in records, as parts, attributes and fields are.
+class Box : public Serializable {
+public:
+    void serializeRaw(OSerialStream& out, vnbase::Prop&) const override { out << false; }
+    void deserializeRaw(ISerialStream& in) override
+    {
+        bool nested = false;
+        in >> nested;
+        if (nested)
+            inner = deserializePolymorphic(in);
+    }
+    std::string getClassID() const override { return "Box"; }
+    std::shared_ptr<Serializable> inner;
+};
+
+class BoxFactory : public SerialFactory {
+public:
+    std::shared_ptr<Serializable> create(std::string classId, vnboost::any&) override
+    {
+        return classId == "Box" ? std::make_shared<Box>() : nullptr;
+    }
+};
+
+// Boxes in boxes, `levels` records in all.
+std::vector<char> nestedBoxes(int levels)
+{
+    Layout layout;
+    for (int k = 1; k <= levels; ++k)
+        layout.s("Box").b(k < levels);
+    return layout.bytes();
+}
+
+int depthOf(const std::shared_ptr<Serializable>& record)
+{
+    int depth = 0;
+    for (auto box = std::dynamic_pointer_cast<Box>(record); box; box = std::dynamic_pointer_cast<Box>(box->inner))
+        ++depth;
+    return depth;
+}
+
+TEST_F(Registry, RecordsNestedDeeperThanAnyWrittenAreRefusedBeforeTheyAreRead)
+{
+    add(std::make_shared<BoxFactory>());
+    const struct {
+        int levels;
+        const char* key;
+    } cases[] = {{32, ""}, {33, "Error_reading_file"}, {100000, "Error_reading_file"}};
+    for (const auto& c : cases) {
+        const std::vector<char> bytes = nestedBoxes(c.levels);
+        ISerialBinaryMemoryStream in(bytes);
+        if (*c.key == '\0') {
+            EXPECT_EQ(depthOf(Serializable::deserializePolymorphic(in)), c.levels);
+            continue;
+        }
+        const vnbase::Exception e = thrownBy([&] { Serializable::deserializePolymorphic(in); });
+        EXPECT_EQ(e.getMessage(0), c.key) << c.levels;
+        EXPECT_EQ(e.getFile(0), "serializable.cpp") << c.levels;
+    }
+    // A refusal leaves the count of open records as it was.
+    const std::vector<char> bytes = nestedBoxes(32);
+    ISerialBinaryMemoryStream in(bytes);
+    EXPECT_EQ(depthOf(Serializable::deserializePolymorphic(in)), 32);
+}
+
 }  // namespace

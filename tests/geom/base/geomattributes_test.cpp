@@ -206,6 +206,18 @@ TEST_F(GeomAttributes, DamagedRecordsAreRefused)
     ISerialBinaryMemoryStream in(beyondTheData);
     FakeGeom g = lineGeom();
     EXPECT_EQ(thrownBy([&] { g.deserializeAttributes(in); }).getMessage(0), "End_of_file_reached");
+
+    // Objects whose attribute lists hold objects with attribute lists, without end: refused
+    // before the stack runs out.
+    const std::vector<char> nested = bytesOf([](OSerialStream& s) {
+        s << 1;
+        for (int k = 0; k < 20000; ++k)
+            s << std::string("Geom1") << 2 << -1 << true << 0.0 << 0 << 1;
+        s << std::string("Geom1") << 2 << -1 << true << 0.0 << 0 << 0;
+    });
+    ISerialBinaryMemoryStream deep(nested);
+    FakeGeom holder = lineGeom();
+    EXPECT_EQ(thrownBy([&] { holder.deserializeAttributes(deep); }).getMessage(0), "Error_reading_file");
 }
 
 TEST(GeomAttributesList, HistoryFromObjectsTransposesTheirOwnMaps)

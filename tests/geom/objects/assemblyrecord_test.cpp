@@ -381,6 +381,13 @@ TEST_F(AssemblyRecord, RefusedRecords)
         EXPECT_EQ(thrownBy([&] { assemblyrecordRead<Geom1Assembly>(replaced("-1 # type", type)); }).getMessage(0),
                   "Error_parsing_file")
             << type;
+
+    // Parts that are assemblies of assemblies, without end: refused before the stack runs out.
+    std::string withoutEnd = "1 -1 1 0 0 1 ";
+    for (int k = 0; k < 20000; ++k)
+        withoutEnd += "13 Geom1Assembly 1 -1 1 0 0 1 ";
+    withoutEnd += "5 Geom1 2 -1 1 0 0 0 ";
+    EXPECT_EQ(thrownBy([&] { assemblyrecordRead<Geom1Assembly>(withoutEnd); }).getMessage(0), "Error_reading_file");
 }
 
 }  // namespace
