@@ -16,8 +16,8 @@ namespace {
 
 // A geometry has at most four dimensions.
 constexpr int GEOMASSOC_MAX_DIMENSIONS = 4;
-// Entities of one dimension: more than any geometry object holds, few enough that a matrix of
-// that many rows can be transposed.
+// Entities of one geometry object, all dimensions together: more than any object holds, few
+// enough that the matrices of a map with that many rows can be transposed.
 constexpr int MAX_ENTITIES = 1 << 24;
 
 // Reads the integers of one record, refusing data that ends early or counts that cannot fit
@@ -112,6 +112,20 @@ bool shapesFit(const std::vector<std::vector<Sparse>>& maps)
         }
     }
     return true;
+}
+
+// The output entities a map declares: the rows of every output dimension, once each. The
+// shapes fit, so a row's matrices that count share their row count and the others have none.
+std::int64_t declaredOutputEntities(const std::vector<std::vector<Sparse>>& maps)
+{
+    std::int64_t total = 0;
+    for (const std::vector<Sparse>& row : maps) {
+        std::uint64_t rows = 0;
+        for (const Sparse& m : row)
+            rows = std::max(rows, m.getM());
+        total += static_cast<std::int64_t>(rows);
+    }
+    return total;
 }
 
 // The extra map is unset or shaped like the domain map.
@@ -370,7 +384,7 @@ void GeomAssoc::fromSerialization(int version, const std::vector<int>& data, ite
             maps[d][d] = in.matrix(version >= 1);
     }
     extraDomainMap = version >= 2 ? in.matrix(true) : Sparse();
-    if (!shapesFit(maps) || !extraFits(maps, extraDomainMap))
+    if (!shapesFit(maps) || !extraFits(maps, extraDomainMap) || declaredOutputEntities(maps) > MAX_ENTITIES)
         RecordReader::damaged(__LINE__);
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -138,6 +139,37 @@ TEST(GeomAssocRecord, BadRecordsAreRefused)
         EXPECT_EQ(key(e), c.key) << c.label;
     }
     EXPECT_EQ(key(thrownBy([] { geomassocRecord(GeomAssoc(1), 4); })), "Incompatible_native_file_version");
+}
+
+// Rows cost nothing to store but size every transpose and product of the map: a map declares
+// at most one geometry object's entities (2^24) over all its output dimensions together.
+TEST(GeomAssocRecord, OutputRowsOfAllDimensionsTogetherAreBounded)
+{
+    constexpr int half = 1 << 23;
+    constexpr int all = 1 << 24;
+    const struct {
+        const char* label;
+        int version;
+        Ints data;
+        bool read;
+    } cases[] = {
+        {"two dimensions of half each", 1, {2, half, 0, 0, half, 0, 0}, true},
+        {"two dimensions of one more", 1, {2, half, 0, 0, half + 1, 0, 0}, false},
+        {"three square dimensions of all rows, no entries (133 bytes)", 3,
+         {3, 3, 3, all, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, all, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, all, 0, 0, all, 0, 0},
+         false},
+        {"four square dimensions and the extra map", 2, {4, all, 0, 0, all, 0, 0, all, 0, 0, all, 0, 0, all, 0, 0},
+         false},
+        {"an output dimension without a diagonal counts", 3, {3, 2, 1, all, 1, 0, 0, 1, 1, 0, 0, 0, 0, 0}, false},
+    };
+    for (const auto& c : cases) {
+        if (c.read) {
+            const GeomAssoc g(c.version, c.data);
+            EXPECT_EQ(g.maps[1][1].getM(), static_cast<std::uint64_t>(half)) << c.label;
+        } else {
+            EXPECT_EQ(key(thrownBy([&] { GeomAssoc g(c.version, c.data); })), "Internal_geometry_error") << c.label;
+        }
+    }
 }
 
 TEST(GeomAssocSetters, LabelsImagesDomainsAndTriplets)
