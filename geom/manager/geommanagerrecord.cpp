@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int geommanagerRecordVersion = 5;
+// A geometry object has at most four dimensions and, all of them together, at most 2^24
+// entities: the bound that association maps are read with.
+constexpr int geommanagerMaxDimensions = 4;
+constexpr std::int64_t geommanagerMaxEntities = 1 << 24;
 
 // The count, its label, the ints, their label.
 void geommanagerWriteInts(OSerialStream& out, const std::vector<int>& ints, const char* countLabel,
@@ -51,6 +55,22 @@ std::vector<int> geommanagerReadInts(ISerialStream& in, int n)
 }
 
 std::vector<int> geommanagerReadIntVector(ISerialStream& in) { return geommanagerReadInts(in, geommanagerReadCount(in)); }
+
+// The entity counts of one geometry object, one per dimension: the identity maps and entity
+// lists built for the object are sized from them.
+std::vector<int> geommanagerReadEntityCounts(ISerialStream& in)
+{
+    const int n = geommanagerReadCount(in);
+    if (n > geommanagerMaxDimensions)
+        geommanager_detail::fail(__LINE__, "Internal_geometry_error");
+    const std::vector<int> counts = geommanagerReadInts(in, n);
+    std::int64_t entities = 0;
+    for (const int count : counts)
+        entities += std::max(count, 0);
+    if (entities > geommanagerMaxEntities)
+        geommanager_detail::fail(__LINE__, "Internal_geometry_error");
+    return counts;
+}
 
 // The history format that a record version stores.
 int geommanagerHistoryFormat(int recordVersion) { return recordVersion <= 2 ? 0 : recordVersion - 2; }
@@ -121,7 +141,7 @@ std::shared_ptr<AssocObject> geommanagerReadObject(ISerialStream& in, int versio
         parents.reserve(static_cast<std::size_t>(nParents));
     for (int p = 0; p < nParents; ++p)
         parents.push_back(geommanagerReadIntVector(in));
-    const std::vector<int> nEntities = geommanagerReadIntVector(in);
+    const std::vector<int> nEntities = geommanagerReadEntityCounts(in);
     const std::vector<int> historyInts = geommanagerReadIntVector(in);
     std::shared_ptr<AssocHistory> history;
     if (!historyInts.empty())

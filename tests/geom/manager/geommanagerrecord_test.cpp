@@ -308,6 +308,27 @@ TEST_F(GeomManagerRecord, DamagedGroupsAreRefusedBeforeAnythingIsSized)
     GeomManager read;
     ASSERT_EQ(readInto(read, record(second)), "no failure") << "the cases spoil a readable record";
     EXPECT_EQ(read.getParents({2}), (Ids{{1}}));
+
+    // Entity counts size the identity maps and entity lists built for the object: one per
+    // dimension of a geometry, at most 2^24 entities together.
+    constexpr int half = 1 << 23;
+    const struct {
+        const char* label;
+        std::vector<int> counts;
+        const char* key;
+    } entityCounts[] = {
+        {"four dimensions", {1, 1, 1, 1}, "no failure"},
+        {"five dimensions", {1, 1, 1, 1, 1}, "Internal_geometry_error"},
+        {"2^24 entities", {half, half, -1}, "no failure"},
+        {"one entity more", {half, half, 1}, "Internal_geometry_error"},
+    };
+    for (const auto& c : entityCounts) {
+        std::vector<int> group{1, 2, 1, 0, static_cast<int>(c.counts.size())};
+        group.insert(group.end(), c.counts.begin(), c.counts.end());
+        group.insert(group.end(), {0, 0});
+        GeomManager counted;
+        EXPECT_EQ(readInto(counted, record(group)), c.key) << c.label;
+    }
 }
 
 TEST_F(GeomManagerRecord, TheFirstOfTwoEqualIdsStays)
