@@ -103,6 +103,9 @@ public:
     // -1, 0 and 13 unchanged; any other level refused with "Internal_error_remove_details".
     static int toRenderLevel(int level);
 
+    // The (input, output) pairs of the map of assoc from dimension d to d, a reversed output k
+    // stored as -1 - k; domains 0-based without the exterior.
+    static std::vector<std::pair<int, int>> assocPairs(const GeomAssoc& assoc, int d);
     // The selection flags and the five entity sets carried through the map of one applied
     // operation.
     void updateEntities(const GeomAssoc& assoc);

@@ -68,27 +68,6 @@ double avpReal(vnbase::Prop& options, const char* key)
     return options.getDouble(key);
 }
 
-// The (input, output) pairs of the map from dimension d to d of assoc, a reversed output k
-// stored as -1 - k; domains 0-based without the exterior.
-std::vector<std::pair<int, int>> avpPairs(const GeomAssoc& assoc, int d)
-{
-    Sparse m = assoc.getAssocMap(d, d, false);
-    m.finalize();
-    const int shift = d == 3 ? 1 : 0;
-    const std::uint64_t* start = m.colStartData();
-    const std::uint64_t* rows = m.rowIndexData();
-    const double* values = m.realData();
-    std::vector<std::pair<int, int>> pairs;
-    for (std::uint64_t c = static_cast<std::uint64_t>(shift); c < m.getN(); ++c)
-        for (std::uint64_t k = start[c]; k < start[c + 1]; ++k) {
-            if (rows[k] < static_cast<std::uint64_t>(shift))
-                continue;
-            const int out = static_cast<int>(rows[k]) - shift;
-            pairs.emplace_back(static_cast<int>(c) - shift, values != nullptr && values[k] < 0 ? ~out : out);
-        }
-    return pairs;
-}
-
 // The entity a pair names on one side: unchanged, or the 1-based form's output - 1.
 std::pair<int, int> avpDecoded(const std::pair<int, int>& entry, bool oneBased)
 {
@@ -354,13 +333,32 @@ void AutomaticVirtualProcess::setRenderDrawGeom(std::shared_ptr<vndatacarrier::R
 
 void AutomaticVirtualProcess::resetRenderDrawGeom() { renderingMesh.reset(); }
 
+std::vector<std::pair<int, int>> AutomaticVirtualProcess::assocPairs(const GeomAssoc& assoc, int d)
+{
+    Sparse m = assoc.getAssocMap(d, d, false);
+    m.finalize();
+    const int shift = d == 3 ? 1 : 0;
+    const std::uint64_t* start = m.colStartData();
+    const std::uint64_t* rows = m.rowIndexData();
+    const double* values = m.realData();
+    std::vector<std::pair<int, int>> pairs;
+    for (std::uint64_t c = static_cast<std::uint64_t>(shift); c < m.getN(); ++c)
+        for (std::uint64_t k = start[c]; k < start[c + 1]; ++k) {
+            if (rows[k] < static_cast<std::uint64_t>(shift))
+                continue;
+            const int out = static_cast<int>(rows[k]) - shift;
+            pairs.emplace_back(static_cast<int>(c) - shift, values != nullptr && values[k] < 0 ? ~out : out);
+        }
+    return pairs;
+}
+
 void AutomaticVirtualProcess::updateEntities(const GeomAssoc& assoc)
 {
     std::map<int, std::vector<std::pair<int, int>>> pairs;
     const auto pairsOf = [&pairs, &assoc](int d) -> const std::vector<std::pair<int, int>>& {
         auto found = pairs.find(d);
         if (found == pairs.end())
-            found = pairs.emplace(d, avpPairs(assoc, d)).first;
+            found = pairs.emplace(d, assocPairs(assoc, d)).first;
         return found->second;
     };
     if (selDim != -1) {

@@ -5,9 +5,8 @@
 #include "geom3virtual.h"
 #include "geomassoc.h"
 #include "prop.h"
+#include "removedetailsstepsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
-
-#include <initializer_list>
 
 namespace vngeom {
 
@@ -55,15 +54,6 @@ void rdoFollow(AutomaticVirtualProcess& process, const Geom3Virtual& g)
 
 AutomaticVirtualProcess::Selections rdoInput(const std::vector<int>& entities) { return {{"input", entities}}; }
 
-// A fresh operation input: the entity list under key, each of the flags 0.
-vnbase::Prop rdoOperation(const char* key, const std::vector<int>& entities, std::initializer_list<const char*> flags)
-{
-    vnbase::Prop in;
-    in.setVectorInt(key, entities);
-    for (const char* flag : flags) in.setInt(flag, 0);
-    return in;
-}
-
 // A collapse whose operation reports under key the entities it handled: the record lists those
 // (or, after a failure, the given ones); nothing is recorded when that list is empty. apply adds
 // to the counters after a success.
@@ -108,7 +98,7 @@ bool RemoveDetailsOperation::execute(AutomaticVirtualProcess& process, Geom3Virt
 void RemoveDetailsOperation::ignoreVertices(const std::vector<int>& vertices, AutomaticVirtualProcess& process,
                                             Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignovtx", vertices, {"keepformesh"});
+    vnbase::Prop in = removedetails_steps::operationInput("ignovtx", vertices, {"keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -122,7 +112,7 @@ void RemoveDetailsOperation::ignoreVertices(const std::vector<int>& vertices, Au
 void RemoveDetailsOperation::ignoreEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process,
                                          Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignoedg", edges, {"ignoadj", "keepformesh"});
+    vnbase::Prop in = removedetails_steps::operationInput("ignoedg", edges, {"ignoadj", "keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -141,7 +131,7 @@ void RemoveDetailsOperation::ignoreEdges(const std::vector<int>& edges, Automati
 void RemoveDetailsOperation::ignoreFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                          Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("ignofac", faces, {"ignoadj", "keepformesh"});
+    vnbase::Prop in = removedetails_steps::operationInput("ignofac", faces, {"ignoadj", "keepformesh"});
     vnbase::Prop out;
     const RdoCounts before(geometry);
     rdoAssert(!virtualizeFailed(geometry, in, out), __LINE__);
@@ -161,7 +151,7 @@ void RemoveDetailsOperation::ignoreFaces(const std::vector<int>& faces, Automati
 void RemoveDetailsOperation::collapseEdges(const std::vector<int>& edges, AutomaticVirtualProcess& process,
                                            Geom3Virtual& geometry, vnbase::Prop& output)
 {
-    vnbase::Prop in = rdoOperation("colledg", edges, {"keepformesh"});
+    vnbase::Prop in = removedetails_steps::collapseInput(1, edges, 0.0);
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -179,8 +169,7 @@ void RemoveDetailsOperation::collapseEdges(const std::vector<int>& edges, Automa
 bool RemoveDetailsOperation::collapseFaces(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                            Geom3Virtual& geometry, vnbase::Prop& output, double size)
 {
-    vnbase::Prop in = rdoOperation("collfac", faces, {"keepformesh", "forcecollapse"});
-    in.setDouble("collfactovtxtol", 2 * size);
+    vnbase::Prop in = removedetails_steps::collapseInput(2, faces, size);
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);
@@ -199,7 +188,7 @@ bool RemoveDetailsOperation::collapseFaceRegions(const std::vector<int>& faces, 
 {
     if (!process.renderingMesh)
         throw vnbase::Exception(rdoSource, __LINE__, "Internal_error_remove_details");
-    vnbase::Prop in = rdoOperation("collfacregions", faces, {"keepformesh", "forcecollapse"});
+    vnbase::Prop in = removedetails_steps::operationInput("collfacregions", faces, {"keepformesh", "forcecollapse"});
     // The driver reads the display triangulation as a carrier of any kind.
     in.init("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(process.renderingMesh->renderGeom));
     in.init("meshrender", process.meshRender);

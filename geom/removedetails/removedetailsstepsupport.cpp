@@ -43,4 +43,21 @@ std::set<int> faceEdgeSet(const DomAdj& adj, int face)
     return edges;
 }
 
+vnbase::Prop operationInput(const char* key, const std::vector<int>& entities,
+                            std::initializer_list<const char*> flags)
+{
+    vnbase::Prop in;
+    in.setVectorInt(key, entities);
+    for (const char* flag : flags) in.setInt(flag, 0);
+    return in;
+}
+
+vnbase::Prop collapseInput(int dim, const std::vector<int>& entities, double size)
+{
+    if (dim == 1) return operationInput("colledg", entities, {"keepformesh"});
+    vnbase::Prop in = operationInput("collfac", entities, {"keepformesh", "forcecollapse"});
+    in.setDouble("collfactovtxtol", 2 * size);
+    return in;
+}
+
 }  // namespace vngeom::removedetails_steps

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "domadj.h"
+#include "prop.h"
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <vector>
@@ -27,6 +29,12 @@ std::shared_ptr<DomAdj> fullMeshAdjacency(Geom3Virtual& geometry);
 std::vector<int> selectedFaces(const AutomaticVirtualProcess& process, const Geom3Virtual& geometry);
 // The edges of the face's boundary list.
 std::set<int> faceEdgeSet(const DomAdj& adj, int face);
+// A fresh operation input: the entity list under key, each of the flags 0.
+vnbase::Prop operationInput(const char* key, const std::vector<int>& entities,
+                            std::initializer_list<const char*> flags);
+// The input of the collapse of the edges (dim 1, "CollapseEdges") or of the faces at the detail
+// size (dim 2, "CollapseFaces").
+vnbase::Prop collapseInput(int dim, const std::vector<int>& entities, double size);
 
 }  // namespace removedetails_steps
 
