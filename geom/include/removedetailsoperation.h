@@ -85,6 +85,10 @@ public:
     // ascend within each group. Measures come from the display triangulation.
     static bool findThinDomain(Geom3Virtual& geometry, int domain, RenderingMesh& measures,
                                std::vector<std::vector<int>>& rims, std::vector<std::vector<int>>& sides, double s);
+    // Whether the domain is a detail: thinner than s as a thin domain is measured, its volume over
+    // the mean area of its two largest groups of normal-continuous faces (one group counting
+    // twice); false when a measure is not complete.
+    static bool isDetailDomain(Geom3Virtual& geometry, int domain, RenderingMesh& measures, double s);
     // Whether the thin domain can go: no isolated entity inside it, at least one side that lies
     // between two domains and merges without touching mesh control, and every rim face
     // collapsible on its own. The flags tell which side may be ignored.

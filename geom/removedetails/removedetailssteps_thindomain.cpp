@@ -92,14 +92,14 @@ bool thinDomRegroup(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& me
     return true;
 }
 
-// The groups of the faces at the narrow angle, regrouped when a large group lies among all but
-// the two largest; false when they do not give two sides.
-bool thinDomGroupFaces(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures,
-                       const std::set<int>& faces, double s, ThinDomGroups& groups)
+// The groups of the faces at the narrow angle with their records, sorted; false when there are
+// fewer than minGroups or an area is not complete.
+bool thinDomMeasuredGroups(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures,
+                           const std::set<int>& faces, int minGroups, ThinDomGroups& groups)
 {
     std::map<int, int> groupOf;
     const int count = geometry.getContinuousNormalFaceCC(faces, adj, groupOf, thinDomFirstAngle);
-    if (count < 2) return false;
+    if (count < minGroups) return false;
     groups.faces = thinDomFaceLists(groupOf, count);
     for (std::size_t g = 0; g < groups.faces.size(); ++g) {
         double area = 0.0;
@@ -107,11 +107,38 @@ bool thinDomGroupFaces(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh&
         groups.records.emplace_back(area, static_cast<int>(g));
     }
     std::sort(groups.records.begin(), groups.records.end());
+    return true;
+}
+
+// The groups of the faces at the narrow angle, regrouped when a large group lies among all but
+// the two largest; false when they do not give two sides.
+bool thinDomGroupFaces(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures,
+                       const std::set<int>& faces, double s, ThinDomGroups& groups)
+{
+    if (!thinDomMeasuredGroups(geometry, adj, measures, faces, 2, groups)) return false;
     const std::size_t sides = groups.size() - 2;
     for (std::size_t p = 0; p < sides; ++p)
         if (thinDomLarge(measures, groups.areaAt(p), groups.at(p), s))
             return thinDomRegroup(geometry, adj, measures, p, groups);
     return true;
+}
+
+// Whether the domain's volume over the mean area of its two sides is below s; false when the
+// volume is not complete.
+bool thinDomThinnerThan(RenderingMesh& measures, int domain, double a2, double a1, double s)
+{
+    bool complete = false;
+    const double volume = measures.getDomVolume(domain, complete);
+    return complete && volume / ((a2 + a1) * 0.5) < s;
+}
+
+// The faces bounding the domain.
+std::set<int> thinDomFaces(const DomAdj& adj, int domain)
+{
+    std::set<int> faces;
+    for (const auto& entry : adj.getAdjForDimPair(3, 2, MergeVoidRegions).at(static_cast<std::size_t>(domain) + 1))
+        faces.insert(entry.first);
+    return faces;
 }
 
 // Step 7: both sides wide enough and the domain thinner than s.
@@ -122,9 +149,7 @@ bool thinDomThinSides(RenderingMesh& measures, int domain, const ThinDomGroups& 
     if (a1 < s * s) return false;
     if (equivalentWidth(a2, measures.getBndMeasure(groups.at(k - 1))) < s) return false;
     if (equivalentWidth(a1, measures.getBndMeasure(groups.at(k - 2))) < s) return false;
-    bool complete = false;
-    const double volume = measures.getDomVolume(domain, complete);
-    return complete && volume / ((a2 + a1) * 0.5) < s;
+    return thinDomThinnerThan(measures, domain, a2, a1, s);
 }
 
 // Whether some face of the rim group has a face-adjacent face in the side group.
@@ -223,9 +248,7 @@ bool RemoveDetailsCollapseFacThinDom::findThinDomain(Geom3Virtual& geometry, int
                                                      std::vector<std::vector<int>>& sides, double s)
 {
     const std::shared_ptr<DomAdj> adj = geometry.getDomAdj();
-    std::set<int> faces;
-    for (const auto& entry : adj->getAdjForDimPair(3, 2, MergeVoidRegions).at(static_cast<std::size_t>(domain) + 1))
-        faces.insert(entry.first);
+    const std::set<int> faces = thinDomFaces(*adj, domain);
     std::map<int, int> components;
     if (adj->getMfdConComp(2, faces, components) != 1) return false;
     ThinDomGroups groups;
@@ -236,6 +259,17 @@ bool RemoveDetailsCollapseFacThinDom::findThinDomain(Geom3Virtual& geometry, int
     for (std::size_t p = 0; p + 2 < k; ++p) rims.push_back(groups.at(p));
     sides = {groups.at(k - 1), groups.at(k - 2)};
     return true;
+}
+
+bool RemoveDetailsCollapseFacThinDom::isDetailDomain(Geom3Virtual& geometry, int domain, RenderingMesh& measures,
+                                                     double s)
+{
+    const std::shared_ptr<DomAdj> adj = geometry.getDomAdj();
+    ThinDomGroups groups;
+    if (!thinDomMeasuredGroups(geometry, *adj, measures, thinDomFaces(*adj, domain), 1, groups)) return false;
+    const std::size_t k = groups.size();
+    const double largest = groups.areaAt(k - 1);
+    return thinDomThinnerThan(measures, domain, largest, k > 1 ? groups.areaAt(k - 2) : largest, s);
 }
 
 bool RemoveDetailsCollapseFacThinDom::checkThinDomainCollapse(Geom3Virtual& geometry, const VirtualTopo& topo,

@@ -86,6 +86,36 @@ TEST_F(ThinDomainSteps, FindsThePlateAtSizesAboveItsThickness)
     }
 }
 
+TEST_F(ThinDomainSteps, DetailDomainsAreThinnerThanTheSize)
+{
+    // Volume over the mean area of the two largest face groups: the unit cube 1, the plate 0.1,
+    // the bent plate about 0.2 (its largest groups are halves of its sides), the 8-box of unit
+    // faces 8; in the sandwich the plate (domain 1) is thin, the blocks are not.
+    const struct {
+        const char* name;
+        stepstesting::PartTables tables;
+        int domain;
+        double s;
+        bool detail;
+    } cases[] = {
+        {"cube above", tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)), 0, 1.1, true},
+        {"cube below", tqtolvexgeom::blockTables(DVec3(0, 0, 0), DVec3(1, 1, 1)), 0, 0.9, false},
+        {"plate above", stepstesting::plateTables(), 0, 0.11, true},
+        {"plate below", stepstesting::plateTables(), 0, 0.09, false},
+        {"bent plate", tdBentPlateTables(), 0, 0.25, true},
+        {"box of unit faces", stepstesting::unitFacedBoxTables(DVec3(0, 0, 0), 8, 8, 8), 0, 1.6, false},
+        {"sandwiched plate", stepstesting::sandwichedPlateTables(), 1, 0.5, true},
+        {"sandwiching block", stepstesting::sandwichedPlateTables(), 0, 0.5, false},
+    };
+    for (const auto& c : cases) {
+        StepRun r(c.tables);
+        r.withRender();
+        EXPECT_EQ(RemoveDetailsCollapseFacThinDom::isDetailDomain(*r.geom, c.domain, *r.process->renderingMesh, c.s),
+                  c.detail)
+            << c.name;
+    }
+}
+
 TEST_F(ThinDomainSteps, RegroupsTheSplitSidesOfABentPlate)
 {
     // The four side faces are large groups at the first angle; at the wide one the bottoms and

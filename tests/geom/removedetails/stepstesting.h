@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One remove-details step run on a virtual geometry over the stand-in's table parts, with an
@@ -26,6 +30,108 @@ inline PartTables coveredPlateTables() { return blocktesting::stackedBlocks(DVec
 // The plate between two 10 x 4 x 3 blocks: domain 2 (index 1) with the bottom face 1 and the top
 // face 6, its rim the faces 7 .. 10.
 inline PartTables sandwichedPlateTables() { return blocktesting::stackedBlocks(DVec3(10, 4, 3), {0.1, 3}); }
+
+// The box [o, o + (a, b, c)] (domain 1) with every side split into unit square plane faces.
+inline PartTables unitFacedBoxTables(const DVec3& o, int a, int b, int c)
+{
+    const std::array<int, 3> n{a, b, c};
+    std::vector<DVec3> points;
+    std::map<std::array<int, 3>, int> pointOf;
+    const auto point = [&](std::array<int, 3> p) {
+        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
+        if (added)
+            points.push_back(o + DVec3(p[0], p[1], p[2]));
+        return at->second;
+    };
+    std::vector<std::vector<int>> loops;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int level : {0, n[axis]})
+            for (int i = 0; i < n[u]; ++i)
+                for (int j = 0; j < n[v]; ++j) {
+                    std::vector<int> loop;
+                    for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                        std::array<int, 3> p{};
+                        p[axis] = level;
+                        p[u] = i + du;
+                        p[v] = j + dv;
+                        loop.push_back(point(p));
+                    }
+                    loops.push_back(std::move(loop));
+                }
+    }
+    return geom3virtualtesting::planeFacesTables(points, std::move(loops), true);
+}
+
+// The cube [0, side]^3 (domain 1) with the corners 0 .. corners - 1 (corner k at side times the
+// bits x 1, y 2, z 4 of k) cut off cut deep along their edges: faces 0 .. 5 the sides (x = 0,
+// x = side, y = 0, y = side, z = 0, z = side), then one triangle per cut corner.
+inline PartTables cutCornersCubeTables(double side, double cut, int corners)
+{
+    std::vector<DVec3> points;
+    std::map<std::pair<int, int>, int> pointOf;
+    // The corner itself (axis -1) or, when it is cut, its cut point on the edge along the axis.
+    const auto point = [&](int corner, int axis) {
+        const bool isCut = corner < corners;
+        const auto [at, added] = pointOf.emplace(std::pair{corner, isCut ? axis : -1}, static_cast<int>(points.size()));
+        if (added) {
+            std::array<double, 3> c{};
+            for (int k = 0; k < 3; ++k) c[k] = (corner >> k & 1) * side;
+            if (isCut)
+                c[axis] += (corner >> axis & 1) ? -cut : cut;
+            points.emplace_back(c[0], c[1], c[2]);
+        }
+        return at->second;
+    };
+    std::vector<std::vector<int>> loops;
+    for (int axis = 0; axis < 3; ++axis)
+        for (int level : {0, 1}) {
+            const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+            std::array<int, 4> ring{};
+            const std::pair<int, int> steps[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+            for (int k = 0; k < 4; ++k) ring[k] = level << axis | steps[k].first << u | steps[k].second << v;
+            std::vector<int> loop;
+            for (int k = 0; k < 4; ++k) {
+                const int previous = ring[(k + 3) % 4], corner = ring[k], next = ring[(k + 1) % 4];
+                // The bit in which two corners of the ring differ is the axis of their edge.
+                loop.push_back(point(corner, std::countr_zero(static_cast<unsigned>(corner ^ previous))));
+                if (corner < corners)
+                    loop.push_back(point(corner, std::countr_zero(static_cast<unsigned>(corner ^ next))));
+            }
+            loops.push_back(std::move(loop));
+        }
+    for (int corner = 0; corner < corners; ++corner)
+        loops.push_back({point(corner, 0), point(corner, 1), point(corner, 2)});
+    return geom3virtualtesting::planeFacesTables(points, std::move(loops), true);
+}
+
+// The entities of b (without finite voids) appended to those of a, its domains numbered after a's.
+inline PartTables joinedTables(PartTables a, const PartTables& b)
+{
+    const int vertices = static_cast<int>(a.vertices.size()), edges = static_cast<int>(a.edges.size()),
+              faces = static_cast<int>(a.faces.size()), domains = a.numDomains;
+    const auto region = [domains](int r) { return r > 0 ? r + domains : r; };
+    for (PartTables::Vertex vertex : b.vertices) {
+        vertex.region = region(vertex.region);
+        if (vertex.face >= 0)
+            vertex.face += faces;
+        a.vertices.push_back(vertex);
+    }
+    for (PartTables::Edge edge : b.edges) {
+        edge.start += vertices;
+        edge.end += vertices;
+        edge.region = region(edge.region);
+        a.edges.push_back(edge);
+    }
+    for (PartTables::Face face : b.faces) {
+        for (auto& [edge, code] : face.edges) edge += edges;
+        face.up = region(face.up);
+        face.down = region(face.down);
+        a.faces.push_back(face);
+    }
+    a.numDomains += b.numDomains;
+    return a;
+}
 
 struct StepRun {
     explicit StepRun(PartTables tables)
@@ -74,11 +180,38 @@ struct StepRun {
                   std::vector<std::vector<int>>{oneBased});
     }
     void expectNoRecord() const { EXPECT_FALSE(output.got("VirtOpName")); }
+    // The vertex, edge, face and domain counts of the geometry.
+    std::array<int, 4> counts() const
+    {
+        return {geom->getNumVtx(), geom->getNumEdg(), geom->getNumFac(), geom->getNumDom()};
+    }
 
     std::shared_ptr<Tolvex3Part> real;
     std::shared_ptr<Geom3Virtual> geom;
     std::shared_ptr<vngeom::AutomaticVirtualProcess> process;
     vnbase::Prop output;
 };
+
+// A collapse step on the tables: the entities its record lists (1-based; none when it records
+// nothing) and the vertex, edge, face and domain counts it leaves.
+struct CollapseCase {
+    const char* name;
+    PartTables tables;
+    std::vector<int> collapsed;
+    std::array<int, 4> counts;
+};
+
+// The run of the step finds details and writes the case's record of the name, or none.
+inline void expectCollapse(StepRun& r, vngeom::RemoveDetailsOperation&& step, const std::string& name,
+                           const CollapseCase& c)
+{
+    EXPECT_EQ(r.run(std::move(step)), !c.collapsed.empty()) << c.name;
+    EXPECT_TRUE(r.process->anyDetailFound) << c.name;
+    if (c.collapsed.empty())
+        r.expectNoRecord();
+    else
+        r.expectRecord(name, c.collapsed);
+    EXPECT_EQ(r.counts(), c.counts) << c.name;
+}
 
 }  // namespace stepstesting
