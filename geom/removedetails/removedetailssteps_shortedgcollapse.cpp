@@ -1,5 +1,6 @@
 #include "removedetailsoperation.h"
 
+#include "domainsparing.h"
 #include "edgepolygon.h"
 #include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
@@ -10,7 +11,8 @@
 #include <limits>
 #include <map>
 
-// The step that collapses the short edges that cannot be absorbed into longer ones.
+// The step that collapses the short edges that cannot be absorbed into longer ones, unless the
+// collapse would take away a domain that is no detail.
 
 namespace vngeom {
 
@@ -162,9 +164,11 @@ void RemoveDetailsCollapseShortEdg::findEdgesToCollapse(Geom3Virtual& geometry, 
 
 bool RemoveDetailsCollapseShortEdg::run(AutomaticVirtualProcess& process, Geom3Virtual& geometry, vnbase::Prop& output)
 {
+    const double s = process.getDetailScale() * process.maxAbsSize;
     std::vector<int> edges;
-    findEdgesToCollapse(geometry, process, process.getDetailScale() * process.maxAbsSize,
-                        removedetails_shortedges::continuationAngle(process), edges);
+    findEdgesToCollapse(geometry, process, s, removedetails_shortedges::continuationAngle(process), edges);
+    if (edges.empty()) return false;
+    edges = removedetails_steps::collapseSparingDomains(1, edges, geometry, getRenderMeasures(process), s);
     if (edges.empty()) return false;
     collapseEdges(edges, process, geometry, output);
     return true;

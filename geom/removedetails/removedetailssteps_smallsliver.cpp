@@ -1,5 +1,6 @@
 #include "removedetailsoperation.h"
 
+#include "domainsparing.h"
 #include "edgepolygon.h"
 #include "faceloop.h"
 #include "geom3virtual.h"
@@ -12,7 +13,8 @@
 #include <utility>
 
 // The step that collapses the selected faces smaller than the square of the detail size or
-// narrower than it, unless they are rim faces of thin domains or strips of a thin wall.
+// narrower than it, unless they are rim faces of thin domains, strips of a thin wall or faces
+// whose collapse would take away a domain that is no detail.
 
 namespace vngeom {
 
@@ -159,7 +161,8 @@ bool RemoveDetailsCollapseSmallSliverFac::run(AutomaticVirtualProcess& process, 
         return false;
     }
     process.anyDetailFound = true;
-    return collapseFaces(collapsed, process, geometry, output, s);
+    const std::vector<int> sparing = removedetails_steps::collapseSparingDomains(2, collapsed, geometry, measures, s);
+    return !sparing.empty() && collapseFaces(sparing, process, geometry, output, s);
 }
 
 }  // namespace vngeom

@@ -1,6 +1,8 @@
 #include "geom3virtual.h"
 
 #include "removedetailstesting.h"
+#include "renderingmesh3d.h"
+#include "stepstesting.h"
 #include "runinfo.h"
 #include "thrown.h"
 
@@ -203,6 +205,36 @@ TEST_F(Geom3VirtualAutomatic, RunOverThePlateAsTheJavaSideDrivesIt)
     // of the run.
     EXPECT_EQ(handedIn, (std::vector<int>{13}));
     EXPECT_EQ(calls, 19);
+}
+
+// A finely faceted body that is no detail: the run over the 8-box of 384 unit faces at the
+// relative size 0.2 (detail size 1.6 in the last stage, where every face is small and every
+// edge short) keeps the whole box, the triangulation of each level rendered from the geometry
+// as it is then.
+TEST_F(Geom3VirtualAutomatic, RunKeepsAFinelyFacetedBox)
+{
+    const auto part = Tolvex3Part::fromTables(stepstesting::unitFacedBoxTables(vnvec::DVec3(0, 0, 0), 8, 8, 8));
+    const auto g = geom3virtualtesting::virtualOver(part);
+    vnbase::Prop opts = removedetailstesting::options("", 0.2);
+    opts.initString("narrowfaceregions", "off");
+    const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
+    int calls = 0;
+    G3atCall call{false, 1, false};
+    while (call.next == 1 && calls < 100) {
+        const int level = p->getNextRenderLevel();
+        if (level != -1 && !p->renderingMesh) {
+            RenderPtr render = vngeom::renderdrawgeom3d_cast(part->generateRenderDraw(g, level));
+            for (int s = 0; s < render->getNumSheets(); ++s) render->sheet(s).setComplete(true);
+            p->setRenderDrawGeom(render, level);
+        }
+        call = g3atCall(*g, p, run);
+        ++calls;
+    }
+    EXPECT_EQ(call.next, 0);
+    EXPECT_TRUE(p->anyDetailFound);
+    EXPECT_EQ((std::vector<int>{g->getNumVtx(), g->getNumEdg(), g->getNumFac(), g->getNumDom()}),
+              (std::vector<int>{386, 768, 384, 1}));
+    EXPECT_TRUE(p->getRemovedDetailsInfo()->empty());
 }
 
 }  // namespace

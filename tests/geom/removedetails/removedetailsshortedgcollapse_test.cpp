@@ -14,6 +14,7 @@ namespace {
 
 using shortedgetesting::PartTables;
 using shortedgetesting::PlanarFace;
+using stepstesting::DVec3;
 using stepstesting::StepRun;
 using vngeom::RemoveDetailsCollapseShortEdg;
 using ShortEdgeCollapseStep = removedetailstesting::RemoveDetailsTest;
@@ -122,6 +123,24 @@ TEST_F(ShortEdgeCollapseStep, CollapsesWhatRemainsInOneRecord)
     StepRun none = secRun(secStrip(false), 2);
     EXPECT_FALSE(none.run(RemoveDetailsCollapseShortEdg()));
     none.expectNoRecord();
+}
+
+TEST_F(ShortEdgeCollapseStep, KeepsEveryDomainThatIsNoDetail)
+{
+    // At 1.6 every edge of the 8-box of unit faces is short, and so are those of the 0.5-cube,
+    // a detail: the box keeps its edges, the cube collapses.
+    const PartTables box = stepstesting::unitFacedBoxTables(DVec3(0, 0, 0), 8, 8, 8);
+    const PartTables cube = tqtolvexgeom::blockTables(DVec3(20, 0, 0), DVec3(20.5, 0.5, 0.5));
+    const stepstesting::CollapseCase cases[] = {
+        {"box", box, {}, {386, 768, 384, 1}},
+        {"cube", cube, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {1, 0, 0, 0}},
+        {"box and cube", stepstesting::joinedTables(box, cube),
+         {769, 770, 771, 772, 773, 774, 775, 776, 777, 778, 779, 780}, {387, 768, 384, 1}},
+    };
+    for (const auto& c : cases) {
+        StepRun r = secRun(c.tables, 1.6);
+        stepstesting::expectCollapse(r, RemoveDetailsCollapseShortEdg(), "CollapseEdges", c);
+    }
 }
 
 TEST_F(ShortEdgeCollapseStep, NeedsTheTriangulation)

@@ -11,6 +11,7 @@
 namespace {
 
 using stepstesting::DVec3;
+using stepstesting::PartTables;
 using stepstesting::StepRun;
 using vngeom::RemoveDetailsCollapseSmallSliverFac;
 using SmallSliverStep = removedetailstesting::RemoveDetailsTest;
@@ -70,6 +71,34 @@ TEST_F(SmallSliverStep, LeavesRimFacesThinWallCapsAndLargeFaces)
     // No cap when the wall's sides are described too, nor for a square face.
     EXPECT_FALSE(RemoveDetailsCollapseSmallSliverFac::continuesNarrowStrip(2, *caps.geom, 2, {0, 1, 2}));
     EXPECT_FALSE(RemoveDetailsCollapseSmallSliverFac::continuesNarrowStrip(0.1, *cube.geom, 2, {2}));
+}
+
+TEST_F(SmallSliverStep, KeepsEveryDomainThatIsNoDetail)
+{
+    // At 1.6 every unit face of the 8-box is small, and so are the cut corners of the 10-cube and
+    // the faces of the 0.5-cube, a detail. The box keeps all its faces; the 0.5-cube and the cut
+    // corners go (the sides of the cube cut at every corner have all their vertices on the
+    // triangles, so that collapse is tried on a copy first).
+    const PartTables box = stepstesting::unitFacedBoxTables(DVec3(0, 0, 0), 8, 8, 8);
+    const PartTables oneCut = stepstesting::cutCornersCubeTables(10, 0.5, 1);
+    const PartTables smallCube = tqtolvexgeom::blockTables(DVec3(20, 0, 0), DVec3(20.5, 0.5, 0.5));
+    const stepstesting::CollapseCase cases[] = {
+        {"box", box, {}, {386, 768, 384, 1}},
+        {"one corner cut", oneCut, {7}, {8, 12, 6, 1}},
+        {"all corners cut",
+         stepstesting::cutCornersCubeTables(10, 0.5, 8),
+         {7, 8, 9, 10, 11, 12, 13, 14},
+         {8, 12, 6, 1}},
+        // The small cube leaves its vertex to the step of isolated vertices.
+        {"box, small cube and one corner cut",
+         stepstesting::joinedTables(stepstesting::joinedTables(box, smallCube), oneCut),
+         {385, 386, 387, 388, 389, 390, 397},
+         {386 + 1 + 8, 768 + 12, 384 + 6, 2}},
+    };
+    for (const auto& c : cases) {
+        StepRun r = ssRun(c.tables, 1.6, true, true);
+        stepstesting::expectCollapse(r, RemoveDetailsCollapseSmallSliverFac(), "CollapseFaces", c);
+    }
 }
 
 TEST_F(SmallSliverStep, NeedsAnOption)
