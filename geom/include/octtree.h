@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -269,6 +270,9 @@ public:
     void findPointNearVertex(int point, double dist, NearItems& out) const;
     void findSegmentNearVertex(int point, double dist, NearItems& out) const;
     void findSegmentNearVertex(int point, double dist, NearSegments& out) const;
+    // Sorts segment numbers, each found by findSegmentNearVertex(point, dist, out), into the order
+    // in which it reports them.
+    void orderAsFound(int point, double dist, std::span<int> numbers) const;
     // The distance to the closest segment without an end at the point, or maxDist if none is closer.
     double findShortestSegmentDistanceVertex(int point, double maxDist) const;
 

@@ -6,36 +6,17 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
+#include <span>
+#include <vector>
 
 using vnvec::DVec2;
 using vnvec::DVec3;
 using octtree_detail::CUBE_SLACK;
+using octtree_detail::mayHold;
 
 namespace {
-
-// Squared distance from p to the cube of cell, widened by the slack.
-double cubeDistance2(const OctTree::SubOct& cell, const DVec3& p)
-{
-    const double h = cell.halfSize + CUBE_SLACK;
-    double d2 = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double d = std::abs(p[axis] - cell.center[axis]) - h;
-        if (d > 0) d2 += d * d;
-    }
-    return d2;
-}
-
-// Whether child may hold an item within rho of the local point p. When every local point lies in
-// the root cube, an item within rho has a point within rho in the cube of a leaf, whose sphere
-// holds that item, and in the cubes of the leaf's ancestors: the cube within rho suffices.
-// Otherwise the sphere (of squared radius r2) within rho: |centre - p| < sqrt(r2) + rho.
-bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const DVec3& p, double rho)
-{
-    if (tree.pointsInCube) return cubeDistance2(child, p) < rho * rho;
-    const double reach = std::sqrt(child.r2) + rho;
-    return (child.center - p).norm2() < reach * reach;
-}
 
 // The leaves that may hold an item within rho of the local point p, handed to fetch and then to
 // leaf in depth-first order.
@@ -95,6 +76,41 @@ void segmentsNear(const OctTree& tree, const OctTree::SubOct& cell, int point, O
             const double d2 = OctTree::pointSegmentDistance2(pts[point], {pts[s.p0], pts[s.p1]});
             if (d2 < limit2) report(number, d2);
         });
+}
+
+// Where a proximity query's walk comes upon a segment: the child numbers down to the first leaf
+// it reaches that holds the segment, then the segment's place in that leaf's list.
+struct FoundAt {
+    vnvec::SmallSet<int, 32> path;
+    int place = 0;
+
+    bool operator<(const FoundAt& other) const
+    {
+        if (std::lexicographical_compare(path.begin(), path.end(), other.path.begin(), other.path.end())) return true;
+        return std::equal(path.begin(), path.end(), other.path.begin(), other.path.end()) && place < other.place;
+    }
+};
+
+// Descends, in the walk's order, only into the cells that the walk reaches within rho of p and,
+// when along, that the segment was entered into; true once at names a leaf holding the segment.
+bool firstLeafHolding(const OctTree& tree, const OctTree::SubOct& cell, int number, const OctTree::LocalSegment* along,
+                      const DVec3& p, double rho, FoundAt& at)
+{
+    if (cell.isLeaf()) {
+        const auto found = std::find(cell.segs.begin(), cell.segs.end(), number);
+        if (found == cell.segs.end()) return false;
+        at.place = static_cast<int>(found - cell.segs.begin());
+        return true;
+    }
+    for (int k = 0; k < static_cast<int>(cell.children.size()); ++k) {
+        const OctTree::SubOct& child = cell.children[static_cast<std::size_t>(k)];
+        if (!mayHold(tree, child, p, rho)) continue;
+        if (along && !OctTree::sphereSegmentIntersect(child.center, child.r2, *along)) continue;
+        at.path.push_back(k);
+        if (firstLeafHolding(tree, child, number, along, p, rho, at)) return true;
+        at.path.pop_back();
+    }
+    return false;
 }
 
 // Minimal-standard generator, x <- 48271 x mod (2^31 - 1).
@@ -240,6 +256,31 @@ void OctTree::findSegmentNearVertex(int point, double dist, NearItems& out) cons
 void OctTree::findSegmentNearVertex(int point, double dist, NearSegments& out) const
 {
     proximityQuery(segments.size(), point, dist, out, &SubOct::findSegmentNearVertex);
+}
+
+void OctTree::orderAsFound(int point, double dist, std::span<int> numbers) const
+{
+    if (numbers.size() < 2) return;
+    const DVec3& p = localPoints[static_cast<std::size_t>(point)];
+    const double rho = dist * maxScale();
+    std::vector<std::pair<FoundAt, int>> keyed(numbers.size());
+    for (std::size_t k = 0; k < numbers.size(); ++k) {
+        const Segment& s = segments[static_cast<std::size_t>(numbers[k])];
+        const LocalSegment along = localSegment(s.p0, s.p1);
+        FoundAt& at = keyed[k].first;
+        keyed[k].second = numbers[k];
+        // The cells the segment was entered into lead to its leaves unless the frame changed since.
+        if (!firstLeafHolding(*this, root, numbers[k], &along, p, rho, at)) {
+            at = FoundAt{};
+            // Not reached at all: after every segment that is.
+            if (!firstLeafHolding(*this, root, numbers[k], nullptr, p, rho, at)) {
+                at = FoundAt{};
+                at.path.push_back(std::numeric_limits<int>::max());
+            }
+        }
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t k = 0; k < numbers.size(); ++k) numbers[k] = keyed[k].second;
 }
 
 double OctTree::findShortestSegmentDistanceVertex(int point, double maxDist) const

@@ -38,6 +38,29 @@ inline unsigned siblingsBelow(const __m128d (&terms)[3], double limit, bool orEq
 // sqrt(3 h^2 + tol) of its centre, in the cell's sphere.
 constexpr double CUBE_SLACK = 1e-9;
 
+// Squared distance from p to the cube of cell, widened by the slack.
+inline double cubeDistance2(const OctTree::SubOct& cell, const vnvec::DVec3& p)
+{
+    const double h = cell.halfSize + CUBE_SLACK;
+    double d2 = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double d = std::abs(p[axis] - cell.center[axis]) - h;
+        if (d > 0) d2 += d * d;
+    }
+    return d2;
+}
+
+// Whether child may hold an item within rho of the local point p. When every local point lies in
+// the root cube, an item within rho has a point within rho in the cube of a leaf, whose sphere
+// holds that item, and in the cubes of the leaf's ancestors: the cube within rho suffices.
+// Otherwise the sphere (of squared radius r2) within rho: |centre - p| < sqrt(r2) + rho.
+inline bool mayHold(const OctTree& tree, const OctTree::SubOct& child, const vnvec::DVec3& p, double rho)
+{
+    if (tree.pointsInCube) return cubeDistance2(child, p) < rho * rho;
+    const double reach = std::sqrt(child.r2) + rho;
+    return (child.center - p).norm2() < reach * reach;
+}
+
 // The terms of the squared distance to p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) that the point
 // measured from does not change.
 struct EdgeTerms {

@@ -1,4 +1,5 @@
 #include "octtree.h"
+#include "octtreenearestsegments.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <set>
 #include <tuple>
@@ -566,6 +568,62 @@ TEST(OctTreeQueryTest, ProximityQueriesMatchBruteForceInTreesOfManyLeaves)
             }
         }
     }
+}
+
+TEST(OctTreeQueryTest, NearestFirstWalksAndTheFoundOrderAgreeWithTheQuery)
+{
+    // The segments of a many-leaves scene split among three trees by number: a walk over them
+    // hands out what the whole tree's query finds, nearest first, and orderAsFound puts the
+    // query's segments back into its order. By cell cubes and by cell spheres.
+    const DVec3 boxes[] = {{1, 1, 1}, {50, 2, 1}, {1, 1, 0.001}};
+    std::mt19937 random(23);
+    for (int k = 0; k < 6; ++k) {
+        const DVec3& sides = boxes[k / 2];
+        ManyLeavesScene s(sides, random);
+        std::vector<std::unique_ptr<OctTree>> parts;
+        for (int t = 0; t < 3; ++t) parts.push_back(std::make_unique<OctTree>(s.pts, true));
+        for (int number = 0; number < static_cast<int>(s.tree.segments.size()); ++number) {
+            const OctTree::Segment& seg = s.tree.segments[static_cast<std::size_t>(number)];
+            parts[static_cast<std::size_t>(number % 3)]->addSegment(seg.p0, seg.p1, number);
+        }
+        const bool inCube = k % 2 == 0;
+        s.tree.pointsInCube = inCube;
+        for (auto& part : parts) part->pointsInCube = inCube;
+        const std::vector<const OctTree*> trees{parts[0].get(), parts[1].get(), parts[2].get()};
+        const double size = std::max({sides[0], sides[1], sides[2]});
+        OctTreeNearestSegments walk;
+        for (int point = 0; point < static_cast<int>(s.pts.size()); point += 149) {
+            for (double dist : {0.01 * size, 0.04 * size}) {
+                OctTree::NearSegments found;
+                s.tree.findSegmentNearVertex(point, dist, found);
+                std::vector<std::pair<int, double>> want(found.begin(), found.end()), got;
+                walk.start(trees, point, dist);
+                for (const OctTreeNearestSegments::Found* next = walk.peek(); next; next = walk.peek()) {
+                    got.push_back({next->id, next->distance2});
+                    walk.pop();
+                }
+                for (std::size_t i = 1; i < got.size(); ++i)
+                    EXPECT_LE(got[i - 1].second, got[i].second) << sides << " point " << point;
+                std::vector<int> numbers;
+                for (const auto& [number, d2] : want) numbers.push_back(number);
+                const std::vector<int> inOrder = numbers;
+                std::reverse(numbers.begin(), numbers.end());
+                s.tree.orderAsFound(point, dist, numbers);
+                EXPECT_EQ(numbers, inOrder) << sides << " point " << point << " within " << dist;
+                std::sort(want.begin(), want.end());
+                std::sort(got.begin(), got.end());
+                EXPECT_EQ(got, want) << sides << " point " << point << " within " << dist;
+            }
+        }
+    }
+    // No trees, and a tree without the caller's points, give nothing.
+    OctTreeNearestSegments walk;
+    walk.start({}, 0, 1);
+    EXPECT_EQ(walk.peek(), nullptr);
+    const OctTree bare;
+    const OctTree* only[] = {&bare};
+    walk.start(only, 0, 1);
+    EXPECT_EQ(walk.peek(), nullptr);
 }
 
 // A tree that tells whether its crossing walks read a flat copy of the cells.
