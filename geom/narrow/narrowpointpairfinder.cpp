@@ -5,10 +5,12 @@
 #include "geom3virtual.h"
 #include "narrowfailure.h"
 #include "octtree.h"
+#include "octtreenearestsegments.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "vnvec/smallset.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -26,6 +28,20 @@ namespace {
 using vnvec::DVec3;
 
 DVec3 pairfinderUnit(const DVec3& v) { return v / v.norm(); }
+
+// The segments' trees by direction: the axis and sign of its largest component, the last tree
+// for a direction that is not finite (a segment of no length).
+constexpr int PAIRFINDER_DIRECTION_TREES = 7;
+
+int pairfinderDirectionTree(const DVec3& direction)
+{
+    if (!std::isfinite(direction.x()) || !std::isfinite(direction.y()) || !std::isfinite(direction.z()))
+        return PAIRFINDER_DIRECTION_TREES - 1;
+    int axis = 0;
+    for (int a = 1; a < 3; ++a)
+        if (std::abs(direction[a]) > std::abs(direction[axis])) axis = a;
+    return 2 * axis + (direction[axis] < 0 ? 1 : 0);
+}
 
 // A boundary edge of the face: its orientation along the boundary loop, its end vertices, its
 // display points and their arc lengths, its polygon once asked for.
@@ -78,18 +94,13 @@ private:
     void searchFromInnerPoints();
     void searchFromInnerPoint(const PairFinderEdge& e, int index, int neighbour);
     void sortCandidates(int local, double radius);
-    // The segments within radius of the point, arranged to be taken nearest first (ties in the
-    // order found) by nextOpposing; with a direction only those whose loop direction opposes it
-    // enough for testPointSegment of a point inside an edge (score at least 0.65).
-    void collectOpposing(int local, double radius, const std::optional<DVec3>& direction);
-    // Whether candidate x comes after candidate y: farther, or as far and found later.
-    bool fartherCandidate(int x, int y) const
-    {
-        const double dx = candidates[static_cast<std::size_t>(x)].second;
-        const double dy = candidates[static_cast<std::size_t>(y)].second;
-        return dx > dy || (dx == dy && x > y);
-    }
-    // The nearest segment left of those collected, taken out; -1 when none is left.
+    // Starts handing out, through nextOpposing, the segments within radius of the point nearest
+    // first, ties in the order the octree's query finds them; with a direction only those whose
+    // loop direction opposes it enough for testPointSegment of a point inside an edge (score at
+    // least 0.65), read from the trees of the directions that may.
+    void startOpposing(int local, double radius, const std::optional<DVec3>& direction);
+    bool opposes(int segment) const;
+    // The nearest segment left of those started, taken out; -1 when none is left.
     int nextOpposing();
 
     int testVertexPair(int k, int m, int qk, int qm, double d2);
@@ -132,12 +143,21 @@ private:
     std::vector<DVec3> segmentDirections;
     std::vector<DVec3> localCoords;
     std::unique_ptr<OctTree> octree;
+    // The segments again by direction: a point's own tangent run lies in trees that no opposing
+    // direction reaches.
+    std::array<std::unique_ptr<OctTree>, PAIRFINDER_DIRECTION_TREES> directionTrees;
     std::vector<double> nearest;
     std::set<std::pair<int, int>> triedVertexPairs;
     OctTree::NearSegments found;
     std::vector<std::pair<int, double>> candidates;
-    // A heap of positions in candidates, the nearest (then the earliest) on top.
-    std::vector<int> opposing;
+    OctTreeNearestSegments nearestFirst;
+    std::vector<const OctTree*> searchedTrees;
+    std::optional<DVec3> opposed;
+    int searchedPoint = -1;
+    double searchedRadius = 0;
+    // The next segments of one distance in the order found, the first at ties.
+    std::vector<int> tied;
+    std::size_t nextTied = 0;
 };
 
 PairFinderSearch::PairFinderSearch(NarrowPointPairFinder& owner, const vndatacarrier::RenderDrawGeom3D& onDisplay,
@@ -228,9 +248,14 @@ void PairFinderSearch::buildSegments()
     for (std::size_t id = 0; id < segments.size(); ++id) {
         const PairFinderEdge& e = edgeOf(segments[id].edge);
         const int i = segments[id].index;
-        octree->addSegment(localOf(e.point(i)), localOf(e.point(i + 1)), static_cast<int>(id));
+        const int a = localOf(e.point(i)), b = localOf(e.point(i + 1));
+        octree->addSegment(a, b, static_cast<int>(id));
         const DVec3 t = pairfinderUnit(coordOf(e.point(i + 1)) - coordOf(e.point(i)));
         segmentDirections.push_back(e.orientation == -1 ? -t : t);
+        const int direction = pairfinderDirectionTree(segmentDirections.back());
+        std::unique_ptr<OctTree>& tree = directionTrees[static_cast<std::size_t>(direction)];
+        if (!tree) tree = std::make_unique<OctTree>(localCoords, true);
+        tree->addSegment(a, b, static_cast<int>(id));
     }
 }
 
@@ -290,25 +315,46 @@ void PairFinderSearch::sortCandidates(int local, double radius)
                      [](const auto& a, const auto& b) { return a.second < b.second; });
 }
 
-void PairFinderSearch::collectOpposing(int local, double radius, const std::optional<DVec3>& direction)
+void PairFinderSearch::startOpposing(int local, double radius, const std::optional<DVec3>& direction)
 {
-    octree->findSegmentNearVertex(local, radius, found);
-    candidates.clear();
-    for (const auto& [id, dist] : found)
-        if (!direction || -dot(*direction, segmentDirections[static_cast<std::size_t>(id)]) >= 0.65)
-            candidates.push_back({id, dist});
-    opposing.resize(candidates.size());
-    for (std::size_t k = 0; k < opposing.size(); ++k) opposing[k] = static_cast<int>(k);
-    std::make_heap(opposing.begin(), opposing.end(), [this](int x, int y) { return fartherCandidate(x, y); });
+    // A direction u of tree (axis, sign) lies within 54.8 degrees of that axis, and an opposing one
+    // within 49.5 degrees of -direction: the axis lies within 104.2 degrees of -direction.
+    searchedTrees.clear();
+    for (int t = 0; t < PAIRFINDER_DIRECTION_TREES; ++t) {
+        const OctTree* tree = directionTrees[static_cast<std::size_t>(t)].get();
+        if (!tree) continue;
+        const double sign = t % 2 == 0 ? -1.0 : 1.0;
+        if (!direction || (t < PAIRFINDER_DIRECTION_TREES - 1 && sign * (*direction)[t / 2] >= -0.25))
+            searchedTrees.push_back(tree);
+    }
+    nearestFirst.start(searchedTrees, local, radius);
+    opposed = direction;
+    searchedPoint = local;
+    searchedRadius = radius;
+    tied.clear();
+    nextTied = 0;
+}
+
+bool PairFinderSearch::opposes(int segment) const
+{
+    return !opposed || -dot(*opposed, segmentDirections[static_cast<std::size_t>(segment)]) >= 0.65;
 }
 
 int PairFinderSearch::nextOpposing()
 {
-    if (opposing.empty()) return -1;
-    std::pop_heap(opposing.begin(), opposing.end(), [this](int x, int y) { return fartherCandidate(x, y); });
-    const int next = opposing.back();
-    opposing.pop_back();
-    return candidates[static_cast<std::size_t>(next)].first;
+    if (nextTied < tied.size()) return tied[nextTied++];
+    tied.clear();
+    nextTied = 0;
+    const OctTreeNearestSegments::Found* next = nearestFirst.peek();
+    for (; next && !opposes(next->id); next = nearestFirst.peek()) nearestFirst.pop();
+    if (!next) return -1;
+    const double distance2 = next->distance2;
+    for (; next && next->distance2 == distance2; next = nearestFirst.peek()) {
+        if (opposes(next->id)) tied.push_back(next->id);
+        nearestFirst.pop();
+    }
+    octree->orderAsFound(searchedPoint, searchedRadius, tied);
+    return tied[nextTied++];
 }
 
 bool PairFinderSearch::searchFromVertices()
@@ -382,7 +428,7 @@ void PairFinderSearch::searchFromInnerPoint(const PairFinderEdge& e, int index, 
     const std::optional<DVec3> direction =
         entries.size() == 1 ? std::optional<DVec3>(loopDirection(entries[0])) : std::nullopt;
     while (true) {
-        collectOpposing(local, 1.5 * r, direction);
+        startOpposing(local, 1.5 * r, direction);
         for (int id = nextOpposing(); id >= 0; id = nextOpposing()) {
             const ElemEdg& segment = segments[static_cast<std::size_t>(id)];
             const PairFinderEdge& s = edgeOf(segment.edge);
