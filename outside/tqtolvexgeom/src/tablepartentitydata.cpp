@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -25,23 +25,44 @@ const auto& entitydataCurveOf(const PartTables::Edge& e)
         return e.curve3;
 }
 
-// A list of distinct items in the order first met, with each item's position found by hash.
+// A list of distinct items in the order first met, with each item's position found by hash: open
+// addressing with linear probes in a power-of-two table at most half full, sized once for the
+// most items the list is told it can meet.
 template <typename T>
 class EntitydataIndexedList {
 public:
-    explicit EntitydataIndexedList(std::vector<std::shared_ptr<T>>& list) : list_(list) { list_.clear(); }
+    EntitydataIndexedList(std::vector<std::shared_ptr<T>>& list, std::size_t most) : list_(list)
+    {
+        list_.clear();
+        std::size_t size = 16;
+        while (size < 2 * most) {
+            size *= 2;
+            --shift_;
+        }
+        slots_.assign(size, {nullptr, 0});
+    }
 
-    // The position of item in the list, appended when it is not there yet.
+    // The position of item in the list, appended when it is not there yet; at most the number
+    // of items told.
     int indexOf(const std::shared_ptr<T>& item)
     {
-        const auto [at, fresh] = positions_.try_emplace(item.get(), static_cast<int>(list_.size()));
-        if (fresh) list_.push_back(item);
-        return at->second;
+        const T* key = item.get();
+        const std::size_t mask = slots_.size() - 1;
+        // Fibonacci hashing of the address: the product's top bits.
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
+        std::size_t at = static_cast<std::size_t>(address * 0x9E3779B97F4A7C15ull >> shift_);
+        for (; slots_[at].first; at = (at + 1) & mask)
+            if (slots_[at].first == key) return slots_[at].second;
+        slots_[at] = {key, static_cast<int>(list_.size())};
+        list_.push_back(item);
+        return slots_[at].second;
     }
 
 private:
     std::vector<std::shared_ptr<T>>& list_;
-    std::unordered_map<const T*, int> positions_;
+    std::vector<std::pair<const T*, int>> slots_;
+    // 64 less the table's bits.
+    int shift_ = 60;
 };
 
 // The stand-in's curve classes by their class ids' stems ("Tolvex" + stem + dimension digit).
@@ -82,8 +103,8 @@ vnvec::DVec3 entitydataPointAt(const GeomCurve3& c, double t)
 template <class Base>
 void TolvexTablePart<Base>::indexManifolds()
 {
-    EntitydataIndexedList<Curve> curves(curveList_);
-    EntitydataIndexedList<TolvexSurf> surfaces(surfaceList_);
+    EntitydataIndexedList<Curve> curves(curveList_, tables_.edges.size());
+    EntitydataIndexedList<TolvexSurf> surfaces(surfaceList_, tables_.faces.size());
     edgeCurve_.clear();
     edgeCurve_.reserve(tables_.edges.size());
     for (const auto& edge : tables_.edges) {

@@ -6,6 +6,7 @@
 #include "exception.h"
 #include "stubkit/recorder.h"
 
+#include <deque>
 #include <utility>
 
 namespace {
@@ -84,17 +85,29 @@ std::shared_ptr<Geom> Tolvex2Part::duplicate() const
     return copy;
 }
 
+struct Tolvex2Part::Records {
+    std::deque<tqtolvexgeom::TableVertex2> vertices;
+    std::deque<tqtolvexgeom::TableEdge2> edges;
+};
+
 void Tolvex2Part::resetEntityData()
 {
     tqtolvexgeom::PartTables& tables = editTables();
     std::vector<std::pair<bool, int>> isolation;
     tableVtxIsolDomExt(isolation);
+    const auto records = std::make_shared<Records>();
     vertices_.clear();
-    for (std::size_t v = 0; v < tables.vertices.size(); ++v)
-        vertices_.push_back(std::make_shared<tqtolvexgeom::TableVertex2>(tables.vertices[v], isolation[v].first, *this));
+    vertices_.reserve(tables.vertices.size());
+    for (std::size_t v = 0; v < tables.vertices.size(); ++v) {
+        records->vertices.emplace_back(tables.vertices[v], isolation[v].first, *this);
+        vertices_.push_back(std::shared_ptr<Geom2Vtx>(records, &records->vertices.back()));
+    }
     edges_.clear();
-    for (auto& edge : tables.edges)
-        edges_.push_back(std::make_shared<tqtolvexgeom::TableEdge2>(edge, *this));
+    edges_.reserve(tables.edges.size());
+    for (auto& edge : tables.edges) {
+        records->edges.emplace_back(edge, *this);
+        edges_.push_back(std::shared_ptr<Geom2Edg>(records, &records->edges.back()));
+    }
 }
 
 std::shared_ptr<Geom2Vtx> Tolvex2Part::getVtx(int vtx) const { return recordAt(vertices_, vtx); }

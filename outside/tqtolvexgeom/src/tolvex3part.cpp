@@ -12,9 +12,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <span>
 #include <string>
+
+struct Tolvex3Part::Records {
+    std::deque<tqtolvexgeom::TableVertex3> vertices;
+    std::deque<tqtolvexgeom::TableEdge3> edges;
+    std::deque<tqtolvexgeom::TableFace3> faces;
+};
 
 std::shared_ptr<Tolvex3Part> Tolvex3Part::fromTables(tqtolvexgeom::PartTables tables)
 {
@@ -108,16 +115,27 @@ void Tolvex3Part::resetEntityData()
     const tqtolvexgeom::PartTables& tables = getTables();
     std::vector<std::pair<bool, int>> isolation;
     tableVtxIsolDomExt(isolation);
+    auto records = std::make_shared<Records>();
     vertices_.clear();
-    for (std::size_t v = 0; v < tables.vertices.size(); ++v)
-        vertices_.push_back(std::make_shared<tqtolvexgeom::TableVertex3>(tables.vertices[v], isolation[v].first, *this));
+    vertices_.reserve(tables.vertices.size());
+    for (std::size_t v = 0; v < tables.vertices.size(); ++v) {
+        records->vertices.emplace_back(tables.vertices[v], isolation[v].first, *this);
+        vertices_.push_back(std::shared_ptr<Geom3Vtx>(records, &records->vertices.back()));
+    }
     const std::vector<bool> onFace = tableEdgesOnFaces();
     edges_.clear();
-    for (std::size_t e = 0; e < tables.edges.size(); ++e)
-        edges_.push_back(std::make_unique<tqtolvexgeom::TableEdge3>(tables.edges[e], onFace[e], vertices_, *this));
+    edges_.reserve(tables.edges.size());
+    for (std::size_t e = 0; e < tables.edges.size(); ++e) {
+        records->edges.emplace_back(tables.edges[e], onFace[e], vertices_, *this);
+        edges_.push_back(&records->edges.back());
+    }
     faces_.clear();
-    for (const auto& face : tables.faces)
-        faces_.push_back(std::make_unique<tqtolvexgeom::TableFace3>(face));
+    faces_.reserve(tables.faces.size());
+    for (const auto& face : tables.faces) {
+        records->faces.emplace_back(face);
+        faces_.push_back(&records->faces.back());
+    }
+    records_ = std::move(records);
     indexEdgeFaces();
 }
 
@@ -127,7 +145,7 @@ namespace {
 template <typename Record>
 const auto* tolvex3partRecordAt(const std::vector<Record>& records, int i)
 {
-    return i >= 0 && i < static_cast<int>(records.size()) ? records[static_cast<std::size_t>(i)].get() : nullptr;
+    return i >= 0 && i < static_cast<int>(records.size()) ? &*records[static_cast<std::size_t>(i)] : nullptr;
 }
 
 }  // namespace

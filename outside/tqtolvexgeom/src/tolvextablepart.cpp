@@ -151,13 +151,14 @@ void checkVertices(const PartTables& t)
     const int nF = static_cast<int>(t.faces.size());
     for (std::size_t v = 0; v < t.vertices.size(); ++v) {
         const auto& vertex = t.vertices[v];
-        const std::string name = "vertex " + std::to_string(v);
+        // Built only for a refusal.
+        const auto name = [v] { return "vertex " + std::to_string(v); };
         if (!std::isfinite(vertex.coord.x()) || !std::isfinite(vertex.coord.y()) || !std::isfinite(vertex.coord.z()))
-            badTable(__LINE__, name + ": coordinates not finite");
+            badTable(__LINE__, name() + ": coordinates not finite");
         if (!isRegion(vertex.region, t) || (D == 2 && vertex.face != -1))
-            badTable(__LINE__, name + ": region out of range");
+            badTable(__LINE__, name() + ": region out of range");
         if (vertex.face < -1 || vertex.face >= nF)
-            badTable(__LINE__, name + ": face out of range");
+            badTable(__LINE__, name() + ": face out of range");
     }
 }
 
@@ -168,28 +169,28 @@ void checkEdges(const PartTables& t)
     const double tol = vngeom::CsgParam::defaultGTol * vertexScale(t);
     for (std::size_t k = 0; k < t.edges.size(); ++k) {
         const auto& edge = t.edges[k];
-        const std::string name = "edge " + std::to_string(k);
+        const auto name = [k] { return "edge " + std::to_string(k); };
         if (edge.start < 0 || edge.start >= nV || edge.end < 0 || edge.end >= nV)
-            badTable(__LINE__, name + ": vertex out of range");
+            badTable(__LINE__, name() + ": vertex out of range");
         const auto* curve = curveOf<D>(edge);
         if (!curve && D == 2)
-            badTable(__LINE__, name + ": no curve");
+            badTable(__LINE__, name() + ": no curve");
         if (!isRegion(edge.up, t) || !isRegion(edge.down, t) || !isRegion(edge.region, t))
-            badTable(__LINE__, name + ": region out of range");
+            badTable(__LINE__, name() + ": region out of range");
         if (!curve) {
             for (const auto& p : edge.polyline)
                 if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || !std::isfinite(p.z()))
-                    badTable(__LINE__, name + ": polyline point not finite");
+                    badTable(__LINE__, name() + ": polyline point not finite");
             continue;
         }
         if (!edge.polyline.empty())
-            badTable(__LINE__, name + ": polyline beside a curve");
+            badTable(__LINE__, name() + ": polyline beside a curve");
         const double lo = curve->getParMin(0), hi = curve->getParMax(0);
         for (double p : {edge.t0, edge.t1})
             if (!(p >= lo - tol && p <= hi + tol))
-                badTable(__LINE__, name + ": parameter outside the curve");
+                badTable(__LINE__, name() + ": parameter outside the curve");
         if (endpointMiss<D>(t, edge) > tol)
-            badTable(__LINE__, name + ": curve misses an end vertex");
+            badTable(__LINE__, name() + ": curve misses an end vertex");
     }
 }
 
@@ -198,22 +199,22 @@ void checkFaces(const PartTables& t)
     const int nE = static_cast<int>(t.edges.size());
     for (std::size_t k = 0; k < t.faces.size(); ++k) {
         const auto& face = t.faces[k];
-        const std::string name = "face " + std::to_string(k);
+        const auto name = [k] { return "face " + std::to_string(k); };
         if (!isRegion(face.up, t) || !isRegion(face.down, t))
-            badTable(__LINE__, name + ": region out of range");
+            badTable(__LINE__, name() + ": region out of range");
         if (!face.surface)
-            badTable(__LINE__, name + ": no surface");
+            badTable(__LINE__, name() + ": no surface");
         if (face.sense != 1 && face.sense != -1)
-            badTable(__LINE__, name + ": sense not +1 or -1");
+            badTable(__LINE__, name() + ": sense not +1 or -1");
         const auto& s = *face.surface;
         if (!(face.umin < face.umax && face.vmin < face.vmax && face.umin >= s.getParMin(0) &&
               face.umax <= s.getParMax(0) && face.vmin >= s.getParMin(1) && face.vmax <= s.getParMax(1)))
-            badTable(__LINE__, name + ": parameter box outside the surface");
+            badTable(__LINE__, name() + ": parameter box outside the surface");
         for (const auto& [e, code] : face.edges) {
             if (e < 0 || e >= nE)
-                badTable(__LINE__, name + ": edge out of range");
+                badTable(__LINE__, name() + ": edge out of range");
             if (code != 1 && code != -1 && code != 2)
-                badTable(__LINE__, name + ": edge code not +1, -1 or 2");
+                badTable(__LINE__, name() + ": edge code not +1, -1 or 2");
         }
     }
 }

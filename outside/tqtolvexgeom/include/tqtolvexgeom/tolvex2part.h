@@ -105,6 +105,9 @@ protected:
     void resetEntityData() override;
 
 private:
+    // The records over the tables, each kind stored in blocks rather than one by one; a record
+    // handed out keeps them all.
+    struct Records;
     std::vector<std::shared_ptr<Geom2Vtx>> vertices_;
     std::vector<std::shared_ptr<Geom2Edg>> edges_;
 };

@@ -116,9 +116,13 @@ private:
     void indexEdgeFaces();
     std::span<const std::pair<int, int>> edgeFaceSlots(int edge) const;
 
+    // The records over the tables, each kind stored in blocks rather than one by one; a vertex
+    // record handed out keeps them all.
+    struct Records;
+    std::shared_ptr<Records> records_;
     std::vector<std::shared_ptr<Geom3Vtx>> vertices_;
-    std::vector<std::unique_ptr<Geom3Edg>> edges_;
-    std::vector<std::unique_ptr<Geom3Fac>> faces_;
+    std::vector<Geom3Edg*> edges_;
+    std::vector<const Geom3Fac*> faces_;
     std::vector<std::size_t> edgeFaceStart_;
     std::vector<std::pair<int, int>> edgeFaceSlots_;
     std::shared_ptr<const tqtolvexgeom::KernelArrays> kernelArrays_;
