@@ -4,17 +4,18 @@
 #include "filestream.h"
 #include "geom3.h"
 #include "linereading.h"
-#include "nanutil.h"
 #include "prop.h"
 #include "runinfo.h"
 #include "runlog.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <vector>
 
 namespace vngeom {
 
@@ -174,24 +175,30 @@ void StlReader::readBinary(const std::wstring& path, bool littleEndian)
     const std::int32_t n = stlreaderNumber<std::int32_t>(head + 80, reversed);
     if (n < 0 || 33 * static_cast<std::int64_t>(n) > size)
         stlreaderParseError(__LINE__);
-    pts.resize(3 * static_cast<std::size_t>(n));
-    tris.resize(static_cast<std::size_t>(n));
+    pts.reserve(3 * static_cast<std::size_t>(n));
+    tris.reserve(static_cast<std::size_t>(n));
     solidNames.resize(1);
-    char record[50];
-    for (std::int32_t k = 0; k < n; ++k) {
-        if (!in.read(record, sizeof record))
+    // The records read a block at a time.
+    constexpr std::int32_t BLOCK = 1024;
+    constexpr std::size_t RECORD = 50;
+    std::vector<char> block(BLOCK * RECORD);
+    for (std::int32_t first = 0; first < n; first += BLOCK) {
+        const std::int32_t count = std::min(BLOCK, n - first);
+        if (!in.read(block.data(), static_cast<std::streamsize>(count * RECORD)))
             stlreaderParseError(__LINE__);
-        Tri& t = tris[static_cast<std::size_t>(k)];
-        t.solid = 0;
-        for (int i = 0; i < 3; ++i) {
-            double c[3];
-            for (int j = 0; j < 3; ++j) {
-                c[j] = stlreaderNumber<float>(record + 12 + 12 * i + 4 * j, reversed);
-                if (vnIsNaNorInf(c[j]))
-                    stlreaderParseError(__LINE__);
+        for (std::int32_t r = 0; r < count; ++r) {
+            const char* record = block.data() + static_cast<std::size_t>(r) * RECORD;
+            const int k = first + r;
+            tris.push_back({0, {3 * k, 3 * k + 1, 3 * k + 2}});
+            for (int i = 0; i < 3; ++i) {
+                double c[3];
+                for (int j = 0; j < 3; ++j) {
+                    c[j] = stlreaderNumber<float>(record + 12 + 12 * i + 4 * j, reversed);
+                    if (!std::isfinite(c[j]))
+                        stlreaderParseError(__LINE__);
+                }
+                pts.emplace_back(c[0], c[1], c[2]);
             }
-            t.corner[i] = 3 * k + i;
-            pts[static_cast<std::size_t>(t.corner[i])] = vnvec::DVec3(c[0], c[1], c[2]);
         }
     }
     solidNames[0] = "unnamed";

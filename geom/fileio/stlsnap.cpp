@@ -2,16 +2,17 @@
 
 #include "coordhashmap.h"
 #include "exception.h"
-#include "hashutil.h"
 #include "prop.h"
 #include "runlog.h"
 #include "vnvec/smallset.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <cstring>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,15 @@ void stlsnapTake(Corners& set, int value)
     set.pop_back();
 }
 
+// The edge from a point to another corner of its triangles: how many of them lie on it, the
+// first two in the point's order.
+struct EdgeFan {
+    int corner;
+    int count;
+    int triangles[2];
+};
+using EdgeFans = vnvec::SmallSet<EdgeFan, 16>;
+
 // A merge candidate, ordered by the squared distance alone.
 struct EqScore {
     double distance2;
@@ -70,7 +80,8 @@ public:
             for (int k = 0; k < 3; ++k) {
                 stlsnapAdd(neighbours_[static_cast<std::size_t>(c[k])], c[(k + 1) % 3]);
                 stlsnapAdd(neighbours_[static_cast<std::size_t>(c[(k + 1) % 3])], c[k]);
-                stlsnapAdd(trianglesOf_[static_cast<std::size_t>(c[k])], static_cast<int>(t));
+                // A triangle of distinct corners meets each corner once.
+                trianglesOf_[static_cast<std::size_t>(c[k])].push_back(static_cast<int>(t));
             }
         }
         double s = 0;
@@ -82,6 +93,7 @@ public:
         }
         // Without extent the coordinates keep their values.
         inverseScale_ = 1 / (s == 0 ? 1.0 : s);
+        scaled_.reserve(points_.size());
         for (const vnvec::DVec3& p : points_)
             scaled_.push_back(p * inverseScale_);
     }
@@ -103,7 +115,9 @@ public:
             for (int k = 0; k < 3; ++k)
                 extent = std::max(extent, std::abs(scaled(p)[k]));
         }
-        CoordHashMap cells(3, extent, static_cast<unsigned int>(3 * triangles_.size()), false, tau, 0.5 - tau);
+        if (candidates.empty())
+            return;
+        CoordHashMap cells(3, extent, static_cast<unsigned int>(candidates.size()), false, tau, 0.5 - tau);
         std::vector<std::vector<int>> groups;
         for (const int p : candidates) {
             const double x[3] = {scaled(p)[0], scaled(p)[1], scaled(p)[2]};
@@ -136,6 +150,9 @@ public:
     // The points of live triangles renumbered in order, the live triangles with their new corners.
     void compact()
     {
+        // Every triangle live and no point merged away: each point is a corner of one.
+        if (removedTriangles_.count() == 0 && removedPoints_.count() == 0)
+            return;
         std::vector<int> number(points_.size(), -1);
         for (std::size_t t = 0; t < triangles_.size(); ++t)
             if (!removedTriangles_.test(static_cast<int>(t)))
@@ -177,15 +194,46 @@ private:
         return out;
     }
 
+    // The edges from p to the other corners of its triangles, each with the number of p's
+    // triangles on it and the first two of them in p's order: edgeTriangles of p and the corner.
+    void edgeFansOf(int p, EdgeFans& fans) const
+    {
+        fans.clear();
+        for (const int t : trianglesOf(p))
+            for (const int c : triangles_[static_cast<std::size_t>(t)].corner) {
+                if (c == p)
+                    continue;
+                EdgeFan* at = std::find_if(fans.begin(), fans.end(), [c](const EdgeFan& f) { return f.corner == c; });
+                if (at == fans.end()) {
+                    fans.push_back({c, 0, {-1, -1}});
+                    at = &fans.back();
+                }
+                if (at->count < 2)
+                    at->triangles[at->count] = t;
+                ++at->count;
+            }
+    }
+
+    static const EdgeFan* fanTo(const EdgeFans& fans, int corner)
+    {
+        const EdgeFan* at =
+            std::find_if(fans.begin(), fans.end(), [corner](const EdgeFan& f) { return f.corner == corner; });
+        return at == fans.end() ? nullptr : at;
+    }
+
     // An interior point of one closed fan of triangles.
     bool isClosedPoint(int p) const
     {
         const Corners& own = trianglesOf(p);
         if (own.empty())
             return true;
-        for (const int q : neighbours_[static_cast<std::size_t>(p)])
-            if (edgeTriangles(p, q).size() != 2)
+        EdgeFans fans;
+        edgeFansOf(p, fans);
+        for (const int q : neighbours_[static_cast<std::size_t>(p)]) {
+            const EdgeFan* fan = fanTo(fans, q);
+            if (!fan || fan->count != 2)
                 return false;
+        }
         if (own.size() == 2)
             return true;
         const int first = own[0];
@@ -198,10 +246,10 @@ private:
                 if (r == p)
                     continue;
                 any = true;
-                const Corners across = edgeTriangles(p, r);
-                if (across.size() != 2)
+                const EdgeFan* across = fanTo(fans, r);
+                if (across->count != 2)
                     return false;
-                const int other = across[0] == current ? across[1] : across[0];
+                const int other = across->triangles[0] == current ? across->triangles[1] : across->triangles[0];
                 next = other;
                 if (other != previous)
                     break;
@@ -364,26 +412,99 @@ private:
     vnvec::TqBoolVector open_;
 };
 
+// The points with bit-identical coordinates, each met first in the corners' order.
+class StlsnapExactPoints {
+public:
+    explicit StlsnapExactPoints(std::size_t expected)
+    {
+        while (slots_.size() < 2 * expected)
+            slots_.resize(2 * slots_.size());
+        shift_ = 64 - std::bit_width(slots_.size() - 1);
+    }
+
+    // Hands the number of each point in order to store, with the point's position: the next
+    // number for each point that is new.
+    template <class Store>
+    void number(std::span<const vnvec::DVec3> points, const Store& store)
+    {
+        // The slots of a batch are fetched ahead, while the earlier points are looked up.
+        constexpr std::size_t BATCH = 16;
+        std::uint64_t h[BATCH];
+        for (std::size_t first = 0; first < points.size(); first += BATCH) {
+            const std::size_t n = std::min(BATCH, points.size() - first);
+            if (2 * (points_.size() + n) > slots_.size())
+                grow();
+            for (std::size_t k = 0; k < n; ++k) {
+                h[k] = hash(points[first + k]);
+                __builtin_prefetch(&slots_[position(h[k])]);
+            }
+            for (std::size_t k = 0; k < n; ++k)
+                store(first + k, numberOf(points[first + k], h[k]));
+        }
+    }
+
+    std::vector<vnvec::DVec3>& points() { return points_; }
+
+private:
+    int numberOf(const vnvec::DVec3& p, std::uint64_t h)
+    {
+        for (std::size_t at = position(h);; at = (at + 1) & (slots_.size() - 1)) {
+            const std::uint64_t slot = slots_[at];
+            if (slot == 0) {
+                points_.push_back(p);
+                slots_[at] = (h & ~std::uint64_t{0xFFFFFFFF}) | points_.size();
+                return static_cast<int>(points_.size()) - 1;
+            }
+            const int number = static_cast<int>(slot & 0xFFFFFFFF) - 1;
+            if ((slot ^ h) >> 32 == 0 && same(points_[static_cast<std::size_t>(number)], p))
+                return number;
+        }
+    }
+
+    static std::uint64_t word(double x) { return std::bit_cast<std::uint64_t>(x); }
+    static bool same(const vnvec::DVec3& a, const vnvec::DVec3& b)
+    {
+        return word(a[0]) == word(b[0]) && word(a[1]) == word(b[1]) && word(a[2]) == word(b[2]);
+    }
+    static std::uint64_t hash(const vnvec::DVec3& p)
+    {
+        std::uint64_t h = word(p[0]) * 0x9E3779B97F4A7C15ull;
+        h = (h ^ (h >> 29) ^ word(p[1])) * 0xBF58476D1CE4E5B9ull;
+        h = (h ^ (h >> 31) ^ word(p[2])) * 0x94D049BB133111EBull;
+        return h ^ (h >> 32);
+    }
+    // From the hash's top bits, which the slot keeps.
+    std::size_t position(std::uint64_t h) const { return static_cast<std::size_t>(h >> shift_); }
+
+    void grow()
+    {
+        std::vector<std::uint64_t> old(2 * slots_.size(), 0);
+        old.swap(slots_);
+        --shift_;
+        for (const std::uint64_t slot : old) {
+            if (slot == 0)
+                continue;
+            std::size_t at = position(slot);
+            while (slots_[at] != 0)
+                at = (at + 1) & (slots_.size() - 1);
+            slots_[at] = slot;
+        }
+    }
+
+    // Open addressing with linear probes, at most half full: a slot holds the top half of its
+    // point's hash and 1 + the point's number, 0 when free.
+    std::vector<std::uint64_t> slots_ = std::vector<std::uint64_t>(16, 0);
+    int shift_ = 60;
+    std::vector<vnvec::DVec3> points_;
+};
+
 // The points with bit-identical coordinates made one, the corners renumbered.
 std::vector<vnvec::DVec3> stlsnapExactMerge(const std::vector<vnvec::DVec3>& pts, std::vector<StlReader::Tri>& tris)
 {
-    // A leading 0 keeps the key off the hash set's empty marker, which a coordinate word can be.
-    VnIntHashMap<int> stored(7, 1, 997, static_cast<unsigned int>(3 * tris.size()), false, false);
-    std::vector<vnvec::DVec3> merged;
-    for (std::size_t k = 0; k < tris.size(); ++k)
-        for (int i = 0; i < 3; ++i) {
-            const vnvec::DVec3& p = pts[3 * k + static_cast<std::size_t>(i)];
-            int key[7] = {0};
-            for (int c = 0; c < 3; ++c) {
-                const double value = p[c];
-                std::memcpy(key + 1 + 2 * c, &value, sizeof value);
-            }
-            const auto [index, added] = stored.insert(key, static_cast<int>(merged.size()));
-            if (added)
-                merged.push_back(p);
-            tris[k].corner[i] = *index;
-        }
-    return merged;
+    // A closed surface has about one point for two triangles.
+    StlsnapExactPoints merged(tris.size() / 2);
+    merged.number(pts, [&tris](std::size_t k, int number) { tris[k / 3].corner[k % 3] = number; });
+    return std::move(merged.points());
 }
 
 }  // namespace
