@@ -97,6 +97,17 @@ TEST_F(StlReaderTest, BinaryFilesAndTheirCountsAreChecked)
     EXPECT_EQ(stlCorners(*header)[5], DVec3(0.25, 1, 0));
     EXPECT_TRUE(read(stlBinary("", 0, {}))->tris.empty());
 
+    // A file of several blocks of records, the last one partial, reads every corner; one byte
+    // short it is refused.
+    std::vector<float> many;
+    for (int i = 0; i < 9 * 2500; ++i)
+        many.push_back(static_cast<float>(i % 1000) / 8);
+    const std::string blocks = stlBinary("", 2500, many);
+    const std::vector<DVec3> read2500 = stlCorners(*read(blocks));
+    ASSERT_EQ(read2500.size(), 7500u);
+    for (std::size_t k = 0; k < read2500.size(); ++k)
+        ASSERT_EQ(read2500[k], DVec3(many[3 * k], many[3 * k + 1], many[3 * k + 2])) << k;
+
     std::string threeClaimed = stlBinary("", 3, corners);
     threeClaimed.resize(100);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -107,6 +118,7 @@ TEST_F(StlReaderTest, BinaryFilesAndTheirCountsAreChecked)
         stlBinary("", 1, {0, 0, 0, 1, nan, 0, 0, 1, 0}),
         stlBinary("", 1, {0, 0, 0, 1, 0, 0, 0, -inf, 0}),
         std::string(50, 'x'),
+        blocks.substr(0, blocks.size() - 1),
     };
     for (const std::string& file : bad)
         EXPECT_EQ(failure(file).getMessage(0), "Error_parsing_file") << file.size();
