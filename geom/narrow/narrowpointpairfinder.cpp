@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <memory>
@@ -151,7 +152,8 @@ private:
     OctTree::NearSegments found;
     std::vector<std::pair<int, double>> candidates;
     OctTreeNearestSegments nearestFirst;
-    std::vector<const OctTree*> searchedTrees;
+    // By direction: the position of its tree in nearestFirst, -1 without one.
+    std::array<int, PAIRFINDER_DIRECTION_TREES> directionTreeAt{};
     std::optional<DVec3> opposed;
     int searchedPoint = -1;
     double searchedRadius = 0;
@@ -257,6 +259,12 @@ void PairFinderSearch::buildSegments()
         if (!tree) tree = std::make_unique<OctTree>(localCoords, true);
         tree->addSegment(a, b, static_cast<int>(id));
     }
+    std::vector<const OctTree*> trees;
+    for (std::size_t t = 0; t < directionTrees.size(); ++t) {
+        directionTreeAt[t] = directionTrees[t] ? static_cast<int>(trees.size()) : -1;
+        if (directionTrees[t]) trees.push_back(directionTrees[t].get());
+    }
+    nearestFirst = OctTreeNearestSegments(std::move(trees));
 }
 
 PairFinderEdge& PairFinderSearch::edgeOf(int edge)
@@ -319,15 +327,15 @@ void PairFinderSearch::startOpposing(int local, double radius, const std::option
 {
     // A direction u of tree (axis, sign) lies within 54.8 degrees of that axis, and an opposing one
     // within 49.5 degrees of -direction: the axis lies within 104.2 degrees of -direction.
-    searchedTrees.clear();
+    std::uint32_t searched = 0;
     for (int t = 0; t < PAIRFINDER_DIRECTION_TREES; ++t) {
-        const OctTree* tree = directionTrees[static_cast<std::size_t>(t)].get();
-        if (!tree) continue;
+        const int at = directionTreeAt[static_cast<std::size_t>(t)];
+        if (at < 0) continue;
         const double sign = t % 2 == 0 ? -1.0 : 1.0;
         if (!direction || (t < PAIRFINDER_DIRECTION_TREES - 1 && sign * (*direction)[t / 2] >= -0.25))
-            searchedTrees.push_back(tree);
+            searched |= 1u << at;
     }
-    nearestFirst.start(searchedTrees, local, radius);
+    nearestFirst.start(searched, local, radius);
     opposed = direction;
     searchedPoint = local;
     searchedRadius = radius;

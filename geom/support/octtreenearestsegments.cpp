@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 using vnvec::DVec3;
 
@@ -25,56 +27,76 @@ struct FartherFound {
     }
 };
 
-// No item of the cell is nearer to the local point p, in the caller's units. When every local
-// point lies in the root cube, the nearest point of an item lies in the cube of a leaf holding it:
-// the cube's distance on each axis, less the slack again for the rounding of the local points,
-// over that axis's scale. Otherwise every item entered into the cell meets its sphere, and local
-// distances are at most maxScale times the caller's.
-double cellBound(const OctTree& tree, const OctTree::SubOct& cell, const DVec3& p)
-{
-    if (!tree.pointsInCube)
-        return std::max(0.0, (cell.center - p).norm() - std::sqrt(cell.r2) - 2 * octtree_detail::CUBE_SLACK) /
-               tree.maxScale();
-    const double h = cell.halfSize + 3 * octtree_detail::CUBE_SLACK;
-    double d2 = 0;
-    for (int axis = 0; axis < 3; ++axis) {
-        const double d = (std::abs(p[axis] - cell.center[axis]) - h) / tree.scale[axis];
-        if (d > 0) d2 += d * d;
-    }
-    return std::sqrt(d2);
-}
-
 }  // namespace
 
-void OctTreeNearestSegments::start(std::span<const OctTree* const> trees, int point, double dist)
+OctTreeNearestSegments::OctTreeNearestSegments(std::vector<const OctTree*> trees)
+    : trees_(std::move(trees)), cells_(trees_.size()), examined_(trees_.size())
 {
-    trees_.assign(trees.begin(), trees.end());
-    if (examined_.size() < trees_.size()) examined_.resize(trees_.size());
+    for (std::size_t t = 0; t < trees_.size(); ++t) {
+        const OctTree& tree = *trees_[t];
+        if (!tree.origPoints) continue;
+        cells_[t].boxes.resize(1);
+        cells_[t].firstChild.resize(1);
+        boxOf(tree, tree.root, 0, cells_[t]);
+        examined_[t].assign(tree.segments.size(), 0);
+    }
+}
+
+OctTreeNearestSegments::Box OctTreeNearestSegments::boxOf(const OctTree& tree, const OctTree::SubOct& cell, int number,
+                                                          Cells& cells)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    Box box{DVec3(inf, inf, inf), DVec3(-inf, -inf, -inf)};
+    const auto take = [&box](const DVec3& p) {
+        for (int axis = 0; axis < 3; ++axis) {
+            box.lo[axis] = std::min(box.lo[axis], p[axis]);
+            box.hi[axis] = std::max(box.hi[axis], p[axis]);
+        }
+    };
+    if (cell.isLeaf()) {
+        const std::vector<DVec3>& pts = *tree.origPoints;
+        for (const int s : cell.segs) {
+            take(pts[static_cast<std::size_t>(tree.segments[static_cast<std::size_t>(s)].p0)]);
+            take(pts[static_cast<std::size_t>(tree.segments[static_cast<std::size_t>(s)].p1)]);
+        }
+    } else {
+        const int first = static_cast<int>(cells.boxes.size());
+        cells.firstChild[static_cast<std::size_t>(number)] = first;
+        cells.boxes.resize(cells.boxes.size() + cell.children.size());
+        cells.firstChild.resize(cells.boxes.size());
+        for (std::size_t k = 0; k < cell.children.size(); ++k) {
+            const Box child = boxOf(tree, cell.children[k], first + static_cast<int>(k), cells);
+            if (child.lo.x() <= child.hi.x()) {
+                take(child.lo);
+                take(child.hi);
+            }
+        }
+    }
+    cells.boxes[static_cast<std::size_t>(number)] = box;
+    return box;
+}
+
+void OctTreeNearestSegments::start(std::uint32_t trees, int point, double dist)
+{
     if (++walk_ == 0) {
         for (auto& marks : examined_) std::fill(marks.begin(), marks.end(), 0);
         walk_ = 1;
     }
     point_ = point;
     dist_ = dist;
-    cells_.clear();
+    open_.clear();
     found_.clear();
-    for (std::size_t t = 0; t < trees_.size(); ++t) {
-        const OctTree& tree = *trees_[t];
-        if (!tree.origPoints) continue;
-        std::vector<std::uint32_t>& marks = examined_[t];
-        if (marks.size() < tree.segments.size()) marks.resize(tree.segments.size(), 0);
+    for (std::size_t t = 0; t < trees_.size() && t < 32; ++t)
         // The walk of a query always enters the root.
-        cells_.push_back({0.0, static_cast<int>(t), &tree.root});
-    }
-    std::make_heap(cells_.begin(), cells_.end(), FartherCell{});
+        if ((trees >> t & 1) != 0 && trees_[t]->origPoints) push(static_cast<int>(t), trees_[t]->root, 0);
 }
 
 const OctTreeNearestSegments::Found* OctTreeNearestSegments::peek()
 {
-    while (!cells_.empty() && (found_.empty() || !(cells_.front().bound > std::sqrt(found_.front().distance2)))) {
-        std::pop_heap(cells_.begin(), cells_.end(), FartherCell{});
-        const Cell cell = cells_.back();
-        cells_.pop_back();
+    while (!open_.empty() && (found_.empty() || !(open_.front().bound > std::sqrt(found_.front().distance2)))) {
+        std::pop_heap(open_.begin(), open_.end(), FartherCell{});
+        const Cell cell = open_.back();
+        open_.pop_back();
         open(cell);
     }
     return found_.empty() ? nullptr : &found_.front();
@@ -92,8 +114,11 @@ void OctTreeNearestSegments::open(const Cell& at)
     const DVec3& p = tree.localPoints[static_cast<std::size_t>(point_)];
     const double rho = dist_ * tree.maxScale();
     if (!at.cell->isLeaf()) {
-        for (const OctTree::SubOct& child : at.cell->children)
-            if (octtree_detail::mayHold(tree, child, p, rho)) push(at.tree, child);
+        const int first = cells_[static_cast<std::size_t>(at.tree)].firstChild[static_cast<std::size_t>(at.number)];
+        for (std::size_t k = 0; k < at.cell->children.size(); ++k) {
+            const OctTree::SubOct& child = at.cell->children[k];
+            if (octtree_detail::mayHold(tree, child, p, rho)) push(at.tree, child, first + static_cast<int>(k));
+        }
         return;
     }
     // The tests of findSegmentNearVertex: the local distance, then the distance on the caller's points.
@@ -118,12 +143,21 @@ void OctTreeNearestSegments::open(const Cell& at)
     }
 }
 
-void OctTreeNearestSegments::push(int tree, const OctTree::SubOct& cell)
+void OctTreeNearestSegments::push(int tree, const OctTree::SubOct& cell, int number)
 {
-    const OctTree& t = *trees_[static_cast<std::size_t>(tree)];
-    const double bound = cellBound(t, cell, t.localPoints[static_cast<std::size_t>(point_)]);
+    const Box& box = cells_[static_cast<std::size_t>(tree)].boxes[static_cast<std::size_t>(number)];
+    // No segment below the cell.
+    if (!(box.lo.x() <= box.hi.x())) return;
+    const DVec3& p = (*trees_[static_cast<std::size_t>(tree)]->origPoints)[static_cast<std::size_t>(point_)];
+    double d2 = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double gap = std::max({box.lo[axis] - p[axis], p[axis] - box.hi[axis], 0.0});
+        d2 += gap * gap;
+    }
+    // Below every distance measured to a segment of the box, whatever their rounding.
+    const double bound = std::sqrt(d2) * (1 - 1e-12);
     // Nothing of the cell lies within the distance.
     if (!(bound < dist_)) return;
-    cells_.push_back({bound, tree, &cell});
-    std::push_heap(cells_.begin(), cells_.end(), FartherCell{});
+    open_.push_back({bound, tree, number, &cell});
+    std::push_heap(open_.begin(), open_.end(), FartherCell{});
 }

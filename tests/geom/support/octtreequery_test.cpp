@@ -589,15 +589,14 @@ TEST(OctTreeQueryTest, NearestFirstWalksAndTheFoundOrderAgreeWithTheQuery)
         const bool inCube = k % 2 == 0;
         s.tree.pointsInCube = inCube;
         for (auto& part : parts) part->pointsInCube = inCube;
-        const std::vector<const OctTree*> trees{parts[0].get(), parts[1].get(), parts[2].get()};
+        OctTreeNearestSegments walk({parts[0].get(), parts[1].get(), parts[2].get()});
         const double size = std::max({sides[0], sides[1], sides[2]});
-        OctTreeNearestSegments walk;
         for (int point = 0; point < static_cast<int>(s.pts.size()); point += 149) {
             for (double dist : {0.01 * size, 0.04 * size}) {
                 OctTree::NearSegments found;
                 s.tree.findSegmentNearVertex(point, dist, found);
                 std::vector<std::pair<int, double>> want(found.begin(), found.end()), got;
-                walk.start(trees, point, dist);
+                walk.start(7, point, dist);
                 for (const OctTreeNearestSegments::Found* next = walk.peek(); next; next = walk.peek()) {
                     got.push_back({next->id, next->distance2});
                     walk.pop();
@@ -616,14 +615,21 @@ TEST(OctTreeQueryTest, NearestFirstWalksAndTheFoundOrderAgreeWithTheQuery)
             }
         }
     }
-    // No trees, and a tree without the caller's points, give nothing.
-    OctTreeNearestSegments walk;
-    walk.start({}, 0, 1);
-    EXPECT_EQ(walk.peek(), nullptr);
+    // No trees, a tree without the caller's points and trees not asked for give nothing.
+    OctTreeNearestSegments none;
+    none.start(~0u, 0, 1);
+    EXPECT_EQ(none.peek(), nullptr);
     const OctTree bare;
-    const OctTree* only[] = {&bare};
-    walk.start(only, 0, 1);
-    EXPECT_EQ(walk.peek(), nullptr);
+    OctTreeNearestSegments withBare({&bare});
+    withBare.start(1, 0, 1);
+    EXPECT_EQ(withBare.peek(), nullptr);
+    std::mt19937 again(23);
+    ManyLeavesScene s(DVec3(1, 1, 1), again);
+    OctTreeNearestSegments asked({&s.tree});
+    asked.start(2, 0, 1);
+    EXPECT_EQ(asked.peek(), nullptr);
+    asked.start(1, 0, 1);
+    EXPECT_NE(asked.peek(), nullptr);
 }
 
 // A tree that tells whether its crossing walks read a flat copy of the cells.
