@@ -16,7 +16,6 @@ namespace vngeom {
 namespace {
 
 using renderdraw3d::fail;
-using renderdraw3d::floatDifference;
 using renderdraw3d::pointOf;
 using renderdraw3d::positionOf;
 
@@ -25,8 +24,6 @@ struct LineHit {
     int sheet;
     vnvec::DVec3 normal;
 };
-
-vnvec::DVec3 normalOf(const vndatacarrier::VertexN3D& v) { return {v.nx, v.ny, v.nz}; }
 
 // Appends the hits of the line p0 + t (p1 - p0) with the sheet's triangles, barycentric
 // coordinates allowed 1e-5 beyond the triangle.
@@ -38,18 +35,10 @@ void appendSheetHits(const vndatacarrier::Sheet3D& sheet, int number, const vnve
     const std::vector<int>& tri = sheet.getTriangleArray();
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
         const vndatacarrier::VertexN3D& a = v[tri[k]];
-        const vnvec::DVec3 e1 = floatDifference(a, v[tri[k + 1]]);
-        const vnvec::DVec3 e2 = floatDifference(a, v[tri[k + 2]]);
-        const vnvec::DVec3 s = p0 - positionOf(a);
-        const vnvec::DVec3 e2d = cross(e2, d);
-        const double det = dot(e1, e2d);
-        const double u = dot(s, e2d) / det;
-        const double w = dot(s, cross(d, e1)) / det;
-        if (!(u > -1e-5 && u < 1.00001 && w > -1e-5 && u + w < 1.00001)) continue;
-        const double t = dot(s, cross(e1, e2)) / det;
-        vnvec::DVec3 n = (1 - u - w) * normalOf(a) + u * normalOf(v[tri[k + 1]]) + w * normalOf(v[tri[k + 2]]);
-        n *= 1 / n.norm();
-        hits.push_back({t, number, n});
+        const vndatacarrier::VertexN3D& b = v[tri[k + 1]];
+        const vndatacarrier::VertexN3D& c = v[tri[k + 2]];
+        if (const auto hit = renderdraw3d::lineTriangleHit(a, b, c, p0, d))
+            hits.push_back({hit->t, number, renderdraw3d::hitNormal(a, b, c, *hit)});
     }
 }
 
