@@ -1,12 +1,13 @@
 // Closest points on the sheets of a 3D render carrier and the point-in-solid test.
 #include "nanutil.h"
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom2dalgo.h"
 #include "renderdrawgeom3dalgo.h"
+#include "renderdrawgeom3dlocateray.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,6 @@ namespace vngeom {
 
 namespace {
 
-using renderdraw3d::fail;
 using renderdraw3d::floatDifference;
 using renderdraw3d::pointOf;
 using renderdraw3d::positionOf;
@@ -77,174 +77,19 @@ double onBoundaryDistance(const vnvec::DVec3& p)
     return 4 * std::numeric_limits<double>::epsilon() * size;
 }
 
-// A segment in the plane of the ray's exit square, relative to the point.
-struct FlatSegment {
-    float px, py, qx, qy;
-};
-
-// The end point a of edge a-f mapped into the plane z = level relative to p: centrally
-// projected from p when a is at or above the level, else clipped at the level along the edge.
-std::array<float, 2> mappedEnd(const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& f,
-                               const vnvec::DVec3& p, double half, double level)
-{
-    if (a.z >= level) {
-        const double height = a.z - p.z();
-        return {static_cast<float>((a.x - p.x()) * half / height), static_cast<float>((a.y - p.y()) * half / height)};
-    }
-    const vnvec::DVec3 d = floatDifference(a, f);
-    const double s = (level - a.z) / d.z();
-    return {static_cast<float>(a.x + d.x() * s - p.x()), static_cast<float>(a.y + d.y() * s - p.y())};
-}
-
-// The pyramid of the rays from p through the exit square: the points at height dz >= half above p
-// within dz of p across on both axes. A box misses it when it ends below the level or lies
-// clear of it by more than the rounding of the mapped segments: no edge in it then maps into
-// the square.
-class RayPyramid {
-public:
-    RayPyramid(const vnvec::DVec3& p, double half) : p_(p), level_(p.z() + half) {}
-
-    double level() const { return level_; }
-
-    bool boxMisses(float minX, float maxX, float minY, float maxY, float maxZ) const
-    {
-        if (!(static_cast<double>(maxZ) >= level_)) return true;
-        const double dz = static_cast<double>(maxZ) - p_.z();
-        const double extent = std::max(static_cast<double>(maxX) - minX, static_cast<double>(maxY) - minY);
-        const double reach = dz + 1e-5 * std::abs(dz) + 1e-6 * extent;
-        return across(minX, maxX, p_.x()) > reach || across(minY, maxY, p_.y()) > reach;
-    }
-
-    bool boxMisses(const vndatacarrier::BoundingBox3D& b) const
-    {
-        return boxMisses(b.getMinX(), b.getMaxX(), b.getMinY(), b.getMaxY(), b.getMaxZ());
-    }
-
-    bool triangleMisses(const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& b,
-                        const vndatacarrier::VertexN3D& c) const
-    {
-        return boxMisses(std::min({a.x, b.x, c.x}), std::max({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}),
-                         std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z}));
-    }
-
-private:
-    // How far the range [lo, hi] lies from x.
-    static double across(float lo, float hi, double x) { return std::max({0.0, lo - x, x - hi}); }
-
-    vnvec::DVec3 p_;
-    double level_;
-};
-
-// The triangle edges of the sheets reaching the level, mapped into the exit square's plane,
-// into segments; sheets and triangles clear of the ray pyramid are left out, as their edges
-// touch no part of the square.
-void projectedEdges(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
-                    const vnvec::DVec3& p, double half, std::vector<FlatSegment>& segments)
-{
-    const RayPyramid pyramid(p, half);
-    const double level = pyramid.level();
-    segments.clear();
-    for (const int s : sheets) {
-        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-        const vndatacarrier::BoundingBox3D& box = sheet.getBoundingBox();
-        if (!sheet.isValid() || pyramid.boxMisses(box)) continue;
-        const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
-        const std::vector<int>& tri = sheet.getTriangleArray();
-        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-            if (pyramid.triangleMisses(v[tri[k]], v[tri[k + 1]], v[tri[k + 2]])) continue;
-            for (int c = 0; c < 3; ++c) {
-                const vndatacarrier::VertexN3D& a = v[tri[k + c]];
-                const vndatacarrier::VertexN3D& b = v[tri[k + (c + 1) % 3]];
-                if (a.z < level && b.z < level) continue;
-                const auto [px, py] = mappedEnd(a, b, p, half, level);
-                const auto [qx, qy] = mappedEnd(b, a, p, half, level);
-                segments.push_back({px, py, qx, qy});
-            }
-        }
-    }
-}
-
-// The four quadrants of r (xmin, xmax, ymin, ymax), each kept a gap of 1e-4 of r's width
-// from the centre lines, counter-clockwise from the upper right.
-std::array<std::vector<double>, 4> quadrantsOf(const std::vector<double>& r)
-{
-    const double m = (r[0] + r[1]) / 2;
-    const double t = (r[2] + r[3]) / 2;
-    const double o = (r[1] - r[0]) * 1e-4;
-    return {{{m + o, r[1], t + o, r[3]}, {r[0], m - o, t + o, r[3]}, {r[0], m - o, r[2], t - o},
-             {m + o, r[1], r[2], t - o}}};
-}
-
-// Whether the segment's box lies more than margin outside the box b (xmin, xmax, ymin, ymax).
-bool boxesApart(const FlatSegment& s, const std::vector<double>& b, double margin)
-{
-    return std::min(s.px, s.qx) > b[1] + margin || std::max(s.px, s.qx) < b[0] - margin ||
-           std::min(s.py, s.qy) > b[3] + margin || std::max(s.py, s.qy) < b[2] - margin;
-}
-
-// The part of the square [-half, half]^2 that no segment touches, found by halving at most
-// 30 times towards the quadrant touched by the fewest segments.
-std::vector<double> clearRectangle(std::vector<FlatSegment>& candidates, std::vector<std::uint8_t>& touches,
-                                   double half)
-{
-    constexpr int maxPasses = 30;
-    std::vector<double> r{-half, half, -half, half};
-    touches.resize(candidates.size());
-    // Far beyond the rounding of the box test's centre and half widths, which are at most half.
-    const double margin = 1e-12 * half;
-    for (int pass = 0; pass < maxPasses; ++pass) {
-        const std::array<std::vector<double>, 4> quadrants = quadrantsOf(r);
-        std::array<int, 4> counts{};
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            const FlatSegment& s = candidates[i];
-            const vnvec::DVec2 p(s.px, s.py);
-            const vnvec::DVec2 q(s.qx, s.qy);
-            touches[i] = 0;
-            for (int k = 0; k < 4; ++k)
-                if (!boxesApart(s, quadrants[k], margin) && segmentTouchesBox(quadrants[k], p, q)) {
-                    touches[i] |= static_cast<std::uint8_t>(1u << k);
-                    ++counts[k];
-                }
-        }
-        const int best = static_cast<int>(std::min_element(counts.begin(), counts.end()) - counts.begin());
-        r = quadrants[best];
-        if (counts[best] == 0) break;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < candidates.size(); ++i)
-            if (touches[i] & (1u << best)) candidates[kept++] = candidates[i];
-        candidates.resize(kept);
-    }
-    return r;
-}
-
-// +1 when the sheet bounds the solid on one side with orientation +1, -1 for -1, 0 when it
-// bounds it on both sides or not at all; the table names solid s as region s + 1.
-int boundingSide(const vndatacarrier::Adjacent& sheetSolids, int sheet, int solid)
-{
-    const int* solids = sheetSolids.getAdjacents(sheet);
-    const int* orientations = sheetSolids.getAdjacentOrientations(sheet);
-    bool pos = false;
-    bool neg = false;
-    for (int k = 0; k < sheetSolids.getNumberOfAdjacents(sheet); ++k)
-        if (solids[k] == solid + 1) {
-            pos = pos || orientations[k] == 1;
-            neg = neg || orientations[k] == -1;
-        }
-    return pos == neg ? 0 : (pos ? 1 : -1);
-}
-
-}  // namespace
-
-bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<double>& point,
-                       std::vector<double>& closest, double& best, double threshold)
+// sheetClosestPoint over the triangles that skip (given the offset of the first corner index)
+// does not pass over.
+template <typename Skip>
+bool closestOnTriangles(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& p, std::vector<double>& closest,
+                        double& best, double threshold, Skip&& skip)
 {
     if (!sheet.isValid()) return false;
-    const vnvec::DVec3 p = pointOf(point, __LINE__);
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
     const std::vector<int>& tri = sheet.getTriangleArray();
     bool improved = false;
     std::array<vnvec::DVec3, 3> candidates;
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+        if (skip(k)) continue;
         const vndatacarrier::VertexN3D& a = v[tri[k]];
         if (cornerBoxBeyond(p, a, v[tri[k + 1]], v[tri[k + 2]], best)) continue;
         const vnvec::DVec3 p0 = positionOf(a);
@@ -264,18 +109,216 @@ bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<do
     return improved;
 }
 
+// Per vertex, the bits of the sides of the cube of half side h around p it lies beyond.
+void cubeSideCodes(const std::vector<vndatacarrier::VertexN3D>& v, const vnvec::DVec3& p, double h,
+                   std::vector<std::uint8_t>& codes)
+{
+    codes.resize(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        const vnvec::DVec3 d = positionOf(v[i]) - p;
+        codes[i] = static_cast<std::uint8_t>((d.x() < -h) | (d.x() > h) << 1 | (d.y() < -h) << 2 | (d.y() > h) << 3 |
+                                             (d.z() < -h) << 4 | (d.z() > h) << 5);
+    }
+}
+
+// The calling thread's buffer of vertex codes, kept across its calls so that a search allocates
+// nothing once it has grown. A call of its own, so that the loops use a plain reference rather
+// than looking the thread-local variable up again after every call.
+[[gnu::noinline]] std::vector<std::uint8_t>& threadCubeCodes()
+{
+    thread_local std::vector<std::uint8_t> codes;
+    return codes;
+}
+
+// The squared distance from p to the nearest vertex of the valid sheets, +inf when none.
+double nearestVertexDistance2(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
+                              const vnvec::DVec3& p)
+{
+    double nearest = vnGetInf();
+    for (const int s : sheets) {
+        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+        if (!sheet.isValid()) continue;
+        for (const vndatacarrier::VertexN3D& v : sheet.getVertexArray()) {
+            const double d2 = (positionOf(v) - p).norm2();
+            if (d2 < nearest) nearest = d2;
+        }
+    }
+    return nearest;
+}
+
+// The closest-point search over sheets of the carrier's table in order, as findClosestPoint
+// defines it: the last sheet that improved, or -1. Triangles whose corners all lie beyond one side
+// of the cube around p through the nearest vertex are passed over, as they cannot come nearer
+// than the closest point; when the search ends farther than that vertex (a vertex of no
+// triangle), it runs again over every triangle.
+int closestOfSheets(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
+                    const vnvec::DVec3& p, std::vector<double>& closest)
+{
+    const std::array<double, 3> before{closest[0], closest[1], closest[2]};
+    std::vector<std::uint8_t>& codes = threadCubeCodes();
+    const double bound = nearestVertexDistance2(carrier, sheets, p) * (1 + 1e-6);
+    if (bound < vnGetInf()) {
+        // Beyond the side of the cube lies more than the relative margin of cornerBoxBeyond past it.
+        const double h = std::sqrt(bound * (1 + 1e-6));
+        double best = vnGetInf();
+        int found = -1;
+        for (const int s : sheets) {
+            const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+            if (!sheet.isValid()) continue;
+            cubeSideCodes(sheet.getVertexArray(), p, h, codes);
+            const int* tri = sheet.getTriangleArray().data();
+            const std::uint8_t* code = codes.data();
+            const auto beyond = [tri, code](std::size_t k) {
+                return (code[tri[k]] & code[tri[k + 1]] & code[tri[k + 2]]) != 0;
+            };
+            if (closestOnTriangles(sheet, p, closest, best, -1, beyond)) found = s;
+        }
+        if (best <= bound) return found;
+        closest.assign(before.begin(), before.end());
+    }
+    double best = vnGetInf();
+    int found = -1;
+    for (const int s : sheets)
+        if (closestOnTriangles(carrier.sheet(s), p, closest, best, -1, [](std::size_t) { return false; })) found = s;
+    return found;
+}
+
+// +1 when the sheet bounds the solid on one side with orientation +1, -1 for -1, 0 when it
+// bounds it on both sides or not at all; the table names solid s as region s + 1.
+int boundingSide(const vndatacarrier::Adjacent& sheetSolids, int sheet, int solid)
+{
+    const int* solids = sheetSolids.getAdjacents(sheet);
+    const int* orientations = sheetSolids.getAdjacentOrientations(sheet);
+    bool pos = false;
+    bool neg = false;
+    for (int k = 0; k < sheetSolids.getNumberOfAdjacents(sheet); ++k)
+        if (solids[k] == solid + 1) {
+            pos = pos || orientations[k] == 1;
+            neg = neg || orientations[k] == -1;
+        }
+    return pos == neg ? 0 : (pos ? 1 : -1);
+}
+
+// Per vertex, bits from which a triangle whose corners all share one lies clear of the line
+// through p along d, also with the line test's 1e-5 beyond the triangle's edges: in one of four
+// directions across the line, all its corners lie beyond a floor, within a factor 2^14 of each
+// other; a corner of the stretched triangle then still lies at least 2/3 of the nearest corner's
+// distance from the line.
+class LineClearance {
+public:
+    LineClearance(const vnvec::DVec3& p, const vnvec::DVec3& d, double scale) : p_(p), inverseFloor_(1 / (1e-9 * scale))
+    {
+        const vnvec::DVec3 a = std::abs(d.x()) <= std::min(std::abs(d.y()), std::abs(d.z())) ? vnvec::DVec3(1, 0, 0)
+                               : std::abs(d.y()) <= std::abs(d.z())                          ? vnvec::DVec3(0, 1, 0)
+                                                                                             : vnvec::DVec3(0, 0, 1);
+        across1_ = cross(d, a);
+        across1_ *= 1 / across1_.norm();
+        across2_ = cross(d, across1_);
+        across2_ *= 1 / across2_.norm();
+    }
+
+    std::uint64_t of(const vndatacarrier::VertexN3D& v) const
+    {
+        const vnvec::DVec3 r = positionOf(v) - p_;
+        return lanes(dot(r, across1_) * inverseFloor_) | lanes(dot(r, across2_) * inverseFloor_) << 32;
+    }
+
+private:
+    // A lane of 16 bits for g beyond +1, one for g beyond -1: bit i for the bands i and i + 1 of
+    // 7 binary orders each from 1 up; none beyond band 16, as for not a number.
+    static std::uint64_t lanes(double g)
+    {
+        const double a = std::abs(g);
+        if (!(a >= 1)) return 0;
+        const auto order = static_cast<std::size_t>((std::bit_cast<std::uint64_t>(a) >> 52) - 1023);
+        const std::uint64_t bits = order < bandBits.size() ? bandBits[order] : 0;
+        return g > 0 ? bits : bits << 16;
+    }
+
+    static constexpr std::array<std::uint16_t, 7 * 17> bandBits = [] {
+        std::array<std::uint16_t, 7 * 17> bits{};
+        for (std::size_t order = 0; order < bits.size(); ++order) {
+            const std::size_t band = order / 7;
+            if (band < 16) bits[order] = static_cast<std::uint16_t>(bits[order] | 1u << band);
+            if (band >= 1) bits[order] = static_cast<std::uint16_t>(bits[order] | 1u << (band - 1));
+        }
+        return bits;
+    }();
+
+    vnvec::DVec3 p_;
+    double inverseFloor_;
+    vnvec::DVec3 across1_;
+    vnvec::DVec3 across2_;
+};
+
+// The calling thread's buffer of line clearance bits, as threadCubeCodes.
+[[gnu::noinline]] std::vector<std::uint64_t>& threadLineCodes()
+{
+    thread_local std::vector<std::uint64_t> codes;
+    return codes;
+}
+
+// The orientation test of the first hit in front of p, in ascending line parameter and then in
+// the order of findLineIntersections, of the line through p and q with a sheet that bounds the
+// solid on one side: whether the sheet's normal there faces against d = q - p for the positive
+// side, along it for the negative side; false when there is no such hit. Triangles clear of
+// the line by their vertex bits are passed over.
+bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int solid, const vnvec::DVec3& p,
+                           const vnvec::DVec3& q, const vnvec::DVec3& d, double scale)
+{
+    const vnvec::DVec3 line = p - q;
+    const LineClearance clearance(p, line, scale);
+    std::vector<std::uint64_t>& codes = threadLineCodes();
+    const vndatacarrier::Adjacent& sheetSolids = carrier.getSheetToSolidAdjacent();
+    double first = vnGetInf();
+    int firstSide = 0;
+    vnvec::DVec3 firstNormal;
+    for (int s = 0; s < carrier.getNumSheets(); ++s) {
+        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+        const int side = sheet.isValid() ? boundingSide(sheetSolids, s, solid) : 0;
+        if (side == 0) continue;
+        const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+        const std::vector<int>& tri = sheet.getTriangleArray();
+        codes.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) codes[i] = clearance.of(v[i]);
+        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+            const auto a = static_cast<std::size_t>(tri[k]);
+            const auto b = static_cast<std::size_t>(tri[k + 1]);
+            const auto c = static_cast<std::size_t>(tri[k + 2]);
+            if (codes[a] & codes[b] & codes[c]) continue;
+            const auto hit = renderdraw3d::lineTriangleHit(v[a], v[b], v[c], p, line);
+            if (!hit || !(hit->t > 0) || !(hit->t < first)) continue;
+            first = hit->t;
+            firstSide = side;
+            firstNormal = renderdraw3d::hitNormal(v[a], v[b], v[c], *hit);
+        }
+    }
+    if (firstSide == 0) return false;
+    const double facing = firstNormal.x() * d.x() + firstNormal.y() * d.y() + firstNormal.z() * d.z();
+    return firstSide > 0 ? facing < 0 : facing > 0;
+}
+
+}  // namespace
+
+bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<double>& point,
+                       std::vector<double>& closest, double& best, double threshold)
+{
+    if (!sheet.isValid()) return false;
+    const vnvec::DVec3 p = pointOf(point, __LINE__);
+    return closestOnTriangles(sheet, p, closest, best, threshold, [](std::size_t) { return false; });
+}
+
 int RenderDrawGeom3DAlgo::findClosestPoint(const vndatacarrier::RenderDrawGeom3D& carrier,
                                            const std::vector<double>& point, const std::vector<int>& sheets,
                                            std::vector<double>& closest)
 {
     closest.resize(3, vnGetNaN());
-    pointOf(point, __LINE__);
-    double best = vnGetInf();
-    int found = -1;
-    for (int s : sheets) {
-        requireIndex(s, carrier.getNumSheets(), __LINE__, "Invalid_face_number");
-        if (sheetClosestPoint(carrier.sheet(s), point, closest, best, -1)) found = s;
-    }
+    const vnvec::DVec3 p = pointOf(point, __LINE__);
+    // The sheets before the first one outside the table are searched before it is refused.
+    const auto bad = std::find_if(sheets.begin(), sheets.end(),
+                                  [&](int s) { return s < 0 || s >= carrier.getNumSheets(); });
+    const int found = closestOfSheets(carrier, {sheets.begin(), bad}, p, closest);
+    if (bad != sheets.end()) requireIndex(*bad, carrier.getNumSheets(), __LINE__, "Invalid_face_number");
     return found;
 }
 
@@ -285,33 +328,16 @@ bool RenderDrawGeom3DAlgo::pointInSolid(const vndatacarrier::RenderDrawGeom3D& c
     requireIndex(solid, carrier.getNumSolids(), __LINE__, "TOLVEX_assertion_failure");
     const vnvec::DVec3 p = pointOf(point, __LINE__);
     const std::span<const int> bounding = renderdraw3d::boundingSheets(carrier, solid);
-    std::vector<double> closest;
-    findClosestPoint(carrier, point, std::vector<int>(bounding.begin(), bounding.end()), closest);
+    for (const int s : bounding) requireIndex(s, carrier.getNumSheets(), __LINE__, "Invalid_face_number");
+    std::vector<double> closest(3, vnGetNaN());
+    closestOfSheets(carrier, bounding, p, closest);
     const double distance = (p - vnvec::DVec3(closest[0], closest[1], closest[2])).norm();
     if (distance <= onBoundaryDistance(p)) return true;
 
     // The cube of half side `half` around p lies in the empty ball; the ray leaves through its top.
     const double half = distance / 1.7320508075688772 * 0.95;
-    // Kept across the calls of a thread, so that a query allocates nothing once they have grown.
-    thread_local std::vector<FlatSegment> segments;
-    thread_local std::vector<std::uint8_t> touches;
-    projectedEdges(carrier, bounding, p, half, segments);
-    const std::vector<double> r = clearRectangle(segments, touches, half);
-    const vnvec::DVec3 d((r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half);
-    const vnvec::DVec3 q = p + d;
-
-    std::vector<std::vector<double>> records;
-    std::vector<int> sheets;
-    findLineIntersections(carrier, point, {q.x(), q.y(), q.z()}, records, sheets);
-    const vndatacarrier::Adjacent& sheetSolids = carrier.getSheetToSolidAdjacent();
-    for (std::size_t i = 0; i < records.size(); ++i) {
-        if (!(records[i][0] > 0)) continue;
-        const int side = boundingSide(sheetSolids, sheets[i], solid);
-        if (side == 0) continue;
-        const double facing = records[i][1] * d.x() + records[i][2] * d.y() + records[i][3] * d.z();
-        return side > 0 ? facing < 0 : facing > 0;
-    }
-    return false;
+    const vnvec::DVec3 d = renderdraw3d::clearRayDirection(carrier, bounding, p, half);
+    return firstDecidingHitFaces(carrier, solid, p, p + d, d, half);
 }
 
 }  // namespace vngeom

@@ -1,0 +1,322 @@
+// The ray of the point-in-solid test: a direction clear of the projected triangle edges.
+#include "renderdrawgeom3dlocateray.h"
+
+#include "renderdraw2dsupport.h"
+#include "renderdraw3dsupport.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vngeom::renderdraw3d {
+
+namespace {
+
+// A segment in the plane of the ray's exit square, relative to the point.
+struct FlatSegment {
+    float px, py, qx, qy;
+};
+
+// xmin, xmax, ymin, ymax.
+using Rectangle = std::array<double, 4>;
+
+// The four quadrants of r, each kept a gap of 1e-4 of r's width from the centre lines,
+// counter-clockwise from the upper right.
+std::array<Rectangle, 4> quadrantsOf(const Rectangle& r)
+{
+    const double m = (r[0] + r[1]) / 2;
+    const double t = (r[2] + r[3]) / 2;
+    const double o = (r[1] - r[0]) * 1e-4;
+    return {{{m + o, r[1], t + o, r[3]}, {r[0], m - o, t + o, r[3]}, {r[0], m - o, r[2], t - o},
+             {m + o, r[1], r[2], t - o}}};
+}
+
+// The quadrant number of a point that lies clear inside of none.
+constexpr std::uint8_t noQuadrant = 4;
+
+// Which quadrants of a rectangle a segment touches (segmentTouchesBox), as bits 1 << quadrant.
+// A segment whose box lies clear outside a quadrant, or clear inside it, is decided by its box.
+class QuadrantTouches {
+public:
+    // margin: far beyond the rounding of the touch test's centres and half widths, which are at
+    // most half the exit square's side.
+    QuadrantTouches(const Rectangle& r, double margin) : quadrants_(quadrantsOf(r)), margin_(margin) {}
+
+    const Rectangle& quadrant(int k) const { return quadrants_[static_cast<std::size_t>(k)]; }
+
+    // The quadrant that (x, y) lies clear inside of; a segment with both ends in it touches it alone.
+    std::uint8_t strictlyInside(double x, double y) const
+    {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Rectangle& b = quadrants_[k];
+            if (x > b[0] + margin_ && x < b[1] - margin_ && y > b[2] + margin_ && y < b[3] - margin_)
+                return static_cast<std::uint8_t>(k);
+        }
+        return noQuadrant;
+    }
+
+    std::uint8_t of(const FlatSegment& s) const
+    {
+        const double x0 = std::min(s.px, s.qx), x1 = std::max(s.px, s.qx);
+        const double y0 = std::min(s.py, s.qy), y1 = std::max(s.py, s.qy);
+        // Whether the box reaches the right (quadrants 0, 3), left (1, 2), upper (0, 1) and lower
+        // (2, 3) columns and rows.
+        const Rectangle& upperRight = quadrants_[0];
+        const Rectangle& lowerLeft = quadrants_[2];
+        const bool right = x1 >= upperRight[0] - margin_ && x0 <= upperRight[1] + margin_;
+        const bool left = x0 <= lowerLeft[1] + margin_ && x1 >= lowerLeft[0] - margin_;
+        const bool upper = y1 >= upperRight[2] - margin_ && y0 <= upperRight[3] + margin_;
+        const bool lower = y0 <= lowerLeft[3] + margin_ && y1 >= lowerLeft[2] - margin_;
+        const std::array<bool, 4> reached{right && upper, left && upper, left && lower, right && lower};
+        std::uint8_t touched = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            if (!reached[k]) continue;
+            const Rectangle& b = quadrants_[k];
+            const bool inside =
+                x0 > b[0] + margin_ && x1 < b[1] - margin_ && y0 > b[2] + margin_ && y1 < b[3] - margin_;
+            if (inside || renderdraw2d::segmentTouchesBounds(b[0], b[1], b[2], b[3], {s.px, s.py}, {s.qx, s.qy}))
+                touched |= static_cast<std::uint8_t>(1u << k);
+        }
+        return touched;
+    }
+
+private:
+    std::array<Rectangle, 4> quadrants_;
+    double margin_;
+};
+
+struct RayBuffers {
+    std::array<std::vector<FlatSegment>, 4> touching;
+    std::vector<FlatSegment> segments;
+    std::vector<std::uint8_t> touches;
+    std::vector<std::uint8_t> codes;
+    std::vector<std::uint8_t> quadrants;
+    std::vector<std::array<float, 2>> projections;
+};
+
+// The calling thread's buffers, kept across its calls so that a query allocates nothing once
+// they have grown. A call of its own, so that the loops use a plain reference rather than
+// looking the thread-local variable up again after every call.
+[[gnu::noinline]] RayBuffers& threadRayBuffers()
+{
+    thread_local RayBuffers buffers;
+    return buffers;
+}
+
+// The halving search: first the segments touching each quadrant of the square, then the
+// candidates of each later pass with the quadrants of the current rectangle they touch.
+class RaySearch {
+public:
+    RaySearch(RayBuffers& buffers, double half)
+        : buffers_(buffers), margin_(1e-12 * half), rectangle_{-half, half, -half, half}, test_(rectangle_, margin_)
+    {
+        for (std::vector<FlatSegment>& t : buffers_.touching) t.clear();
+    }
+
+    // The quadrants of the square.
+    const QuadrantTouches& firstTest() const { return test_; }
+
+    // A segment that touches the quadrants of the square in touched.
+    void add(const FlatSegment& s, std::uint8_t touched)
+    {
+        for (std::size_t k = 0; k < 4; ++k)
+            if ((touched >> k) & 1) buffers_.touching[k].push_back(s);
+    }
+
+    // Halves the rectangle towards the quadrant touched by the fewest segments, the lowest of
+    // equal ones, at most 30 times or until no segment touches it.
+    const Rectangle& clearRectangle()
+    {
+        constexpr int maxPasses = 30;
+        std::array<std::size_t, 4> counts{};
+        for (std::size_t k = 0; k < 4; ++k) counts[k] = buffers_.touching[k].size();
+        int best = fewest(counts);
+        rectangle_ = test_.quadrant(best);
+        std::vector<FlatSegment>& candidates = buffers_.segments;
+        candidates.swap(buffers_.touching[static_cast<std::size_t>(best)]);
+        std::vector<std::uint8_t>& touches = buffers_.touches;
+        for (int pass = 1; pass < maxPasses && !candidates.empty(); ++pass) {
+            test_ = QuadrantTouches(rectangle_, margin_);
+            touches.resize(candidates.size());
+            counts = {};
+            for (std::size_t i = 0; i < candidates.size(); ++i) {
+                touches[i] = test_.of(candidates[i]);
+                for (std::size_t k = 0; k < 4; ++k) counts[k] += (touches[i] >> k) & 1;
+            }
+            best = fewest(counts);
+            rectangle_ = test_.quadrant(best);
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < candidates.size(); ++i)
+                if ((touches[i] >> best) & 1) candidates[kept++] = candidates[i];
+            candidates.resize(kept);
+        }
+        return rectangle_;
+    }
+
+private:
+    static int fewest(const std::array<std::size_t, 4>& counts)
+    {
+        return static_cast<int>(std::min_element(counts.begin(), counts.end()) - counts.begin());
+    }
+
+    RayBuffers& buffers_;
+    double margin_;
+    Rectangle rectangle_;
+    QuadrantTouches test_;
+};
+
+// Per vertex: whether it lies below the level, clear outside one of the four side faces of the
+// pyramid of the rays from p through the exit square, and whether its projection is known.
+enum VertexCode : std::uint8_t {
+    belowLevel = 1,
+    outsideRight = 2,
+    outsideLeft = 4,
+    outsideTop = 8,
+    outsideBottom = 16,
+    projected = 32,
+};
+
+// The codes that a triangle maps outside the square by when all its corners have one of them.
+constexpr std::uint8_t clearOfSquare = belowLevel | outsideRight | outsideLeft | outsideTop | outsideBottom;
+
+// The triangle edges of one sheet mapped into the plane of the exit square. A triangle whose
+// corners all lie below the level, or all clear outside one side face of the pyramid, maps
+// outside the square; each corner's central projection is computed once, and an edge whose
+// ends lie strictly inside one quadrant of the square touches that quadrant alone.
+class EdgeMapper {
+public:
+    EdgeMapper(const vnvec::DVec3& p, double half, RayBuffers& buffers)
+        : p_(p), half_(half), level_(p.z() + half), codes_(buffers.codes), quadrants_(buffers.quadrants),
+          projections_(buffers.projections)
+    {
+    }
+
+    double level() const { return level_; }
+
+    void mapSheet(const vndatacarrier::Sheet3D& sheet, RaySearch& search)
+    {
+        const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+        const std::vector<int>& tri = sheet.getTriangleArray();
+        const QuadrantTouches& first = search.firstTest();
+        classify(v, first);
+        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+            const std::array<std::size_t, 3> corner{at(tri[k]), at(tri[k + 1]), at(tri[k + 2])};
+            if (codes_[corner[0]] & codes_[corner[1]] & codes_[corner[2]] & clearOfSquare) continue;
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::size_t a = corner[c];
+                const std::size_t b = corner[(c + 1) % 3];
+                if (codes_[a] & codes_[b] & belowLevel) continue;
+                const std::uint8_t quadrant = quadrants_[a];
+                if (quadrant != noQuadrant && quadrant == quadrants_[b]) {
+                    search.add({projections_[a][0], projections_[a][1], projections_[b][0], projections_[b][1]},
+                               static_cast<std::uint8_t>(1u << quadrant));
+                    continue;
+                }
+                const std::array<float, 2> pa = mappedEnd(v, a, b);
+                const std::array<float, 2> pb = mappedEnd(v, b, a);
+                const FlatSegment segment{pa[0], pa[1], pb[0], pb[1]};
+                search.add(segment, first.of(segment));
+            }
+        }
+    }
+
+private:
+    static std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+    // The codes of each vertex; the projection and quadrant of each at or above the level and
+    // inside the pyramid's side faces.
+    void classify(const std::vector<vndatacarrier::VertexN3D>& v, const QuadrantTouches& first)
+    {
+        codes_.resize(v.size());
+        quadrants_.resize(v.size());
+        projections_.resize(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            const double dx = v[i].x - p_.x();
+            const double dy = v[i].y - p_.y();
+            const double dz = v[i].z - p_.z();
+            // Beyond the rounding of the mapped end points, relative to their coordinates.
+            const double margin = 1e-5 * (std::abs(dz) + half_) + 1e-6 * (std::abs(dx) + std::abs(dy));
+            std::uint8_t code = v[i].z < level_ ? belowLevel : 0;
+            if (dx - dz > margin) code |= outsideRight;
+            if (-dx - dz > margin) code |= outsideLeft;
+            if (dy - dz > margin) code |= outsideTop;
+            if (-dy - dz > margin) code |= outsideBottom;
+            quadrants_[i] = noQuadrant;
+            if (code == 0) {
+                projections_[i] = projection(v[i]);
+                code |= projected;
+                quadrants_[i] = first.strictlyInside(projections_[i][0], projections_[i][1]);
+            }
+            codes_[i] = code;
+        }
+    }
+
+    std::array<float, 2> projection(const vndatacarrier::VertexN3D& e) const
+    {
+        const double height = e.z - p_.z();
+        return {static_cast<float>((e.x - p_.x()) * half_ / height),
+                static_cast<float>((e.y - p_.y()) * half_ / height)};
+    }
+
+    // End a of edge a-f in the plane z = level relative to p: centrally projected from p when a
+    // is at or above the level, else clipped at the level along the edge.
+    std::array<float, 2> mappedEnd(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t a, std::size_t f)
+    {
+        const vndatacarrier::VertexN3D& e = v[a];
+        std::uint8_t& code = codes_[a];
+        if (code & belowLevel) {
+            const vnvec::DVec3 d = floatDifference(e, v[f]);
+            const double s = (level_ - e.z) / d.z();
+            return {static_cast<float>(e.x + d.x() * s - p_.x()), static_cast<float>(e.y + d.y() * s - p_.y())};
+        }
+        if (!(code & projected)) {
+            projections_[a] = projection(e);
+            code |= projected;
+        }
+        return projections_[a];
+    }
+
+    vnvec::DVec3 p_;
+    double half_;
+    double level_;
+    std::vector<std::uint8_t>& codes_;
+    std::vector<std::uint8_t>& quadrants_;
+    std::vector<std::array<float, 2>>& projections_;
+};
+
+// Whether a sheet's box ends below the level or lies clear of the pyramid: no edge of it then
+// maps into the square.
+bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3& p, double level)
+{
+    const double maxZ = b.getMaxZ();
+    if (!(maxZ >= level)) return true;
+    const double dz = maxZ - p.z();
+    const double extent =
+        std::max(static_cast<double>(b.getMaxX()) - b.getMinX(), static_cast<double>(b.getMaxY()) - b.getMinY());
+    const double reach = dz + 1e-5 * std::abs(dz) + 1e-6 * extent;
+    const auto across = [](float lo, float hi, double x) { return std::max({0.0, lo - x, x - hi}); };
+    return across(b.getMinX(), b.getMaxX(), p.x()) > reach || across(b.getMinY(), b.getMaxY(), p.y()) > reach;
+}
+
+}  // namespace
+
+vnvec::DVec3 clearRayDirection(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
+                               const vnvec::DVec3& p, double half)
+{
+    RayBuffers& buffers = threadRayBuffers();
+    RaySearch search(buffers, half);
+    EdgeMapper mapper(p, half, buffers);
+    for (const int s : sheets) {
+        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+        if (sheet.isValid() && !boxMissesPyramid(sheet.getBoundingBox(), p, mapper.level()))
+            mapper.mapSheet(sheet, search);
+    }
+    const Rectangle& r = search.clearRectangle();
+    return {(r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half};
+}
+
+}  // namespace vngeom::renderdraw3d
