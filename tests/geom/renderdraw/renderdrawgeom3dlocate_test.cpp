@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <random>
 #include <vector>
@@ -121,11 +125,11 @@ TEST(RenderDraw3DPointInSolid, CubeInsideOnAndOutside)
                   "TOLVEX_assertion_failure", std::to_string(bad));
 }
 
-// The unit cube bounding solid 0 with each face split into n x n quad sheets.
-std::shared_ptr<vndatacarrier::RenderDraw3D> gridCube(int n)
+// The faces split into n x n quad sheets each.
+std::vector<Quad> splitQuads(const std::vector<Quad>& faces, int n)
 {
     std::vector<Quad> quads;
-    for (const Quad& face : boxQuads({0, 0, 0}, {1, 1, 1}, 0)) {
+    for (const Quad& face : faces) {
         const auto& c = face.corners;
         const auto at = [&](int i, int j) {
             const double u = static_cast<double>(i) / n, v = static_cast<double>(j) / n;
@@ -138,7 +142,113 @@ std::shared_ptr<vndatacarrier::RenderDraw3D> gridCube(int n)
                 quads.push_back(q);
             }
     }
-    return quadCarrier(quads, 1);
+    return quads;
+}
+
+// The unit cube bounding solid 0 with each face split into n x n quad sheets.
+std::shared_ptr<vndatacarrier::RenderDraw3D> gridCube(int n)
+{
+    return quadCarrier(splitQuads(boxQuads({0, 0, 0}, {1, 1, 1}, 0), n), 1);
+}
+
+// The point-in-solid test done plainly: every edge of every bounding sheet reaching the level
+// projected, every segment tested in every pass, every hit of the line listed.
+bool plainPointInSolid(const vndatacarrier::RenderDraw3D& carrier, const vnvec::DVec3& p, int solid)
+{
+    const vndatacarrier::Adjacent& solidSheets = carrier.getSolidToSheetAdjacent();
+    const int* first = solidSheets.getAdjacents(solid + 1);
+    const std::vector<int> bounding(first, first + solidSheets.getNumberOfAdjacents(solid + 1));
+    std::vector<double> closest;
+    RenderDrawGeom3DAlgo::findClosestPoint(carrier, {p.x(), p.y(), p.z()}, bounding, closest);
+    const double distance = (p - vnvec::DVec3(closest[0], closest[1], closest[2])).norm();
+    const double size = std::max({1.0, std::abs(p.x()), std::abs(p.y()), std::abs(p.z())});
+    if (distance <= 4 * std::numeric_limits<double>::epsilon() * size) return true;
+
+    const double half = distance / 1.7320508075688772 * 0.95;
+    const double level = p.z() + half;
+    const auto mapped = [&](const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& f) {
+        if (a.z >= level) {
+            const double h = a.z - p.z();
+            return vnvec::DVec2(static_cast<float>((a.x - p.x()) * half / h),
+                                static_cast<float>((a.y - p.y()) * half / h));
+        }
+        const float dx = f.x - a.x, dy = f.y - a.y, dz = f.z - a.z;
+        const double s = (level - a.z) / dz;
+        return vnvec::DVec2(static_cast<float>(a.x + dx * s - p.x()), static_cast<float>(a.y + dy * s - p.y()));
+    };
+    std::vector<std::pair<vnvec::DVec2, vnvec::DVec2>> segments;
+    for (const int s : bounding) {
+        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+        if (!sheet.isValid() || !(static_cast<double>(sheet.getBoundingBox().getMaxZ()) >= level)) continue;
+        const auto& v = sheet.getVertexArray();
+        const auto& t = sheet.getTriangleArray();
+        for (std::size_t k = 0; k < t.size(); k += 3)
+            for (int c = 0; c < 3; ++c) {
+                const auto& a = v[t[k + c]];
+                const auto& b = v[t[k + (c + 1) % 3]];
+                if (a.z < level && b.z < level) continue;
+                segments.emplace_back(mapped(a, b), mapped(b, a));
+            }
+    }
+    std::vector<double> r{-half, half, -half, half};
+    for (int pass = 0; pass < 30; ++pass) {
+        const double m = (r[0] + r[1]) / 2, t = (r[2] + r[3]) / 2, o = (r[1] - r[0]) * 1e-4;
+        const std::vector<std::vector<double>> quadrants{{m + o, r[1], t + o, r[3]}, {r[0], m - o, t + o, r[3]},
+                                                         {r[0], m - o, r[2], t - o}, {m + o, r[1], r[2], t - o}};
+        std::array<std::vector<std::pair<vnvec::DVec2, vnvec::DVec2>>, 4> touching;
+        for (const auto& [a, b] : segments)
+            for (int k = 0; k < 4; ++k)
+                if (vngeom::segmentTouchesBox(quadrants[k], a, b)) touching[k].emplace_back(a, b);
+        int best = 0;
+        for (int k = 1; k < 4; ++k)
+            if (touching[k].size() < touching[best].size()) best = k;
+        r = quadrants[best];
+        if (touching[best].empty()) break;
+        segments = touching[best];
+    }
+    const vnvec::DVec3 d((r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half);
+    const vnvec::DVec3 q = p + d;
+    std::vector<std::vector<double>> records;
+    std::vector<int> sheets;
+    RenderDrawGeom3DAlgo::findLineIntersections(carrier, {p.x(), p.y(), p.z()}, {q.x(), q.y(), q.z()}, records, sheets);
+    const vndatacarrier::Adjacent& sheetSolids = carrier.getSheetToSolidAdjacent();
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (!(records[i][0] > 0)) continue;
+        bool pos = false, neg = false;
+        for (int k = 0; k < sheetSolids.getNumberOfAdjacents(sheets[i]); ++k)
+            if (sheetSolids.getAdjacents(sheets[i])[k] == solid + 1) {
+                pos = pos || sheetSolids.getAdjacentOrientations(sheets[i])[k] == 1;
+                neg = neg || sheetSolids.getAdjacentOrientations(sheets[i])[k] == -1;
+            }
+        if (pos == neg) continue;
+        const double facing = records[i][1] * d.x() + records[i][2] * d.y() + records[i][3] * d.z();
+        return pos ? facing < 0 : facing > 0;
+    }
+    return false;
+}
+
+// Without a top face the answer inside the box depends on the ray: through the opening it meets
+// nothing, else a wall. A tessellated sphere has few bounding sheets of many triangles.
+TEST(RenderDraw3DPointInSolid, ChoosesTheRayOfThePlainSearch)
+{
+    std::vector<Quad> faces = boxQuads({0, 0, 0}, {1, 1, 1}, 0);
+    faces.pop_back();
+    const auto openBox = quadCarrier(splitQuads(faces, 6), 1);
+    const auto sphere = sphereCarrier(30, 1);
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> coordinate(-0.3, 1.3);
+    int inside = 0;
+    for (int i = 0; i < 600; ++i) {
+        const vnvec::DVec3 p(coordinate(rng), coordinate(rng), coordinate(rng));
+        const vndatacarrier::RenderDraw3D& carrier = i % 2 ? *sphere : *openBox;
+        const bool expected = plainPointInSolid(carrier, p, 0);
+        inside += expected;
+        EXPECT_EQ(RenderDrawGeom3DAlgo::pointInSolid(carrier, {p.x(), p.y(), p.z()}, 0), expected)
+            << i << ": " << p.x() << " " << p.y() << " " << p.z();
+    }
+    // Both answers occur on both carriers.
+    EXPECT_GT(inside, 100);
+    EXPECT_LT(inside, 500);
 }
 
 TEST(RenderDraw3DPointInSolid, PointsOnTheBoundaryAreInside)
