@@ -123,9 +123,12 @@ public:
     // A segment that touches the quadrants of the square in touched.
     void add(const FlatSegment& s, std::uint8_t touched)
     {
-        for (std::size_t k = 0; k < 4; ++k)
-            if ((touched >> k) & 1) buffers_.touching[k].push_back(s);
+        for (std::uint8_t k = 0; k < 4; ++k)
+            if ((touched >> k) & 1) addTo(k, s);
     }
+
+    // A segment that touches the quadrant of the square.
+    void addTo(std::uint8_t quadrant, const FlatSegment& s) { buffers_.touching[quadrant].push_back(s); }
 
     // Halves the rectangle towards the quadrant touched by the fewest segments, the lowest of
     // equal ones, at most 30 times or until no segment touches it.
@@ -203,17 +206,21 @@ public:
         const std::vector<int>& tri = sheet.getTriangleArray();
         const QuadrantTouches& first = search.firstTest();
         classify(v, first);
+        // Plain pointers, which the stores of the search cannot be taken to change.
+        const std::uint8_t* codes = codes_.data();
+        const std::uint8_t* quadrants = quadrants_.data();
+        const std::array<float, 2>* projections = projections_.data();
         for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
             const std::array<std::size_t, 3> corner{at(tri[k]), at(tri[k + 1]), at(tri[k + 2])};
-            if (codes_[corner[0]] & codes_[corner[1]] & codes_[corner[2]] & clearOfSquare) continue;
+            if (codes[corner[0]] & codes[corner[1]] & codes[corner[2]] & clearOfSquare) continue;
             for (std::size_t c = 0; c < 3; ++c) {
                 const std::size_t a = corner[c];
                 const std::size_t b = corner[(c + 1) % 3];
-                if (codes_[a] & codes_[b] & belowLevel) continue;
-                const std::uint8_t quadrant = quadrants_[a];
-                if (quadrant != noQuadrant && quadrant == quadrants_[b]) {
-                    search.add({projections_[a][0], projections_[a][1], projections_[b][0], projections_[b][1]},
-                               static_cast<std::uint8_t>(1u << quadrant));
+                if (codes[a] & codes[b] & belowLevel) continue;
+                const std::uint8_t quadrant = quadrants[a];
+                if (quadrant != noQuadrant && quadrant == quadrants[b]) {
+                    const FlatSegment s{projections[a][0], projections[a][1], projections[b][0], projections[b][1]};
+                    search.addTo(quadrant, s);
                     continue;
                 }
                 const std::array<float, 2> pa = mappedEnd(v, a, b);
