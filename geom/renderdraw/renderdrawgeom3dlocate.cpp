@@ -130,14 +130,22 @@ void cubeSideCodes(const std::vector<vndatacarrier::VertexN3D>& v, const vnvec::
     return codes;
 }
 
-// The squared distance from p to the nearest vertex of the valid sheets, +inf when none.
+// Whether the closest-point search passes over a sheet's triangles by their vertex codes: for a
+// sheet of few triangles the codes cost more than they save.
+bool codedSheet(const vndatacarrier::Sheet3D& sheet)
+{
+    constexpr std::size_t fewTriangles = 32;
+    return sheet.isValid() && sheet.getTriangleArray().size() >= 3 * fewTriangles;
+}
+
+// The squared distance from p to the nearest vertex of the coded sheets, +inf when none.
 double nearestVertexDistance2(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
                               const vnvec::DVec3& p)
 {
     double nearest = vnGetInf();
     for (const int s : sheets) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-        if (!sheet.isValid()) continue;
+        if (!codedSheet(sheet)) continue;
         for (const vndatacarrier::VertexN3D& v : sheet.getVertexArray()) {
             const double d2 = (positionOf(v) - p).norm2();
             if (d2 < nearest) nearest = d2;
@@ -147,10 +155,10 @@ double nearestVertexDistance2(const vndatacarrier::RenderDrawGeom3D& carrier, st
 }
 
 // The closest-point search over sheets of the carrier's table in order, as findClosestPoint
-// defines it: the last sheet that improved, or -1. Triangles whose corners all lie beyond one side
-// of the cube around p through the nearest vertex are passed over, as they cannot come nearer
-// than the closest point; when the search ends farther than that vertex (a vertex of no
-// triangle), it runs again over every triangle.
+// defines it: the last sheet that improved, or -1. Triangles of coded sheets whose corners all lie
+// beyond one side of the cube around p through their nearest vertex are passed over, as they
+// cannot come nearer than the closest point; when the search ends farther than that vertex (a
+// vertex of no triangle), it runs again over every triangle.
 int closestOfSheets(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
                     const vnvec::DVec3& p, std::vector<double>& closest)
 {
@@ -164,7 +172,10 @@ int closestOfSheets(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<co
         int found = -1;
         for (const int s : sheets) {
             const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-            if (!sheet.isValid()) continue;
+            if (!codedSheet(sheet)) {
+                if (closestOnTriangles(sheet, p, closest, best, -1, [](std::size_t) { return false; })) found = s;
+                continue;
+            }
             cubeSideCodes(sheet.getVertexArray(), p, h, codes);
             const int* tri = sheet.getTriangleArray().data();
             const std::uint8_t* code = codes.data();
