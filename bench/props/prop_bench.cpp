@@ -1,5 +1,7 @@
 // vnbase::Prop against std::unordered_map<std::string, std::any>: reading and writing a
-// double or a string by its exact name in a set of 100 entries, names in random order.
+// double or a string by its exact name in a set of 100 entries, names in random order; and
+// filling a new set with 10, 100 or 1000 names not yet in it (the set made and dropped in the
+// timing, as every inserted entry is dropped with its set).
 #include "prop.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +134,46 @@ void BM_set(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * accessCount);
 }
 
+// Option-like names, count of them, all distinct, in random order.
+std::vector<std::string> freshNames(std::size_t count)
+{
+    const std::vector<std::string> pairs = entryNames();
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < count; ++i)
+        names.push_back(pairs[i % pairs.size()] + (i < pairs.size() ? "" : std::to_string(i / pairs.size())));
+    std::shuffle(names.begin(), names.end(), std::mt19937(11));
+    return names;
+}
+
+template <typename Set>
+void BM_insert(benchmark::State& state)
+{
+    using T = std::remove_cvref_t<decltype(std::declval<const Set&>().get(""))>;
+    const std::vector<std::string> names = freshNames(static_cast<std::size_t>(state.range(0)));
+    std::vector<T> values;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        values.push_back(valueOf<T>(static_cast<double>(i)));
+    double sum = 0;
+    for (auto _ : state) {
+        Set set;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            set.set(names[i], values[i]);
+        // One read keeps the filled set from being optimised away.
+        sum = weight(set.get(names.back()));
+        benchmark::DoNotOptimize(sum);
+    }
+    Set set;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        set.set(names[i], values[i]);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (set.get(names[i]) != values[i])
+            state.SkipWithError("the values written differ");
+    state.counters["n"] = static_cast<double>(names.size());
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void insertSizes(benchmark::internal::Benchmark* b) { b->Arg(10)->Arg(100)->Arg(1000); }
+
 }  // namespace
 
 BENCHMARK(BM_get<Tq<double>>)->Name("get/double/tq");
@@ -142,5 +184,10 @@ BENCHMARK(BM_get<Tq<std::string>>)->Name("get/string/tq");
 BENCHMARK(BM_get<Peer<std::string>>)->Name("get/string/peer");
 BENCHMARK(BM_set<Tq<std::string>>)->Name("set/string/tq");
 BENCHMARK(BM_set<Peer<std::string>>)->Name("set/string/peer");
+
+BENCHMARK(BM_insert<Tq<double>>)->Name("insert/double/tq")->Apply(insertSizes);
+BENCHMARK(BM_insert<Peer<double>>)->Name("insert/double/peer")->Apply(insertSizes);
+BENCHMARK(BM_insert<Tq<std::string>>)->Name("insert/string/tq")->Apply(insertSizes);
+BENCHMARK(BM_insert<Peer<std::string>>)->Name("insert/string/peer")->Apply(insertSizes);
 
 BENCHMARK_MAIN();

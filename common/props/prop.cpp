@@ -49,8 +49,8 @@ void Prop::copy(const Prop& other)
 {
     if (impl_ == other.impl_)
         return;
-    for (const auto& [name, entry] : other.impl_->entries())
-        impl_->at(name) = entry;
+    for (const detail::NamedEntry* entry : other.impl_->inNameOrder())
+        impl_->at(entry->name) = entry->info;
 }
 
 void Prop::setany(const std::string& name, const vnboost::any& value) { setany(name, vnboost::any(value)); }
@@ -126,9 +126,9 @@ void Prop::clearAll() { impl_->clear(); }
 std::vector<std::string> Prop::getPropNames() const
 {
     std::vector<std::string> names;
-    names.reserve(impl_->entries().size());
-    for (const auto& entry : impl_->entries())
-        names.push_back(entry.first);
+    names.reserve(impl_->size());
+    for (const detail::NamedEntry* entry : impl_->inNameOrder())
+        names.push_back(entry->name);
     return names;
 }
 

@@ -216,9 +216,9 @@ void Prop::checkAllNoDefaults()
 void Prop::assertChecked() const
 {
     std::string unchecked;
-    for (const auto& [name, entry] : impl_->entries()) {
-        if (entry.state == detail::Unchecked && !entry.value.empty())
-            unchecked += (unchecked.empty() ? "" : " ") + name;
+    for (const detail::NamedEntry* entry : impl_->inNameOrder()) {
+        if (entry->info.state == detail::Unchecked && !entry->info.value.empty())
+            unchecked += (unchecked.empty() ? "" : " ") + entry->name;
     }
     if (!unchecked.empty())
         failUnknown(unchecked);

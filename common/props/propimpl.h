@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +19,12 @@ struct ValInfo {
     std::shared_ptr<Check> check;
     vnboost::any value;
     std::int32_t state = Unchecked;
+};
+
+// An entry with its name.
+struct NamedEntry {
+    std::string name;
+    ValInfo info;
 };
 
 // Hash of a name for NameIndex: eight bytes at a time, each step a 128-bit multiply folded.
@@ -57,29 +62,36 @@ inline std::uint64_t nameHash(std::string_view name)
 }
 
 // Index of the entries by exact name: open addressing with linear probes in a power-of-two
-// table at most half full. The names are viewed, not copied: they must outlive their slots.
+// table at most half full. Each slot holds a name's hash and its entry, which holds the name.
 class NameIndex {
 public:
-    ValInfo* find(std::string_view name) const
+    NamedEntry* find(std::string_view name) const { return find(name, nameHash(name)); }
+
+    // The entry of the name whose hash is given.
+    NamedEntry* find(std::string_view name, std::uint64_t hash) const
     {
-        const std::size_t i = locate(name);
+        const std::size_t i = locate(name, hash);
         return i == npos ? nullptr : slots_[i].entry;
     }
 
-    // The name must not be in the index yet.
-    void insert(std::string_view name, ValInfo* entry)
+    std::size_t size() const { return count_; }
+
+    // The entry's name, of the hash given, must not be in the index yet. Throws nothing when
+    // room for it was reserved.
+    void insert(std::uint64_t hash, NamedEntry* entry)
     {
-        if (2 * (count_ + 1) > slots_.size())
-            rehash(std::max<std::size_t>(16, 2 * slots_.size()));
-        place(Slot{nameHash(name), name.data(), name.size(), entry});
+        reserve(count_ + 1);
+        place(Slot{hash, entry});
         ++count_;
     }
 
-    void erase(std::string_view name)
+    // Takes the name out; its entry, null when it had none.
+    NamedEntry* erase(std::string_view name)
     {
-        std::size_t i = locate(name);
+        std::size_t i = locate(name, nameHash(name));
         if (i == npos)
-            return;
+            return nullptr;
+        NamedEntry* const erased = slots_[i].entry;
         // Moves back every later slot of the run that may sit in the freed one.
         for (std::size_t j = (i + 1) & mask_; slots_[j].entry != nullptr; j = (j + 1) & mask_) {
             const std::size_t home = slots_[j].hash & mask_;
@@ -90,6 +102,7 @@ public:
         }
         slots_[i] = Slot{};
         --count_;
+        return erased;
     }
 
     void clear()
@@ -99,37 +112,45 @@ public:
         count_ = 0;
     }
 
+    // Room for n names.
     void reserve(std::size_t n)
     {
-        std::size_t size = 16;
+        if (2 * n <= slots_.size())
+            return;
+        std::size_t size = std::max<std::size_t>(16, 2 * slots_.size());
         while (size < 2 * n)
             size *= 2;
-        if (size > slots_.size())
-            rehash(size);
+        rehash(size);
+    }
+
+    // The entries in slot order.
+    template <typename Visit>
+    void forEach(Visit visit) const
+    {
+        for (const Slot& slot : slots_)
+            if (slot.entry != nullptr)
+                visit(*slot.entry);
     }
 
 private:
     struct Slot {
         std::uint64_t hash = 0;
-        const char* name = nullptr;
-        std::size_t size = 0;
         // Null for an empty slot.
-        ValInfo* entry = nullptr;
+        NamedEntry* entry = nullptr;
     };
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // The slot of the name, npos when it has none.
-    std::size_t locate(std::string_view name) const
+    std::size_t locate(std::string_view name, std::uint64_t hash) const
     {
         if (slots_.empty())
             return npos;
-        const std::uint64_t hash = nameHash(name);
         for (std::size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot& slot = slots_[i];
             if (slot.entry == nullptr)
                 return npos;
-            if (slot.hash == hash && slot.size == name.size() && std::memcmp(slot.name, name.data(), name.size()) == 0)
+            if (slot.hash == hash && slot.entry->name == name)
                 return i;
         }
     }
@@ -157,60 +178,133 @@ private:
     std::size_t count_ = 0;
 };
 
-// The entries in name order, with a hash index over the names for lookups by exact name.
+// Storage of entries in chunks that never move, so that an entry, its name and its value stay
+// where they are while others come and go; the slots of released entries are used again.
+class EntryStore {
+public:
+    EntryStore() = default;
+    EntryStore(const EntryStore&) = delete;
+    EntryStore& operator=(const EntryStore&) = delete;
+
+    // An unused slot, with an empty name and entry.
+    NamedEntry& acquire()
+    {
+        if (!vacant_.empty()) {
+            NamedEntry& reused = *vacant_.back();
+            vacant_.pop_back();
+            return reused;
+        }
+        if (usedInLast_ == lastSize_)
+            addChunk();
+        return chunks_.back()[usedInLast_++];
+    }
+
+    // Empties an acquired slot for later use; throws nothing.
+    void release(NamedEntry& entry) noexcept
+    {
+        entry = NamedEntry{};
+        // Never grows: room for every slot is reserved with its chunk.
+        vacant_.push_back(&entry);
+    }
+
+    void clear()
+    {
+        vacant_.clear();
+        chunks_.clear();
+        capacity_ = 0;
+        lastSize_ = 0;
+        usedInLast_ = 0;
+    }
+
+private:
+    // Each chunk twice the size of the one before, so that n entries take about log n of them.
+    void addChunk()
+    {
+        const std::size_t size = std::max<std::size_t>(8, 2 * lastSize_);
+        vacant_.reserve(capacity_ + size);
+        chunks_.reserve(chunks_.size() + 1);
+        chunks_.push_back(std::make_unique<NamedEntry[]>(size));
+        capacity_ += size;
+        lastSize_ = size;
+        usedInLast_ = 0;
+    }
+
+    std::vector<std::unique_ptr<NamedEntry[]>> chunks_;
+    std::vector<NamedEntry*> vacant_;
+    std::size_t capacity_ = 0;
+    std::size_t lastSize_ = 0;
+    std::size_t usedInLast_ = 0;
+};
+
+// The entries, with a hash index over their names for lookups by exact name; walks in name
+// order sort the entries.
 class PropImpl {
 public:
-    using Entries = std::map<std::string, ValInfo>;
-
     PropImpl() = default;
-    PropImpl(const PropImpl& other) : entries_(other.entries_) { reindex(); }
+    PropImpl(const PropImpl& other)
+    {
+        index_.reserve(other.index_.size());
+        other.index_.forEach([this](const NamedEntry& entry) { at(entry.name) = entry.info; });
+    }
     PropImpl& operator=(const PropImpl&) = delete;
 
-    const Entries& entries() const { return entries_; }
+    // The entries ordered by name, byte-wise.
+    std::vector<const NamedEntry*> inNameOrder() const
+    {
+        std::vector<const NamedEntry*> ordered;
+        ordered.reserve(index_.size());
+        index_.forEach([&ordered](const NamedEntry& entry) { ordered.push_back(&entry); });
+        std::sort(ordered.begin(), ordered.end(),
+                  [](const NamedEntry* a, const NamedEntry* b) { return a->name < b->name; });
+        return ordered;
+    }
 
-    ValInfo* find(const std::string& name) { return index_.find(name); }
-    const ValInfo* find(const std::string& name) const { return index_.find(name); }
+    std::size_t size() const { return index_.size(); }
+
+    ValInfo* find(const std::string& name)
+    {
+        NamedEntry* entry = index_.find(name);
+        return entry == nullptr ? nullptr : &entry->info;
+    }
+    const ValInfo* find(const std::string& name) const
+    {
+        const NamedEntry* entry = index_.find(name);
+        return entry == nullptr ? nullptr : &entry->info;
+    }
 
     // The entry of the name, made empty and unchecked when there is none.
     ValInfo& at(const std::string& name)
     {
-        if (ValInfo* entry = find(name))
-            return *entry;
-        const auto [it, added] = entries_.try_emplace(name);
+        const std::uint64_t hash = nameHash(name);
+        if (NamedEntry* entry = index_.find(name, hash))
+            return entry->info;
+        index_.reserve(index_.size() + 1);
+        NamedEntry& added = store_.acquire();
         try {
-            index_.insert(it->first, &it->second);
+            added.name = name;
         } catch (...) {
-            entries_.erase(it);
+            store_.release(added);
             throw;
         }
-        return it->second;
+        index_.insert(hash, &added);
+        return added.info;
     }
 
     void erase(const std::string& name)
     {
-        const auto found = entries_.find(name);
-        if (found == entries_.end())
-            return;
-        index_.erase(found->first);
-        entries_.erase(found);
+        if (NamedEntry* erased = index_.erase(name))
+            store_.release(*erased);
     }
 
     void clear()
     {
         index_.clear();
-        entries_.clear();
+        store_.clear();
     }
 
 private:
-    void reindex()
-    {
-        index_.reserve(entries_.size());
-        for (auto& [name, entry] : entries_)
-            index_.insert(name, &entry);
-    }
-
-    Entries entries_;
-    // Views the names held by entries_, whose nodes never move.
+    EntryStore store_;
+    // Points to the entries of store_, which never move.
     NameIndex index_;
 };
 

@@ -366,3 +366,42 @@ TEST(Prop, ExactNamesFoundWhileEntriesComeAndGo)
         EXPECT_EQ(p.got(names[i]), i % 3 == 0) << names[i];
     EXPECT_EQ(p.getInt(names[399]), -399);
 }
+
+TEST(Prop, HeldValuesStayInPlaceWhileOthersComeAndGo)
+{
+    Prop p;
+    p.setVector2Int("held", {{1, 2}, {3}});
+    const std::vector<std::vector<int>>& held = p.getVector2IntReference("held");
+    // Enough entries to take several blocks of storage, half removed, the freed places filled again.
+    for (int i = 0; i < 1000; ++i)
+        p.setDouble("d" + std::to_string(i), i);
+    for (int i = 0; i < 1000; i += 2)
+        p.remove("d" + std::to_string(i));
+    for (int i = 0; i < 600; ++i)
+        p.setString("s" + std::to_string(i) + std::string(static_cast<std::size_t>(i % 40), 'x'), "v");
+    EXPECT_EQ(&p.getVector2IntReference("held"), &held);
+    EXPECT_EQ(held, (std::vector<std::vector<int>>{{1, 2}, {3}}));
+    EXPECT_EQ(p.getDouble("d999"), 999);
+    EXPECT_FALSE(p.got("d998"));
+    EXPECT_EQ(p.getPropNames().size(), 1101u);
+    const Prop copy(p);
+    EXPECT_EQ(copy.getPropNames(), p.getPropNames());
+    EXPECT_EQ(copy.getString("s599" + std::string(39, 'x')), "v");
+}
+
+TEST(Prop, NamesAreListedInByteOrder)
+{
+    Prop p;
+    for (const std::string& name : Strings{"b", "a", "ab", "\xC3\xA9", "B", "", std::string("a\0", 2), "a\x01"})
+        p.setInt(name, 1);
+    p.remove("B");
+    p.setInt("A", 2);
+    const Strings expected{"", "A", "a", std::string("a\0", 2), "a\x01", "ab", "b", "\xC3\xA9"};
+    EXPECT_EQ(p.getPropNames(), expected);
+    Prop merged;
+    merged.setInt("aa", 3);
+    merged.copy(p);
+    Strings withMerged = expected;
+    withMerged.insert(withMerged.begin() + 5, "aa");
+    EXPECT_EQ(merged.getPropNames(), withMerged);
+}
