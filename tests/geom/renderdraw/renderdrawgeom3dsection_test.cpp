@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -182,6 +184,127 @@ TEST(RenderDraw3DPlane, TheToleranceIgnoresTheNormalsLength)
         // On the plane the segment starts at corner 0; off it the crossings are near it and at x = 1.
         EXPECT_EQ(v[2][0] == static_cast<double>(1.5e-7f), length == 1.0) << length;
         expectNear(v[0][1], 1);
+    }
+}
+
+TEST(RenderDraw3DPlane, TheToleranceIsTheVerticesOwnWhateverTheBox)
+{
+    // Range 2, so the tolerance is 2e-7: corners 0 and 1 lie on z = 0, corner 2 above, and the
+    // triangle gives its edge; a box of range 0.5 would make every corner lie above.
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 1, 0, 0);
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    sheet.allocate(3, 1);
+    sheet.setVertex(0, 0, 0, 1.5e-7f, 0, 0, 1);
+    sheet.setVertex(1, 2, 0, 1.5e-7f, 0, 0, 1);
+    sheet.setVertex(2, 1, 0, 1, 0, 0, 1);
+    sheet.setTriangle(0, 0, 1, 2);
+    sheet.setValid(true);
+    for (const vndatacarrier::BoundingBox3D& box :
+         {vndatacarrier::BoundingBox3D(0, 0.5, 0, 0.5, 0, 0.5), vndatacarrier::BoundingBox3D(-5, 5, -5, 5, -5, 5)}) {
+        sheet.setBoundingBox(box);
+        vndatacarrier::PostDataObject out;
+        RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({0, 0, 0}), vec({0, 0, 1}), out);
+        ASSERT_EQ(segmentsOf(out, 0), 1) << box.getMaxX();
+        EXPECT_EQ(out.getVertices(0)[0], (std::vector<double>{0, 2})) << box.getMaxX();
+    }
+}
+
+// The section of one sheet, corner by corner as the operation defines it: the segments' ends in order.
+std::vector<vnvec::DVec3> referenceSection(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& point,
+                                           const vnvec::DVec3& normal)
+{
+    const auto& v = sheet.getVertexArray();
+    const auto& tri = sheet.getTriangleArray();
+    if (v.empty()) return {};
+    double range = 0;
+    for (int k = 0; k < 3; ++k) {
+        const auto [lo, hi] = std::minmax_element(v.begin(), v.end(), [k](const auto& a, const auto& b) {
+            return vertexAt(a)[k] < vertexAt(b)[k];
+        });
+        range = std::max(range, vertexAt(*hi)[k] - vertexAt(*lo)[k]);
+    }
+    const double tol = range > 0 ? 1e-7 * range : 1e-7;
+    const double c = dot(point, normal);
+    std::vector<vnvec::DVec3> ends;
+    for (std::size_t t = 0; t + 2 < tri.size(); t += 3) {
+        std::array<vnvec::DVec3, 3> p;
+        std::array<double, 3> s{};
+        std::array<int, 3> side{};
+        int above = 0, on = 0;
+        for (int k = 0; k < 3; ++k) {
+            p[k] = vertexAt(v[tri[t + k]]);
+            s[k] = dot(p[k], normal) - c;
+            side[k] = s[k] > tol ? 1 : s[k] < -tol ? -1 : 0;
+            above += side[k] == 1;
+            on += side[k] == 0;
+        }
+        const auto crossing = [&](int i, int j) {
+            const double w = s[i] / (s[i] - s[j]);
+            return (1 - w) * p[i] + w * p[j];
+        };
+        if (on == 0 && (above == 1 || above == 2)) {
+            for (auto [i, j] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}})
+                if (side[i] == -side[j]) ends.push_back(crossing(i, j));
+        } else if (on == 1 && above == 1) {
+            const int k = static_cast<int>(std::find(side.begin(), side.end(), 0) - side.begin());
+            ends.push_back(p[k]);
+            ends.push_back(crossing((k + 1) % 3, (k + 2) % 3));
+        } else if (on == 2 && above == 1) {
+            for (int k = 0; k < 3; ++k)
+                if (side[k] == 0) ends.push_back(p[k]);
+        }
+    }
+    return ends;
+}
+
+TEST(RenderDraw3DPlane, LargeSheetsGiveTheSegmentsOfTheirTrianglesInOrder)
+{
+    // Wavy grids on whole-number heights, so that many corners lie on the planes: an odd and an
+    // even number of vertices, one grid wholly above every plane, one sheet without vertices;
+    // the boxes exact, wider than the vertices or not set.
+    const std::vector<std::pair<int, float>> grids = {{61, 0}, {40, 0}, {30, 10}};
+    const std::vector<vndatacarrier::BoundingBox3D> boxes = {{0, 15, 0, 15, -2, 2}, {-1, 10, 0, 10, -3, 3}, {}};
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, static_cast<int>(grids.size()) + 1, 0, 0);
+    for (std::size_t g = 0; g < grids.size(); ++g) {
+        const auto [m, lift] = grids[g];
+        vndatacarrier::Sheet3D& sheet = rdg->sheet(static_cast<int>(g));
+        sheet.allocate(m * m, 2 * (m - 1) * (m - 1));
+        for (int i = 0; i < m; ++i)
+            for (int j = 0; j < m; ++j)
+                sheet.setVertex(i * m + j, 0.25f * static_cast<float>(i), 0.25f * static_cast<float>(j),
+                                lift + static_cast<float>((i * 7 + j * 3) % 5) - 2, 0, 0, 1);
+        int t = 0;
+        for (int i = 0; i + 1 < m; ++i)
+            for (int j = 0; j + 1 < m; ++j) {
+                sheet.setTriangle(t++, i * m + j, (i + 1) * m + j, i * m + j + 1);
+                sheet.setTriangle(t++, i * m + j + 1, (i + 1) * m + j, (i + 1) * m + j + 1);
+            }
+        sheet.setValid(true);
+        sheet.setBoundingBox(boxes[g]);
+    }
+    const std::vector<std::pair<vnvec::DVec3, vnvec::DVec3>> planes = {
+        {{0, 0, 0}, {0, 0, 1}},  {{0, 0, 1.5}, {0, 0, 1}}, {{0, 0, -1}, {0, 0, 2}},
+        {{2, 0, 0}, {1, 0, 0}},  {{1, 1, 0}, {1, -1, 4}},  {{3, 2, 0.3}, {0.3, -0.5, 2}},
+    };
+    for (const auto& [point, normal] : planes) {
+        vndatacarrier::PostDataObject out;
+        RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({point.x(), point.y(), point.z()}),
+                                                     vec({normal.x(), normal.y(), normal.z()}), out);
+        ASSERT_EQ(out.getGroups(), static_cast<int>(grids.size()) + 1);
+        for (int s = 0; s <= static_cast<int>(grids.size()); ++s) {
+            const std::vector<vnvec::DVec3> expected = referenceSection(rdg->sheet(s), point, normal);
+            ASSERT_EQ(2 * segmentsOf(out, s), static_cast<int>(expected.size())) << "sheet " << s;
+            const auto& v = out.getVertices(s);
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(v[c][k], expected[k][c]) << "sheet " << s << " vertex " << k;
+        }
+        EXPECT_GT(segmentsOf(out, 0), 50);
+        // The lifted grid lies above every plane across z.
+        if (normal.x() == 0 && normal.y() == 0) {
+            EXPECT_EQ(segmentsOf(out, 2), 0);
+        }
     }
 }
 
