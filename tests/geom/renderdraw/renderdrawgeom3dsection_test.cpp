@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -164,18 +165,23 @@ TEST(RenderDraw3DPlane, PlanesThroughCornersAndAlongEntities)
     }
 }
 
-TEST(RenderDraw3DPlane, TheToleranceIgnoresTheNormalsLength)
+// A carrier of one valid sheet of one triangle with the corners given.
+std::shared_ptr<vndatacarrier::RenderDraw3D> oneTriangle(const std::array<std::array<float, 3>, 3>& corners)
 {
     auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
     rdg->allocate(0, 1, 0, 0);
     vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
     sheet.allocate(3, 1);
-    // Range 2, so the tolerance is 2e-7; corner 0 lies 1.5e-7 off the plane z = 0.
-    sheet.setVertex(0, 0, 0, 1.5e-7f, 0, 0, 1);
-    sheet.setVertex(1, 1, 0, 1, 0, 0, 1);
-    sheet.setVertex(2, 1, 0, -1, 0, 0, 1);
+    for (int k = 0; k < 3; ++k) sheet.setVertex(k, corners[k][0], corners[k][1], corners[k][2], 0, 0, 1);
     sheet.setTriangle(0, 0, 1, 2);
     sheet.setValid(true);
+    return rdg;
+}
+
+TEST(RenderDraw3DPlane, TheToleranceIgnoresTheNormalsLength)
+{
+    // Range 2, so the tolerance is 2e-7; corner 0 lies 1.5e-7 off the plane z = 0.
+    const auto rdg = oneTriangle({{{0, 0, 1.5e-7f}, {1, 0, 1}, {1, 0, -1}}});
     for (double length : {1.0, 2.0}) {
         vndatacarrier::PostDataObject out;
         RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({0, 0, 0}), vec({0, 0, length}), out);
@@ -191,18 +197,10 @@ TEST(RenderDraw3DPlane, TheToleranceIsTheVerticesOwnWhateverTheBox)
 {
     // Range 2, so the tolerance is 2e-7: corners 0 and 1 lie on z = 0, corner 2 above, and the
     // triangle gives its edge; a box of range 0.5 would make every corner lie above.
-    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
-    rdg->allocate(0, 1, 0, 0);
-    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
-    sheet.allocate(3, 1);
-    sheet.setVertex(0, 0, 0, 1.5e-7f, 0, 0, 1);
-    sheet.setVertex(1, 2, 0, 1.5e-7f, 0, 0, 1);
-    sheet.setVertex(2, 1, 0, 1, 0, 0, 1);
-    sheet.setTriangle(0, 0, 1, 2);
-    sheet.setValid(true);
+    const auto rdg = oneTriangle({{{0, 0, 1.5e-7f}, {2, 0, 1.5e-7f}, {1, 0, 1}}});
     for (const vndatacarrier::BoundingBox3D& box :
          {vndatacarrier::BoundingBox3D(0, 0.5, 0, 0.5, 0, 0.5), vndatacarrier::BoundingBox3D(-5, 5, -5, 5, -5, 5)}) {
-        sheet.setBoundingBox(box);
+        rdg->sheet(0).setBoundingBox(box);
         vndatacarrier::PostDataObject out;
         RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({0, 0, 0}), vec({0, 0, 1}), out);
         ASSERT_EQ(segmentsOf(out, 0), 1) << box.getMaxX();
