@@ -81,13 +81,13 @@ public:
         return dot(positionOf(v), normal_) - offset_;
     }
 
-    // The values of two vertices given as four floats each, x, y, z and one more, each value
-    // formed in the same steps as by of.
+    // The values of two vertices given as four floats each, x, y, z and one more: those of of
+    // but for the sign of a zero (of's sum starts from +0).
     __m128d ofPair(__m128 a, __m128 b) const
     {
         const __m128 xy = _mm_unpacklo_ps(a, b);
         const __m128 z = _mm_unpackhi_ps(a, b);
-        __m128d sum = _mm_add_pd(_mm_setzero_pd(), _mm_mul_pd(_mm_cvtps_pd(xy), _mm_set1_pd(normal_.x())));
+        __m128d sum = _mm_mul_pd(_mm_cvtps_pd(xy), _mm_set1_pd(normal_.x()));
         sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(xy, xy)), _mm_set1_pd(normal_.y())));
         sum = _mm_add_pd(sum, _mm_mul_pd(_mm_cvtps_pd(z), _mm_set1_pd(normal_.z())));
         return _mm_sub_pd(sum, _mm_set1_pd(offset_));
@@ -284,7 +284,10 @@ unsigned classifyVertices(const std::vector<vndatacarrier::VertexN3D>& vertices,
     const vndatacarrier::VertexN3D* const v = vertices.data();
     const __m128d up = _mm_set1_pd(tol);
     const __m128d down = _mm_set1_pd(-tol);
-    // The other vertices' range, so that each range waits for half as many steps.
+    // Local copies, which the stores of classes cannot be taken to change; the other vertices'
+    // range apart, so that each range waits for half as many steps.
+    const PlaneSide side = plane;
+    CoordinateRange even = range;
     CoordinateRange odd = range;
     // Two at a time: bit k of each mask is vertex i + k; the two classes stored at once.
     unsigned pairs = 0xFFFF;
@@ -292,16 +295,17 @@ unsigned classifyVertices(const std::vector<vndatacarrier::VertexN3D>& vertices,
     for (; i + 2 <= n; i += 2) {
         const __m128 a = lanesOf(v[i]);
         const __m128 b = lanesOf(v[i + 1]);
-        range.add(a);
+        even.add(a);
         odd.add(b);
-        const __m128d values = plane.ofPair(a, b);
+        const __m128d values = side.ofPair(a, b);
         const int above = _mm_movemask_pd(_mm_cmpgt_pd(values, up));
         const int below = _mm_movemask_pd(_mm_cmplt_pd(values, down));
         const std::uint16_t both = pairClasses[above | below << 2];
         std::memcpy(classes + i, &both, 2);
         pairs &= both;
     }
-    range.add(odd);
+    even.add(odd);
+    range = even;
     unsigned common = pairs & (pairs >> 8) & (CornerAbove | CornerBelow);
     for (; i < n; ++i) {
         range.add(v[i]);
