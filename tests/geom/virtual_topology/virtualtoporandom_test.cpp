@@ -1,0 +1,540 @@
+#include "virtualentgeomtesting.h"
+
+#include "../base/standinkernel.h"
+#include "../objects/geom3virtualtesting.h"
+#include "storedrecord.h"
+
+#include "domadj.h"
+#include "exception.h"
+#include "geom2virtual.h"
+#include "geom3virtual.h"
+#include "geomassoc.h"
+#include "prop.h"
+#include "tqarray/sparse.h"
+#include "tqdatacarrier/rendergeom3d.h"
+#include "tqtolvexgeom/geometrytessellation.h"
+#include "virtualtopo.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Seeded random sequences of virtual operations on boxes of unit faces and on sheets of unit
+// squares: after every step the topology is consistent, the composed history maps every entity
+// from the real entities it keeps, the render data is closed, and a refused step leaves the
+// object as it was.
+namespace {
+
+using geom3virtualtesting::planeFacesTables;
+using tqtolvexgeom::PartTables;
+using vnvec::DVec3;
+
+// (original entity, sign) pairs.
+using SignedSet = std::set<std::pair<int, int>>;
+
+// The box [0, n]^3 of 6 n^2 unit squares around domain 1.
+PartTables unitFacedBox(int n)
+{
+    std::vector<DVec3> points;
+    std::map<std::array<int, 3>, int> pointOf;
+    const auto point = [&](std::array<int, 3> p) {
+        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
+        if (added)
+            points.emplace_back(p[0], p[1], p[2]);
+        return at->second;
+    };
+    std::vector<std::vector<int>> loops;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+        for (int side : {0, n})
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    std::vector<int> loop;
+                    for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                        std::array<int, 3> p{};
+                        p[axis] = side;
+                        p[u] = i + du;
+                        p[v] = j + dv;
+                        loop.push_back(point(p));
+                    }
+                    loops.push_back(loop);
+                }
+    }
+    return planeFacesTables(points, loops, true);
+}
+
+// The sheet [0, n]^2 of n^2 unit squares, square (i, j) domain 1 + i + n j.
+std::shared_ptr<Tolvex2Part> unitSquareSheet(int n)
+{
+    std::vector<std::array<double, 2>> points;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i)
+            points.push_back({static_cast<double>(i), static_cast<double>(j)});
+    const auto at = [n](int i, int j) { return i + (n + 1) * j; };
+    const auto domain = [n](int i, int j) { return i < 0 || j < 0 || i >= n || j >= n ? 0 : 1 + i + n * j; };
+    std::vector<std::array<int, 4>> edges;
+    for (int j = 0; j <= n; ++j)
+        for (int i = 0; i <= n; ++i) {
+            if (i < n)
+                edges.push_back({at(i, j), at(i + 1, j), domain(i, j - 1), domain(i, j)});
+            if (j < n)
+                edges.push_back({at(i, j), at(i, j + 1), domain(i, j), domain(i - 1, j)});
+        }
+    return virtualenttesting::linePart(points, edges, n * n);
+}
+
+// A real entity's place in the box: twice its coordinates (vertices), its midpoint's (edges,
+// the middle of the unit edge a piece lies in) or its box centre's (faces), as integers.
+using Place = std::array<long, 3>;
+
+long placeCoordinate(double c)
+{
+    const double r = std::round(c);
+    return std::abs(c - r) < 1e-6 ? 2 * static_cast<long>(r) : 2 * static_cast<long>(std::floor(c)) + 1;
+}
+
+Place placeOf(const DVec3& p) { return {placeCoordinate(p.x()), placeCoordinate(p.y()), placeCoordinate(p.z())}; }
+
+// Per dimension the original entity of every real entity (-1 for a vertex a partition added)
+// and the sign of its orientation against it.
+struct Origins {
+    std::vector<std::vector<std::pair<int, int>>> of;
+};
+
+// The places of a 3D real geometry's entities, with the edge directions.
+struct RealPlaces {
+    std::vector<std::vector<Place>> places;
+    std::vector<DVec3> edgeDirections;
+};
+
+RealPlaces realPlaces(const Geom& real)
+{
+    const auto& real3 = dynamic_cast<const Geom3&>(real);
+    std::vector<DVec3> coords(static_cast<std::size_t>(real.getNumVtx()));
+    Array<double, 1> x;
+    for (int v = 0; v < real.getNumVtx(); ++v) {
+        real3.getVtxCoord(x, v);
+        coords[static_cast<std::size_t>(v)] = DVec3(x.data()[0], x.data()[1], x.data()[2]);
+    }
+    const auto adj = real.getDomAdj();
+    RealPlaces out;
+    out.places.resize(3);
+    for (const DVec3& c : coords)
+        out.places[0].push_back(placeOf(c));
+    for (const auto& ends : adj->getAdjForDimPair(1, 0, vngeom::MergeVoidRegions)) {
+        DVec3 from(0, 0, 0), to(0, 0, 0);
+        for (const auto& [v, sign] : ends)
+            (sign > 0 ? from : to) = coords[static_cast<std::size_t>(v)];
+        out.places[1].push_back(placeOf((from + to) / 2));
+        out.edgeDirections.push_back(to - from);
+    }
+    for (const auto& corners : adj->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions)) {
+        DVec3 lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+        for (const auto& [v, sign] : corners)
+            for (int k = 0; k < 3; ++k) {
+                lo[k] = std::min(lo[k], coords[static_cast<std::size_t>(v)][k]);
+                hi[k] = std::max(hi[k], coords[static_cast<std::size_t>(v)][k]);
+            }
+        out.places[2].push_back(placeOf((lo + hi) / 2));
+    }
+    // Domains are not split: their count stands for them.
+    out.places.emplace_back(static_cast<std::size_t>(real.getNumDom()));
+    return out;
+}
+
+// The original entities of the current real geometry, found by place; faces keep their sense.
+Origins originsByPlace(const RealPlaces& original, const RealPlaces& now)
+{
+    Origins out;
+    out.of.resize(3);
+    for (int d = 0; d < 3; ++d) {
+        std::map<Place, int> index;
+        for (std::size_t k = 0; k < original.places[d].size(); ++k)
+            index.emplace(original.places[d][k], static_cast<int>(k));
+        for (std::size_t k = 0; k < now.places[d].size(); ++k) {
+            const auto found = index.find(now.places[d][k]);
+            const int o = found == index.end() ? -1 : found->second;
+            int sign = 1;
+            if (d == 1 && o >= 0)
+                sign = dot(now.edgeDirections[k], original.edgeDirections[static_cast<std::size_t>(o)]) > 0 ? 1 : -1;
+            out.of[d].emplace_back(o, sign);
+        }
+    }
+    out.of.emplace_back();
+    for (int k = 0; k < static_cast<int>(original.places[3].size()); ++k)
+        out.of.back().emplace_back(k, 1);
+    return out;
+}
+
+Origins identityOrigins(const Geom& real)
+{
+    Origins out;
+    for (int d = 0; d <= real.getSDim(); ++d) {
+        out.of.emplace_back();
+        for (int k = 0; k < real.getNumEnt(d); ++k)
+            out.of.back().emplace_back(k, 1);
+    }
+    return out;
+}
+
+// Per entity of dimension d the original real entities the history maps into it, the exterior
+// left out at the top dimension.
+std::vector<SignedSet> historyRows(const vngeom::GeomAssoc& composed, int d, int count, int sdim)
+{
+    const int shift = d == sdim ? 1 : 0;
+    std::vector<std::pair<int, int>> entries;
+    composed.maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)].getSignedEntries(entries);
+    std::vector<SignedSet> rows(static_cast<std::size_t>(count));
+    for (const auto& [col, signedRow] : entries) {
+        const int row = signedRow < 0 ? ~signedRow : signedRow;
+        if (row < shift || col < shift)
+            continue;
+        rows.at(static_cast<std::size_t>(row - shift)).emplace(col - shift, signedRow < 0 ? -1 : 1);
+    }
+    return rows;
+}
+
+// Per entity of dimension d the original real entities the topology keeps in it.
+std::vector<SignedSet> keptRows(const vngeom::VirtualTopo& topo, int d, const Origins& origins)
+{
+    std::vector<SignedSet> rows(static_cast<std::size_t>(topo.getNumEnt(d)));
+    vngeom::VirtualTopo::RealEntList kept;
+    for (int i = 0; i < topo.getNumEnt(d); ++i) {
+        kept.clear();
+        topo.getKeptRealEnt(d, i, kept, false);
+        for (const auto& [r, dir] : kept) {
+            const auto [o, sign] = origins.of.at(static_cast<std::size_t>(d)).at(static_cast<std::size_t>(r));
+            if (o >= 0)
+                rows[static_cast<std::size_t>(i)].emplace(o, sign * (dir == vngeom::DirAgainst ? -1 : 1));
+        }
+    }
+    return rows;
+}
+
+// The render data has one sheet per face, and the triangles of all sheets, in the global vertex
+// numbering, close up: every triangle edge lies on an even number of triangles. Collapses that
+// merge the corners of unit squares may pinch sheets together along a segment or lay the curves
+// of a face whose triangles all degenerated on one another, so two is not asked for. "" or the
+// first fault.
+std::string renderFault(const Geom3Virtual& g)
+{
+    const auto render = tqtolvexgeom::tessellateGeometry(&g);
+    if (render->getNumSheets() != g.getNumFac())
+        return std::to_string(render->getNumSheets()) + " sheets for " + std::to_string(g.getNumFac()) + " faces";
+    using Pair = std::pair<int, int>;
+    const auto ascending = [](int a, int b) { return a < b ? Pair(a, b) : Pair(b, a); };
+    const auto& faceEdges = g.getDomAdj()->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
+    std::map<Pair, int> uses;
+    for (int s = 0; s < render->getNumSheets(); ++s) {
+        const auto& sheet = render->sheet(s);
+        if (!sheet.isValid())
+            return "sheet " + std::to_string(s) + " is not valid";
+        // A face left between two edges whose ends merged pairwise, each a straight segment of
+        // the render, has every triangle degenerate: the update drops them all.
+        if (sheet.getNumTriangles() == 0 && faceEdges.at(static_cast<std::size_t>(s)).size() != 2)
+            return "sheet " + std::to_string(s) + " holds no triangles";
+        const std::vector<int>& ids = render->sheetVertexIds().at(static_cast<std::size_t>(s));
+        const std::vector<int>& corners = sheet.getTriangleArray();
+        for (std::size_t t = 0; t < corners.size(); t += 3)
+            for (std::size_t k = 0; k < 3; ++k)
+                ++uses[ascending(ids.at(static_cast<std::size_t>(corners[t + k])),
+                                 ids.at(static_cast<std::size_t>(corners[t + (k + 1) % 3])))];
+    }
+    for (const auto& [edge, count] : uses)
+        if (count % 2 != 0)
+            return "triangle edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " on " +
+                   std::to_string(count) + " triangles";
+    return "";
+}
+
+std::string describe(const SignedSet& s)
+{
+    std::string text = "{";
+    for (const auto& [o, sign] : s)
+        text += (sign < 0 ? " -" : " ") + std::to_string(o);
+    return text + " }";
+}
+
+// One random sequence on one object.
+class RandomRun {
+public:
+    RandomRun(std::shared_ptr<GeomVirtual> virt, const std::string& label, unsigned seed, bool threeD)
+        : virt_(std::move(virt)), geom_(virt_->geomVirtual()), random_(seed), threeD_(threeD)
+    {
+        const Geom& real = virt_->geomRealConstRef().geomReal();
+        if (threeD_)
+            originalPlaces_ = realPlaces(real);
+        std::vector<int> counts;
+        for (int d = 0; d <= geom_.getSDim(); ++d)
+            counts.push_back(geom_.getNumEnt(d));
+        composed_ = vngeom::GeomAssoc::createIdentity(counts, false);
+        label_ = label + " seed " + std::to_string(seed);
+    }
+
+    int applied = 0, refused = 0;
+    std::map<std::string, int> refusedKeys;
+
+    void run(int steps, int renderEvery)
+    {
+        for (int step = 1; step <= steps && !::testing::Test::HasFailure(); ++step) {
+            vnbase::Prop op = randomOperation();
+            const std::vector<char> before = payloadOf(geom_);
+            const std::string where = label_ + " step " + std::to_string(step) + " " + opText_;
+            vnbase::Prop out;
+            try {
+                virt_->virtualizeVirtual(op, out);
+            } catch (const vnbase::Exception& e) {
+                ++refused;
+                ++refusedKeys[e.getMessage(0)];
+                EXPECT_TRUE(payloadOf(geom_) == before)
+                    << where << ": refused with " << e.getMessage(0) << " and changed the object";
+                continue;
+            }
+            ++applied;
+            if (threeD_ && opText_.rfind("collfac", 0) == 0)
+                noteCollapsedFaces();
+            checkStep(where, step % renderEvery == 0 || step == steps);
+        }
+    }
+
+private:
+    int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+    vnbase::Prop randomOperation()
+    {
+        const int kinds = threeD_ ? 5 : 4;
+        const int sdim = geom_.getSDim();
+        vnbase::Prop op;
+        // One to three entities out of n.
+        const auto some = [this](int n) {
+            std::vector<int> out(static_cast<std::size_t>(1 + pick(3)));
+            for (int& k : out)
+                k = pick(n);
+            return out;
+        };
+        const auto set = [&](const char* key, std::vector<int> value) {
+            op.setVectorInt(key, value);
+            opText_ = key;
+            for (int v : value)
+                opText_ += " " + std::to_string(v);
+        };
+        switch (pick(kinds)) {
+        case 0:
+            set("ignoedg", some(geom_.getNumEdg()));
+            break;
+        case 1: {
+            const int top = geom_.getNumEnt(sdim - (threeD_ ? 1 : 0));
+            const int first = pick(top);
+            set(threeD_ ? "compfac" : "compdom", {first, neighbourOf(first)});
+            break;
+        }
+        case 2:
+            set("ignovtx", some(geom_.getNumVtx()));
+            break;
+        case 3:
+            set("colledg", some(geom_.getNumEdg()));
+            break;
+        default:
+            set("collfac", some(geom_.getNumEnt(2)));
+            op.setInt("forcecollapse", 1);
+            break;
+        }
+        return op;
+    }
+
+    // A face (3D) or domain (2D) across an edge of the given one, the given one when none.
+    int neighbourOf(int entity)
+    {
+        const auto adj = geom_.getDomAdj();
+        // The adjacency counts the exterior as domain 0.
+        const int shift = threeD_ ? 0 : 1;
+        const auto& edges =
+            adj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions).at(static_cast<std::size_t>(entity + shift));
+        std::vector<int> across;
+        for (const auto& [e, sign] : edges)
+            for (const auto& [f, s] :
+                 adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions).at(static_cast<std::size_t>(e)))
+                if (f - shift != entity && f - shift >= 0)
+                    across.push_back(f - shift);
+        return across.empty() ? entity : across[static_cast<std::size_t>(pick(static_cast<int>(across.size())))];
+    }
+
+    // Cached while the object keeps its real geometry: a face collapse that partitions edges
+    // installs a copy.
+    const Origins& origins()
+    {
+        const std::shared_ptr<const GeomReal> real = virt_->geomRealConstPtr();
+        if (real != originsOf_) {
+            originsOf_ = real;
+            const Geom& geom = real->geomReal();
+            origins_ = threeD_ ? originsByPlace(originalPlaces_, realPlaces(geom)) : identityOrigins(geom);
+        }
+        return origins_;
+    }
+
+    // The original faces no face keeps any more after a face collapse: the history maps them
+    // into the faces that reach them across removed edges, which the topology does not list.
+    void noteCollapsedFaces()
+    {
+        const Origins& now = origins();
+        std::set<int> kept;
+        for (const SignedSet& row : keptRows(virt_->virtualTopoConstRef(), 2, now))
+            for (const auto& [o, sign] : row)
+                kept.insert(o);
+        for (int f = 0; f < static_cast<int>(originalPlaces_.places[2].size()); ++f)
+            if (kept.count(f) == 0)
+                collapsedFaces_.insert(f);
+    }
+
+    static bool isSplitSibling(const std::pair<int, int>& entry, std::size_t i, const std::vector<SignedSet>& kept,
+                               const std::vector<SignedSet>& mapped)
+    {
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            if (k != i && kept[k].count(entry) != 0 && mapped[k].count(entry) != 0)
+                return true;
+        return false;
+    }
+
+    int originalCount(int d) const
+    {
+        return threeD_ ? static_cast<int>(originalPlaces_.places.at(static_cast<std::size_t>(d)).size())
+                       : virt_->geomRealConstRef().geomReal().getNumEnt(d);
+    }
+
+    void checkStep(const std::string& where, bool render)
+    {
+        const vngeom::VirtualTopo& topo = virt_->virtualTopoConstRef();
+        const Geom& real = virt_->geomRealConstRef().geomReal();
+        const std::string inconsistency =
+            virtualenttesting::refusalOf([&] { topo.checkConsistency(*real.getDomAdj()); });
+        EXPECT_EQ(inconsistency, "") << where;
+
+        const auto history = geom_.getAssocHistory();
+        ASSERT_TRUE(history && history->getNParents() == 1) << where;
+        auto next = std::make_shared<vngeom::GeomAssoc>(geom_.getSDim());
+        next->composeAssoc(*history->getParentMap(0), *composed_);
+        composed_ = next;
+
+        const Origins& now = origins();
+        const int sdim = geom_.getSDim();
+        hidden_.resize(static_cast<std::size_t>(sdim) + 1);
+        for (int d = 0; d <= sdim; ++d) {
+            const std::vector<SignedSet> kept = keptRows(topo, d, now);
+            std::vector<SignedSet> mapped = historyRows(*composed_, d, topo.getNumEnt(d), sdim);
+            std::set<int> everMapped, keptNow;
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                for (const auto& entry : mapped[i])
+                    everMapped.insert(entry.first);
+                for (const auto& entry : kept[i])
+                    keptNow.insert(entry.first);
+            }
+            std::set<int>& hidden = hidden_[static_cast<std::size_t>(d)];
+            for (std::size_t i = 0; i < kept.size(); ++i) {
+                SignedSet expected = kept[i];
+                // An entity back from being ignored (a face collapse splits an edge at an
+                // ignored vertex) had no entity before: no map leads to it.
+                std::erase_if(expected, [&](const auto& e) {
+                    return hidden.count(e.first) != 0 && everMapped.count(e.first) == 0;
+                });
+                // A face collapsed by "collfac" maps into every remaining face that reaches it
+                // across removed edges, while no face keeps it.
+                if (d == 2 && threeD_)
+                    std::erase_if(mapped[i], [this](const auto& e) { return collapsedFaces_.count(e.first) != 0; });
+                // The pieces of an edge split by a face collapse each map from the whole edge.
+                if (d == 1)
+                    std::erase_if(mapped[i], [&](const auto& e) {
+                        return expected.count(e) == 0 && isSplitSibling(e, i, kept, mapped);
+                    });
+                if (mapped[i] != expected)
+                    ADD_FAILURE() << where << ": dimension " << d << " entity " << i << " maps from "
+                                  << describe(mapped[i]) << ", keeps " << describe(expected);
+            }
+            for (int o = 0; o < originalCount(d); ++o)
+                if (keptNow.count(o) == 0)
+                    hidden.insert(o);
+        }
+        if (render && threeD_) {
+            EXPECT_EQ(renderFault(dynamic_cast<const Geom3Virtual&>(geom_)), "") << where;
+        }
+    }
+
+    std::shared_ptr<GeomVirtual> virt_;
+    Geom& geom_;
+    std::mt19937 random_;
+    bool threeD_;
+    RealPlaces originalPlaces_;
+    std::shared_ptr<vngeom::GeomAssoc> composed_;
+    std::shared_ptr<const GeomReal> originsOf_;
+    Origins origins_;
+    std::set<int> collapsedFaces_;
+    // Per dimension the original entities that no entity kept after some step.
+    std::vector<std::set<int>> hidden_;
+    std::string label_;
+    std::string opText_;
+};
+
+using VirtualTopoRandom = StandInKernelTest;
+
+// Runs 30 seeded sequences of 20 operations on the objects make gives, stopping at the first
+// failure, and prints the counts with the keys of the refusals.
+void runSeeds(const std::string& what, bool threeD, const std::function<std::shared_ptr<GeomVirtual>()>& make)
+{
+    constexpr int seeds = 30, steps = 20, renderEvery = 10;
+    int applied = 0, refused = 0;
+    std::map<std::string, int> keys;
+    for (int seed = 1; seed <= seeds && !::testing::Test::HasFailure(); ++seed) {
+        const std::shared_ptr<GeomVirtual> virt = make();
+        RandomRun run(virt, what, static_cast<unsigned>(seed), threeD);
+        run.run(steps, renderEvery);
+        applied += run.applied;
+        refused += run.refused;
+        for (const auto& [key, count] : run.refusedKeys)
+            keys[key] += count;
+    }
+    std::cout << what << ": " << applied << " applied, " << refused << " refused";
+    for (const auto& [key, count] : keys)
+        std::cout << "; " << key << " x" << count;
+    std::cout << "\n";
+}
+
+std::shared_ptr<GeomVirtual> virtualBox(const PartTables& tables)
+{
+    auto g = std::make_shared<Geom3Virtual>();
+    g->initVirtual(Tolvex3Part::fromTables(tables));
+    return g;
+}
+
+TEST_F(VirtualTopoRandom, OperationsOnABoxOfFourByFourUnitFaces)
+{
+    const PartTables box = unitFacedBox(4);
+    runSeeds("box 4", true, [&] { return virtualBox(box); });
+}
+
+TEST_F(VirtualTopoRandom, OperationsOnABoxOfSixBySixUnitFaces)
+{
+    const PartTables box = unitFacedBox(6);
+    runSeeds("box 6", true, [&] { return virtualBox(box); });
+}
+
+TEST_F(VirtualTopoRandom, OperationsOnSheetsOfUnitSquares)
+{
+    for (int n : {4, 6})
+        runSeeds("sheet " + std::to_string(n), false, [n] {
+            auto g = std::make_shared<Geom2Virtual>();
+            g->initVirtual(unitSquareSheet(n));
+            return std::shared_ptr<GeomVirtual>(g);
+        });
+}
+
+}  // namespace
