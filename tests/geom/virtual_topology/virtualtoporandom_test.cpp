@@ -16,6 +16,7 @@
 #include "virtualtopo.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <array>
 #include <cmath>
@@ -484,7 +485,25 @@ private:
     std::string opText_;
 };
 
-using VirtualTopoRandom = StandInKernelTest;
+// The objects are small: the OpenMP loops of the operations run on one thread, so that the
+// sequences do not wait on idle threads of a loaded machine.
+class VirtualTopoRandom : public StandInKernelTest {
+protected:
+    void SetUp() override
+    {
+        StandInKernelTest::SetUp();
+        threads_ = omp_get_max_threads();
+        omp_set_num_threads(1);
+    }
+    void TearDown() override
+    {
+        omp_set_num_threads(threads_);
+        StandInKernelTest::TearDown();
+    }
+
+private:
+    int threads_ = 1;
+};
 
 // Runs 30 seeded sequences of 20 operations on the objects make gives, stopping at the first
 // failure, and prints the counts with the keys of the refusals.
