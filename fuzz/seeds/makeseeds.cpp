@@ -13,9 +13,14 @@
 #include "freedemupdatedata.h"
 #include "freedraweditgenericrep.h"
 #include "geom0.h"
+#include "geom1assembly.h"
 #include "geom1part.h"
+#include "geom2assembly.h"
+#include "geom2virtual.h"
+#include "geom3assembly.h"
 #include "geom3virtual.h"
 #include "geomassoc.h"
+#include "geomattrib.h"
 #include "geommanager.h"
 #include "geomreal.h"
 #include "image.h"
@@ -26,14 +31,32 @@
 #include "prop.h"
 #include "runinfo.h"
 #include "selectiondemupdatedata.h"
+#include "selectionserializable.h"
+#include "serialclasses.h"
 #include "serialstream.h"
 #include "startup.h"
 #include "stringutil.h"
+#include "stubkit/recorder.h"
+#include "tqdatacarrier/postdataobject.h"
+#include "tqdatacarrier/renderdraw1d.h"
+#include "tqdatacarrier/renderdraw2d.h"
+#include "tqdatacarrier/renderdraw3d.h"
+#include "tqdatacarrier/renderdrawedit2d.h"
+#include "tqdatacarrier/renderdrawproj2d.h"
+#include "tqdatacarrier/rendergeom1d.h"
+#include "tqdatacarrier/rendergeom2d.h"
+#include "tqdatacarrier/rendergeom3d.h"
+#include "tqdatacarrier/rendermeshcollection.h"
+#include "tqpost/postdata.h"
+#include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/sweptsurfaces.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqtolvexgeom/tolvexbsplinesurf.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "transform.h"
 #include "typedvalues.h"
 #include "ustring.h"
 #include "utfconvert.h"
@@ -51,7 +74,9 @@
 #include <initializer_list>
 #include <iterator>
 #include <limits>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -103,6 +128,37 @@ void seedEncoded(const std::string& target, const std::string& name, const Write
 Writer object(const vnbase::Serializable& record)
 {
     return [&record](OSerialStream& out) { out << record; };
+}
+
+// The classes given a seed of one record behind their selector byte.
+std::set<std::string> selectedClasses;
+
+// Both encodings of the record without its class id, behind the selector byte of the class in the
+// target's table.
+void seedSelected(const std::string& target, const tqfuzz::ClassIds& classes, const std::string& name,
+                  const vnbase::Serializable& record)
+{
+    const Writer raw = [&record](OSerialStream& out) {
+        vnbase::Prop options;
+        record.serializeRaw(out, options);
+    };
+    const std::string id = record.getClassID();
+    const int binarySelector = tqfuzz::selectorByte(classes, id, tqfuzz::binaryEncoding);
+    const int textSelector = tqfuzz::selectorByte(classes, id, tqfuzz::textEncoding);
+    if (binarySelector < 0) throw std::runtime_error("no selector for the class " + id);
+    seed(target, name + ".bin", static_cast<char>(binarySelector) + binary(raw));
+    seed(target, name + ".txt", static_cast<char>(textSelector) + text(raw));
+    selectedClasses.insert(id);
+}
+
+// The classes of the tables without a seed of their own.
+std::vector<std::string> classesWithoutSeed()
+{
+    std::vector<std::string> missing;
+    for (const tqfuzz::ClassIds* classes : {&tqfuzz::geometryClasses(), &tqfuzz::carrierClasses()})
+        for (const std::string& id : *classes)
+            if (selectedClasses.count(id) == 0) missing.push_back(id);
+    return missing;
 }
 
 std::string contentOf(const fs::path& file)
@@ -283,6 +339,168 @@ vngeom::GeomAssoc sampleMap()
 // The selector byte of the association target: the record kind and the version it is read with.
 char assocSelector(int kind, int version) { return static_cast<char>(kind + 3 * version); }
 
+// --- one record of every class of the serial factories, read by the selector byte ---
+
+void seedGeometryRecord(const vnbase::Serializable& record, const std::string& variant = "")
+{
+    seedSelected("geom_objects", tqfuzz::geometryClasses(), "record-" + record.getClassID() + variant, record);
+}
+
+vngeom::Transform stretchAndShift(int d)
+{
+    vngeom::Transform map(d);
+    Array<double, 2> factors(d, 1);
+    for (int k = 0; k < d; ++k) factors[k] = k + 2;
+    map.addScale(factors);
+    if (d == 2) return map.addTranslation(vnvec::DVec2(0.5, -1));
+    return map.addTranslation(vnvec::DVec3(0.5, -1, 2));
+}
+
+// The assembly of the class on the parts, its maps built, and an empty one.
+template <class Assembly>
+void seedAssemblies(const std::vector<std::shared_ptr<Geom>>& list)
+{
+    typename Assembly::Parts parts;
+    for (const auto& part : list) parts.push_back(Assembly::narrowPart(part));
+    Assembly assembly;
+    assembly.initFromParts(-1, false, 1e-6, 1e-10, parts);
+    seedGeometryRecord(assembly);
+    seedGeometryRecord(Assembly(), "-empty");
+}
+
+void seedCurvesAndSurfaces()
+{
+    using vnvec::DVec2;
+    using vnvec::DVec3;
+    seedGeometryRecord(TolvexLine2(DVec2(0, 0), DVec2(1, 2)));
+    seedGeometryRecord(TolvexLine3(DVec3(0, 0, 0), DVec3(1, 2, 3)));
+    seedGeometryRecord(TolvexArc2({0, 0}, 2, 0, 1.5));
+    seedGeometryRecord(TolvexArc3(DVec3(0, 0, 1), DVec3(1, 0, 0), DVec3(0, 1, 0), 2, 0.5, 3));
+    seedGeometryRecord(TolvexEllipse2(DVec2(1, 1), 3, 1, 0.25, 0, 6.283185307179586));
+    seedGeometryRecord(TolvexEllipse3(DVec3(0, 0, 0), DVec3(0, 1, 0), DVec3(0, 0, 1), 2, 1, -1, 2));
+    seedGeometryRecord(TolvexPolyline2({DVec2(0, 0), DVec2(1, 0), DVec2(1, 1)}));
+    seedGeometryRecord(TolvexPolyline3({DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(1, 1, 1)}));
+    seedGeometryRecord(TolvexBezier2({DVec2(0, 0), DVec2(1, 2), DVec2(2, 0)}, {1, 0.5, 1}));
+    seedGeometryRecord(TolvexBezier3({DVec3(0, 0, 0), DVec3(1, 2, 0), DVec3(2, 0, 1), DVec3(3, 1, 1)}, {}));
+    seedGeometryRecord(TolvexBSpline2(2, {0, 0, 0, 0.5, 1, 1, 1}, {DVec2(0, 0), DVec2(1, 2), DVec2(2, 0), DVec2(3, 1)}, {}));
+    const auto profile = std::make_shared<TolvexBSpline3>(
+        1, std::vector<double>{0, 0, 1, 2, 2}, std::vector<DVec3>{DVec3(1, 0, 0), DVec3(2, 0, 1), DVec3(1, 0, 2)},
+        std::vector<double>{1, 2, 1});
+    seedGeometryRecord(*profile);
+    const TolvexPlane plane({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, -7, 7, -3, 3);
+    seedGeometryRecord(plane);
+    seedGeometryRecord(TolvexCylinder(DVec3(0, 0, 0), DVec3(0, 0, 1), DVec3(1, 0, 0), 2, 0, 3, -1, 1, false));
+    seedGeometryRecord(TolvexCone(DVec3(0, 0, 0), DVec3(0, 0, 1), DVec3(1, 0, 0), 0.5, 0, 6, 0.5, 2));
+    seedGeometryRecord(TolvexSphere(DVec3(1, 2, 3), DVec3(0, 0, 1), DVec3(1, 0, 0), 2, 0, 6, -1.5, 1.5));
+    seedGeometryRecord(TolvexTorus(DVec3(0, 0, 0), DVec3(0, 0, 1), DVec3(1, 0, 0), 3, 1, 0, 6, 0, 6));
+    std::vector<DVec3> net;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) net.emplace_back(i, j, (i - 1) * (j - 1));
+    seedGeometryRecord(TolvexBSplineSurf(2, 1, {0, 0, 0, 1, 1, 1}, {0, 0, 0.5, 1, 1}, 3, 3, net, {}));
+    seedGeometryRecord(TolvexExtrusionSurf(profile, DVec3(0, 1, 0), -1, 2));
+    seedGeometryRecord(TolvexRevolutionSurf(profile, DVec3(0, 0, 0), DVec3(0, 0, 1), 0, 3));
+    seedGeometryRecord(TolvexMappedCurve2(std::make_shared<TolvexArc2>(DVec2(0, 0), 1.5, 0.3, 4), stretchAndShift(2)));
+    seedGeometryRecord(TolvexMappedCurve3(profile, stretchAndShift(3)));
+    seedGeometryRecord(TolvexMappedSurf(std::make_shared<TolvexPlane>(plane), stretchAndShift(3)));
+}
+
+void seedGeometryClasses(const std::shared_ptr<Geom>& rectangle, const std::shared_ptr<Geom>& block)
+{
+    const auto map = std::make_shared<vngeom::GeomAssoc>(sampleMap());
+    seedGeometryRecord(vngeom::AssocAttrib(map));
+    seedGeometryRecord(vngeom::ExtAssocAttrib(map));
+    seedGeometryRecord(vngeom::AssocHistoryAttrib(std::make_shared<AssocHistory>(map)));
+    seedGeometryRecord(Geom0(0, 1, 0.0));
+    const double ends[] = {0.0, 2.0, 0.5};
+    seedGeometryRecord(Geom1Part(1, ends, 3, 1e-10));
+    Geom1Assembly oneD;
+    const double first[] = {0, 1};
+    const double second[] = {2, 3, 4};
+    std::vector<std::shared_ptr<Geom1Part>> intervals{std::make_shared<Geom1Part>(1, first, 2, 1e-10),
+                                                      std::make_shared<Geom1Part>(1, second, 3, 1e-10)};
+    oneD.initFromParts(-1, true, 1e-6, intervals);
+    seedGeometryRecord(oneD);
+    seedGeometryRecord(Geom1Assembly(), "-empty");
+    seedAssemblies<Geom2Assembly>({rectangle, Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(5, 0, 6, 1))});
+    seedAssemblies<Geom3Assembly>({block, Tolvex3Part::fromTables(tqtolvexgeom::blockTables({5, 0, 0}, {6, 1, 1}))});
+    Geom2Virtual virtualRectangle;
+    virtualRectangle.initVirtual(geomreal_cast(rectangle));
+    seedGeometryRecord(virtualRectangle);
+    seedGeometryRecord(SelectionSerializable("inlet", "geom1", 2, {0, 3, 3}));
+    seedGeometryRecord(*rectangle);
+    seedGeometryRecord(*block);
+    seedCurvesAndSurfaces();
+}
+
+void seedCarrierRecord(const vnbase::Serializable& record)
+{
+    seedSelected("factory_objects", tqfuzz::carrierClasses(), "record-" + record.getClassID(), record);
+}
+
+// A render carrier of the class with its base's fields set.
+template <class Render>
+void seedRenderCarrier()
+{
+    Render render;
+    render.type = 2;
+    render.id = 17;
+    render.label = "edge & \"face\"";
+    seedCarrierRecord(render);
+}
+
+std::shared_ptr<vndatacarrier::PostDataObject> postDataObject()
+{
+    using Rows = vndatacarrier::PostDataObject::Rows;
+    vndatacarrier::PostDataInfo info;
+    info.setIndex(static_cast<vndatacarrier::PostDataInfo::DataType>(3), 0);
+    auto post =
+        std::make_shared<vndatacarrier::PostDataObject>(static_cast<vndatacarrier::PostDataObject::Type>(5), info, 9);
+    post->setProperty("title", "pressure");
+    post->setBounds({{0, 1}, {0, 1}});
+    post->addVertices(std::make_shared<Rows>(Rows{{0, 1, 0}, {0, 0, 1}}));
+    post->addElementIndices(std::make_shared<vndatacarrier::PostDataObject::IndexRows>(
+        vndatacarrier::PostDataObject::IndexRows{{0, 1, 2}}));
+    post->addData(std::make_shared<Rows>(Rows{{1.5, -2, 0.25}}));
+    post->setNormals(0, std::make_shared<vndatacarrier::PostDataObject::FloatRows>(
+                            vndatacarrier::PostDataObject::FloatRows{{0, 0, 1}}), {0, 0, 0});
+    post->setVertexElems(0, {0, 0, 0});
+    return post;
+}
+
+void seedCarrierClasses()
+{
+    seedCarrierRecord(*vectorInt({7, -3, 0}));
+    PostData post(2, 3);
+    post.getP() = {{0, 1, 0}, {0, 0, 1}};
+    post.getT() = {{0}, {1}, {2}};
+    post.getD() = {{1.5, 2, 3}};
+    post.getGrouping() = {0};
+    post.parttime = {0, 0.5};
+    post.partvel = {{1, 0}};
+    post.partstill = {1};
+    seedCarrierRecord(post);
+    tqstub::clear();
+    seedRenderCarrier<vndatacarrier::RenderDrawGeom>();
+    seedRenderCarrier<vndatacarrier::RenderDraw1D>();
+    seedRenderCarrier<vndatacarrier::RenderDraw2D>();
+    seedRenderCarrier<vndatacarrier::RenderDraw3D>();
+    seedRenderCarrier<vndatacarrier::RenderGeom1D>();
+    seedRenderCarrier<vndatacarrier::RenderGeom2D>();
+    seedRenderCarrier<vndatacarrier::RenderDrawProj2D>();
+    vndatacarrier::RenderGeom3D geom3(4);
+    geom3.initPointMap(3) = {0, 2, 1};
+    geom3.initEdgeMap(2) = {1, 0};
+    geom3.initFaceMap(1) = {0};
+    geom3.initDomainMap(1) = {0};
+    seedCarrierRecord(geom3);
+    vndatacarrier::RenderDrawEdit2D edit(6);
+    edit.setVertices({{false, 0, 0}, {true, 1, 0.5}});
+    edit.setEdges({vndatacarrier::RenderDrawEdit2D::Edge(2, {{0, 0, 1}, {0.5, 1, 0.7}, {1, 0.5, 1}}, true, false)});
+    seedCarrierRecord(edit);
+    seedCarrierRecord(vndatacarrier::RenderMeshCollection(3));
+    seedCarrierRecord(*postDataObject());
+}
+
 void seedGeometry()
 {
     const std::shared_ptr<Geom> rectangle = Tolvex2Part::fromTables(tqtolvexgeom::rectangleTables(0, 0, 1, 1));
@@ -322,6 +540,9 @@ void seedGeometry()
     manager.addAssoc({rectangle, derived}, {{1}, {2, 5}}, {{1}}, 2);
     manager.getAssocObject({2, 5}).adjInfo = std::make_shared<AssocAdjInfo>(*derived);
     seedEncoded("geom_objects", "geommanager", object(manager));
+    seedGeometryRecord(manager);
+    seedGeometryRecord(virtualBlock);
+    seedGeometryClasses(rectangle, block);
 
     std::vector<std::shared_ptr<Geom>> geoms{rectangle, point};
     const std::string binaryFile =
@@ -565,6 +786,7 @@ int main(int argc, char** argv)
     }
     corpus = argv[1];
     tqfuzz::startUp();
+    tqfuzz::startUpCarriers();
     seedXml();
     seedTypedValues();
     seedRecords();
@@ -577,5 +799,8 @@ int main(int argc, char** argv)
     seedDxfFiles();
     seedTransfers();
     seedText();
-    return 0;
+    seedCarrierClasses();
+    const std::vector<std::string> missing = classesWithoutSeed();
+    for (const std::string& id : missing) std::fprintf(stderr, "fuzz_seeds: no record of the class %s\n", id.c_str());
+    return missing.empty() ? 0 : 1;
 }

@@ -1,36 +1,26 @@
 #pragma once
 
 // What the geometry targets do with an object they read, as a caller would: the entity counts,
-// adjacency queries and, for curves and surfaces, their conversions and sample counts; then the
-// object is written again in both encodings. A query may refuse; a crash or an oversized
-// allocation is the finding.
+// adjacency queries and, for curves and surfaces, their conversions and sample counts; the fields
+// of attributes, the entities of selections, the objects of a manager; then the object is written
+// again in both encodings. A query may refuse; a crash or an oversized allocation is the finding.
 #include "assocadjinfo.h"
+#include "attribute.h"
 #include "fuzztarget.h"
 #include "geom.h"
+#include "geommanager.h"
 #include "geommfd.h"
-#include "prop.h"
+#include "objectuse.h"
 #include "serializable.h"
-#include "serialstream.h"
+#include "selectionserializable.h"
 #include "tolvexcurve2.h"
 #include "tolvexcurve3.h"
 #include "tqarray/array.h"
 
 #include <memory>
-#include <sstream>
 #include <vector>
 
 namespace tqfuzz {
-
-inline void writeAgain(const vnbase::Serializable& object)
-{
-    vnbase::Prop options;
-    std::vector<char> bytes;
-    OSerialBinaryMemoryStream binary(bytes);
-    object.serialize(binary, options);
-    std::ostringstream text;
-    OSerialTextStream textOut(text);
-    object.serialize(textOut, options);
-}
 
 inline void useGeometry(const Geom& g)
 {
@@ -63,6 +53,26 @@ inline void saveAgain(const std::shared_ptr<Geom>& g)
     }
 }
 
+inline void useAttribute(vnbase::Attribute& attribute)
+{
+    for (int i = 0; i < attribute.getNofFields(); ++i)
+        if (!attribute.getField(i)) broken("an attribute read has an empty field");
+    attribute.fromAny(attribute.toAny());
+}
+
+inline void useSelection(SelectionSerializable& selection)
+{
+    (void)(selection.getEntities().size() + selection.getLabel().size() + selection.getTag().size());
+    selection.removeEntities({0});
+}
+
+inline void useManager(const GeomManager& manager)
+{
+    const GeomManager::ObjectTable& objects = manager.getObjects();
+    for (auto entry = objects.begin(); entry != objects.end(); ++entry) (void)manager.hasAssoc(entry->first);
+    (void)(manager.getVersions().size() + manager.calculateCheckSum());
+}
+
 inline void use(const std::shared_ptr<vnbase::Serializable>& object)
 {
     if (!object) return;
@@ -74,6 +84,9 @@ inline void use(const std::shared_ptr<vnbase::Serializable>& object)
     if (const auto* c = dynamic_cast<const TolvexCurve3*>(object.get())) refusing([&] { c->toBSplineCurve(); });
     if (const auto* m = dynamic_cast<const GeomMfd*>(object.get()))
         refusing([&] { (void)(m->getMeshResPoints(0) + m->getResPoints(0)); });
+    if (auto* a = dynamic_cast<vnbase::Attribute*>(object.get())) refusing([&] { useAttribute(*a); });
+    if (auto* s = dynamic_cast<SelectionSerializable*>(object.get())) refusing([&] { useSelection(*s); });
+    if (const auto* m = dynamic_cast<const GeomManager*>(object.get())) refusing([&] { useManager(*m); });
     refusing([&] { writeAgain(*object); });
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "initializeutil.h"
+#include "tqdatacarrier/initializedatacarrier.h"
+#include "tqpost/initializepost.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
 
 namespace tqfuzz {
@@ -17,6 +19,14 @@ inline void startUpGeometry()
 {
     startUp();
     static const bool done = (initializeTolvexGeom(), true);
+    (void)done;
+}
+
+// The base start-up and the factories of the post-processing and data-carrier stand-ins.
+inline void startUpCarriers()
+{
+    startUp();
+    static const bool done = (vnpost::initializePost(), vndatacarrier::initializeDataCarrier(), true);
     (void)done;
 }
 

@@ -1,18 +1,16 @@
-// Geometry objects, manifolds and attributes read by class id through the serial factories, in
-// either encoding; each one is then used and written again.
-#include "encodedinput.h"
+// Geometry objects, manifolds, attributes, selections and managers read through the serial
+// factories in either encoding, by class id or by the selector byte; each one is then used and
+// written again.
 #include "fuzztarget.h"
 #include "geomuse.h"
-#include "serializable.h"
+#include "serialclasses.h"
 #include "startup.h"
 
 TQ_FUZZ_TARGET(geom_objects)
 {
     tqfuzz::startUpGeometry();
-    tqfuzz::refusing([&] {
-        tqfuzz::readEncoded(data, size, [](ISerialStream& in) {
-            for (;;) tqfuzz::use(vnbase::Serializable::deserializePolymorphic(in));
-        });
-    });
+    static const bool checked = tqfuzz::allRegistered(tqfuzz::geometryClasses());
+    (void)checked;
+    tqfuzz::refusing([&] { tqfuzz::readObjects(data, size, tqfuzz::geometryClasses(), tqfuzz::use); });
     return 0;
 }
