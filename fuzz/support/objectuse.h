@@ -60,10 +60,15 @@ inline void usePostDataObject(const vndatacarrier::PostDataObject& post)
     }
 }
 
+// The data set's members: its operations are the stand-in's canned answers, each recorded.
 inline void usePostData(const PostData& post)
 {
-    const PostData copy(post);
-    (void)(copy.getNElemsT() + copy.getSizeInMemory());
+    std::size_t values = post.grouping->size() + post.parttime.size() + post.partstill.size();
+    for (const auto* rows : {post.P.get(), post.D.get()})
+        for (const auto& row : *rows) values += row.size();
+    for (const auto& row : *post.T) values += row.size();
+    for (const auto& row : post.partvel) values += row.size();
+    (void)values;
 }
 
 inline void useCarrier(const std::shared_ptr<vnbase::Serializable>& object)
