@@ -25,12 +25,13 @@ bool onArc(const DVec2& p, const DVec2& centre, double startAngle, double endAng
 }
 
 // Whole turns taken off at once when the angle lies far from the target, so that the turn by
-// turn loops stay short; angles near the target are left to them.
+// turn loops stay short; angles near the target are left to them. The remainder is exact, so
+// that no rounding of the turn count leaves the angle far away.
 double jumpNear(double angle, double target)
 {
     constexpr double FAR = 64 * TWO_PI;
-    if (std::fabs(angle - target) > FAR && std::isfinite(angle - target))
-        angle -= std::round((angle - target) / TWO_PI) * TWO_PI;
+    const double offset = angle - target;
+    if (std::fabs(offset) > FAR && std::isfinite(offset)) angle = target + std::remainder(offset, TWO_PI);
     return angle;
 }
 

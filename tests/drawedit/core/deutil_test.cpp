@@ -48,8 +48,15 @@ TEST(DEUtil, MoveToCircleInterval)
     EXPECT_EQ(moved(0, 1, 0.5), 0.5);
     EXPECT_DOUBLE_EQ(moved(0, 1, -6), -6 + TWO_PI);
     EXPECT_DOUBLE_EQ(moved(1, 0, 3 * TWO_PI + 0.25), 0.25);
-    // Far angles come back in a bounded number of steps.
+    // Far angles come back in a bounded number of steps, also those whose whole turns no longer
+    // resolve: they end within a turn of the interval. A rounded count of turns left the last
+    // two 1.1e12 and 2.9e17 away.
     EXPECT_NEAR(moved(0, 1, 1e12 * TWO_PI + 0.5), 0.5, 1e-2);
+    for (double far : {1e17, -7e30, 1e300, 8.630013885934791e27, 2.2132330652068245e33}) {
+        const double t = moved(0, 1, far);
+        EXPECT_GE(t, -TWO_PI) << far;
+        EXPECT_LE(t, 1 + TWO_PI) << far;
+    }
 }
 
 TEST(DEUtil, AxisAlignment)
