@@ -20,6 +20,7 @@ namespace vngeom {
 class VirtualTopo;
 }
 
+// Implemented in geom/render/renderfaceupdate.cpp.
 // One triangle of a face re-triangulation: three local point indices, taken as the edges
 // (0, 1), (1, 2), (2, 0) in this order everywhere.
 class TQGEOM_API RenderTriUpdate {
@@ -66,7 +67,8 @@ private:
 
 // The inputs of the re-triangulation of one virtual face, by reference: the record owns nothing
 // and must not outlive its arguments. The repair steps are static members working on the
-// caller's local point and triangle lists.
+// caller's local point and triangle lists. Each group of members below names the source in
+// geom/render/ that implements it.
 class TQGEOM_API RenderFaceUpdate {
 public:
     using Points = RenderTriUpdate::Points;
@@ -84,6 +86,7 @@ public:
     using Rings = std::vector<vnvec::SmallSet<int, 4>>;
     using Removal = vnvec::SparseIndexSet<4>;
 
+    // The record (renderfaceupdate.cpp).
     RenderFaceUpdate(const vngeom::VirtualTopo& topo, const std::vector<std::pair<int, vngeom::Direction>>& faces,
                      const vndatacarrier::RenderDrawGeom3D& src, const SortedIntPairHash<int>& curveSegments,
                      const std::set<int>& mergeVertices, const std::map<int, int>& collapsedEdges,
@@ -93,6 +96,8 @@ public:
                      const std::vector<std::vector<int>>& sheetVertexIds, const vnvec::TqBoolVector& usedFaces,
                      const std::map<int, int>& vertexMerge, const std::map<int, int>& mergeOrigin);
 
+    // Constrained re-triangulation of one face (renderfacetriangulation.cpp).
+
     // Rebuilds the mesh of the virtual face of faces from their sheets: gathers the local points
     // and triangles, sets the collapsed and kept segments of the face's edges and runs the
     // repair steps in order. points, sourceOf, tris and triFace must be empty and localOf at a
@@ -101,6 +106,8 @@ public:
     void updateTriangulation(const VnIntHashSet& keptVertices, const std::vector<vnvec::DVec3>& sourceVertices,
                              Points& points, DirectLevelMap<int>& localOf, std::vector<int>& sourceOf, Tris& tris,
                              std::vector<int>& triFace, const SegmentSplits& splits) const;
+
+    // Merging of edge meshes (edgemeshmerge.cpp).
 
     // One common point sequence for polylines that run the same way, matched by relative arc
     // length; polyline 0 is the reference. Appends to placement and common. Every polyline
@@ -114,11 +121,15 @@ public:
                               const std::vector<std::vector<int>>& curveVertexIds,
                               std::vector<vnvec::DVec3>& sourceVertices, std::map<int, int>& vertexMerge,
                               std::map<int, int>& keptMerge, std::set<int>& mergeVertices, SegmentSplits& splits);
+    // Splitting at refined segments (triangulationsplit.cpp).
+
     // Splits every triangle with a refined segment as an edge into a fan through the inserted
     // points, which become constrained segments.
     static void partitionMergedTriEdg(const SegmentSplits& splits, const std::vector<vnvec::DVec3>& sourceVertices,
                                       Points& points, DirectLevelMap<int>& localOf, std::vector<int>& sourceOf,
                                       Tris& tris, Constrained& constrained);
+    // Bisection of non-manifold and spanning edges (triangulationbisect.cpp).
+
     // Splits, per real face, the triangle edges that three or more triangles share at a
     // midpoint of that face; triFace is extended for every triangle added.
     static void bisectNonMfdTriEdg(const Collapsed& collapsed, const Constrained& constrained, Points& points,
@@ -128,10 +139,14 @@ public:
     // collapsed segments, without being a segment.
     static void bisectSpanningTriEdg(const Collapsed& collapsed, const Constrained& constrained, Points& points,
                                      DirectLevelMap<int>& localOf, std::vector<int>& sourceOf, Tris& tris);
+    // Diagonal swaps (edgeswap.cpp).
+
     // Flips the diagonals of adjacent triangle pairs until their normals agree with the pair's
     // averaged reference normal; a created diagonal is never flipped again.
     static void swapTriEdg(const std::set<int>& mergeVertices, const Constrained& constrained, const Points& points,
                            const std::vector<int>& sourceOf, Tris& tris);
+    // Adjacency and collapse of point chains (chaincollapse.cpp).
+
     // The triangle holding a then b as consecutive corners (left of a -> b), or -1.
     static int getAdjTri(int a, int b, const Incidence& incidence, const Tris& tris);
     // The triangle left of a -> b exists and has c as a corner.
@@ -166,6 +181,8 @@ public:
                                          const Chain& chain, bool doubleSided, bool reversed,
                                          Constrained& constrained, Points& points, std::vector<int>& sourceOf,
                                          Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep);
+    // Collapse of loops and merge groups (collapsedcomponents.cpp).
+
     // Merges a closed loop of points into its first point, dropping the triangles along it and
     // the regions it encloses that do not reach the border.
     static void mergePointsAndRemoveTrisLoop(const Chain& chain, const Points& points, Constrained& constrained,
@@ -176,11 +193,14 @@ public:
                                            const std::map<int, int>& vertexMerge, Constrained& constrained,
                                            Points& points, const DirectLevelMap<int>& localOf,
                                            std::vector<int>& sourceOf, Tris& tris, vnvec::TqBoolVector& keep);
+    // Debug dump (renderfaceupdate.cpp).
+
     // Writes the points and triangles as one triangle mesh object in the native model text
     // layout, replacing the file; a failure is silent.
     static void saveToTextFile(const Points& points, const Tris& tris, const std::string& fileName,
                                const std::string& title);
 
+    // The arguments, by reference.
     const vngeom::VirtualTopo& topo;
     const std::vector<std::pair<int, vngeom::Direction>>& faces;
     const vndatacarrier::RenderDrawGeom3D& src;
