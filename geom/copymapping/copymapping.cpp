@@ -121,6 +121,34 @@ void CopyMapping::appendWorkingCopy(TnVnCopyData& copyData) const
     copyData.edgMaps.push_back(edgMap);
 }
 
+void CopyMapping::selectCandidate(std::size_t c, Array<double, 2>& h)
+{
+    transfMatr = candMatrices[c];
+    translVect = candTranslations[c];
+    getMatrixHom(h);
+}
+
+void CopyMapping::mapCachedEdges(const std::vector<int>& srcEdges, const std::vector<int>& dstEdges,
+                                 const std::vector<int>& requiredSrcEdges)
+{
+    mapEdges(srcEdges, dstEdges, requiredSrcEdges, cachedLists(srcAdj, 1, 0), cachedLists(dstAdj, 1, 0),
+             cachedLists(srcAdj, 0, 1));
+}
+
+std::pair<double, double> CopyMapping::squaredScaleRange(
+    const std::vector<int>& srcVertices, const std::vector<int>& dstVertices, const std::vector<int>& srcEdges,
+    const std::vector<int>& dstEdges,
+    double (*maxSquaredDistance)(const Array<double, 2>&, const std::vector<int>&)) const
+{
+    double spread2 = maxSquaredDistance(srcVtxCoord, srcVertices);
+    if (spread2 > 0)
+        spread2 = maxSquaredDistance(dstVtxCoord, dstVertices) / spread2;
+    double length = minEdgeLength(srcGeom, srcEdges);
+    if (length > 0)
+        length = minEdgeLength(dstGeom, dstEdges) / length;
+    return {spread2, length * length};
+}
+
 void CopyMapping::takeFirstWorkingCopy(const TnVnCopyData& copyData)
 {
     transfMatr = copyData.transfMatrices[0];

@@ -93,13 +93,8 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
     const double tol = 10 * absTol;
 
     // A similarity of scale k multiplies both the squared spread and the squared shortest edge by k^2.
-    double diameterRatio = maxSquaredDistance(srcVtxCoord, srcVertices);
-    if (diameterRatio > 0)
-        diameterRatio = maxSquaredDistance(dstVtxCoord, dstVertices) / diameterRatio;
-    double lengthRatio = minEdgeLength(srcGeom, srcEdges);
-    if (lengthRatio > 0)
-        lengthRatio = minEdgeLength(dstGeom, dstEdges) / lengthRatio;
-    const double lengthRatio2 = lengthRatio * lengthRatio;
+    const auto [diameterRatio, lengthRatio2] =
+        squaredScaleRange(srcVertices, dstVertices, srcEdges, dstEdges, &maxSquaredDistance);
     if (diameterRatio > lengthRatio2 + 0.01)
         fail2(__LINE__, "Failed_to_copy_mesh", incompatible);
 
@@ -120,14 +115,11 @@ void CopyMapping2::mapDomain(TnVnCopyData& copyData, bool wantCopyData)
     bool completed = false;
     Array<double, 2> M;
     for (std::size_t i = 0; i < candMatrices.size() && (wantCopyData || !completed); ++i) {
-        transfMatr = candMatrices[i];
-        translVect = candTranslations[i];
-        getMatrixHom(M);
+        selectCandidate(i, M);
         try {
             mapVertices(M, srcVertices, dstVertices, tol);
             verticesMapped = true;
-            mapEdges(srcEdges, dstEdges, srcBoundary, cachedLists(srcAdj, 1, 0), cachedLists(dstAdj, 1, 0),
-                     cachedLists(srcAdj, 0, 1));
+            mapCachedEdges(srcEdges, dstEdges, srcBoundary);
             completed = true;
             if (wantCopyData) {
                 appendWorkingCopy(copyData);

@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,40 +20,15 @@ void CopyMapping2::mapEntities(int dim)
         fail2(__LINE__, "Failed_to_copy_mesh",
               "Number of source entities does not match number of destination entities.");
 
-    EntityBoundaries entities;
-    EntityBoundaryEdges boundaries;
-    collectEntityBoundaries(srcAdj, srcEnts, dim, entities, boundaries);
     const std::vector<copymapping_detail::EntityRecord> src =
-        copymapping_detail::entityRecords(entities, boundaries, srcGeom, srcVtxCoord, &maxSquaredDistance);
-    entities.clear();
-    boundaries.clear();
-    collectEntityBoundaries(dstAdj, dstEnts, dim, entities, boundaries);
+        copymapping_detail::entityRecords(*this, srcAdj, srcEnts, dim, srcGeom, srcVtxCoord, &maxSquaredDistance);
     const std::vector<copymapping_detail::EntityRecord> dst =
-        copymapping_detail::entityRecords(entities, boundaries, dstGeom, dstVtxCoord, &maxSquaredDistance);
-
-    const char* scaleFailed = "Scaling factor evaluation failed";
-    double maxSpreadSrc = 0;
-    double minLengthSqSrc = std::numeric_limits<double>::infinity();
-    for (const auto& r : src) {
-        if (r.diameter2 == 0 || r.length2 == 0)
-            fail2(__LINE__, "Internal_mesh_error", scaleFailed);
-        maxSpreadSrc = std::max(maxSpreadSrc, r.diameter2);
-        minLengthSqSrc = std::min(minLengthSqSrc, r.length2);
-    }
-    double maxSpreadDst = 0;
-    double minLengthSqDst = std::numeric_limits<double>::infinity();
-    for (const auto& r : dst) {
-        maxSpreadDst = std::max(maxSpreadDst, r.diameter2);
-        minLengthSqDst = std::min(minLengthSqDst, r.length2);
-    }
-    const double spreadRatio = maxSpreadDst / maxSpreadSrc;
-    const double lengthRatio2 = minLengthSqDst / minLengthSqSrc;
-    const std::vector<int> srcVertices = copymapping_detail::recordVertexUnion(src);
-    const std::vector<int> dstVertices = copymapping_detail::recordVertexUnion(dst);
-    const double srcDiameter = maxSquaredDistance(srcVtxCoord, srcVertices);
-    if (srcDiameter == 0)
-        fail2(__LINE__, "Internal_mesh_error", scaleFailed);
-    const double diameterRatio = std::min(maxSquaredDistance(dstVtxCoord, dstVertices) / srcDiameter, spreadRatio);
+        copymapping_detail::entityRecords(*this, dstAdj, dstEnts, dim, dstGeom, dstVtxCoord, &maxSquaredDistance);
+    const auto range =
+        copymapping_detail::recordScaleRange(src, dst, srcVtxCoord, dstVtxCoord, &maxSquaredDistance);
+    if (!range)
+        fail2(__LINE__, "Internal_mesh_error", "Scaling factor evaluation failed");
+    const auto [diameterRatio, lengthRatio2] = *range;
 
     // Per destination record the source records that may be copied onto it.
     std::vector<std::vector<std::size_t>> partners(dst.size());
@@ -69,8 +43,7 @@ void CopyMapping2::mapEntities(int dim)
     const auto maps = [&](const Array<double, 2>& M, std::size_t s, std::size_t d) {
         try {
             mapVertices(M, src[s].vertices, dst[d].vertices, tol);
-            mapEdges(src[s].edges, dst[d].edges, src[s].boundary, cachedLists(srcAdj, 1, 0),
-                     cachedLists(dstAdj, 1, 0), cachedLists(srcAdj, 0, 1));
+            mapCachedEdges(src[s].edges, dst[d].edges, src[s].boundary);
             return true;
         } catch (const vnbase::Exception&) {
             return false;
@@ -130,9 +103,7 @@ void CopyMapping2::mapEntities(int dim)
             const std::size_t first = anchored ? b : 0;
             static_cast<void>(getEdgeTol(src[i].edges, dst[first].edges));
             for (std::size_t c = 0; c < candMatrices.size(); ++c) {
-                transfMatr = candMatrices[c];
-                translVect = candTranslations[c];
-                getMatrixHom(M);
+                selectCandidate(c, M);
                 if (matchesAll(M, anchored, i, b))
                     return;
             }

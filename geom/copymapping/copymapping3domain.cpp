@@ -68,13 +68,8 @@ void CopyMapping3::mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copy
         fail3(__LINE__, "Failed_to_copy_mesh", incompatible);
 
     const double tol = 10 * absTol;
-    double minScale2 = maxSquaredDistance(srcVtxCoord, srcVertices);
-    if (minScale2 > 0)
-        minScale2 = maxSquaredDistance(dstVtxCoord, dstVertices) / minScale2;
-    double ratio = minEdgeLength(srcGeom, srcEdges);
-    if (ratio > 0)
-        ratio = minEdgeLength(dstGeom, dstEdges) / ratio;
-    const double maxScale2 = ratio * ratio;
+    const auto [minScale2, maxScale2] =
+        squaredScaleRange(srcVertices, dstVertices, srcEdges, dstEdges, &maxSquaredDistance);
     if (maxScale2 / minScale2 < 0.95)
         fail3(__LINE__, "Failed_to_copy_mesh", incompatible);
 
@@ -108,14 +103,11 @@ void CopyMapping3::mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copy
     for (std::size_t i = 0; i < n && (wantCopyData || !facesMapped); ++i) {
         if (progress && i % 10000 == 0)
             progress->setTaskProgress(0.5 + 0.25 * static_cast<double>(i) / static_cast<double>(n));
-        transfMatr = candMatrices[i];
-        translVect = candTranslations[i];
-        getMatrixHom(M);
+        selectCandidate(i, M);
         try {
             mapVertices(M, srcVertices, dstVertices, tol);
             verticesMapped = true;
-            mapEdges(srcEdges, dstEdges, required, cachedLists(srcAdj, 1, 0), cachedLists(dstAdj, 1, 0),
-                     cachedLists(srcAdj, 0, 1));
+            mapCachedEdges(srcEdges, dstEdges, required);
             edgesMapped = true;
             if (copyDim == 3)
                 mapFaces(srcEnts, dstEnts);

@@ -4,11 +4,11 @@
 #include "copymappingdetail.h"
 #include "exception.h"
 #include "geommesh.h"
-#include "nanutil.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -51,16 +51,10 @@ void CopyMapping3::mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgre
     std::vector<int> allDstVertices;
     collectAdjacentEntities(dstAdj, dstEnts, copyDim, allDstVertices, 0);
     const bool collinear = verticesCollinear(tol, dstVtxCoord, allDstVertices);
-    EntityBoundaries entities;
-    EntityBoundaryEdges boundaries;
-    collectEntityBoundaries(srcAdj, srcEnts, copyDim, entities, boundaries);
-    const std::vector<copymapping_detail::EntityRecord> src =
-        copymapping_detail::entityRecords(entities, boundaries, srcGeom, srcVtxCoord, &maxSquaredDistance);
-    entities.clear();
-    boundaries.clear();
-    collectEntityBoundaries(dstAdj, dstEnts, copyDim, entities, boundaries);
-    const std::vector<copymapping_detail::EntityRecord> dst =
-        copymapping_detail::entityRecords(entities, boundaries, dstGeom, dstVtxCoord, &maxSquaredDistance);
+    const std::vector<copymapping_detail::EntityRecord> src = copymapping_detail::entityRecords(
+        *this, srcAdj, srcEnts, copyDim, srcGeom, srcVtxCoord, &maxSquaredDistance);
+    const std::vector<copymapping_detail::EntityRecord> dst = copymapping_detail::entityRecords(
+        *this, dstAdj, dstEnts, copyDim, dstGeom, dstVtxCoord, &maxSquaredDistance);
 
     std::vector<int> srcAnchorCount(src.size(), 0);
     std::vector<int> dstAnchorCount(dst.size(), 0);
@@ -76,32 +70,16 @@ void CopyMapping3::mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgre
         dstAnchorCount = copymapping3AnchorCounts(cachedLists(dstAdj, 0, copyDim), dstEnts, dstAnchors, shift);
     }
 
-    const char* scaleFailed = "Scaling factor evaluation failed";
     const bool measured =
         std::none_of(dst.begin(), dst.end(), [](const auto& r) { return r.vertices.empty(); });
     double minScale2 = 0;
     double maxScale2 = 0;
     if (measured) {
-        double srcDiameter2 = 0;
-        double srcLength2 = vnGetInf();
-        for (const auto& r : src) {
-            if (r.diameter2 == 0 || r.length2 == 0)
-                fail3(__LINE__, "Internal_mesh_error", scaleFailed);
-            srcDiameter2 = std::max(srcDiameter2, r.diameter2);
-            srcLength2 = std::min(srcLength2, r.length2);
-        }
-        double dstDiameter2 = 0;
-        double dstLength2 = vnGetInf();
-        for (const auto& r : dst) {
-            dstDiameter2 = std::max(dstDiameter2, r.diameter2);
-            dstLength2 = std::min(dstLength2, r.length2);
-        }
-        maxScale2 = dstLength2 / srcLength2;
-        const double s = maxSquaredDistance(srcVtxCoord, copymapping_detail::recordVertexUnion(src));
-        if (s == 0)
-            fail3(__LINE__, "Internal_mesh_error", scaleFailed);
-        minScale2 = std::min(maxSquaredDistance(dstVtxCoord, copymapping_detail::recordVertexUnion(dst)) / s,
-                             dstDiameter2 / srcDiameter2);
+        const auto range =
+            copymapping_detail::recordScaleRange(src, dst, srcVtxCoord, dstVtxCoord, &maxSquaredDistance);
+        if (!range)
+            fail3(__LINE__, "Internal_mesh_error", "Scaling factor evaluation failed");
+        std::tie(minScale2, maxScale2) = *range;
     }
 
     // Per destination position the source positions that may pair with it.
@@ -121,8 +99,7 @@ void CopyMapping3::mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgre
     // Maps source position s onto destination position d under M; the maps are rebuilt.
     const auto mapPair = [&](const Array<double, 2>& M, std::size_t s, std::size_t d) {
         mapVertices(M, src[s].vertices, dst[d].vertices, tol);
-        mapEdges(src[s].edges, dst[d].edges, src[s].boundary, cachedLists(srcAdj, 1, 0), cachedLists(dstAdj, 1, 0),
-                 cachedLists(srcAdj, 0, 1));
+        mapCachedEdges(src[s].edges, dst[d].edges, src[s].boundary);
         if (copyDim == sdim)
             mapFaces({src[s].entity}, {dst[d].entity});
     };
@@ -201,9 +178,7 @@ void CopyMapping3::mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgre
         const std::size_t firstDst = pair ? b : 0;
         static_cast<void>(getEdgeTol(src[i].edges, dst[firstDst].edges));
         for (std::size_t c = 0; c < candMatrices.size(); ++c) {
-            transfMatr = candMatrices[c];
-            translVect = candTranslations[c];
-            getMatrixHom(M);
+            selectCandidate(c, M);
             std::vector<char> srcFree(src.size(), 1);
             std::vector<char> dstFree(dst.size(), 1);
             try {

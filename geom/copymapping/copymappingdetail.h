@@ -6,7 +6,9 @@
 #include "tqarray/array.h"
 #include "vnvec.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GeomMesh;
@@ -54,12 +56,21 @@ struct EntityRecord {
     double diameter2 = 0;
     double length2 = 0;
 };
-// The records of collectEntityBoundaries' lists, the diameters measured by maxSquaredDistance.
-std::vector<EntityRecord> entityRecords(const CopyMapping::EntityBoundaries& entities,
-                                        const CopyMapping::EntityBoundaryEdges& boundaries, const GeomMesh& g,
-                                        const Array<double, 2>& coords,
-                                        double (*maxSquaredDistance)(const Array<double, 2>&, const std::vector<int>&));
-// The ascending union of the records' vertices.
-std::vector<int> recordVertexUnion(const std::vector<EntityRecord>& records);
+// The largest squared distance between the listed vertices of the coordinates.
+using MaxSquaredDistance = double (*)(const Array<double, 2>&, const std::vector<int>&);
+// The records of the listed entities of dimension dim from mapping.collectEntityBoundaries on
+// adj, the diameters measured by maxSquaredDistance.
+std::vector<EntityRecord> entityRecords(const CopyMapping& mapping, const CopyMapping::AdjCache& adj,
+                                        const std::vector<int>& ents, int dim, const GeomMesh& g,
+                                        const Array<double, 2>& coords, MaxSquaredDistance maxSquaredDistance);
+// The range of the squared scale of an array copy of the source records onto the destination
+// ones: first the smaller of the squared spread ratio of all their vertices and the ratio of
+// their largest diameters, then the ratio of their shortest squared edges. Empty when a source
+// record has no diameter or no edge length, or the source vertices together no spread.
+std::optional<std::pair<double, double>> recordScaleRange(const std::vector<EntityRecord>& src,
+                                                          const std::vector<EntityRecord>& dst,
+                                                          const Array<double, 2>& srcCoords,
+                                                          const Array<double, 2>& dstCoords,
+                                                          MaxSquaredDistance maxSquaredDistance);
 
 }  // namespace vngeom::copymapping_detail

@@ -4,10 +4,27 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace vngeom::copymapping_detail {
+
+namespace {
+
+// The ascending union of the records' vertices.
+std::vector<int> recordVertexUnion(const std::vector<EntityRecord>& records)
+{
+    std::vector<int> out;
+    for (const auto& r : records)
+        out.insert(out.end(), r.vertices.begin(), r.vertices.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+}  // namespace
 
 std::vector<int> entityCounts(const DomAdj::AdjLists& lists, const std::vector<int>& ents, int off, int numEnt)
 {
@@ -41,11 +58,13 @@ std::vector<int> sharedEntities(const std::vector<int>& a, const std::vector<int
     return out;
 }
 
-std::vector<EntityRecord> entityRecords(const CopyMapping::EntityBoundaries& entities,
-                                        const CopyMapping::EntityBoundaryEdges& boundaries, const GeomMesh& g,
-                                        const Array<double, 2>& coords,
-                                        double (*maxSquaredDistance)(const Array<double, 2>&, const std::vector<int>&))
+std::vector<EntityRecord> entityRecords(const CopyMapping& mapping, const CopyMapping::AdjCache& adj,
+                                        const std::vector<int>& ents, int dim, const GeomMesh& g,
+                                        const Array<double, 2>& coords, MaxSquaredDistance maxSquaredDistance)
 {
+    CopyMapping::EntityBoundaries entities;
+    CopyMapping::EntityBoundaryEdges boundaries;
+    mapping.collectEntityBoundaries(adj, ents, dim, entities, boundaries);
     std::vector<EntityRecord> records;
     records.reserve(entities.size());
     for (std::size_t k = 0; k < entities.size(); ++k) {
@@ -63,14 +82,32 @@ std::vector<EntityRecord> entityRecords(const CopyMapping::EntityBoundaries& ent
     return records;
 }
 
-std::vector<int> recordVertexUnion(const std::vector<EntityRecord>& records)
+std::optional<std::pair<double, double>> recordScaleRange(const std::vector<EntityRecord>& src,
+                                                          const std::vector<EntityRecord>& dst,
+                                                          const Array<double, 2>& srcCoords,
+                                                          const Array<double, 2>& dstCoords,
+                                                          MaxSquaredDistance maxSquaredDistance)
 {
-    std::vector<int> out;
-    for (const auto& r : records)
-        out.insert(out.end(), r.vertices.begin(), r.vertices.end());
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
+    double srcDiameter2 = 0;
+    double srcLength2 = std::numeric_limits<double>::infinity();
+    for (const auto& r : src) {
+        if (r.diameter2 == 0 || r.length2 == 0)
+            return std::nullopt;
+        srcDiameter2 = std::max(srcDiameter2, r.diameter2);
+        srcLength2 = std::min(srcLength2, r.length2);
+    }
+    double dstDiameter2 = 0;
+    double dstLength2 = std::numeric_limits<double>::infinity();
+    for (const auto& r : dst) {
+        dstDiameter2 = std::max(dstDiameter2, r.diameter2);
+        dstLength2 = std::min(dstLength2, r.length2);
+    }
+    const double spread2 = maxSquaredDistance(srcCoords, recordVertexUnion(src));
+    if (spread2 == 0)
+        return std::nullopt;
+    const double minScale2 =
+        std::min(maxSquaredDistance(dstCoords, recordVertexUnion(dst)) / spread2, dstDiameter2 / srcDiameter2);
+    return std::pair(minScale2, dstLength2 / srcLength2);
 }
 
 }  // namespace vngeom::copymapping_detail

@@ -4,6 +4,7 @@
 #include "tqarray/array.h"
 #include "tqgeom_export.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -181,6 +182,20 @@ protected:
     void appendWorkingCopy(TnVnCopyData& copyData) const;
     // Takes the transformation, vertex map and edge map of the first working copy.
     void takeFirstWorkingCopy(const TnVnCopyData& copyData);
+    // Candidate c becomes the transformation; h its homogeneous matrix (getMatrixHom).
+    void selectCandidate(std::size_t c, Array<double, 2>& h);
+    // mapEdges with the cached edge-vertex lists of both sides and vertex-edge lists of the source.
+    void mapCachedEdges(const std::vector<int>& srcEdges, const std::vector<int>& dstEdges,
+                        const std::vector<int>& requiredSrcEdges);
+    // The range of the squared scale of a copy of the listed source vertices and edges onto the
+    // listed destination ones: first the squared spread ratio of the vertices (maxSquaredDistance;
+    // 0 when the source vertices coincide), then the squared ratio of the shortest edges (0 when a
+    // source edge has no length).
+    std::pair<double, double> squaredScaleRange(const std::vector<int>& srcVertices,
+                                                const std::vector<int>& dstVertices,
+                                                const std::vector<int>& srcEdges, const std::vector<int>& dstEdges,
+                                                double (*maxSquaredDistance)(const Array<double, 2>&,
+                                                                             const std::vector<int>&)) const;
 
     // The lists of one dimension pair of a cache; refused when the cache lacks them.
     static const DomAdj::AdjLists& cachedLists(const AdjCache& adj, int d1, int d2);

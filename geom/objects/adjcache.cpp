@@ -24,6 +24,17 @@ std::shared_ptr<vngeom::DomAdj> publish(std::shared_ptr<vngeom::DomAdj>& cache,
     return published;
 }
 
+std::vector<std::vector<int>> everyPair(int top)
+{
+    std::vector<std::vector<int>> pairs(2);
+    for (int d1 = 0; d1 <= top; ++d1)
+        for (int d2 = d1; d2 <= top; ++d2) {
+            pairs[0].push_back(d1);
+            pairs[1].push_back(d2);
+        }
+    return pairs;
+}
+
 void reset(std::shared_ptr<vngeom::DomAdj>& cache)
 {
     std::shared_ptr<vngeom::DomAdj> dropped;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "adjacencygraph.h"
 #include "domadj.h"
 #include "exception.h"
 #include "geom.h"
 
 #include <memory>
+#include <vector>
 
 // The per-object adjacency caches of 1D, 2D and 3D geometry: a shared pointer read, published
 // and reset inside one process-wide critical section, so that a reset never frees an adjacency
@@ -37,6 +39,25 @@ std::shared_ptr<vngeom::DomAdj> cachedOrBuilt(std::shared_ptr<vngeom::DomAdj>& c
     if (std::shared_ptr<vngeom::DomAdj> cached = readChecked(cache, owner, source, line))
         return cached;
     return publish(cache, build());
+}
+
+// Every pair (d1, d2) with d1 <= d2 <= top as two rows, by d1, then by d2.
+std::vector<std::vector<int>> everyPair(int top);
+
+// The cached adjacency when there is one (checked as readChecked does), whatever the pairs;
+// else a new Adj of the pairs with the counts of the dimensions 0 .. top, not cached.
+template <typename Adj>
+std::shared_ptr<vngeom::DomAdj> partial(const std::shared_ptr<vngeom::DomAdj>& cache, const Geom& owner, int top,
+                                        const std::vector<std::vector<int>>& pairs, const char* source, int line)
+{
+    if (std::shared_ptr<vngeom::DomAdj> cached = readChecked(cache, owner, source, line))
+        return cached;
+    std::vector<int> counts;
+    for (int d = 0; d <= top; ++d)
+        counts.push_back(owner.getNumEnt(d));
+    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
+    owner.adj(pairs, graphs, true);
+    return std::make_shared<Adj>(owner.getSDim(), counts, pairs, graphs, owner.getNumFiniteVoids());
 }
 
 }  // namespace adjcache

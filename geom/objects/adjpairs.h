@@ -1,9 +1,12 @@
 #pragma once
 
 #include "adjacencygraph.h"
+#include "exception.h"
 #include "geom2.h"
+#include "tqarray/array.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -65,5 +68,104 @@ struct Lists {
         return g;
     }
 };
+
+// The edges of an object by their ends: 2 x edges, start and end vertex, -1 for none.
+struct EdgeTable {
+    Array<int, 2> edgVtx;
+
+    int numEdg() const { return static_cast<int>(edgVtx.dim(1)); }
+    int start(int e) const { return edgVtx(0, e); }
+    int end(int e) const { return edgVtx(1, e); }
+    bool hasEnds(int e) const { return start(e) >= 0 && end(e) >= 0; }
+
+    // (0, 0): the ends of every edge with two different ends, both ways.
+    Lists vertexVertex() const
+    {
+        Lists l;
+        for (int e = 0; e < numEdg(); ++e)
+            if (hasEnds(e) && start(e) != end(e))
+                l.plus.insert(l.plus.end(), {{start(e), end(e)}, {end(e), start(e)}});
+        return l;
+    }
+
+    // (0, 1): +1 from the start, -1 from the end, 2 from the one vertex of a closed edge.
+    Lists vertexEdge() const
+    {
+        Lists l;
+        for (int e = 0; e < numEdg(); ++e) {
+            if (!hasEnds(e))
+                continue;
+            if (start(e) == end(e)) {
+                l.both.emplace_back(start(e), e);
+            } else {
+                l.plus.emplace_back(start(e), e);
+                l.minus.emplace_back(end(e), e);
+            }
+        }
+        return l;
+    }
+};
+
+// The sides of an object: the entities one dimension below its top by the domains on their
+// sides, 2 x entities, up and down domain.
+struct SideTable {
+    Array<int, 2> upDown;
+
+    int numSides() const { return static_cast<int>(upDown.dim(1)); }
+
+    // (top - 1, top): +1 for the up domain, -1 for the down one, 2 for a domain on both sides.
+    Lists sideDomain() const
+    {
+        Pairs up, down;
+        for (int s = 0; s < numSides(); ++s) {
+            up.emplace_back(s, upDown(0, s));
+            down.emplace_back(s, upDown(1, s));
+        }
+        Lists l;
+        l.split(std::move(up), std::move(down));
+        return l;
+    }
+
+    // (top, top): the two different domains of every side, both ways.
+    Lists domainDomain() const
+    {
+        Lists l;
+        for (int s = 0; s < numSides(); ++s)
+            if (upDown(0, s) != upDown(1, s))
+                l.plus.insert(l.plus.end(), {{upDown(0, s), upDown(1, s)}, {upDown(1, s), upDown(0, s)}});
+        return l;
+    }
+};
+
+// Empties graphs; false when there are no pairs. Pairs other than two rows of one length raise
+// "Illegal_domain_type_in_adjacency_algorithm" (source and line the caller's).
+inline bool startGraphs(const std::vector<std::vector<int>>& pairs,
+                        std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, const char* source, int line)
+{
+    graphs.clear();
+    if (pairs.empty())
+        return false;
+    if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
+        throw vnbase::Exception(source, line, "Illegal_domain_type_in_adjacency_algorithm");
+    return true;
+}
+
+// Appends per pair (d1, d2) the graph of tables.lists(min, max) with its lists normalised,
+// transposed for d1 > d2. A dimension outside 0 .. top raises
+// "Illegal_domain_type_in_adjacency_algorithm", the graphs of the pairs before it kept.
+template <typename Tables>
+void appendGraphs(const std::vector<std::vector<int>>& pairs, int top, const Tables& tables,
+                  std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, const char* source, int line)
+{
+    const auto isDimension = [top](int d) { return d >= 0 && d <= top; };
+    for (std::size_t k = 0; k < pairs[0].size(); ++k) {
+        const int d1 = pairs[0][k], d2 = pairs[1][k];
+        if (!isDimension(d1) || !isDimension(d2))
+            throw vnbase::Exception(source, line, "Illegal_domain_type_in_adjacency_algorithm");
+        Lists l = tables.lists(std::min(d1, d2), std::max(d1, d2));
+        l.normalize();
+        graphs.push_back(l.graph(d1 > d2));
+    }
+}
 
 }  // namespace adjpairs

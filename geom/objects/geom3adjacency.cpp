@@ -21,20 +21,15 @@ using adjpairs::Lists;
 using adjpairs::Pairs;
 
 // The tables of one object, read once for all pairs.
-struct Geom3AdjTables {
-    Array<int, 2> edgVtx, upDown;
+struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
     std::vector<std::pair<bool, int>> vtxIsol, edgIsol;
     std::vector<std::vector<int>> isolVtxFac;
     std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
 
-    int numEdg() const { return static_cast<int>(edgVtx.dim(1)); }
-    int numFac() const { return static_cast<int>(upDown.dim(1)); }
-    int start(int e) const { return edgVtx(0, e); }
-    int end(int e) const { return edgVtx(1, e); }
-    bool hasEnds(int e) const { return start(e) >= 0 && end(e) >= 0; }
+    int numFac() const { return numSides(); }
 
     // (vertex, edge) of the edges with both vertices.
-    Pairs vertexEdge() const
+    Pairs vertexEdgePairs() const
     {
         Pairs p;
         for (int e = 0; e < numEdg(); ++e)
@@ -61,7 +56,7 @@ struct Geom3AdjTables {
     }
     Pairs vertexFace() const
     {
-        Pairs p = composed(vertexEdge(), edgeFace());
+        Pairs p = composed(vertexEdgePairs(), edgeFace());
         for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
             for (int f : isolVtxFac[v])
                 p.emplace_back(v, f);
@@ -75,22 +70,9 @@ struct Geom3AdjTables {
         const int n = numEdg();
         switch (d1 * 4 + d2) {
         case 0:  // (0, 0)
-            for (int e = 0; e < n; ++e)
-                if (hasEnds(e) && start(e) != end(e))
-                    l.plus.insert(l.plus.end(), {{start(e), end(e)}, {end(e), start(e)}});
-            break;
+            return vertexVertex();
         case 1:  // (0, 1)
-            for (int e = 0; e < n; ++e) {
-                if (!hasEnds(e))
-                    continue;
-                if (start(e) == end(e)) {
-                    l.both.emplace_back(start(e), e);
-                } else {
-                    l.plus.emplace_back(start(e), e);
-                    l.minus.emplace_back(end(e), e);
-                }
-            }
-            break;
+            return vertexEdge();
         case 2:  // (0, 2)
             l.plus = vertexFace();
             break;
@@ -106,14 +88,14 @@ struct Geom3AdjTables {
                             l.plus.emplace_back(v, edgIsol[e].second);
             break;
         case 5: {  // (1, 1)
-            Pairs edgeVertex, vertexEdge;
+            Pairs edgeVertices, vertexEdges;
             for (int e = 0; e < n; ++e)
                 for (int v : {start(e), end(e)})
                     if (v >= 0) {
-                        edgeVertex.emplace_back(e, v);
-                        vertexEdge.emplace_back(v, e);
+                        edgeVertices.emplace_back(e, v);
+                        vertexEdges.emplace_back(v, e);
                     }
-            l.plus = composed(edgeVertex, std::move(vertexEdge));
+            l.plus = composed(edgeVertices, std::move(vertexEdges));
             adjpairs::dropDiagonal(l.plus);
             break;
         }
@@ -146,27 +128,14 @@ struct Geom3AdjTables {
             adjpairs::dropDiagonal(l.plus);
             break;
         }
-        case 11: {  // (2, 3)
-            Pairs up, down;
-            for (int f = 0; f < numFac(); ++f) {
-                up.emplace_back(f, upDown(0, f));
-                down.emplace_back(f, upDown(1, f));
-            }
-            l.split(std::move(up), std::move(down));
-            break;
-        }
+        case 11:  // (2, 3)
+            return sideDomain();
         default:  // (3, 3)
-            for (int f = 0; f < numFac(); ++f)
-                if (upDown(0, f) != upDown(1, f))
-                    l.plus.insert(l.plus.end(), {{upDown(0, f), upDown(1, f)}, {upDown(1, f), upDown(0, f)}});
-            break;
+            return domainDomain();
         }
-        l.normalize();
         return l;
     }
 };
-
-bool geom3adjacencyIsDimension(int d) { return d >= 0 && d <= 3; }
 
 }  // namespace
 
@@ -182,11 +151,8 @@ void Geom3::getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) cons
 void Geom3::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
                 bool ext) const
 {
-    graphs.clear();
-    if (pairs.empty())
+    if (!adjpairs::startGraphs(pairs, graphs, geom3adjacencySource, __LINE__))
         return;
-    if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
-        throw vnbase::Exception(geom3adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
     Geom3AdjTables t;
     getEdgVtx(t.edgVtx);
     getUpDown(t.upDown, ext);
@@ -196,32 +162,18 @@ void Geom3::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::sha
     getEdgFac(t.edgFac);
     if (static_cast<int>(t.edgFac.size()) != t.numEdg())
         throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
-    for (std::size_t k = 0; k < pairs[0].size(); ++k) {
-        const int d1 = pairs[0][k], d2 = pairs[1][k];
-        if (!geom3adjacencyIsDimension(d1) || !geom3adjacencyIsDimension(d2))
-            throw vnbase::Exception(geom3adjacencySource, __LINE__, "Illegal_domain_type_in_adjacency_algorithm");
-        graphs.push_back(t.lists(std::min(d1, d2), std::max(d1, d2)).graph(d1 > d2));
-    }
+    adjpairs::appendGraphs(pairs, 3, t, graphs, geom3adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
 {
-    if (auto cached = adjcache::readChecked(adjCache, *this, geom3adjacencySource, __LINE__))
-        return cached;
-    std::vector<int> counts;
-    for (int d = 0; d <= 3; ++d)
-        counts.push_back(getNumEnt(d));
-    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
-    adj(pairs, graphs, true);
-    return std::make_shared<vngeom::Dom3Adj>(getSDim(), counts, pairs, graphs, getNumFiniteVoids());
+    return adjcache::partial<vngeom::Dom3Adj>(adjCache, *this, 3, pairs, geom3adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdj() const
 {
-    static const std::vector<std::vector<int>> everyPair{{0, 0, 0, 0, 1, 1, 1, 2, 2, 3},
-                                                         {0, 1, 2, 3, 1, 2, 3, 2, 3, 3}};
     return adjcache::cachedOrBuilt(adjCache, *this, geom3adjacencySource, __LINE__,
-                                   [&] { return getDomAdjPartial(everyPair); });
+                                   [&] { return getDomAdjPartial(adjcache::everyPair(3)); });
 }
 
 void Geom3::resetAdjCache() { adjcache::reset(adjCache); }
