@@ -1,6 +1,6 @@
 // Natives of tqtest.bridge.GeomFrameFixture: entries built on the geometry entry frame that fail
 // on request under a chosen class row, and the handle-array conversions of the frame.
-#include "geomframe.h"
+#include "frame/geomframe.h"
 
 #include "geomcurve2.h"
 #include "geommfd.h"

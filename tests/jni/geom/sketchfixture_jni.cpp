@@ -1,6 +1,6 @@
 // Natives of tqtest.bridge.SketchFixture: a constraint-geometry handler installed into a sketch
 // state, and what the records and representations behind handles hold.
-#include "geomframe.h"
+#include "frame/geomframe.h"
 
 #include "draweditmanagerstate.h"
 #include "freedemupdatedata.h"

@@ -2,9 +2,9 @@
 // tokens of sets and their members, the life of a set, proxies holding another kind of object,
 // handles of other kinds, the handle-array converter, and calls of the bridge's entries from
 // native code.
-#include "postentry.h"
+#include "frame/postentry.h"
 
-#include "javaconvert.h"
+#include "frame/javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "serializable.h"

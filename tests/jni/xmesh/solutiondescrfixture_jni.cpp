@@ -1,7 +1,7 @@
 // Natives of tqtest.bridge.SolutionDescrFixture: the descriptions and settings of a solution and
 // the items of reduced-order-model data, filled and read past the bridge, and direct calls of the
 // bridge's entries that take a handle and a name or an index.
-#include "javaconvert.h"
+#include "frame/javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "vnjstring.h"

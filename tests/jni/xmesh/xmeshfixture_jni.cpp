@@ -1,6 +1,6 @@
 // Natives of tqtest.bridge.XmeshFixture: handles of the extended-mesh classes made and read past
 // the bridge, the stand-in's test controls, and direct calls of the bridge's model entries.
-#include "javaconvert.h"
+#include "frame/javaconvert.h"
 #include "jniarrayutil.h"
 #include "jnientry.h"
 #include "numericchecks.h"
@@ -24,7 +24,7 @@
 #include "tqxmesh/stubcontrol.h"
 #include "tqxmesh/xevalconst.h"
 #include "tqxmesh/xmesh.h"
-#include "xmeshentry.h"
+#include "frame/xmeshentry.h"
 
 #include <dlfcn.h>
 #include <jni.h>
