@@ -78,6 +78,7 @@ struct TQGEOM_API VirtualOpSelection {
 // virtual index except where said.
 class TQGEOM_API VirtualTopo : public vnbase::Serializable {
 public:
+    // Types of the members.
     using EntList = VirtualEnt::EntList;
     using RealEntList = VirtualEnt::RealEntList;
     // Groups of (entity index, direction) pairs; also chains of edges.
@@ -87,6 +88,7 @@ public:
     // real entity) pairs that became it.
     using SourceLists = std::vector<std::vector<std::vector<std::pair<int, int>>>>;
 
+    // Construction, counts, index queries and orientation: virtualtopo.cpp.
     // Empty: sdim -1, version 1.
     VirtualTopo();
     // Every per-dimension container sized for sdim, every element empty or 0; no full-mesh map.
@@ -99,25 +101,11 @@ public:
     // An exact copy to put back after a refused operation: entries shared by the current and the
     // full lists stay shared, and the version, the modified flag and the full-mesh maps are kept.
     std::shared_ptr<VirtualTopo> savedCopy() const;
-
-    // Writes record version 5: the full lists as entity texts, the collapsed sets and the
-    // physics counts. A "compat" naming a format without virtual geometry is refused with
-    // "Internal_geometry_error" before anything is written.
-    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
-    // Reads a record of version 0 to 5 into a topology on which initFromReal has run.
-    void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
-    // The token text of full entry i of dimension d.
-    std::string getEntityText(int d, int i) const;
-    // Full entry i of dimension d read from its token text; a text that breaks the grammar
-    // fails with "Error_parsing_file".
-    void setEntityFromText(int d, int i, const std::string& text);
-
     // One real entity per real entity of each dimension, the same objects in both lists.
     void initFromReal(const Geom& real);
     // Never initialised.
     bool isEmpty() const;
-
     int getNumEnt(int d) const;
     // One more than the last entry of the full list that is not ignored.
     int getNumMeshEnt(int d) const;
@@ -156,13 +144,32 @@ public:
     // Per real entity its position in the full list, -1 for none; with includeIgnored a removed
     // one is also found in the trailing ignored entries.
     std::vector<int> getRealToVirtualIndices(int d, bool includeIgnored) const;
+    // Reverse the full list's edge or face entity i in the real geometry.
+    void swapEdgOrient(int i, GeomReal& real);
+    void swapFacOrient(int i, Geom3& real);
 
+    // Record and entity texts: virtualtopo_record.cpp.
+    // Writes record version 5: the full lists as entity texts, the collapsed sets and the
+    // physics counts. A "compat" naming a format without virtual geometry is refused with
+    // "Internal_geometry_error" before anything is written.
+    void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
+    // Reads a record of version 0 to 5 into a topology on which initFromReal has run.
+    void deserializeRaw(ISerialStream& in) override;
+    // The token text of full entry i of dimension d.
+    std::string getEntityText(int d, int i) const;
+    // Full entry i of dimension d read from its token text; a text that breaks the grammar
+    // fails with "Error_parsing_file".
+    void setEntityFromText(int d, int i, const std::string& text);
+
+    // Operation parsing: virtualtopo_parse.cpp.
     // Reads and checks the operation keys against the full mesh adjacency and the virtual one;
     // the first refused value throws, sel then partly filled.
     void parseOperation(const vnbase::Prop& prop, const DomAdj& meshAdj, const DomAdj& virtAdj,
                         VirtualOpSelection& sel) const;
     // Whether edge e, with its face (domain) lists in both adjacencies, carries no mesh control.
     bool isEdgeFreeOfMeshControl(int e, const DomAdj::AdjList& meshUp, const DomAdj::AdjList& virtUp) const;
+
+    // Mesh control: virtualtopo_meshcontrol.cpp.
     // Whether entity i of dimension d (domains from 0) touches a mesh-control entity: it, or for
     // d below sdim an entity of d + 1 it bounds, stands for two or more mesh-geometry entities,
     // or it or one of its lower entities has more neighbours in full, the mesh geometry's
@@ -170,6 +177,7 @@ public:
     // "Internal_geometry_error".
     bool touchesMeshControl(int d, int i, const DomAdj& phys, const DomAdj& full) const;
 
+    // Collapse checks: virtualtopo_collapsecheck.cpp.
     // Collapse of edges and faces. phys is the adjacency without mesh-control entities, full the
     // full mesh geometry's, real the real geometry's; flags hold 1 for a collapsing entity.
     // Whether edge e may collapse: it touches no mesh control (else, with throwIfTouching,
@@ -184,6 +192,8 @@ public:
     // True when some entity collapses completely.
     bool checkCollapseResult(const std::vector<int>& edgeFlags, const DomAdj& phys, const DomAdj& full, bool report,
                              std::vector<int>& entityFlags, std::set<int>& undone) const;
+
+    // Edge and face collapse, vertex and edge merges: virtualtopo_collapse.cpp.
     // Plans the collapse of the flagged edges, or with two vertices given (else -1) the merge of
     // the second into the first across their one common edge: edges that cannot collapse are
     // unflagged, vertexGroups gets one group per result vertex (kept vertex first), edgeChains
@@ -212,6 +222,7 @@ public:
     // Records the real entities of full entry i (collapsed children left out) as collapsed.
     void addToCollapsedSet(int d, int i);
 
+    // Consistency: virtualtopo_consistency.cpp.
     // Throws "TOLVEX_assertion_failure" with a detail naming the first broken rule of a valid
     // topology, read on the current lists against real, the real geometry's adjacency: the real
     // vertices of a vertex are joined by collapsed real edges or faces; every edge keeps a real
@@ -220,6 +231,7 @@ public:
     // runs it.
     void checkConsistency(const DomAdj& real) const;
 
+    // Ignorable entities: virtualtopo_ignorable.cpp.
     // Whether vertex v may disappear between its two edges (or has none); with
     // skipMeshKeepEdges its mesh-keep edges are not counted.
     bool isIgnorableVtx(int v, bool skipMeshKeepEdges, const DomAdj& full, const DomAdj& phys) const;
@@ -234,6 +246,8 @@ public:
                               std::vector<int>& edgeFlags, bool keepForMesh, bool checkMeshGeometry) const;
     void filterIgnorableFaces(const DomAdj& full, std::vector<int>& faceFlags, bool keepForMesh,
                               bool checkMeshGeometry) const;
+
+    // Composite groups: virtualtopo_grouping.cpp.
     // The connected groups of the upper entities joined across lower entities flagged 1 (the
     // excluded upper entities join nothing), in increasing order; slots gets one entry per
     // component or, with perEntitySlots, per upper entity (-1 but at a component's first member).
@@ -252,6 +266,7 @@ public:
     // Along when faces f1 and f2 run through their edge in opposite senses.
     static Direction getRelativeOrientation(int f1, int f2, const DomAdj::AdjList& edgeFaces);
 
+    // Composite entities: virtualtopo_composite.cpp.
     // Joins the physics edges through their flagged vertices (raised here between two selected
     // edges, kept only where ignorable) into chains: without keepForMesh each chain becomes one
     // composite edge and the vertices ignored entries; with it the vertices and the further chain
@@ -274,6 +289,7 @@ public:
                         const DomAdj& phys, std::vector<int>& vtxFlags, std::vector<int>& edgeFlags,
                         std::vector<int>& faceFlags, std::vector<int>& faceMap, Groups& groups, bool keepForMesh);
 
+    // Entity lists and renumbering: virtualtopo_lists.cpp.
     // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
     // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
     // unflagged, mode 2 the unflagged in place and the flagged -1.
@@ -297,6 +313,8 @@ public:
     // Maps every real entity of the full or current list to the first entry that names it;
     // returns the number of entries read.
     int rebuildRealToVirt(int d, bool fromFull, bool withCollapsed);
+
+    // Edge chains: virtualtopo_chains.cpp.
     // The chains of edges joined across removed vertices (with collapse flags, only across
     // collapsed edges), one per result edge, each member oriented along its chain; a closed loop
     // is split in two and the removed flags of its two split vertices cleared. With keepSlots
@@ -305,6 +323,7 @@ public:
                               const std::vector<int>& collapse, const DomAdj::AdjLists& vtxEdges,
                               const DomAdj::AdjLists& edgVtxs, Groups& chains, bool keepSlots);
 
+    // Entity order and deleted entities: virtualtopo_order.cpp.
     // Orders the physics entries of the full list by their smallest kept real index with
     // collapsed entities, stably (entries without one last); map gets the new index of every
     // mesh entry. Sets modified.
@@ -317,6 +336,7 @@ public:
     // The same for every dimension, maps sized sdim + 1.
     void removeDeletedEntities(std::vector<std::vector<int>>& maps);
 
+    // Partitions: virtualtopo_partition.cpp.
     // Inserts into the full list of dimension d: a physics entity at the end of the physics
     // zone (raising its count), a mesh-control entity before the trailing ignored entries, an
     // ignored one appended (wrapped as ignored unless it is). Another type is refused with
@@ -348,6 +368,7 @@ public:
     void partitionEdgeFromParam(int e, const std::vector<double>& params, bool flag, GeomRealCopyWrapper& holder,
                                 std::vector<int>& vertexMap, double tolerance, std::vector<int>& edgeMap);
 
+    // Boolean operations, created entities: virtualtopo_csgcreate.cpp.
     // Steps that carry the topology through a Boolean operation, run on the result topology
     // after the renumbered inputs were appended. inputMaps: per input, per dimension, per input
     // real entity, the result entities it became in order along it. adj is the result's real
@@ -387,6 +408,8 @@ public:
     // Splits every virtual edge entry at its vertices whose type is not ignored, the pieces in
     // the entry's zone.
     void splitEdgesAtVertices(const std::map<int, EntityType>& types, const Array<int, 2>& edgVtx);
+
+    // Boolean operations, split composites: virtualtopo_csgsplit.cpp.
     // Per real entity of dimension d the zone of the first entry holding it (3D: every member
     // of a pair class in the class's zone); a merged-away vertex or edge among them is refused.
     void classifyRealEntities(int d, const std::vector<std::vector<int>>& classes,
@@ -410,9 +433,8 @@ public:
                            const std::vector<int>& classOf, const std::vector<std::vector<int>>& classes);
     // 3D: ignored face entries split along inner edges between faces of different domains.
     void splitIgnoredFaces(const DomAdj& adj);
-    // Moves a trailing ignored entry of dimension d to the end of the physics zone; an entry
-    // before the trailing ignored ones stays.
-    void promoteToPhysics(int d, int index);
+
+    // Boolean operations, overlapping entities: virtualtopo_csgoverlap.cpp.
     // 3D: the vertices at every position of every merged edge joined into one merged vertex
     // where some are in none; groupMap numbers every vertex of a position by position.
     void groupCollapsedVertices(const Array<int, 2>& edgVtx, std::map<int, int>& groupMap);
@@ -423,6 +445,7 @@ public:
     // refused. realToVirt is left as it was.
     void removeOverlappingEntities();
 
+    // Boolean operations, composition: virtualtopo_csgcompose.cpp.
     // The pair tables of a grouping with imprint, per dimension 0 .. sdim - 1: per real entity
     // its class number, per class its members in ascending order.
     struct PairTables {
@@ -454,6 +477,11 @@ public:
     // members promoted, and the edges and faces through them split.
     void promotePairClasses(GeomRealCopyWrapper& geometry, const Array<int, 2>& edgVtx, const PairTables& pairs,
                             EntityTypes& types);
+
+    // Boolean operations, pair classes: virtualtopo_pairclasses.cpp.
+    // Moves a trailing ignored entry of dimension d to the end of the physics zone; an entry
+    // before the trailing ignored ones stays.
+    void promoteToPhysics(int d, int index);
     // The pair classes of dimension d over n real entities from the pairs in options; returns
     // their count. Pair information outside the entities is "Internal_geometry_error".
     static int readPairClasses(int d, int n, const vnbase::Prop& options, std::vector<int>& classOf,
@@ -463,6 +491,7 @@ public:
     void imprintPairClasses(int d, GeomRealCopyWrapper& geometry, const std::vector<std::vector<int>>& classOf,
                             const std::vector<std::vector<int>>& classes);
 
+    // Maps of merged and collapsed entities: virtualtopo_maps.cpp.
     // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
     // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
     // merged edge or vertex joins to another to the representative of its group.
@@ -488,6 +517,7 @@ public:
     // "TOLVEX_assertion_failure", out unchanged.
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
 
+    // Mesh geometry: virtualtopo_meshgeom.cpp.
     // The two presentations of the topology: the full mesh geometry (every physics and
     // mesh-control entity) and the physics geometry (mesh-control entities joined into their
     // physics neighbours, physics entity i at index i in both).
@@ -521,6 +551,7 @@ public:
     // geometry built and, for a 3D record of version 0, the collapsed sets rebuilt.
     void convertLegacyFaces(GeomVirtual& geom);
 
+    // Real-entity maps: virtualtopo_realmaps.cpp.
     // The signed incidence of the mesh entries of dimension d (rows) on the real entities
     // (columns), collapsed ones left out; at the top dimension row and column 0 the outside.
     void getRealToVirtAssoc(int d, Sparse& out) const;
@@ -528,6 +559,7 @@ public:
     // missing from its map becomes -1 (dropped from a collapsed set).
     void renumberRealEntities(const std::vector<std::map<int, int>>& maps);
 
+    // Extraction and deletion: virtualtopo_extract.cpp.
     // Extraction, deletion and assembly parts. Label lists are overwritten with one list per
     // dimension; at the top dimension indices count from 1, and extraction and deletion lead
     // with 0 for the exterior. Adjacency lists are read without void regions.
@@ -566,7 +598,6 @@ public:
     // without the dimensions or voids, is refused with "Internal_geometry_error".
     std::shared_ptr<VirtualTopo> extractPart(int part, int numFiniteVoids, const GeomAssembly::Ass2PartIx& assemblyMap,
                                              std::vector<std::vector<int>>& labels) const;
-
     // Unused real entities. used[d]: the real entities of dimension d that some entry needs,
     // ascending, 1-based at the top dimension (bit form: one bit per real entity). Dimensions are
     // decided from the top down: an ignored entry below the top counts when one of its real
@@ -581,10 +612,7 @@ public:
     // that lost only some is refused with "Internal_geometry_error", the list unchanged.
     void purgeIgnoredEntities(int d);
 
-    // Reverse the full list's edge or face entity i in the real geometry.
-    void swapEdgOrient(int i, GeomReal& real);
-    void swapFacOrient(int i, Geom3& real);
-
+    // Data: per dimension the current and full entity lists, the maps, the collapsed sets and the counts.
     int sdim = -1;
     std::vector<std::map<int, int>> realToVirt;
     std::vector<EntList> ents;
@@ -599,10 +627,21 @@ public:
     bool modified = false;
 
 private:
+    // Construction, counts, index queries and orientation: virtualtopo.cpp.
     Direction realDirection(int d, int r) const;
+    // Whether entity i of dimension d has mesh-geometry entities.
+    bool hasMeshGeomEntry(int d, int i) const;
+
+    // Record and entity texts: virtualtopo_record.cpp.
+    // Reads a count and that many entity texts into the full list of dimension d.
+    void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
+
+    // Ignorable entities: virtualtopo_ignorable.cpp.
     // Whether the edges e0 and e1 at v, mapped to physics edges, end at v without closing a loop
     // and (3D) bound the same faces.
     bool edgesMayJoinAt(int v, int e0, int e1, const DomAdj& phys) const;
+
+    // Composite entities: virtualtopo_composite.cpp.
     // The flagged entities of dimension d - 1 become ignored (with keepForMesh mesh-keep) entries
     // and the groups the entities of dimension d; false, only the map made, unless joined.
     bool applyComposite(int d, bool joined, const Groups& physGroups, const std::vector<int>& lowerFlags,
@@ -620,20 +659,20 @@ private:
                                 const std::vector<int>& faceFlags, bool keepForMesh) const;
     // The mesh face of face that touches edge e in the full adjacency, face itself without one.
     int meshFaceAtEdge(int face, int e, const DomAdj& full) const;
-    // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
-    void rebuildCollapsedSets();
+
+    // Entity order and deleted entities: virtualtopo_order.cpp.
     // Whether a full entry keeps its place once real indices may be -1: with none gone (or no
     // real entity), yes; with all gone, no; with only some gone, at the top dimension yes and
     // below it "Internal_geometry_error".
     static bool keepsRealEntities(const VirtualEnt& ent, bool topDimension);
-    // Reads a count and that many entity texts into the full list of dimension d.
-    void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
-    // Whether entity i of dimension d has mesh-geometry entities.
-    bool hasMeshGeomEntry(int d, int i) const;
+
+    // Partitions: virtualtopo_partition.cpp.
     // Moves the vertex entries of the partition's vertex entities into the physics zone.
     void placePartitionVertices(const EntList& vtxEnts, int oldNumVtx);
     // numReal of vertices and edges from the real geometry.
     void takeRealCounts(const GeomReal& real);
+
+    // Boolean operations, created entities: virtualtopo_csgcreate.cpp.
     // Boolean carry-through helpers: one component of created edges as entities of the zone; per
     // created-domain number its group across ignored boundaries (below 1: none); the two-edge
     // and the per-input face tests of isVertexNeeded; the non-ignored virtual faces at edge e.
@@ -644,6 +683,8 @@ private:
     bool facesOfInputsNeedVertex(const std::set<int>& edges, const std::set<int>& faces,
                                  const std::map<int, std::set<int>>& faceSources, const DomAdj& adj) const;
     std::set<int> virtualFacesAtEdge(int e, const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const;
+
+    // Boolean operations, split composites: virtualtopo_csgsplit.cpp.
     // Every member in the zone of its pair class: physics with a physics member, else mesh
     // control with a mesh-control member, else ignored.
     static void classifyPairClass(const std::vector<int>& members, std::map<int, EntityType>& types);
@@ -659,10 +700,14 @@ private:
                                    bool searchIgnored) const;
     // The virtual domains next to entity x of dimension d.
     std::set<int> topEntriesAt(int d, int x, const DomAdj& adj) const;
+
+    // Boolean operations, overlapping entities: virtualtopo_csgoverlap.cpp.
     // Merges the vertices of one merged-edge position where some are in no merged vertex.
     void mergePositionVertices(const std::vector<int>& position, const std::map<int, std::vector<int>>& holders,
                                std::vector<int>& kept);
     void removeOverlappingEntitiesOf(int d);
+
+    // Boolean operations, composition: virtualtopo_csgcompose.cpp.
     // The steps of a composition with inputs after the pair classes are read.
     void repairAfterCsg(const DomAdj& adj, GeomRealCopyWrapper& geometry, bool group,
                         const GeomReal::MultiMapping& inputMaps, const PairTables& pairs);
@@ -672,6 +717,8 @@ private:
     // the class; returns the number of physics neighbours.
     int addClassEntries(int d, const DomAdj::AdjList& neighbours, const std::map<int, EntityType>& types,
                         const PairTables& pairs, std::set<int>& out) const;
+
+    // Boolean operations, pair classes: virtualtopo_pairclasses.cpp.
     // What the imprint of one dimension reads.
     struct ImprintContext {
         int d;
@@ -683,6 +730,10 @@ private:
     void imprintPairClass(const ImprintContext& context, const std::vector<int>& members);
     // The entities of imprinted entity x, shaped like the representative's reals.
     static EntList imprintedEntities(const ImprintContext& context, int x, const RealEntList& reals);
+
+    // Extraction and deletion: virtualtopo_extract.cpp.
+    // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
+    void rebuildCollapsedSets();
 };
 
 // "Vertex", "Edge", "Face" (sdim 3) or "Domain" (sdim 2; empty for another sdim), "Domain"
