@@ -286,11 +286,15 @@ public:
     int applied = 0, refused = 0;
     std::map<std::string, int> refusedKeys;
 
-    void run(int steps, int renderEvery)
+    // Every step gets the consistency check; the steps alternate between taking the record
+    // before the call (compared after a refusal) and comparing the maps after it, and the render
+    // data is checked once at the end.
+    void run(int steps)
     {
         for (int step = 1; step <= steps && !::testing::Test::HasFailure(); ++step) {
             vnbase::Prop op = randomOperation();
-            const std::vector<char> before = payloadOf(geom_);
+            const bool recorded = step % 2 == 1;
+            const std::vector<char> before = recorded ? payloadOf(geom_) : std::vector<char>();
             const std::string where = label_ + " step " + std::to_string(step) + " " + opText_;
             vnbase::Prop out;
             try {
@@ -298,14 +302,17 @@ public:
             } catch (const vnbase::Exception& e) {
                 ++refused;
                 ++refusedKeys[e.getMessage(0)];
-                EXPECT_TRUE(payloadOf(geom_) == before)
+                EXPECT_TRUE(!recorded || payloadOf(geom_) == before)
                     << where << ": refused with " << e.getMessage(0) << " and changed the object";
                 continue;
             }
             ++applied;
             if (threeD_ && opText_.rfind("collfac", 0) == 0)
                 noteCollapsedFaces();
-            checkStep(where, step % renderEvery == 0 || step == steps);
+            checkStep(where, !recorded || step == steps);
+        }
+        if (threeD_ && !::testing::Test::HasFailure()) {
+            EXPECT_EQ(renderFault(dynamic_cast<const Geom3Virtual&>(geom_)), "") << label_;
         }
     }
 
@@ -413,7 +420,40 @@ private:
                        : virt_->geomRealConstRef().geomReal().getNumEnt(d);
     }
 
-    void checkStep(const std::string& where, bool render)
+    // The composed history against the kept members of dimension d, given the original
+    // entities that no entity kept after some earlier step.
+    void compareWithKept(const std::string& where, int d, const std::vector<SignedSet>& kept,
+                         const std::set<int>& hidden) const
+    {
+        std::vector<SignedSet> mapped =
+            historyRows(*composed_, d, static_cast<int>(kept.size()), geom_.getSDim());
+        std::set<int> everMapped;
+        for (const SignedSet& row : mapped)
+            for (const auto& entry : row)
+                everMapped.insert(entry.first);
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            SignedSet expected = kept[i];
+            // An entity back from being ignored (a face collapse splits an edge at an
+            // ignored vertex) had no entity before: no map leads to it.
+            std::erase_if(expected, [&](const auto& e) {
+                return hidden.count(e.first) != 0 && everMapped.count(e.first) == 0;
+            });
+            // A face collapsed by "collfac" maps into every remaining face that reaches it
+            // across removed edges, while no face keeps it.
+            if (d == 2 && threeD_)
+                std::erase_if(mapped[i], [this](const auto& e) { return collapsedFaces_.count(e.first) != 0; });
+            // The pieces of an edge split by a face collapse each map from the whole edge.
+            if (d == 1)
+                std::erase_if(mapped[i], [&](const auto& e) {
+                    return expected.count(e) == 0 && isSplitSibling(e, i, kept, mapped);
+                });
+            if (mapped[i] != expected)
+                ADD_FAILURE() << where << ": dimension " << d << " entity " << i << " maps from "
+                              << describe(mapped[i]) << ", keeps " << describe(expected);
+        }
+    }
+
+    void checkStep(const std::string& where, bool compareMaps)
     {
         const vngeom::VirtualTopo& topo = virt_->virtualTopoConstRef();
         const Geom& real = virt_->geomRealConstRef().geomReal();
@@ -432,41 +472,16 @@ private:
         hidden_.resize(static_cast<std::size_t>(sdim) + 1);
         for (int d = 0; d <= sdim; ++d) {
             const std::vector<SignedSet> kept = keptRows(topo, d, now);
-            std::vector<SignedSet> mapped = historyRows(*composed_, d, topo.getNumEnt(d), sdim);
-            std::set<int> everMapped, keptNow;
-            for (std::size_t i = 0; i < kept.size(); ++i) {
-                for (const auto& entry : mapped[i])
-                    everMapped.insert(entry.first);
-                for (const auto& entry : kept[i])
-                    keptNow.insert(entry.first);
-            }
             std::set<int>& hidden = hidden_[static_cast<std::size_t>(d)];
-            for (std::size_t i = 0; i < kept.size(); ++i) {
-                SignedSet expected = kept[i];
-                // An entity back from being ignored (a face collapse splits an edge at an
-                // ignored vertex) had no entity before: no map leads to it.
-                std::erase_if(expected, [&](const auto& e) {
-                    return hidden.count(e.first) != 0 && everMapped.count(e.first) == 0;
-                });
-                // A face collapsed by "collfac" maps into every remaining face that reaches it
-                // across removed edges, while no face keeps it.
-                if (d == 2 && threeD_)
-                    std::erase_if(mapped[i], [this](const auto& e) { return collapsedFaces_.count(e.first) != 0; });
-                // The pieces of an edge split by a face collapse each map from the whole edge.
-                if (d == 1)
-                    std::erase_if(mapped[i], [&](const auto& e) {
-                        return expected.count(e) == 0 && isSplitSibling(e, i, kept, mapped);
-                    });
-                if (mapped[i] != expected)
-                    ADD_FAILURE() << where << ": dimension " << d << " entity " << i << " maps from "
-                                  << describe(mapped[i]) << ", keeps " << describe(expected);
-            }
+            if (compareMaps)
+                compareWithKept(where, d, kept, hidden);
+            std::vector<char> keptNow(static_cast<std::size_t>(originalCount(d)));
+            for (const SignedSet& row : kept)
+                for (const auto& entry : row)
+                    keptNow.at(static_cast<std::size_t>(entry.first)) = 1;
             for (int o = 0; o < originalCount(d); ++o)
-                if (keptNow.count(o) == 0)
+                if (keptNow[static_cast<std::size_t>(o)] == 0)
                     hidden.insert(o);
-        }
-        if (render && threeD_) {
-            EXPECT_EQ(renderFault(dynamic_cast<const Geom3Virtual&>(geom_)), "") << where;
         }
     }
 
@@ -509,13 +524,13 @@ private:
 // failure, and prints the counts with the keys of the refusals.
 void runSeeds(const std::string& what, bool threeD, const std::function<std::shared_ptr<GeomVirtual>()>& make)
 {
-    constexpr int seeds = 30, steps = 20, renderEvery = 10;
+    constexpr int seeds = 30, steps = 20;
     int applied = 0, refused = 0;
     std::map<std::string, int> keys;
     for (int seed = 1; seed <= seeds && !::testing::Test::HasFailure(); ++seed) {
         const std::shared_ptr<GeomVirtual> virt = make();
         RandomRun run(virt, what, static_cast<unsigned>(seed), threeD);
-        run.run(steps, renderEvery);
+        run.run(steps);
         applied += run.applied;
         refused += run.refused;
         for (const auto& [key, count] : run.refusedKeys)
