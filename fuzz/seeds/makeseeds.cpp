@@ -64,6 +64,7 @@
 #include "vectorint.h"
 #include "xmlparser.h"
 
+#include <cctype>
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -341,9 +342,21 @@ char assocSelector(int kind, int version) { return static_cast<char>(kind + 3 * 
 
 // --- one record of every class of the serial factories, read by the selector byte ---
 
+// The seed file of a class's record: "record-" and the class id, a trailing dimension written
+// apart ("Geom3Virtual" stays, "Geom3" gives "record-Geom.3d").
+std::string recordSeedName(const std::string& classId)
+{
+    std::size_t end = classId.size();
+    while (end > 0 && std::isdigit(static_cast<unsigned char>(classId[end - 1])) != 0)
+        --end;
+    if (end == classId.size() || end == 0)
+        return "record-" + classId;
+    return "record-" + classId.substr(0, end) + "." + classId.substr(end) + "d";
+}
+
 void seedGeometryRecord(const vnbase::Serializable& record, const std::string& variant = "")
 {
-    seedSelected("geom_objects", tqfuzz::geometryClasses(), "record-" + record.getClassID() + variant, record);
+    seedSelected("geom_objects", tqfuzz::geometryClasses(), recordSeedName(record.getClassID()) + variant, record);
 }
 
 vngeom::Transform stretchAndShift(int d)
@@ -434,7 +447,7 @@ void seedGeometryClasses(const std::shared_ptr<Geom>& rectangle, const std::shar
 
 void seedCarrierRecord(const vnbase::Serializable& record)
 {
-    seedSelected("factory_objects", tqfuzz::carrierClasses(), "record-" + record.getClassID(), record);
+    seedSelected("factory_objects", tqfuzz::carrierClasses(), recordSeedName(record.getClassID()), record);
 }
 
 // A render carrier of the class with its base's fields set.
