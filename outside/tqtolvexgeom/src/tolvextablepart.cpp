@@ -104,13 +104,15 @@ std::vector<bool> onEdge(const PartTables& t)
     return used;
 }
 
-// The edges some face's list holds (none in 2D).
+// The edges some face's list holds (none in 2D); indices outside the tables (not yet checked)
+// are skipped.
 std::vector<bool> onFace(const PartTables& t)
 {
     std::vector<bool> used(t.edges.size(), false);
     for (const auto& f : t.faces)
         for (const auto& [e, code] : f.edges)
-            used[e] = true;
+            if (e >= 0 && e < static_cast<int>(used.size()))
+                used[e] = true;
     return used;
 }
 

@@ -252,6 +252,8 @@ TEST(Tolvex3Part, InconsistentTablesAreRefused)
         {"face 0: parameter box outside the surface", changed(base, [](PartTables& t) { t.faces[0].umax = 2; })},
         {"face 0: parameter box outside the surface", changed(base, [](PartTables& t) { t.faces[0].vmin = 1; })},
         {"face 5: edge out of range", changed(base, [](PartTables& t) { t.faces[5].edges[1].first = 12; })},
+        {"face 5: edge out of range", changed(base, [](PartTables& t) { t.faces[5].edges[1].first = -1; })},
+        {"face 2: edge out of range", changed(base, [](PartTables& t) { t.faces[2].edges[0].first = 1 << 20; })},
         {"face 4: edge code not +1, -1 or 2", changed(base, [](PartTables& t) { t.faces[4].edges[0].second = 0; })},
     };
     for (const auto& c : cases) {
