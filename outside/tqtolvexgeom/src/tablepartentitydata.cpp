@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
 #include "stubkit/recorder.h"
+#include "tableprefetch.h"
 #include "tqarray/array.h"
 
 #include <algorithm>
@@ -48,9 +49,7 @@ public:
     {
         const T* key = item.get();
         const std::size_t mask = slots_.size() - 1;
-        // Fibonacci hashing of the address: the product's top bits.
-        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
-        std::size_t at = static_cast<std::size_t>(address * 0x9E3779B97F4A7C15ull >> shift_);
+        std::size_t at = home(key);
         for (; slots_[at].first; at = (at + 1) & mask)
             if (slots_[at].first == key) return slots_[at].second;
         slots_[at] = {key, static_cast<int>(list_.size())};
@@ -58,7 +57,17 @@ public:
         return slots_[at].second;
     }
 
+    // Where the search for key starts, for a prefetch.
+    const void* homeSlot(const T* key) const { return &slots_[home(key)]; }
+
 private:
+    // Fibonacci hashing of the address: the product's top bits.
+    std::size_t home(const T* key) const
+    {
+        const std::uint64_t address = reinterpret_cast<std::uintptr_t>(key);
+        return static_cast<std::size_t>(address * 0x9E3779B97F4A7C15ull >> shift_);
+    }
+
     std::vector<std::shared_ptr<T>>& list_;
     std::vector<std::pair<const T*, int>> slots_;
     // 64 less the table's bits.
@@ -107,12 +116,22 @@ void TolvexTablePart<Base>::indexManifolds()
     EntitydataIndexedList<TolvexSurf> surfaces(surfaceList_, tables_.faces.size());
     edgeCurve_.clear();
     edgeCurve_.reserve(tables_.edges.size());
-    for (const auto& edge : tables_.edges) {
-        const std::shared_ptr<Curve>& curve = entitydataCurveOf<SDIM>(edge);
+    // Each edge's curve and its home slot asked for a few edges ahead, likewise each face's surface.
+    const auto edgeCurve = [](const PartTables::Edge& edge) { return entitydataCurveOf<SDIM>(edge).get(); };
+    const auto curveSlot = [&](const PartTables::Edge& edge) { return curves.homeSlot(edgeCurve(edge)); };
+    for (std::size_t e = 0; e < tables_.edges.size(); ++e) {
+        tqtolvexgeom::prefetchAhead(tables_.edges, e, edgeCurve);
+        tqtolvexgeom::prefetchAhead(tables_.edges, e, curveSlot);
+        const std::shared_ptr<Curve>& curve = entitydataCurveOf<SDIM>(tables_.edges[e]);
         edgeCurve_.push_back(curve ? curves.indexOf(curve) : -1);
     }
-    for (const auto& face : tables_.faces)
-        if (face.surface) surfaces.indexOf(face.surface);
+    const auto faceSurface = [](const PartTables::Face& face) { return face.surface.get(); };
+    const auto surfaceSlot = [&](const PartTables::Face& face) { return surfaces.homeSlot(faceSurface(face)); };
+    for (std::size_t f = 0; f < tables_.faces.size(); ++f) {
+        tqtolvexgeom::prefetchAhead(tables_.faces, f, faceSurface);
+        tqtolvexgeom::prefetchAhead(tables_.faces, f, surfaceSlot);
+        if (tables_.faces[f].surface) surfaces.indexOf(tables_.faces[f].surface);
+    }
 }
 
 template <class Base>

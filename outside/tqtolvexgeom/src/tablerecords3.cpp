@@ -1,6 +1,5 @@
 #include "tablerecords3.h"
 
-#include "box.h"
 #include "edgepolygon.h"
 #include "tqtolvexgeom/edgepolygoncache.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -64,10 +63,11 @@ void TableEdge3::computeEdgePolygon(bool flag, double resTol, double scale) cons
     }
 }
 
-TableFace3::TableFace3(const PartTables::Face& face)
-    : face_(&face),
-      parBox_(std::make_shared<vngeom::Box>(vnvec::DVec2(face.umin, face.vmin), vnvec::DVec2(face.umax, face.vmax)))
+TableFace3::TableFace3(const PartTables::Face& face, const std::shared_ptr<const void>& owner)
+    : face_(&face), owner_(owner), parBox_(vnvec::DVec2(face.umin, face.vmin), vnvec::DVec2(face.umax, face.vmax))
 {
 }
+
+std::shared_ptr<vngeom::Box> TableFace3::getParBox() const { return {owner_.lock(), &parBox_}; }
 
 }  // namespace tqtolvexgeom

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box.h"
 #include "geom.h"
 #include "geom3edg.h"
 #include "geom3fac.h"
@@ -71,22 +72,24 @@ private:
     const Geom* part_;
 };
 
-// The record of one face of a 3D part's tables.
+// The record of one face of a 3D part's tables, made as part of owner.
 class TableFace3 final : public Geom3Fac {
 public:
-    explicit TableFace3(const PartTables::Face& face);
+    TableFace3(const PartTables::Face& face, const std::shared_ptr<const void>& owner);
 
     int getUpDom() const override { return face_->up; }
     int getDownDom() const override { return face_->down; }
     int getSense() const override { return face_->sense; }
     std::shared_ptr<GeomSurf> getSurface() const override { return face_->surface; }
     const GeomSurf* getRawSurface() const override { return face_->surface.get(); }
-    // [umin, umax] x [vmin, vmax].
-    std::shared_ptr<vngeom::Box> getParBox() const override { return parBox_; }
+    // [umin, umax] x [vmin, vmax], the record's own box: the pointer keeps the owner alive.
+    std::shared_ptr<vngeom::Box> getParBox() const override;
 
 private:
     const PartTables::Face* face_;
-    std::shared_ptr<vngeom::Box> parBox_;
+    std::weak_ptr<const void> owner_;
+    // Handed out changeable, as one box shared by every caller.
+    mutable vngeom::Box parBox_;
 };
 
 }  // namespace tqtolvexgeom

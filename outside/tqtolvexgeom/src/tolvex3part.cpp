@@ -122,21 +122,18 @@ void Tolvex3Part::resetEntityData()
         records->vertices.emplace_back(tables.vertices[v], isolation[v].first, *this);
         vertices_.push_back(std::shared_ptr<Geom3Vtx>(records, &records->vertices.back()));
     }
-    const std::vector<bool> onFace = tableEdgesOnFaces();
+    indexEdgeFaces();
     edges_.clear();
     edges_.reserve(tables.edges.size());
     for (std::size_t e = 0; e < tables.edges.size(); ++e) {
-        records->edges.emplace_back(tables.edges[e], onFace[e], vertices_, *this);
-        edges_.push_back(&records->edges.back());
+        const bool onFace = !edgeFaceSlots(static_cast<int>(e)).empty();
+        edges_.push_back(&records->edges.emplace_back(tables.edges[e], onFace, vertices_, *this));
     }
     faces_.clear();
     faces_.reserve(tables.faces.size());
-    for (const auto& face : tables.faces) {
-        records->faces.emplace_back(face);
-        faces_.push_back(&records->faces.back());
-    }
+    for (const auto& face : tables.faces)
+        faces_.push_back(&records->faces.emplace_back(face, records));
     records_ = std::move(records);
-    indexEdgeFaces();
 }
 
 namespace {

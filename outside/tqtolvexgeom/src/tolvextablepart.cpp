@@ -1,6 +1,7 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
 #include "tableedit.h"
+#include "tableprefetch.h"
 #include "tablepartrecord.h"
 
 #include "box.h"
@@ -170,6 +171,7 @@ void checkEdges(const PartTables& t)
     const int nV = static_cast<int>(t.vertices.size());
     const double tol = vngeom::CsgParam::defaultGTol * vertexScale(t);
     for (std::size_t k = 0; k < t.edges.size(); ++k) {
+        tqtolvexgeom::prefetchAhead(t.edges, k, curveOf<D>);
         const auto& edge = t.edges[k];
         const auto name = [k] { return "edge " + std::to_string(k); };
         if (edge.start < 0 || edge.start >= nV || edge.end < 0 || edge.end >= nV)
@@ -200,6 +202,8 @@ void checkFaces(const PartTables& t)
 {
     const int nE = static_cast<int>(t.edges.size());
     for (std::size_t k = 0; k < t.faces.size(); ++k) {
+        tqtolvexgeom::prefetchAhead(t.faces, k, [](const PartTables::Face& f) { return f.surface.get(); });
+        tqtolvexgeom::prefetchAhead(t.faces, k, [](const PartTables::Face& f) { return f.edges.data(); });
         const auto& face = t.faces[k];
         const auto name = [k] { return "face " + std::to_string(k); };
         if (!isRegion(face.up, t) || !isRegion(face.down, t))
@@ -250,6 +254,35 @@ void checkPartTables(const PartTables& t)
         badTable(__LINE__, "domains: more domains and voids than the entities name");
 }
 
+// Drops the pointers of the list in order, asking a few places ahead for their objects.
+template <typename T>
+void releaseAhead(std::vector<std::shared_ptr<T>>& list)
+{
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        tqtolvexgeom::prefetchAhead(list, i, [](const std::shared_ptr<T>& p) { return p.get(); });
+        list[i].reset();
+    }
+}
+
+// Drops the curves and surfaces of the tables and the edge lists of their faces in order, asking
+// a few places ahead likewise.
+void releaseManifolds(PartTables& t)
+{
+    for (std::size_t e = 0; e < t.edges.size(); ++e) {
+        tqtolvexgeom::prefetchAhead(t.edges, e, [](const PartTables::Edge& edge) {
+            return edge.curve3 ? static_cast<const void*>(edge.curve3.get()) : edge.curve2.get();
+        });
+        t.edges[e].curve2.reset();
+        t.edges[e].curve3.reset();
+    }
+    for (std::size_t f = 0; f < t.faces.size(); ++f) {
+        tqtolvexgeom::prefetchAhead(t.faces, f, [](const PartTables::Face& face) { return face.surface.get(); });
+        tqtolvexgeom::prefetchAhead(t.faces, f, [](const PartTables::Face& face) { return face.edges.data(); });
+        t.faces[f].surface.reset();
+        std::vector<std::pair<int, int>>().swap(t.faces[f].edges);
+    }
+}
+
 PartTables emptyTables(int sdim)
 {
     PartTables t;
@@ -275,6 +308,15 @@ TolvexTablePart<Base>::TolvexTablePart(const TolvexTablePart& other)
     : Base(other), tables_(other.tables_)
 {
     indexManifolds();
+}
+
+template <class Base>
+TolvexTablePart<Base>::~TolvexTablePart()
+{
+    // What the members' destructors would drop, in an order whose cache misses overlap.
+    releaseAhead(surfaceList_);
+    releaseAhead(curveList_);
+    releaseManifolds(tables_);
 }
 
 template <class Base>
@@ -370,12 +412,6 @@ int TolvexTablePart<Base>::tableNumFreeIsolEnt(int dim) const
         n = getNumDom();
     }
     return n;
-}
-
-template <class Base>
-std::vector<bool> TolvexTablePart<Base>::tableEdgesOnFaces() const
-{
-    return onFace(tables_);
 }
 
 template <class Base>

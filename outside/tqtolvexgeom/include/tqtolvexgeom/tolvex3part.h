@@ -117,7 +117,7 @@ private:
     std::span<const std::pair<int, int>> edgeFaceSlots(int edge) const;
 
     // The records over the tables, each kind stored in blocks rather than one by one; a vertex
-    // record handed out keeps them all.
+    // record or a face's parameter box handed out keeps them all.
     struct Records;
     std::shared_ptr<Records> records_;
     std::vector<std::shared_ptr<Geom3Vtx>> vertices_;

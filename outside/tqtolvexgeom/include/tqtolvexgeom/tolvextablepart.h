@@ -26,6 +26,7 @@ public:
     // Unchecked: the tables must be consistent (see checkTables).
     explicit TolvexTablePart(tqtolvexgeom::PartTables tables);
     TolvexTablePart(const TolvexTablePart& other);
+    ~TolvexTablePart() override;
 
     const tqtolvexgeom::PartTables& getTables() const { return tables_; }
     // The distinct curves of the edges in edge order (3D edges without a curve left out).
@@ -124,8 +125,6 @@ public:
     void tableEdgVtx(Array<int, 2>& out) const;
     // 2 x boundary entities of the up and down region.
     void tableUpDownExt(Array<int, 2>& out) const;
-    // Per edge whether some face's list holds it (none in 2D).
-    std::vector<bool> tableEdgesOnFaces() const;
     // Puts the tables, after checkTables, in place of the part's: boxes, edge polygons and the
     // cached adjacency and the entity data dropped, the history the one-parent history of map
     // (left as it is without a map).
