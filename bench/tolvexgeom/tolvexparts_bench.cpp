@@ -2,11 +2,16 @@
 // part of separate unit blocks made from its tables with every edge's faces asked for, against a
 // hand-written reference that copies the tables and indexes the same: the distinct curves by
 // hash and the faces of each edge in face order. Both sides count the same curves and entries.
+// Each iteration takes the next of several copies of the tables, each with curves and surfaces
+// of its own, together far larger than the last-level cache: every size reads its tables from
+// memory, as the largest must, rather than the smaller ones from the cache the iteration before
+// left warm.
 #include "blocktables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -14,16 +19,23 @@
 namespace {
 
 // The tables of the blocks side by side, each its own domain.
-const tqtolvexgeom::PartTables& blocks(int count)
+tqtolvexgeom::PartTables blocks(int count)
 {
-    static std::map<int, tqtolvexgeom::PartTables> made;
-    const auto [at, fresh] = made.try_emplace(count, tqtolvexgeom::PartTables{});
-    if (fresh) {
-        tqtolvexgeom::PartTables& t = at->second;
-        t.sdim = 3;
-        for (int b = 0; b < count; ++b)
-            blocktesting::appendBlock(t, vnvec::DVec3(2 * b, 0, 0), vnvec::DVec3(2 * b + 1, 1, 1), ++t.numDomains, 0);
-    }
+    tqtolvexgeom::PartTables t;
+    t.sdim = 3;
+    for (int b = 0; b < count; ++b)
+        blocktesting::appendBlock(t, vnvec::DVec3(2 * b, 0, 0), vnvec::DVec3(2 * b + 1, 1, 1), ++t.numDomains, 0);
+    return t;
+}
+
+// Copies of the blocks' tables holding 16 000 blocks in all (about 140 MB), at least one.
+const std::vector<tqtolvexgeom::PartTables>& blockCopies(int count)
+{
+    constexpr int allBlocks = 16000;
+    static std::map<int, std::vector<tqtolvexgeom::PartTables>> made;
+    const auto [at, fresh] = made.try_emplace(count);
+    if (fresh)
+        for (int k = 0; k < std::max(1, allBlocks / count); ++k) at->second.push_back(blocks(count));
     return at->second;
 }
 
@@ -64,11 +76,14 @@ double partPeer(const tqtolvexgeom::PartTables& tables)
 template <bool own>
 void partAtSize(benchmark::State& state)
 {
-    const tqtolvexgeom::PartTables& tables = blocks(static_cast<int>(state.range(0)));
+    const std::vector<tqtolvexgeom::PartTables>& copies = blockCopies(static_cast<int>(state.range(0)));
+    const tqtolvexgeom::PartTables& tables = copies.front();
     double value = 0;
+    std::size_t next = 0;
     for (auto _ : state) {
-        value = own ? partTq(tables) : partPeer(tables);
+        value = own ? partTq(copies[next]) : partPeer(copies[next]);
         benchmark::DoNotOptimize(value);
+        next = (next + 1) % copies.size();
     }
     state.counters["n"] = entities(tables);
     if (value != (own ? partPeer(tables) : partTq(tables))) state.SkipWithError("the answers differ");
