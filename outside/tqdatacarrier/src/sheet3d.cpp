@@ -14,11 +14,13 @@ void Sheet3D::allocate(int vertices, int triangles)
     const std::size_t nt = detail::checkedCount(triangles, sheet3dSource, __LINE__);
     vertices_.assign(nv, {});
     triangles_.assign(3 * nt, 0);
+    ++revision_;
 }
 
 void Sheet3D::setVertex(int i, float x, float y, float z, float nx, float ny, float nz)
 {
     vertices_[detail::checkedIndex(i, vertices_.size(), sheet3dSource, __LINE__)] = {x, y, z, nx, ny, nz};
+    ++revision_;
 }
 
 void Sheet3D::setTriangle(int t, int a, int b, int c)
@@ -29,6 +31,7 @@ void Sheet3D::setTriangle(int t, int a, int b, int c)
     triangles_[first] = a;
     triangles_[first + 1] = b;
     triangles_[first + 2] = c;
+    ++revision_;
 }
 
 int Sheet3D::getSolid(int side) const

@@ -2,8 +2,11 @@
 
 #include "tqdatacarrier/export.h"
 #include "tqdatacarrier/rendervalues.h"
+#include "tqdatacarrier/trianglerunbounds.h"
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace vndatacarrier {
@@ -22,6 +25,12 @@ public:
     const std::vector<VertexN3D>& getVertexArray() const { return vertices_; }
     int getNumVertices() const { return static_cast<int>(vertices_.size()); }
     int getNumTriangles() const { return static_cast<int>(triangles_.size() / 3); }
+    // The bounds of the vertices and of runs of triangles, made on the first request after a
+    // change of either array; several threads that only read the sheet may ask at once.
+    std::shared_ptr<const TriangleRunBounds> getTriangleRunBounds() const
+    {
+        return runBounds_.get(revision_, vertices_, triangles_);
+    }
 
     bool isValid() const { return valid_; }
     void setValid(bool valid) { valid_ = valid; }
@@ -36,6 +45,9 @@ public:
 private:
     std::vector<VertexN3D> vertices_;
     std::vector<int> triangles_;
+    // Counts the changes of the vertices and triangles.
+    std::uint64_t revision_ = 0;
+    TriangleRunBoundsCache runBounds_;
     bool valid_ = false;
     bool complete_ = false;
     BoundingBox3D box_;

@@ -1,0 +1,139 @@
+#include "tqdatacarrier/sheet3d.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using vndatacarrier::Sheet3D;
+using vndatacarrier::TriangleRunBounds;
+
+constexpr float inf = std::numeric_limits<float>::infinity();
+
+// A sheet of the triangles given, on vertices at (i mod 7, i mod 11, i mod 13) for i below count.
+Sheet3D sheetOf(int count, const std::vector<std::array<int, 3>>& triangles)
+{
+    Sheet3D sheet;
+    sheet.allocate(count, static_cast<int>(triangles.size()));
+    for (int i = 0; i < count; ++i)
+        sheet.setVertex(i, static_cast<float>(i % 7), static_cast<float>(i % 11), static_cast<float>(i % 13), 0, 0, 1);
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        sheet.setTriangle(static_cast<int>(t), triangles[t][0], triangles[t][1], triangles[t][2]);
+    return sheet;
+}
+
+// The box of the corners of triangles first to last, as a run's box is given.
+std::array<float, 6> boxOf(const Sheet3D& sheet, std::size_t first, std::size_t last)
+{
+    std::array<float, 6> box{inf, inf, inf, -inf, -inf, -inf};
+    const auto& v = sheet.getVertexArray();
+    const auto& tri = sheet.getTriangleArray();
+    for (std::size_t k = 3 * first; k < 3 * last; ++k) {
+        const std::array<float, 3> p{v[tri[k]].x, v[tri[k]].y, v[tri[k]].z};
+        for (int c = 0; c < 3; ++c) {
+            box[c] = std::min(box[c], p[c]);
+            box[3 + c] = std::max(box[3 + c], p[c]);
+        }
+    }
+    return box;
+}
+
+void expectRunBoxes(const Sheet3D& sheet)
+{
+    const auto bounds = sheet.getTriangleRunBounds();
+    const std::size_t count = static_cast<std::size_t>(sheet.getNumTriangles());
+    const std::size_t per = TriangleRunBounds::trianglesPerRun;
+    ASSERT_EQ(bounds->runBoxes.size(), (count + per - 1) / per);
+    for (std::size_t r = 0; r < bounds->runBoxes.size(); ++r)
+        EXPECT_EQ(bounds->runBoxes[r], boxOf(sheet, r * per, std::min(count, (r + 1) * per))) << "run " << r;
+}
+
+std::vector<std::array<int, 3>> scattered(int triangles, int vertices)
+{
+    std::vector<std::array<int, 3>> out;
+    for (int t = 0; t < triangles; ++t) out.push_back({(5 * t) % vertices, (5 * t + 17) % vertices, (3 * t + 1) % vertices});
+    return out;
+}
+
+TEST(TriangleRunBounds, RunsOfTrianglesAndTheRangeOfEveryVertex)
+{
+    // 70 triangles: two full runs and a short one; vertex 99 is named by no triangle.
+    Sheet3D sheet = sheetOf(100, scattered(70, 99));
+    sheet.setVertex(99, -4, 20, 0.5f, 0, 0, 1);
+    expectRunBoxes(sheet);
+    const auto bounds = sheet.getTriangleRunBounds();
+    EXPECT_EQ(bounds->vertexMin, (std::array<float, 3>{-4, 0, 0}));
+    EXPECT_EQ(bounds->vertexMax, (std::array<float, 3>{6, 20, 12}));
+    // Asked again without a change: the same bounds.
+    EXPECT_EQ(sheet.getTriangleRunBounds(), bounds);
+
+    const Sheet3D none;
+    EXPECT_TRUE(none.getTriangleRunBounds()->runBoxes.empty());
+    EXPECT_EQ(none.getTriangleRunBounds()->vertexMax, (std::array<float, 3>{0, 0, 0}));
+    // Triangles without vertices name none: no runs.
+    Sheet3D unfilled;
+    unfilled.allocate(0, 5);
+    EXPECT_TRUE(unfilled.getTriangleRunBounds()->runBoxes.empty());
+}
+
+TEST(TriangleRunBounds, CornersThatAreNotFiniteOpenTheirRun)
+{
+    Sheet3D sheet = sheetOf(100, scattered(70, 100));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Vertex 1 is a corner in run 0 only, vertex 3 in run 1 only.
+    sheet.setVertex(1, nan, 0, 0, 0, 0, 1);
+    sheet.setVertex(3, 1, inf, 1, 0, 0, 1);
+    const auto bounds = sheet.getTriangleRunBounds();
+    const std::array<float, 6> open{-inf, -inf, -inf, inf, inf, inf};
+    EXPECT_EQ(bounds->runBoxes[0], open);
+    EXPECT_EQ(bounds->runBoxes[1], open);
+    EXPECT_EQ(bounds->runBoxes[2], boxOf(sheet, 64, 70));
+    EXPECT_TRUE(std::isfinite(bounds->runBoxes[2][0]));
+    // The vertex range passes over a later coordinate that is not a number, keeps a first one.
+    EXPECT_EQ(bounds->vertexMin, (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(bounds->vertexMax, (std::array<float, 3>{6, inf, 12}));
+    sheet.setVertex(0, nan, 0, 0, 0, 0, 1);
+    const auto later = sheet.getTriangleRunBounds();
+    EXPECT_TRUE(std::isnan(later->vertexMin[0]) && std::isnan(later->vertexMax[0]));
+}
+
+TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
+{
+    Sheet3D sheet = sheetOf(100, scattered(70, 100));
+    const auto first = sheet.getTriangleRunBounds();
+    const Sheet3D copy = sheet;
+    EXPECT_EQ(copy.getTriangleRunBounds(), first);
+
+    sheet.setVertex(3, -50, 0, 0, 0, 0, 1);
+    EXPECT_EQ(sheet.getTriangleRunBounds()->vertexMin[0], -50);
+    expectRunBoxes(sheet);
+    sheet.setTriangle(69, 3, 3, 3);
+    expectRunBoxes(sheet);
+    EXPECT_EQ(sheet.getTriangleRunBounds()->runBoxes[2][0], -50);
+    sheet.allocate(4, 1);
+    expectRunBoxes(sheet);
+    EXPECT_EQ(sheet.getTriangleRunBounds()->vertexMin, (std::array<float, 3>{0, 0, 0}));
+    // The copy keeps the bounds of what it copied.
+    EXPECT_EQ(copy.getTriangleRunBounds(), first);
+    expectRunBoxes(copy);
+}
+
+TEST(TriangleRunBounds, ThreadsAskingAtOnceShareOneMaking)
+{
+    const Sheet3D sheet = sheetOf(3000, scattered(5000, 3000));
+    std::vector<std::shared_ptr<const TriangleRunBounds>> got(6);
+    std::vector<std::thread> threads;
+    for (std::size_t k = 0; k < got.size(); ++k) threads.emplace_back([&, k] { got[k] = sheet.getTriangleRunBounds(); });
+    for (std::thread& t : threads) t.join();
+    for (const auto& bounds : got) EXPECT_EQ(bounds, got[0]);
+    expectRunBoxes(sheet);
+}
+
+}  // namespace
