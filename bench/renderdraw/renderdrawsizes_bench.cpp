@@ -2,8 +2,9 @@
 // sphere sheet (about 10^4, 10^5 and 10^6 triangles). One point-in-solid test against one line
 // scan over the same sheet counting the crossings of a ray; the picking of a cylinder sector
 // clear of the sheet inside it against the picking of its box, so that both test every
-// triangle; the section by a plane against CGAL's all_intersections on a tree built beforehand.
-// Both sides give the same answers.
+// triangle; the section by a plane against CGAL's all_intersections on a tree built beforehand
+// (the sheet's run bounds, which the section passes over, are made by the first call). Both
+// sides give the same answers.
 #include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/postdataobject.h"

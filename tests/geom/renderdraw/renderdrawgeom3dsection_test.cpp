@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -286,24 +289,59 @@ TEST(RenderDraw3DPlane, LargeSheetsGiveTheSegmentsOfTheirTrianglesInOrder)
         {{0, 0, 0}, {0, 0, 1}},  {{0, 0, 1.5}, {0, 0, 1}}, {{0, 0, -1}, {0, 0, 2}},
         {{2, 0, 0}, {1, 0, 0}},  {{1, 1, 0}, {1, -1, 4}},  {{3, 2, 0.3}, {0.3, -0.5, 2}},
     };
-    for (const auto& [point, normal] : planes) {
-        vndatacarrier::PostDataObject out;
-        RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({point.x(), point.y(), point.z()}),
-                                                     vec({normal.x(), normal.y(), normal.z()}), out);
-        ASSERT_EQ(out.getGroups(), static_cast<int>(grids.size()) + 1);
-        for (int s = 0; s <= static_cast<int>(grids.size()); ++s) {
-            const std::vector<vnvec::DVec3> expected = referenceSection(rdg->sheet(s), point, normal);
-            ASSERT_EQ(2 * segmentsOf(out, s), static_cast<int>(expected.size())) << "sheet " << s;
-            const auto& v = out.getVertices(s);
-            for (std::size_t k = 0; k < expected.size(); ++k)
-                for (int c = 0; c < 3; ++c) ASSERT_EQ(v[c][k], expected[k][c]) << "sheet " << s << " vertex " << k;
+    const auto expectReferenceSections = [&](const std::string& when) {
+        for (const auto& [point, normal] : planes) {
+            vndatacarrier::PostDataObject out;
+            RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({point.x(), point.y(), point.z()}),
+                                                         vec({normal.x(), normal.y(), normal.z()}), out);
+            ASSERT_EQ(out.getGroups(), static_cast<int>(grids.size()) + 1);
+            for (int s = 0; s <= static_cast<int>(grids.size()); ++s) {
+                const std::vector<vnvec::DVec3> expected = referenceSection(rdg->sheet(s), point, normal);
+                ASSERT_EQ(2 * segmentsOf(out, s), static_cast<int>(expected.size())) << when << " sheet " << s;
+                const auto& v = out.getVertices(s);
+                for (std::size_t k = 0; k < expected.size(); ++k)
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_EQ(v[c][k], expected[k][c]) << when << " sheet " << s << " vertex " << k;
+            }
+            EXPECT_GT(segmentsOf(out, 0), 50) << when;
+            // The lifted grid lies above every plane across z until it is lowered.
+            if (normal.x() == 0 && normal.y() == 0 && when == "as made") {
+                EXPECT_EQ(segmentsOf(out, 2), 0);
+            }
         }
-        EXPECT_GT(segmentsOf(out, 0), 50);
-        // The lifted grid lies above every plane across z.
-        if (normal.x() == 0 && normal.y() == 0) {
-            EXPECT_EQ(segmentsOf(out, 2), 0);
-        }
+    };
+    expectReferenceSections("as made");
+    // Changes after a section are seen by the next: a row of the lifted grid lowered onto the
+    // planes, a triangle of the odd grid turned.
+    vndatacarrier::Sheet3D& lifted = rdg->sheet(2);
+    for (int j = 0; j < 30; ++j) lifted.setVertex(5 * 30 + j, 1.25f, 0.25f * static_cast<float>(j), (j % 3) - 1.0f, 0, 0, 1);
+    rdg->sheet(0).setTriangle(100, 0, 61, 3000);
+    expectReferenceSections("changed");
+}
+
+TEST(RenderDraw3DPlane, ACornerThatIsNotANumberIsOnThePlane)
+{
+    // Forty triangles far above z = 0 but one whose first two corners are not numbers: those lie
+    // on the plane, and their edge is the sheet's one segment.
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 1, 0, 0);
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    const int triangles = 40;
+    sheet.allocate(3 * triangles, triangles);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int t = 0; t < triangles; ++t) {
+        const auto x = static_cast<float>(t);
+        const bool odd = t == 37;
+        sheet.setVertex(3 * t, odd ? nan : x, 0, 5, 0, 0, 1);
+        sheet.setVertex(3 * t + 1, x + 1, odd ? nan : 0, 6, 0, 0, 1);
+        sheet.setVertex(3 * t + 2, x, 1, 7, 0, 0, 1);
+        sheet.setTriangle(t, 3 * t, 3 * t + 1, 3 * t + 2);
     }
+    vndatacarrier::PostDataObject out;
+    RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({0, 0, 0}), vec({0, 0, 1}), out);
+    ASSERT_EQ(segmentsOf(out, 0), 1);
+    EXPECT_TRUE(std::isnan(out.getVertices(0)[0][0]));
+    EXPECT_TRUE(std::isnan(out.getVertices(0)[1][1]));
 }
 
 TEST(RenderDraw3DPlane, ShortPointOrNormalIsRefused)
