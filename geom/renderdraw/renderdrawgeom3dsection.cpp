@@ -191,8 +191,9 @@ void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<d
     }
 }
 
-// The segments of the sheet's triangles in order, passing over the runs of triangles whose box
-// lies wholly on one side of the plane beyond the tolerance: none of their triangles adds any.
+// The segments of the sheet's triangles in order, passing over the groups of runs and the runs
+// of triangles whose box lies wholly on one side of the plane beyond the tolerance: none of
+// their triangles adds any.
 void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, SectionBlock& block)
 {
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
@@ -201,15 +202,20 @@ void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, S
     const std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
     const double tol = toleranceOfRange(bounds->vertexMin, bounds->vertexMax);
     const std::size_t count = tri.size() / 3;
+    const std::size_t runs = bounds->runBoxes.size();
     constexpr std::size_t perRun = vndatacarrier::TriangleRunBounds::trianglesPerRun;
-    for (std::size_t r = 0; r < bounds->runBoxes.size(); ++r) {
-        if (plane.clears(bounds->runBoxes[r], tol)) continue;
-        for (std::size_t t = r * perRun; t < std::min(count, (r + 1) * perRun); ++t) {
-            const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
-            const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
-            const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
-            addTriangleSection({positionOf(a), positionOf(b), positionOf(c)},
-                               {plane.of(a), plane.of(b), plane.of(c)}, tol, block);
+    constexpr std::size_t perGroup = vndatacarrier::TriangleRunBounds::runsPerGroup;
+    for (std::size_t g = 0; g < bounds->groupBoxes.size(); ++g) {
+        if (plane.clears(bounds->groupBoxes[g], tol)) continue;
+        for (std::size_t r = g * perGroup; r < std::min(runs, (g + 1) * perGroup); ++r) {
+            if (plane.clears(bounds->runBoxes[r], tol)) continue;
+            for (std::size_t t = r * perRun; t < std::min(count, (r + 1) * perRun); ++t) {
+                const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+                const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
+                const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
+                addTriangleSection({positionOf(a), positionOf(b), positionOf(c)},
+                                   {plane.of(a), plane.of(b), plane.of(c)}, tol, block);
+            }
         }
     }
 }

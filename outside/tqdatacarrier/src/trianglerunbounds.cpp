@@ -33,6 +33,18 @@ std::array<float, 6> runBox(const std::vector<VertexN3D>& vertices, const int* f
     return {least[0], least[1], least[2], greatest[0], greatest[1], greatest[2]};
 }
 
+// The box of the boxes first to last (exclusive).
+std::array<float, 6> unionBox(const std::array<float, 6>* first, const std::array<float, 6>* last)
+{
+    std::array<float, 6> box = *first;
+    for (const std::array<float, 6>* b = first; b != last; ++b)
+        for (int k = 0; k < 3; ++k) {
+            box[k] = std::min(box[k], (*b)[k]);
+            box[3 + k] = std::max(box[3 + k], (*b)[3 + k]);
+        }
+    return box;
+}
+
 }  // namespace
 
 TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, const std::vector<int>& triangles)
@@ -44,6 +56,10 @@ TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, con
     runBoxes.reserve((corners + perRun - 1) / perRun);
     for (std::size_t first = 0; first < corners; first += perRun)
         runBoxes.push_back(runBox(vertices, triangles.data() + first, triangles.data() + std::min(first + perRun, corners)));
+    groupBoxes.reserve((runBoxes.size() + runsPerGroup - 1) / runsPerGroup);
+    for (std::size_t first = 0; first < runBoxes.size(); first += runsPerGroup)
+        groupBoxes.push_back(
+            unionBox(runBoxes.data() + first, runBoxes.data() + std::min(first + runsPerGroup, runBoxes.size())));
 }
 
 TriangleRunBoundsCache::TriangleRunBoundsCache(const TriangleRunBoundsCache& other) noexcept

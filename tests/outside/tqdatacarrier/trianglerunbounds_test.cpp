@@ -45,7 +45,7 @@ std::array<float, 6> boxOf(const Sheet3D& sheet, std::size_t first, std::size_t 
     return box;
 }
 
-void expectRunBoxes(const Sheet3D& sheet)
+void expectBoxes(const Sheet3D& sheet)
 {
     const auto bounds = sheet.getTriangleRunBounds();
     const std::size_t count = static_cast<std::size_t>(sheet.getNumTriangles());
@@ -53,6 +53,11 @@ void expectRunBoxes(const Sheet3D& sheet)
     ASSERT_EQ(bounds->runBoxes.size(), (count + per - 1) / per);
     for (std::size_t r = 0; r < bounds->runBoxes.size(); ++r)
         EXPECT_EQ(bounds->runBoxes[r], boxOf(sheet, r * per, std::min(count, (r + 1) * per))) << "run " << r;
+    const std::size_t perGroup = per * TriangleRunBounds::runsPerGroup;
+    ASSERT_EQ(bounds->groupBoxes.size(), (count + perGroup - 1) / perGroup);
+    for (std::size_t g = 0; g < bounds->groupBoxes.size(); ++g)
+        EXPECT_EQ(bounds->groupBoxes[g], boxOf(sheet, g * perGroup, std::min(count, (g + 1) * perGroup)))
+            << "group " << g;
 }
 
 std::vector<std::array<int, 3>> scattered(int triangles, int vertices)
@@ -67,7 +72,7 @@ TEST(TriangleRunBounds, RunsOfTrianglesAndTheRangeOfEveryVertex)
     // 70 triangles: two full runs and a short one; vertex 99 is named by no triangle.
     Sheet3D sheet = sheetOf(100, scattered(70, 99));
     sheet.setVertex(99, -4, 20, 0.5f, 0, 0, 1);
-    expectRunBoxes(sheet);
+    expectBoxes(sheet);
     const auto bounds = sheet.getTriangleRunBounds();
     EXPECT_EQ(bounds->vertexMin, (std::array<float, 3>{-4, 0, 0}));
     EXPECT_EQ(bounds->vertexMax, (std::array<float, 3>{6, 20, 12}));
@@ -76,6 +81,7 @@ TEST(TriangleRunBounds, RunsOfTrianglesAndTheRangeOfEveryVertex)
 
     const Sheet3D none;
     EXPECT_TRUE(none.getTriangleRunBounds()->runBoxes.empty());
+    EXPECT_TRUE(none.getTriangleRunBounds()->groupBoxes.empty());
     EXPECT_EQ(none.getTriangleRunBounds()->vertexMax, (std::array<float, 3>{0, 0, 0}));
     // Triangles without vertices name none: no runs.
     Sheet3D unfilled;
@@ -96,6 +102,7 @@ TEST(TriangleRunBounds, CornersThatAreNotFiniteOpenTheirRun)
     EXPECT_EQ(bounds->runBoxes[1], open);
     EXPECT_EQ(bounds->runBoxes[2], boxOf(sheet, 64, 70));
     EXPECT_TRUE(std::isfinite(bounds->runBoxes[2][0]));
+    EXPECT_EQ(bounds->groupBoxes, (std::vector<std::array<float, 6>>{open}));
     // The vertex range passes over a later coordinate that is not a number, keeps a first one.
     EXPECT_EQ(bounds->vertexMin, (std::array<float, 3>{0, 0, 0}));
     EXPECT_EQ(bounds->vertexMax, (std::array<float, 3>{6, inf, 12}));
@@ -113,16 +120,16 @@ TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
 
     sheet.setVertex(3, -50, 0, 0, 0, 0, 1);
     EXPECT_EQ(sheet.getTriangleRunBounds()->vertexMin[0], -50);
-    expectRunBoxes(sheet);
+    expectBoxes(sheet);
     sheet.setTriangle(69, 3, 3, 3);
-    expectRunBoxes(sheet);
+    expectBoxes(sheet);
     EXPECT_EQ(sheet.getTriangleRunBounds()->runBoxes[2][0], -50);
     sheet.allocate(4, 1);
-    expectRunBoxes(sheet);
+    expectBoxes(sheet);
     EXPECT_EQ(sheet.getTriangleRunBounds()->vertexMin, (std::array<float, 3>{0, 0, 0}));
     // The copy keeps the bounds of what it copied.
     EXPECT_EQ(copy.getTriangleRunBounds(), first);
-    expectRunBoxes(copy);
+    expectBoxes(copy);
 }
 
 TEST(TriangleRunBounds, ThreadsAskingAtOnceShareOneMaking)
@@ -133,7 +140,7 @@ TEST(TriangleRunBounds, ThreadsAskingAtOnceShareOneMaking)
     for (std::size_t k = 0; k < got.size(); ++k) threads.emplace_back([&, k] { got[k] = sheet.getTriangleRunBounds(); });
     for (std::thread& t : threads) t.join();
     for (const auto& bounds : got) EXPECT_EQ(bounds, got[0]);
-    expectRunBoxes(sheet);
+    expectBoxes(sheet);
 }
 
 }  // namespace

@@ -31,10 +31,12 @@ void coordinateRange(const std::vector<V>& vertices, std::array<float, 3>& lo, s
 }
 
 // Bounds of a triangle mesh for queries that pass over what a box rules out: the least and
-// greatest coordinates of all vertices, and the box of each run of trianglesPerRun consecutive
-// triangles (the last run may be shorter) over the corners its triangles name.
+// greatest coordinates of all vertices, the box of each run of trianglesPerRun consecutive
+// triangles (the last run may be shorter) over the corners its triangles name, and the box of
+// each group of runsPerGroup consecutive runs.
 struct TQDATACARRIER_API TriangleRunBounds {
     static constexpr std::size_t trianglesPerRun = 32;
+    static constexpr std::size_t runsPerGroup = 32;
 
     // Made from the vertices and three corner indices per triangle (a last incomplete triple is
     // left out), every index naming a vertex.
@@ -46,6 +48,8 @@ struct TQDATACARRIER_API TriangleRunBounds {
     // Per run, the least x, y, z and the greatest x, y, z of its corners; -infinity and +infinity
     // throughout when a corner has a coordinate that is not finite. No runs without vertices.
     std::vector<std::array<float, 6>> runBoxes;
+    // Per group, the box of its runs' boxes.
+    std::vector<std::array<float, 6>> groupBoxes;
 };
 
 // The bounds of a mesh at one revision, made on the first request for it; several threads may
