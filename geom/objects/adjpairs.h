@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,16 +17,57 @@ namespace adjpairs {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
+// p stably ordered by its first (or second) elements: a counting sort over the range of the
+// keys, which the lists of entity numbers fill densely; a sparse range is merge sorted.
+inline void stableSortBy(Pairs& p, bool bySecond)
+{
+    const std::size_t n = p.size();
+    if (n < 2)
+        return;
+    const std::pair<int, int>* in = p.data();
+    int lo = bySecond ? in[0].second : in[0].first, hi = lo;
+    for (std::size_t i = 1; i < n; ++i) {
+        const int key = bySecond ? in[i].second : in[i].first;
+        lo = key < lo ? key : lo;
+        hi = key > hi ? key : hi;
+    }
+    const auto range = static_cast<std::size_t>(static_cast<std::int64_t>(hi) - lo + 1);
+    if (range > 4 * n + 64) {
+        std::stable_sort(p.begin(), p.end(), [bySecond](const auto& a, const auto& b) {
+            return bySecond ? a.second < b.second : a.first < b.first;
+        });
+        return;
+    }
+    std::vector<std::size_t> next(range + 1, 0);
+    std::size_t* at = next.data();
+    for (std::size_t i = 0; i < n; ++i)
+        ++at[static_cast<std::size_t>((bySecond ? in[i].second : in[i].first) - lo) + 1];
+    for (std::size_t k = 0; k < range; ++k)
+        at[k + 1] += at[k];
+    Pairs sorted(n);
+    std::pair<int, int>* out = sorted.data();
+    for (std::size_t i = 0; i < n; ++i)
+        out[at[static_cast<std::size_t>((bySecond ? in[i].second : in[i].first) - lo)]++] = in[i];
+    p.swap(sorted);
+}
+
+// Lexicographic order, repeats removed.
 inline void sortUnique(Pairs& p)
 {
-    std::sort(p.begin(), p.end());
-    p.erase(std::unique(p.begin(), p.end()), p.end());
+    stableSortBy(p, true);
+    stableSortBy(p, false);
+    std::pair<int, int>* d = p.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < p.size(); ++i)
+        if (kept == 0 || d[i].first != d[kept - 1].first || d[i].second != d[kept - 1].second)
+            d[kept++] = d[i];
+    p.resize(kept);
 }
 
 // composePairRelations of first with second, second sorted by its first element here.
 inline Pairs composed(const Pairs& first, Pairs second)
 {
-    std::sort(second.begin(), second.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    stableSortBy(second, false);
     Pairs out;
     vngeom::composePairRelations(first, second, out);
     return out;

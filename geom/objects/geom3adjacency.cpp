@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -25,6 +26,8 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
     std::vector<std::pair<bool, int>> vtxIsol, edgIsol;
     std::vector<std::vector<int>> isolVtxFac;
     std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
+    // Shared by several pairs.
+    mutable std::optional<Pairs> edgeFaces, vertexFaces;
 
     int numFac() const { return numSides(); }
 
@@ -37,14 +40,16 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
                 p.insert(p.end(), {{start(e), e}, {end(e), e}});
         return p;
     }
-    // (edge, face) of every entry of the edge's faces.
-    Pairs edgeFace() const
+    // (edge, face) of every entry of the edge's faces; made on first use.
+    const Pairs& edgeFace() const
     {
-        Pairs p;
-        for (int e = 0; e < numEdg(); ++e)
-            for (const auto& [f, code] : edgFac[e])
-                p.emplace_back(e, f);
-        return p;
+        if (!edgeFaces) {
+            edgeFaces.emplace();
+            for (int e = 0; e < numEdg(); ++e)
+                for (const auto& [f, code] : edgFac[e])
+                    edgeFaces->emplace_back(e, f);
+        }
+        return *edgeFaces;
     }
     // (face, up domain) and (face, down domain).
     Pairs faceDomain() const
@@ -54,13 +59,16 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
             p.insert(p.end(), {{f, upDown(0, f)}, {f, upDown(1, f)}});
         return p;
     }
-    Pairs vertexFace() const
+    // (vertex, face) through the edges and of the isolated vertices; made on first use.
+    const Pairs& vertexFace() const
     {
-        Pairs p = composed(vertexEdgePairs(), edgeFace());
-        for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
-            for (int f : isolVtxFac[v])
-                p.emplace_back(v, f);
-        return p;
+        if (!vertexFaces) {
+            vertexFaces = composed(vertexEdgePairs(), edgeFace());
+            for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
+                for (int f : isolVtxFac[v])
+                    vertexFaces->emplace_back(v, f);
+        }
+        return *vertexFaces;
     }
 
     // The lists of a pair with d1 <= d2.
@@ -112,9 +120,9 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
             break;
         }
         case 7: {  // (1, 3)
-            Pairs edgeFaces = edgeFace();
-            adjpairs::sortUnique(edgeFaces);
-            l.plus = composed(edgeFaces, faceDomain());
+            Pairs sortedEdgeFaces = edgeFace();
+            adjpairs::sortUnique(sortedEdgeFaces);
+            l.plus = composed(sortedEdgeFaces, faceDomain());
             for (int e = 0; e < static_cast<int>(edgIsol.size()); ++e)
                 if (edgIsol[e].first)
                     l.plus.emplace_back(e, edgIsol[e].second);

@@ -1,5 +1,6 @@
 #include "geom3virtual.h"
 
+#include "adjpairs.h"
 #include "concomp.h"
 #include "dom3adj.h"
 #include "exception.h"
@@ -15,7 +16,7 @@
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 
 namespace {
 constexpr const char* g3vTopoSource = "geom3virtual";
@@ -247,35 +248,40 @@ void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
     vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
     topo->markRealEntWithVirtual(1, edgeKept);
 
-    const int n = getNumVtx();
-    out.resize(static_cast<std::size_t>(n));
-    std::vector<std::map<int, bool>> flags(static_cast<std::size_t>(n));
-    const auto enter = [&](std::map<int, bool>& faces, int r, int c) {
-        const int u = topo->getVirtualEntIx(2, c);
+    std::vector<int> virtualFaceOf(static_cast<std::size_t>(realGeom->getNumFac()));
+    for (std::size_t c = 0; c < virtualFaceOf.size(); ++c)
+        virtualFaceOf[c] = topo->getVirtualEntIx(2, static_cast<int>(c));
+    // (vertex, face) met through a real vertex and face, and those where a kept edge at the real
+    // vertex lies on the real face.
+    adjpairs::Pairs met, attached;
+    const auto enter = [&](int v, int r, int c) {
+        const int u = virtualFaceOf.at(static_cast<std::size_t>(c));
         if (u < 0)
             return;
-        for (int edge : touching.edges[static_cast<std::size_t>(r)]) {
+        met.emplace_back(v, u);
+        for (int edge : touching.edges[static_cast<std::size_t>(r)])
             if (edgeKept.test(edge) && g3vTopoEdgeOnFace(edgFac[static_cast<std::size_t>(edge)], c)) {
-                faces[u] = false;
+                attached.emplace_back(v, u);
                 return;
             }
-            faces.emplace(u, true);
-        }
-        faces.emplace(u, true);
     };
+    const int n = getNumVtx();
+    out.resize(static_cast<std::size_t>(n));
     for (int r = 0; r < numRealVtx; ++r) {
         const int v = group[static_cast<std::size_t>(r)];
         if (v < 0 || v >= n)
             continue;
         for (int c : touching.faces[static_cast<std::size_t>(r)])
-            enter(flags[static_cast<std::size_t>(v)], r, c);
+            enter(v, r, c);
         for (int c : realIsol.at(static_cast<std::size_t>(r)))
-            enter(flags[static_cast<std::size_t>(v)], r, c);
+            enter(v, r, c);
     }
-    for (int v = 0; v < n; ++v)
-        for (const auto& [face, isolated] : flags[static_cast<std::size_t>(v)])
-            if (isolated)
-                out[static_cast<std::size_t>(v)].push_back(face);
+    adjpairs::sortUnique(met);
+    adjpairs::sortUnique(attached);
+    adjpairs::Pairs isolated;
+    std::set_difference(met.begin(), met.end(), attached.begin(), attached.end(), std::back_inserter(isolated));
+    for (const auto& [v, u] : isolated)
+        out[static_cast<std::size_t>(v)].push_back(u);
 }
 
 void Geom3Virtual::getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const
