@@ -423,12 +423,13 @@ public:
 
     // Face collapse: geom3virtual.cpp.
     // Face collapse, in the full mesh numbering. With faces empty, the faces between keepEdges
-    // and removeEdges collapse in one pass; otherwise faces collapse in passes, the faces a pass
-    // sets aside retried in the next one with their new numbers, until a pass finds none.
-    // tolerance goes to the description builder, which may replace a negative value. Every pass
-    // that changed the topology and the final canonization extend the history. mergedVertices
-    // and mergedEdges get the entities made by merging, canonized and ascending; collapsedFaces
-    // gets appended the face of every description that collapsed, numbered as its pass began.
+    // and removeEdges collapse in one pass; otherwise faces (a face named twice collapses once)
+    // collapse in passes, the faces a pass sets aside retried in the next one with their new
+    // numbers, until a pass finds none. tolerance goes to the description builder, which may
+    // replace a negative value. Every pass that changed the topology and the final canonization
+    // extend the history. mergedVertices and mergedEdges get the entities made by merging,
+    // canonized and ascending; collapsedFaces gets appended the face of every description that
+    // collapsed, numbered as its pass began.
     void collapseFac(const std::vector<int>& keepEdges, const std::vector<int>& removeEdges,
                      const std::vector<int>& faces, bool force, double& tolerance, std::vector<int>& mergedVertices,
                      std::vector<int>& mergedEdges, std::vector<int>& collapsedFaces);

@@ -149,6 +149,17 @@ void g3vcMapList(const std::vector<int>& images, std::vector<int>& list)
             entry = images[static_cast<std::size_t>(entry)];
 }
 
+// The faces to collapse once each, in the order they are first named.
+std::vector<int> g3vcOnceEach(const std::vector<int>& faces)
+{
+    std::vector<int> once;
+    std::set<int> named;
+    for (int f : faces)
+        if (named.insert(f).second)
+            once.push_back(f);
+    return once;
+}
+
 // Merged vertices and edges carried to the numbering after a map; entities without image go.
 struct G3vcCarried {
     std::set<int> vertices;
@@ -611,6 +622,12 @@ struct G3vcPass {
     void recordPartition(const std::vector<int>& counts, const std::vector<int>& physCounts, std::vector<int>& labels)
     {
         std::vector<int> now;
+        geom.getNEntMesh(now);
+        // Split points that all fell on vertices there already split edges without adding a
+        // vertex: refused (the call puts the object back) rather than recorded wrongly.
+        if (now[0] <= counts[0])
+            throw vnbase::Exception("geom3virtual", __LINE__, "Failed_to_collapse_face",
+                                    "The edges would be split at existing vertices.");
         geom.getNEntPhysics(now);
         g3vcRequire(static_cast<int>(labels.size()) == now[1], __LINE__);
         for (int e = physCounts[1]; e < counts[1]; ++e)
@@ -762,7 +779,7 @@ void Geom3Virtual::collapseFac(const std::vector<int>& keepEdges, const std::vec
 {
     GeomRealCopyWrapper holder(*realGeom);
     std::set<int> vertexSet, edgeSet;
-    std::vector<int> pending = faces;
+    std::vector<int> pending = g3vcOnceEach(faces);
     const bool listMode = !faces.empty();
     do {
         useFullMeshGeometry(false);

@@ -200,6 +200,28 @@ TEST_F(Geom3Virtualize, FaceCollapseWritesItsResults)
     }
 }
 
+// A face named more than once collapses once: object, history and results as for one naming.
+TEST_F(Geom3Virtualize, FaceNamedTwiceCollapsesOnce)
+{
+    const auto collapse = [](const std::vector<int>& faces, vnbase::Prop& out) {
+        const auto g = virtualOver(geom3virtualtesting::chamferedBlockTables());
+        vnbase::Prop op;
+        op.setVectorInt("collfac", faces);
+        op.setDouble("collfactovtxtol", 0.2);
+        op.setInt("forcecollapse", 1);
+        g->virtualize(op, out);
+        return g;
+    };
+    vnbase::Prop once, twice;
+    const auto expected = collapse({5}, once);
+    const auto g = collapse({5, 5, 5}, twice);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{8, 12, 6, 1}));
+    EXPECT_EQ(payloadOf(*g), payloadOf(*expected));
+    EXPECT_EQ(twice.getVectorInt("collapsedfac"), once.getVectorInt("collapsedfac"));
+    for (int d = 0; d <= 2; ++d)
+        EXPECT_EQ(g3vzHistorySize(*g, d), g3vzHistorySize(*expected, d)) << "dimension " << d;
+}
+
 TEST_F(Geom3Virtualize, HistoryCarriesFaceAndEdgeCollapse)
 {
     const auto g = virtualOver(geom3virtualtesting::chamferedBlockTables());

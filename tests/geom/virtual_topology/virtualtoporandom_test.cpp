@@ -304,6 +304,8 @@ public:
                 ++refusedKeys[e.getMessage(0)];
                 EXPECT_TRUE(!recorded || payloadOf(geom_) == before)
                     << where << ": refused with " << e.getMessage(0) << " and changed the object";
+                // A user input is refused with a key of its own, never by an internal check.
+                EXPECT_NE(e.getMessage(0), "TOLVEX_assertion_failure") << where << ": " << e.toString();
                 continue;
             }
             ++applied;
