@@ -187,12 +187,21 @@ namespace {
 // The pairs of factors of one sum of products.
 using Factors = std::vector<std::pair<Sparse, Sparse>>;
 
-// Real factors whose products all have the shape of the first.
+// Real factors whose products all have the shape of the first, declaring few enough rows and
+// columns for the dense arrays of the fused product given the entries they hold; factors of a
+// map that declares far more entities than it relates go through the array library's
+// products, which follow the entries.
 bool fusable(const Factors& factors)
 {
     const std::uint64_t m = factors.front().first.getM();
     const std::uint64_t n = factors.front().second.getN();
-    return std::all_of(factors.begin(), factors.end(), [m, n](const auto& f) {
+    std::uint64_t declared = m + n;
+    std::uint64_t entries = 0;
+    for (const auto& [a, b] : factors) {
+        declared += a.getN();
+        entries += a.getNnz() + b.getNnz();
+    }
+    return declared <= 64 * entries + 65536 && std::all_of(factors.begin(), factors.end(), [m, n](const auto& f) {
         return f.first.isReal() && f.second.isReal() && f.first.getN() == f.second.getM() && f.first.getM() == m &&
                f.second.getN() == n;
     });
@@ -303,7 +312,7 @@ void GeomAssoc::composeMaps(const GeomAssoc& first, const GeomAssoc& second, boo
                 maps[o][i] = signedProductSum(factors);
                 continue;
             }
-            // Complex or mismatched factors: the array library's own products and sums.
+            // Complex, mismatched or mostly empty factors: the array library's products and sums.
             Sparse sum;
             bool any = false;
             for (const auto& [a, b] : factors)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -169,6 +170,46 @@ TEST(GeomAssocRecord, OutputRowsOfAllDimensionsTogetherAreBounded)
         } else {
             EXPECT_EQ(key(thrownBy([&] { GeomAssoc g(c.version, c.data); })), "Internal_geometry_error") << c.label;
         }
+    }
+}
+
+// Rows that no entry needs are declared, not stored: reading such a map, writing it again,
+// transposing it and composing it with itself and its transpose follow its entries.
+TEST(GeomAssocRecord, DeclaredRowsCostNothingInTheAlgebra)
+{
+    constexpr int all = 1 << 24;
+    const struct {
+        const char* label;
+        Ints data;
+        std::vector<std::pair<int, int>> products;  // (column, signed row) of map after its transpose
+    } cases[] = {
+        {"one dimension of all rows and the extra map, no entries (37 bytes)", {3, 1, 1, all, 0, 0, all, 0, 0}, {}},
+        {"one entry in the last row and one in the extra map",
+         {3, 1, 1, all, 1, 1, 1, all - 1, -1, all, 1, 1, 1, 0, 1},
+         {{0, 0}, {0, ~(all - 1)}, {all - 1, ~0}, {all - 1, all - 1}}},
+    };
+    for (const auto& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        const GeomAssoc map(3, c.data);
+        EXPECT_EQ(geomassocRecord(map, 3), c.data) << c.label;
+        GeomAssoc transposed(map);
+        transposed.transpose();
+        EXPECT_EQ(transposed.maps[0][0].getN(), static_cast<std::uint64_t>(all)) << c.label;
+        GeomAssoc back(transposed);
+        back.transpose();
+        EXPECT_EQ(geomassocRecord(back, 3), c.data) << c.label;
+        GeomAssoc tall(-1), small(-1), ancestors(-1);
+        tall.composeAssoc(map, transposed, true);
+        small.composeAssoc(transposed, map, true);
+        ancestors.composeAncestorMaps(map, map, true);
+        std::vector<std::pair<int, int>> entries;
+        tall.maps[0][0].getSignedEntries(entries);
+        EXPECT_EQ(entries, c.products) << c.label;
+        ancestors.maps[0][0].sign().getSignedEntries(entries);
+        EXPECT_EQ(entries, c.products) << c.label;
+        EXPECT_EQ(small.maps[0][0].getNnz(), c.products.empty() ? 0U : 1U) << c.label;
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 0.2) << c.label;
     }
 }
 

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <complex>
+#include <functional>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -377,6 +381,92 @@ TEST(Sparse, ComplexAlgebra)
     EXPECT_EQ(text(added(eye, i, eye)), "Sparse 2 x 2 nnz=2\n(0,0) (1,1)\n(1,1) (1,1)\n") << "imaginary factor";
     EXPECT_EQ(text(added(eye, 1.0, z)), text(sum)) << "complex operand";
     EXPECT_EQ(text(added(z, 1.0, eye)), text(sum)) << "complex target";
+}
+
+using Triplets = std::vector<std::tuple<std::uint64_t, std::uint64_t, double>>;
+
+// Shape and (row, column, value) of every stored entry, in storage order.
+std::pair<std::pair<std::uint64_t, std::uint64_t>, Triplets> contents(const Sparse& s)
+{
+    std::vector<int> rows(s.getNnz()), cols(s.getNnz());
+    s.getIdx({rows.data(), cols.data()});
+    const std::vector<double> values = reals(s);
+    Triplets out;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        out.emplace_back(rows[k], cols[k], values[k]);
+    return {{s.getM(), s.getN()}, out};
+}
+
+// The same matrix held with all its column offsets.
+Sparse withAllOffsets(const Sparse& s)
+{
+    Sparse dense;
+    dense.setCsc(s.getM(), s.getN(), colStarts(s), rowIndices(s), reals(s));
+    return dense;
+}
+
+// a b summed path by path over the triplets, without zeros.
+Triplets naiveProduct(const Sparse& a, const Sparse& b)
+{
+    std::map<std::pair<std::uint64_t, std::uint64_t>, double> sums;
+    for (const auto& [r, l, x] : contents(a).second)
+        for (const auto& [k, c, y] : contents(b).second)
+            if (k == l)
+                sums[{c, r}] += x * y;
+    Triplets out;
+    for (const auto& [at, value] : sums)
+        if (value != 0)
+            out.emplace_back(at.second, at.first, value);
+    return out;
+}
+
+// Far more columns than entries: the matrix lists the columns it uses; every operation gives
+// what the same matrix with all its offsets gives, and products what the paths sum to.
+TEST(Sparse, MostlyEmptyColumnsAndRowsFollowTheEntries)
+{
+    constexpr unsigned long wide = 1UL << 18;
+    Sparse listed;
+    listed.vectorTripletToSparse({0, 5, 2, 5, 1}, {7, 7, wide - 1, 200000, 7}, {1, -2, 3, 4, 5}, 6, wide);
+    const Sparse dense = withAllOffsets(listed);
+    EXPECT_EQ(contents(listed), contents(dense));
+    std::vector<int> mask(wide, 0);
+    mask[7] = 1;
+    const Vector rowFactors(6, false);
+    std::fill_n(rowFactors.getdArr(), 6, -3.0);
+    const std::vector<std::pair<const char*, std::function<Sparse(const Sparse&)>>> operations = {
+        {"transpose", [](const Sparse& s) { return vnarray::transpose(s, 2); }},
+        {"transpose twice", [](const Sparse& s) { return vnarray::transpose(vnarray::transpose(s, 2), 1); }},
+        {"sign", [](const Sparse& s) { return s.sign(); }},
+        {"scale", [](const Sparse& s) { return 2.0 * s; }},
+        {"scale rows", [&](const Sparse& s) { return Sparse(s).scaleRows(rowFactors); }},
+        {"sum", [&](const Sparse& s) { return s + dense + s; }},
+        {"many-term sum", [&](const Sparse& s) { return vnarray::addMany({s, dense, s}); }},
+        {"difference", [&](const Sparse& s) { Sparse d = s; d.addScaled(-1.0, s, 0); return d; }},
+        {"cleared columns", [&](const Sparse& s) { return Sparse(s).clearColumns(mask); }},
+        {"side by side", [](const Sparse& s) {
+             return Sparse::hcat({std::make_shared<Sparse>(s), std::make_shared<Sparse>(s)}, s.getM()); }},
+        {"stacked", [](const Sparse& s) {
+             Sparse narrow;
+             narrow.vectorTripletToSparse({0}, {3}, {9}, 1, 4);
+             return Sparse::vcat({std::make_shared<Sparse>(s), std::make_shared<Sparse>(narrow)}); }},
+        {"sub-matrix", [](const Sparse& s) {
+             return vnarray::subMatrix(s, {5, 0, 2}, {static_cast<int>(wide - 1), 7, 200000, 7}); }},
+        {"cleared", [](const Sparse& s) { return Sparse(s).clear(); }},
+        {"normalised", [](const Sparse& s) { Sparse n = s; n.normalize(); return n; }},
+    };
+    for (const auto& [name, operation] : operations) {
+        const Sparse fromListed = operation(listed);
+        EXPECT_EQ(contents(fromListed), contents(operation(dense))) << name;
+        EXPECT_EQ(colStarts(fromListed), colStarts(withAllOffsets(fromListed))) << name;
+    }
+    // Rows far beyond the entries: the products accumulate only the rows that are reached.
+    const Sparse tall = vnarray::transpose(listed, 2);
+    const std::vector<std::pair<Sparse, Sparse>> products = {
+        {tall, listed}, {listed, tall}, {tall, dense}, {dense, tall}};
+    for (const auto& [a, b] : products)
+        EXPECT_EQ(contents(a * b).second, naiveProduct(a, b));
+    EXPECT_EQ(contents(tall * listed).first, std::make_pair(std::uint64_t{wide}, std::uint64_t{wide}));
+    EXPECT_EQ(text(listed), text(dense));
 }
 
 }  // namespace

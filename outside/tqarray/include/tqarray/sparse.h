@@ -6,6 +6,7 @@
 #include <complex>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <stdexcept>
 #include <type_traits>
@@ -26,9 +27,11 @@ Sparse addMany(const std::vector<Sparse>& list);
 Sparse mul(const Sparse& a, const Sparse& b, int mode);
 }  // namespace vnarray
 
-// Sparse M by N matrix, real or complex, in compressed sparse columns: colStart has N + 1
-// offsets, rows and values hold the stored entries column by column, 0-based. Complex
-// values are interleaved (re, im). Copies share the storage; every member that changes the
+// Sparse M by N matrix, real or complex, in compressed sparse columns: rows and values hold
+// the stored entries column by column, 0-based; complex values are interleaved (re, im). The
+// column offsets are N + 1, or, when far more columns are empty than entries are stored, kept
+// as a list of the columns holding entries (colStartData() then makes the N + 1 offsets once),
+// so that work and memory follow the entries rather than the declared size. Copies share the storage; every member that changes the
 // matrix gives it a storage of its own first. The building members leave it canonical:
 // rows ascending within each column, no repeated entry (repeated triplets are summed) and
 // no exact zero. The entry arrays may be longer than the stored count (reserved room).
@@ -36,7 +39,7 @@ Sparse mul(const Sparse& a, const Sparse& b, int mode);
 // operand meets a complex one as complex.
 class Sparse {
 public:
-    Sparse() : storage_(std::make_shared<Storage>(0)) {}
+    Sparse() : storage_(Storage::empty(0, 0)) {}
 
     // The matrix of the triplets (rows[k], cols[k], vals.get(k)).
     Sparse(const std::vector<unsigned long>& rows, const std::vector<unsigned long>& cols, const Vector& vals,
@@ -63,7 +66,7 @@ public:
     // An m by n matrix without entries, with room for nnz of them.
     Sparse& zeros(std::uint64_t m, std::uint64_t n, std::uint64_t nnz = 0, bool complex = false)
     {
-        storage_ = std::make_shared<Storage>(n);
+        storage_ = Storage::empty(n, nnz);
         storage_->rows.resize(nnz);
         storage_->values.resize(complex ? 2 * nnz : nnz);
         m_ = m;
@@ -108,7 +111,7 @@ public:
         if (!offsetsValid || vals.size() != rows.size() ||
             std::any_of(rows.begin(), rows.end(), [m](std::uint64_t r) { return r >= m; }))
             throw std::invalid_argument("Sparse: inconsistent compressed columns");
-        auto storage = std::make_shared<Storage>(n);
+        auto storage = std::make_shared<Storage>(n, false);
         storage->colStart = colStart;
         storage->rows = rows;
         storage->values = vals;
@@ -122,7 +125,7 @@ public:
     // The storage is always by columns: a copy.
     Sparse convertToCol() const { return *this; }
 
-    const std::uint64_t* colStartData() const { return storage_->colStart.data(); }
+    const std::uint64_t* colStartData() const { return storage_->offsets(n_); }
     const std::uint64_t* rowIndexData() const { return storage_->rows.data(); }
     // Null for a complex matrix.
     const double* realData() const { return real_ ? storage_->values.data() : nullptr; }
@@ -142,14 +145,12 @@ public:
             throw std::invalid_argument("Sparse: two index arrays needed");
         const std::uint64_t begin = blockBegin(first, count);
         const std::uint64_t end = begin + static_cast<std::uint64_t>(count);
-        for (std::uint64_t col = 0; col < n_; ++col) {
-            const std::uint64_t from = std::max(begin, storage_->colStart[col]);
-            const std::uint64_t to = std::min(end, storage_->colStart[col + 1]);
-            for (std::uint64_t k = from; k < to; ++k) {
+        storage_->forEachColumn(n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = std::max(begin, first); k < std::min(end, last); ++k) {
                 two[0][k - begin] = static_cast<int>(storage_->rows[k]);
                 two[1][k - begin] = static_cast<int>(col);
             }
-        }
+        });
     }
 
     void getReal(double* out) const { getRealBlock(out, 1, static_cast<int>(getNnz())); }
@@ -215,7 +216,7 @@ public:
     // Removes every entry; the size stays.
     Sparse& clear()
     {
-        storage_ = std::make_shared<Storage>(n_);
+        storage_ = Storage::empty(n_, 0);
         return *this;
     }
 
@@ -385,11 +386,141 @@ public:
     }
 
 private:
+    // Whether count columns, or rows of an accumulator, are far more than the entries call for.
+    static bool mostlyEmpty(std::uint64_t count, std::uint64_t entries) { return count > 64 * entries + 65536; }
+
+    // Dense: colStart holds the N + 1 offsets. Listed: columns holds the columns that hold
+    // entries, ascending, and colStart the start of each of them and the end. Filled by
+    // close() column after column, ascending, then closeRest().
     struct Storage {
-        explicit Storage(std::uint64_t columns) : colStart(columns + 1, 0) {}
+        Storage(std::uint64_t columns, bool listed) : colStart(listed ? 1 : columns + 1, 0), listed(listed) {}
+
+        // A storage of n columns without entries; listed when n is far beyond the room.
+        static std::shared_ptr<Storage> empty(std::uint64_t n, std::uint64_t room)
+        {
+            return std::make_shared<Storage>(n, mostlyEmpty(n, room));
+        }
+
+        // The entries added since the last close belong to column col; skipped columns are empty.
+        void close(std::uint64_t col)
+        {
+            if (!listed && col == closed)
+                colStart[++closed] = rows.size();
+            else
+                closeAfterGap(col);
+        }
+
+        void closeAfterGap(std::uint64_t col)
+        {
+            const std::uint64_t end = rows.size();
+            if (listed) {
+                if (end > colStart.back()) {
+                    columns.push_back(col);
+                    colStart.push_back(end);
+                }
+                return;
+            }
+            if (col > closed)
+                std::fill(colStart.begin() + static_cast<std::ptrdiff_t>(closed) + 1,
+                          colStart.begin() + static_cast<std::ptrdiff_t>(col) + 1, colStart[closed]);
+            colStart[col + 1] = end;
+            closed = col + 1;
+        }
+
+        // The columns not closed are empty.
+        void closeRest()
+        {
+            if (!listed)
+                std::fill(colStart.begin() + static_cast<std::ptrdiff_t>(closed) + 1, colStart.end(), colStart[closed]);
+        }
+
+        // The stored entries [first, last) of column col.
+        std::pair<std::uint64_t, std::uint64_t> span(std::uint64_t col) const
+        {
+            if (!listed)
+                return {colStart[col], colStart[col + 1]};
+            return listedSpan(col);
+        }
+
+        std::pair<std::uint64_t, std::uint64_t> listedSpan(std::uint64_t col) const
+        {
+            const auto at = std::lower_bound(columns.begin(), columns.end(), col);
+            if (at == columns.end() || *at != col)
+                return {0, 0};
+            const auto k = static_cast<std::size_t>(at - columns.begin());
+            return {colStart[k], colStart[k + 1]};
+        }
+
+        // f(col, first, last) for every column of n that may hold entries, ascending.
+        template <typename F>
+        void forEachColumn(std::uint64_t n, F f) const
+        {
+            const std::uint64_t* listedColumns = listed ? columns.data() : nullptr;
+            const std::uint64_t* starts = colStart.data();
+            const std::uint64_t count = listed ? columns.size() : n;
+            for (std::uint64_t k = 0; k < count; ++k)
+                f(listedColumns ? listedColumns[k] : k, starts[k], starts[k + 1]);
+        }
+
+        // The n + 1 column offsets.
+        const std::uint64_t* offsets(std::uint64_t n) const
+        {
+            if (!listed)
+                return colStart.data();
+            std::call_once(expandOnce, [this, n] {
+                expanded.assign(n + 1, 0);
+                std::size_t k = 0;
+                for (std::uint64_t col = 0; col < n; ++col) {
+                    if (k < columns.size() && columns[k] == col)
+                        ++k;
+                    expanded[col + 1] = colStart[k];
+                }
+            });
+            return expanded.data();
+        }
+
         std::vector<std::uint64_t> colStart;
+        std::vector<std::uint64_t> columns;
+        bool listed;
+        // Columns closed so far (dense).
+        std::uint64_t closed = 0;
         std::vector<std::uint64_t> rows;
         std::vector<double> values;
+        mutable std::once_flag expandOnce;
+        mutable std::vector<std::uint64_t> expanded;
+    };
+
+    static std::vector<const Sparse*> pointersTo(const std::vector<Sparse>& list)
+    {
+        std::vector<const Sparse*> pointers;
+        for (const Sparse& s : list)
+            pointers.push_back(&s);
+        return pointers;
+    }
+
+    // The columns in which one of the matrices may hold entries, ascending: every column of
+    // the dense ones, then the listed columns beyond them.
+    class ColumnsOf {
+    public:
+        explicit ColumnsOf(const std::vector<const Sparse*>& list)
+        {
+            for (const Sparse* s : list) {
+                if (s->storage_->listed)
+                    beyond_.insert(beyond_.end(), s->storage_->columns.begin(), s->storage_->columns.end());
+                else
+                    denseEnd_ = std::max(denseEnd_, s->n_);
+            }
+            std::sort(beyond_.begin(), beyond_.end());
+            beyond_.erase(std::unique(beyond_.begin(), beyond_.end()), beyond_.end());
+            beyond_.erase(beyond_.begin(), std::lower_bound(beyond_.begin(), beyond_.end(), denseEnd_));
+        }
+
+        std::uint64_t count() const { return denseEnd_ + beyond_.size(); }
+        std::uint64_t operator[](std::uint64_t k) const { return k < denseEnd_ ? k : beyond_[k - denseEnd_]; }
+
+    private:
+        std::uint64_t denseEnd_ = 0;
+        std::vector<std::uint64_t> beyond_;
     };
 
     struct Entry {
@@ -418,7 +549,7 @@ private:
     template <typename T>
     class Builder {
     public:
-        Builder(std::uint64_t m, std::uint64_t n, std::uint64_t room) : storage_(std::make_shared<Storage>(n)), m_(m), n_(n)
+        Builder(std::uint64_t m, std::uint64_t n, std::uint64_t room) : storage_(Storage::empty(n, room)), m_(m), n_(n)
         {
             storage_->rows.reserve(room);
             storage_->values.reserve(isComplex ? 2 * room : room);
@@ -437,11 +568,12 @@ private:
             }
         }
 
-        // Closes column col: the entries pushed since the last close belong to it.
-        void endColumn(std::uint64_t col) { storage_->colStart[col + 1] = storage_->rows.size(); }
+        // Closes column col (ascending): the entries pushed since the last close belong to it.
+        void endColumn(std::uint64_t col) { storage_->close(col); }
 
         Sparse finish()
         {
+            storage_->closeRest();
             Sparse result;
             result.storage_ = std::move(storage_);
             result.m_ = m_;
@@ -489,14 +621,13 @@ private:
     static Sparse mapValues(const Sparse& a, F f)
     {
         Builder<Out> out(a.m_, a.n_, a.getNnz());
-        const std::uint64_t* start = a.storage_->colStart.data();
         const std::uint64_t* rows = a.storage_->rows.data();
         const In* values = a.valuesAs<In>();
-        for (std::uint64_t col = 0; col < a.n_; ++col) {
-            for (std::uint64_t k = start[col]; k < start[col + 1]; ++k)
+        a.storage_->forEachColumn(a.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last; ++k)
                 out.push(rows[k], f(rows[k], values[k]));
             out.endColumn(col);
-        }
+        });
         return out.finish();
     }
 
@@ -505,16 +636,18 @@ private:
     static Sparse plus(const Sparse& a, const Sparse& b)
     {
         Builder<T> out(a.m_, a.n_, a.getNnz() + b.getNnz());
-        const std::uint64_t *as = a.storage_->colStart.data(), *bs = b.storage_->colStart.data();
         const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
         const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
-        for (std::uint64_t col = 0; col < a.n_; ++col) {
-            std::uint64_t i = as[col], j = bs[col];
-            while (i < as[col + 1] || j < bs[col + 1]) {
-                if (j == bs[col + 1] || (i < as[col + 1] && ar[i] < br[j])) {
+        const ColumnsOf columns({&a, &b});
+        for (std::uint64_t c = 0; c < columns.count(); ++c) {
+            const std::uint64_t col = columns[c];
+            auto [i, aEnd] = a.storage_->span(col);
+            auto [j, bEnd] = b.storage_->span(col);
+            while (i < aEnd || j < bEnd) {
+                if (j == bEnd || (i < aEnd && ar[i] < br[j])) {
                     out.push(ar[i], av[i]);
                     ++i;
-                } else if (i == as[col + 1] || br[j] < ar[i]) {
+                } else if (i == aEnd || br[j] < ar[i]) {
                     out.push(br[j], bv[j]);
                     ++j;
                 } else {
@@ -528,14 +661,24 @@ private:
         return out.finish();
     }
 
-    // Dense accumulator of one result column: the rows touched and their sums.
+    // Accumulator of one result column: the rows touched and their sums, in a dense array of
+    // the m rows unless they are far more than the work, else as terms sorted by row at the
+    // end of the column. Either way each row sums its terms in the order they come.
     template <typename T>
     struct ColumnAccumulator {
-        explicit ColumnAccumulator(std::uint64_t m) : sums(m), mark(m, none) {}
+        ColumnAccumulator(std::uint64_t m, std::uint64_t work) : dense(!mostlyEmpty(m, work))
+        {
+            if (dense) {
+                sums.resize(m);
+                mark.assign(m, none);
+            }
+        }
 
         void add(std::uint64_t row, std::uint64_t col, T value)
         {
-            if (mark[row] != col) {
+            if (!dense) {
+                terms.emplace_back(row, value);
+            } else if (mark[row] != col) {
                 mark[row] = col;
                 sums[row] = value;
                 touched.push_back(row);
@@ -547,14 +690,30 @@ private:
         // Pushes the sums of the touched rows ascending and starts the next column.
         void flush(Builder<T>& out, std::uint64_t col)
         {
-            std::sort(touched.begin(), touched.end());
-            for (std::uint64_t row : touched)
-                out.push(row, sums[row]);
-            touched.clear();
+            if (dense) {
+                std::sort(touched.begin(), touched.end());
+                for (std::uint64_t row : touched)
+                    out.push(row, sums[row]);
+                touched.clear();
+            } else {
+                std::stable_sort(terms.begin(), terms.end(),
+                                 [](const auto& x, const auto& y) { return x.first < y.first; });
+                for (std::size_t k = 0; k < terms.size();) {
+                    T sum = terms[k].second;
+                    std::size_t next = k + 1;
+                    for (; next < terms.size() && terms[next].first == terms[k].first; ++next)
+                        sum += terms[next].second;
+                    out.push(terms[k].first, sum);
+                    k = next;
+                }
+                terms.clear();
+            }
             out.endColumn(col);
         }
 
         static constexpr std::uint64_t none = ~std::uint64_t(0);
+        bool dense;
+        std::vector<std::pair<std::uint64_t, T>> terms;
         std::vector<T> sums;
         std::vector<std::uint64_t> mark;
         std::vector<std::uint64_t> touched;
@@ -565,16 +724,17 @@ private:
     static Sparse times(const Sparse& a, const Sparse& b)
     {
         Builder<T> out(a.m_, b.n_, a.getNnz() + b.getNnz());
-        ColumnAccumulator<T> acc(a.m_);
-        const std::uint64_t *as = a.storage_->colStart.data(), *bs = b.storage_->colStart.data();
+        ColumnAccumulator<T> acc(a.m_, a.getNnz() + b.getNnz());
         const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
         const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
-        for (std::uint64_t col = 0; col < b.n_; ++col) {
-            for (std::uint64_t k = bs[col]; k < bs[col + 1]; ++k)
-                for (std::uint64_t q = as[br[k]]; q < as[br[k] + 1]; ++q)
+        b.storage_->forEachColumn(b.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last; ++k) {
+                const auto [from, to] = a.storage_->span(br[k]);
+                for (std::uint64_t q = from; q < to; ++q)
                     acc.add(ar[q], col, av[q] * bv[k]);
+            }
             acc.flush(out, col);
-        }
+        });
         return out.finish();
     }
 
@@ -583,12 +743,12 @@ private:
     {
         Builder<T> out(a.m_, a.n_, a.getNnz());
         const T* values = a.valuesAs<T>();
-        for (std::uint64_t col = 0; col < a.n_; ++col) {
+        a.storage_->forEachColumn(a.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
             if (mask[col] == 0)
-                for (std::uint64_t k = a.storage_->colStart[col]; k < a.storage_->colStart[col + 1]; ++k)
+                for (std::uint64_t k = first; k < last; ++k)
                     out.push(a.storage_->rows[k], values[k]);
             out.endColumn(col);
-        }
+        });
         return out.finish();
     }
 
@@ -606,11 +766,12 @@ private:
         for (const std::shared_ptr<Sparse>& block : blocks) {
             const Sparse source = complex ? block->complexified() : *block;
             const T* values = source.valuesAs<T>();
-            for (std::uint64_t col = 0; col < source.n_; ++col, ++at) {
-                for (std::uint64_t k = source.storage_->colStart[col]; k < source.storage_->colStart[col + 1]; ++k)
+            source.storage_->forEachColumn(source.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+                for (std::uint64_t k = first; k < last; ++k)
                     out.push(source.storage_->rows[k], values[k]);
-                out.endColumn(at);
-            }
+                out.endColumn(at + col);
+            });
+            at += source.n_;
         }
         return out.finish();
     }
@@ -626,13 +787,17 @@ private:
             sources.push_back(complex ? block->complexified() : *block);
         }
         Builder<T> out(rows, columns, room);
-        for (std::uint64_t col = 0; col < columns; ++col) {
+        const ColumnsOf columnsOf(pointersTo(sources));
+        for (std::uint64_t c = 0; c < columnsOf.count(); ++c) {
+            const std::uint64_t col = columnsOf[c];
             std::uint64_t offset = 0;
             for (const Sparse& source : sources) {
                 const T* values = source.valuesAs<T>();
-                if (col < source.n_)
-                    for (std::uint64_t k = source.storage_->colStart[col]; k < source.storage_->colStart[col + 1]; ++k)
+                if (col < source.n_) {
+                    const auto [first, last] = source.storage_->span(col);
+                    for (std::uint64_t k = first; k < last; ++k)
                         out.push(offset + source.storage_->rows[k], values[k]);
+                }
                 offset += source.m_;
             }
             out.endColumn(col);
@@ -648,11 +813,14 @@ private:
         for (const Sparse& s : list)
             room += s.getNnz();
         Builder<T> out(first.m_, first.n_, room);
-        ColumnAccumulator<T> acc(first.m_);
-        for (std::uint64_t col = 0; col < first.n_; ++col) {
+        ColumnAccumulator<T> acc(first.m_, room);
+        const ColumnsOf columns(pointersTo(list));
+        for (std::uint64_t c = 0; c < columns.count(); ++c) {
+            const std::uint64_t col = columns[c];
             for (const Sparse& s : list) {
                 const T* values = s.valuesAs<T>();
-                for (std::uint64_t k = s.storage_->colStart[col]; k < s.storage_->colStart[col + 1]; ++k)
+                const auto [from, to] = s.storage_->span(col);
+                for (std::uint64_t k = from; k < to; ++k)
                     acc.add(s.storage_->rows[k], col, values[k]);
             }
             acc.flush(out, col);
@@ -660,29 +828,53 @@ private:
         return out.finish();
     }
 
-    // Counting sort by rows: walking a's columns in order leaves every result column ascending.
+    // Entries ordered by row, walking a's columns in order so that every result column is
+    // ascending: a counting sort over the rows, or a stable sort of the entries when the rows
+    // are far more than the entries.
     template <typename T>
     static Sparse transposed(const Sparse& a, bool conjugated)
     {
         const std::uint64_t nnz = a.getNnz();
-        auto storage = std::make_shared<Storage>(a.m_);
+        const bool listed = mostlyEmpty(a.m_, nnz);
+        auto storage = std::make_shared<Storage>(a.m_, listed);
         storage->rows.resize(nnz);
         storage->values.resize(a.real_ ? nnz : 2 * nnz);
-        std::vector<std::uint64_t>& start = storage->colStart;
         const std::uint64_t* rows = a.storage_->rows.data();
-        for (std::uint64_t k = 0; k < nnz; ++k)
-            ++start[rows[k] + 1];
-        for (std::uint64_t r = 0; r < a.m_; ++r)
-            start[r + 1] += start[r];
-        std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
         const T* in = a.valuesAs<T>();
         T* out = reinterpret_cast<T*>(storage->values.data());
-        for (std::uint64_t col = 0; col < a.n_; ++col) {
-            for (std::uint64_t k = a.storage_->colStart[col]; k < a.storage_->colStart[col + 1]; ++k) {
-                const std::uint64_t at = next[rows[k]]++;
-                storage->rows[at] = col;
-                out[at] = conjugated ? conjugate(in[k]) : in[k];
+        const auto put = [&](std::uint64_t at, std::uint64_t col, std::uint64_t k) {
+            storage->rows[at] = col;
+            out[at] = conjugated ? conjugate(in[k]) : in[k];
+        };
+        if (listed) {
+            std::vector<std::uint64_t> colOf(nnz);
+            a.storage_->forEachColumn(a.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+                std::fill(colOf.begin() + static_cast<std::ptrdiff_t>(first),
+                          colOf.begin() + static_cast<std::ptrdiff_t>(last), col);
+            });
+            std::vector<std::uint64_t> order(nnz);
+            for (std::uint64_t k = 0; k < nnz; ++k)
+                order[k] = k;
+            std::stable_sort(order.begin(), order.end(),
+                             [rows](std::uint64_t x, std::uint64_t y) { return rows[x] < rows[y]; });
+            for (std::uint64_t at = 0; at < nnz; ++at) {
+                put(at, colOf[order[at]], order[at]);
+                if (at + 1 == nnz || rows[order[at + 1]] != rows[order[at]]) {
+                    storage->columns.push_back(rows[order[at]]);
+                    storage->colStart.push_back(at + 1);
+                }
             }
+        } else {
+            std::vector<std::uint64_t>& start = storage->colStart;
+            for (std::uint64_t k = 0; k < nnz; ++k)
+                ++start[rows[k] + 1];
+            for (std::uint64_t r = 0; r < a.m_; ++r)
+                start[r + 1] += start[r];
+            std::vector<std::uint64_t> next(start.begin(), start.end() - 1);
+            a.storage_->forEachColumn(a.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+                for (std::uint64_t k = first; k < last; ++k)
+                    put(next[rows[k]]++, col, k);
+            });
         }
         Sparse result;
         result.storage_ = std::move(storage);
@@ -712,7 +904,8 @@ private:
         for (std::size_t j = 0; j < cols.size(); ++j) {
             const std::uint64_t c = static_cast<std::uint64_t>(cols[j]);
             column.clear();
-            for (std::uint64_t k = a.storage_->colStart[c]; k < a.storage_->colStart[c + 1]; ++k) {
+            const auto [from, to] = a.storage_->span(c);
+            for (std::uint64_t k = from; k < to; ++k) {
                 const std::uint64_t r = a.storage_->rows[k];
                 for (std::uint64_t q = firstPos[r]; q < firstPos[r + 1]; ++q)
                     column.emplace_back(positions[q], values[k]);
@@ -735,9 +928,10 @@ private:
     template <typename F>
     void forEachEntry(F visit) const
     {
-        for (std::uint64_t col = 0; col < n_; ++col)
-            for (std::uint64_t k = storage_->colStart[col]; k < storage_->colStart[col + 1]; ++k)
+        storage_->forEachColumn(n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last; ++k)
                 visit(storage_->rows[k], col, valueAt(k));
+        });
     }
 
     // The 0-based start of a block of stored entries given 1-based.
@@ -764,22 +958,22 @@ private:
         std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
             return a.col != b.col ? a.col < b.col : a.row < b.row;
         });
-        auto storage = std::make_shared<Storage>(n);
+        auto storage = Storage::empty(n, entries.size());
         std::size_t at = 0;
         while (at < entries.size()) {
             Entry sum = entries[at];
             for (++at; at < entries.size() && entries[at].col == sum.col && entries[at].row == sum.row; ++at)
                 sum.value += entries[at].value;
-            if (sum.value == std::complex<double>())
-                continue;
-            ++storage->colStart[sum.col + 1];
-            storage->rows.push_back(sum.row);
-            storage->values.push_back(sum.value.real());
-            if (!real)
-                storage->values.push_back(sum.value.imag());
+            if (sum.value != std::complex<double>()) {
+                storage->rows.push_back(sum.row);
+                storage->values.push_back(sum.value.real());
+                if (!real)
+                    storage->values.push_back(sum.value.imag());
+            }
+            if (at == entries.size() || entries[at].col != sum.col)
+                storage->close(sum.col);
         }
-        for (std::uint64_t col = 0; col < n; ++col)
-            storage->colStart[col + 1] += storage->colStart[col];
+        storage->closeRest();
         storage_ = std::move(storage);
         m_ = m;
         n_ = n;
@@ -788,14 +982,13 @@ private:
 
     bool canonical() const
     {
-        for (std::uint64_t col = 0; col < n_; ++col) {
-            for (std::uint64_t k = storage_->colStart[col]; k < storage_->colStart[col + 1]; ++k) {
-                const bool ascending = k == storage_->colStart[col] || storage_->rows[k - 1] < storage_->rows[k];
-                if (!ascending || valueAt(k) == std::complex<double>())
-                    return false;
-            }
-        }
-        return true;
+        bool canonical = true;
+        storage_->forEachColumn(n_, [&](std::uint64_t, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last && canonical; ++k)
+                canonical = (k == first || storage_->rows[k - 1] < storage_->rows[k]) &&
+                            valueAt(k) != std::complex<double>();
+        });
+        return canonical;
     }
 
     // Rebuilds non-canonical entries, keeping the room of the entry arrays.
