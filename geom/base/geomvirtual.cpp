@@ -220,14 +220,21 @@ void GeomVirtual::virtualizeVirtual(vnbase::Prop& op, vnbase::Prop& out)
     op.assertChecked();
     Geom& geom = geomVirtual();
     std::shared_ptr<vngeom::DomAdj> adjacency = geom.getDomAdj();
-    const std::shared_ptr<GeomVirtual> saved = saveVirtualState();
-    try {
+    restoringOnFailure([&] {
         geom.setType(-1);
         useFullMeshGeometry(true);
         virtualizeAux(op, out, adjacency);
         useFullMeshGeometry(false);
         setupArcLengthParameters();
         geom.updateType();
+    });
+}
+
+void GeomVirtual::restoringOnFailure(const std::function<void()>& change)
+{
+    const std::shared_ptr<GeomVirtual> saved = saveVirtualState();
+    try {
+        change();
     } catch (...) {
         restoreVirtualState(*saved);
         throw;

@@ -34,7 +34,8 @@ public:
     void serializeRaw(OSerialStream& out, vnbase::Prop& opts) const override;
     // Versions 0 (no attributes) to 2; another is "Incompatible_native_file_version" and a
     // negative vertex count "Internal_geometry_error", both before the part changes. The type
-    // is checked against the numbers and then derived where unset.
+    // is checked against the numbers and then derived where unset. A refused record leaves the
+    // part as it was.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
 

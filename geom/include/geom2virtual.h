@@ -34,7 +34,7 @@ public:
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
     // A version other than 0 is refused with "Incompatible_native_file_version" before anything
     // is read; the topology read over one made from the real geometry, then completed and the
-    // arc-length parameters set up.
+    // arc-length parameters set up. A refused record leaves the object as it was.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
     // The real geometry's checksum through the topology of this object and of its mesh

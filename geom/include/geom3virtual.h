@@ -131,7 +131,7 @@ public:
     // stay.
     void setCadGeometry(const std::shared_ptr<Geom3Real>& real);
 
-    // Record: geom3virtualrecord.cpp.
+    // Record: geom3virtualrecord.cpp. A refused record leaves the object as it was.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override { return "Geom3Virtual"; }

@@ -4,6 +4,7 @@
 #include "tqgeom_export.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -88,6 +89,8 @@ public:
     // and the caches. restoreVirtualState puts a saved state of this object back.
     virtual std::shared_ptr<GeomVirtual> saveVirtualState() const = 0;
     virtual void restoreVirtualState(const GeomVirtual& saved) = 0;
+    // Runs change; when it fails, puts the state saved before it back and passes the failure on.
+    void restoringOnFailure(const std::function<void()>& change);
     // Shares the topology (no copy).
     virtual void setVirtualTopo(const std::shared_ptr<vngeom::VirtualTopo>& topo) = 0;
     virtual void setGeomReal(const std::shared_ptr<GeomReal>& real) = 0;

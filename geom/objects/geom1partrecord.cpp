@@ -95,10 +95,17 @@ void Geom1Part::deserializeRaw(ISerialStream& in)
         upDown[0].push_back(up);
         upDown[1].push_back(down);
     }
-    voidsLabeled = labeled;
-    gtol = tol;
-    init(storedType, coords, upDown);
+    // Read into a fresh part that starts with what the record leaves as it is (the attributes
+    // read are added), taken over once the whole record is read.
+    Geom1Part read;
+    read.voidsLabeled = labeled;
+    read.gtol = tol;
+    read.resTol = resTol;
+    read.attributes = attributes;
+    read.init(storedType, coords, upDown);
     if (version >= 1)
-        deserializeAttributes(in);
-    updateType();
+        read.deserializeAttributes(in);
+    read.updateType();
+    vertices_.swap(read.vertices_);
+    restoreGeom(read);
 }

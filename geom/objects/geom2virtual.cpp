@@ -51,13 +51,15 @@ void Geom2Virtual::serializeRaw(OSerialStream& out, vnbase::Prop& options) const
 
 void Geom2Virtual::deserializeRaw(ISerialStream& in)
 {
-    int version = -1;
-    in >> version;
-    if (version != 0)
-        throw vnbase::Exception(geom2virtualSource, __LINE__, "Incompatible_native_file_version");
-    in >> type >> voidsLabeled >> gtol >> resTol;
-    readRealAndTopology(in);
-    setupArcLengthParameters();
+    restoringOnFailure([&] {
+        int version = -1;
+        in >> version;
+        if (version != 0)
+            throw vnbase::Exception(geom2virtualSource, __LINE__, "Incompatible_native_file_version");
+        in >> type >> voidsLabeled >> gtol >> resTol;
+        readRealAndTopology(in);
+        setupArcLengthParameters();
+    });
 }
 
 std::uint64_t Geom2Virtual::calculateCheckSum() const { return calculateCheckSumVirtual(); }
@@ -91,7 +93,7 @@ std::shared_ptr<GeomVirtual> Geom2Virtual::saveVirtualState() const
     saveGeom(*saved);
     saved->arcLengthFlags = arcLengthFlags;
     saved->realGeom = realGeom;
-    saved->topo = topo->savedCopy();
+    saved->topo = topo ? topo->savedCopy() : nullptr;
     saved->edgePolygons = edgePolygons;
     return saved;
 }

@@ -52,7 +52,7 @@ std::shared_ptr<GeomVirtual> Geom3Virtual::saveVirtualState() const
     saved->virtFacTopo = virtFacTopo;
     saved->adjCache = adjCache;
     saved->realGeom = realGeom;
-    saved->topo = topo->savedCopy();
+    saved->topo = topo ? topo->savedCopy() : nullptr;
     saved->edgePolygons = edgePolygons;
     saved->renderCache = renderCache;
     return saved;

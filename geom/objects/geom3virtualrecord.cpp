@@ -44,16 +44,18 @@ void Geom3Virtual::serializeRaw(OSerialStream& out, vnbase::Prop& options) const
 
 void Geom3Virtual::deserializeRaw(ISerialStream& in)
 {
-    int version = -1;
-    in >> version;
-    if (version < 0 || version > g3vRecordNewest)
-        throw vnbase::Exception("geom3virtual", __LINE__, "Incompatible_native_file_version");
-    in >> type;
-    voidsLabeled = false;
-    if (version >= 1)
-        in >> voidsLabeled;
-    in >> gtol >> resTol;
-    readRealAndTopology(in);
-    if (version == g3vRecordNewest)
-        deserializeAttributes(in);
+    restoringOnFailure([&] {
+        int version = -1;
+        in >> version;
+        if (version < 0 || version > g3vRecordNewest)
+            throw vnbase::Exception("geom3virtual", __LINE__, "Incompatible_native_file_version");
+        in >> type;
+        voidsLabeled = false;
+        if (version >= 1)
+            in >> voidsLabeled;
+        in >> gtol >> resTol;
+        readRealAndTopology(in);
+        if (version == g3vRecordNewest)
+            deserializeAttributes(in);
+    });
 }

@@ -215,6 +215,26 @@ TEST_F(Geom1Record, VersionsAndDamagedRecords)
     Geom1Part part;
     const auto e = thrownBy([&] { part.deserializeRaw(in); });
     EXPECT_EQ(e.getParamFirst(0, 0), "Point objects must not contain domains: Vertex");
+
+    // A refused record leaves a part read before as it was: a type outside the part's kinds,
+    // and a record that ends before its attributes.
+    const std::vector<char> good =
+        bytesOf([](OSerialStream& s) { s << 2 << 1 << true << 1e-3 << 2 << 0.0 << 1.0 << 1 << 0 << 0 << 1 << 0; });
+    const std::vector<char> badType =
+        bytesOf([](OSerialStream& s) { s << 2 << 7 << false << 0.5 << 1 << 3.0 << 0 << 0 << 0; });
+    const std::vector<char> noAttributes =
+        bytesOf([](OSerialStream& s) { s << 2 << -1 << false << 0.5 << 1 << 3.0 << 0 << 0; });
+    Geom1partrecordPart kept;
+    ISerialBinaryMemoryStream goodIn(good);
+    kept.deserializeRaw(goodIn);
+    for (const auto& [what, record] : {std::pair{"type", badType}, std::pair{"no attributes", noAttributes}}) {
+        ISerialBinaryMemoryStream badIn(record);
+        EXPECT_THROW(kept.deserializeRaw(badIn), vnbase::Exception) << what;
+        EXPECT_EQ(sidesOf(kept), (Sides{{1, 0}, {0, 1}})) << what;
+        EXPECT_EQ(kept.getType(), 1) << what;
+        EXPECT_EQ(kept.getGTol(), 1e-3) << what;
+        EXPECT_TRUE(kept.voidsLabeled) << what;
+    }
 }
 
 }  // namespace

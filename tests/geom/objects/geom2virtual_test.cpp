@@ -1,5 +1,6 @@
 #include "geom2virtualtesting.h"
 
+#include "../base/serialtesting.h"
 #include "geom0.h"
 #include "geom3virtual.h"
 #include "geomserialfactory.h"
@@ -218,6 +219,21 @@ TEST_F(Geom2VirtualRecord, RoundTripAndVersion)
         ASSERT_FALSE(t.getMessages().empty()) << type;
         EXPECT_EQ(t.getMessage(0), "Error_parsing_file") << type;
         EXPECT_EQ(t.getFile(0), "geomvirtual") << type;
+    }
+
+    // A refused record leaves an object read before as it was.
+    Geom2Virtual kept;
+    ISerialBinaryMemoryStream keptIn(bytes);
+    kept.deserializeRaw(keptIn);
+    const std::uint64_t checksum = kept.calculateCheckSum();
+    const auto topology = topologyTexts(kept.virtualTopoConstRef());
+    for (const auto& [what, record] : refusedVirtualRecords(bytes, 3)) {
+        ISerialBinaryMemoryStream badIn(record);
+        EXPECT_THROW(kept.deserializeRaw(badIn), vnbase::Exception) << what;
+        EXPECT_EQ(kept.getType(), 2) << what;
+        EXPECT_EQ(kept.getGTol(), source->getGTol()) << what;
+        EXPECT_EQ(topologyTexts(kept.virtualTopoConstRef()), topology) << what;
+        EXPECT_EQ(kept.calculateCheckSum(), checksum) << what;
     }
 
     // Through the serial factory under the class id.

@@ -1,6 +1,7 @@
 #include "geom3virtual.h"
 
 #include "../base/fakegeom.h"
+#include "../base/serialtesting.h"
 #include "../base/testassembly.h"
 #include "assochistory.h"
 #include "geom3virtualtesting.h"
@@ -161,6 +162,20 @@ TEST_F(Geom3VirtualRecord, OlderVersionsAndRefusals)
         expectFailure(thrownBy([&] { g3vrRead(refused, bytes); }), "Error_parsing_file",
                       "Type outside -1 to the space dimension", "geomvirtual");
         EXPECT_EQ(refused.geomRealConstPtr(), nullptr);
+    }
+
+    // A refused record leaves an object read before as it was.
+    const std::vector<char> good = g3vrRecord(*source, std::nullopt);
+    Geom3Virtual kept;
+    g3vrRead(kept, good);
+    const auto real = kept.geomRealConstPtr();
+    const std::uint64_t checksum = kept.calculateCheckSum();
+    for (const auto& [what, record] : refusedVirtualRecords(good, 4)) {
+        EXPECT_THROW(g3vrRead(kept, record), vnbase::Exception) << what;
+        EXPECT_EQ(kept.getType(), source->getType()) << what;
+        EXPECT_EQ(kept.getGTol(), source->getGTol()) << what;
+        EXPECT_EQ(kept.geomRealConstPtr(), real) << what;
+        EXPECT_EQ(kept.calculateCheckSum(), checksum) << what;
     }
 }
 
