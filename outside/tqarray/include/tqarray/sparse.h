@@ -434,22 +434,26 @@ private:
                 std::fill(colStart.begin() + static_cast<std::ptrdiff_t>(closed) + 1, colStart.end(), colStart[closed]);
         }
 
-        // The stored entries [first, last) of column col.
-        std::pair<std::uint64_t, std::uint64_t> span(std::uint64_t col) const
-        {
-            if (!listed)
-                return {colStart[col], colStart[col + 1]};
-            return listedSpan(col);
-        }
+        // Finds the stored entries of a column; a value copy, so that its pointers stay in
+        // registers while entries are written elsewhere.
+        struct Spans {
+            const std::uint64_t* starts;
+            const std::uint64_t* columns;
+            std::size_t listedCount;
 
-        std::pair<std::uint64_t, std::uint64_t> listedSpan(std::uint64_t col) const
-        {
-            const auto at = std::lower_bound(columns.begin(), columns.end(), col);
-            if (at == columns.end() || *at != col)
-                return {0, 0};
-            const auto k = static_cast<std::size_t>(at - columns.begin());
-            return {colStart[k], colStart[k + 1]};
-        }
+            // The stored entries [first, last) of column col.
+            std::pair<std::uint64_t, std::uint64_t> operator()(std::uint64_t col) const
+            {
+                if (!columns)
+                    return {starts[col], starts[col + 1]};
+                const std::uint64_t* at = std::lower_bound(columns, columns + listedCount, col);
+                if (at == columns + listedCount || *at != col)
+                    return {0, 0};
+                return {starts[at - columns], starts[at - columns + 1]};
+            }
+        };
+
+        Spans spans() const { return {colStart.data(), listed ? columns.data() : nullptr, columns.size()}; }
 
         // f(col, first, last) for every column of n that may hold entries, ascending.
         template <typename F>
@@ -639,10 +643,11 @@ private:
         const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
         const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
         const ColumnsOf columns({&a, &b});
+        const Storage::Spans aSpan = a.storage_->spans(), bSpan = b.storage_->spans();
         for (std::uint64_t c = 0; c < columns.count(); ++c) {
             const std::uint64_t col = columns[c];
-            auto [i, aEnd] = a.storage_->span(col);
-            auto [j, bEnd] = b.storage_->span(col);
+            auto [i, aEnd] = aSpan(col);
+            auto [j, bEnd] = bSpan(col);
             while (i < aEnd || j < bEnd) {
                 if (j == bEnd || (i < aEnd && ar[i] < br[j])) {
                     out.push(ar[i], av[i]);
@@ -727,9 +732,10 @@ private:
         ColumnAccumulator<T> acc(a.m_, a.getNnz() + b.getNnz());
         const std::uint64_t *ar = a.storage_->rows.data(), *br = b.storage_->rows.data();
         const T *av = a.valuesAs<T>(), *bv = b.valuesAs<T>();
+        const Storage::Spans aSpan = a.storage_->spans();
         b.storage_->forEachColumn(b.n_, [&](std::uint64_t col, std::uint64_t first, std::uint64_t last) {
             for (std::uint64_t k = first; k < last; ++k) {
-                const auto [from, to] = a.storage_->span(br[k]);
+                const auto [from, to] = aSpan(br[k]);
                 for (std::uint64_t q = from; q < to; ++q)
                     acc.add(ar[q], col, av[q] * bv[k]);
             }
@@ -794,7 +800,7 @@ private:
             for (const Sparse& source : sources) {
                 const T* values = source.valuesAs<T>();
                 if (col < source.n_) {
-                    const auto [first, last] = source.storage_->span(col);
+                    const auto [first, last] = source.storage_->spans()(col);
                     for (std::uint64_t k = first; k < last; ++k)
                         out.push(offset + source.storage_->rows[k], values[k]);
                 }
@@ -819,7 +825,7 @@ private:
             const std::uint64_t col = columns[c];
             for (const Sparse& s : list) {
                 const T* values = s.valuesAs<T>();
-                const auto [from, to] = s.storage_->span(col);
+                const auto [from, to] = s.storage_->spans()(col);
                 for (std::uint64_t k = from; k < to; ++k)
                     acc.add(s.storage_->rows[k], col, values[k]);
             }
@@ -904,7 +910,7 @@ private:
         for (std::size_t j = 0; j < cols.size(); ++j) {
             const std::uint64_t c = static_cast<std::uint64_t>(cols[j]);
             column.clear();
-            const auto [from, to] = a.storage_->span(c);
+            const auto [from, to] = a.storage_->spans()(c);
             for (std::uint64_t k = from; k < to; ++k) {
                 const std::uint64_t r = a.storage_->rows[k];
                 for (std::uint64_t q = firstPos[r]; q < firstPos[r + 1]; ++q)
