@@ -222,6 +222,45 @@ TEST_F(Geom3Virtualize, FaceNamedTwiceCollapsesOnce)
         EXPECT_EQ(g3vzHistorySize(*g, d), g3vzHistorySize(*expected, d)) << "dimension " << d;
 }
 
+// The entity of dimension d (edge or face) whose corners average to centre.
+int g3vzEntityAt(const Geom3Virtual& g, int d, const DVec3& centre)
+{
+    const auto& corners = g.getDomAdj()->getAdjForDimPair(d, 0, vngeom::MergeVoidRegions);
+    Array<double, 1> x;
+    for (std::size_t e = 0; e < corners.size(); ++e) {
+        DVec3 mean(0, 0, 0);
+        for (const auto& [v, sign] : corners[e]) {
+            g.getVtxCoord(x, v);
+            mean += DVec3(x.data()[0], x.data()[1], x.data()[2]) / static_cast<double>(corners[e].size());
+        }
+        if ((mean - centre).norm() < 1e-9)
+            return static_cast<int>(e);
+    }
+    ADD_FAILURE() << "no entity of dimension " << d << " at the centre";
+    return 0;
+}
+
+// On the side y = 0 of a box of unit faces, ignoring the edges from (1, 0, 2) to (3, 0, 2) joins
+// the faces above and below them and leaves (2, 0, 2) inside the edge from (2, 0, 1) to
+// (2, 0, 3). Collapsing the joined face [1, 2] x [1, 3] (five corners, (1, 0, 2) among them)
+// merges that edge with the one through (1, 0, 2), split where (2, 0, 2) lies. The merge of the
+// face's end corners leaves that inner vertex out, so the split brings it back and the collapse
+// succeeds with a valid topology.
+TEST_F(Geom3Virtualize, FaceCollapseSplitsAnEdgeAtTheVertexInsideIt)
+{
+    const auto g = virtualOver(geom3virtualtesting::unitFacedBoxTables(DVec3(0, 0, 0), 4, 4, 4));
+    vnbase::Prop ignore, ignored;
+    ignore.setVectorInt("ignoedg", {g3vzEntityAt(*g, 1, DVec3(1.5, 0, 2)), g3vzEntityAt(*g, 1, DVec3(2.5, 0, 2))});
+    g->virtualize(ignore, ignored);
+    ASSERT_EQ(g3vzCounts(*g), (G3vzCounts{97, 189, 94, 1}));
+    vnbase::Prop collapse, out;
+    collapse.setVectorInt("collfac", {g3vzEntityAt(*g, 2, DVec3(1.4, 0, 2))});
+    collapse.setInt("forcecollapse", 1);
+    g->virtualize(collapse, out);
+    EXPECT_EQ(g3vzCounts(*g), (G3vzCounts{95, 186, 93, 1}));
+    EXPECT_NO_THROW(g->virtualTopoConstRef().checkConsistency(*g->geomRealConstRef().geomReal().getDomAdj()));
+}
+
 TEST_F(Geom3Virtualize, HistoryCarriesFaceAndEdgeCollapse)
 {
     const auto g = virtualOver(geom3virtualtesting::chamferedBlockTables());

@@ -31,37 +31,7 @@ inline PartTables coveredPlateTables() { return blocktesting::stackedBlocks(DVec
 // face 6, its rim the faces 7 .. 10.
 inline PartTables sandwichedPlateTables() { return blocktesting::stackedBlocks(DVec3(10, 4, 3), {0.1, 3}); }
 
-// The box [o, o + (a, b, c)] (domain 1) with every side split into unit square plane faces.
-inline PartTables unitFacedBoxTables(const DVec3& o, int a, int b, int c)
-{
-    const std::array<int, 3> n{a, b, c};
-    std::vector<DVec3> points;
-    std::map<std::array<int, 3>, int> pointOf;
-    const auto point = [&](std::array<int, 3> p) {
-        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
-        if (added)
-            points.push_back(o + DVec3(p[0], p[1], p[2]));
-        return at->second;
-    };
-    std::vector<std::vector<int>> loops;
-    for (int axis = 0; axis < 3; ++axis) {
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        for (int level : {0, n[axis]})
-            for (int i = 0; i < n[u]; ++i)
-                for (int j = 0; j < n[v]; ++j) {
-                    std::vector<int> loop;
-                    for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-                        std::array<int, 3> p{};
-                        p[axis] = level;
-                        p[u] = i + du;
-                        p[v] = j + dv;
-                        loop.push_back(point(p));
-                    }
-                    loops.push_back(std::move(loop));
-                }
-    }
-    return geom3virtualtesting::planeFacesTables(points, std::move(loops), true);
-}
+using geom3virtualtesting::unitFacedBoxTables;
 
 // The cube [0, side]^3 (domain 1) with the corners 0 .. corners - 1 (corner k at side times the
 // bits x 1, y 2, z 4 of k) cut off cut deep along their edges: faces 0 .. 5 the sides (x = 0,

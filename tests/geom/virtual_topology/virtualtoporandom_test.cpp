@@ -37,43 +37,12 @@
 // object as it was.
 namespace {
 
-using geom3virtualtesting::planeFacesTables;
+using geom3virtualtesting::unitFacedBoxTables;
 using tqtolvexgeom::PartTables;
 using vnvec::DVec3;
 
 // (original entity, sign) pairs.
 using SignedSet = std::set<std::pair<int, int>>;
-
-// The box [0, n]^3 of 6 n^2 unit squares around domain 1.
-PartTables unitFacedBox(int n)
-{
-    std::vector<DVec3> points;
-    std::map<std::array<int, 3>, int> pointOf;
-    const auto point = [&](std::array<int, 3> p) {
-        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
-        if (added)
-            points.emplace_back(p[0], p[1], p[2]);
-        return at->second;
-    };
-    std::vector<std::vector<int>> loops;
-    for (int axis = 0; axis < 3; ++axis) {
-        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-        for (int side : {0, n})
-            for (int i = 0; i < n; ++i)
-                for (int j = 0; j < n; ++j) {
-                    std::vector<int> loop;
-                    for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-                        std::array<int, 3> p{};
-                        p[axis] = side;
-                        p[u] = i + du;
-                        p[v] = j + dv;
-                        loop.push_back(point(p));
-                    }
-                    loops.push_back(loop);
-                }
-    }
-    return planeFacesTables(points, loops, true);
-}
 
 // The sheet [0, n]^2 of n^2 unit squares, square (i, j) domain 1 + i + n j.
 std::shared_ptr<Tolvex2Part> unitSquareSheet(int n)
@@ -553,13 +522,13 @@ std::shared_ptr<GeomVirtual> virtualBox(const PartTables& tables)
 
 TEST_F(VirtualTopoRandom, OperationsOnABoxOfFourByFourUnitFaces)
 {
-    const PartTables box = unitFacedBox(4);
+    const PartTables box = unitFacedBoxTables(DVec3(0, 0, 0), 4, 4, 4);
     runSeeds("box 4", true, [&] { return virtualBox(box); });
 }
 
 TEST_F(VirtualTopoRandom, OperationsOnABoxOfSixBySixUnitFaces)
 {
-    const PartTables box = unitFacedBox(6);
+    const PartTables box = unitFacedBoxTables(DVec3(0, 0, 0), 6, 6, 6);
     runSeeds("box 6", true, [&] { return virtualBox(box); });
 }
 
