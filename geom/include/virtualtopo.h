@@ -614,7 +614,9 @@ public:
 
     // Data: per dimension the current and full entity lists, the maps, the collapsed sets and the counts.
     int sdim = -1;
-    std::vector<std::map<int, int>> realToVirt;
+    // Per dimension, per real entity the current entity that holds it, -1 for none; entries
+    // beyond the end are -1 too.
+    std::vector<std::vector<int>> realToVirt;
     std::vector<EntList> ents;
     std::vector<EntList> fullEnts;
     int version = 1;

@@ -58,9 +58,8 @@ void Geom3Virtual::getRealToVirtualMap(const std::vector<std::vector<int>>& real
     for (int d = 0; d <= 3; ++d) {
         std::vector<int>& map = virt[static_cast<std::size_t>(d)];
         map.assign(static_cast<std::size_t>(realGeom->getNumEnt(d)), -1);
-        for (const auto& [r, v] : mesh.realToVirt.at(static_cast<std::size_t>(d)))
-            if (v >= 0 && r >= 0 && r < static_cast<int>(map.size()))
-                map[static_cast<std::size_t>(r)] = v;
+        for (std::size_t r = 0; r < map.size(); ++r)
+            map[r] = mesh.getVirtualEntIx(d, static_cast<int>(r));
     }
 }
 

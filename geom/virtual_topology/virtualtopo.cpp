@@ -142,8 +142,9 @@ void VirtualTopo::initFromReal(const Geom& real)
     for (std::size_t d = 0; d < n; ++d) {
         numReal[d] = real.getNumEnt(static_cast<int>(d));
         ents[d].resize(static_cast<std::size_t>(numReal[d]));
+        realToVirt[d].resize(static_cast<std::size_t>(numReal[d]));
         for (int r = 0; r < numReal[d]; ++r) {
-            realToVirt[d][r] = r;
+            realToVirt[d][static_cast<std::size_t>(r)] = r;
             ents[d][static_cast<std::size_t>(r)] = std::make_shared<RealEnt>(r);
         }
     }
@@ -202,16 +203,15 @@ int VirtualTopo::getRealDomIx(int i) const { return realIxAt(ents, static_cast<s
 
 int VirtualTopo::getVirtualEntIx(int d, int r) const
 {
-    const auto& map = realToVirt[static_cast<std::size_t>(d)];
-    const auto found = map.find(r);
-    return found == map.end() ? -1 : found->second;
+    const std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
+    return r < 0 || static_cast<std::size_t>(r) >= map.size() ? -1 : map[static_cast<std::size_t>(r)];
 }
 
 bool VirtualTopo::isRemoved(int d, int r) const { return getVirtualEntIx(d, r) == -1; }
 
 bool VirtualTopo::isIgnored(int d, int r) const
 {
-    if (realToVirt[static_cast<std::size_t>(d)].count(r))
+    if (getVirtualEntIx(d, r) != -1)
         return false;
     if (d == 1 || d == 2)
         return !collapsed[static_cast<std::size_t>(d - 1)].count(r);
@@ -232,25 +232,26 @@ bool VirtualTopo::hasMeshGeomEntry(int d, int i) const
 
 void VirtualTopo::markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const
 {
-    for (const auto& entry : realToVirt[static_cast<std::size_t>(d)])
-        bits.set(entry.first);
+    const std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
+    for (std::size_t r = 0; r < map.size(); ++r)
+        if (map[r] != -1)
+            bits.set(static_cast<int>(r));
 }
 
 void VirtualTopo::getRemovedRealEnts(int d, std::vector<int>& out) const
 {
-    const auto& map = realToVirt[static_cast<std::size_t>(d)];
     for (int r = 0; r < numReal[static_cast<std::size_t>(d)]; ++r)
-        if (!map.count(r))
+        if (getVirtualEntIx(d, r) == -1)
             out.push_back(r);
 }
 
 Direction VirtualTopo::realDirection(int d, int r) const
 {
     const auto k = static_cast<std::size_t>(d);
-    const auto found = realToVirt[k].find(r);
-    if (found == realToVirt[k].end() || found->second < 0 || static_cast<std::size_t>(found->second) >= ents[k].size())
+    const int v = getVirtualEntIx(d, r);
+    if (v < 0 || static_cast<std::size_t>(v) >= ents[k].size())
         throw vnbase::Exception(VIRTUALTOPO_SOURCE, __LINE__, "TOLVEX_assertion_failure");
-    return static_cast<Direction>(ents[k][static_cast<std::size_t>(found->second)]->getRealDirection(r));
+    return static_cast<Direction>(ents[k][static_cast<std::size_t>(v)]->getRealDirection(r));
 }
 
 Direction VirtualTopo::getRealEdgDirection(int r) const { return realDirection(1, r); }
@@ -277,8 +278,10 @@ std::vector<int> VirtualTopo::getRealToVirtualIndices(int d, bool includeIgnored
 {
     const std::size_t dim = static_cast<std::size_t>(d);
     std::vector<int> out(static_cast<std::size_t>(numReal[dim]), -1);
-    for (const auto& [r, v] : realToVirt[dim])
-        setIndex(out, r, v);
+    const std::vector<int>& map = realToVirt[dim];
+    for (std::size_t r = 0; r < map.size(); ++r)
+        if (map[r] != -1)
+            setIndex(out, static_cast<int>(r), map[r]);
     if (!includeIgnored)
         return out;
     for (std::size_t pos = ents[dim].size(); pos < fullEnts[dim].size(); ++pos) {

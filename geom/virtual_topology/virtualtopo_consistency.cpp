@@ -70,10 +70,7 @@ void VirtualTopo::checkConsistency(const DomAdj& real) const
                                                  " merges real vertices that no collapse joins.");
     }
     const DomAdj::AdjLists& realEdgVtx = real.getAdjForDimPair(1, 0, MergeVoidRegions);
-    const auto vertexOf = [this](int realVertex) {
-        const auto found = realToVirt.at(0).find(realVertex);
-        return found == realToVirt[0].end() ? -1 : found->second;
-    };
+    const auto vertexOf = [this](int realVertex) { return getVirtualEntIx(0, realVertex); };
     for (int e = 0; e < getNumEnt(1); ++e) {
         const std::string edge = "Edge " + std::to_string(e + 1);
         if (getNumKeptRealEnt(1, e, false) == 0)

@@ -184,15 +184,22 @@ void VirtualTopo::regroupByPhysics(int d, const Groups& physicsGroups, Groups& f
 
 int VirtualTopo::rebuildRealToVirt(int d, bool fromFull, bool withCollapsed)
 {
-    std::map<int, int>& map = realToVirt[static_cast<std::size_t>(d)];
-    map.clear();
+    std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
+    map.assign(static_cast<std::size_t>(numReal[static_cast<std::size_t>(d)]), -1);
     const EntList& list = (fromFull ? fullEnts : ents)[static_cast<std::size_t>(d)];
+    RealEntList pairs;
     for (std::size_t v = 0; v < list.size(); ++v) {
-        RealEntList pairs;
+        pairs.clear();
         list[v]->getRealEnt(withCollapsed, pairs);
-        for (const auto& pair : pairs)
-            if (pair.first != -1)
-                map.emplace(pair.first, static_cast<int>(v));
+        for (const auto& pair : pairs) {
+            if (pair.first < 0)
+                continue;
+            const auto r = static_cast<std::size_t>(pair.first);
+            if (r >= map.size())
+                map.resize(r + 1, -1);
+            if (map[r] == -1)
+                map[r] = static_cast<int>(v);
+        }
     }
     return static_cast<int>(list.size());
 }

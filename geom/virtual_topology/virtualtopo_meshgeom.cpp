@@ -272,7 +272,7 @@ void VirtualTopo::convertLegacyFaces(GeomVirtual& geom)
         return;
     for (int d = 2; d <= 3; ++d)
         for (int r = 0; r < numReal[dimSlot(d)]; ++r)
-            if (realToVirt[dimSlot(d)].count(r) == 0)
+            if (getVirtualEntIx(d, r) == -1)
                 collapsed[dimSlot(d - 1)].insert(r);
     collapsed[0].clear();
     for (const auto& edge : fullEnts[1])

@@ -95,9 +95,8 @@ void VirtualTopo::insertEntity(int d, const std::shared_ptr<VirtualEnt>& ent, En
 int VirtualTopo::findEntIx(int d, int r, bool searchIgnored, bool withCollapsed) const
 {
     const std::size_t dim = listSlot(d, fullEnts.size());
-    const auto found = realToVirt[dim].find(r);
-    if (found != realToVirt[dim].end())
-        return found->second;
+    if (const int found = getVirtualEntIx(d, r); found != -1)
+        return found;
     if (!searchIgnored)
         return -1;
     const EntList& list = fullEnts[dim];

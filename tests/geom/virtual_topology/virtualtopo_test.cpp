@@ -111,11 +111,11 @@ TEST(VirtualTopoRecord, Queries)
     EXPECT_EQ(topo.getRealDomIx(0), 0);
 
     // Edge 4 collapsed, edge 5, vertex 2 and the domain removed otherwise.
-    topo.realToVirt[1].erase(4);
+    topo.realToVirt[1][4] = -1;
     topo.collapsed[0].insert(4);
-    topo.realToVirt[1].erase(5);
-    topo.realToVirt[0].erase(2);
-    topo.realToVirt[3].erase(0);
+    topo.realToVirt[1][5] = -1;
+    topo.realToVirt[0][2] = -1;
+    topo.realToVirt[3][0] = -1;
     EXPECT_TRUE(topo.isRemoved(1, 4));
     EXPECT_FALSE(topo.isIgnored(1, 4));
     EXPECT_TRUE(topo.isIgnored(1, 5));
@@ -179,8 +179,8 @@ TEST(VirtualTopoRecord, KeptVerticesOfMergedVertices)
     // entry.
     topo.ents[0][0] = topo.fullEnts[0][0] = merV({real(0), real(5)});
     topo.realToVirt[0][5] = 0;
-    topo.realToVirt[0].erase(3);
-    topo.realToVirt[0].erase(6);
+    topo.realToVirt[0][3] = -1;
+    topo.realToVirt[0][6] = -1;
     topo.fullEnts[0].push_back(igno(merV({real(6), real(3)})));
 
     std::vector<int> kept{42};

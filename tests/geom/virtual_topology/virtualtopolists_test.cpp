@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,7 +88,7 @@ TEST(VirtualTopoLists, RenumberEntities)
             expected.push_back("Igno - ");
         EXPECT_EQ(listTexts(current.ents[1]), expected);
         EXPECT_EQ(current.ents[1][2], kept);
-        EXPECT_EQ(current.realToVirt[1], (std::map<int, int>{{0, 0}, {2, 2}}));
+        EXPECT_EQ(current.realToVirt[1], (Ints{0, -1, 2}));
     }
 }
 
@@ -109,7 +108,7 @@ TEST(VirtualTopoLists, GroupEntities)
     topo.ents[1] = reals({4, 5, 6});
     topo.groupEntities(1, {{{2, along}}, {{1, along}, {0, along}}}, true);
     EXPECT_EQ(listTexts(topo.ents[1]), (std::vector<std::string>{"Real 6 ", "Comp 2 Real 5 1 Real 4 1 "}));
-    EXPECT_EQ(topo.realToVirt[1], (std::map<int, int>{{4, 1}, {5, 1}, {6, 0}}));
+    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, -1, -1, -1, 1, 1, 0}));
 }
 
 TEST(VirtualTopoLists, MeshKeepAndRealToVirtual)
@@ -125,11 +124,11 @@ TEST(VirtualTopoLists, MeshKeepAndRealToVirtual)
 
     topo.ents[1] = {comp({real(3), real(1)}, {along, against}), real(1), coll(real(5)), real(-1)};
     EXPECT_EQ(topo.rebuildRealToVirt(1, false, false), 4);
-    EXPECT_EQ(topo.realToVirt[1], (std::map<int, int>{{1, 0}, {3, 0}}));
+    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, 0, -1, 0}));
     topo.rebuildRealToVirt(1, false, true);
-    EXPECT_EQ(topo.realToVirt[1], (std::map<int, int>{{1, 0}, {3, 0}, {5, 2}}));
+    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, 0, -1, 0, -1, 2}));
     EXPECT_EQ(topo.rebuildRealToVirt(1, true, false), 4);
-    EXPECT_EQ(topo.realToVirt[1], (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(topo.realToVirt[1], (Ints{0, 1, 2, 3}));
 }
 
 TEST(VirtualTopoLists, RegroupByPhysics)
