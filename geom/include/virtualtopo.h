@@ -98,9 +98,11 @@ public:
     VirtualTopo(const VirtualTopo& other);
     VirtualTopo& operator=(const VirtualTopo& other);
     ~VirtualTopo() override;
-    // An exact copy to put back after a refused operation: entries shared by the current and the
-    // full lists stay shared, and the version, the modified flag and the full-mesh maps are kept.
-    std::shared_ptr<VirtualTopo> savedCopy() const;
+    // An exact copy to put back after a refused operation: the version, the modified flag and the
+    // full-mesh maps are kept. It shares the entity objects until this topology first changes one
+    // in place (detachSavedCopies); then it takes clones, entries shared by the current and the
+    // full lists staying shared.
+    std::shared_ptr<VirtualTopo> savedCopy();
     std::string getClassID() const override;
     // One real entity per real entity of each dimension, the same objects in both lists.
     void initFromReal(const Geom& real);
@@ -630,6 +632,11 @@ public:
 
 private:
     // Construction, counts, index queries and orientation: virtualtopo.cpp.
+    // Gives every saved copy that still shares entity objects its own clones; run by every
+    // method that changes an entity in place.
+    void detachSavedCopies();
+    // Replaces every entity by a clone, an object in both lists by one clone.
+    void cloneEntities();
     Direction realDirection(int d, int r) const;
     // Whether entity i of dimension d has mesh-geometry entities.
     bool hasMeshGeomEntry(int d, int i) const;
@@ -736,6 +743,9 @@ private:
     // Extraction and deletion: virtualtopo_extract.cpp.
     // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
     void rebuildCollapsedSets();
+
+    // The saved copies made from this topology that may still share its entity objects.
+    std::vector<std::weak_ptr<VirtualTopo>> sharingCopies;
 };
 
 // "Vertex", "Edge", "Face" (sdim 3) or "Domain" (sdim 2; empty for another sdim), "Domain"

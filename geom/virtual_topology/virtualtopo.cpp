@@ -6,6 +6,7 @@
 #include "vnvec/tqboolvector.h"
 
 #include <cstddef>
+#include <unordered_map>
 
 namespace vngeom {
 
@@ -94,32 +95,20 @@ VirtualTopo& VirtualTopo::operator=(const VirtualTopo& other)
     geomToMeshGeom = std::move(copy.geomToMeshGeom);
     fullMeshMap = std::move(copy.fullMeshMap);
     modified = copy.modified;
+    // The new clones are shared with no saved copy.
+    sharingCopies.clear();
     return *this;
 }
 
 VirtualTopo::~VirtualTopo() = default;
 
-std::shared_ptr<VirtualTopo> VirtualTopo::savedCopy() const
+std::shared_ptr<VirtualTopo> VirtualTopo::savedCopy()
 {
     auto copy = std::make_shared<VirtualTopo>();
-    std::map<const VirtualEnt*, std::shared_ptr<VirtualEnt>> clones;
-    const auto cloneShared = [&clones](const std::vector<EntList>& lists) {
-        std::vector<EntList> out(lists.size());
-        for (std::size_t d = 0; d < lists.size(); ++d) {
-            out[d].reserve(lists[d].size());
-            for (const auto& ent : lists[d]) {
-                std::shared_ptr<VirtualEnt>& clone = clones[ent.get()];
-                if (!clone)
-                    clone = ent->clone();
-                out[d].push_back(clone);
-            }
-        }
-        return out;
-    };
     copy->sdim = sdim;
     copy->realToVirt = realToVirt;
-    copy->fullEnts = cloneShared(fullEnts);
-    copy->ents = cloneShared(ents);
+    copy->fullEnts = fullEnts;
+    copy->ents = ents;
     copy->version = version;
     copy->collapsed = collapsed;
     copy->numReal = numReal;
@@ -127,7 +116,30 @@ std::shared_ptr<VirtualTopo> VirtualTopo::savedCopy() const
     copy->geomToMeshGeom = geomToMeshGeom;
     copy->fullMeshMap = fullMeshMap;
     copy->modified = modified;
+    std::erase_if(sharingCopies, [](const std::weak_ptr<VirtualTopo>& saved) { return saved.expired(); });
+    sharingCopies.push_back(copy);
     return copy;
+}
+
+void VirtualTopo::detachSavedCopies()
+{
+    for (const std::weak_ptr<VirtualTopo>& saved : sharingCopies)
+        if (const std::shared_ptr<VirtualTopo> copy = saved.lock())
+            copy->cloneEntities();
+    sharingCopies.clear();
+}
+
+void VirtualTopo::cloneEntities()
+{
+    std::unordered_map<const VirtualEnt*, std::shared_ptr<VirtualEnt>> clones;
+    for (std::vector<EntList>* lists : {&fullEnts, &ents})
+        for (EntList& list : *lists)
+            for (std::shared_ptr<VirtualEnt>& ent : list) {
+                std::shared_ptr<VirtualEnt>& clone = clones[ent.get()];
+                if (!clone)
+                    clone = ent->clone();
+                ent = clone;
+            }
 }
 
 std::string VirtualTopo::getClassID() const { return "VirtualTopo"; }
@@ -296,8 +308,16 @@ std::vector<int> VirtualTopo::getRealToVirtualIndices(int d, bool includeIgnored
     return out;
 }
 
-void VirtualTopo::swapEdgOrient(int i, GeomReal& real) { fullEnts.at(1).at(static_cast<std::size_t>(i))->swapEdgOrient(real); }
+void VirtualTopo::swapEdgOrient(int i, GeomReal& real)
+{
+    detachSavedCopies();
+    fullEnts.at(1).at(static_cast<std::size_t>(i))->swapEdgOrient(real);
+}
 
-void VirtualTopo::swapFacOrient(int i, Geom3& real) { fullEnts.at(2).at(static_cast<std::size_t>(i))->swapFacOrient(real); }
+void VirtualTopo::swapFacOrient(int i, Geom3& real)
+{
+    detachSavedCopies();
+    fullEnts.at(2).at(static_cast<std::size_t>(i))->swapFacOrient(real);
+}
 
 }  // namespace vngeom

@@ -170,6 +170,7 @@ void VirtualTopo::collapseJoiningEdges(const Array<int, 2>& edgVtx, const std::m
     }
     if (!added)
         return;
+    detachSavedCopies();
     for (auto& entry : fullEnts[1])
         entry = entry->collapseRealEnt(edges);
     modified = true;

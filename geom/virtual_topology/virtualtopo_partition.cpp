@@ -126,6 +126,7 @@ void VirtualTopo::applyPartitionsForDim(int d, const std::vector<DomAdj::EdgeCha
     const std::size_t dim = listSlot(d, fullEnts.size());
     if (d >= 1)
         checkCollapsedPartition(d, collapsed.at(dim - 1), map);
+    detachSavedCopies();
     EntList& list = fullEnts[dim];
     for (const auto& ent : list)
         ent->setRenumbered(false);

@@ -36,6 +36,7 @@ void VirtualTopo::getRealToVirtAssoc(int d, Sparse& out) const
 
 void VirtualTopo::renumberRealEntities(const std::vector<std::map<int, int>>& maps)
 {
+    detachSavedCopies();
     for (std::size_t d = 0; d < fullEnts.size(); ++d) {
         for (const auto& ent : fullEnts[d])
             ent->setRenumbered(false);

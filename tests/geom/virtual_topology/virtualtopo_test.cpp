@@ -2,12 +2,16 @@
 
 #include "thrown.h"
 #include "virtualtopo.h"
+#include "virtualtopotesting.h"
 #include "vnvec/tqboolvector.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -213,6 +217,34 @@ TEST(VirtualTopoRecord, OrientationSwaps)
     solidTopo.swapFacOrient(1, *solid);
     solid->getUpDownExt(after);
     EXPECT_EQ(after(0, 1), before(1, 1));
+}
+
+// Saved copies share the entities until the topology changes one in place; then each takes
+// clones of what it was saved with, an entry of both lists still one object.
+TEST(VirtualTopoRecord, SavedCopiesKeepTheirEntitiesThroughChangesInPlace)
+{
+    const auto part = square();
+    const std::vector<vngeom::DomAdj::EdgeChain> swappedEdges{{{1, along}}, {{0, along}}, {{2, along}}, {{3, along}}};
+    const std::vector<std::pair<std::string, std::function<void(VirtualTopo&)>>> changes{
+        {"orientation swap", [&](VirtualTopo& t) { t.swapEdgOrient(0, *part); }},
+        {"renumbering", [](VirtualTopo& t) { t.renumberRealEntities({{}, {{0, 1}, {1, 0}}, {}}); }},
+        {"partition", [&](VirtualTopo& t) { t.applyPartitions({{}, swappedEdges}); }},
+    };
+    for (const auto& [name, change] : changes) {
+        VirtualTopo topo = topoOf(*part);
+        topo.fullEnts[1][0] = topo.ents[1][0] = comp({real(0), real(1)}, {along, along});
+        const std::vector<std::string> edges = fullTexts(topo, 1);
+        const auto first = topo.savedCopy();
+        const auto second = topo.savedCopy();
+        EXPECT_EQ(first->fullEnts[1][0], topo.fullEnts[1][0]) << name;
+        change(topo);
+        EXPECT_NE(fullTexts(topo, 1), edges) << name;
+        for (const auto& saved : {first, second}) {
+            EXPECT_EQ(fullTexts(*saved, 1), edges) << name;
+            EXPECT_EQ(saved->ents[1][0], saved->fullEnts[1][0]) << name;
+            EXPECT_NE(saved->fullEnts[1][0], topo.fullEnts[1][0]) << name;
+        }
+    }
 }
 
 }  // namespace
