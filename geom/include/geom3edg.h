@@ -56,6 +56,8 @@ public:
     const std::shared_ptr<GeomCurve3>& getApproxCurve(double resTol, double scale) const;
     // Empties the polygon cache; not while others read it.
     void resetEdgePolygon();
+    // Whether the cache holds a polygon; not while others fill it.
+    bool hasEdgePolygon() const { return edgePolygon != nullptr; }
     // The curve's mesh-resolution points, 20 without a curve.
     int getNumMeshResPoints() const;
 

@@ -66,6 +66,8 @@ public:
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edg, bool flag) const override;
     // The geometric scale, then every edge's polygon through Geom.
     void computeEdgePolygons() const override;
+    // Whether every edge record holds its polygon; not while others build them.
+    bool hasEdgePolygons() const;
     // 3 x vertices.
     void getVtxCoord(Array<double, 2>& x) const override;
 

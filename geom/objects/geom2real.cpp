@@ -69,6 +69,16 @@ void Geom2Real::computeEdgePolygons() const
     Geom::computeEdgePolygons();
 }
 
+bool Geom2Real::hasEdgePolygons() const
+{
+    for (int edg = 0; edg < getNumEdg(); ++edg) {
+        const auto record = getEdg(edg);
+        if (record && !record->getPolygon())
+            return false;
+    }
+    return true;
+}
+
 void Geom2Real::computeEdgePolygon(int edg) const
 {
     if (const auto record = getEdg(edg))

@@ -62,6 +62,14 @@ void Geom3Real::computeEdgePolygons() const
     Geom::computeEdgePolygons();
 }
 
+bool Geom3Real::hasEdgePolygons() const
+{
+    for (int edg = 0; edg < getNumEdg(); ++edg)
+        if (!getEdg(edg)->hasEdgePolygon())
+            return false;
+    return true;
+}
+
 // A face or edge outside the object is not linear.
 bool Geom3Real::isEntityLinear(int dim, int ent) const
 {

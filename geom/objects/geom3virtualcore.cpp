@@ -134,7 +134,9 @@ const std::shared_ptr<EdgePolygon>& Geom3Virtual::getEdgePolygon(int edge, bool 
 
 void Geom3Virtual::computeEdgePolygons() const
 {
-    realGeom->computeEdgePolygons();
+    // The real polygons stand while the real geometry does: only a missing one renews them.
+    if (!realGeom->hasEdgePolygons())
+        realGeom->computeEdgePolygons();
     edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
     Geom::computeEdgePolygons();
 }

@@ -269,6 +269,24 @@ TEST(Geom3VirtualPolygons, SwapReversesTheEdgeAndRebuildsItsPolygon)
     }
 }
 
+TEST(Geom3VirtualPolygons, RealPolygonsStandUntilOneIsMissing)
+{
+    const auto v = virtualOver(g3vUnitBlock());
+    const Geom& real = v->geomRealConstRef().geomReal();
+    v->computeEdgePolygons();
+    const std::shared_ptr<EdgePolygon> kept = real.getEdgePolygon(0, false);
+    v->clearEdgePolygons();
+    v->computeEdgePolygons();
+    EXPECT_EQ(real.getEdgePolygon(0, false), kept);
+
+    // The swap drops the real polygon of edge 3: the bulk build makes it anew, reversed.
+    v->swapEdgOrient(3);
+    v->computeEdgePolygons();
+    DVec3 start;
+    v->edgeEvalPoint(3, 0.0, start);
+    EXPECT_NEAR((start - DVec3(0, 0, 0)).norm(), 0.0, 1e-12);
+}
+
 TEST(Geom3VirtualFaceTopology, CountsAndCoordinates)
 {
     const auto v = compositeBlock();
