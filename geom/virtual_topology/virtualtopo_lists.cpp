@@ -24,6 +24,26 @@ std::size_t checkedSlot(int index, std::size_t size)
 
 std::shared_ptr<VirtualEnt> placeholder() { return std::make_shared<IgnoEnt>(); }
 
+// The entity of one group of list entries: a composite of several, the one entry itself, a
+// placeholder for none or for an index outside the list.
+std::shared_ptr<VirtualEnt> groupedEntity(const VirtualEnt::EntList& list, const VirtualTopo::Groups::value_type& group)
+{
+    const auto member = [&list](int index) {
+        return static_cast<unsigned>(index) < list.size() ? list[static_cast<std::size_t>(index)] : placeholder();
+    };
+    if (group.size() < 2)
+        return group.empty() ? placeholder() : member(group[0].first);
+    VirtualEnt::EntList members;
+    std::vector<Direction> directions;
+    members.reserve(group.size());
+    directions.reserve(group.size());
+    for (const auto& [index, direction] : group) {
+        members.push_back(member(index));
+        directions.push_back(direction);
+    }
+    return std::make_shared<CompositeEnt>(members, directions);
+}
+
 // The number of ignored entries at the end of the list.
 std::size_t trailingIgnored(const VirtualEnt::EntList& list)
 {
@@ -95,19 +115,8 @@ void VirtualTopo::groupEntities(int d, const Groups& groups, bool inCurrent)
     EntList& list = (inCurrent ? ents : fullEnts)[static_cast<std::size_t>(d)];
     const std::size_t trailing = inCurrent ? 0 : trailingIgnored(list);
     EntList grouped(groups.size() + trailing);
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        EntList members;
-        std::vector<Direction> directions;
-        for (const auto& [index, direction] : groups[g]) {
-            members.push_back(static_cast<unsigned>(index) < list.size() ? list[static_cast<std::size_t>(index)]
-                                                                         : placeholder());
-            directions.push_back(direction);
-        }
-        if (members.size() > 1)
-            grouped[g] = std::make_shared<CompositeEnt>(members, directions);
-        else
-            grouped[g] = members.empty() ? placeholder() : members[0];
-    }
+    for (std::size_t g = 0; g < groups.size(); ++g)
+        grouped[g] = groupedEntity(list, groups[g]);
     std::copy(list.end() - static_cast<std::ptrdiff_t>(trailing), list.end(),
               grouped.end() - static_cast<std::ptrdiff_t>(trailing));
     list = std::move(grouped);
