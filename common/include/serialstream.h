@@ -99,6 +99,10 @@ public:
     bool putRaw(const T& value);
 
 protected:
+    // n bytes of raw output to fill at once: in place, or at the end of the target grown by n;
+    // null where the stream offers no raw output or too little room in place.
+    char* rawRoom(std::size_t n);
+
     // Raw output for the typed operators, without a virtual call: written to [next, end), or
     // appended to target. Empty unless a sink offers it.
     struct RawOutput {
@@ -110,6 +114,20 @@ protected:
 };
 
 namespace serial_detail {
+
+// The value's bytes at at.
+template <typename T>
+[[gnu::always_inline]] inline void storeUnaligned(char* at, T value)
+{
+#if defined(__GNUC__)
+    // Stored as a T: unlike a byte copy, the store cannot change the writer's positions, so
+    // that they stay in registers from one value to the next.
+    using Unaligned __attribute__((aligned(1))) = T;
+    *reinterpret_cast<Unaligned*>(at) = value;
+#else
+    std::memcpy(at, &value, sizeof(T));
+#endif
+}
 
 // The value's bytes at the end of target.
 template <typename T>
@@ -134,14 +152,7 @@ inline bool OSerialStream::putRaw(const T& value)
 {
     static_assert(std::is_trivially_copyable_v<T>);
     if (raw_.end - raw_.next >= static_cast<std::ptrdiff_t>(sizeof(T))) [[likely]] {
-#if defined(__GNUC__)
-        // Stored as a T: unlike a byte copy, the store cannot change raw_, so its positions
-        // stay in registers from one value to the next.
-        using Unaligned __attribute__((aligned(1))) = T;
-        *reinterpret_cast<Unaligned*>(raw_.next) = value;
-#else
-        std::memcpy(raw_.next, &value, sizeof(T));
-#endif
+        serial_detail::storeUnaligned(raw_.next, value);
         raw_.next += sizeof(T);
         return true;
     }

@@ -15,7 +15,7 @@ using serial_detail::readContiguous;
 
 namespace {
 
-int signExtended(char c) { return static_cast<signed char>(c); }
+[[gnu::always_inline]] inline int signExtended(char c) { return static_cast<signed char>(c); }
 char lowByte(int value) { return static_cast<char>(value); }
 
 // Out of line, so that the named methods' path in place needs no stack frame.
@@ -73,9 +73,19 @@ void OSerialBinaryStream::writeDoubleArray(const double* values, std::size_t n)
     writeBytes(reinterpret_cast<const unsigned char*>(values), n * sizeof(double));
 }
 
+// In place where the raw output takes the length and all the characters at once.
 void OSerialBinaryStream::writeString(std::string value)
 {
-    writeInt(serial_detail::checkedLength(value.size()));
+    const int length = serial_detail::checkedLength(value.size());
+    if (char* at = rawRoom((value.size() + 1) * sizeof(int))) {
+        serial_detail::storeUnaligned(at, length);
+        for (const char c : value) {
+            at += sizeof(int);
+            serial_detail::storeUnaligned(at, signExtended(c));
+        }
+        return;
+    }
+    writeInt(length);
     putAsInts(value.data(), value.size(), signExtended,
               [this](const int* ints, std::size_t count) { writeIntArray(ints, count); });
 }

@@ -61,6 +61,20 @@ bool StreamExtent::remaining(std::istream& in, std::uint64_t consumed, std::uint
 }  // namespace serial_detail
 
 OSerialStream::~OSerialStream() = default;
+
+char* OSerialStream::rawRoom(std::size_t n)
+{
+    if (raw_.end - raw_.next >= static_cast<std::ptrdiff_t>(n)) {
+        char* at = raw_.next;
+        raw_.next += n;
+        return at;
+    }
+    if (!raw_.target) return nullptr;
+    const std::size_t size = raw_.target->size();
+    raw_.target->resize(size + n);
+    return raw_.target->data() + size;
+}
+
 ISerialStream::~ISerialStream() = default;
 
 bool ISerialStream::checkAvailable(std::uint64_t, std::size_t) { return false; }

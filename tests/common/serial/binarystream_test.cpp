@@ -236,6 +236,36 @@ TEST(BinaryStream, LongStringsAndArraysMoveInBlocks)
     EXPECT_EQ(in.sizes, (std::vector<unsigned long>{4, 400, 400, 200, 4000, 4}));
 }
 
+// A string behind other bytes: on a memory stream's first write and then at the end of its target,
+// on a file stream's first write, in place in its buffer and with too little room left there.
+TEST(BinaryStream, StringsAreTheSameBytesOnEveryPath)
+{
+    const std::string text = "a\xC3 #";
+    const std::vector<unsigned char> filler(1010, 0x5A);
+    for (const std::size_t before : {std::size_t{0}, std::size_t{1}, std::size_t{1010}}) {
+        SCOPED_TRACE(before);
+        std::vector<char> expected(filler.begin(), filler.begin() + static_cast<std::ptrdiff_t>(before));
+        const std::vector<char> string = Layout().s(text).bytes();
+        expected.insert(expected.end(), string.begin(), string.end());
+
+        std::vector<char> target;
+        OSerialBinaryMemoryStream memory(target);
+        if (before > 0)
+            memory.writeBytes(filler.data(), before);
+        memory.writeString(text);
+        EXPECT_EQ(target, expected) << "memory";
+
+        std::ostringstream file;
+        {
+            OSerialBinaryFileStream buffered(file, true);
+            if (before > 0)
+                buffered.writeBytes(filler.data(), before);
+            buffered.writeString(text);
+        }
+        EXPECT_EQ(file.str(), std::string(expected.begin(), expected.end())) << "file";
+    }
+}
+
 // Records the size of every write that reaches the standard stream.
 class RecordingBuffer : public std::stringbuf {
 public:
