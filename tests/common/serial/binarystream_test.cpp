@@ -474,16 +474,6 @@ TEST(BinaryStream, EndOfDataInsideAValue)
 // Derived streams see every value through their overrides.
 TEST(BinaryStream, OverridesSeeEveryOperatorValue)
 {
-    class CountingOutput : public OSerialBinaryMemoryStream {
-    public:
-        using OSerialBinaryMemoryStream::OSerialBinaryMemoryStream;
-        void writeInt(int value) override
-        {
-            ++ints;
-            OSerialBinaryMemoryStream::writeInt(value);
-        }
-        int ints = 0;
-    };
     std::vector<char> target;
     CountingOutput out(target);
     out << 1 << 2.0 << 3;

@@ -52,6 +52,18 @@ public:
 };
 using RecordingInput = RecordingReads<ISerialBinaryMemoryStream>;
 
+// A derived memory stream that counts the ints it gets through writeInt.
+class CountingOutput : public OSerialBinaryMemoryStream {
+public:
+    using OSerialBinaryMemoryStream::OSerialBinaryMemoryStream;
+    void writeInt(int value) override
+    {
+        ++ints;
+        OSerialBinaryMemoryStream::writeInt(value);
+    }
+    int ints = 0;
+};
+
 // A written record read back through the same encoding.
 class Encoding {
 public:
