@@ -3,6 +3,7 @@
 #include "exception.h"
 #include "geom.h"
 #include "geomreal.h"
+#include "serialblocks.h"
 #include "serialstream.h"
 #include "virtualtopo.h"
 
@@ -68,12 +69,15 @@ void geomvirtualCheckRecord(const vngeom::VirtualTopo& topo, const Geom& real)
 
 }  // namespace
 
+// Thousands of small values: written in blocks.
 void GeomVirtual::writeRealAndTopology(OSerialStream& out, vnbase::Prop& options) const
 {
-    out.writeComment("");
-    geomRealConstRef().geomReal().serialize(out, options);
-    out.writeComment("");
-    virtualTopoConstRef().serialize(out, options);
+    writeInBlocks(out, [&](OSerialStream& blocks) {
+        blocks.writeComment("");
+        geomRealConstRef().geomReal().serialize(blocks, options);
+        blocks.writeComment("");
+        virtualTopoConstRef().serialize(blocks, options);
+    });
 }
 
 void GeomVirtual::readRealAndTopology(ISerialStream& in)

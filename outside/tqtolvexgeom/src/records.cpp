@@ -126,10 +126,15 @@ std::shared_ptr<vnbase::Serializable> createEmpty(const std::string& classId)
     }
 }
 
+void writeManifold(OSerialStream& out, const vnbase::Serializable& m, vnbase::Prop& noOptions)
+{
+    m.serialize(out, noOptions);
+}
+
 void writeManifold(OSerialStream& out, const vnbase::Serializable& m)
 {
-    vnbase::Prop options;
-    m.serialize(out, options);
+    vnbase::Prop noOptions;
+    writeManifold(out, m, noOptions);
 }
 
 namespace {

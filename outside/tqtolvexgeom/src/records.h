@@ -47,7 +47,10 @@ double conformalScale(const vngeom::Transform& t, const std::string& classId);
 // A new empty object of the class: from the stand-in's factory, else from the registered ones;
 // empty when none knows the class.
 std::shared_ptr<vnbase::Serializable> createEmpty(const std::string& classId);
-// The class id and the raw record.
+// The class id and the raw record, without options: noOptions is an empty set, which a writer of
+// many manifolds passes to each.
+void writeManifold(OSerialStream& out, const vnbase::Serializable& m, vnbase::Prop& noOptions);
+// The same with an empty set of its own.
 void writeManifold(OSerialStream& out, const vnbase::Serializable& m);
 // An object written by writeManifold; "Internal_geometry_error" for an unknown class or beyond
 // 32 levels of objects read inside one another.

@@ -3,6 +3,8 @@
 #include "records.h"
 
 #include "exception.h"
+#include "prop.h"
+#include "serialblocks.h"
 #include "serialstream.h"
 
 #include <cstdint>
@@ -44,9 +46,63 @@ void readEntities(int n, bool vouched, std::vector<T>& out, const ReadOne& readO
         out.push_back(readOne());
 }
 
-}  // namespace
+void writeVertices(OSerialStream& out, const PartTables& t)
+{
+    const bool solid = t.sdim == 3;
+    out.writeComment("Vertices");
+    for (const auto& v : t.vertices) {
+        for (int k = 0; k < t.sdim; ++k)
+            out << v.coord[k];
+        out << v.region;
+        if (solid)
+            out << v.face << v.relTol << v.absTol;
+        out.writeComment("");
+    }
+}
 
-void writeTables(OSerialStream& out, const PartTables& t)
+// The manifolds are written with noOptions.
+void writeEdges(OSerialStream& out, const PartTables& t, vnbase::Prop& noOptions)
+{
+    const bool solid = t.sdim == 3;
+    out.writeComment("Edges");
+    for (const auto& e : t.edges) {
+        out << e.start << e.end;
+        if (solid) {
+            out << (e.curve3 != nullptr);
+            if (e.curve3) {
+                records::writeManifold(out, *e.curve3, noOptions);
+            } else {
+                writeCount(out, e.polyline.size(), "nof polyline points");
+                for (const auto& p : e.polyline)
+                    out << p.x() << p.y() << p.z();
+            }
+        }
+        else
+            records::writeManifold(out, *e.curve2, noOptions);
+        out << e.t0 << e.t1;
+        if (solid)
+            out << e.region;
+        else
+            out << e.up << e.down;
+        out.writeComment("");
+    }
+}
+
+void writeFaces(OSerialStream& out, const PartTables& t, vnbase::Prop& noOptions)
+{
+    out.writeComment("Faces");
+    for (const auto& f : t.faces) {
+        out << f.up << f.down;
+        records::writeManifold(out, *f.surface, noOptions);
+        out << f.sense << f.umin << f.umax << f.vmin << f.vmax;
+        writeCount(out, f.edges.size(), "nof face edges");
+        for (const auto& [edge, code] : f.edges)
+            out << edge << code;
+        out.writeComment("");
+    }
+}
+
+void writeTableRecord(OSerialStream& out, const PartTables& t)
 {
     const bool solid = t.sdim == 3;
     writeCount(out, t.vertices.size(), "nof vertices");
@@ -57,51 +113,22 @@ void writeTables(OSerialStream& out, const PartTables& t)
     out.writeComment("nof domains");
     out << t.numVoids;
     out.writeComment("nof finite voids");
-    out.writeComment("Vertices");
-    for (const auto& v : t.vertices) {
-        for (int k = 0; k < t.sdim; ++k)
-            out << v.coord[k];
-        out << v.region;
-        if (solid)
-            out << v.face << v.relTol << v.absTol;
-        out.writeComment("");
-    }
-    out.writeComment("Edges");
-    for (const auto& e : t.edges) {
-        out << e.start << e.end;
-        if (solid) {
-            out << (e.curve3 != nullptr);
-            if (e.curve3) {
-                records::writeManifold(out, *e.curve3);
-            } else {
-                writeCount(out, e.polyline.size(), "nof polyline points");
-                for (const auto& p : e.polyline)
-                    out << p.x() << p.y() << p.z();
-            }
-        }
-        else
-            records::writeManifold(out, *e.curve2);
-        out << e.t0 << e.t1;
-        if (solid)
-            out << e.region;
-        else
-            out << e.up << e.down;
-        out.writeComment("");
-    }
+    vnbase::Prop noOptions;
+    writeVertices(out, t);
+    writeEdges(out, t, noOptions);
     if (!solid)
         return;
-    out.writeComment("Faces");
-    for (const auto& f : t.faces) {
-        out << f.up << f.down;
-        records::writeManifold(out, *f.surface);
-        out << f.sense << f.umin << f.umax << f.vmin << f.vmax;
-        writeCount(out, f.edges.size(), "nof face edges");
-        for (const auto& [edge, code] : f.edges)
-            out << edge << code;
-        out.writeComment("");
-    }
+    writeFaces(out, t, noOptions);
     out << t.cad;
     out.writeComment("cad");
+}
+
+}  // namespace
+
+// Thousands of small values: written in blocks.
+void writeTables(OSerialStream& out, const PartTables& t)
+{
+    writeInBlocks(out, [&t](OSerialStream& blocks) { writeTableRecord(blocks, t); });
 }
 
 PartTables readTables(ISerialStream& in, int sdim, unsigned int version)
