@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <omp.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -26,7 +27,7 @@
 #include <map>
 #include <memory>
 #include <random>
-#include <set>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,8 +42,47 @@ using geom3virtualtesting::unitFacedBoxTables;
 using tqtolvexgeom::PartTables;
 using vnvec::DVec3;
 
-// (original entity, sign) pairs.
-using SignedSet = std::set<std::pair<int, int>>;
+// An original entity and a sign.
+using Signed = std::pair<int, int>;
+// Signed pairs ascending without repeats.
+using SignedRow = std::span<const Signed>;
+
+bool contains(SignedRow row, const Signed& entry) { return std::binary_search(row.begin(), row.end(), entry); }
+
+// Rows of signed pairs, one after the other in one list.
+class SignedRows {
+public:
+    std::size_t size() const { return ends_.size(); }
+    SignedRow operator[](std::size_t i) const
+    {
+        const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
+        return {entries_.data() + begin, ends_[i] - begin};
+    }
+    const std::vector<Signed>& entries() const { return entries_; }
+
+    void add(const Signed& entry) { entries_.push_back(entry); }
+    // The pairs added since the last row ended become the next row.
+    void endRow()
+    {
+        const std::size_t begin = ends_.empty() ? 0 : ends_.back();
+        if (entries_.size() - begin > 1) {
+            const auto first = entries_.begin() + static_cast<std::ptrdiff_t>(begin);
+            std::sort(first, entries_.end());
+            entries_.erase(std::unique(first, entries_.end()), entries_.end());
+        }
+        ends_.push_back(entries_.size());
+    }
+
+private:
+    std::vector<Signed> entries_;
+    std::vector<std::size_t> ends_;
+};
+
+// Whether flags marks k, an index that may lie beyond them.
+bool flagged(const std::vector<char>& flags, int k)
+{
+    return k >= 0 && k < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(k)] != 0;
+}
 
 // The sheet [0, n]^2 of n^2 unit squares, square (i, j) domain 1 + i + n j.
 std::shared_ptr<Tolvex2Part> unitSquareSheet(int n)
@@ -123,18 +163,27 @@ RealPlaces realPlaces(const Geom& real)
     return out;
 }
 
+// Per dimension below 3 the original entity at each place.
+using PlaceIndex = std::vector<std::map<Place, int>>;
+
+PlaceIndex placeIndex(const RealPlaces& original)
+{
+    PlaceIndex index(3);
+    for (std::size_t d = 0; d < 3; ++d)
+        for (std::size_t k = 0; k < original.places[d].size(); ++k)
+            index[d].emplace(original.places[d][k], static_cast<int>(k));
+    return index;
+}
+
 // The original entities of the current real geometry, found by place; faces keep their sense.
-Origins originsByPlace(const RealPlaces& original, const RealPlaces& now)
+Origins originsByPlace(const RealPlaces& original, const PlaceIndex& index, const RealPlaces& now)
 {
     Origins out;
     out.of.resize(3);
     for (int d = 0; d < 3; ++d) {
-        std::map<Place, int> index;
-        for (std::size_t k = 0; k < original.places[d].size(); ++k)
-            index.emplace(original.places[d][k], static_cast<int>(k));
         for (std::size_t k = 0; k < now.places[d].size(); ++k) {
-            const auto found = index.find(now.places[d][k]);
-            const int o = found == index.end() ? -1 : found->second;
+            const auto found = index[static_cast<std::size_t>(d)].find(now.places[d][k]);
+            const int o = found == index[static_cast<std::size_t>(d)].end() ? -1 : found->second;
             int sign = 1;
             if (d == 1 && o >= 0)
                 sign = dot(now.edgeDirections[k], original.edgeDirections[static_cast<std::size_t>(o)]) > 0 ? 1 : -1;
@@ -160,36 +209,51 @@ Origins identityOrigins(const Geom& real)
 
 // Per entity of dimension d the original real entities the history maps into it, the exterior
 // left out at the top dimension.
-std::vector<SignedSet> historyRows(const vngeom::GeomAssoc& composed, int d, int count, int sdim)
+SignedRows historyRows(const vngeom::GeomAssoc& composed, int d, int count, int sdim)
 {
     const int shift = d == sdim ? 1 : 0;
     std::vector<std::pair<int, int>> entries;
     composed.maps[static_cast<std::size_t>(d)][static_cast<std::size_t>(d)].getSignedEntries(entries);
-    std::vector<SignedSet> rows(static_cast<std::size_t>(count));
-    for (const auto& [col, signedRow] : entries) {
-        const int row = signedRow < 0 ? ~signedRow : signedRow;
-        if (row < shift || col < shift)
-            continue;
-        rows.at(static_cast<std::size_t>(row - shift)).emplace(col - shift, signedRow < 0 ? -1 : 1);
+    // The entries bucketed by row: the first entry of each row after the rows before it.
+    std::vector<std::size_t> firsts(static_cast<std::size_t>(count) + 1);
+    const auto rowOf = [shift](int signedRow) { return (signedRow < 0 ? ~signedRow : signedRow) - shift; };
+    for (const auto& [col, signedRow] : entries)
+        if (rowOf(signedRow) >= 0 && col >= shift)
+            ++firsts.at(static_cast<std::size_t>(rowOf(signedRow)) + 1);
+    for (std::size_t i = 1; i < firsts.size(); ++i)
+        firsts[i] += firsts[i - 1];
+    std::vector<Signed> bucketed(firsts.back());
+    std::vector<std::size_t> next(firsts.begin(), firsts.end() - 1);
+    for (const auto& [col, signedRow] : entries)
+        if (rowOf(signedRow) >= 0 && col >= shift)
+            bucketed[next[static_cast<std::size_t>(rowOf(signedRow))]++] = {col - shift, signedRow < 0 ? -1 : 1};
+    SignedRows rows;
+    for (std::size_t i = 0; i + 1 < firsts.size(); ++i) {
+        for (std::size_t k = firsts[i]; k < firsts[i + 1]; ++k)
+            rows.add(bucketed[k]);
+        rows.endRow();
     }
     return rows;
 }
 
-// Per entity of dimension d the original real entities the topology keeps in it.
-std::vector<SignedSet> keptRows(const vngeom::VirtualTopo& topo, int d, const Origins& origins)
+// Per entity of dimension d: add of each original real entity the topology keeps in it, then
+// endEntity.
+template <typename Add, typename EndEntity>
+void forEachKept(const vngeom::VirtualTopo& topo, int d, const Origins& origins, const Add& add,
+                 const EndEntity& endEntity)
 {
-    std::vector<SignedSet> rows(static_cast<std::size_t>(topo.getNumEnt(d)));
+    const std::vector<std::pair<int, int>>& of = origins.of.at(static_cast<std::size_t>(d));
     vngeom::VirtualTopo::RealEntList kept;
     for (int i = 0; i < topo.getNumEnt(d); ++i) {
         kept.clear();
         topo.getKeptRealEnt(d, i, kept, false);
         for (const auto& [r, dir] : kept) {
-            const auto [o, sign] = origins.of.at(static_cast<std::size_t>(d)).at(static_cast<std::size_t>(r));
+            const auto [o, sign] = of.at(static_cast<std::size_t>(r));
             if (o >= 0)
-                rows[static_cast<std::size_t>(i)].emplace(o, sign * (dir == vngeom::DirAgainst ? -1 : 1));
+                add(Signed(o, sign * (dir == vngeom::DirAgainst ? -1 : 1)));
         }
+        endEntity();
     }
-    return rows;
 }
 
 // The render data has one sheet per face, and the triangles of all sheets, in the global vertex
@@ -228,7 +292,7 @@ std::string renderFault(const Geom3Virtual& g)
     return "";
 }
 
-std::string describe(const SignedSet& s)
+std::string describe(SignedRow s)
 {
     std::string text = "{";
     for (const auto& [o, sign] : s)
@@ -243,8 +307,10 @@ public:
         : virt_(std::move(virt)), geom_(virt_->geomVirtual()), random_(seed), threeD_(threeD)
     {
         const Geom& real = virt_->geomRealConstRef().geomReal();
-        if (threeD_)
+        if (threeD_) {
             originalPlaces_ = realPlaces(real);
+            originalIndex_ = placeIndex(originalPlaces_);
+        }
         std::vector<int> counts;
         for (int d = 0; d <= geom_.getSDim(); ++d)
             counts.push_back(geom_.getNumEnt(d));
@@ -278,9 +344,7 @@ public:
                 continue;
             }
             ++applied;
-            if (threeD_ && opText_.rfind("collfac", 0) == 0)
-                noteCollapsedFaces();
-            checkStep(where, !recorded || step == steps);
+            checkStep(where, !recorded || step == steps, threeD_ && opText_.rfind("collfac", 0) == 0);
         }
         if (threeD_ && !::testing::Test::HasFailure()) {
             EXPECT_EQ(renderFault(dynamic_cast<const Geom3Virtual&>(geom_)), "") << label_;
@@ -357,32 +421,20 @@ private:
         if (real != originsOf_) {
             originsOf_ = real;
             const Geom& geom = real->geomReal();
-            origins_ = threeD_ ? originsByPlace(originalPlaces_, realPlaces(geom)) : identityOrigins(geom);
+            origins_ =
+                threeD_ ? originsByPlace(originalPlaces_, originalIndex_, realPlaces(geom)) : identityOrigins(geom);
         }
         return origins_;
     }
 
     // The original faces no face keeps any more after a face collapse: the history maps them
     // into the faces that reach them across removed edges, which the topology does not list.
-    void noteCollapsedFaces()
+    void noteCollapsedFaces(const std::vector<char>& keptFaces)
     {
-        const Origins& now = origins();
-        std::set<int> kept;
-        for (const SignedSet& row : keptRows(virt_->virtualTopoConstRef(), 2, now))
-            for (const auto& [o, sign] : row)
-                kept.insert(o);
-        for (int f = 0; f < static_cast<int>(originalPlaces_.places[2].size()); ++f)
-            if (kept.count(f) == 0)
-                collapsedFaces_.insert(f);
-    }
-
-    static bool isSplitSibling(const std::pair<int, int>& entry, std::size_t i, const std::vector<SignedSet>& kept,
-                               const std::vector<SignedSet>& mapped)
-    {
-        for (std::size_t k = 0; k < kept.size(); ++k)
-            if (k != i && kept[k].count(entry) != 0 && mapped[k].count(entry) != 0)
-                return true;
-        return false;
+        collapsedFaces_.resize(keptFaces.size());
+        for (std::size_t f = 0; f < keptFaces.size(); ++f)
+            if (keptFaces[f] == 0)
+                collapsedFaces_[f] = 1;
     }
 
     int originalCount(int d) const
@@ -391,40 +443,57 @@ private:
                        : virt_->geomRealConstRef().geomReal().getNumEnt(d);
     }
 
+    // The (entity, sign) pairs that some entity of dimension d both keeps and is mapped from, by
+    // 2 entity + (sign < 0).
+    std::vector<char> keptAndMapped(int d, const SignedRows& kept, const SignedRows& mapped) const
+    {
+        std::vector<char> both(2 * static_cast<std::size_t>(originalCount(d)));
+        for (std::size_t k = 0; k < kept.size(); ++k)
+            for (const Signed& entry : mapped[k])
+                if (contains(kept[k], entry))
+                    both.at(2 * static_cast<std::size_t>(entry.first) + (entry.second < 0 ? 1 : 0)) = 1;
+        return both;
+    }
+
     // The composed history against the kept members of dimension d, given the original
     // entities that no entity kept after some earlier step.
-    void compareWithKept(const std::string& where, int d, const std::vector<SignedSet>& kept,
-                         const std::set<int>& hidden) const
+    void compareWithKept(const std::string& where, int d, const SignedRows& kept, const std::vector<char>& hidden) const
     {
-        std::vector<SignedSet> mapped =
-            historyRows(*composed_, d, static_cast<int>(kept.size()), geom_.getSDim());
-        std::set<int> everMapped;
-        for (const SignedSet& row : mapped)
-            for (const auto& entry : row)
-                everMapped.insert(entry.first);
+        const SignedRows mapped = historyRows(*composed_, d, static_cast<int>(kept.size()), geom_.getSDim());
+        std::vector<char> everMapped(static_cast<std::size_t>(originalCount(d)));
+        for (const Signed& entry : mapped.entries())
+            if (entry.first < static_cast<int>(everMapped.size()))
+                everMapped[static_cast<std::size_t>(entry.first)] = 1;
+        // The pieces of an edge split by a face collapse each map from the whole edge: an entry
+        // that another edge keeps and is mapped from.
+        const std::vector<char> splitSiblings = d == 1 ? keptAndMapped(d, kept, mapped) : std::vector<char>();
+        std::vector<Signed> expected, from;
         for (std::size_t i = 0; i < kept.size(); ++i) {
-            SignedSet expected = kept[i];
             // An entity back from being ignored (a face collapse splits an edge at an
             // ignored vertex) had no entity before: no map leads to it.
-            std::erase_if(expected, [&](const auto& e) {
-                return hidden.count(e.first) != 0 && everMapped.count(e.first) == 0;
-            });
-            // A face collapsed by "collfac" maps into every remaining face that reaches it
-            // across removed edges, while no face keeps it.
-            if (d == 2 && threeD_)
-                std::erase_if(mapped[i], [this](const auto& e) { return collapsedFaces_.count(e.first) != 0; });
-            // The pieces of an edge split by a face collapse each map from the whole edge.
-            if (d == 1)
-                std::erase_if(mapped[i], [&](const auto& e) {
-                    return expected.count(e) == 0 && isSplitSibling(e, i, kept, mapped);
-                });
-            if (mapped[i] != expected)
-                ADD_FAILURE() << where << ": dimension " << d << " entity " << i << " maps from "
-                              << describe(mapped[i]) << ", keeps " << describe(expected);
+            expected.clear();
+            for (const Signed& entry : kept[i])
+                if (!flagged(hidden, entry.first) || flagged(everMapped, entry.first))
+                    expected.push_back(entry);
+            from.clear();
+            for (const Signed& entry : mapped[i]) {
+                // A face collapsed by "collfac" maps into every remaining face that reaches it
+                // across removed edges, while no face keeps it.
+                if (d == 2 && threeD_ && flagged(collapsedFaces_, entry.first))
+                    continue;
+                if (d == 1 && !contains(expected, entry) &&
+                    flagged(splitSiblings, 2 * entry.first + (entry.second < 0 ? 1 : 0)))
+                    continue;
+                from.push_back(entry);
+            }
+            if (from != expected)
+                ADD_FAILURE() << where << ": dimension " << d << " entity " << i << " maps from " << describe(from)
+                              << ", keeps " << describe(expected);
         }
     }
 
-    void checkStep(const std::string& where, bool compareMaps)
+    // collapsedFaces: the step was a face collapse.
+    void checkStep(const std::string& where, bool compareMaps, bool collapsedFaces)
     {
         const vngeom::VirtualTopo& topo = virt_->virtualTopoConstRef();
         const Geom& real = virt_->geomRealConstRef().geomReal();
@@ -442,17 +511,31 @@ private:
         const int sdim = geom_.getSDim();
         hidden_.resize(static_cast<std::size_t>(sdim) + 1);
         for (int d = 0; d <= sdim; ++d) {
-            const std::vector<SignedSet> kept = keptRows(topo, d, now);
-            std::set<int>& hidden = hidden_[static_cast<std::size_t>(d)];
+            // The rows of the kept members only where the maps are compared.
+            std::vector<char> keptNow(static_cast<std::size_t>(originalCount(d)));
+            const auto markKept = [&keptNow](const Signed& entry) {
+                keptNow.at(static_cast<std::size_t>(entry.first)) = 1;
+            };
+            SignedRows kept;
+            if (compareMaps)
+                forEachKept(
+                    topo, d, now,
+                    [&](const Signed& entry) {
+                        kept.add(entry);
+                        markKept(entry);
+                    },
+                    [&kept] { kept.endRow(); });
+            else
+                forEachKept(topo, d, now, markKept, [] {});
+            if (collapsedFaces && d == 2)
+                noteCollapsedFaces(keptNow);
+            std::vector<char>& hidden = hidden_[static_cast<std::size_t>(d)];
             if (compareMaps)
                 compareWithKept(where, d, kept, hidden);
-            std::vector<char> keptNow(static_cast<std::size_t>(originalCount(d)));
-            for (const SignedSet& row : kept)
-                for (const auto& entry : row)
-                    keptNow.at(static_cast<std::size_t>(entry.first)) = 1;
-            for (int o = 0; o < originalCount(d); ++o)
-                if (keptNow[static_cast<std::size_t>(o)] == 0)
-                    hidden.insert(o);
+            hidden.resize(std::max(hidden.size(), keptNow.size()));
+            for (std::size_t o = 0; o < keptNow.size(); ++o)
+                if (keptNow[o] == 0)
+                    hidden[o] = 1;
         }
     }
 
@@ -461,12 +544,14 @@ private:
     std::mt19937 random_;
     bool threeD_;
     RealPlaces originalPlaces_;
+    PlaceIndex originalIndex_;
     std::shared_ptr<vngeom::GeomAssoc> composed_;
     std::shared_ptr<const GeomReal> originsOf_;
     Origins origins_;
-    std::set<int> collapsedFaces_;
-    // Per dimension the original entities that no entity kept after some step.
-    std::vector<std::set<int>> hidden_;
+    // Flags by original face.
+    std::vector<char> collapsedFaces_;
+    // Per dimension flags of the original entities that no entity kept after some step.
+    std::vector<std::vector<char>> hidden_;
     std::string label_;
     std::string opText_;
 };
