@@ -248,14 +248,11 @@ void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
     vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
     topo->markRealEntWithVirtual(1, edgeKept);
 
-    std::vector<int> virtualFaceOf(static_cast<std::size_t>(realGeom->getNumFac()));
-    for (std::size_t c = 0; c < virtualFaceOf.size(); ++c)
-        virtualFaceOf[c] = topo->getVirtualEntIx(2, static_cast<int>(c));
     // (vertex, face) met through a real vertex and face, and those where a kept edge at the real
     // vertex lies on the real face.
     adjpairs::Pairs met, attached;
     const auto enter = [&](int v, int r, int c) {
-        const int u = virtualFaceOf.at(static_cast<std::size_t>(c));
+        const int u = topo->getVirtualEntIx(2, c);
         if (u < 0)
             return;
         met.emplace_back(v, u);
