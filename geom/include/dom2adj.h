@@ -9,6 +9,8 @@ class TQGEOM_API Dom2Adj : public DomAdj {
 public:
     Dom2Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
             const std::vector<GraphPtr>& graphs, int numVoids);
+    Dom2Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+            GraphMaker makeGraph, int numVoids);
     ~Dom2Adj() override;
 
     // Appends the isolated edges inside the region (merged numbering).

@@ -11,6 +11,8 @@ class TQGEOM_API Dom3Adj : public DomAdj {
 public:
     Dom3Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
             const std::vector<GraphPtr>& graphs, int numVoids);
+    Dom3Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+            GraphMaker makeGraph, int numVoids);
     ~Dom3Adj() override;
 
     // Appends the isolated faces inside the region (merged numbering).

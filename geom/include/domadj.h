@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -37,8 +38,9 @@ enum IsolEdgType : int {
 // The topological adjacency of one geometry: entity counts per dimension 0 .. sdim, finite
 // voids and signed adjacency graphs per pair of dimensions, from which the per-entity lists
 // are derived on demand and cached. In the graphs domain k is region k + 1, the exterior void
-// 0 and finite void j is -j. Lists are published once, process-wide locks guard the lazy
-// sorting of the graphs and the publication; readers take no lock.
+// 0 and finite void j is -j. Graphs given at construction are kept, those of a graph maker are
+// made on first request; graphs and lists are published once, process-wide locks guard the
+// lazy sorting of the graphs and the publication; readers take no lock.
 class TQGEOM_API DomAdj {
 public:
     using AdjList = vnvec::SmallSet<std::pair<int, int>, 4>;
@@ -47,6 +49,8 @@ public:
     using GraphPtr = std::shared_ptr<Graph>;
     using EdgeChain = std::vector<std::pair<int, Direction>>;
     using EdgeLoops = std::vector<EdgeChain>;
+    // The graph of the pair (d1, d2); may run on several threads at once.
+    using GraphMaker = std::function<GraphPtr(int d1, int d2)>;
 
     DomAdj(const DomAdj&) = delete;
     DomAdj& operator=(const DomAdj&) = delete;
@@ -140,6 +144,9 @@ protected:
     // dimPairs[0][i] and dimPairs[1][i] are the dimensions of graphs[i]. Checks nothing.
     DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
            const std::vector<GraphPtr>& graphs, int numVoids);
+    // The graphs of dimPairs (two rows of one length) made by makeGraph when first needed.
+    DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+           GraphMaker makeGraph, int numVoids);
 
     // List i; "Internal_geometry_error" when there is none.
     static const AdjList& listAt(const AdjLists& lists, int i);
@@ -151,8 +158,12 @@ private:
         const std::vector<Graph::Entry>* entries;
         bool reversed;
     };
+    DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+           std::vector<GraphPtr> graphs, GraphMaker makeGraph, int numVoids);
     // The sorted entries of the graph of (d1, d2), or of (d2, d1) read reversed.
     GraphView graphFor(int d1, int d2) const;
+    // The graph of pair k of the construction, made and published on first request.
+    const GraphPtr& graphAt(int k) const;
     static void splitIsolated(const AdjList& faceEdges, std::set<int>& isol, std::set<int>& bnd);
     bool peelEdgeLoops(std::set<int>& edges, bool keepOpen, EdgeLoops& loops) const;
     int listCount(int d1, VoidRegionHandling handling) const;
@@ -162,8 +173,13 @@ private:
     int sdim_;
     std::vector<int> numEnt_;
     int numVoids_;
-    std::vector<GraphPtr> graphs_;
     std::map<std::pair<int, int>, int> graphIndex_;
+    std::vector<std::pair<int, int>> graphPairs_;
+    GraphMaker makeGraph_;
+    // Per pair; the owner is written once under the cache lock, the flag set with release and
+    // read with acquire.
+    mutable std::vector<GraphPtr> graphs_;
+    mutable std::unique_ptr<std::atomic<bool>[]> graphMade_;
     // Slot ((sdim + 1) * d1 + d2) * 3 + handling; the owner is written once under the cache
     // lock, the pointer published with release and read with acquire.
     mutable std::vector<std::shared_ptr<AdjLists>> listCache_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adjacencygraph.h"
+#include "adjpairs.h"
 #include "domadj.h"
 #include "exception.h"
 #include "geom.h"
@@ -45,19 +46,20 @@ std::shared_ptr<vngeom::DomAdj> cachedOrBuilt(std::shared_ptr<vngeom::DomAdj>& c
 std::vector<std::vector<int>> everyPair(int top);
 
 // The cached adjacency when there is one (checked as readChecked does), whatever the pairs;
-// else a new Adj of the pairs with the counts of the dimensions 0 .. top, not cached.
-template <typename Adj>
+// else a new Adj of the pairs with the counts of the dimensions 0 .. top, not cached, whose
+// graphs adjpairs::graphMaker makes from the tables of read().
+template <typename Adj, typename Read>
 std::shared_ptr<vngeom::DomAdj> partial(const std::shared_ptr<vngeom::DomAdj>& cache, const Geom& owner, int top,
-                                        const std::vector<std::vector<int>>& pairs, const char* source, int line)
+                                        const std::vector<std::vector<int>>& pairs, const Read& read,
+                                        const char* source, int line)
 {
     if (std::shared_ptr<vngeom::DomAdj> cached = readChecked(cache, owner, source, line))
         return cached;
     std::vector<int> counts;
     for (int d = 0; d <= top; ++d)
         counts.push_back(owner.getNumEnt(d));
-    std::vector<std::shared_ptr<AdjacencyGraph<int>>> graphs;
-    owner.adj(pairs, graphs, true);
-    return std::make_shared<Adj>(owner.getSDim(), counts, pairs, graphs, owner.getNumFiniteVoids());
+    return std::make_shared<Adj>(owner.getSDim(), counts, pairs, adjpairs::graphMaker(pairs, top, read, source, line),
+                                 owner.getNumFiniteVoids());
 }
 
 }  // namespace adjcache

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "adjacencygraph.h"
+#include "domadj.h"
 #include "exception.h"
 #include "geom2.h"
 #include "tqarray/array.h"
@@ -17,57 +18,66 @@ namespace adjpairs {
 
 using Pairs = std::vector<std::pair<int, int>>;
 
-// p stably ordered by its first (or second) elements: a counting sort over the range of the
-// keys, which the lists of entity numbers fill densely; a sparse range is merge sorted.
-inline void stableSortBy(Pairs& p, bool bySecond)
+// v stably ordered by key(element), an int: a counting sort over the range of the keys, which
+// the lists of entity numbers fill densely; a sparse range is merge sorted.
+template <typename T, typename Key>
+void stableSortBy(std::vector<T>& v, const Key& key)
 {
-    const std::size_t n = p.size();
+    const std::size_t n = v.size();
     if (n < 2)
         return;
-    const std::pair<int, int>* in = p.data();
-    int lo = bySecond ? in[0].second : in[0].first, hi = lo;
+    const T* in = v.data();
+    int lo = key(in[0]), hi = lo;
     for (std::size_t i = 1; i < n; ++i) {
-        const int key = bySecond ? in[i].second : in[i].first;
-        lo = key < lo ? key : lo;
-        hi = key > hi ? key : hi;
+        const int k = key(in[i]);
+        lo = k < lo ? k : lo;
+        hi = k > hi ? k : hi;
     }
     const auto range = static_cast<std::size_t>(static_cast<std::int64_t>(hi) - lo + 1);
     if (range > 4 * n + 64) {
-        std::stable_sort(p.begin(), p.end(), [bySecond](const auto& a, const auto& b) {
-            return bySecond ? a.second < b.second : a.first < b.first;
-        });
+        std::stable_sort(v.begin(), v.end(), [&key](const T& a, const T& b) { return key(a) < key(b); });
         return;
     }
     std::vector<std::size_t> next(range + 1, 0);
     std::size_t* at = next.data();
     for (std::size_t i = 0; i < n; ++i)
-        ++at[static_cast<std::size_t>((bySecond ? in[i].second : in[i].first) - lo) + 1];
+        ++at[static_cast<std::size_t>(key(in[i]) - lo) + 1];
     for (std::size_t k = 0; k < range; ++k)
         at[k + 1] += at[k];
-    Pairs sorted(n);
-    std::pair<int, int>* out = sorted.data();
+    std::vector<T> sorted(n);
+    T* out = sorted.data();
     for (std::size_t i = 0; i < n; ++i)
-        out[at[static_cast<std::size_t>((bySecond ? in[i].second : in[i].first) - lo)]++] = in[i];
-    p.swap(sorted);
+        out[at[static_cast<std::size_t>(key(in[i]) - lo)]++] = in[i];
+    v.swap(sorted);
+}
+
+inline int firstOf(const std::pair<int, int>& p) { return p.first; }
+inline int secondOf(const std::pair<int, int>& p) { return p.second; }
+
+// Drops every element of v whose pair(element) equals that of the element kept before it.
+template <typename T, typename Pair>
+void dropRepeats(std::vector<T>& v, const Pair& pair)
+{
+    T* d = v.data();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (kept == 0 || pair(d[i]) != pair(d[kept - 1]))
+            d[kept++] = d[i];
+    v.resize(kept);
 }
 
 // Lexicographic order, repeats removed.
 inline void sortUnique(Pairs& p)
 {
-    stableSortBy(p, true);
-    stableSortBy(p, false);
-    std::pair<int, int>* d = p.data();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < p.size(); ++i)
-        if (kept == 0 || d[i].first != d[kept - 1].first || d[i].second != d[kept - 1].second)
-            d[kept++] = d[i];
-    p.resize(kept);
+    stableSortBy(p, secondOf);
+    stableSortBy(p, firstOf);
+    dropRepeats(p, [](const std::pair<int, int>& q) { return q; });
 }
 
 // composePairRelations of first with second, second sorted by its first element here.
 inline Pairs composed(const Pairs& first, Pairs second)
 {
-    stableSortBy(second, false);
+    stableSortBy(second, firstOf);
     Pairs out;
     vngeom::composePairRelations(first, second, out);
     return out;
@@ -89,24 +99,32 @@ struct Lists {
         sortUnique(minus);
     }
 
-    // A pair in both (sorted, unique) inputs is 2, one only in first +1, only in second -1.
-    void split(Pairs first, Pairs second)
-    {
-        sortUnique(first);
-        sortUnique(second);
-        std::set_intersection(first.begin(), first.end(), second.begin(), second.end(), std::back_inserter(both));
-        std::set_difference(first.begin(), first.end(), both.begin(), both.end(), std::back_inserter(plus));
-        std::set_difference(second.begin(), second.end(), both.begin(), both.end(), std::back_inserter(minus));
-    }
-
+    // The entries +1, then -1, then 2, each in the order of its list; (b, a) for transpose.
     std::shared_ptr<AdjacencyGraph<int>> graph(bool transpose) const
     {
+        using Entry = AdjacencyGraph<int>::Entry;
         auto g = std::make_shared<AdjacencyGraph<int>>();
-        g->entries.reserve(plus.size() + minus.size() + both.size());
-        for (const auto& [list, value] : {std::pair(&plus, 1), std::pair(&minus, -1), std::pair(&both, 2)})
-            for (const auto& [a, b] : *list)
-                g->entries.push_back(transpose ? AdjacencyGraph<int>::Entry{b, a, value}
-                                               : AdjacencyGraph<int>::Entry{a, b, value});
+        g->entries.resize(plus.size() + minus.size() + both.size());
+        Entry* out = g->entries.data();
+        for (const auto& [list, value] : {std::pair(&plus, 1), std::pair(&minus, -1), std::pair(&both, 2)}) {
+            const std::pair<int, int>* in = list->data();
+            for (std::size_t i = 0; i < list->size(); ++i)
+                *out++ = transpose ? Entry{in[i].second, in[i].first, value} : Entry{in[i].first, in[i].second, value};
+        }
+        return g;
+    }
+
+    // The entries of graph sorted by (from, to), repeats removed: those of the normalised lists
+    // (a pair is in one list only), sorted.
+    std::shared_ptr<AdjacencyGraph<int>> sortedGraph(bool transpose) const
+    {
+        using Entry = AdjacencyGraph<int>::Entry;
+        std::shared_ptr<AdjacencyGraph<int>> g = graph(transpose);
+        std::vector<Entry>& entries = g->entries;
+        stableSortBy(entries, [](const Entry& e) { return e[1]; });
+        stableSortBy(entries, [](const Entry& e) { return e[0]; });
+        dropRepeats(entries, [](const Entry& e) { return std::pair(e[0], e[1]); });
+        g->sorted = true;
         return g;
     }
 };
@@ -158,13 +176,15 @@ struct SideTable {
     // (top - 1, top): +1 for the up domain, -1 for the down one, 2 for a domain on both sides.
     Lists sideDomain() const
     {
-        Pairs up, down;
-        for (int s = 0; s < numSides(); ++s) {
-            up.emplace_back(s, upDown(0, s));
-            down.emplace_back(s, upDown(1, s));
-        }
         Lists l;
-        l.split(std::move(up), std::move(down));
+        for (int s = 0; s < numSides(); ++s) {
+            if (upDown(0, s) == upDown(1, s)) {
+                l.both.emplace_back(s, upDown(0, s));
+                continue;
+            }
+            l.plus.emplace_back(s, upDown(0, s));
+            l.minus.emplace_back(s, upDown(1, s));
+        }
         return l;
     }
 
@@ -179,12 +199,10 @@ struct SideTable {
     }
 };
 
-// Empties graphs; false when there are no pairs. Pairs other than two rows of one length raise
+// False when there are no pairs. Pairs other than two rows of one length raise
 // "Illegal_domain_type_in_adjacency_algorithm" (source and line the caller's).
-inline bool startGraphs(const std::vector<std::vector<int>>& pairs,
-                        std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, const char* source, int line)
+inline bool hasPairs(const std::vector<std::vector<int>>& pairs, const char* source, int line)
 {
-    graphs.clear();
     if (pairs.empty())
         return false;
     if (pairs.size() != 2 || pairs[0].size() != pairs[1].size())
@@ -192,22 +210,51 @@ inline bool startGraphs(const std::vector<std::vector<int>>& pairs,
     return true;
 }
 
-// Appends per pair (d1, d2) the graph of tables.lists(min, max) with its lists normalised,
-// transposed for d1 > d2. A dimension outside 0 .. top raises
-// "Illegal_domain_type_in_adjacency_algorithm", the graphs of the pairs before it kept.
+// "Illegal_domain_type_in_adjacency_algorithm" (source and line the caller's) unless d lies in
+// 0 .. top.
+inline void checkDimension(int d, int top, const char* source, int line)
+{
+    if (d < 0 || d > top)
+        throw vnbase::Exception(source, line, "Illegal_domain_type_in_adjacency_algorithm");
+}
+
+// The lists of the pair (d1, d2) of tables: those of (min, max), transposed for d1 > d2.
+template <typename Tables>
+Lists listsOf(const Tables& tables, int d1, int d2)
+{
+    return tables.lists(std::min(d1, d2), std::max(d1, d2));
+}
+
+// Appends per pair (d1, d2) the graph of tables with its lists normalised. A dimension outside
+// 0 .. top raises "Illegal_domain_type_in_adjacency_algorithm", the graphs of the pairs before it
+// kept.
 template <typename Tables>
 void appendGraphs(const std::vector<std::vector<int>>& pairs, int top, const Tables& tables,
                   std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, const char* source, int line)
 {
-    const auto isDimension = [top](int d) { return d >= 0 && d <= top; };
     for (std::size_t k = 0; k < pairs[0].size(); ++k) {
-        const int d1 = pairs[0][k], d2 = pairs[1][k];
-        if (!isDimension(d1) || !isDimension(d2))
-            throw vnbase::Exception(source, line, "Illegal_domain_type_in_adjacency_algorithm");
-        Lists l = tables.lists(std::min(d1, d2), std::max(d1, d2));
+        checkDimension(pairs[0][k], top, source, line);
+        checkDimension(pairs[1][k], top, source, line);
+        Lists l = listsOf(tables, pairs[0][k], pairs[1][k]);
         l.normalize();
-        graphs.push_back(l.graph(d1 > d2));
+        graphs.push_back(l.graph(pairs[0][k] > pairs[1][k]));
     }
+}
+
+// The sorted graphs of pairs made on request from the tables that read() returns (a shared
+// pointer to constant tables), read now; pairs are checked as hasPairs and appendGraphs check
+// them, and without pairs nothing is read.
+template <typename Read>
+vngeom::DomAdj::GraphMaker graphMaker(const std::vector<std::vector<int>>& pairs, int top, const Read& read,
+                                      const char* source, int line)
+{
+    if (!hasPairs(pairs, source, line))
+        return {};
+    auto tables = read();
+    for (const std::vector<int>& row : pairs)
+        for (int d : row)
+            checkDimension(d, top, source, line);
+    return [tables = std::move(tables)](int d1, int d2) { return listsOf(*tables, d1, d2).sortedGraph(d1 > d2); };
 }
 
 }  // namespace adjpairs

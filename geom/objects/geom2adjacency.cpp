@@ -37,13 +37,10 @@ struct Tables : adjpairs::EdgeTable, adjpairs::SideTable {
         Lists l;
         const int n = numEdg();
         if (d1 == 0) {  // (0, 2)
-            Pairs vertexEdges, edgeRegions;
-            for (int e = 0; e < n; ++e) {
+            for (int e = 0; e < n; ++e)
                 if (hasEnds(e))
-                    vertexEdges.insert(vertexEdges.end(), {{start(e), e}, {end(e), e}});
-                edgeRegions.insert(edgeRegions.end(), {{e, upDown(0, e)}, {e, upDown(1, e)}});
-            }
-            l.plus = composed(vertexEdges, std::move(edgeRegions));
+                    for (int row = 0; row < 2; ++row)
+                        l.plus.insert(l.plus.end(), {{start(e), upDown(row, e)}, {end(e), upDown(row, e)}});
             for (int v = 0; v < static_cast<int>(isolation.size()); ++v)
                 if (isolation[v].first)
                     l.plus.emplace_back(v, isolation[v].second);
@@ -61,25 +58,32 @@ struct Tables : adjpairs::EdgeTable, adjpairs::SideTable {
     }
 };
 
+// The tables of g; raw as Geom2::adj takes it.
+std::shared_ptr<const Tables> readTables(const Geom2& g, bool raw)
+{
+    auto t = std::make_shared<Tables>();
+    g.getEdgVtx(t->edgVtx);
+    g.getUpDown(t->upDown, raw);
+    g.getVtxIsolDom(t->isolation, raw);
+    if (t->upDown.dim(1) != t->edgVtx.dim(1))
+        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
+    return t;
+}
+
 }  // namespace
 
 void Geom2::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
                 bool raw) const
 {
-    if (!adjpairs::startGraphs(pairs, graphs, geom2adjacencySource, __LINE__))
-        return;
-    Tables t;
-    getEdgVtx(t.edgVtx);
-    getUpDown(t.upDown, raw);
-    getVtxIsolDom(t.isolation, raw);
-    if (t.upDown.dim(1) != t.edgVtx.dim(1))
-        throw vnbase::Exception(geom2adjacencySource, __LINE__, "TOLVEX_assertion_failure");
-    adjpairs::appendGraphs(pairs, 2, t, graphs, geom2adjacencySource, __LINE__);
+    graphs.clear();
+    if (adjpairs::hasPairs(pairs, geom2adjacencySource, __LINE__))
+        adjpairs::appendGraphs(pairs, 2, *readTables(*this, raw), graphs, geom2adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
 {
-    return adjcache::partial<vngeom::Dom2Adj>(adjCache_, *this, getSDim(), pairs, geom2adjacencySource, __LINE__);
+    return adjcache::partial<vngeom::Dom2Adj>(
+        adjCache_, *this, getSDim(), pairs, [this] { return readTables(*this, true); }, geom2adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom2::getDomAdj() const

@@ -235,14 +235,21 @@ int Geom2Virtual::getNumFreeIsolEnt(int dim) const
     if (dim >= 2)
         return getNumDom();
     const auto adj = getDomAdj();
-    const auto& regions = adj->getAdjForDimPair(dim, 2, vngeom::MergeVoidRegions);
-    if (dim == 1)
+    if (dim == 1) {
+        const auto& regions = adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
         return static_cast<int>(std::count_if(regions.begin(), regions.end(), onlyInExterior));
+    }
     const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
+    // Fetched only when a vertex has no edge.
+    const vngeom::DomAdj::AdjLists* regions = nullptr;
     int count = 0;
-    for (std::size_t v = 0; v < regions.size() && v < vtxEdges.size(); ++v)
-        if (vtxEdges[v].empty() && onlyInExterior(regions[v]))
-            ++count;
+    for (std::size_t v = 0; v < vtxEdges.size(); ++v) {
+        if (!vtxEdges[v].empty())
+            continue;
+        if (!regions)
+            regions = &adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
+        count += v < regions->size() && onlyInExterior((*regions)[v]);
+    }
     return count;
 }
 

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <set>
 #include <tuple>
 #include <utility>
@@ -26,49 +25,51 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
     std::vector<std::pair<bool, int>> vtxIsol, edgIsol;
     std::vector<std::vector<int>> isolVtxFac;
     std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
-    // Shared by several pairs.
-    mutable std::optional<Pairs> edgeFaces, vertexFaces;
 
     int numFac() const { return numSides(); }
 
-    // (vertex, edge) of the edges with both vertices.
-    Pairs vertexEdgePairs() const
+    // Calls emit(vertex, face) for the faces of every edge with both vertices at its two ends, then
+    // for the faces of the isolated vertices; repeats included.
+    template <typename Emit>
+    void forVertexFaces(const Emit& emit) const
     {
-        Pairs p;
         for (int e = 0; e < numEdg(); ++e)
             if (hasEnds(e))
-                p.insert(p.end(), {{start(e), e}, {end(e), e}});
-        return p;
+                for (const auto& [f, code] : edgFac[e]) {
+                    emit(start(e), f);
+                    emit(end(e), f);
+                }
+        for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
+            for (int f : isolVtxFac[v])
+                emit(v, f);
     }
-    // (edge, face) of every entry of the edge's faces; made on first use.
-    const Pairs& edgeFace() const
+    // Calls emit(domain) for the up and the down domain of face f; none for a face outside.
+    template <typename Emit>
+    void forFaceDomains(int f, const Emit& emit) const
     {
-        if (!edgeFaces) {
-            edgeFaces.emplace();
-            for (int e = 0; e < numEdg(); ++e)
-                for (const auto& [f, code] : edgFac[e])
-                    edgeFaces->emplace_back(e, f);
+        if (f >= 0 && f < numFac()) {
+            emit(upDown(0, f));
+            emit(upDown(1, f));
         }
-        return *edgeFaces;
     }
-    // (face, up domain) and (face, down domain).
-    Pairs faceDomain() const
+    // The sign of face f in the faces of edge e: 2 when an entry passes it both ways (code 2, or
+    // codes 1 and another), else 1 or -1.
+    int edgeFaceSign(int e, int f) const
     {
-        Pairs p;
-        for (int f = 0; f < numFac(); ++f)
-            p.insert(p.end(), {{f, upDown(0, f)}, {f, upDown(1, f)}});
-        return p;
+        bool forward = false, backward = false;
+        for (const auto& [g, code] : edgFac[e])
+            if (g == f) {
+                forward = forward || code == 1 || code == 2;
+                backward = backward || code != 1;
+            }
+        return forward && backward ? 2 : forward ? 1 : -1;
     }
-    // (vertex, face) through the edges and of the isolated vertices; made on first use.
-    const Pairs& vertexFace() const
+    // Whether entry k of the faces of edge e is the first entry of its face.
+    bool firstOfFace(int e, int k) const
     {
-        if (!vertexFaces) {
-            vertexFaces = composed(vertexEdgePairs(), edgeFace());
-            for (int v = 0; v < static_cast<int>(isolVtxFac.size()); ++v)
-                for (int f : isolVtxFac[v])
-                    vertexFaces->emplace_back(v, f);
-        }
-        return *vertexFaces;
+        const auto& faces = edgFac[e];
+        return std::none_of(faces.begin(), faces.begin() + k,
+                            [&](const auto& entry) { return entry.first == faces[k].first; });
     }
 
     // The lists of a pair with d1 <= d2.
@@ -82,10 +83,10 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
         case 1:  // (0, 1)
             return vertexEdge();
         case 2:  // (0, 2)
-            l.plus = vertexFace();
+            forVertexFaces([&](int v, int f) { l.plus.emplace_back(v, f); });
             break;
         case 3:  // (0, 3)
-            l.plus = composed(vertexFace(), faceDomain());
+            forVertexFaces([&](int v, int f) { forFaceDomains(f, [&](int d) { l.plus.emplace_back(v, d); }); });
             for (int v = 0; v < static_cast<int>(vtxIsol.size()); ++v)
                 if (vtxIsol[v].first)
                     l.plus.emplace_back(v, vtxIsol[v].second);
@@ -107,35 +108,33 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
             adjpairs::dropDiagonal(l.plus);
             break;
         }
-        case 6: {  // (1, 2)
-            Pairs forward, backward;
+        case 6:  // (1, 2)
             for (int e = 0; e < n; ++e)
-                for (const auto& [f, code] : edgFac[e]) {
-                    if (code == 1 || code == 2)
-                        forward.emplace_back(e, f);
-                    if (code != 1)
-                        backward.emplace_back(e, f);
+                for (int k = 0; k < edgFac[e].size(); ++k) {
+                    if (!firstOfFace(e, k))
+                        continue;
+                    const int f = edgFac[e][k].first;
+                    const int sign = edgeFaceSign(e, f);
+                    (sign == 2 ? l.both : sign == 1 ? l.plus : l.minus).emplace_back(e, f);
                 }
-            l.split(std::move(forward), std::move(backward));
+            // adj() gives the entries of 2 in order.
+            adjpairs::sortUnique(l.both);
             break;
-        }
-        case 7: {  // (1, 3)
-            Pairs sortedEdgeFaces = edgeFace();
-            adjpairs::sortUnique(sortedEdgeFaces);
-            l.plus = composed(sortedEdgeFaces, faceDomain());
+        case 7:  // (1, 3)
+            for (int e = 0; e < n; ++e)
+                for (const auto& [f, code] : edgFac[e])
+                    forFaceDomains(f, [&](int d) { l.plus.emplace_back(e, d); });
             for (int e = 0; e < static_cast<int>(edgIsol.size()); ++e)
                 if (edgIsol[e].first)
                     l.plus.emplace_back(e, edgIsol[e].second);
             break;
-        }
-        case 10: {  // (2, 2)
-            Pairs faceEdge;
-            for (const auto& [e, f] : edgeFace())
-                faceEdge.emplace_back(f, e);
-            l.plus = composed(faceEdge, edgeFace());
-            adjpairs::dropDiagonal(l.plus);
+        case 10:  // (2, 2)
+            for (int e = 0; e < n; ++e)
+                for (const auto& [f, codeF] : edgFac[e])
+                    for (const auto& [g, codeG] : edgFac[e])
+                        if (f != g)
+                            l.plus.emplace_back(f, g);
             break;
-        }
         case 11:  // (2, 3)
             return sideDomain();
         default:  // (3, 3)
@@ -144,6 +143,21 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
         return l;
     }
 };
+
+// The tables of g; ext as Geom3::adj takes it.
+std::shared_ptr<const Geom3AdjTables> readTables(const Geom3& g, bool ext)
+{
+    auto t = std::make_shared<Geom3AdjTables>();
+    g.getEdgVtx(t->edgVtx);
+    g.getUpDown(t->upDown, ext);
+    g.getVtxIsolDom(t->vtxIsol, ext);
+    g.getEdgIsolDom(t->edgIsol, ext);
+    g.getIsolVtxFac(t->isolVtxFac);
+    g.getEdgFac(t->edgFac);
+    if (static_cast<int>(t->edgFac.size()) != t->numEdg())
+        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
+    return t;
+}
 
 }  // namespace
 
@@ -159,23 +173,15 @@ void Geom3::getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) cons
 void Geom3::adj(const std::vector<std::vector<int>>& pairs, std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs,
                 bool ext) const
 {
-    if (!adjpairs::startGraphs(pairs, graphs, geom3adjacencySource, __LINE__))
-        return;
-    Geom3AdjTables t;
-    getEdgVtx(t.edgVtx);
-    getUpDown(t.upDown, ext);
-    getVtxIsolDom(t.vtxIsol, ext);
-    getEdgIsolDom(t.edgIsol, ext);
-    getIsolVtxFac(t.isolVtxFac);
-    getEdgFac(t.edgFac);
-    if (static_cast<int>(t.edgFac.size()) != t.numEdg())
-        throw vnbase::Exception(geom3adjacencySource, __LINE__, "TOLVEX_assertion_failure");
-    adjpairs::appendGraphs(pairs, 3, t, graphs, geom3adjacencySource, __LINE__);
+    graphs.clear();
+    if (adjpairs::hasPairs(pairs, geom3adjacencySource, __LINE__))
+        adjpairs::appendGraphs(pairs, 3, *readTables(*this, ext), graphs, geom3adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdjPartial(const std::vector<std::vector<int>>& pairs) const
 {
-    return adjcache::partial<vngeom::Dom3Adj>(adjCache, *this, 3, pairs, geom3adjacencySource, __LINE__);
+    return adjcache::partial<vngeom::Dom3Adj>(
+        adjCache, *this, 3, pairs, [this] { return readTables(*this, true); }, geom3adjacencySource, __LINE__);
 }
 
 std::shared_ptr<vngeom::DomAdj> Geom3::getDomAdj() const

@@ -68,14 +68,17 @@ int Geom3Virtual::getNumFreeIsolEnt(int dim) const
     if (dim >= 3)
         return getNumDom();
     const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
-    const auto lists = [&adj, dim](int to) { return &adj->getAdjForDimPair(dim, to, vngeom::MergeVoidRegions); };
-    const vngeom::DomAdj::AdjLists& regions = *lists(3);
-    const vngeom::DomAdj::AdjLists* faces = dim < 2 ? lists(2) : nullptr;
-    const vngeom::DomAdj::AdjLists* edges = dim == 0 ? lists(1) : nullptr;
+    // The list of entity i towards dimension to; the lists of all are fetched when first needed.
+    const auto listOf = [&adj, dim](const vngeom::DomAdj::AdjLists*& lists, int to, int i) -> const auto& {
+        if (!lists)
+            lists = &adj->getAdjForDimPair(dim, to, vngeom::MergeVoidRegions);
+        return lists->at(static_cast<std::size_t>(i));
+    };
+    const vngeom::DomAdj::AdjLists *edges = nullptr, *faces = nullptr, *regions = nullptr;
     int count = 0;
-    for (std::size_t i = 0; i < regions.size(); ++i) {
-        const bool bounding = (faces && !faces->at(i).empty()) || (edges && !edges->at(i).empty());
-        count += !bounding && g3vQueriesOnlyOutside(regions[i]);
+    for (int i = 0; i < adj->getNumEnt(dim); ++i) {
+        const bool bounding = (dim == 0 && !listOf(edges, 1, i).empty()) || (dim < 2 && !listOf(faces, 2, i).empty());
+        count += !bounding && g3vQueriesOnlyOutside(listOf(regions, 3, i));
     }
     return count;
 }

@@ -2,11 +2,19 @@
 
 #include "exception.h"
 
+#include <utility>
+
 namespace vngeom {
 
 Dom2Adj::Dom2Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
                  const std::vector<GraphPtr>& graphs, int numVoids)
     : DomAdj(sdim, numEnt, dimPairs, graphs, numVoids)
+{
+}
+
+Dom2Adj::Dom2Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+                 GraphMaker makeGraph, int numVoids)
+    : DomAdj(sdim, numEnt, dimPairs, std::move(makeGraph), numVoids)
 {
 }
 

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 
 namespace vngeom {
 
@@ -27,6 +28,12 @@ const char* const DOM3ADJ_SOURCE = "dom3adj";
 Dom3Adj::Dom3Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
                  const std::vector<GraphPtr>& graphs, int numVoids)
     : DomAdj(sdim, numEnt, dimPairs, graphs, numVoids)
+{
+}
+
+Dom3Adj::Dom3Adj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+                 GraphMaker makeGraph, int numVoids)
+    : DomAdj(sdim, numEnt, dimPairs, std::move(makeGraph), numVoids)
 {
 }
 

@@ -35,10 +35,28 @@ const std::vector<DomAdj::Graph::Entry>& DomAdj::sortedEntries(Graph& graph)
 
 DomAdj::DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
                const std::vector<GraphPtr>& graphs, int numVoids)
-    : sdim_(sdim), numEnt_(numEnt), numVoids_(numVoids), graphs_(graphs)
+    : DomAdj(sdim, numEnt, dimPairs, graphs, nullptr, numVoids)
 {
-    for (int i = 0; i < static_cast<int>(graphs_.size()); ++i)
-        graphIndex_[{dimPairs[0][i], dimPairs[1][i]}] = i;
+}
+
+DomAdj::DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+               GraphMaker makeGraph, int numVoids)
+    : DomAdj(sdim, numEnt, dimPairs, std::vector<GraphPtr>(dimPairs.empty() ? 0 : dimPairs[0].size()),
+             std::move(makeGraph), numVoids)
+{
+}
+
+DomAdj::DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
+               std::vector<GraphPtr> graphs, GraphMaker makeGraph, int numVoids)
+    : sdim_(sdim), numEnt_(numEnt), numVoids_(numVoids), makeGraph_(std::move(makeGraph)), graphs_(std::move(graphs))
+{
+    const int n = static_cast<int>(graphs_.size());
+    graphMade_ = std::make_unique<std::atomic<bool>[]>(n);
+    for (int i = 0; i < n; ++i) {
+        graphPairs_.emplace_back(dimPairs[0][i], dimPairs[1][i]);
+        graphIndex_[graphPairs_.back()] = i;
+        graphMade_[i].store(!makeGraph_, std::memory_order_relaxed);
+    }
     const int slots = 3 * (sdim_ + 1) * (sdim_ + 1);
     listCache_.resize(slots);
     published_ = std::make_unique<std::atomic<const AdjLists*>[]>(slots);
@@ -69,7 +87,19 @@ DomAdj::GraphView DomAdj::graphFor(int d1, int d2) const
         reversed = true;
     }
     if (found == graphIndex_.end()) internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(d1, d2));
-    return {&sortedEntries(*graphs_[found->second]), reversed};
+    return {&sortedEntries(*graphAt(found->second)), reversed};
+}
+
+const DomAdj::GraphPtr& DomAdj::graphAt(int k) const
+{
+    if (graphMade_[k].load(std::memory_order_acquire)) return graphs_[k];
+    GraphPtr made = makeGraph_(graphPairs_[k].first, graphPairs_[k].second);
+#pragma omp critical(tqgeom_domadj_cache)
+    if (!graphMade_[k].load(std::memory_order_relaxed)) {
+        graphs_[k] = std::move(made);
+        graphMade_[k].store(true, std::memory_order_release);
+    }
+    return graphs_[k];
 }
 
 const DomAdj::AdjList& DomAdj::listAt(const AdjLists& lists, int i)
@@ -105,38 +135,45 @@ std::shared_ptr<DomAdj::AdjLists> DomAdj::buildLists(int d1, int d2, VoidRegionH
     const bool toRegion = d2 == sdim_;
     constexpr int skip = -1;
     constexpr int toVoidAccumulator = -2;
-    // The list of a triple, or one of the two marks above.
-    auto listOf = [&](int from) {
-        if (!fromRegion) return from >= 0 ? from : nLists;
-        switch (handling) {
-        case IgnoreVoidRegions: return from <= 0 ? skip : from - 1;
-        case MergeVoidRegions: return from <= 0 ? toVoidAccumulator : from;
-        case SeparateVoidRegions: break;
-        }
-        return from + numVoids_ >= 0 ? from + numVoids_ : nLists;
-    };
+    // The list of an entry is from + shift; below firstList it is skipped, goes to the void
+    // accumulator or is out of range (nLists).
+    int shift = 0, firstList = 0, below = nLists;
+    if (fromRegion && handling == IgnoreVoidRegions) {
+        shift = -1;
+        below = skip;
+    } else if (fromRegion && handling == MergeVoidRegions) {
+        firstList = 1;
+        below = toVoidAccumulator;
+    } else if (fromRegion) {
+        shift = numVoids_;
+    }
     const int minTo = toRegion ? -numVoids_ : 0;
     const int maxTo = toRegion ? numEnt_[sdim_] : numEnt_[d2] - 1;
-    for (const Graph::Entry& e : entries) {
-        const int list = listOf(reversed ? e[1] : e[0]);
+    const Graph::Entry* in = entries.data();
+    std::vector<int> listOf(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Graph::Entry& e = in[i];
+        const int list = (reversed ? e[1] : e[0]) + shift;
         const int to = reversed ? e[0] : e[1];
-        if (list >= nLists || to < minTo || to > maxTo)
+        listOf[i] = list < firstList ? below : list;
+        if (listOf[i] >= nLists || to < minTo || to > maxTo)
             internalError(__LINE__, "Adjacency graph entry out of range for " + pairText(d1, d2));
     }
 
     auto lists = std::make_shared<AdjLists>(nLists);
     std::vector<int> counts(nLists, 0);
-    for (const Graph::Entry& e : entries)
-        if (const int list = listOf(reversed ? e[1] : e[0]); list >= 0) ++counts[list];
+    for (const int list : listOf)
+        if (list >= 0) ++counts[list];
     for (int i = 0; i < nLists; ++i) (*lists)[i].reserve(counts[i]);
 
     // Merged void region: per adjacent entity the sign, 2 for a boundary entity met twice.
     const bool mergeVoids = fromRegion && handling == MergeVoidRegions;
     std::vector<int> voidSigns(mergeVoids ? numEnt_[d2] + (toRegion ? 1 : 0) : 0, 0);
-    for (const Graph::Entry& e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Graph::Entry& e = in[i];
         int to = reversed ? e[0] : e[1];
         const int sign = e[2];
-        const int list = listOf(reversed ? e[1] : e[0]);
+        const int list = listOf[i];
         if (list == skip) continue;
         if (list == toVoidAccumulator) {
             int& voidSign = voidSigns[std::max(to, 0)];
@@ -187,7 +224,7 @@ void DomAdj::getAdjGraphs(const std::vector<std::vector<int>>& dimPairs, std::ve
         const auto found = graphIndex_.find({dimPairs[0][i], dimPairs[1][i]});
         if (found == graphIndex_.end())
             internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(dimPairs[0][i], dimPairs[1][i]));
-        graphs[i] = graphs_[found->second];
+        graphs[i] = graphAt(found->second);
     }
     out = std::move(graphs);
 }
