@@ -226,7 +226,7 @@ public:
     // match.
     bool getTransformation(const double (*p)[3], const double (*q)[3], Array<double, 2>& t, bool mirror) const;
     // One getEdgAdjFac entry per edge.
-    void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
+    virtual void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
     // getEdgIsolDomExt; without ext an isolated edge in a finite void gets domain 0.
     void getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;
     // +1 when the two faces pass the edge in opposite directions, else -1 (also for a face not at

@@ -79,6 +79,7 @@ public:
     // The cached adjacency's list when there is one; else from the real edges, sides turned for
     // an edge run backwards and for a real face reversed in its composite face.
     void getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>& out) const override;
+    void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const override;
     // The real geometry's.
     void preSwapOrient() override;
     void postSwapOrient(bool oriented) override;

@@ -6,6 +6,7 @@
 #include "geom2vtx.h"
 #include "nanutil.h"
 #include "tqarray/array.h"
+#include "virtualindices.h"
 #include "virtualtopo.h"
 
 #include <algorithm>
@@ -15,14 +16,18 @@ namespace {
 
 constexpr const char* geom2virtualQuerySource = "geom2virtual";
 
-// A domain number of the real geometry (from 1, 0 the exterior) as this object's.
-int virtualDomainNumber(const vngeom::VirtualTopo& topo, int real)
+// A domain number of the real geometry (from 1, 0 the exterior) as this object's; domainOf from
+// virtualIndices.
+int virtualDomainNumber(const std::vector<int>& domainOf, int real)
 {
-    return real < 1 ? 0 : topo.getVirtualEntIx(2, real - 1) + 1;
+    return real < 1 ? 0 : domainOf.at(static_cast<std::size_t>(real - 1)) + 1;
 }
 
-// A real vertex index as this object's; negative values stay.
-int virtualVertex(const vngeom::VirtualTopo& topo, int real) { return real < 0 ? real : topo.getVirtualEntIx(0, real); }
+// A real vertex index as this object's (vertexOf from virtualIndices); negative values stay.
+int virtualVertex(const std::vector<int>& vertexOf, int real)
+{
+    return real < 0 ? real : vertexOf.at(static_cast<std::size_t>(real));
+}
 
 // The real list entry of every entity, after the exterior's entry at the domain dimension; -1
 // for an entity without real entity or one the list lacks.
@@ -127,18 +132,21 @@ void Geom2Virtual::getEdgVtx(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getEdgVtx(real);
+    const std::vector<int> vertexOf = virtualIndices(*topo, *realGeom, 0);
     const int n = getNumEdg();
     out.resize(2, static_cast<std::size_t>(n));
+    vngeom::VirtualTopo::RealEntList chain;
     for (int e = 0; e < n; ++e) {
-        const auto chain = keptRealEdges(e);
+        chain.clear();
+        topo->getKeptRealEnt(1, e, chain, false);
         if (chain.empty()) {
             out(0, e) = out(1, e) = -1;
             continue;
         }
         const auto& [first, firstDir] = chain.front();
         const auto& [last, lastDir] = chain.back();
-        out(0, e) = virtualVertex(*topo, real(firstDir == vngeom::DirAlong ? 0 : 1, first));
-        out(1, e) = virtualVertex(*topo, real(lastDir == vngeom::DirAlong ? 1 : 0, last));
+        out(0, e) = virtualVertex(vertexOf, real(firstDir == vngeom::DirAlong ? 0 : 1, first));
+        out(1, e) = virtualVertex(vertexOf, real(lastDir == vngeom::DirAlong ? 1 : 0, last));
     }
 }
 
@@ -146,16 +154,19 @@ void Geom2Virtual::getUpDownExt(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getUpDown(real, false);
+    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 2);
     const int n = getNumEdg();
     out.resize(2, static_cast<std::size_t>(n));
+    vngeom::VirtualTopo::RealEntList chain;
     for (int e = 0; e < n; ++e) {
-        const auto chain = keptRealEdges(e);
+        chain.clear();
+        topo->getKeptRealEnt(1, e, chain, false);
         if (chain.empty()) {
             out(0, e) = out(1, e) = 0;
             continue;
         }
         const auto& [r, dir] = chain.front();
-        const int up = virtualDomainNumber(*topo, real(0, r)), down = virtualDomainNumber(*topo, real(1, r));
+        const int up = virtualDomainNumber(domainOf, real(0, r)), down = virtualDomainNumber(domainOf, real(1, r));
         out(0, e) = dir == vngeom::DirAgainst ? down : up;
         out(1, e) = dir == vngeom::DirAgainst ? up : down;
     }
@@ -165,9 +176,11 @@ void Geom2Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
 {
     std::vector<std::pair<bool, int>> real;
     realGeom->getVtxIsolDom(real, false);
-    const auto adj = realGeom->getDomAdjPartial({{0, 0}, {1, 2}});
+    const auto adj = realGeom->getDomAdj();
     const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
     const auto& vtxDomains = adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
+    const std::vector<int> edgeOf = virtualIndices(*topo, *realGeom, 1);
+    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 2);
     out.assign(static_cast<std::size_t>(getNumVtx()), {false, 0});
     for (std::size_t v = 0; v < out.size(); ++v) {
         const int r = getRealVtxIx(static_cast<int>(v));
@@ -178,18 +191,19 @@ void Geom2Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
         const auto rv = static_cast<std::size_t>(r);
         if (real[rv].first) {
             const int d = real[rv].second;
-            out[v] = d == -1 ? std::pair(false, -1) : std::pair(true, virtualDomainNumber(*topo, d));
+            out[v] = d == -1 ? std::pair(false, -1) : std::pair(true, virtualDomainNumber(domainOf, d));
             continue;
         }
         const auto& edges = vtxEdges[rv];
-        if (std::any_of(edges.begin(), edges.end(), [this](const auto& e) { return !topo->isRemoved(1, e.first); })) {
+        if (std::any_of(edges.begin(), edges.end(),
+                        [&](const auto& e) { return edgeOf.at(static_cast<std::size_t>(e.first)) != -1; })) {
             out[v] = {false, -1};
             continue;
         }
         out[v] = {true, 0};
         for (const auto& [d, sign] : vtxDomains[rv]) {
-            if (d >= 1 && !topo->isRemoved(2, d - 1)) {
-                out[v] = {true, virtualDomainNumber(*topo, d)};
+            if (d >= 1 && domainOf.at(static_cast<std::size_t>(d - 1)) != -1) {
+                out[v] = {true, virtualDomainNumber(domainOf, d)};
                 break;
             }
         }

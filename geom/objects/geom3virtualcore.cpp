@@ -11,6 +11,7 @@
 #include "tqarray/array.h"
 #include "virtualedgepolygon.h"
 #include "virtualfactopo.h"
+#include "virtualindices.h"
 #include "virtualtopo.h"
 
 #include <algorithm>
@@ -25,6 +26,35 @@ const Geom& g3vCoreAccepted(const Geom& geom)
     if (geom.getSDim() != 3 || !geom.isVirtualGeom())
         checkedcasts::refuse(g3vCoreSource, __LINE__, g3vCoreExpected);
     return geom;
+}
+
+using G3vCoreFaces = vnvec::SmallSet<std::pair<int, int>, 4>;
+
+// The (virtual face, side) entries of an edge with real members reals, each once: the faces of
+// every real member that faceOf(real face) maps to a virtual face, the side turned for a member
+// run backwards and again where flipped(real face, virtual face). realFaces is scratch.
+template <typename FaceOf, typename Flipped>
+void g3vCoreEdgeFaces(const Geom3Real& real, const vngeom::VirtualEnt::RealEntList& reals, const FaceOf& faceOf,
+                      const Flipped& flipped, G3vCoreFaces& realFaces, G3vCoreFaces& out)
+{
+    out.clear();
+    for (const auto& [r, dir] : reals) {
+        if (r < 0)
+            continue;
+        realFaces.clear();
+        real.getEdgAdjFac(r, realFaces);
+        for (const auto& [realFace, realSide] : realFaces) {
+            const int face = faceOf(realFace);
+            if (face < 0)
+                continue;
+            int side = realSide != 2 && dir == vngeom::DirAgainst ? -realSide : realSide;
+            if (side != 2 && flipped(realFace, face))
+                side = -side;
+            const std::pair<int, int> entry{face, side};
+            if (std::find(out.begin(), out.end(), entry) == out.end())
+                out.push_back(entry);
+        }
+    }
 }
 
 }  // namespace
@@ -182,26 +212,42 @@ void Geom3Virtual::getEdgAdjFac(int edg, vnvec::SmallSet<std::pair<int, int>, 4>
         out = cached->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions).at(static_cast<std::size_t>(edg));
         return;
     }
-    out.clear();
     vngeom::VirtualEnt::RealEntList reals;
     topo->getRealEnt(1, edg, reals, false);
-    vnvec::SmallSet<std::pair<int, int>, 4> realFaces;
-    for (const auto& [r, dir] : reals) {
-        if (r < 0)
-            continue;
-        realFaces.clear();
-        realGeom->getEdgAdjFac(r, realFaces);
-        for (const auto& [realFace, realSide] : realFaces) {
-            const int face = topo->getVirtualEntIx(2, realFace);
-            if (face < 0)
-                continue;
-            int side = realSide != 2 && dir == vngeom::DirAgainst ? -realSide : realSide;
-            if (side != 2 && topo->isVirtualEnt(2, face) && topo->getRealFacDirection(realFace) == vngeom::DirAgainst)
-                side = -side;
-            const std::pair<int, int> entry{face, side};
-            if (std::find(out.begin(), out.end(), entry) == out.end())
-                out.push_back(entry);
-        }
+    const auto faceOf = [this](int realFace) { return topo->getVirtualEntIx(2, realFace); };
+    const auto flipped = [this](int realFace, int face) {
+        return topo->isVirtualEnt(2, face) && topo->getRealFacDirection(realFace) == vngeom::DirAgainst;
+    };
+    G3vCoreFaces realFaces;
+    g3vCoreEdgeFaces(*realGeom, reals, faceOf, flipped, realFaces, out);
+}
+
+void Geom3Virtual::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const
+{
+    const int n = getNumEdg();
+    edgFac.resize(static_cast<std::size_t>(std::max(n, 0)));
+    if (const std::shared_ptr<vngeom::DomAdj> cached = adjcache::read(adjCache)) {
+        const vngeom::DomAdj::AdjLists& lists = cached->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+        for (int e = 0; e < n; ++e)
+            edgFac[static_cast<std::size_t>(e)] = lists.at(static_cast<std::size_t>(e));
+        return;
+    }
+    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
+    // Per real face whether it lies reversed in its virtual face; -1 until asked.
+    std::vector<signed char> reversed(faceOf.size(), -1);
+    const auto flipped = [&](int realFace, int face) {
+        signed char& known = reversed.at(static_cast<std::size_t>(realFace));
+        if (known < 0)
+            known = topo->isVirtualEnt(2, face) && topo->getRealFacDirection(realFace) == vngeom::DirAgainst;
+        return known == 1;
+    };
+    const auto virtualFace = [&](int realFace) { return faceOf.at(static_cast<std::size_t>(realFace)); };
+    vngeom::VirtualEnt::RealEntList reals;
+    G3vCoreFaces realFaces;
+    for (int e = 0; e < n; ++e) {
+        reals.clear();
+        topo->getRealEnt(1, e, reals, false);
+        g3vCoreEdgeFaces(*realGeom, reals, virtualFace, flipped, realFaces, edgFac[static_cast<std::size_t>(e)]);
     }
 }
 
@@ -222,10 +268,13 @@ void Geom3Virtual::getUpDownExt(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getUpDown(real, false);
+    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 3);
     const int n = getNumFac();
     out.resize(2, n);
+    vngeom::VirtualEnt::RealEntList kept;
     for (int f = 0; f < n; ++f) {
-        const vngeom::VirtualEnt::RealEntList kept = keptRealEnts(2, f);
+        kept.clear();
+        topo->getKeptRealEnt(2, f, kept, false);
         const int r = kept.empty() ? -1 : kept.front().first;
         if (r < 0) {
             out(0, f) = out(1, f) = 0;
@@ -235,7 +284,7 @@ void Geom3Virtual::getUpDownExt(Array<int, 2>& out) const
         const int swap = dir == vngeom::DirAgainst ? 1 : 0;
         for (int row = 0; row < 2; ++row) {
             const int d = real(row, r);
-            out(row ^ swap, f) = d > 0 ? topo->getVirtualEntIx(3, d - 1) + 1 : 0;
+            out(row ^ swap, f) = d > 0 ? domainOf.at(static_cast<std::size_t>(d - 1)) + 1 : 0;
         }
     }
 }

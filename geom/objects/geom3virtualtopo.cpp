@@ -12,6 +12,7 @@
 #include "geomsurf.h"
 #include "nanutil.h"
 #include "tqarray/array.h"
+#include "virtualindices.h"
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
@@ -35,10 +36,12 @@ int g3vTopoVirtualDomain(const vngeom::VirtualTopo& topo, int d)
     return topo.getVirtualEntIx(3, d - 1) + 1;
 }
 
-// Some entity of the list still has a virtual entity of dimension dim.
-bool g3vTopoAnyKept(const vngeom::VirtualTopo& topo, int dim, const vngeom::DomAdj::AdjList& list)
+// Some real entity of the list still has a virtual entity: virtualOf from virtualIndices.
+bool g3vTopoAnyKept(const std::vector<int>& virtualOf, const vngeom::DomAdj::AdjList& list)
 {
-    return std::any_of(list.begin(), list.end(), [&](const auto& entry) { return !topo.isRemoved(dim, entry.first); });
+    return std::any_of(list.begin(), list.end(), [&](const auto& entry) {
+        return virtualOf.at(static_cast<std::size_t>(entry.first)) != -1;
+    });
 }
 
 // (true, the first domain of the list that is not removed), (true, 0) without one.
@@ -64,10 +67,12 @@ std::pair<bool, int> g3vTopoIsolation(const vngeom::VirtualTopo& topo, const std
 }
 
 // Per real vertex the virtual vertex of its group: real vertices joined by collapsed real edges
-// form one group, which takes the virtual vertex of the last of its members that has one.
+// form one group, which takes the virtual vertex (vertexOf) of the last of its members that has
+// one.
 std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::vector<vngeom::StartEnd>& edgVtx,
-                                    int numRealVtx)
+                                    const std::vector<int>& vertexOf)
 {
+    const int numRealVtx = static_cast<int>(vertexOf.size());
     std::vector<std::pair<int, int>> joins;
     for (int e : topo.collapsed[0]) {
         const auto [s, t] = edgVtx.at(static_cast<std::size_t>(e));
@@ -78,7 +83,7 @@ std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::
     const int count = conComp(comp, numRealVtx, joins, true);
     std::vector<int> compVertex(static_cast<std::size_t>(count), -1);
     for (int r = 0; r < numRealVtx; ++r) {
-        const int v = topo.getVirtualEntIx(0, r);
+        const int v = vertexOf[static_cast<std::size_t>(r)];
         if (v >= 0)
             compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])] = v;
     }
@@ -86,34 +91,6 @@ std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::
     for (int r = 0; r < numRealVtx; ++r)
         group[static_cast<std::size_t>(r)] = compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])];
     return group;
-}
-
-// What getIsolVtxFac reads per real vertex: the faces touching it through its edges and those
-// edges, each listed once per adjacent face.
-struct G3vTopoVertexFaces {
-    std::vector<std::vector<int>> faces;
-    std::vector<std::vector<int>> edges;
-};
-
-G3vTopoVertexFaces g3vTopoVertexFaces(const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac,
-                                      const std::vector<vngeom::StartEnd>& edgVtx, int numRealVtx)
-{
-    G3vTopoVertexFaces out;
-    out.faces.resize(static_cast<std::size_t>(numRealVtx));
-    out.edges.resize(static_cast<std::size_t>(numRealVtx));
-    for (std::size_t e = 0; e < edgFac.size(); ++e)
-        for (const auto& [c, code] : edgFac[e])
-            for (int end : {edgVtx[e].first, edgVtx[e].second})
-                if (end >= 0) {
-                    out.faces[static_cast<std::size_t>(end)].push_back(c);
-                    out.edges[static_cast<std::size_t>(end)].push_back(static_cast<int>(e));
-                }
-    return out;
-}
-
-bool g3vTopoEdgeOnFace(const vnvec::SmallSet<std::pair<int, int>, 4>& faces, int c)
-{
-    return std::any_of(faces.begin(), faces.end(), [c](const auto& entry) { return entry.first == c; });
 }
 
 }  // namespace
@@ -175,16 +152,19 @@ void Geom3Virtual::getEdgVtx(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getEdgVtx(real);
+    const std::vector<int> vertexOf = virtualIndices(*topo, *realGeom, 0);
     const int n = getNumEdg();
     out.resize(2, n);
     const auto end = [&](const std::pair<int, vngeom::Direction>& entry, int row) {
         if (entry.first < 0)
             throw vnbase::Exception(g3vTopoSource, __LINE__, "Internal_geometry_error");
         const int r = real(entry.second == vngeom::DirAlong ? row : 1 - row, entry.first);
-        return r < 0 ? r : topo->getVirtualEntIx(0, r);
+        return r < 0 ? r : vertexOf.at(static_cast<std::size_t>(r));
     };
+    G3vRealEntList kept;
     for (int e = 0; e < n; ++e) {
-        const G3vRealEntList kept = keptRealEnts(1, e);
+        kept.clear();
+        topo->getKeptRealEnt(1, e, kept, false);
         out(0, e) = kept.empty() ? -1 : end(kept.front(), 0);
         out(1, e) = kept.empty() ? -1 : end(kept.back(), 1);
     }
@@ -198,6 +178,8 @@ void Geom3Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
     const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
     const auto& vtxFaces = adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
     const auto& vtxDoms = adj->getAdjForDimPair(0, 3, vngeom::MergeVoidRegions);
+    const std::vector<int> edgeOf = virtualIndices(*topo, *realGeom, 1);
+    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
     out.resize(static_cast<std::size_t>(getNumVtx()), {false, 0});
     for (int v = 0; v < getNumVtx(); ++v) {
         const int r = getRealVtxIx(v);
@@ -206,7 +188,7 @@ void Geom3Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
             continue;
         }
         const auto k = static_cast<std::size_t>(r);
-        const bool keeps = g3vTopoAnyKept(*topo, 1, vtxEdges[k]) || g3vTopoAnyKept(*topo, 2, vtxFaces[k]);
+        const bool keeps = g3vTopoAnyKept(edgeOf, vtxEdges[k]) || g3vTopoAnyKept(faceOf, vtxFaces[k]);
         out[static_cast<std::size_t>(v)] = g3vTopoIsolation(*topo, real[k], keeps, vtxDoms[k]);
     }
 }
@@ -218,9 +200,11 @@ void Geom3Virtual::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
     const std::shared_ptr<vngeom::DomAdj> adj = realGeom->getDomAdj();
     const auto& edgFaces = adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
     const auto& edgDoms = adj->getAdjForDimPair(1, 3, vngeom::MergeVoidRegions);
+    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
     out.resize(static_cast<std::size_t>(getNumEdg()), {false, 0});
+    G3vRealEntList reals;
     for (int e = 0; e < getNumEdg(); ++e) {
-        G3vRealEntList reals;
+        reals.clear();
         topo->getRealEnt(1, e, reals, false);
         if (reals.empty())
             continue;
@@ -231,52 +215,65 @@ void Geom3Virtual::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
         }
         const auto k = static_cast<std::size_t>(r);
         out[static_cast<std::size_t>(e)] =
-            g3vTopoIsolation(*topo, real[k], g3vTopoAnyKept(*topo, 2, edgFaces[k]), edgDoms[k]);
+            g3vTopoIsolation(*topo, real[k], g3vTopoAnyKept(faceOf, edgFaces[k]), edgDoms[k]);
     }
 }
 
 void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
 {
-    const std::vector<std::vector<int>>& realIsol = vngeom::dom3adj_cast(*realGeom->getDomAdj()).getIsolVtxFac();
-    std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
-    realGeom->getEdgFac(edgFac);
+    const std::shared_ptr<vngeom::DomAdj> realAdj = realGeom->getDomAdj();
+    const std::vector<std::vector<int>>& realIsol = vngeom::dom3adj_cast(*realAdj).getIsolVtxFac();
+    const auto& edgFac = realAdj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
     std::vector<vngeom::StartEnd> edgVtx;
     realGeom->getEdgVtxVec(edgVtx);
-    const int numRealVtx = realGeom->getNumVtx();
-    const G3vTopoVertexFaces touching = g3vTopoVertexFaces(edgFac, edgVtx, numRealVtx);
-    const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, numRealVtx);
+    const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, virtualIndices(*topo, *realGeom, 0));
+    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
     vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
     topo->markRealEntWithVirtual(1, edgeKept);
 
-    // (vertex, face) met through a real vertex and face, and those where a kept edge at the real
-    // vertex lies on the real face.
-    adjpairs::Pairs met, attached;
-    const auto enter = [&](int v, int r, int c) {
-        const int u = topo->getVirtualEntIx(2, c);
-        if (u < 0)
-            return;
-        met.emplace_back(v, u);
-        for (int edge : touching.edges[static_cast<std::size_t>(r)])
-            if (edgeKept.test(edge) && g3vTopoEdgeOnFace(edgFac[static_cast<std::size_t>(edge)], c)) {
-                attached.emplace_back(v, u);
-                return;
-            }
-    };
     const int n = getNumVtx();
-    out.resize(static_cast<std::size_t>(n));
-    for (int r = 0; r < numRealVtx; ++r) {
-        const int v = group[static_cast<std::size_t>(r)];
-        if (v < 0 || v >= n)
-            continue;
-        for (int c : touching.faces[static_cast<std::size_t>(r)])
-            enter(v, r, c);
-        for (int c : realIsol.at(static_cast<std::size_t>(r)))
-            enter(v, r, c);
-    }
-    adjpairs::sortUnique(met);
+    // The group's vertex of real vertex r, -1 for none.
+    const auto vertexOf = [&](int r) {
+        const int v = r < 0 ? -1 : group[static_cast<std::size_t>(r)];
+        return v < n ? v : -1;
+    };
+    // (vertex, face) met through a real vertex and face. Met through a kept edge at the real
+    // vertex that lies on the real face, it is attached; the others, met through an edge without
+    // a virtual one or as an isolated face of the real vertex, are isolated unless attached.
+    // Attached pairs are gathered at the vertices of those only.
+    adjpairs::Pairs loose, attached;
+    vnvec::TqBoolVector hasLoose(n);
+    for (int r = 0; r < static_cast<int>(group.size()); ++r)
+        if (const int v = vertexOf(r); v >= 0)
+            for (int c : realIsol.at(static_cast<std::size_t>(r)))
+                if (const int u = faceOf.at(static_cast<std::size_t>(c)); u >= 0) {
+                    loose.emplace_back(v, u);
+                    hasLoose.set(v);
+                }
+    for (const bool kept : {false, true})
+        for (int e = 0; e < static_cast<int>(edgFac.size()); ++e) {
+            if (edgeKept.test(e) != kept)
+                continue;
+            for (int r : {edgVtx[static_cast<std::size_t>(e)].first, edgVtx[static_cast<std::size_t>(e)].second}) {
+                const int v = vertexOf(r);
+                if (v < 0 || (kept && !hasLoose.test(v)))
+                    continue;
+                for (const auto& [c, code] : edgFac[static_cast<std::size_t>(e)]) {
+                    const int u = faceOf.at(static_cast<std::size_t>(c));
+                    if (u >= 0 && kept) {
+                        attached.emplace_back(v, u);
+                    } else if (u >= 0) {
+                        loose.emplace_back(v, u);
+                        hasLoose.set(v);
+                    }
+                }
+            }
+        }
+    adjpairs::sortUnique(loose);
     adjpairs::sortUnique(attached);
     adjpairs::Pairs isolated;
-    std::set_difference(met.begin(), met.end(), attached.begin(), attached.end(), std::back_inserter(isolated));
+    std::set_difference(loose.begin(), loose.end(), attached.begin(), attached.end(), std::back_inserter(isolated));
+    out.resize(static_cast<std::size_t>(n));
     for (const auto& [v, u] : isolated)
         out[static_cast<std::size_t>(v)].push_back(u);
 }
