@@ -31,8 +31,9 @@ TEST(TolvexGeomStartUpTest, InstallsTheUtilitiesOnceAndRecordsEveryCall)
     const auto cad = cadGeomUtil();
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::TolvexGeomUtil*>(util.get()), nullptr);
     EXPECT_NE(dynamic_cast<const tqtolvexgeom::CadGeomUtil*>(cad.get()), nullptr);
-    // The kernel's start-up first: its factory, then the stand-in's.
-    EXPECT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 2);
+    // The kernel's start-up first: its factory, then the stand-in's (this test must be the
+    // process's first start-up).
+    ASSERT_EQ(vnbase::Serializable::factories.size(), factoriesBefore + 2);
     EXPECT_NE(std::dynamic_pointer_cast<vngeom::GeomSerialFactory>(vnbase::Serializable::factories[factoriesBefore]),
               nullptr);
     EXPECT_EQ(vnbase::Prop::typeDescrGlobal("csgopts"), "Property \"csgopts\" must be:\nDecomposition options.\n");
