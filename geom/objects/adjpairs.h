@@ -129,13 +129,23 @@ struct Lists {
     }
 };
 
+// Element (row, k) of a table of two rows, taken from its column-major data.
+inline int rowAt(const Array<int, 2>& table, int row, int k)
+{
+    return table.data()[2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(row)];
+}
+inline int& rowAt(Array<int, 2>& table, int row, int k)
+{
+    return table.data()[2 * static_cast<std::size_t>(k) + static_cast<std::size_t>(row)];
+}
+
 // The edges of an object by their ends: 2 x edges, start and end vertex, -1 for none.
 struct EdgeTable {
     Array<int, 2> edgVtx;
 
     int numEdg() const { return static_cast<int>(edgVtx.dim(1)); }
-    int start(int e) const { return edgVtx(0, e); }
-    int end(int e) const { return edgVtx(1, e); }
+    int start(int e) const { return rowAt(edgVtx, 0, e); }
+    int end(int e) const { return rowAt(edgVtx, 1, e); }
     bool hasEnds(int e) const { return start(e) >= 0 && end(e) >= 0; }
 
     // (0, 0): the ends of every edge with two different ends, both ways.
@@ -172,18 +182,20 @@ struct SideTable {
     Array<int, 2> upDown;
 
     int numSides() const { return static_cast<int>(upDown.dim(1)); }
+    // Row 0 the up domain, row 1 the down one.
+    int side(int row, int s) const { return rowAt(upDown, row, s); }
 
     // (top - 1, top): +1 for the up domain, -1 for the down one, 2 for a domain on both sides.
     Lists sideDomain() const
     {
         Lists l;
         for (int s = 0; s < numSides(); ++s) {
-            if (upDown(0, s) == upDown(1, s)) {
-                l.both.emplace_back(s, upDown(0, s));
+            if (side(0, s) == side(1, s)) {
+                l.both.emplace_back(s, side(0, s));
                 continue;
             }
-            l.plus.emplace_back(s, upDown(0, s));
-            l.minus.emplace_back(s, upDown(1, s));
+            l.plus.emplace_back(s, side(0, s));
+            l.minus.emplace_back(s, side(1, s));
         }
         return l;
     }
@@ -193,8 +205,8 @@ struct SideTable {
     {
         Lists l;
         for (int s = 0; s < numSides(); ++s)
-            if (upDown(0, s) != upDown(1, s))
-                l.plus.insert(l.plus.end(), {{upDown(0, s), upDown(1, s)}, {upDown(1, s), upDown(0, s)}});
+            if (side(0, s) != side(1, s))
+                l.plus.insert(l.plus.end(), {{side(0, s), side(1, s)}, {side(1, s), side(0, s)}});
         return l;
     }
 };

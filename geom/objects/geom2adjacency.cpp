@@ -40,7 +40,7 @@ struct Tables : adjpairs::EdgeTable, adjpairs::SideTable {
             for (int e = 0; e < n; ++e)
                 if (hasEnds(e))
                     for (int row = 0; row < 2; ++row)
-                        l.plus.insert(l.plus.end(), {{start(e), upDown(row, e)}, {end(e), upDown(row, e)}});
+                        l.plus.insert(l.plus.end(), {{start(e), side(row, e)}, {end(e), side(row, e)}});
             for (int v = 0; v < static_cast<int>(isolation.size()); ++v)
                 if (isolation[v].first)
                     l.plus.emplace_back(v, isolation[v].second);

@@ -1,5 +1,6 @@
 #include "geom2virtual.h"
 
+#include "adjpairs.h"
 #include "domadj.h"
 #include "exception.h"
 #include "geom2real.h"
@@ -140,13 +141,13 @@ void Geom2Virtual::getEdgVtx(Array<int, 2>& out) const
         chain.clear();
         topo->getKeptRealEnt(1, e, chain, false);
         if (chain.empty()) {
-            out(0, e) = out(1, e) = -1;
+            adjpairs::rowAt(out, 0, e) = adjpairs::rowAt(out, 1, e) = -1;
             continue;
         }
         const auto& [first, firstDir] = chain.front();
         const auto& [last, lastDir] = chain.back();
-        out(0, e) = virtualVertex(vertexOf, real(firstDir == vngeom::DirAlong ? 0 : 1, first));
-        out(1, e) = virtualVertex(vertexOf, real(lastDir == vngeom::DirAlong ? 1 : 0, last));
+        adjpairs::rowAt(out, 0, e) = virtualVertex(vertexOf, adjpairs::rowAt(real, firstDir == vngeom::DirAlong ? 0 : 1, first));
+        adjpairs::rowAt(out, 1, e) = virtualVertex(vertexOf, adjpairs::rowAt(real, lastDir == vngeom::DirAlong ? 1 : 0, last));
     }
 }
 
@@ -162,13 +163,14 @@ void Geom2Virtual::getUpDownExt(Array<int, 2>& out) const
         chain.clear();
         topo->getKeptRealEnt(1, e, chain, false);
         if (chain.empty()) {
-            out(0, e) = out(1, e) = 0;
+            adjpairs::rowAt(out, 0, e) = adjpairs::rowAt(out, 1, e) = 0;
             continue;
         }
         const auto& [r, dir] = chain.front();
-        const int up = virtualDomainNumber(domainOf, real(0, r)), down = virtualDomainNumber(domainOf, real(1, r));
-        out(0, e) = dir == vngeom::DirAgainst ? down : up;
-        out(1, e) = dir == vngeom::DirAgainst ? up : down;
+        const int up = virtualDomainNumber(domainOf, adjpairs::rowAt(real, 0, r));
+        const int down = virtualDomainNumber(domainOf, adjpairs::rowAt(real, 1, r));
+        adjpairs::rowAt(out, 0, e) = dir == vngeom::DirAgainst ? down : up;
+        adjpairs::rowAt(out, 1, e) = dir == vngeom::DirAgainst ? up : down;
     }
 }
 

@@ -48,8 +48,8 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
     void forFaceDomains(int f, const Emit& emit) const
     {
         if (f >= 0 && f < numFac()) {
-            emit(upDown(0, f));
-            emit(upDown(1, f));
+            emit(side(0, f));
+            emit(side(1, f));
         }
     }
     // The sign of face f in the faces of edge e: 2 when an entry passes it both ways (code 2, or

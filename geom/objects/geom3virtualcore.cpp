@@ -1,6 +1,7 @@
 #include "geom3virtual.h"
 
 #include "adjcache.h"
+#include "adjpairs.h"
 #include "checkedcasts.h"
 #include "edgepolygon.h"
 #include "exception.h"
@@ -277,14 +278,14 @@ void Geom3Virtual::getUpDownExt(Array<int, 2>& out) const
         topo->getKeptRealEnt(2, f, kept, false);
         const int r = kept.empty() ? -1 : kept.front().first;
         if (r < 0) {
-            out(0, f) = out(1, f) = 0;
+            adjpairs::rowAt(out, 0, f) = adjpairs::rowAt(out, 1, f) = 0;
             continue;
         }
         const vngeom::Direction dir = kept.front().second;
         const int swap = dir == vngeom::DirAgainst ? 1 : 0;
         for (int row = 0; row < 2; ++row) {
-            const int d = real(row, r);
-            out(row ^ swap, f) = d > 0 ? domainOf.at(static_cast<std::size_t>(d - 1)) + 1 : 0;
+            const int d = adjpairs::rowAt(real, row, r);
+            adjpairs::rowAt(out, row ^ swap, f) = d > 0 ? domainOf.at(static_cast<std::size_t>(d - 1)) + 1 : 0;
         }
     }
 }

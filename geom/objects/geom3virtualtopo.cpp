@@ -158,15 +158,15 @@ void Geom3Virtual::getEdgVtx(Array<int, 2>& out) const
     const auto end = [&](const std::pair<int, vngeom::Direction>& entry, int row) {
         if (entry.first < 0)
             throw vnbase::Exception(g3vTopoSource, __LINE__, "Internal_geometry_error");
-        const int r = real(entry.second == vngeom::DirAlong ? row : 1 - row, entry.first);
+        const int r = adjpairs::rowAt(real, entry.second == vngeom::DirAlong ? row : 1 - row, entry.first);
         return r < 0 ? r : vertexOf.at(static_cast<std::size_t>(r));
     };
     G3vRealEntList kept;
     for (int e = 0; e < n; ++e) {
         kept.clear();
         topo->getKeptRealEnt(1, e, kept, false);
-        out(0, e) = kept.empty() ? -1 : end(kept.front(), 0);
-        out(1, e) = kept.empty() ? -1 : end(kept.back(), 1);
+        adjpairs::rowAt(out, 0, e) = kept.empty() ? -1 : end(kept.front(), 0);
+        adjpairs::rowAt(out, 1, e) = kept.empty() ? -1 : end(kept.back(), 1);
     }
 }
 
