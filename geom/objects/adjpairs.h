@@ -51,6 +51,33 @@ void stableSortBy(std::vector<T>& v, const Key& key)
     v.swap(sorted);
 }
 
+// v stably ordered by (first(element), second(element)), both ints: stably by first, then each
+// run of one first by second, by insertion where the run is short.
+template <typename T, typename First, typename Second>
+void stableSortByPair(std::vector<T>& v, const First& first, const Second& second)
+{
+    stableSortBy(v, first);
+    T* d = v.data();
+    const std::size_t n = v.size();
+    constexpr std::size_t shortRun = 32;
+    for (std::size_t lo = 0, hi = 0; lo < n; lo = hi) {
+        const int key = first(d[lo]);
+        for (hi = lo + 1; hi < n && first(d[hi]) == key;)
+            ++hi;
+        if (hi - lo > shortRun) {
+            std::stable_sort(d + lo, d + hi, [&second](const T& a, const T& b) { return second(a) < second(b); });
+            continue;
+        }
+        for (std::size_t i = lo + 1; i < hi; ++i) {
+            const T x = d[i];
+            std::size_t j = i;
+            for (; j > lo && second(x) < second(d[j - 1]); --j)
+                d[j] = d[j - 1];
+            d[j] = x;
+        }
+    }
+}
+
 inline int firstOf(const std::pair<int, int>& p) { return p.first; }
 inline int secondOf(const std::pair<int, int>& p) { return p.second; }
 
@@ -69,8 +96,7 @@ void dropRepeats(std::vector<T>& v, const Pair& pair)
 // Lexicographic order, repeats removed.
 inline void sortUnique(Pairs& p)
 {
-    stableSortBy(p, secondOf);
-    stableSortBy(p, firstOf);
+    stableSortByPair(p, firstOf, secondOf);
     dropRepeats(p, [](const std::pair<int, int>& q) { return q; });
 }
 
@@ -121,8 +147,7 @@ struct Lists {
         using Entry = AdjacencyGraph<int>::Entry;
         std::shared_ptr<AdjacencyGraph<int>> g = graph(transpose);
         std::vector<Entry>& entries = g->entries;
-        stableSortBy(entries, [](const Entry& e) { return e[1]; });
-        stableSortBy(entries, [](const Entry& e) { return e[0]; });
+        stableSortByPair(entries, [](const Entry& e) { return e[0]; }, [](const Entry& e) { return e[1]; });
         dropRepeats(entries, [](const Entry& e) { return std::pair(e[0], e[1]); });
         g->sorted = true;
         return g;
@@ -152,6 +177,7 @@ struct EdgeTable {
     Lists vertexVertex() const
     {
         Lists l;
+        l.plus.reserve(2 * static_cast<std::size_t>(numEdg()));
         for (int e = 0; e < numEdg(); ++e)
             if (hasEnds(e) && start(e) != end(e))
                 l.plus.insert(l.plus.end(), {{start(e), end(e)}, {end(e), start(e)}});
@@ -162,6 +188,8 @@ struct EdgeTable {
     Lists vertexEdge() const
     {
         Lists l;
+        l.plus.reserve(static_cast<std::size_t>(numEdg()));
+        l.minus.reserve(static_cast<std::size_t>(numEdg()));
         for (int e = 0; e < numEdg(); ++e) {
             if (!hasEnds(e))
                 continue;
@@ -189,6 +217,8 @@ struct SideTable {
     Lists sideDomain() const
     {
         Lists l;
+        l.plus.reserve(static_cast<std::size_t>(numSides()));
+        l.minus.reserve(static_cast<std::size_t>(numSides()));
         for (int s = 0; s < numSides(); ++s) {
             if (side(0, s) == side(1, s)) {
                 l.both.emplace_back(s, side(0, s));
@@ -204,6 +234,7 @@ struct SideTable {
     Lists domainDomain() const
     {
         Lists l;
+        l.plus.reserve(2 * static_cast<std::size_t>(numSides()));
         for (int s = 0; s < numSides(); ++s)
             if (side(0, s) != side(1, s))
                 l.plus.insert(l.plus.end(), {{side(0, s), side(1, s)}, {side(1, s), side(0, s)}});

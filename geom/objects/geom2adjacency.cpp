@@ -7,6 +7,7 @@
 #include "tqarray/array.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <utility>
@@ -37,6 +38,7 @@ struct Tables : adjpairs::EdgeTable, adjpairs::SideTable {
         Lists l;
         const int n = numEdg();
         if (d1 == 0) {  // (0, 2)
+            l.plus.reserve(4 * static_cast<std::size_t>(n) + isolation.size());
             for (int e = 0; e < n; ++e)
                 if (hasEnds(e))
                     for (int row = 0; row < 2; ++row)

@@ -7,6 +7,7 @@
 #include "tqarray/array.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <tuple>
@@ -27,6 +28,22 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
     std::vector<vnvec::SmallSet<std::pair<int, int>, 4>> edgFac;
 
     int numFac() const { return numSides(); }
+
+    // The number of (edge, face) entries, and of (vertex, face) calls of forVertexFaces.
+    std::size_t numEdgeFaces() const
+    {
+        std::size_t n = 0;
+        for (const auto& faces : edgFac)
+            n += faces.size();
+        return n;
+    }
+    std::size_t numVertexFaces() const
+    {
+        std::size_t n = 2 * numEdgeFaces();
+        for (const auto& faces : isolVtxFac)
+            n += faces.size();
+        return n;
+    }
 
     // Calls emit(vertex, face) for the faces of every edge with both vertices at its two ends, then
     // for the faces of the isolated vertices; repeats included.
@@ -83,9 +100,11 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
         case 1:  // (0, 1)
             return vertexEdge();
         case 2:  // (0, 2)
+            l.plus.reserve(numVertexFaces());
             forVertexFaces([&](int v, int f) { l.plus.emplace_back(v, f); });
             break;
         case 3:  // (0, 3)
+            l.plus.reserve(2 * numVertexFaces() + vtxIsol.size() + 2 * edgIsol.size());
             forVertexFaces([&](int v, int f) { forFaceDomains(f, [&](int d) { l.plus.emplace_back(v, d); }); });
             for (int v = 0; v < static_cast<int>(vtxIsol.size()); ++v)
                 if (vtxIsol[v].first)
@@ -109,6 +128,7 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
             break;
         }
         case 6:  // (1, 2)
+            l.plus.reserve(numEdgeFaces());
             for (int e = 0; e < n; ++e)
                 for (int k = 0; k < edgFac[e].size(); ++k) {
                     if (!firstOfFace(e, k))
@@ -121,6 +141,7 @@ struct Geom3AdjTables : adjpairs::EdgeTable, adjpairs::SideTable {
             adjpairs::sortUnique(l.both);
             break;
         case 7:  // (1, 3)
+            l.plus.reserve(2 * numEdgeFaces() + edgIsol.size());
             for (int e = 0; e < n; ++e)
                 for (const auto& [f, code] : edgFac[e])
                     forFaceDomains(f, [&](int d) { l.plus.emplace_back(e, d); });

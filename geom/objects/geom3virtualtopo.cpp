@@ -67,18 +67,22 @@ std::pair<bool, int> g3vTopoIsolation(const vngeom::VirtualTopo& topo, const std
 }
 
 // Per real vertex the virtual vertex of its group: real vertices joined by collapsed real edges
-// form one group, which takes the virtual vertex (vertexOf) of the last of its members that has
-// one.
-std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::vector<vngeom::StartEnd>& edgVtx,
-                                    const std::vector<int>& vertexOf)
+// (edgVtx the real edge ends) form one group, which takes the virtual vertex (vertexOf) of the
+// last of its members that has one.
+std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const Array<int, 2>& edgVtx,
+                                    std::vector<int> vertexOf)
 {
     const int numRealVtx = static_cast<int>(vertexOf.size());
     std::vector<std::pair<int, int>> joins;
     for (int e : topo.collapsed[0]) {
-        const auto [s, t] = edgVtx.at(static_cast<std::size_t>(e));
+        if (e < 0 || static_cast<std::size_t>(e) >= edgVtx.dim(1))
+            throw vnbase::Exception(g3vTopoSource, __LINE__, "TOLVEX_assertion_failure");
+        const int s = adjpairs::rowAt(edgVtx, 0, e), t = adjpairs::rowAt(edgVtx, 1, e);
         if (s >= 0 && t >= 0)
             joins.emplace_back(t, s);
     }
+    if (joins.empty())
+        return vertexOf;
     std::vector<int> comp;
     const int count = conComp(comp, numRealVtx, joins, true);
     std::vector<int> compVertex(static_cast<std::size_t>(count), -1);
@@ -87,10 +91,9 @@ std::vector<int> g3vTopoGroupVertex(const vngeom::VirtualTopo& topo, const std::
         if (v >= 0)
             compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])] = v;
     }
-    std::vector<int> group(static_cast<std::size_t>(numRealVtx));
     for (int r = 0; r < numRealVtx; ++r)
-        group[static_cast<std::size_t>(r)] = compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])];
-    return group;
+        vertexOf[static_cast<std::size_t>(r)] = compVertex[static_cast<std::size_t>(comp[static_cast<std::size_t>(r)])];
+    return vertexOf;
 }
 
 }  // namespace
@@ -224,8 +227,8 @@ void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
     const std::shared_ptr<vngeom::DomAdj> realAdj = realGeom->getDomAdj();
     const std::vector<std::vector<int>>& realIsol = vngeom::dom3adj_cast(*realAdj).getIsolVtxFac();
     const auto& edgFac = realAdj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
-    std::vector<vngeom::StartEnd> edgVtx;
-    realGeom->getEdgVtxVec(edgVtx);
+    Array<int, 2> edgVtx;
+    realGeom->getEdgVtx(edgVtx);
     const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, virtualIndices(*topo, *realGeom, 0));
     const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
     vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
@@ -254,7 +257,7 @@ void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
         for (int e = 0; e < static_cast<int>(edgFac.size()); ++e) {
             if (edgeKept.test(e) != kept)
                 continue;
-            for (int r : {edgVtx[static_cast<std::size_t>(e)].first, edgVtx[static_cast<std::size_t>(e)].second}) {
+            for (int r : {adjpairs::rowAt(edgVtx, 0, e), adjpairs::rowAt(edgVtx, 1, e)}) {
                 const int v = vertexOf(r);
                 if (v < 0 || (kept && !hasLoose.test(v)))
                     continue;
