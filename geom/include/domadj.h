@@ -167,13 +167,16 @@ private:
     static void splitIsolated(const AdjList& faceEdges, std::set<int>& isol, std::set<int>& bnd);
     bool peelEdgeLoops(std::set<int>& edges, bool keepOpen, EdgeLoops& loops) const;
     int listCount(int d1, VoidRegionHandling handling) const;
+    // The number of the graph of (d1, d2), -1 for none or a dimension outside 0 .. sdim.
+    int graphIndexOf(int d1, int d2) const;
     std::shared_ptr<AdjLists> buildLists(int d1, int d2, VoidRegionHandling handling) const;
     const AdjLists& publish(int slot, std::shared_ptr<AdjLists> lists) const;
 
     int sdim_;
     std::vector<int> numEnt_;
     int numVoids_;
-    std::map<std::pair<int, int>, int> graphIndex_;
+    // Per pair slot (sdim + 1) * d1 + d2 the number of its graph, -1 for none.
+    std::vector<int> graphIndex_;
     std::vector<std::pair<int, int>> graphPairs_;
     GraphMaker makeGraph_;
     // Per pair; the owner is written once under the cache lock, the flag set with release and

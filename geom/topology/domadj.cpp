@@ -52,9 +52,13 @@ DomAdj::DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::
 {
     const int n = static_cast<int>(graphs_.size());
     graphMade_ = std::make_unique<std::atomic<bool>[]>(n);
+    graphIndex_.assign(static_cast<std::size_t>(std::max(sdim_ + 1, 0) * std::max(sdim_ + 1, 0)), -1);
+    graphPairs_.reserve(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        graphPairs_.emplace_back(dimPairs[0][i], dimPairs[1][i]);
-        graphIndex_[graphPairs_.back()] = i;
+        const int d1 = dimPairs[0][i], d2 = dimPairs[1][i];
+        graphPairs_.emplace_back(d1, d2);
+        if (d1 >= 0 && d1 <= sdim_ && d2 >= 0 && d2 <= sdim_)
+            graphIndex_[static_cast<std::size_t>((sdim_ + 1) * d1 + d2)] = i;
         graphMade_[i].store(!makeGraph_, std::memory_order_relaxed);
     }
     const int slots = 3 * (sdim_ + 1) * (sdim_ + 1);
@@ -78,16 +82,22 @@ const DomAdj::AdjLists& DomAdj::getAdjForDimPair(int d1, int d2, VoidRegionHandl
     return publish(slot, buildLists(d1, d2, handling));
 }
 
+int DomAdj::graphIndexOf(int d1, int d2) const
+{
+    if (d1 < 0 || d1 > sdim_ || d2 < 0 || d2 > sdim_) return -1;
+    return graphIndex_[static_cast<std::size_t>((sdim_ + 1) * d1 + d2)];
+}
+
 DomAdj::GraphView DomAdj::graphFor(int d1, int d2) const
 {
     bool reversed = false;
-    auto found = graphIndex_.find({d1, d2});
-    if (found == graphIndex_.end()) {
-        found = graphIndex_.find({d2, d1});
+    int found = graphIndexOf(d1, d2);
+    if (found < 0) {
+        found = graphIndexOf(d2, d1);
         reversed = true;
     }
-    if (found == graphIndex_.end()) internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(d1, d2));
-    return {&sortedEntries(*graphAt(found->second)), reversed};
+    if (found < 0) internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(d1, d2));
+    return {&sortedEntries(*graphAt(found)), reversed};
 }
 
 const DomAdj::GraphPtr& DomAdj::graphAt(int k) const
@@ -221,10 +231,10 @@ void DomAdj::getAdjGraphs(const std::vector<std::vector<int>>& dimPairs, std::ve
         internalError(__LINE__, "Dimension pairs need two rows of equal length");
     std::vector<GraphPtr> graphs(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const auto found = graphIndex_.find({dimPairs[0][i], dimPairs[1][i]});
-        if (found == graphIndex_.end())
+        const int found = graphIndexOf(dimPairs[0][i], dimPairs[1][i]);
+        if (found < 0)
             internalError(__LINE__, "No adjacency graph for dimension pair " + pairText(dimPairs[0][i], dimPairs[1][i]));
-        graphs[i] = graphAt(found->second);
+        graphs[i] = graphAt(found);
     }
     out = std::move(graphs);
 }
