@@ -137,8 +137,9 @@ int DomAdj::listCount(int d1, VoidRegionHandling handling) const
 
 std::shared_ptr<DomAdj::AdjLists> DomAdj::buildLists(int d1, int d2, VoidRegionHandling handling) const
 {
-    const auto [graphEntries, reversed] = graphFor(d1, d2);
-    const std::vector<Graph::Entry>& entries = *graphEntries;
+    const GraphView graph = graphFor(d1, d2);
+    const std::vector<Graph::Entry>& entries = *graph.entries;
+    const bool reversed = graph.reversed;
 
     const int nLists = listCount(d1, handling);
     const bool fromRegion = d1 == sdim_;
@@ -160,20 +161,21 @@ std::shared_ptr<DomAdj::AdjLists> DomAdj::buildLists(int d1, int d2, VoidRegionH
     const int minTo = toRegion ? -numVoids_ : 0;
     const int maxTo = toRegion ? numEnt_[sdim_] : numEnt_[d2] - 1;
     const Graph::Entry* in = entries.data();
-    std::vector<int> listOf(entries.size());
+    const auto listOf = [&](const Graph::Entry& e) {
+        const int list = (reversed ? e[1] : e[0]) + shift;
+        return list < firstList ? below : list;
+    };
+    std::vector<int> counts(nLists, 0);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const Graph::Entry& e = in[i];
-        const int list = (reversed ? e[1] : e[0]) + shift;
+        const int list = listOf(e);
         const int to = reversed ? e[0] : e[1];
-        listOf[i] = list < firstList ? below : list;
-        if (listOf[i] >= nLists || to < minTo || to > maxTo)
+        if (list >= nLists || to < minTo || to > maxTo)
             internalError(__LINE__, "Adjacency graph entry out of range for " + pairText(d1, d2));
+        if (list >= 0) ++counts[list];
     }
 
     auto lists = std::make_shared<AdjLists>(nLists);
-    std::vector<int> counts(nLists, 0);
-    for (const int list : listOf)
-        if (list >= 0) ++counts[list];
     for (int i = 0; i < nLists; ++i) (*lists)[i].reserve(counts[i]);
 
     // Merged void region: per adjacent entity the sign, 2 for a boundary entity met twice.
@@ -183,7 +185,7 @@ std::shared_ptr<DomAdj::AdjLists> DomAdj::buildLists(int d1, int d2, VoidRegionH
         const Graph::Entry& e = in[i];
         int to = reversed ? e[0] : e[1];
         const int sign = e[2];
-        const int list = listOf[i];
+        const int list = listOf(e);
         if (list == skip) continue;
         if (list == toVoidAccumulator) {
             int& voidSign = voidSigns[std::max(to, 0)];
