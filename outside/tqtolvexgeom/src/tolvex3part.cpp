@@ -211,9 +211,13 @@ int tolvex3partEdgeCode(const tqtolvexgeom::PartTables::Face& face, int edge)
 vnvec::DVec3 Tolvex3Part::orientedNormalAt(int fac, const vnvec::DVec3& x) const
 {
     const auto& face = faceAt(fac);
-    vnvec::DVec2 par;
-    double dist = 0;
-    face.surface->surfProjectOne(x, par, dist, getAbsTol(), std::numeric_limits<double>::infinity(), true, false);
+    // A plane's derivatives are the same at every parameter: its normal needs no projection.
+    vnvec::DVec2 par(0.0, 0.0);
+    if (!dynamic_cast<const TolvexPlane*>(face.surface.get())) {
+        double dist = 0;
+        face.surface->surfProjectOne(x, par, dist, getAbsTol(), std::numeric_limits<double>::infinity(), true,
+                                     false);
+    }
     vnvec::DVec3 point, xu, xv;
     face.surface->evalDeriv(1, &point, &xu, &xv, nullptr, nullptr, nullptr, par[0], par[1]);
     const vnvec::DVec3 normal = vnvec::cross(xu, xv);

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -453,3 +455,99 @@ TEST(TolvexTablePart, PartsAreReal)
 }
 
 }  // namespace
+
+namespace {
+
+// A point or vector of the local hinge frame, turned and moved off the axes.
+DVec3 hingePlaced(const DVec3& local, bool point)
+{
+    const DVec3 x(1.0 / 3, 2.0 / 3, 2.0 / 3), y(2.0 / 3, 1.0 / 3, -2.0 / 3), z(-2.0 / 3, 2.0 / 3, -1.0 / 3);
+    const DVec3 turned = x * local[0] + y * local[1] + z * local[2];
+    return point ? turned + DVec3(0.3, -1.2, 2.5) : turned;
+}
+
+// Edge 0 from local (0, 0, 0) to (1, 0, 0) between face 0, the unit square towards local y in
+// the local xy-plane, and face 1 on second, which holds the edge and reaches the far points
+// (at local x 0 and 1); the faces run along and against edge 0.
+PartTables hingeTables(const std::shared_ptr<TolvexSurf>& second, const DVec3& far0, const DVec3& far1)
+{
+    PartTables t;
+    t.sdim = 3;
+    for (const DVec3& p : {DVec3(0, 0, 0), DVec3(1, 0, 0), DVec3(1, 1, 0), DVec3(0, 1, 0)})
+        t.vertices.push_back({hingePlaced(p, true)});
+    t.vertices.push_back({hingePlaced(far1, true)});
+    t.vertices.push_back({hingePlaced(far0, true)});
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 0}})
+        t.edges.push_back(edge3(t, a, b));
+    const auto face = [](const std::shared_ptr<TolvexSurf>& surface, std::vector<std::pair<int, int>> edges) {
+        PartTables::Face f;
+        f.surface = surface;
+        f.umin = surface->getParMin(0);
+        f.umax = surface->getParMax(0);
+        f.vmin = surface->getParMin(1);
+        f.vmax = surface->getParMax(1);
+        f.edges = std::move(edges);
+        return f;
+    };
+    const auto flat = std::make_shared<TolvexPlane>(hingePlaced(DVec3(0, 0, 0), true), hingePlaced(DVec3(1, 0, 0), false),
+                                                    hingePlaced(DVec3(0, 1, 0), false), 0, 1, 0, 1);
+    t.faces = {face(flat, {{0, 1}, {1, 1}, {2, 1}, {3, 1}}), face(second, {{0, -1}, {4, 1}, {5, 1}, {6, 1}})};
+    return t;
+}
+
+// The oriented unit normal of a face at the generic projection of x onto its surface.
+DVec3 projectedNormal(const PartTables::Face& face, const DVec3& x, double tol)
+{
+    vnvec::DVec2 par;
+    double dist = 0;
+    face.surface->surfProjectOne(x, par, dist, tol, std::numeric_limits<double>::infinity(), true, false);
+    DVec3 point, xu, xv;
+    face.surface->evalDeriv(1, &point, &xu, &xv, nullptr, nullptr, nullptr, par[0], par[1]);
+    const DVec3 normal = vnvec::cross(xu, xv);
+    return normal * (face.sense / normal.norm());
+}
+
+}  // namespace
+
+TEST(Tolvex3Part, FaceAnglesOfTiltedPlanesAndCurvedFacesMatchTheGenericProjection)
+{
+    const double r = 0.7;
+    const DVec3 axis = hingePlaced(DVec3(1, 0, 0), false), towardsY = hingePlaced(DVec3(0, 1, 0), false);
+    struct Case {
+        const char* name;
+        std::shared_ptr<TolvexSurf> second;
+        DVec3 far0, far1;
+        double angle;
+    };
+    std::vector<Case> cases;
+    for (double a : {std::numbers::pi / 3, 2 * std::numbers::pi / 3, 0.1}) {
+        const DVec3 fold(0, std::cos(a), std::sin(a));
+        cases.push_back({"fold", std::make_shared<TolvexPlane>(hingePlaced(DVec3(0, 0, 0), true), axis * 2.5,
+                                                               hingePlaced(fold, false) * 0.4, 0, 1, 0, 1),
+                         fold, DVec3(1, 0, 0) + fold, a});
+    }
+    // Edge 0 is the cylinder's generator at angle 0.6, off its parameter origin, where its normal
+    // is minus the radial direction local (0, cos 0.6, sin 0.6).
+    const auto radial = [r](double phi) { return DVec3(0, r * std::cos(phi), r * std::sin(phi)); };
+    const DVec3 arc = radial(1.1) - radial(0.6);
+    cases.push_back({"cylinder",
+                     std::make_shared<TolvexCylinder>(hingePlaced(-radial(0.6), true), axis, towardsY, r, 0.6, 1.1, 0,
+                                                      1, true),
+                     arc, DVec3(1, 0, 0) + arc, std::numbers::pi / 2 + 0.6});
+    for (const Case& c : cases) {
+        const PartTables t = hingeTables(c.second, c.far0, c.far1);
+        const auto part = Tolvex3Part::fromTables(t);
+        double expected = 0;
+        const auto& edge = t.edges[0];
+        for (double s : {edge.t0, 0.5 * (edge.t0 + edge.t1), edge.t1}) {
+            DVec3 x;
+            edge.curve3->evalDeriv(0, &x[0], nullptr, nullptr, nullptr, s);
+            const double cosine = dot(projectedNormal(t.faces[0], x, part->getAbsTol()),
+                                      projectedNormal(t.faces[1], x, part->getAbsTol()));
+            expected = std::max(expected, std::acos(std::clamp(cosine, -1.0, 1.0)));
+        }
+        const double angle = part->edgeMaxFaceAngleSingle(0, 0, 0, 1, false, vngeom::DirAlong, {});
+        EXPECT_EQ(angle, expected) << c.name;
+        EXPECT_NEAR(angle, c.angle, 1e-9) << c.name;
+    }
+}
