@@ -34,7 +34,13 @@ bool VirtualTopo::touchesMeshControl(int d, int i, const DomAdj& phys, const Dom
         return found != map.end() && found->second.size() >= 2;
     };
     const int list = d == sdim ? i + 1 : i;
+    // One adjacency for both: nothing gains neighbours, the entity's list is only checked.
+    const bool oneAdjacency = &phys == &full;
     if (d == 0) {
+        if (oneAdjacency) {
+            mergedList(phys, 0, 1, list);
+            return false;
+        }
         for (int j = 1; j <= sdim; ++j)
             if (gainsNeighbours(phys, full, 0, j, list))
                 return true;
@@ -46,6 +52,10 @@ bool VirtualTopo::touchesMeshControl(int d, int i, const DomAdj& phys, const Dom
         for (const auto& above : mergedList(phys, d, d + 1, list))
             if (splitInMesh(d + 1, d + 1 == sdim ? above.first - 1 : above.first))
                 return true;
+    if (oneAdjacency) {
+        mergedList(phys, d, d - 1, list);
+        return false;
+    }
     for (int c = d - 1; c >= 0; --c) {
         if (gainsNeighbours(phys, full, d, c, list))
             return true;
