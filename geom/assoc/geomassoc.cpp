@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <numeric>
+#include <vector>
 
 namespace vngeom {
 
@@ -164,6 +166,18 @@ void writeMatrix(const Sparse& matrix, bool withValues, std::vector<int>& out)
     }
 }
 
+// The n by n identity given as its compressed columns (what Sparse::identity builds, without
+// sorting n triplets first).
+Sparse geomassocIdentity(std::uint64_t n)
+{
+    std::vector<std::uint64_t> offsets(n + 1), rows(n);
+    std::iota(offsets.begin(), offsets.end(), std::uint64_t{0});
+    std::iota(rows.begin(), rows.end(), std::uint64_t{0});
+    Sparse identity;
+    identity.setCsc(n, n, offsets, rows, std::vector<double>(n, 1.0));
+    return identity;
+}
+
 }  // namespace
 
 GeomAssoc::GeomAssoc(int sdim) { resizeTo(sdim + 1, sdim + 1); }
@@ -280,7 +294,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createIdentity(const std::vector<int>& nEn
     for (int d = 0; d <= sdim; ++d) {
         const int n = nEnt[d] + (d == sdim ? 1 : 0);
         geomassocFailures.require(n >= 0, __LINE__);
-        result->maps[d][d].identity(static_cast<std::uint64_t>(n));
+        result->maps[d][d] = geomassocIdentity(static_cast<std::uint64_t>(n));
     }
     if (reverseBoundary && sdim >= 2)
         result->maps[sdim - 1][sdim - 1].scale(-1.0);
