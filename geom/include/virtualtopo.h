@@ -558,7 +558,7 @@ public:
     // (columns), collapsed ones left out; at the top dimension row and column 0 the outside.
     void getRealToVirtAssoc(int d, Sparse& out) const;
     // Every real index held by the full lists and the collapsed sets through maps[d]; an index
-    // missing from its map becomes -1 (dropped from a collapsed set).
+    // missing from its map becomes -1 (dropped from a collapsed set); realToVirt follows.
     void renumberRealEntities(const std::vector<std::map<int, int>>& maps);
 
     // Extraction and deletion: virtualtopo_extract.cpp.

@@ -52,6 +52,8 @@ void VirtualTopo::renumberRealEntities(const std::vector<std::map<int, int>>& ma
         }
         collapsed[k] = std::move(images);
     }
+    for (int d = 0; d <= sdim; ++d)
+        rebuildRealToVirt(d, false, false);
 }
 
 }  // namespace vngeom

@@ -75,6 +75,31 @@ Ints countsOf(const Geom& geom)
     return counts;
 }
 
+// "" when every real entity's virtual index is the first current entity holding it (-1 for
+// none), else the first that differs.
+std::string realToVirtualMismatch(const Geom2Virtual& geom)
+{
+    const vngeom::VirtualTopo& topo = geom.virtualTopoConstRef();
+    const Geom& real = geom.geomRealConstRef().geomReal();
+    for (int d = 0; d <= 2; ++d) {
+        Ints holder(static_cast<std::size_t>(real.getNumEnt(d)), -1);
+        vngeom::VirtualTopo::RealEntList reals;
+        for (int i = 0; i < geom.getNumEnt(d); ++i) {
+            reals.clear();
+            topo.getRealEnt(d, i, reals, false);
+            for (const auto& [r, dir] : reals)
+                if (r >= 0 && static_cast<std::size_t>(r) < holder.size() && holder[static_cast<std::size_t>(r)] < 0)
+                    holder[static_cast<std::size_t>(r)] = i;
+        }
+        for (int r = 0; r < real.getNumEnt(d); ++r)
+            if (topo.getVirtualEntIx(d, r) != holder[static_cast<std::size_t>(r)])
+                return "dimension " + std::to_string(d) + " real " + std::to_string(r) + " maps to " +
+                       std::to_string(topo.getVirtualEntIx(d, r)) + ", held by " +
+                       std::to_string(holder[static_cast<std::size_t>(r)]);
+    }
+    return "";
+}
+
 // The options of one deletion: integer lists, strings and integers by key.
 struct Options {
     std::map<std::string, Ints> lists;
@@ -127,6 +152,8 @@ TEST_F(Geom2VirtualDel, SelectionCompletedIntoAValidGeometry)
         EXPECT_EQ(deleteWith(*geom, c.options), c.warnings) << c.name;
         EXPECT_EQ(countsOf(*geom), c.counts) << c.name;
         EXPECT_NE(geom->getAssocHistory(), nullptr) << c.name;
+        // The real geometry loses the unused entities and is renumbered; the map follows.
+        EXPECT_EQ(realToVirtualMismatch(*geom), "") << c.name;
     }
 }
 
