@@ -7,7 +7,6 @@
 #include "geom2vtx.h"
 #include "nanutil.h"
 #include "tqarray/array.h"
-#include "virtualindices.h"
 #include "virtualtopo.h"
 
 #include <algorithm>
@@ -18,13 +17,14 @@ namespace {
 constexpr const char* geom2virtualQuerySource = "geom2virtual";
 
 // A domain number of the real geometry (from 1, 0 the exterior) as this object's; domainOf from
-// virtualIndices.
+// VirtualTopo::getRealToVirtualIndices.
 int virtualDomainNumber(const std::vector<int>& domainOf, int real)
 {
     return real < 1 ? 0 : domainOf.at(static_cast<std::size_t>(real - 1)) + 1;
 }
 
-// A real vertex index as this object's (vertexOf from virtualIndices); negative values stay.
+// A real vertex index as this object's (vertexOf from VirtualTopo::getRealToVirtualIndices);
+// negative values stay.
 int virtualVertex(const std::vector<int>& vertexOf, int real)
 {
     return real < 0 ? real : vertexOf.at(static_cast<std::size_t>(real));
@@ -133,7 +133,7 @@ void Geom2Virtual::getEdgVtx(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getEdgVtx(real);
-    const std::vector<int> vertexOf = virtualIndices(*topo, *realGeom, 0);
+    const std::vector<int> vertexOf = topo->getRealToVirtualIndices(0, false);
     const int n = getNumEdg();
     out.resize(2, static_cast<std::size_t>(n));
     vngeom::VirtualTopo::RealEntList chain;
@@ -155,7 +155,7 @@ void Geom2Virtual::getUpDownExt(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getUpDown(real, false);
-    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> domainOf = topo->getRealToVirtualIndices(2, false);
     const int n = getNumEdg();
     out.resize(2, static_cast<std::size_t>(n));
     vngeom::VirtualTopo::RealEntList chain;
@@ -181,8 +181,8 @@ void Geom2Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
     const auto adj = realGeom->getDomAdj();
     const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
     const auto& vtxDomains = adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
-    const std::vector<int> edgeOf = virtualIndices(*topo, *realGeom, 1);
-    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> edgeOf = topo->getRealToVirtualIndices(1, false);
+    const std::vector<int> domainOf = topo->getRealToVirtualIndices(2, false);
     out.assign(static_cast<std::size_t>(getNumVtx()), {false, 0});
     for (std::size_t v = 0; v < out.size(); ++v) {
         const int r = getRealVtxIx(static_cast<int>(v));

@@ -12,7 +12,6 @@
 #include "tqarray/array.h"
 #include "virtualedgepolygon.h"
 #include "virtualfactopo.h"
-#include "virtualindices.h"
 #include "virtualtopo.h"
 
 #include <algorithm>
@@ -233,7 +232,7 @@ void Geom3Virtual::getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>
             edgFac[static_cast<std::size_t>(e)] = lists.at(static_cast<std::size_t>(e));
         return;
     }
-    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> faceOf = topo->getRealToVirtualIndices(2, false);
     // Per real face whether it lies reversed in its virtual face; -1 until asked.
     std::vector<signed char> reversed(faceOf.size(), -1);
     const auto flipped = [&](int realFace, int face) {
@@ -269,7 +268,7 @@ void Geom3Virtual::getUpDownExt(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getUpDown(real, false);
-    const std::vector<int> domainOf = virtualIndices(*topo, *realGeom, 3);
+    const std::vector<int> domainOf = topo->getRealToVirtualIndices(3, false);
     const int n = getNumFac();
     out.resize(2, n);
     vngeom::VirtualEnt::RealEntList kept;

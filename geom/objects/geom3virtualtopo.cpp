@@ -12,7 +12,6 @@
 #include "geomsurf.h"
 #include "nanutil.h"
 #include "tqarray/array.h"
-#include "virtualindices.h"
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
@@ -36,7 +35,8 @@ int g3vTopoVirtualDomain(const vngeom::VirtualTopo& topo, int d)
     return topo.getVirtualEntIx(3, d - 1) + 1;
 }
 
-// Some real entity of the list still has a virtual entity: virtualOf from virtualIndices.
+// Some real entity of the list still has a virtual entity: virtualOf from
+// VirtualTopo::getRealToVirtualIndices.
 bool g3vTopoAnyKept(const std::vector<int>& virtualOf, const vngeom::DomAdj::AdjList& list)
 {
     return std::any_of(list.begin(), list.end(), [&](const auto& entry) {
@@ -155,7 +155,7 @@ void Geom3Virtual::getEdgVtx(Array<int, 2>& out) const
 {
     Array<int, 2> real;
     realGeom->getEdgVtx(real);
-    const std::vector<int> vertexOf = virtualIndices(*topo, *realGeom, 0);
+    const std::vector<int> vertexOf = topo->getRealToVirtualIndices(0, false);
     const int n = getNumEdg();
     out.resize(2, n);
     const auto end = [&](const std::pair<int, vngeom::Direction>& entry, int row) {
@@ -181,8 +181,8 @@ void Geom3Virtual::getVtxIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
     const auto& vtxEdges = adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions);
     const auto& vtxFaces = adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions);
     const auto& vtxDoms = adj->getAdjForDimPair(0, 3, vngeom::MergeVoidRegions);
-    const std::vector<int> edgeOf = virtualIndices(*topo, *realGeom, 1);
-    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> edgeOf = topo->getRealToVirtualIndices(1, false);
+    const std::vector<int> faceOf = topo->getRealToVirtualIndices(2, false);
     out.resize(static_cast<std::size_t>(getNumVtx()), {false, 0});
     for (int v = 0; v < getNumVtx(); ++v) {
         const int r = getRealVtxIx(v);
@@ -203,7 +203,7 @@ void Geom3Virtual::getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) cons
     const std::shared_ptr<vngeom::DomAdj> adj = realGeom->getDomAdj();
     const auto& edgFaces = adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
     const auto& edgDoms = adj->getAdjForDimPair(1, 3, vngeom::MergeVoidRegions);
-    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> faceOf = topo->getRealToVirtualIndices(2, false);
     out.resize(static_cast<std::size_t>(getNumEdg()), {false, 0});
     G3vRealEntList reals;
     for (int e = 0; e < getNumEdg(); ++e) {
@@ -229,8 +229,8 @@ void Geom3Virtual::getIsolVtxFac(std::vector<std::vector<int>>& out) const
     const auto& edgFac = realAdj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
     Array<int, 2> edgVtx;
     realGeom->getEdgVtx(edgVtx);
-    const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, virtualIndices(*topo, *realGeom, 0));
-    const std::vector<int> faceOf = virtualIndices(*topo, *realGeom, 2);
+    const std::vector<int> group = g3vTopoGroupVertex(*topo, edgVtx, topo->getRealToVirtualIndices(0, false));
+    const std::vector<int> faceOf = topo->getRealToVirtualIndices(2, false);
     vnvec::TqBoolVector edgeKept(static_cast<int>(edgFac.size()));
     topo->markRealEntWithVirtual(1, edgeKept);
 
