@@ -2,10 +2,12 @@
 
 #include "assochistory.h"
 #include "box.h"
+#include "domadj.h"
 #include "exception.h"
 #include "geom3fac.h"
 #include "geom3part.h"
 #include "geom3real.h"
+#include "geom3virtual.h"
 #include "geomassoc.h"
 #include "geomsurf.h"
 #include "itolvexgeomutil.h"
@@ -94,16 +96,63 @@ void geom3sweepRequireOnePlane(const Geom3Part& part)
     }
 }
 
-// The selected faces of the real geometry as a planar part of their own, every face turned to
-// agree with its surface, with a history from the geometry.
+// The real geometry behind the input, the real faces of the selected ones and, for a virtual
+// input, the map from its entities to the real ones (null for a real input).
+struct Geom3SweepSource {
+    std::shared_ptr<Geom3Real> real;
+    std::vector<int> faces;
+    std::shared_ptr<vngeom::GeomAssoc> toReal;
+};
+
+// Every selected face of the virtual geometry is one real face whose boundary edges, then
+// vertices, are all real ones, face by face in list order.
+Geom3SweepSource geom3sweepVirtualSource(const std::shared_ptr<Geom3>& geom, const std::vector<int>& faces)
+{
+    const std::shared_ptr<Geom3Virtual> virt = geom3virtual_cast(geom);
+    Geom3SweepSource source{geom3real_cast(virt->geomRealPtr()), {}, nullptr};
+    for (int f : faces)
+        source.faces.push_back(virt->getRealFacIx(f));
+    const std::shared_ptr<vngeom::DomAdj> adjacency = virt->getDomAdj();
+    const auto& faceEdges = adjacency->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
+    const auto& faceVertices = adjacency->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions);
+    for (int f : faces) {
+        for (const auto& [edge, code] : faceEdges[static_cast<std::size_t>(f)])
+            if (virt->isVirtual(1, edge))
+                throw vnbase::Exception(geom3sweepSource, __LINE__, "Unsupported_operation_on_face_with_virtual_edge");
+        for (const auto& [vertex, code] : faceVertices[static_cast<std::size_t>(f)])
+            if (virt->isVirtual(0, vertex))
+                throw vnbase::Exception(geom3sweepSource, __LINE__, "Unsupported_operation_on_face_with_virtual_point");
+    }
+    source.toReal = virt->getRealToVirtAssoc();
+    source.toReal->transpose();
+    return source;
+}
+
+void geom3sweepCheckFaces(const Geom3& g, const std::vector<int>& faces)
+{
+    for (int f : faces)
+        if (f < 0 || f >= g.getNumFac())
+            throw vnbase::Exception(geom3sweepSource, __LINE__, "Face_index_not_valid", "Face", f);
+}
+
+Geom3SweepSource geom3sweepSourceOf(const std::shared_ptr<Geom3>& geom, const std::vector<int>& faces)
+{
+    if (geom && geom->isVirtualGeom()) {
+        geom3sweepCheckFaces(*geom, faces);
+        return geom3sweepVirtualSource(geom, faces);
+    }
+    Geom3SweepSource source{geom3real_cast(geom), faces, nullptr};
+    geom3sweepCheckFaces(*source.real, faces);
+    return source;
+}
+
+// The selected faces of the input as a planar part of their own, every face turned to agree
+// with its surface, with a history from the input.
 std::shared_ptr<Geom> geom3sweepFacesPart(const std::shared_ptr<Geom3>& geom, const std::vector<int>& faces)
 {
-    const std::shared_ptr<Geom3Real> real = geom3real_cast(geom);
-    for (int f : faces)
-        if (f < 0 || f >= real->getNumFac())
-            throw vnbase::Exception(geom3sweepSource, __LINE__, "Face_index_not_valid", "Face", f);
+    const Geom3SweepSource source = geom3sweepSourceOf(geom, faces);
     std::shared_ptr<vngeom::GeomAssoc> assoc;
-    std::shared_ptr<Geom> extracted = geom3part_cast(*real).extractEntities3D(2, faces, false, assoc);
+    std::shared_ptr<Geom> extracted = geom3part_cast(*source.real).extractEntities3D(2, source.faces, false, assoc);
     if (extracted->hasCadRep())
         extracted = geom3_cast(*extracted).convertToTolvex();
     const std::shared_ptr<Geom3Part> part = geom3part_cast(extracted);
@@ -111,7 +160,10 @@ std::shared_ptr<Geom> geom3sweepFacesPart(const std::shared_ptr<Geom3>& geom, co
         if (part->getBndMfdSense(f) < 0)
             part->swapFacOrient(f);
     geom3sweepRequireOnePlane(*part);
-    part->setAssocHistory(std::make_shared<AssocHistory>(assoc));
+    auto history = std::make_shared<AssocHistory>(assoc);
+    if (source.toReal)
+        history->preCompose(AssocHistory(source.toReal));
+    part->setAssocHistory(history);
     return part;
 }
 

@@ -2,6 +2,7 @@
 
 #include "../base/standinkernel.h"
 #include "geom3realtesting.h"
+#include "geom3virtualtesting.h"
 #include "prop.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
@@ -9,6 +10,7 @@
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "virtualtopo.h"
 
 #include <gtest/gtest.h>
 
@@ -389,6 +391,94 @@ TEST_F(SweepFacesTest, ASquareInTheXzPlaneRevolvesAQuarterTurnAboutZ)
         EXPECT_TRUE(endsWith(calls[0], ", " + sweepToken(&opts) + ", " + sweepToken(&out) + ", 1)")) << calls[0];
         EXPECT_EQ(recordedCalls("ITolvexGeomUtil::csg").size(), std::string(handling) == "unite" ? 1u : 0u);
     }
+}
+
+// The real map's entries with their inputs renumbered to the virtual entities holding them.
+Pairs sweepVirtualEntries(const vngeom::GeomAssoc& realMap, const Geom3Virtual& v, int d)
+{
+    Pairs out;
+    for (const auto& [r, o] : entries(realMap, d))
+        out.emplace_back(v.virtualTopoConstRef().getVirtualEntIx(d, r), o);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(SweepFacesTest, AVirtualGeometrySweepsItsFacesAsTheRealGeometryDoes)
+{
+    int renumbered = 0;
+    for (const auto& v : geom3virtualtesting::renumberedBlocks({1, 0, 0}, {2, 1, 1})) {
+        const std::shared_ptr<Geom3> real = geom3real_cast(v->geomRealPtr());
+        for (int f = 0; f < v->getNumFac(); ++f) {
+            if (v->isVirtual(2, f))
+                continue;
+            const int r = v->getRealFacIx(f);
+            renumbered += r != f;
+            SCOPED_TRACE(testing::Message() << "virtual face " << f << ", real face " << r);
+            // Only the plane y = 0 holds the axis of revolution.
+            for (bool extrude : {true, false}) {
+                if (!extrude && r != 2)
+                    continue;
+                const auto sweep = [extrude](const std::shared_ptr<Geom3>& g, int face) {
+                    vnbase::Prop out, opts = extrude ? extrusion({face}) : revolution({face});
+                    return extrude ? Geom3::extrudeFaces(g, opts) : Geom3::revolveFaces(g, opts, out);
+                };
+                const std::uint64_t before = v->calculateCheckSum();
+                const auto fromVirtual = sweep(v, f);
+                const auto fromReal = sweep(real, r);
+                EXPECT_EQ(sweepCounts(*fromVirtual), sweepCounts(*fromReal));
+                for (int axis = 0; axis < 3; ++axis)
+                    EXPECT_EQ(sweepCoords(*fromVirtual, axis), sweepCoords(*fromReal, axis)) << axis;
+                const auto& map = onlyParent(*fromVirtual);
+                std::vector<int> inputs, counts;
+                map.getNumInputEnt(inputs);
+                v->getNEnt(counts);
+                EXPECT_EQ(inputs, counts) << "the history leads from the virtual entities";
+                for (int d = 0; d < 3; ++d)
+                    EXPECT_EQ(sortedEntries(map, d), sweepVirtualEntries(onlyParent(*fromReal), *v, d)) << d;
+                EXPECT_EQ(v->calculateCheckSum(), before);
+            }
+        }
+    }
+    EXPECT_GT(renumbered, 0);
+}
+
+TEST_F(SweepFacesTest, VirtualFacesEdgesAndVerticesAreRefusedAndTheInputStays)
+{
+    // The cut block shown as a block: composite front face 2, composite edges 0 (on faces 0 and
+    // 2) and 4 (on faces 1 and 2); vertex 7 (on faces 1, 4 and 5) merged with a path vertex.
+    const auto v = geom3virtualtesting::compositeBlock();
+    std::vector<std::string> vertices = geom3virtualtesting::plainEntities(8);
+    vertices[7] = "MerV 2 Real 7 1 Real 10 1 ";
+    for (const char* ignored : {"Igno Real 8 ", "Igno Real 9 "})
+        vertices.push_back(ignored);
+    geom3virtualtesting::setEntities(*v->virtualTopo(), 0, vertices, 8);
+    const std::string virtualFace = "Unsupported_operation_on_virtual_face";
+    const std::string virtualEdge = "Unsupported_operation_on_face_with_virtual_edge";
+    const std::string virtualPoint = "Unsupported_operation_on_face_with_virtual_point";
+    const struct {
+        std::vector<int> faces;
+        std::string key;
+    } cases[] = {
+        {{2}, virtualFace},  {{0}, virtualEdge},         {{1}, virtualEdge},          {{5}, virtualPoint},
+        {{4}, virtualPoint}, {{3, 5, 0}, virtualPoint},  {{3, 0, 5}, virtualEdge},    {{5, 2}, virtualFace},
+        {{3, 6}, "Face_index_not_valid"}, {{-1}, "Face_index_not_valid"},
+    };
+    const std::uint64_t before = v->calculateCheckSum();
+    const Geom& real = v->geomRealConstRef().geomReal();
+    const std::uint64_t realBefore = real.calculateCheckSum();
+    for (const auto& c : cases) {
+        tqstub::clear();
+        vnbase::Prop opts = extrusion(c.faces), out, revolve = revolution(c.faces);
+        EXPECT_EQ(thrownBy([&] { Geom3::extrudeFaces(v, opts); }).getMessage(0), c.key) << c.faces.back();
+        EXPECT_EQ(thrownBy([&] { Geom3::revolveFaces(v, revolve, out); }).getMessage(0), c.key) << c.faces.back();
+        EXPECT_TRUE(tqstub::calls().empty()) << c.key;
+        EXPECT_EQ(v->calculateCheckSum(), before) << c.key;
+        EXPECT_EQ(real.calculateCheckSum(), realBefore) << c.key;
+    }
+    vnbase::Prop opts = extrusion({3});
+    const auto prism = Geom3::extrudeFaces(v, opts);
+    EXPECT_EQ(sweepCoords(*prism, 0), (std::vector<double>{2, 4}));
+    EXPECT_EQ(v->calculateCheckSum(), before);
 }
 
 }  // namespace

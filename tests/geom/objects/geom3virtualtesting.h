@@ -2,6 +2,7 @@
 
 #include "exception.h"
 #include "geom3virtual.h"
+#include "prop.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -64,6 +65,23 @@ inline void setEntities(vngeom::VirtualTopo& topo, int d, const std::vector<std:
     topo.numPhysics[k] = numPhysics < 0 ? static_cast<int>(texts.size()) : numPhysics;
     topo.ents[k].assign(topo.fullEnts[k].begin(), topo.fullEnts[k].begin() + topo.numPhysics[k]);
     topo.rebuildRealToVirt(d, false, false);
+}
+
+// Virtual blocks over the block [lo, hi] whose face numbers differ from the real block's:
+// faces 0 and 3 composed, and edge 1 ignored so that its two faces (0 and 3) become one.
+inline std::vector<std::shared_ptr<Geom3Virtual>> renumberedBlocks(const DVec3& lo, const DVec3& hi)
+{
+    std::vector<std::shared_ptr<Geom3Virtual>> out;
+    for (const char* key : {"compfac", "ignoedg"}) {
+        auto v = virtualOver(tqtolvexgeom::blockTables(lo, hi));
+        vnbase::Prop op, result;
+        op.setVectorInt(key, std::string(key) == "compfac" ? std::vector<int>{0, 3} : std::vector<int>{1});
+        op.setInt("ignoadj", 0);
+        v->virtualize(op, result);
+        EXPECT_EQ(v->getNumFac(), 5) << key;
+        out.push_back(v);
+    }
+    return out;
 }
 
 // "Real 0 ", ..., "Real n-1 ".
