@@ -8,6 +8,7 @@
 #include "exception.h"
 #include "faceshapedata.h"
 #include "geom3part.h"
+#include "geom3virtual.h"
 #include "geom2.h"
 #include "geomassoc.h"
 #include "geomcurve3.h"
@@ -93,13 +94,14 @@ std::shared_ptr<Geom> geom3partitionDisk(const Geom3& g, int face, const Array<d
     return Geom3::embedInPlane(disk, geom3partitionPlane(m, m + h / r, m + n));
 }
 
-// The surface point at the vertex's face parameters, squared distance from the vertex.
-double geom3partitionOffSurface(const Geom3& g, int face, const Array<double, 2>& coords, int v)
+// The surface point at the vertex's face parameters, squared distance from the vertex;
+// evalFace is the face the parameters name (the real face on virtual geometry).
+double geom3partitionOffSurface(const Geom3& g, int face, int evalFace, const Array<double, 2>& coords, int v)
 {
     vnvec::DVec2 par;
     g.getVtxParFac(face, v, par);
     DVec3 x;
-    g.evalCoordFac(vngeom::Param2d{par[0], par[1], face}, x);
+    g.evalCoordFac(vngeom::Param2d{par[0], par[1], evalFace}, x);
     return (x - geom3partitionColumn(coords, v)).norm2();
 }
 
@@ -486,13 +488,15 @@ std::vector<std::shared_ptr<Geom>> Geom3::createPartitioningObjectsFromVtxPairs(
     const bool planar = isEntityLinear(2, face);
     const double g = getTrueGScale(SecondBox), tol = g * g * 1e-12;
     const bool composite = isVirtual(2, face);
+    const int evalFace =
+        planar && !composite && isVirtualGeom() ? geom3virtual_cast(*this).getRealFacIx(face) : face;
     std::vector<std::shared_ptr<Geom>> out;
     out.reserve(pairs.size());
     for (const auto& [a, b] : pairs) {
         bool disk = !planar;
         if (planar && !composite) {
-            const double off = std::max(geom3partitionOffSurface(*this, face, coords, a),
-                                        geom3partitionOffSurface(*this, face, coords, b));
+            const double off = std::max(geom3partitionOffSurface(*this, face, evalFace, coords, a),
+                                        geom3partitionOffSurface(*this, face, evalFace, coords, b));
             disk = 100 * off > tol;
         }
         out.push_back(disk ? geom3partitionDisk(*this, face, coords, a, b) : geom3partitionSegment(coords, a, b));

@@ -1,9 +1,11 @@
 #include "geom3.h"
 
 #include "../base/standinkernel.h"
+#include "domadj.h"
 #include "faceshapedata.h"
 #include "geom3parttesting.h"
 #include "geom3realtesting.h"
+#include "geom3virtualtesting.h"
 #include "itolvexgeomutil.h"
 #include "prop.h"
 #include "runinfo.h"
@@ -205,6 +207,53 @@ TEST_F(PartitionVtxTest, VertexOffThePlaneGetsADisk)
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(objects[0][k]->getNumEdg(), edges[k]) << "pair " << k;
     EXPECT_EQ(partitionCalls("ITolvexGeomUtil::createEllipse").size(), 1u);
+}
+
+// Per object its edge count and its sorted vertex coordinates, sorted.
+std::vector<std::pair<int, std::vector<std::vector<double>>>> partitionShapes(
+    const std::vector<std::shared_ptr<Geom>>& objects)
+{
+    std::vector<std::pair<int, std::vector<std::vector<double>>>> out;
+    for (const auto& g : objects)
+        out.emplace_back(g->getNumEdg(), partitionVertices(*g));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST_F(PartitionVtxTest, PlainFacesOfVirtualGeometryGetTheRealFacesSegments)
+{
+    int renumbered = 0;
+    for (const auto& v : geom3virtualtesting::renumberedBlocks({0, 0, 0}, {1, 1, 1})) {
+        const Geom3& real = geom3_cast(v->geomRealConstRef().geomReal());
+        const auto& virtualVertices = v->getDomAdj()->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions);
+        const auto& realVertices = real.getDomAdj()->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions);
+        Array<double, 2> coords, realCoords;
+        v->getVtxCoord(coords);
+        real.getVtxCoord(realCoords);
+        for (int f = 0; f < v->getNumFac(); ++f) {
+            if (v->isVirtual(2, f))
+                continue;
+            const int r = v->getRealFacIx(f);
+            renumbered += r != f;
+            // All vertex pairs of the face: its sides and its diagonals.
+            const auto allPairs = [](const vngeom::DomAdj::AdjList& vertices) {
+                std::set<std::pair<int, int>> pairs;
+                for (const auto& a : vertices)
+                    for (const auto& b : vertices)
+                        if (a.first < b.first)
+                            pairs.insert({a.first, b.first});
+                return pairs;
+            };
+            const auto fromVirtual = v->createPartitioningObjectsFromVtxPairs(f, coords, allPairs(virtualVertices[f]));
+            const auto fromReal = real.createPartitioningObjectsFromVtxPairs(r, realCoords, allPairs(realVertices[r]));
+            ASSERT_EQ(fromVirtual.size(), 6u) << f;
+            EXPECT_EQ(partitionShapes(fromVirtual), partitionShapes(fromReal)) << "virtual face " << f;
+            for (const auto& object : fromVirtual)
+                EXPECT_EQ(object->getNumEdg(), 1) << "virtual face " << f << ": a segment";
+        }
+    }
+    EXPECT_GT(renumbered, 0);
+    EXPECT_TRUE(partitionCalls("ITolvexGeomUtil::createEllipse").empty());
 }
 
 TEST_F(PartitionVtxTest, SelectionRefusals)
