@@ -207,7 +207,9 @@ public:
     // absolute tolerance; the index checked as in edgeEvalArcLenPar.
     void edgeChainProject(int edg, int n, const vnvec::DVec3* pts, double s0, double* par, double* dist) const;
     // The oriented unit normal at the singular parameter point p of face p.face, the limit of the
-    // normals at points approaching p from the face points a and b.
+    // normals at points approaching p from the face points a and b. On virtual geometry p.face
+    // names a real face: the real geometry's derivatives and sense, turned where that face lies
+    // reversed in its virtual face.
     void faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, const vnvec::DVec2& b,
                             vnvec::DVec3& n) const;
     // The cosine between the direction arriving at a vertex along the first of two (edge,

@@ -2,7 +2,9 @@
 
 #include "edgepolygon.h"
 #include "exception.h"
+#include "geom3virtual.h"
 #include "geominfo.h"
+#include "geomreal.h"
 #include "limitextrapolation.h"
 #include "tqarray/array.h"
 
@@ -105,9 +107,18 @@ void Geom3::faceNormalSingular(const vngeom::Param2d& p, const vnvec::DVec2& a, 
         par(1, 2 * k + 1) = B.y();
     }
     Array<double, 3> deriv;
-    faceDeriv(faces, par, 1, deriv);
+    int sense = 0;
+    if (isVirtualGeom()) {
+        const Geom3Virtual& virt = geom3virtual_cast(*this);
+        const Geom3& real = geom3_cast(virt.geomRealConstRef().geomReal());
+        real.faceDeriv(faces, par, 1, deriv);
+        sense = real.getBndMfdSense(p.face) * virt.getRealFacDirection(p.face);
+    } else {
+        faceDeriv(faces, par, 1, deriv);
+        sense = getBndMfdSense(p.face);
+    }
     std::vector<vnvec::DVec3> normals;
-    evalFaceNormal(deriv, std::vector<int>(2 * singularPairs, getBndMfdSense(p.face)), normals);
+    evalFaceNormal(deriv, std::vector<int>(2 * singularPairs, sense), normals);
 
     std::array<vnvec::DVec3, singularPairs> mean;
     std::array<double, singularPairs> spread{};

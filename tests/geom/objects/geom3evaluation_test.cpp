@@ -1,4 +1,5 @@
 #include "geom3realtesting.h"
+#include "geom3virtualtesting.h"
 
 #include "edgepolygon.h"
 #include "exception.h"
@@ -148,6 +149,29 @@ TEST(Geom3Evaluation, SingularNormalAtThePoleFromTwoLongitudes)
         DVec3 n;
         octant->faceNormalSingular({0.3, quarter, 0}, DVec2(0.1, quarter - 0.2), DVec2(1.2, quarter - 0.2), n);
         g3eExpectNear(n, DVec3(0, 0, sense), 1e-9);
+    }
+}
+
+TEST(Geom3Evaluation, SingularNormalOfVirtualGeometryComesFromTheRealFace)
+{
+    // The octant's sphere (real face 0) and the plane x = 0 (real face 1), shown as virtual faces
+    // 1 and 0; the sphere lies reversed in its virtual face in the second topology. The parameter
+    // point names the real face.
+    for (int sense : {1, -1}) {
+        geom3realtesting::PartTables t = geom3realtesting::sphereOctantTables(g3eR);
+        t.faces[0].sense = sense;
+        t.faces.push_back(geom3realtesting::face3(
+            std::make_shared<TolvexPlane>(DVec3(0, 0, 0), DVec3(0, 1, 0), DVec3(0, 0, 1), 0.0, 1.0, 0.0, 1.0), 1.0, 1.0,
+            {{1, -1}}));
+        for (const char* sphere : {"Real 0 ", "Comp 1 Real 0 -1 "}) {
+            const auto v = geom3virtualtesting::virtualOver(t);
+            geom3virtualtesting::setEntities(*v->virtualTopo(), 2, {"Real 1 ", sphere});
+            const int direction = v->getRealFacDirection(0);
+            ASSERT_EQ(direction, std::string(sphere) == "Real 0 " ? 1 : -1);
+            DVec3 n;
+            v->faceNormalSingular({0.3, quarter, 0}, DVec2(0.1, quarter - 0.2), DVec2(1.2, quarter - 0.2), n);
+            g3eExpectNear(n, DVec3(0, 0, sense * direction), 1e-9);
+        }
     }
 }
 
