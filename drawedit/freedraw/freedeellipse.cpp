@@ -224,6 +224,16 @@ std::pair<FreeDEEllipse::FullEllipseVtx, FreeDEEllipse::FullEllipseVtx> FreeDEEl
     return {PlusX, MinusY};
 }
 
+std::pair<DVec2, DVec2> FreeDEEllipse::findClosestExtremePointValues(const DVec2& p) const
+{
+    const DVec2 d = p - origCenter;
+    const double alpha = DEUtil::angleInPeriod(d.x(), d.y(), 0.0);
+    const double sx = alpha < DEUtil::HALF_PI || alpha >= 3 * DEUtil::HALF_PI ? 1.0 : -1.0;
+    const double sy = alpha < 2 * DEUtil::HALF_PI ? 1.0 : -1.0;
+    return {rotatePoint(origCenter + DVec2(sx * origSemiAxisX, 0.0)),
+            rotatePoint(origCenter + DVec2(0.0, sy * origSemiAxisY))};
+}
+
 void FreeDEEllipse::modifyClosestAxisLength(const DVec2& p)
 {
     const auto [xEnd, yEnd] = findClosestExtremePoints(p);

@@ -55,6 +55,9 @@ public:
                                     const vnvec::DVec2& m) const;
     // The x-axis and y-axis ends of the quadrant holding p.
     std::pair<FullEllipseVtx, FullEllipseVtx> findClosestExtremePoints(const vnvec::DVec2& p) const;
+    // The x-axis and y-axis ends, before the drag, of the quadrant of p about origCenter counted
+    // from angle 0, each turned by rotatePoint.
+    std::pair<vnvec::DVec2, vnvec::DVec2> findClosestExtremePointValues(const vnvec::DVec2& p) const;
     void modifyClosestAxisLength(const vnvec::DVec2& p);
     bool isFullEllipse() const;
 

@@ -138,6 +138,45 @@ TEST_F(Curves, EllipseAxisChoiceAndDrags)
     EXPECT_TRUE(std::isfinite(vertex(1).y()));
 }
 
+TEST_F(Curves, EllipseExtremePointsOfTheQuadrant)
+{
+    // About the centre (1, 2), semi-axes 3 and 1.5; quadrants by the angle from 0 whatever the
+    // rotation, a boundary belonging to the quadrant it starts.
+    const struct {
+        DVec2 p;
+        DVec2 xEnd, yEnd;
+    } cases[] = {
+        {{2, 2.5}, {4, 2}, {1, 3.5}},   {{0, 2.5}, {-2, 2}, {1, 3.5}}, {{0, 1.5}, {-2, 2}, {1, 0.5}},
+        {{2, 1.5}, {4, 2}, {1, 0.5}},   {{1, 2}, {4, 2}, {1, 3.5}},    {{5, 2}, {4, 2}, {1, 3.5}},
+        {{1, 3}, {-2, 2}, {1, 3.5}},    {{-1, 2}, {-2, 2}, {1, 0.5}},  {{1, 0}, {4, 2}, {1, 0.5}},
+        {{2, 2 - 1e-9}, {4, 2}, {1, 0.5}},  {{0.9, 3}, {-2, 2}, {1, 3.5}},
+    };
+    for (double rotation : {0.0, PI / 3}) {
+        sketch(8, 1.0, 2.0, 3.0, 1.5, DEUtil::TWO_PI, rotation);
+        FreeDEEllipse& ellipse = feature<FreeDEEllipse>();
+        ellipse.setPropertiesPreTransformation();
+        const double c = std::cos(rotation), s = std::sin(rotation);
+        const auto turned = [&](const DVec2& q) {
+            const DVec2 d = q - DVec2(1, 2);
+            return DVec2(1 + c * d.x() - s * d.y(), 2 + s * d.x() + c * d.y());
+        };
+        for (const auto& k : cases) {
+            const auto [xEnd, yEnd] = ellipse.findClosestExtremePointValues(k.p);
+            SCOPED_TRACE(testing::Message() << "rotation " << rotation << ", p " << k.p);
+            expectNear(xEnd, turned(k.xEnd));
+            expectNear(yEnd, turned(k.yEnd));
+        }
+    }
+    // The original frame, not the current one: a moved and scaled ellipse still answers from it.
+    FreeDEEllipse& ellipse = feature<FreeDEEllipse>();
+    ellipse.setPropertiesPreTransformation();
+    ellipse.rotation = 0;
+    ellipse.semiAxisX = 7;
+    const auto [xEnd, yEnd] = ellipse.findClosestExtremePointValues({0, 1.5});
+    expectNear(xEnd, {-2, 2});
+    expectNear(yEnd, {1, 0.5});
+}
+
 TEST_F(Curves, EllipseSnapping)
 {
     const struct {
