@@ -702,7 +702,7 @@ private:
     std::shared_ptr<vngeom::Geom3VirtualRenderCache> renderCache;
 };
 
-// The object as a 3D virtual geometry (space dimension 3 and virtual); else
+// The object as a 3D virtual geometry (space dimension 3, virtual and of this class); else
 // "Internal_geometry_error" with "Geom3Virtual object expected". The pointer form shares
 // ownership.
 TQGEOM_API Geom3Virtual& geom3virtual_cast(Geom& geom);

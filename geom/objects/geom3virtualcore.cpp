@@ -21,11 +21,14 @@ namespace {
 constexpr const char* g3vCoreSource = "geom3virtual";
 constexpr const char* g3vCoreExpected = "Geom3Virtual object expected";
 
-const Geom& g3vCoreAccepted(const Geom& geom)
+// A 3D virtual object of this class; another object claiming to be virtual is refused too.
+template <typename T, typename G>
+T& g3vCoreAccepted(G& geom)
 {
-    if (geom.getSDim() != 3 || !geom.isVirtualGeom())
+    T* cast = geom.getSDim() == 3 && geom.isVirtualGeom() ? dynamic_cast<T*>(&geom) : nullptr;
+    if (!cast)
         checkedcasts::refuse(g3vCoreSource, __LINE__, g3vCoreExpected);
-    return geom;
+    return *cast;
 }
 
 using G3vCoreFaces = vnvec::SmallSet<std::pair<int, int>, 4>;
@@ -59,16 +62,9 @@ void g3vCoreEdgeFaces(const Geom3Real& real, const vngeom::VirtualEnt::RealEntLi
 
 }  // namespace
 
-Geom3Virtual& geom3virtual_cast(Geom& geom)
-{
-    g3vCoreAccepted(geom);
-    return static_cast<Geom3Virtual&>(geom);
-}
+Geom3Virtual& geom3virtual_cast(Geom& geom) { return g3vCoreAccepted<Geom3Virtual>(geom); }
 
-const Geom3Virtual& geom3virtual_cast(const Geom& geom)
-{
-    return static_cast<const Geom3Virtual&>(g3vCoreAccepted(geom));
-}
+const Geom3Virtual& geom3virtual_cast(const Geom& geom) { return g3vCoreAccepted<const Geom3Virtual>(geom); }
 
 std::shared_ptr<Geom3Virtual> geom3virtual_cast(const std::shared_ptr<Geom>& geom)
 {

@@ -28,6 +28,13 @@ using geom3virtualtesting::virtualOver;
 
 std::shared_ptr<Tolvex3Part> g3vUnitBlock() { return Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1})); }
 
+// A kernel part that claims to be virtual geometry.
+class G3vClaimsVirtual final : public Tolvex3Part {
+public:
+    using Tolvex3Part::Tolvex3Part;
+    bool isVirtualGeom() const override { return true; }
+};
+
 void g3vExpectFailure(const vnbase::Exception& e, const std::string& key, const std::string& detail)
 {
     ASSERT_FALSE(e.empty());
@@ -55,8 +62,9 @@ TEST(Geom3VirtualObject, CastsRefuseOtherObjects)
     const auto block = g3vUnitBlock();
     FakeVirtual2 virtual2;
     const Geom0 point;
+    const G3vClaimsVirtual claimsVirtual(tqtolvexgeom::blockTables({0, 0, 0}, {1, 1, 1}));
     const std::vector<std::pair<std::string, const Geom*>> refused{
-        {"real block", block.get()}, {"2D virtual", &virtual2}, {"Geom0", &point}};
+        {"real block", block.get()}, {"2D virtual", &virtual2}, {"Geom0", &point}, {"claims virtual", &claimsVirtual}};
     for (const auto& entry : refused) {
         SCOPED_TRACE(entry.first);
         const Geom* geom = entry.second;
