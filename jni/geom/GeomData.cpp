@@ -8,6 +8,7 @@
 #include "assochistory.h"
 #include "edgepolygon.h"
 #include "geom3real.h"
+#include "geom3virtual.h"
 #include "geommanager.h"
 #include "jniarrayutil.h"
 #include "tqarray/array.h"
@@ -326,6 +327,10 @@ GEOM_NATIVE(void, getRenderDrawGeomFromRenderingMeshCache)(JNIEnv* env, jclass, 
             tqjni::requiredPointer<vndatacarrier::RenderDrawGeom>(env, renderData, geomClass.file, __LINE__);
         if (g->getSDim() != 3) return;
         const tqjni::geomdata::CacheLevel read = tqjni::geomdata::cacheLevel(level);
-        geom3real_const_ptr_cast(g)->getRenderDrawGeomFromRenderingMeshCache(carrier.get(), read.level, read.flag);
+        if (g->isVirtualGeom())
+            geom3virtual_const_ptr_cast(g)->getRenderDrawGeomFromRenderingMeshCache(carrier.get(), read.level,
+                                                                                     read.flag);
+        else
+            geom3real_const_ptr_cast(g)->getRenderDrawGeomFromRenderingMeshCache(carrier.get(), read.level, read.flag);
     });
 }

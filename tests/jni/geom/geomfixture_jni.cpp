@@ -6,6 +6,8 @@
 #include "geom0.h"
 #include "geom1part.h"
 #include "geom2assembly.h"
+#include "geom3virtual.h"
+#include "geom3virtualrendercache.h"
 #include "geomassoc.h"
 #include "geomattrib.h"
 #include "geommanager.h"
@@ -427,6 +429,18 @@ GEOM_FIXTURE_NATIVE(void, fillRenderCache)(JNIEnv* env, jclass, jobject handle)
         block->updateRenderingMeshCache(1, true, *blockRendering(*block, {}), {});
         block->updateRenderingMeshCache(1, false, *blockRendering(*block, {0}), {});
         block->updateRenderingMeshCache(2, false, *blockRendering(*block, {0, 6}), {});
+    });
+}
+
+// Renders the kernel part behind the 3D virtual geometry completely into its cache entry 3
+// (level 1) and gives the virtual geometry a render cache over the part's meshes.
+GEOM_FIXTURE_NATIVE(void, giveVirtualRenderCache)(JNIEnv* env, jclass, jobject handle)
+{
+    vnbase::jniEntry<void>(env, site(__LINE__), [&] {
+        Geom3Virtual& v = geom3virtual_cast(*geometryOf(env, handle));
+        auto& part = dynamic_cast<Tolvex3Part&>(v.geomRealRef().geomReal());
+        part.updateRenderingMeshCache(1, false, *tqtolvexgeom::tessellate(part), {});
+        v.setRenderCache(std::make_shared<vngeom::Geom3VirtualRenderCache>(part));
     });
 }
 

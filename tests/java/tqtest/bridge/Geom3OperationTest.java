@@ -99,6 +99,58 @@ class Geom3OperationTest extends GeomTestBase {
         assertEquals(held, GeomFixture.token(result));
     }
 
+    private CPointer extrusionOf(int face) {
+        CPointer options = prop();
+        Prop.set(options, "faces", new int[] {face});
+        Prop.set(options, "distance", new double[][] {{0.5}});
+        Prop.set(options, "inputhandling", "none");
+        return options;
+    }
+
+    @Test
+    void virtualGeometryRendersFromItsCacheAndExtrudesItsRealFaces() {
+        CPointer block = geometry(GeomFixture.BLOCK);
+        CPointer v = fresh();
+        Geom3.createVirtual(v, 3);
+        Geom3.initVirtual(v, block);
+        GeomFixture.giveVirtualRenderCache(v);
+        // Level 1 reads cache entry 3, the others find no mesh and leave the render data empty.
+        for (int level : new int[] {0, 1, 2}) {
+            CPointer fromBlock = other(new CPointer(), "render");
+            CPointer fromVirtual = other(new CPointer(), "render");
+            GeomFixture.newRenderData(fromBlock);
+            GeomFixture.newRenderData(fromVirtual);
+            Geom.getRenderDrawGeomFromRenderingMeshCache(block, fromBlock, level);
+            Geom.getRenderDrawGeomFromRenderingMeshCache(v, fromVirtual, level);
+            assertArrayEquals(level == 1 ? new int[] {12, 6} : new int[] {0, 0}, GeomFixture.renderContent(fromBlock));
+            assertArrayEquals(GeomFixture.renderContent(fromBlock), GeomFixture.renderContent(fromVirtual),
+                    "level " + level);
+        }
+        CPointer render = other(new CPointer(), "render");
+        GeomFixture.newRenderData(render);
+        CPointer claimsVirtual = geometry(GeomFixture.VIRTUAL_BLOCK);
+        assertEquals("Geom3Virtual object expected",
+                failure(() -> Geom.getRenderDrawGeomFromRenderingMeshCache(claimsVirtual, render, 1)).detail);
+
+        // Faces 0 and 3 composed into virtual face 0; the back face y = 1 becomes virtual face 3.
+        CPointer options = prop();
+        Prop.set(options, "compfac", new int[] {0, 3});
+        Prop.set(options, "ignoadj", 0);
+        Geom3.virtualize(v, options, prop());
+        assertEquals(5, Geom3.getNumFac(v));
+        CPointer fromVirtual = fresh();
+        CPointer fromBlock = fresh();
+        Geom3.extrudeFaces(fromVirtual, v, extrusionOf(3));
+        Geom3.extrudeFaces(fromBlock, block, extrusionOf(4));
+        assertArrayEquals(GeomFixture.counts(fromBlock), GeomFixture.counts(fromVirtual));
+        assertBounds(new double[][] {{0, 1, 0}, {1, 1.5, 1}}, bounds(fromVirtual));
+        assertEquals(1, Geom.getNInputObjects(fromVirtual));
+        CPointer refused = fresh();
+        assertEquals("Unsupported_operation_on_virtual_face",
+                failure(() -> Geom3.extrudeFaces(refused, v, extrusionOf(0))).message);
+        assertEquals(0, refused.peer);
+    }
+
     @Test
     void partitionEdgesSplitsInPlaceAndTakesANullListAsEmpty() {
         CPointer block = geometry(GeomFixture.BLOCK);

@@ -107,6 +107,9 @@ final class GeomFixture {
     /** Builds the block's render cache entries 0 (edges only), 3 (four faces) and 4 (two). */
     static native void fillRenderCache(CPointer handle);
 
+    /** Renders the block behind a 3D virtual geometry into cache entry 3 and gives the virtual one a cache over it. */
+    static native void giveVirtualRenderCache(CPointer handle);
+
     /** The proxy holds an object that is not geometry. */
     static native void proxyOfOtherClass(CPointer proxy);
 }
