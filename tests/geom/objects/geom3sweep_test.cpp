@@ -481,4 +481,21 @@ TEST_F(SweepFacesTest, VirtualFacesEdgesAndVerticesAreRefusedAndTheInputStays)
     EXPECT_EQ(v->calculateCheckSum(), before);
 }
 
+TEST_F(SweepFacesTest, AVirtualInputUnitesThroughTheSolidsHistory)
+{
+    // Virtual face 3 is real face 4; unions answer with the solid, the input's face 0 onto face 5.
+    answerUnionsWithTheSolid();
+    const auto v = geom3virtualtesting::renumberedBlocks({0, 0, 0}, {1, 1, 1})[0];
+    ASSERT_EQ(v->getRealFacIx(3), 4);
+    vnbase::Prop opts = extrusion({3}, "unite");
+    const auto united = Geom3::extrudeFaces(v, opts);
+    EXPECT_EQ(recordedCalls("ITolvexGeomUtil::csg").size(), 1u);
+    const auto& map = onlyParent(*united);
+    std::vector<int> inputs, counts;
+    map.getNumInputEnt(inputs);
+    v->getNEnt(counts);
+    EXPECT_EQ(inputs, counts);
+    EXPECT_EQ(sortedEntries(map, 2), (Pairs{{0, 5}, {3, 0}}));
+}
+
 }  // namespace
