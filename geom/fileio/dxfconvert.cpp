@@ -407,19 +407,31 @@ void DxfEntity::stepProgress(DxfRunner& runner)
                                                       : runner.progressStart + runner.progressSpan);
 }
 
-void DxfEntity::applyExtrusion(std::vector<std::shared_ptr<Geom>>& geoms, int first, int last) const
+bool DxfEntity::extrusionPointsDown() const
 {
     const double tol = reader->repairtol;
-    const auto [ex, ey, ez] = extrusion;
+    const double length = std::hypot(std::hypot(extrusion[0], extrusion[1]), extrusion[2]);
+    if (!(length > 0) || !std::isfinite(length))
+        dxfconvert::fail(__LINE__, "Only_dxf_files_describing_2d_geometries_can_be_imported");
+    // A unit vector is taken as it is, so that its test is the same to the last bit.
+    const double scale = length == 1 ? 1.0 : 1.0 / length;
+    const double ex = extrusion[0] * scale, ey = extrusion[1] * scale, ez = extrusion[2] * scale;
     if (std::abs(ex) > tol || std::abs(ey) > tol)
         dxfconvert::fail(__LINE__, "Only_dxf_files_describing_2d_geometries_can_be_imported");
-    if (std::abs(ez + 1) < tol) {
-        Transform mirror(2);
-        mirror.addMirror(vnvec::DVec2(1.0, 0.0));
-        dxfconvert::transformEach(mirror, geoms, static_cast<std::size_t>(first), static_cast<std::size_t>(last));
-    } else if (std::abs(ez - 1) > tol) {
+    if (std::abs(ez + 1) < tol)
+        return true;
+    if (std::abs(ez - 1) > tol)
         dxfconvert::fail(__LINE__, "Only_dxf_files_describing_2d_geometries_can_be_imported");
-    }
+    return false;
+}
+
+void DxfEntity::applyExtrusion(std::vector<std::shared_ptr<Geom>>& geoms, int first, int last) const
+{
+    if (!extrusionPointsDown())
+        return;
+    Transform mirror(2);
+    mirror.addMirror(vnvec::DVec2(1.0, 0.0));
+    dxfconvert::transformEach(mirror, geoms, static_cast<std::size_t>(first), static_cast<std::size_t>(last));
 }
 
 void DxfPoint::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms)
@@ -467,9 +479,7 @@ void DxfEllipse::convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& 
     const double a = std::hypot(majorX, majorY);
     const double b = ratio * a;
     double t0 = startParam, t1 = endParam;
-    const int none = static_cast<int>(geoms.size());
-    applyExtrusion(geoms, none, none);
-    if (std::abs(extrusion[2] + 1) < reader->repairtol)
+    if (extrusionPointsDown())
         std::tie(t0, t1) = std::pair(-t1, -t0);
     if (2 * dxfconvert::pi - gtol > std::abs(t1 - t0)) {
         const auto [s, e] = dxfconvert::normalisedRange(t0, t1, gtol);
@@ -560,8 +570,15 @@ void DxfInsert::convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& targ
     for (const auto& entry : target)
         local[entry.first];
     reader->expandBlock(blockName, runner, local);
+    const double angle = rotation * dxfconvert::pi / 180;
     Transform base = dxfconvert::scaling(xScale, yScale);
-    base.leftMultiplication(dxfconvert::rotation(rotation * dxfconvert::pi / 180));
+    base.leftMultiplication(dxfconvert::rotation(angle));
+    // The array's offsets run along the insert's turned axes.
+    const double c = std::cos(angle), s = std::sin(angle);
+    const auto offset = [&](int column, int row) {
+        const double u = column * columnSpacing, v = row * rowSpacing;
+        return rotation == 0 ? vnvec::DVec2(u, v) : vnvec::DVec2(c * u - s * v, s * u + c * v);
+    };
     for (auto& [name, objects] : local) {
         auto& list = target[name];
         const int first = static_cast<int>(list.size());
@@ -571,7 +588,8 @@ void DxfInsert::convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& targ
                     runner.checkCancelled();
                     std::shared_ptr<Geom> copy = g->duplicate();
                     Transform t = base;
-                    t.addTranslation(vnvec::DVec2(x + j * columnSpacing, y + i * rowSpacing));
+                    const vnvec::DVec2 shift = offset(j, i);
+                    t.addTranslation(vnvec::DVec2(x + shift[0], y + shift[1]));
                     vnbase::Prop opts, out;
                     copy->transform(t, opts, out);
                     list.push_back(copy);
@@ -597,9 +615,12 @@ void DxfReader::expandBlock(const std::string& name, DxfRunner& runner, DxfLayer
 {
     const auto block =
         std::find_if(blocks.begin(), blocks.end(), [&](const DxfBlock& b) { return b.name == name; });
-    if (block == blocks.end())
-        return;
     const std::string warning = "No_inserted_entities_for_block_X#" + name;
+    // The drawing refers to a block it does not define.
+    if (block == blocks.end()) {
+        addWarning(warning, runner);
+        return;
+    }
     // A block inserting itself, directly or through others, or nesting too deep is skipped.
     if (blockChain_.size() >= dxfconvert::maxBlockDepth ||
         std::find(blockChain_.begin(), blockChain_.end(), name) != blockChain_.end()) {

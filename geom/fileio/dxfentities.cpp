@@ -150,6 +150,11 @@ void DxfEntity::setLayer(const std::string& name)
 
 void DxfEntity::readCommonCode(int code, const std::string& value)
 {
+    if (code == 67) {
+        int space = 0;
+        paperSpace = dxfParseNumber(value, space) && space == 1;
+        return;
+    }
     if (code != 210 && code != 220 && code != 230)
         return;
     if (!dxfParseNumber(value, extrusion[static_cast<std::size_t>(code / 10 - 21)]))

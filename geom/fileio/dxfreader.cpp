@@ -9,6 +9,7 @@
 #include "runlog.h"
 
 #include <cctype>
+#include <tuple>
 
 namespace vngeom {
 
@@ -214,8 +215,20 @@ bool DxfReader::readEntity(std::vector<std::shared_ptr<DxfEntity>>& out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     for (const DxfreaderRecordType& type : dxfreaderRecordTypes)
         if (name == type.name) {
+            const std::size_t layersBefore = layers.size();
+            const auto zBefore = std::tuple(minZ, minZLine, maxZ, maxZLine);
             readCodeValuePair();
-            out.push_back(type.make(this));
+            std::shared_ptr<DxfEntity> record = type.make(this);
+            if (!record->paperSpace) {
+                out.push_back(std::move(record));
+                return true;
+            }
+            // Paper space is no part of the model: what the record registered is taken back.
+            for (std::size_t i = layersBefore; i < layers.size(); ++i)
+                layerSet.erase(layers[i]);
+            layers.resize(layersBefore);
+            std::tie(minZ, minZLine, maxZ, maxZLine) = zBefore;
+            unsupportedEntities.insert(name + " (paper space)");
             return true;
         }
     // The end of an insert's attributes is no entity of its own.

@@ -60,20 +60,25 @@ public:
 
     // Sets layer and registers the name with the reader.
     void setLayer(const std::string& name);
-    // A group the record does not handle: 210, 220, 230 set the extrusion, the rest is ignored.
+    // A group the record does not handle: 210, 220, 230 set the extrusion, 67 with the value 1
+    // marks a paper-space record, the rest is ignored.
     void readCommonCode(int code, const std::string& value);
 
     DxfReader* reader;
     std::string layer;
     std::array<double, 3> extrusion{0.0, 0.0, 1.0};
+    // The record belongs to a paper-space layout, not to the model; the reader leaves it out.
+    bool paperSpace = false;
     // Set once the record counted in the reader's nConverted.
     bool progressCounted = false;
 
     // Counts the record once in the reader's nConverted, polls cancellation, reports progress.
     void stepProgress(DxfRunner& runner);
-    // Refuses an extrusion other than plus or minus Z within repairtol
-    // ("Only_dxf_files_describing_2d_geometries_can_be_imported"); mirrors the objects first to
-    // last (exclusive) in x when it points down.
+    // Whether the extrusion, taken as a direction (a non-zero vector of any length), points
+    // down; refuses one that is zero or other than plus or minus Z within repairtol
+    // ("Only_dxf_files_describing_2d_geometries_can_be_imported").
+    bool extrusionPointsDown() const;
+    // extrusionPointsDown, mirroring the objects first to last (exclusive) in x when it does.
     void applyExtrusion(std::vector<std::shared_ptr<Geom>>& geoms, int first, int last) const;
 };
 
@@ -110,7 +115,9 @@ public:
     // Widens the Z range by the value.
     void checkZ(std::string value);
     // The record of the entity the current code-0 pair names, appended to out; false, with the
-    // name noted as unsupported and nothing read, for a type without record.
+    // name noted as unsupported and nothing read, for a type without record. A paper-space
+    // record is read and passed over, noted as "<NAME> (paper space)", its layers and Z values
+    // not registered.
     bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out);
     bool isPair(int groupCode, const char* text) const { return code == groupCode && value == text; }
     // A layer or block name of the file as UTF-8: taken as UTF-8 from release AC1021 on, before
@@ -129,10 +136,10 @@ public:
     // convertIfLayerSelected of every record, in order.
     void expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& records, DxfRunner& runner,
                         DxfLayerGeomsMap& layerGeoms);
-    // The records of the first block of the name into layerGeoms, moved by minus its base point;
-    // nothing for an unknown name. "No_inserted_entities_for_block_X#" plus the name when no
-    // layer gained an object, or when the block is already being expanded (a block inserting
-    // itself) or would nest deeper than 64 blocks, which is then skipped.
+    // The records of the first block of the name into layerGeoms, moved by minus its base point.
+    // "No_inserted_entities_for_block_X#" plus the name when no layer gained an object, when the
+    // file defines no block of the name, or when the block is already being expanded (a block
+    // inserting itself) or would nest deeper than 64 blocks, which is then skipped.
     void expandBlock(const std::string& name, DxfRunner& runner, DxfLayerGeomsMap& layerGeoms);
     // Refuses, with "Error_parsing_file" and the block's name as detail, inserts on the chosen
     // layers whose expansion would make more than 10^6 copies in all (nesting multiplied through)
@@ -240,7 +247,8 @@ public:
 
     // Throws "Internal_geometry_error": an insert expands through convertIfLayerSelected.
     void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
-    // The block's objects per layer placed by scale, rotation, position and array; on a layer
+    // The block's objects per layer placed by scale, rotation, position and array, the array's
+    // offsets turned with the insert; on a layer
     // that is not a key, the warning "No_insert_of_block_Layer_X_not_included_in_import#" plus
     // the layer and nothing else.
     void convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& target) override;

@@ -147,6 +147,13 @@ TEST_F(DxfConvertTest, ExtrusionMirrorsDownwardRecordsAndRefusesTiltedOnes)
     } catch (const vnbase::Exception& e) {
         EXPECT_EQ(e.getMessage(0), "Only_dxf_files_describing_2d_geometries_can_be_imported");
     }
+    // A zero extrusion is no direction.
+    try {
+        convertRecords(arc("0", "90", {{"210", "0"}, {"220", "0"}, {"230", "0"}}));
+        FAIL() << "arc without extrusion direction converted";
+    } catch (const vnbase::Exception& e) {
+        EXPECT_EQ(e.getMessage(0), "Only_dxf_files_describing_2d_geometries_can_be_imported");
+    }
     Pairs tiltedLine = line(0, 0, 1, 0);
     tiltedLine.insert(tiltedLine.end(), tilted.begin(), tilted.end());
     EXPECT_EQ(convertRecords(tiltedLine).size(), 1u);
@@ -366,7 +373,7 @@ Pairs insert(const std::string& name, const Pairs& more = {}, const std::string&
     return p;
 }
 
-TEST_F(DxfConvertTest, InsertsPlaceArraysOfTheirBlockInUnrotatedAxes)
+TEST_F(DxfConvertTest, InsertsPlaceArraysOfTheirBlockAlongTheTurnedAxes)
 {
     const Pairs grid{{"70", "3"}, {"71", "2"}, {"44", "100"}, {"45", "1000"}, {"50", "90"}, {"41", "2"}};
     const auto geoms = convert(blocksFile(block("B", line(1, 0, 2, 0), "1"), insert("B", grid)));
@@ -374,8 +381,9 @@ TEST_F(DxfConvertTest, InsertsPlaceArraysOfTheirBlockInUnrotatedAxes)
     std::vector<DVec2> starts;
     for (const auto& g : geoms)
         starts.push_back(vertices(g)[0]);
-    // (1, 0) - base (1, 0) stays at the origin; (2, 0) scaled by 2 and turned onto (0, 2).
-    expectNear(starts, {{10, 20}, {10, 1020}, {110, 20}, {110, 1020}, {210, 20}, {210, 1020}}, "array starts");
+    // (1, 0) - base (1, 0) stays at the origin; (2, 0) scaled by 2 and turned onto (0, 2); the
+    // column offsets (100, 0) turn onto (0, 100), the row offsets (0, 1000) onto (-1000, 0).
+    expectNear(starts, {{10, 20}, {-990, 20}, {10, 120}, {-990, 120}, {10, 220}, {-990, 220}}, "array starts");
     expectNear({vertices(geoms[0])[1]}, {DVec2(10, 22)}, "turned end");
 }
 
@@ -492,7 +500,7 @@ TEST_F(DxfConvertTest, ExpansionsBeyondAMillionCopiesAndSelfInsertingBlocksAreRe
 TEST_F(DxfConvertTest, InsertOfUnknownBlockAndInsertConvertCall)
 {
     EXPECT_TRUE(convertRecords(insert("nothing")).empty());
-    EXPECT_TRUE(reader_->warnings.empty());
+    EXPECT_EQ(reader_->warnings, (std::vector<std::string>{"No_inserted_entities_for_block_X#nothing"}));
     std::vector<std::shared_ptr<Geom>> out;
     vngeom::DxfRunner runner;
     try {
@@ -660,3 +668,112 @@ TEST_F(DxfConvertTest, DownwardContoursClosedSplinesAndSkippedRecordsAsAnIndepen
 }
 
 }  // namespace
+
+namespace {
+
+// Writes to argv[1] arrays of a block inserted turned, turned and mirrored by a downward
+// extrusion, and unturned; inserts of a block the file lacks; arcs and ellipses whose extrusions
+// along z are not of unit length. Prints "kind x y" lines: the world ends of every copy of the
+// arrays' line and of the curves, as the independent library places them.
+constexpr const char* dxfconvertArraysScript = R"(import sys
+import ezdxf
+path = sys.argv[1]
+doc = ezdxf.new("R2000")
+out = []
+def pt(name, p):
+    out.append("%s %.17g %.17g" % (name, p[0], p[1]))
+cell = doc.blocks.new(name="Cell", base_point=(0.5, 0))
+cell.add_line((0.5, 0), (1.5, 0.25), dxfattribs={"layer": "Cells"})
+msp = doc.modelspace()
+for name, attribs in (("turned", {"rotation": 30}), ("down", {"rotation": 30, "xscale": 2, "extrusion": (0, 0, -1)}),
+                      ("flat", {})):
+    i = msp.add_blockref("Cell", (5, 5), dxfattribs=dict(attribs, layer="Cells"))
+    i.grid(size=(2, 3), spacing=(3, 2))
+    for copy in i.multi_insert():
+        for e in copy.virtual_entities():
+            pt(name, e.dxf.start); pt(name, e.dxf.end)
+msp.add_blockref("Missing", (1, 1), dxfattribs={"layer": "Cells"})
+for layer, extrusion in (("Up2", (0, 0, 2)), ("Down05", (0, 0, -0.5))):
+    a = msp.add_arc((3, 4), 2, 30, 120, dxfattribs={"layer": layer, "extrusion": extrusion})
+    pt(layer, a.start_point); pt(layer, a.end_point)
+    e = msp.add_ellipse((1, 1), major_axis=(3, 1), ratio=0.5, start_param=0.25, end_param=2.5,
+                        dxfattribs={"layer": layer, "extrusion": extrusion})
+    pt(layer, e.start_point); pt(layer, e.end_point)
+doc.saveas(path)
+print("\n".join(out))
+)";
+
+}  // namespace
+
+TEST_F(DxfConvertTest, ArraysTurnWithTheirInsertAndExtrusionsOfAnyLengthAlongZAreDirections)
+{
+    auto expected = peerPoints(dxfconvertArraysScript);
+    const auto near = [](DVec2 actual, DVec2 wanted, const std::string& what) {
+        EXPECT_LT((actual - wanted).norm(), 1e-9) << what << " at (" << wanted[0] << ", " << wanted[1] << ")";
+    };
+    vngeom::DxfLayerGeomsMap layers;
+    for (const std::string& name : reader_->layerSet)
+        layers[name];
+    vngeom::DxfRunner runner;
+    reader_->expandEntities(reader_->entities, runner, layers);
+    EXPECT_EQ(reader_->warnings, (std::vector<std::string>{"No_inserted_entities_for_block_X#Missing"}));
+
+    // The three inserts' copies on the block's layer, in insert order; each copy is somewhere
+    // the peer puts one (its order runs along the rows).
+    const auto& copies = layers["Cells"];
+    ASSERT_EQ(copies.size(), 18u);
+    const std::string arrays[] = {"turned", "down", "flat"};
+    for (std::size_t a = 0; a < 3; ++a) {
+        const auto& ends = expected[arrays[a]];
+        ASSERT_EQ(ends.size(), 12u) << arrays[a];
+        std::vector<bool> matched(6, false);
+        for (std::size_t c = 0; c < 6; ++c) {
+            const auto v = vertices(copies[6 * a + c]);
+            for (std::size_t k = 0; k < 6; ++k)
+                if ((v.front() - ends[2 * k]).norm() < 1e-9 && (v.back() - ends[2 * k + 1]).norm() < 1e-9)
+                    matched[k] = true;
+        }
+        EXPECT_EQ(std::count(matched.begin(), matched.end(), true), 6) << arrays[a];
+    }
+
+    // Layers Down05 and Up2: the arc, then the ellipse, each as the unit extrusion places it; a
+    // downward ellipse runs over the negated range, from the peer's end to its start.
+    for (const std::string layer : {"Up2", "Down05"}) {
+        const auto& curves = layers[layer];
+        ASSERT_EQ(curves.size(), 2u) << layer;
+        for (std::size_t c = 0; c < 2; ++c) {
+            const auto v = vertices(curves[c]);
+            const bool reversed = layer == "Down05" && c == 1;
+            near(reversed ? v.back() : v.front(), expected[layer][2 * c], layer);
+            near(reversed ? v.front() : v.back(), expected[layer][2 * c + 1], layer);
+        }
+    }
+}
+
+TEST_F(DxfConvertTest, PaperSpaceRecordsAreLeftOutOfTheModel)
+{
+    // A model LINE, and a paper-space LINE and CIRCLE (the circle at z 5), in each release.
+    write("paper.py", R"(import sys
+import ezdxf
+release, path = sys.argv[1], sys.argv[2]
+doc = ezdxf.new(release)
+line = doc.modelspace().add_line((1, 2), (3, 5), dxfattribs={"layer": "Walls"})
+paper = doc.layout()
+paper.add_line((0, 0), (297, 210), dxfattribs={"layer": "Walls"})
+paper.add_circle((10, 10, 5), 4, dxfattribs={"layer": "Frame"})
+doc.saveas(path)
+)");
+    for (const std::string release : {"R12", "R2000"}) {
+        SCOPED_TRACE(release);
+        const std::string command = "/usr/bin/python3 '" + file("paper.py").string() + "' " + release + " '" +
+                                    file("paper.dxf").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        reader_ = std::make_unique<vngeom::DxfReader>(widePath(L"paper.dxf"));
+        EXPECT_EQ(reader_->layers, (std::vector<std::string>{"Walls"}));
+        EXPECT_EQ(reader_->unsupportedEntities, (std::set<std::string>{"CIRCLE (paper space)", "LINE (paper space)"}));
+        EXPECT_LE(reader_->maxZ, 0.0);
+        const auto geoms = convertAll();
+        ASSERT_EQ(geoms.size(), 1u);
+        expectNear(vertices(geoms[0]), {DVec2(1, 2), DVec2(3, 5)}, "model line");
+    }
+}

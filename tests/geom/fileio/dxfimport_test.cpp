@@ -214,11 +214,13 @@ TEST_F(DxfImportTest, MessagesAndUnsupportedEntitiesGoToTheRunLogOnly)
     vnbase::Prop off;
     off.setString("coercion", "off");
     reader->convertToGeoms(off, run);
+    // The insert of a block the file lacks warns.
     EXPECT_EQ(dxfimportRunMessages(run),
               (std::vector<std::string>{"Warning: Ignored_unsupported_entity_X#TEXT",
+                                        "Warning: No_inserted_entities_for_block_X#missing",
                                         "Successfully_imported_layer_'X'#A", "Successfully_imported_layer_'X'#B",
                                         "Successfully_imported_layer_'X'#C", "Layer_'X'_is_empty#E"}));
-    EXPECT_TRUE(reader->warnings.empty());
+    EXPECT_EQ(reader->warnings, (std::vector<std::string>{"No_inserted_entities_for_block_X#missing"}));
 
     // A formed layer's message follows the type of its object; a layer that forms nothing warns.
     reader = read(dxftesting::entitiesFile(dxfimportJoin({dxfimportSquare, {{"0", "POINT"}, {"8", "P"}, {"10", "3"}, {"20", "3"}}})));
