@@ -30,11 +30,13 @@ constexpr const char* stlreaderSource = "stlreader";
 
 bool stlreaderHas(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
 
-// The solid name of a header line: the text from the first non-blank at or after position 6 to
-// the last non-blank; empty when that is missing or a single character.
+// The solid name of a header line: the text from the first character after the word "solid" and
+// the one following it that is no blank or tab, to the last non-blank; empty when that is
+// missing or a single character.
 std::string stlreaderSolidName(const std::string& line)
 {
-    const std::size_t p = line.size() > 6 ? line.find_first_not_of(' ', 6) : std::string::npos;
+    const std::size_t from = line.find("solid") + 6;
+    const std::size_t p = line.size() > from ? line.find_first_not_of(" \t", from) : std::string::npos;
     const std::size_t q = line.find_last_not_of(' ');
     if (p == std::string::npos || q == std::string::npos || p >= q)
         return {};
@@ -101,9 +103,13 @@ StlReader::~StlReader() = default;
 
 void StlReader::getNonemptyLine(std::istream& stream, std::string& line)
 {
+    // A line of blanks and tabs only is an empty line.
+    const auto empty = [&] { return line.find_first_not_of(" \t") == std::string::npos; };
     vnGetline(stream, line);
-    while (stream.good() && line.empty())
+    while (stream.good() && empty())
         vnGetline(stream, line);
+    if (empty())
+        line.clear();
 }
 
 void StlReader::readAscii(const std::wstring& path)

@@ -35,7 +35,7 @@ public:
     // littleEndian false reverses the bytes of every number; the facet count is checked against
     // the file size before anything is allocated.
     void readBinary(const std::wstring& path, bool littleEndian);
-    // The next line holding at least one character; empty at the end of the input.
+    // The next line holding a character other than a blank or tab; empty at the end of the input.
     void getNonemptyLine(std::istream& stream, std::string& line);
 
     // Merges bit-identical points, snaps open and non-manifold points in passes of growing

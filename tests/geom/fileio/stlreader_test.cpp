@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 
 namespace {
@@ -39,7 +40,8 @@ TEST_F(StlReaderTest, SolidNamesOfAsciiHeaders)
         {"solid\n" + stlreaderOne + "endsolid\nsolid\n" + stlreaderTwo + "endsolid\n", {"unnamed1", "unnamed2"}},
         {"solid  part A   \n" + stlreaderOne + "endsolid part A\n", {"part A"}},
         {"solid x\n" + stlreaderOne, {"unnamed"}},
-        {"  solid name\n" + stlreaderOne, {"d name"}},
+        {"  solid my cube part\n" + stlreaderOne, {"my cube part"}},
+        {"\t\tsolid \t tabbed\n" + stlreaderOne, {"tabbed"}},
         {"solid unnamed1\n" + stlreaderOne, {"unnamed"}},
         // A header after the last facet without facets ends the file.
         {"solid a1\n" + stlreaderOne + "endsolid\nsolid b2\nendsolid b2\n", {"a1", "b2"}},
@@ -150,6 +152,32 @@ big["v"] = little["v"]
 big["a"] = little["a"]
 open(out + "/cube_be.stl", "wb").write(raw[:80] + np.array([len(faces)], dtype=">i4").tobytes() + big.tobytes())
 )";
+
+// Two facets between lines of blanks and tabs, under an indented header.
+std::string stlreaderWhiteLines(const std::string& indent)
+{
+    return indent + "solid bracket\n \t \n" + stlFacet({0, 0, 0}, {1, 0, 0}, {0, 1, 0}) + "\t\n   \n" +
+           stlFacet({1, 0, 0}, {1, 1, 0}, {0, 1, 0}) + " \nendsolid bracket\n\t\n";
+}
+
+TEST_F(StlReaderTest, LinesOfWhiteSpaceAndIndentedHeadersReadAsAnIndependentReaderSeesThem)
+{
+    for (const std::string indent : {"", "  ", "\t\t"}) {
+        write("white.stl", stlreaderWhiteLines(indent));
+        // The independent reader's mesh: its name, vertices and faces.
+        const std::string command = "assimp info '" + file("white.stl").string() + "' 2>/dev/null | grep -E '^ +0 \\(' > '" +
+                                    file("view.txt").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::ifstream in(file("view.txt"));
+        std::string view;
+        std::getline(in, view);
+        EXPECT_EQ(view, "    0 (bracket): [4 / 0 / 2 | triangle]") << indent;
+        const vngeom::StlReader reader(widePath(L"white.stl"));
+        EXPECT_EQ(reader.solidNames, Strings{"bracket"}) << indent;
+        EXPECT_EQ(stlCorners(reader), (std::vector<DVec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}))
+            << indent;
+    }
+}
 
 TEST_F(StlReaderTest, FilesOfIndependentToolsReadAsWritten)
 {
