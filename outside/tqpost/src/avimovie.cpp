@@ -38,6 +38,25 @@ void readFrame(const std::wstring& name, PpmFrame& frame)
     if (!in || !readPpmFrame(in, std::numeric_limits<std::uint32_t>::max(), frame)) refuseFrame(__LINE__, name);
 }
 
+// Java's UTF-16 units as code points: a surrogate pair joined, a lone surrogate U+FFFD.
+std::wstring joinedSurrogates(const std::wstring& units)
+{
+    const auto high = [](wchar_t c) { return c >= 0xD800 && c <= 0xDBFF; };
+    const auto low = [](wchar_t c) { return c >= 0xDC00 && c <= 0xDFFF; };
+    std::wstring text;
+    text.reserve(units.size());
+    for (std::size_t k = 0; k < units.size(); ++k) {
+        const wchar_t c = units[k];
+        if (high(c) && k + 1 < units.size() && low(units[k + 1])) {
+            text.push_back(static_cast<wchar_t>(0x10000 + ((c - 0xD800) << 10) + (units[k + 1] - 0xDC00)));
+            ++k;
+        } else {
+            text.push_back(high(c) || low(c) ? L'\uFFFD' : c);
+        }
+    }
+    return text;
+}
+
 void pollRun(const vnutil::RunInfo* run)
 {
     if (run && run->isCancelled()) throw vnbase::Exception(source, __LINE__, "Stub_cancelled");
@@ -55,7 +74,7 @@ void writeAviMovie(const std::vector<std::wstring>& frames, int fps, const std::
     readFrame(frames.front(), frame);
     const AviShape shape{frame.width, frame.height, static_cast<std::uint32_t>(fps),
                          static_cast<std::uint32_t>(frames.size())};
-    const std::string name = *vn::UTF8String(title);
+    const std::string name = *vn::UTF8String(joinedSurrogates(title));
     if (!AviWriter::fileBytes(shape, name.size())) refuseFrame(__LINE__, frames.front());
 
     serial_detail::ReplacementFile movie(*vn::MultiByteString(file));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -120,6 +121,33 @@ TEST_F(AnimatorStandIn, TheRiffSizesMatchTheFileWithPaddedRowsAndAnOddTitle)
     EXPECT_EQ(avi.substr(movi + 4, 8), std::string("00db") + std::string("\x30\0\0\0", 4));
     EXPECT_EQ(avi.size(), index + 8 + 3 * 16);
     EXPECT_EQ(avi.substr(avi.find("INAM"), 12), std::string("INAM\4\0\0\0odd\0", 12));
+}
+
+TEST_F(AnimatorStandIn, TitlesBeyondTheBasicPlaneReachAnIndependentReaderAsTheirCharacters)
+{
+    vnpost::Animator animator;
+    const std::wstring a = frame("a.ppm", 4, 2);
+    struct Case {
+        std::wstring title;
+        std::string shown;
+    };
+    // As the bridge hands Java's UTF-16 units on: a rocket and a musical clef as surrogate pairs,
+    // lone surrogates at the end and in the middle.
+    const Case cases[] = {
+        {L"D\u00fcse \xD83D\xDE80 \xD834\xDD1E", "D\u00fcse \U0001F680 \U0001D11E"},
+        {L"a\xDE80" L"b\xD83D", "a\uFFFDb\uFFFD"},
+        {L"plain", "plain"},
+    };
+    for (const Case& c : cases) {
+        animator.createCompressedAVI({a}, 5, wide("movie.avi"), c.title, nullptr);
+        const std::string command = "ffprobe -v error -show_entries format_tags=title -of default=nw=1:nk=1 '" +
+                                    file("movie.avi").string() + "' > '" + file("title.txt").string() + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::string shown = read("title.txt");
+        if (!shown.empty() && shown.back() == '\n')
+            shown.pop_back();
+        EXPECT_EQ(shown, c.shown);
+    }
 }
 
 TEST_F(AnimatorStandIn, TheFlashWriterRecordsTheLengthAndCrcOfEachFrameAndRefusesAMissingOne)

@@ -32,7 +32,9 @@ public:
     int compressorIndex() const { return compressor_; }
 
     // Writes file from the frames, each a binary PPM image ("P6", maxval 255) of one common size,
-    // one movie frame per image in order, fps frames per second, with the title as its name. A
+    // one movie frame per image in order, fps frames per second, with the title as its name (in
+    // UTF-8; the title's units as Java's UTF-16, a surrogate pair one character, a lone one
+    // U+FFFD). A
     // frame that cannot be read, a frame of another size than the first, no frames, an fps below
     // 1 or frames too large for one AVI file throw "Invalid_movie_frame" with the parameter "File"
     // (the name of the refused frame, the first for the fps or the size, "" without frames). A
