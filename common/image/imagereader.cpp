@@ -104,8 +104,8 @@ private:
         return true;
     }
 
-    // Decodes with read(exception) into new settings; on success keeps the path and takes the
-    // size and resolution.
+    // Decodes with read(exception) into new settings, a CMYK image transformed to RGB; on success
+    // keeps the path and takes the size and resolution.
     template <typename Read>
     bool decode(const std::string& path, Read&& read)
     {
@@ -119,6 +119,9 @@ private:
             done = false;
         }
         m_core->DestroyExceptionInfo(&exception);
+        // Inks are no red, green and blue: the pixels are handed on in RGB, alpha kept as alpha.
+        if (done && m_magickImage->colorspace == CMYKColorspace)
+            done = m_core->TransformColorspace(m_magickImage, RGBColorspace) == MagickPass;
         if (done) {
             m_path = path;
             readAttributes();

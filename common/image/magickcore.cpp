@@ -84,6 +84,7 @@ MagickCoreLoader::MagickCoreLoader(const std::string& path)
     lib.resolve(f.MagickFree, "MagickFree");
     lib.resolve(f.GetMagickResourceLimit, "GetMagickResourceLimit");
     lib.resolve(f.SetMagickResourceLimit, "SetMagickResourceLimit");
+    lib.resolve(f.TransformColorspace, "TransformColorspace");
     f.InitializeMagick(path.c_str());
     boundResources(f);
 }

@@ -42,6 +42,7 @@ struct MagickCoreFunctions {
     decltype(&::MagickFree) MagickFree = nullptr;
     decltype(&::GetMagickResourceLimit) GetMagickResourceLimit = nullptr;
     decltype(&::SetMagickResourceLimit) SetMagickResourceLimit = nullptr;
+    decltype(&::TransformColorspace) TransformColorspace = nullptr;
 };
 
 // A copy of the function table that holds the library lock for as long as it lives.

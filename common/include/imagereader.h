@@ -35,7 +35,7 @@ public:
     bool hasDPI() const { return m_hasDPI; }
 
     // Copies columns x rows pixels from (x, y) into pixels, each as the channels of map (for
-    // example "ABGR") in values of the storage type.
+    // example "ABGR") in values of the storage type; the pixels of a CMYK file are in RGB.
     bool extractPixels(long x, long y, unsigned long columns, unsigned long rows, const char* map,
                        PixelStorageType storage, void* pixels) const
     {

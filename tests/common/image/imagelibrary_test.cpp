@@ -351,6 +351,60 @@ TEST_F(ImageLibrary, TiffAlphaIsTransparencyForAnIndependentReader)
     EXPECT_EQ(lines, (std::vector<std::string>{"RGBA (255, 0, 0, 128)", "RGB (255, 0, 0)"}));
 }
 
+// Writes, into argv[1], CMYK pictures of flat colour fields 16 pixels wide: JPEG and TIFF by
+// PIL, JPEG and TIFF (the third field half transparent) by GraphicsMagick from an RGBA picture;
+// prints per file and field "name x y r g b a", the RGBA that the writing tool decodes there.
+constexpr const char* imagelibraryCmykScript = R"(import os, subprocess, sys
+from PIL import Image
+out = sys.argv[1]
+colours = [(0, 0, 255), (255, 0, 0), (0, 255, 0), (255, 255, 255), (0, 0, 0), (255, 255, 0), (40, 90, 200)]
+rgba = Image.new("RGBA", (16 * len(colours), 16))
+for i, c in enumerate(colours):
+    rgba.paste(c + (128 if i == 2 else 255,), (16 * i, 0, 16 * i + 16, 16))
+rgba.save(os.path.join(out, "rgba.png"))
+cmyk = rgba.convert("RGB").convert("CMYK")
+cmyk.save(os.path.join(out, "pil.jpg"), quality=95)
+cmyk.save(os.path.join(out, "pil.tif"))
+for name in ("gm.jpg", "gm.tif"):
+    subprocess.run(["gm", "convert", os.path.join(out, "rgba.png"), "-colorspace", "CMYK", os.path.join(out, name)],
+                   check=True)
+    subprocess.run(["gm", "convert", os.path.join(out, name), "-colorspace", "RGB",
+                    os.path.join(out, name + ".png")], check=True)
+for name, decoded in (("pil.jpg", "pil.jpg"), ("pil.tif", "pil.tif"), ("gm.jpg", "gm.jpg.png"),
+                      ("gm.tif", "gm.tif.png")):
+    view = Image.open(os.path.join(out, decoded))
+    assert name.startswith("gm") or view.mode == "CMYK", view.mode
+    view = view.convert("RGBA")
+    for i in range(len(colours)):
+        print(name, 16 * i + 8, 8, *view.getpixel((16 * i + 8, 8)))
+)";
+
+TEST_F(ImageLibrary, CmykPicturesAreReadAsTheRgbTheirWritersDecode)
+{
+    std::ofstream(path("cmyk.py")) << imagelibraryCmykScript;
+    const std::string command =
+        "/usr/bin/python3 '" + path("cmyk.py") + "' '" + file("").string() + "' > '" + path("cmyk.txt") + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(path("cmyk.txt"));
+    std::map<std::string, std::shared_ptr<Image>> read;
+    std::string name;
+    int x = 0, y = 0, count = 0;
+    int expected[4] = {};
+    while (in >> name >> x >> y >> expected[0] >> expected[1] >> expected[2] >> expected[3]) {
+        ++count;
+        auto& image = read[name];
+        if (!image)
+            image = vnutil::createImage(path(name));
+        ASSERT_TRUE(image) << name;
+        const auto pixel = static_cast<std::uint32_t>(image->getPixel(x, y, Image::RGBA));
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(static_cast<int>(pixel >> (24 - 8 * c) & 0xFFu), expected[c], 2)
+                << name << " at " << x << " channel " << c;
+    }
+    EXPECT_EQ(count, 28);
+    EXPECT_EQ(read.size(), 4u);
+}
+
 // Each read and write-back keeps the resolution: the application saves what it read.
 TEST_F(ImageLibrary, PngResolutionSurvivesReadAndWriteCycles)
 {
