@@ -3,6 +3,8 @@
 #include "dxfstandin.h"
 
 #include "geom2assembly.h"
+#include "prop.h"
+#include "runinfo.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
@@ -19,6 +21,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -127,12 +130,14 @@ protected:
         return pairs;
     }
 
-    // The lines the independent library prints for out.dxf.
-    std::vector<std::string> peerView()
+    // The lines the independent library's script prints for the file first, when given, and
+    // out.dxf.
+    std::vector<std::string> peerView(const char* script = dxfwriterPeerScript, const std::string& first = "")
     {
-        write("read.py", dxfwriterPeerScript);
-        const std::string command = "/usr/bin/python3 '" + file("read.py").string() + "' '" +
-                                    file("out.dxf").string() + "' > '" + file("view.txt").string() + "'";
+        write("read.py", script);
+        const std::string command = "/usr/bin/python3 '" + file("read.py").string() + "' " +
+                                    (first.empty() ? "" : "'" + first + "' ") + "'" + file("out.dxf").string() +
+                                    "' > '" + file("view.txt").string() + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(file("view.txt"));
         std::vector<std::string> lines;
@@ -267,6 +272,152 @@ TEST_F(DxfWriterTest, JoiningThousandsOfSegmentsMatchesAScanOverAll)
     EXPECT_EQ(points, segments.size());
 }
 
+// Writes argv[1] with an independent DXF library: lines, arcs (one of two quarter pieces), a
+// circle, a closed polyline with bulges, a cubic spline of four spans, a rational quadratic one
+// and an elliptic arc.
+constexpr const char* dxfwriterDrawingScript = R"(import sys
+import ezdxf
+doc = ezdxf.new("R2000")
+msp = doc.modelspace()
+msp.add_line((0, 0), (10, 0.5), dxfattribs={"layer": "Lines"})
+msp.add_line((10, 0.5), (10, 4), dxfattribs={"layer": "Lines"})
+msp.add_arc((3, 4), 2, 30, 120, dxfattribs={"layer": "Arcs"})
+msp.add_arc((-2, 1), 1.5, 200, 350, dxfattribs={"layer": "Arcs"})
+msp.add_circle((1.5, 2.5), 0.75, dxfattribs={"layer": "Circles"})
+msp.add_lwpolyline([(0, 0, 0.5), (4, 0, 0), (4, 3, -0.3)], format="xyb", close=True, dxfattribs={"layer": "Outline"})
+msp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0), (5, -1), (6, 1), (7, 0)], degree=3, dxfattribs={"layer": "Splines"})
+msp.add_rational_spline([(0, 5), (1, 7), (3, 6), (4, 8), (6, 5)], [1, 2, 0.5, 1.5, 1], degree=2,
+                        dxfattribs={"layer": "Splines"})
+msp.add_ellipse((1, 1), major_axis=(3, 1), ratio=0.5, start_param=0.25, end_param=2.5, dxfattribs={"layer": "Ellipses"})
+doc.saveas(sys.argv[1])
+)";
+
+// Reads the drawing argv[1] and its copy argv[2] with the independent library: prints the copy's
+// audit errors and repairs, its entity counts by type, and the largest distance of points of
+// either drawing's pieces (polylines taken apart) from the other drawing's.
+constexpr const char* dxfwriterCompareScript = R"(import math, sys
+import ezdxf
+from ezdxf.math import Vec3
+
+# A piece: ("line", a, b), ("arc", centre, radius, from, to) counter-clockwise in degrees with
+# from < to, or ("curve", point of t, t0, t1, samples of (t, point)).
+def curve(f, t0, t1):
+    return ("curve", f, t0, t1, [(t, f(t)) for t in (t0 + (t1 - t0) * k / 200 for k in range(201))])
+
+def pieces(entities):
+    out = []
+    for e in entities:
+        kind = e.dxftype()
+        if kind == "LWPOLYLINE":
+            out += pieces(e.virtual_entities())
+        elif kind == "LINE":
+            out.append(("line", Vec3(e.dxf.start), Vec3(e.dxf.end)))
+        elif kind in ("ARC", "CIRCLE"):
+            a0, a1 = (e.dxf.start_angle, e.dxf.end_angle) if kind == "ARC" else (0.0, 360.0)
+            span = (a1 - a0) % 360 or 360.0
+            out.append(("arc", Vec3(e.dxf.center), e.dxf.radius, a0 % 360, a0 % 360 + span))
+        elif kind == "SPLINE":
+            s = e.construction_tool()
+            out.append(curve(s.point, s.knots()[s.order - 1], s.knots()[-s.order]))
+        elif kind == "ELLIPSE":
+            c, M, r = Vec3(e.dxf.center), Vec3(e.dxf.major_axis), e.dxf.ratio
+            m = Vec3(e.dxf.extrusion).cross(M).normalize(M.magnitude * r)
+            t0, t1 = e.dxf.start_param, e.dxf.end_param
+            out.append(curve(lambda t: c + M * math.cos(t) + m * math.sin(t), t0, t1 if t1 > t0 else t1 + 2 * math.pi))
+        else:
+            raise ValueError(kind)
+    return out
+
+def distance(p, piece, bound):
+    kind = piece[0]
+    if kind == "line":
+        a, b = piece[1], piece[2]
+        d = b - a
+        t = max(0.0, min(1.0, (p - a).dot(d) / d.dot(d)))
+        return (a + d * t - p).magnitude
+    if kind == "arc":
+        c, r, a0, a1 = piece[1:]
+        v = p - c
+        if (math.degrees(math.atan2(v.y, v.x)) - a0) % 360 <= a1 - a0:
+            return abs(v.magnitude - r)
+        return min((c + Vec3.from_deg_angle(a, r) - p).magnitude for a in (a0, a1))
+    f, t0, t1, table = piece[1:]
+    k = min(range(len(table)), key=lambda i: (table[i][1] - p).magnitude)
+    step = max((table[i][1] - table[i - 1][1]).magnitude for i in (max(k, 1), min(k + 1, len(table) - 1)))
+    if (table[k][1] - p).magnitude > bound + step:
+        return math.inf
+    lo, hi = table[max(k - 1, 0)][0], table[min(k + 1, len(table) - 1)][0]
+    for _ in range(80):
+        m1, m2 = lo + (hi - lo) / 3, hi - (hi - lo) / 3
+        if (f(m1) - p).magnitude < (f(m2) - p).magnitude:
+            hi = m2
+        else:
+            lo = m1
+    return (f((lo + hi) / 2) - p).magnitude
+
+def nearest(p, to_pieces):
+    best = math.inf
+    for q in sorted(to_pieces, key=lambda q: q[0] == "curve"):
+        best = min(best, distance(p, q, best))
+    return best
+
+def samples(piece, n=16):
+    kind = piece[0]
+    ts = [k / n for k in range(n + 1)]
+    if kind == "line":
+        return [piece[1] + (piece[2] - piece[1]) * t for t in ts]
+    if kind == "arc":
+        c, r, a0, a1 = piece[1:]
+        return [c + Vec3.from_deg_angle(a0 + (a1 - a0) * t, r) for t in ts]
+    f, t0, t1 = piece[1:4]
+    return [f(t0 + (t1 - t0) * t) for t in ts]
+
+def worst(from_pieces, to_pieces):
+    return max(nearest(p, to_pieces) for piece in from_pieces for p in samples(piece))
+
+original, written = ezdxf.readfile(sys.argv[1]), ezdxf.readfile(sys.argv[2])
+auditor = written.audit()
+print("errors", len(auditor.errors))
+print("fixes", len(auditor.fixes))
+kinds = {}
+for e in written.modelspace():
+    kinds[e.dxftype()] = kinds.get(e.dxftype(), 0) + 1
+print(" ".join("%s %d" % k for k in sorted(kinds.items())))
+a, b = pieces(original.modelspace()), pieces(written.modelspace())
+print("written off the original %.3g" % worst(b, a))
+print("original off the written %.3g" % worst(a, b))
+)";
+
+TEST_F(DxfWriterTest, ImportedDrawingsWriteBackWithTheGeometryTheyWereReadWith)
+{
+    write("draw.py", dxfwriterDrawingScript);
+    const std::string drawing = file("drawing.dxf").string();
+    const std::string draw = "/usr/bin/python3 '" + file("draw.py").string() + "' '" + drawing + "'";
+    ASSERT_EQ(std::system(draw.c_str()), 0) << draw;
+    vngeom::DxfReader reader(widePath(L"drawing.dxf"));
+    // Arcs: 1 + 2 pieces of the arcs, 4 quarters of the circle, 2 + 1 of the bulges; splines: the
+    // 4 + 3 spans of the splines, 2 pieces of the ellipse; the straight pieces of each object
+    // joined: under "off" the two lines and the polyline's side apart, under "curve" the lines of
+    // their layer's object together.
+    for (const auto& [coercion, kinds] : {std::pair("off", "ARC 10 LWPOLYLINE 3 SPLINE 9"),
+                                          std::pair("curve", "ARC 10 LWPOLYLINE 2 SPLINE 9")}) {
+        vnbase::Prop options;
+        options.setString("coercion", coercion);
+        vnutil::RunInfo run;
+        reader.convertToGeoms(options, run);
+        DxfWriter::write(reader.getGeoms(), widePath(L"out.dxf"));
+        const std::vector<std::string> lines = peerView(dxfwriterCompareScript, drawing);
+        ASSERT_EQ(lines.size(), 5u) << coercion;
+        EXPECT_EQ(lines[0], "errors 0") << coercion;
+        EXPECT_EQ(lines[1], "fixes 0") << coercion;
+        EXPECT_EQ(lines[2], kinds) << coercion;
+        for (std::size_t k = 3; k < 5; ++k) {
+            const double distance = std::stod(lines[k].substr(lines[k].rfind(' ') + 1));
+            EXPECT_LT(distance, 1e-8) << coercion << ": " << lines[k];
+        }
+    }
+}
+
 TEST_F(DxfWriterTest, AStandInPolylineHandsBackItsPiecesBetweenTheParametersInOrder)
 {
     // Joints at the parameters 0, 1 and 3.
@@ -290,6 +441,100 @@ TEST_F(DxfWriterTest, AStandInPolylineHandsBackItsPiecesBetweenTheParametersInOr
         EXPECT_EQ(writer.joinSegments(), (std::vector<DxfWriter::Polyline>{{c.points, false}})) << c.start;
         EXPECT_EQ(handle, 30);
         EXPECT_TRUE(out.str().empty());
+    }
+}
+
+// The values of a numeric group code of entity text, in order.
+std::vector<double> dxfwriterGroup(const std::string& text, int code)
+{
+    std::istringstream in(text);
+    std::vector<double> values;
+    for (std::string c, v; std::getline(in, c) && std::getline(in, v);)
+        if (std::stoi(c) == code)
+            values.push_back(std::stod(v));
+    return values;
+}
+
+TEST_F(DxfWriterTest, AStandInBezierCurveWritesItsPieceBetweenTheParametersAsALineAnArcOrASpline)
+{
+    const double h = std::sqrt(0.5);
+    struct Case {
+        std::string label;
+        TolvexBezier2 curve;
+        double start, end;
+        // Expected: the segment's ends, or the ARC's centre, radius and angles.
+        std::vector<double> segment, arc;
+    };
+    const std::vector<Case> cases{
+        {"straight", TolvexBezier2({{0, 0}, {2, 2}}, {}), 0.75, 0.25, {1.5, 1.5, 0.5, 0.5}, {}},
+        {"quarter", TolvexBezier2({{3, 1}, {3, 3}, {1, 3}}, {1, h, 1}), 0, 1, {}, {1, 1, 2, 0, 90}},
+        {"quarter reversed, half", TolvexBezier2({{3, 1}, {3, 3}, {1, 3}}, {1, h, 1}), 1, 0.5, {}, {1, 1, 2, 45, 90}},
+        {"clockwise quarter", TolvexBezier2({{1, 3}, {3, 3}, {3, 1}}, {2, 2 * h, 2}), 0, 1, {}, {1, 1, 2, 0, 90}},
+        {"clockwise across 0", TolvexBezier2({{1 + 2 * h, 1 + 2 * h}, {1 + 4 * h, 1}, {1 + 2 * h, 1 - 2 * h}},
+                                             {1, h, 1}),
+         0, 1, {}, {1, 1, 2, 315, 405}},
+    };
+    for (const Case& c : cases) {
+        DxfWriter writer;
+        std::ostringstream out;
+        out.precision(17);
+        int handle = 30;
+        c.curve.exportDxf2D(c.start, c.end, out, writer, handle, "0");
+        if (!c.segment.empty()) {
+            EXPECT_EQ(writer.joinSegments(),
+                      (std::vector<DxfWriter::Polyline>{{{{c.segment[0], c.segment[1]}, {c.segment[2], c.segment[3]}}, false}}))
+                << c.label;
+            EXPECT_TRUE(out.str().empty()) << c.label;
+            continue;
+        }
+        EXPECT_EQ(handle, 31) << c.label;
+        EXPECT_EQ(out.str().substr(0, 12), "  0\nARC\n  5\n") << c.label;
+        const std::vector<double> arc{dxfwriterGroup(out.str(), 10).at(0), dxfwriterGroup(out.str(), 20).at(0),
+                                      dxfwriterGroup(out.str(), 40).at(0), dxfwriterGroup(out.str(), 50).at(0),
+                                      dxfwriterGroup(out.str(), 51).at(0)};
+        for (std::size_t k = 0; k < 5; ++k)
+            EXPECT_NEAR(arc[k], c.arc[k], 1e-12) << c.label << " " << k;
+    }
+
+    // Other pieces as SPLINEs of their own control points, the weights only when rational; the
+    // piece between the parameters runs from start to end.
+    const TolvexBezier2 cubic({{0, 0}, {1, 3}, {3, -1}, {4, 2}}, {1, 2, 0.5, 1});
+    const TolvexBezier2 parabola({{3, 1}, {3, 3}, {1, 3}}, {});
+    const TolvexBezier2 flat({{3, 1}, {3, 3}, {1, 3}}, {1, 0.5, 1});
+    for (const auto& [curve, start, end] : {std::tuple(&cubic, 0.7, 0.2), std::tuple(&cubic, 0.0, 1.0),
+                                            std::tuple(&parabola, 0.0, 1.0), std::tuple(&flat, 0.25, 1.0)}) {
+        DxfWriter writer;
+        std::ostringstream out;
+        out.precision(17);
+        int handle = 30;
+        curve->exportDxf2D(start, end, out, writer, handle, "0");
+        const std::string text = out.str();
+        ASSERT_EQ(text.substr(0, 15), "  0\nSPLINE\n  5\n");
+        const std::size_t n = static_cast<std::size_t>(curve->getNumCtrlPoints());
+        EXPECT_EQ(dxfwriterGroup(text, 71), std::vector<double>{static_cast<double>(n - 1)});
+        std::vector<double> knots(n, 0.0);
+        knots.resize(2 * n, 1.0);
+        EXPECT_EQ(dxfwriterGroup(text, 40), knots);
+        const std::vector<double> x = dxfwriterGroup(text, 10), y = dxfwriterGroup(text, 20);
+        const std::vector<double> w = dxfwriterGroup(text, 41);
+        EXPECT_EQ(w.empty(), !curve->isRational());
+        ASSERT_EQ(x.size(), n);
+        std::vector<vnvec::DVec2> ctrl;
+        for (std::size_t i = 0; i < n; ++i)
+            ctrl.emplace_back(x[i], y[i]);
+        const TolvexBezier2 piece(ctrl, w);
+        for (int k = 0; k <= 8; ++k) {
+            double p[2], q[2];
+            piece.evalDeriv(0, p, nullptr, nullptr, nullptr, k / 8.0);
+            curve->evalDeriv(0, q, nullptr, nullptr, nullptr, start + (end - start) * k / 8.0);
+            EXPECT_NEAR(p[0], q[0], 1e-12) << start << " " << k;
+            EXPECT_NEAR(p[1], q[1], 1e-12) << start << " " << k;
+        }
+        if (start == 0.0 && end == 1.0)
+            for (std::size_t i = 0; i < n; ++i) {
+                EXPECT_EQ(x[i], curve->getCtrlPointCoord(static_cast<int>(i), 0));
+                EXPECT_EQ(y[i], curve->getCtrlPointCoord(static_cast<int>(i), 1));
+            }
     }
 }
 

@@ -110,6 +110,13 @@ public:
     TolvexBezier2();
     TolvexBezier2(const std::vector<vnvec::DVec2>& ctrl, const std::vector<double>& weights);
     std::string getClassID() const override;
+    // The piece between start and end, in the order from start to end: of degree 1 as one
+    // segment; rational quadratic and circular as one ARC entity (as TolvexArc2 writes it); else
+    // as one SPLINE entity of the same degree, the knots degree + 1 times 0 and 1, the piece's
+    // weights and control points (the curve's own over [0, 1]); each entity on the layer with the
+    // next handle.
+    void exportDxf2D(double start, double end, std::ostream& out, DxfWriter& writer, int& handle,
+                     const std::string& layer) const override;
 
 protected:
     void setUp(const std::vector<double>& record) override;
