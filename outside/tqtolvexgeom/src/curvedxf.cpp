@@ -61,13 +61,16 @@ void curvedxfArc(std::ostream& out, int& handle, const std::string& layer, const
     curvedxfGroup(out, 51, from + sweep);
 }
 
-// A control point of a Bezier curve: x and y (times the weight when rational), the weight.
+// A control point of a Bezier curve: x, y and the weight.
 using CurvedxfCtrl = std::array<double, 3>;
 
-// The control points of the curve over [a, b] within [0, 1], a < b, reparametrised to [0, 1]: the
-// points of [0, b] by de Casteljau, of those the points of [a / b, 1].
+// The control points of the curve over [a, b] within [0, 1], a < b, reparametrised to [0, 1]: in
+// homogeneous form the points of [0, b] by de Casteljau, of those the points of [a / b, 1]; the
+// curve's own over [0, 1].
 std::vector<CurvedxfCtrl> curvedxfPiece(std::vector<CurvedxfCtrl> p, double a, double b)
 {
+    if (a <= 0 && b >= 1)
+        return p;
     const std::size_t n = p.size();
     // The points of [0, t] are the first of each level, those of [t, 1] the last.
     const auto split = [n](std::vector<CurvedxfCtrl>& q, double t, bool keepFirst) {
@@ -80,25 +83,25 @@ std::vector<CurvedxfCtrl> curvedxfPiece(std::vector<CurvedxfCtrl> p, double a, d
         }
         q = kept;
     };
+    for (CurvedxfCtrl& q : p)
+        q = {q[0] * q[2], q[1] * q[2], q[2]};
     if (b < 1)
         split(p, b, true);
     if (a > 0)
         split(p, a / b, false);
+    for (CurvedxfCtrl& q : p)
+        q = {q[0] / q[2], q[1] / q[2], q[2]};
     return p;
 }
 
 // Centre, radius and counter-clockwise angles in degrees of a rational quadratic piece that is
 // a circular arc (its control polygon isosceles, its middle weight over the mean of the outer
 // ones the cosine of the half angle); false for any other piece.
-bool curvedxfCircularArc(const std::vector<CurvedxfCtrl>& p, double centre[2], double& radius, double& from,
+bool curvedxfCircularArc(const std::vector<CurvedxfCtrl>& x, double centre[2], double& radius, double& from,
                          double& sweep)
 {
-    if (p.size() != 3)
+    if (x.size() != 3)
         return false;
-    double x[3][2];
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t c = 0; c < 2; ++c)
-            x[i][c] = p[i][c] / p[i][2];
     const double t[2] = {x[1][0] - x[0][0], x[1][1] - x[0][1]};
     const double chord[2] = {x[2][0] - x[0][0], x[2][1] - x[0][1]};
     const double leg0 = std::hypot(t[0], t[1]), leg1 = std::hypot(x[2][0] - x[1][0], x[2][1] - x[1][1]);
@@ -106,7 +109,7 @@ bool curvedxfCircularArc(const std::vector<CurvedxfCtrl>& p, double centre[2], d
     const double cross = t[0] * chord[1] - t[1] * chord[0];
     if (!(leg0 > 0 && chordLength > 0) || cross == 0)
         return false;
-    const double w = p[1][2] / std::sqrt(p[0][2] * p[2][2]);
+    const double w = x[1][2] / std::sqrt(x[0][2] * x[2][2]);
     const double cosHalf = (t[0] * chord[0] + t[1] * chord[1]) / (leg0 * chordLength);
     constexpr double tol = 1e-9;
     if (std::fabs(leg0 - leg1) > tol * leg0 || std::fabs(w - cosHalf) > tol || !(w > 0 && w < 1))
@@ -145,8 +148,8 @@ void curvedxfSpline(std::ostream& out, int& handle, const std::string& layer, co
         for (const CurvedxfCtrl& q : p)
             curvedxfGroup(out, 41, q[2]);
     for (const CurvedxfCtrl& q : p) {
-        curvedxfGroup(out, 10, rational ? q[0] / q[2] : q[0]);
-        curvedxfGroup(out, 20, rational ? q[1] / q[2] : q[1]);
+        curvedxfGroup(out, 10, q[0]);
+        curvedxfGroup(out, 20, q[1]);
         curvedxfGroup(out, 30, 0);
     }
 }
@@ -195,10 +198,8 @@ void TolvexBezier2::exportDxf2D(double start, double end, std::ostream& out, Dxf
     }
     const bool rational = isRational();
     std::vector<CurvedxfCtrl> ctrl;
-    for (int i = 0; i < getNumCtrlPoints(); ++i) {
-        const double w = rational ? getWeight(i) : 1.0;
-        ctrl.push_back({getCtrlPointCoord(i, 0) * w, getCtrlPointCoord(i, 1) * w, w});
-    }
+    for (int i = 0; i < getNumCtrlPoints(); ++i)
+        ctrl.push_back({getCtrlPointCoord(i, 0), getCtrlPointCoord(i, 1), getWeight(i)});
     ctrl = curvedxfPiece(std::move(ctrl), std::min(start, end), std::max(start, end));
     if (start > end)
         std::reverse(ctrl.begin(), ctrl.end());

@@ -498,7 +498,7 @@ TEST_F(DxfWriterTest, AStandInBezierCurveWritesItsPieceBetweenTheParametersAsALi
 
     // Other pieces as SPLINEs of their own control points, the weights only when rational; the
     // piece between the parameters runs from start to end.
-    const TolvexBezier2 cubic({{0, 0}, {1, 3}, {3, -1}, {4, 2}}, {1, 2, 0.5, 1});
+    const TolvexBezier2 cubic({{0.1, 0}, {1, 3.3}, {3, -1}, {4, 2.7}}, {1, 1.3, 0.7, 1.1});
     const TolvexBezier2 parabola({{3, 1}, {3, 3}, {1, 3}}, {});
     const TolvexBezier2 flat({{3, 1}, {3, 3}, {1, 3}}, {1, 0.5, 1});
     for (const auto& [curve, start, end] : {std::tuple(&cubic, 0.7, 0.2), std::tuple(&cubic, 0.0, 1.0),
