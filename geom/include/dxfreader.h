@@ -248,9 +248,8 @@ public:
     // Throws "Internal_geometry_error": an insert expands through convertIfLayerSelected.
     void convert(DxfRunner& runner, std::vector<std::shared_ptr<Geom>>& geoms) override;
     // The block's objects per layer placed by scale, rotation, position and array, the array's
-    // offsets turned with the insert; on a layer
-    // that is not a key, the warning "No_insert_of_block_Layer_X_not_included_in_import#" plus
-    // the layer and nothing else.
+    // offsets turned with the insert; on a layer that is not a key, the warning
+    // "No_insert_of_block_Layer_X_not_included_in_import#" plus the layer and nothing else.
     void convertIfLayerSelected(DxfRunner& runner, DxfLayerGeomsMap& target) override;
 };
 

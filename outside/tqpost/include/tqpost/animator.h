@@ -34,13 +34,12 @@ public:
     // Writes file from the frames, each a binary PPM image ("P6", maxval 255) of one common size,
     // one movie frame per image in order, fps frames per second, with the title as its name (in
     // UTF-8; the title's units as Java's UTF-16, a surrogate pair one character, a lone one
-    // U+FFFD). A
-    // frame that cannot be read, a frame of another size than the first, no frames, an fps below
-    // 1 or frames too large for one AVI file throw "Invalid_movie_frame" with the parameter "File"
-    // (the name of the refused frame, the first for the fps or the size, "" without frames). A
-    // movie file that cannot be written throws "Cannot_open_file" with "File". A run is polled
-    // before each frame: once cancelled, the writer throws "Stub_cancelled". A failure leaves
-    // file as it was.
+    // U+FFFD). A frame that cannot be read, a frame of another size than the first, no frames, an
+    // fps below 1 or frames too large for one AVI file throw "Invalid_movie_frame" with the
+    // parameter "File" (the name of the refused frame, the first for the fps or the size, ""
+    // without frames). A movie file that cannot be written throws "Cannot_open_file" with "File".
+    // A run is polled before each frame: once cancelled, the writer throws "Stub_cancelled". A
+    // failure leaves file as it was.
     void createCompressedAVI(const std::vector<std::wstring>& frames, int fps, const std::wstring& file,
                              const std::wstring& title, vnutil::RunInfo* run);
     // Writes no movie: records its arguments, then per frame file, in order,
