@@ -285,7 +285,8 @@ msp.add_arc((3, 4), 2, 30, 120, dxfattribs={"layer": "Arcs"})
 msp.add_arc((-2, 1), 1.5, 200, 350, dxfattribs={"layer": "Arcs"})
 msp.add_circle((1.5, 2.5), 0.75, dxfattribs={"layer": "Circles"})
 msp.add_lwpolyline([(0, 0, 0.5), (4, 0, 0), (4, 3, -0.3)], format="xyb", close=True, dxfattribs={"layer": "Outline"})
-msp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0), (5, -1), (6, 1), (7, 0)], degree=3, dxfattribs={"layer": "Splines"})
+msp.add_open_spline([(0, 0), (1, 2), (3, 2), (4, 0), (5, -1), (6, 1), (7, 0)], degree=3,
+                    dxfattribs={"layer": "Splines"})
 msp.add_rational_spline([(0, 5), (1, 7), (3, 6), (4, 8), (6, 5)], [1, 2, 0.5, 1.5, 1], degree=2,
                         dxfattribs={"layer": "Splines"})
 msp.add_ellipse((1, 1), major_axis=(3, 1), ratio=0.5, start_param=0.25, end_param=2.5, dxfattribs={"layer": "Ellipses"})
@@ -481,9 +482,8 @@ TEST_F(DxfWriterTest, AStandInBezierCurveWritesItsPieceBetweenTheParametersAsALi
         int handle = 30;
         c.curve.exportDxf2D(c.start, c.end, out, writer, handle, "0");
         if (!c.segment.empty()) {
-            EXPECT_EQ(writer.joinSegments(),
-                      (std::vector<DxfWriter::Polyline>{{{{c.segment[0], c.segment[1]}, {c.segment[2], c.segment[3]}}, false}}))
-                << c.label;
+            const DxfWriter::Polyline segment{{{c.segment[0], c.segment[1]}, {c.segment[2], c.segment[3]}}, false};
+            EXPECT_EQ(writer.joinSegments(), std::vector<DxfWriter::Polyline>{segment}) << c.label;
             EXPECT_TRUE(out.str().empty()) << c.label;
             continue;
         }

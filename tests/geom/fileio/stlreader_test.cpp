@@ -165,8 +165,8 @@ TEST_F(StlReaderTest, LinesOfWhiteSpaceAndIndentedHeadersReadAsAnIndependentRead
     for (const std::string indent : {"", "  ", "\t\t"}) {
         write("white.stl", stlreaderWhiteLines(indent));
         // The independent reader's mesh: its name, vertices and faces.
-        const std::string command = "assimp info '" + file("white.stl").string() + "' 2>/dev/null | grep -E '^ +0 \\(' > '" +
-                                    file("view.txt").string() + "'";
+        const std::string command = "assimp info '" + file("white.stl").string() +
+                                    "' 2>/dev/null | grep -E '^ +0 \\(' > '" + file("view.txt").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
         std::ifstream in(file("view.txt"));
         std::string view;
@@ -174,7 +174,8 @@ TEST_F(StlReaderTest, LinesOfWhiteSpaceAndIndentedHeadersReadAsAnIndependentRead
         EXPECT_EQ(view, "    0 (bracket): [4 / 0 / 2 | triangle]") << indent;
         const vngeom::StlReader reader(widePath(L"white.stl"));
         EXPECT_EQ(reader.solidNames, Strings{"bracket"}) << indent;
-        EXPECT_EQ(stlCorners(reader), (std::vector<DVec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}))
+        EXPECT_EQ(stlCorners(reader),
+                  (std::vector<DVec3>{{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}))
             << indent;
     }
 }
