@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using vnvec::DVec2;
 
@@ -17,6 +18,53 @@ constexpr int LINE_Q_NOT_FOUND = 378;
 constexpr int FREEDEELLIPSE_SECTOR_VERTICES = 3;
 constexpr int FREEDEELLIPSE_CENTER_OF_SECTOR = 2;
 constexpr int CENTER_OF_ELLIPSE = 4;
+// One segment draws an arc up to seven eighths of a turn exactly; beyond, its middle weight nears -1 and
+// the segment leaves the ellipse, so a longer arc takes three equal segments of at most a third of a turn.
+constexpr double MAX_ONE_SEGMENT_SPAN = 1.75 * std::numbers::pi;
+constexpr int LONG_ARC_SEGMENTS = 3;
+// Tangents this close to parallel (sine of their angle) meet where rounding puts them, if at all.
+constexpr double PARALLEL_TANGENTS = 1e-6;
+
+// 1 when the tangents are parallel and point the same way (an arc too short to bulge), -1 when they point
+// opposite ways (half a turn), 0 when their lines meet.
+int tangentAlignment(const DVec2& t0, const DVec2& t1)
+{
+    if (std::abs(t0.x() * t1.y() - t0.y() * t1.x()) > PARALLEL_TANGENTS * t0.norm() * t1.norm()) return 0;
+    return dot(t0, t1) > 0.0 ? 1 : -1;
+}
+
+// The rational quadratic B-spline of an elliptic arc, unrotated.
+struct EllipticArc {
+    std::vector<DVec2> controls;
+    std::vector<double> weights;
+    std::vector<double> knots;
+};
+
+// The arc from parametric angle u0 to u1 > u0 of the ellipse with semi-axes a and b about its centre.
+EllipticArc ellipticArc(const FreeDEEllipse& ellipse, double a, double b, double u0, double u1)
+{
+    const auto point = [&](double u) { return ellipse.center + DVec2(a * std::cos(u), b * std::sin(u)); };
+    const auto tangent = [&](double u) { return DVec2(-a * std::sin(u), b * std::cos(u)); };
+    int segments = 1;
+    if (u1 - u0 > MAX_ONE_SEGMENT_SPAN)
+        segments = LONG_ARC_SEGMENTS;
+    else if (tangentAlignment(tangent(u0), tangent(u1)) < 0)
+        segments = 2;  // half a turn: its tangents do not meet
+    EllipticArc arc{{point(u0)}, {1.0}, {0.0, 0.0, 0.0}};
+    double start = u0;
+    for (int i = 1; i <= segments; ++i) {
+        const double end = i == segments ? u1 : u0 + (u1 - u0) * i / segments;
+        const DVec2 p0 = arc.controls.back();
+        const DVec2 p1 = point(end);
+        const auto [q, w] = ellipse.calcSectorArcInnerCtrlPoint(p0, p1, tangent(start), tangent(end), a, b, start, end);
+        arc.controls.insert(arc.controls.end(), {q, p1});
+        arc.weights.insert(arc.weights.end(), {w, 1.0});
+        const double knot = i == segments ? 1.0 : static_cast<double>(i) / segments;
+        arc.knots.insert(arc.knots.end(), i == segments ? 3 : 2, knot);
+        start = end;
+    }
+    return arc;
+}
 
 }  // namespace
 
@@ -176,19 +224,15 @@ void FreeDEEllipse::updateSector(FreeDERenderObject& object)
     DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, u0);
     DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, u1);
     if (u0 > u1) u0 -= DEUtil::TWO_PI;
-    const DVec2 p0 = center + DVec2(a * std::cos(u0), b * std::sin(u0));
-    const DVec2 p1 = center + DVec2(a * std::cos(u1), b * std::sin(u1));
-    const DVec2 t0(-a * std::sin(u0), b * std::cos(u0));
-    const DVec2 t1(-a * std::sin(u1), b * std::cos(u1));
     // Everything is computed before the render object is touched.
-    const auto [q, w] = calcSectorArcInnerCtrlPoint(p0, p1, t0, t1, a, b, u0, u1);
-    const std::vector<DVec2> controls{rotatePoint(p0), rotatePoint(q), rotatePoint(p1)};
+    EllipticArc arc = ellipticArc(*this, a, b, u0, u1);
+    for (DVec2& p : arc.controls) p = rotatePoint(p);
     object.setVertexData(FREEDEELLIPSE_CENTER_OF_SECTOR, center);
-    object.setVertexData(0, controls[0]);
-    object.setVertexData(1, controls[2]);
+    object.setVertexData(0, arc.controls.front());
+    object.setVertexData(1, arc.controls.back());
     object.setDataForStraightEdge(2, FREEDEELLIPSE_CENTER_OF_SECTOR, 0);
     object.setDataForStraightEdge(1, FREEDEELLIPSE_CENTER_OF_SECTOR, 1);
-    object.setDataForSplineEdge(0, 0, 1, 0.0, 1.0, splineDegree, knots, controls, {1.0, w, 1.0});
+    object.setDataForSplineEdge(0, 0, 1, 0.0, 1.0, splineDegree, arc.knots, arc.controls, arc.weights);
 }
 
 std::pair<DVec2, double> FreeDEEllipse::calcSectorArcInnerCtrlPoint(const DVec2& p0, const DVec2& p1, const DVec2& t0,
@@ -196,7 +240,8 @@ std::pair<DVec2, double> FreeDEEllipse::calcSectorArcInnerCtrlPoint(const DVec2&
                                                                      double u1) const
 {
     DVec2 x;
-    if (!DEUtil::lineIntersect(p0, p0 + t0, p1, p1 + t1, x)) return {(p0 + p1) / 2, 1.0};
+    if (tangentAlignment(t0, t1) > 0 || !DEUtil::lineIntersect(p0, p0 + t0, p1, p1 + t1, x))
+        return {(p0 + p1) / 2, 1.0};
     const double um = (u0 + u1) / 2;
     const DVec2 m = center + DVec2(a * std::cos(um), b * std::sin(um));
     DVec2 y;

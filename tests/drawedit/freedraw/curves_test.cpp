@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -437,4 +438,46 @@ TEST_F(Curves, BezierWeightsMustPlaceTheCurve)
     }
     sketch(7, 2, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 2.0, 0.0, 1.0);
     expectNear(curvesPointOn(edge(0), 0.5), {1, 0});
+}
+
+// Sweeps towards a full turn and towards zero stay on the ellipse, the long way round where they must, and finite.
+TEST_F(Curves, EllipticSectorsAtTheEndsOfTheSweep)
+{
+    std::vector<double> sweeps;
+    for (double gap = 1e-1; gap > 1e-16; gap /= 10)
+        sweeps.insert(sweeps.end(), {DEUtil::TWO_PI - gap, gap, PI - gap, PI + gap});
+    sweeps.insert(sweeps.end(), {std::nextafter(DEUtil::TWO_PI, 0.0), 1e-300, 0.0, PI, 1.75 * PI, 1.75 * PI + 1e-9});
+    std::erase_if(sweeps, [](double s) { return s >= DEUtil::TWO_PI; });
+    const struct {
+        DVec2 center;
+        double a, b, rotation;
+    } ellipses[] = {{{0, 0}, 2, 1, 0}, {{1, -2}, 1, 3, 0.7}, {{-5, 4}, 1.5, 1.5, -2}, {{2e-4, -1e-4}, 1e-4, 2e-4, 1}};
+    for (const auto& e : ellipses) {
+        for (const double s : sweeps) {
+            SCOPED_TRACE(::testing::Message() << "a " << e.a << " b " << e.b << " sweep " << s);
+            ASSERT_NO_THROW(sketch(8, e.center.x(), e.center.y(), e.a, e.b, s, e.rotation));
+            const DVec2 ex(std::cos(e.rotation), std::sin(e.rotation));
+            const DVec2 ey(-ex.y(), ex.x());
+            const auto onEllipse = [&](const DVec2& p) {
+                const DVec2 d = p - e.center;
+                const double x = dot(d, ex) / e.a;
+                const double y = dot(d, ey) / e.b;
+                return x * x + y * y - 1;
+            };
+            double worst = 0.0;
+            for (int i = 0; i <= 64; ++i) {
+                const double off = std::abs(onEllipse(curvesPointOn(edge(0), i / 64.0)));
+                worst = std::max(worst, std::isnan(off) ? HUGE_VAL : off);
+            }
+            // Short arcs carry the rounding of their middle weight.
+            EXPECT_LT(worst, s < 1.0 ? 1e-9 : 1e-13);
+            // The middle of the arc is the point at the middle parametric angle.
+            const double u1 = std::atan2(e.a * std::sin(s), e.b * std::cos(s));
+            const double um = (u1 < 0 ? u1 + DEUtil::TWO_PI : u1) / 2;
+            const DVec2 middle = e.center + e.a * std::cos(um) * ex + e.b * std::sin(um) * ey;
+            expectNear(curvesPointOn(edge(0), 0.5), middle, (s < 1.0 ? 1e-9 : 1e-13) * std::max(e.a, e.b));
+            const DEBoundingBox box = object().getBoundingBox();
+            EXPECT_TRUE(std::isfinite(box.getMinX() + box.getMaxX() + box.getMinY() + box.getMaxY()));
+        }
+    }
 }
