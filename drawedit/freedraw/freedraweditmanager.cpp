@@ -90,14 +90,13 @@ bool FreeDrawEditManager::isCompatible(const vnutil::DrawEditManagerUpdateData& 
     return data.kind != vnutil::DrawEditManagerUpdateData::CGData;
 }
 
-void FreeDrawEditManager::clearSketch()
+void FreeDrawEditManager::replaceSketch(FeatureMap built, ObjectTable table, int objectCount)
 {
     endInteraction();
-    objectIdToFeatAndIndex.clear();
-    numExistingObjects = 0;
     clearCanvasData();
-    changedEntities.clear();
-    features.clear();
+    objectIdToFeatAndIndex = std::move(table);
+    numExistingObjects = objectCount;
+    features = std::move(built);
 }
 
 std::unique_ptr<FreeDrawEditFeature> FreeDrawEditManager::createInstance(int featureId, FreeDrawEditFeatureType type)
@@ -179,21 +178,23 @@ void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& 
 {
     if (data.revision < 0) refuse(LINE_NEGATIVE_REVISION, "TOLVEX_assertion_failure");
     if (data.revision <= DESketchAccess::of(owner).getRevision()) return;
-    DESketchAccess::of(owner).clearSelectionFromServer();
-    clearSketch();
+    // The new sketch is built aside: a record that fails leaves the sketch and its revision as they were.
+    const std::size_t changedBefore = changedEntities.size();
+    FeatureMap built;
+    ObjectTable table;
+    int objectCount = 0;
     try {
-        FeatureMap built;
         if (const auto* record = dynamic_cast<const FreeDEMUpdateData*>(&data)) built = buildFeatures(*record);
-        int objectCount = 0;
-        ObjectTable table = createObjectIdToFeatAndIndex(built, objectCount);
-        features = std::move(built);
-        objectIdToFeatAndIndex = std::move(table);
-        numExistingObjects = objectCount;
+        table = createObjectIdToFeatAndIndex(built, objectCount);
     } catch (...) {
         // The parts of the features built aside are gone with them.
-        changedEntities.clear();
+        changedEntities.resize(changedBefore);
         throw;
     }
+    DESketchAccess::of(owner).clearSelectionFromServer();
+    // The old parts leave the list untouched; the new ones stay to be reset below.
+    changedEntities.erase(changedEntities.begin(), changedEntities.begin() + static_cast<std::ptrdiff_t>(changedBefore));
+    replaceSketch(std::move(built), std::move(table), objectCount);
     setupVtxToEdgAdj();
     DESketchAccess::of(owner).setRevision(data.revision);
     clearChangedEntities();

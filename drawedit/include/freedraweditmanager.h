@@ -93,8 +93,8 @@ private:
     FeatureMap buildFeatures(const FreeDEMUpdateData& record);
     // The table of the features and the number of its entries holding an object.
     static ObjectTable createObjectIdToFeatAndIndex(const FeatureMap& features, int& objectCount);
-    // Empties table, count, canvas, changed parts and interaction state, then destroys the features.
-    void clearSketch();
+    // Ends any interaction, empties the canvas and puts the features built aside in place of the old ones.
+    void replaceSketch(FeatureMap built, ObjectTable table, int objectCount);
     // The object of objectId; "TOLVEX_assertion_failure" at line when there is none.
     FreeDERenderObject& interactionObject(int objectId, int line) const;
     // Saves the feature, enters the drag and takes its first step.

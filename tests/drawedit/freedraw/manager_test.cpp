@@ -15,6 +15,8 @@ using vnvec::DVec2;
 
 namespace {
 
+const PropertyBytes twoPoints(6, 2, 0.0, 0.0, 1.0, 1.0);
+
 // A free-drawing implementation driven directly, with its owner and a listener.
 class FreeManager : public ::testing::Test {
 protected:
@@ -31,12 +33,33 @@ protected:
         EXPECT_EQ(impl.getNumExistingObjects(), 0);
     }
 
+    // Applies the two-point feature 2 with object 3 as a new revision, then the failing record at the next one:
+    // the exception passes and the sketch, its revision and the listeners are left as they were.
+    vnbase::Exception failAfterTwoPoints(const std::function<FreeRecord(int)>& failing)
+    {
+        impl.applyChanges(*FreeRecord(owner.revision + 1).feature(2, {3}, twoPoints));
+        const int revision = owner.revision;
+        const DERenderObject* object = &impl.getObject(3);
+        const DVec2 position = object->vertices.at(0).pos;
+        listener->calls.clear();
+        const vnbase::Exception failed = thrownBy([&] { impl.applyChanges(*failing(revision + 1)); });
+        EXPECT_EQ(owner.revision, revision);
+        std::vector<int> ids;
+        impl.getFeatureIds(ids);
+        EXPECT_EQ(ids, std::vector<int>{2});
+        EXPECT_EQ(impl.getObjectIdVecSize(), 4);
+        EXPECT_EQ(impl.getNumExistingObjects(), 1);
+        EXPECT_EQ(&impl.getObject(3), object);
+        EXPECT_EQ(object->vertices.at(0).pos, position);
+        EXPECT_TRUE(impl.getChangedEntities().empty());
+        EXPECT_TRUE(listener->calls.empty());
+        return failed;
+    }
+
     DrawEditManager owner;
     FreeDrawEditManager impl{owner};
     std::shared_ptr<RecordingChangeListener> listener = std::make_shared<RecordingChangeListener>();
 };
-
-const PropertyBytes twoPoints(6, 2, 0.0, 0.0, 1.0, 1.0);
 
 }  // namespace
 
@@ -83,9 +106,8 @@ TEST_F(FreeManager, LargestObjectIdsNeedNoTableOfTheirSize)
     EXPECT_EQ(visited, (std::vector<int>{3, INT_MAX - 2}));
 
     // The end of the id range, largest id + 1, must be an int.
-    EXPECT_EQ(thrownBy([&] { impl.applyChanges(*FreeRecord(2).feature(2, {INT_MAX}, twoPoints)); }).getLine(0),
+    EXPECT_EQ(failAfterTwoPoints([](int r) { return FreeRecord(r).feature(2, {INT_MAX}, twoPoints); }).getLine(0),
               "91");
-    expectEmptySketch();
 }
 
 TEST_F(FreeManager, ManagerLookupUsesTheNonConstTable)
@@ -116,7 +138,7 @@ TEST_F(FreeManager, FeatureWithoutDataIsNotCreated)
     EXPECT_TRUE(impl.featureExists(6));
 }
 
-TEST_F(FreeManager, FailuresLeaveAnEmptySketch)
+TEST_F(FreeManager, FailuresLeaveThePreviousSketch)
 {
     const struct {
         std::function<FreeRecord(int)> record;
@@ -136,16 +158,25 @@ TEST_F(FreeManager, FailuresLeaveAnEmptySketch)
          "1454"},
     };
     for (const auto& c : cases) {
-        impl.applyChanges(*FreeRecord(owner.revision + 1).feature(2, {3}, twoPoints));
-        const int revision = owner.revision;
-        const vnbase::Exception failed = thrownBy([&] { impl.applyChanges(*c.record(revision + 1)); });
+        const vnbase::Exception failed = failAfterTwoPoints(c.record);
         EXPECT_EQ(failed.getMessage(0), c.key);
         EXPECT_EQ(failed.getLine(0), c.line);
-        EXPECT_EQ(owner.revision, revision);
-        expectEmptySketch();
-        EXPECT_TRUE(impl.getChangedEntities().empty());
-        EXPECT_FALSE(impl.objectExists(3));
     }
+    // The revision stayed old, so the record sent again once mended is applied.
+    impl.applyChanges(*FreeRecord(owner.revision + 1).feature(4, {5}, twoPoints));
+    EXPECT_FALSE(impl.objectExists(3));
+    EXPECT_TRUE(impl.objectExists(5));
+
+    // A drag running when a record fails goes on with its changed part.
+    impl.dragDrawVertexStart(5, 0);
+    const std::vector<DESketchPart*> changed = impl.getChangedEntities();
+    ASSERT_EQ(changed.size(), 1u);
+    thrownBy([&] { impl.applyChanges(*FreeRecord(owner.revision + 1).feature(4, {5}, PropertyBytes(12))); });
+    EXPECT_EQ(impl.getChangedEntities(), changed);
+    EXPECT_EQ(impl.interactionMode, 1);
+    impl.drag({2, 3});
+    EXPECT_EQ(impl.getObject(5).vertices[0].pos, DVec2(2, 3));
+    impl.dragFinish();
 }
 
 TEST_F(FreeManager, ChangesAndRefusedSymbolOperations)
@@ -257,11 +288,8 @@ TEST_F(FreeManager, InconsistentGenericRepresentationsAreRefused)
     danglingEdge.numEdges = 1;
     danglingEdge.edges[0].endVertex = 2;
     for (const vnutil::FreeDrawEditGenericRep& rep : {tooManyVertices, tooManyEdges, danglingEdge}) {
-        impl.applyChanges(*FreeRecord(owner.revision + 1).feature(2, {3}, twoPoints));
-        const vnbase::Exception e =
-            thrownBy([&] { impl.applyChanges(*FreeRecord(owner.revision + 1).general(4, {5}, {rep})); });
+        const vnbase::Exception e = failAfterTwoPoints([&](int r) { return FreeRecord(r).general(4, {5}, {rep}); });
         EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
         EXPECT_EQ(e.getFile(0), "freedegeneral");
-        expectEmptySketch();
     }
 }
