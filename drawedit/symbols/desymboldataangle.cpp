@@ -63,6 +63,8 @@ void DESymbolDataAngle::createParts(const DrawEditManager&)
     const double a0 = angleOf(dir[0]);
     double a1 = angleOf(dir[1]);
     if (a0 > a1) a1 += DEUtil::TWO_PI;
+    // The sweep lies in [0, 2 pi): equal directions whose zeros differ in sign give -pi and pi.
+    if (a1 - a0 >= DEUtil::TWO_PI) a1 = a0;
     placeCircArrow(*this, ARC, a0, a1, r, c, interior && !projectSecondEnd);
 
     DESymbolPartLeaderLines::Points ends{c + r * dir[0] / dir[0].norm(), c + r * dir[1] / dir[1].norm()};

@@ -306,6 +306,33 @@ TEST(AngleSymbol, LayoutOfArcLeaderLinesAndLabel)
     EXPECT_DOUBLE_EQ(arc.radius, 1);
 }
 
+// Zeros of either sign give the same arc: equal directions sweep nothing, as the drag of the label finds.
+TEST(AngleSymbol, SignedZeroDirections)
+{
+    DrawEditManager manager;
+    const struct {
+        DVec2 first, second;
+        double sweep, label;
+    } cases[] = {
+        {{-1, -0.0}, {-1, 0.0}, 0, PI},          {{-1, 0.0}, {-1, -0.0}, 0, PI},
+        {{-1, -0.0}, {-1, -0.0}, 0, PI},         {{1, -0.0}, {1, 0.0}, 0, 0},
+        {{-1, -0.0}, {0, -1}, PI / 2, -3 * PI / 4}, {{-1, 0.0}, {0, -1}, PI / 2, -3 * PI / 4},
+        {{0, -1}, {-1, -0.0}, 3 * PI / 2, PI / 4},  {{0, -1}, {-1, 0.0}, 3 * PI / 2, PI / 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.first << " " << c.second);
+        DESymbolDataAngle angle(4);
+        angle.aRad = 1;
+        angle.dir = {c.first, c.second};
+        angle.createParts(manager);
+        const DESymbolPartCircArrow& arc = *angle.getCircArrow();
+        EXPECT_NEAR(arc.endAngle - arc.startAngle, c.sweep, 1e-15);
+        expectNear(angle.getTextLabel()->position, dimensionAtAngle(c.label));
+        angle.computeSymbolProperties(2, angle.getTextLabel()->position.x(), angle.getTextLabel()->position.y());
+        EXPECT_NEAR(angle.lPos, c.sweep == 0 ? 0.0 : 0.5, 1e-12);
+    }
+}
+
 TEST(AngleSymbol, LeaderLinesFromTheSegments)
 {
     DrawEditManager manager;
