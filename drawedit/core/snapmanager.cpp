@@ -436,8 +436,8 @@ void SnapManager::snapLineSegment(const vnvec::DVec2& p)
     }
     const vnvec::DVec2 d = p - previousPoint;
     const double length2 = d.norm2();
-    // A cursor on the previous point has no direction to snap.
-    if (length2 == 0.0 || !snapToObjects) {
+    // A cursor on the previous point, or without a finite offset from it, has no direction to snap.
+    if (!(length2 > 0.0 && std::isfinite(length2)) || !snapToObjects) {
         solvePoint();
         return;
     }

@@ -125,8 +125,8 @@ void SnapManager::snapSquare(const vnvec::DVec2& p, bool centred)
 {
     const vnvec::DVec2 m = previousPoint;
     const vnvec::DVec2 d = p - m;
-    // A square without extent has no side to snap.
-    if (d.x() == 0.0 && d.y() == 0.0) return;
+    // A square without a finite extent has no side to snap.
+    if ((d.x() == 0.0 && d.y() == 0.0) || !std::isfinite(d.x()) || !std::isfinite(d.y())) return;
     const bool xDominant = std::abs(d.y()) < std::abs(d.x());
     const vnvec::DVec2 c = xDominant ? vnvec::DVec2(p.x(), m.y() + signOf(d.y() > 0) * std::abs(d.x()))
                                      : vnvec::DVec2(m.x() + signOf(d.x() > 0) * std::abs(d.y()), p.y());

@@ -399,3 +399,41 @@ TEST_F(Snapping, DraggedEdgeSnapsToTheNearerForeignVertex)
     EXPECT_EQ(snap.results[0].position, DVec2(0, 0));
     EXPECT_EQ(snap.snappedPos, DVec2(5, 0));
 }
+
+// A cursor with an infinite or NaN coordinate snaps to nothing in any gesture and stays where it is.
+TEST_F(Snapping, NonFiniteCursorSnapsNowhere)
+{
+    // Nothing lies on the axes, so no finite coordinate of a cursor aligns with a vertex; the host's point
+    // snapper is left out, its doubles take any NaN as near.
+    snap.pointSnapper = nullptr;
+    sketch(FreeRecord(1).feature(2, {3}, segmentBytes({1, 2}, {4, 7})).feature(4, {5}, PropertyBytes(6, 1, -3.0, 5.0)));
+    const double inf = HUGE_VAL;
+    const double nan = std::nan("");
+    const DVec2 cursors[] = {{inf, 0}, {-inf, 0}, {0, inf}, {0, -inf}, {inf, inf}, {inf, -inf}, {nan, 0}, {0, nan}};
+    for (int mode = SnapManager::PointMode; mode <= SnapManager::DraggedEdgeMode; ++mode) {
+        for (const bool withDirection : {false, true}) {
+            snap.snapMode = mode;
+            if (withDirection)
+                snap.setPreviousNewVertex({0.5, -0.5}, {1, 0}, 2, 0);
+            else
+                snap.setPreviousPoint({0.5, -0.5});
+            for (const DVec2& cursor : cursors) {
+                SCOPED_TRACE(::testing::Message() << "mode " << mode << " direction " << withDirection << " cursor "
+                                                  << cursor);
+                EXPECT_FALSE(snap.snapPos(cursor));
+                EXPECT_TRUE(snap.results.empty());
+                const DVec2 at = snap.snappedPos;
+                EXPECT_TRUE((at.x() == cursor.x() || (std::isnan(at.x()) && std::isnan(cursor.x()))) &&
+                            (at.y() == cursor.y() || (std::isnan(at.y()) && std::isnan(cursor.y()))))
+                    << at;
+            }
+        }
+    }
+    // A finite cursor whose offset from the previous point overflows has no direction either.
+    for (const int mode : {SnapManager::LineSegmentMode, SnapManager::LineSegmentPointsOnlyMode}) {
+        snap.snapMode = mode;
+        snap.setPreviousPoint({-1e308, -0.25});
+        EXPECT_FALSE(snap.snapPos({1e308, 0.25})) << mode;
+        EXPECT_EQ(snap.snappedPos, DVec2(1e308, 0.25));
+    }
+}
