@@ -1,10 +1,12 @@
 #include "freedeinterpolationcurve.h"
 
 #include "commongeomutil.h"
+#include "deboundingbox.h"
 #include "deentity.h"
 #include "exception.h"
 #include "freederenderobject.h"
 
+#include <algorithm>
 #include <cmath>
 
 using vnvec::DVec2;
@@ -22,6 +24,14 @@ constexpr double FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE = 1e-10;
 [[noreturn]] void freedeinterpolationcurveFail(int line) { throw vnbase::Exception(FREEDEINTERPOLATIONCURVE_SOURCE, line, "TOLVEX_assertion_failure"); }
 
 bool isCondition(int value) { return value >= 0 && value <= 2; }
+
+// The closing tolerance relative to the larger side of a valid box, else absolute.
+double toleranceWithin(const DEBoundingBox& box)
+{
+    if (!box.isValid()) return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE;
+    const double side = std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
+    return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE * side;
+}
 
 }  // namespace
 
@@ -69,12 +79,8 @@ void FreeDEInterpolationCurve::restorePropertiesPreTransformation() { points = s
 
 double FreeDEInterpolationCurve::closingTolerance() const
 {
-    if (renderObjects.size() == 1 && renderObjects[0]) {
-        const DEBoundingBox box = renderObjects[0]->getBoundingBox();
-        if (box.isValid())
-            return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE * std::max(box.getMaxX() - box.getMinX(), box.getMaxY() - box.getMinY());
-    }
-    return FREEDEINTERPOLATIONCURVE_CLOSING_TOLERANCE;
+    const bool drawn = renderObjects.size() == 1 && renderObjects[0];
+    return toleranceWithin(drawn ? renderObjects[0]->getBoundingBox() : DEBoundingBox());
 }
 
 bool FreeDEInterpolationCurve::endPointsCoincide(const std::vector<DVec2>& pts) const
@@ -86,9 +92,13 @@ bool FreeDEInterpolationCurve::endPointsCoincide(const std::vector<DVec2>& pts) 
 
 std::vector<DVec2> FreeDEInterpolationCurve::splinePoints() const
 {
-    const double tol = closingTolerance();
+    // Relative to the points' own extent, so that a curve of any size keeps its points; a step whose
+    // chord length underflows to 0 goes too.
+    DEBoundingBox extent;
+    for (const DVec2& p : points) extent.expandWithPoint(p);
+    const double tol = toleranceWithin(extent);
     const auto near = [tol](const DVec2& a, const DVec2& b) {
-        return std::abs(a.x() - b.x()) <= tol && std::abs(a.y() - b.y()) <= tol;
+        return (std::abs(a.x() - b.x()) <= tol && std::abs(a.y() - b.y()) <= tol) || (a - b).norm2() == 0.0;
     };
     std::vector<DVec2> kept;
     kept.reserve(points.size());

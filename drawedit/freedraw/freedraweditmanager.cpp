@@ -193,7 +193,8 @@ void FreeDrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& 
     }
     DESketchAccess::of(owner).clearSelectionFromServer();
     // The old parts leave the list untouched; the new ones stay to be reset below.
-    changedEntities.erase(changedEntities.begin(), changedEntities.begin() + static_cast<std::ptrdiff_t>(changedBefore));
+    const auto oldParts = changedEntities.begin() + static_cast<std::ptrdiff_t>(changedBefore);
+    changedEntities.erase(changedEntities.begin(), oldParts);
     replaceSketch(std::move(built), std::move(table), objectCount);
     setupVtxToEdgAdj();
     DESketchAccess::of(owner).setRevision(data.revision);

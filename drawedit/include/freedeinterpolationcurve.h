@@ -62,7 +62,7 @@ public:
 private:
     // 1e-10, relative to the drawn box when there is one.
     double closingTolerance() const;
-    // The points without those within the closing tolerance of the point kept before them.
+    // The points without those within 1e-10 of the points' extent of the point kept before them.
     std::vector<vnvec::DVec2> splinePoints() const;
     void setOpenSpline(FreeDERenderObject& object, const std::vector<vnvec::DVec2>& chain) const;
     void setClosedSpline(FreeDERenderObject& object, const std::vector<vnvec::DVec2>& chain) const;

@@ -456,3 +456,37 @@ TEST(FreeDEBezierPolygon, RecordsChildrenAndJunctions)
     }
     EXPECT_EQ(polygon(0, 0, {}, {})->getPropertiesStreamSize(), 4u);
 }
+// A curve of any size passes through its own points: no point is taken for its neighbour.
+TEST_F(Curves, InterpolationThroughItsPointsAtEveryScale)
+{
+    const std::vector<DVec2> open{{0, 0}, {1, 2}, {3, 1}, {4, 4}, {6, 3}};
+    const std::vector<DVec2> closed{{0, 0}, {4, 0}, {5, 3}, {1, 3}, {0, 0}};
+    std::vector<double> scales{1e-150};
+    for (double scale = 1e-12; scale < 2e6; scale *= 10) scales.push_back(scale);
+    for (const double scale : scales) {
+        for (const int isClosed : {0, 1}) {
+            std::vector<DVec2> points = isClosed ? closed : open;
+            for (DVec2& p : points) p = scale * (p + DVec2(3, -2));
+            SCOPED_TRACE(::testing::Message() << "scale " << scale << " closed " << isClosed);
+            sketchBytes(interpolation(isClosed, points));
+            const FreeDEEdge& spline = edge(0);
+            ASSERT_FALSE(spline.isStraight());
+            const std::vector<double> t = chordParameters(points);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                expectNear(compositePointOn(spline, t[i]), points[i], 1e-9 * scale);
+        }
+    }
+
+    // Steps whose length underflows cannot be interpolated: the edge stays finite.
+    for (const int isClosed : {0, 1}) {
+        std::vector<DVec2> points = isClosed ? closed : open;
+        for (DVec2& p : points) p = 1e-300 * p;
+        sketchBytes(interpolation(isClosed, points));
+        for (int k = 0; k <= 8; ++k) {
+            const DVec2 p = compositePointOn(edge(0), k / 8.0);
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << isClosed << " " << k;
+        }
+        const DEBoundingBox box = object().getBoundingBox();
+        EXPECT_TRUE(std::isfinite(box.getMinX() + box.getMaxX() + box.getMinY() + box.getMaxY()));
+    }
+}

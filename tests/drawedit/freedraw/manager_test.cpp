@@ -156,6 +156,12 @@ TEST_F(FreeManager, FailuresLeaveThePreviousSketch)
          "Error_reading_file", "1454"},
         {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(6, 1000000000)); }, "Error_reading_file",
          "1454"},
+        // An open interpolation curve through one point, after a good feature.
+        {[](int r) {
+             const PropertyBytes onePoint(10, 0, 1, 1.0, 2.0, 0.0, 0, 0.0, 0.0, 0, 0.0, 0.0);
+             return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, onePoint);
+         },
+         "TOLVEX_assertion_failure", "166"},
     };
     for (const auto& c : cases) {
         const vnbase::Exception failed = failAfterTwoPoints(c.record);
