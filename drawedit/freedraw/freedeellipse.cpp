@@ -22,14 +22,15 @@ constexpr int CENTER_OF_ELLIPSE = 4;
 // the segment leaves the ellipse, so a longer arc takes three equal segments of at most a third of a turn.
 constexpr double MAX_ONE_SEGMENT_SPAN = 1.75 * std::numbers::pi;
 constexpr int LONG_ARC_SEGMENTS = 3;
-// Tangents this close to parallel (sine of their angle) meet where rounding puts them, if at all.
-constexpr double PARALLEL_TANGENTS = 1e-6;
+// Tangents this close to parallel (sine of their angle) count as parallel: a shorter arc is its chord to
+// rounding, and a half turn has no tangent intersection.
+constexpr double PARALLEL_TANGENTS = 1e-8;
 
-// 1 when the tangents are parallel and point the same way (an arc too short to bulge), -1 when they point
-// opposite ways (half a turn), 0 when their lines meet.
+// 1 when the tangents are parallel and point the same way, -1 when they point opposite ways, 0 when their
+// lines meet (or are not finite).
 int tangentAlignment(const DVec2& t0, const DVec2& t1)
 {
-    if (std::abs(t0.x() * t1.y() - t0.y() * t1.x()) > PARALLEL_TANGENTS * t0.norm() * t1.norm()) return 0;
+    if (!(std::abs(t0.x() * t1.y() - t0.y() * t1.x()) <= PARALLEL_TANGENTS * t0.norm() * t1.norm())) return 0;
     return dot(t0, t1) > 0.0 ? 1 : -1;
 }
 
@@ -239,16 +240,17 @@ std::pair<DVec2, double> FreeDEEllipse::calcSectorArcInnerCtrlPoint(const DVec2&
                                                                      const DVec2& t1, double a, double b, double u0,
                                                                      double u1) const
 {
-    DVec2 x;
-    if (tangentAlignment(t0, t1) > 0 || !DEUtil::lineIntersect(p0, p0 + t0, p1, p1 + t1, x))
-        return {(p0 + p1) / 2, 1.0};
+    if (tangentAlignment(t0, t1) != 0) return {(p0 + p1) / 2, 1.0};
+    // The tangents meet at the middle point of the arc scaled by 1 / cos of half its span, and that cosine
+    // is the weight that puts the segment through the middle point. Intersecting the tangent lines and
+    // fitting the weight through the middle point computes the same, but loses it all on a short arc,
+    // whose tangents meet where rounding puts them.
     const double um = (u0 + u1) / 2;
-    const DVec2 m = center + DVec2(a * std::cos(um), b * std::sin(um));
-    DVec2 y;
-    if (!DEUtil::lineIntersect(p0, p1, x, m, y)) throw vnbase::Exception(FREEDEELLIPSE_SOURCE, LINE_Q_NOT_FOUND, "Q not found");
-    const double r = std::sqrt((p0 - y).norm() / (y - p1).norm());
-    const double u = r / (1 + r);
-    return {x, calcInnerCtrlPointWeight(u, p0, x, p1, m)};
+    const double w = std::cos((u1 - u0) / 2);
+    const DVec2 x = center + DVec2(a * std::cos(um), b * std::sin(um)) / w;
+    if (!std::isfinite(x.x()) || !std::isfinite(x.y()))
+        throw vnbase::Exception(FREEDEELLIPSE_SOURCE, LINE_Q_NOT_FOUND, "Q not found");
+    return {x, w};
 }
 
 double FreeDEEllipse::calcInnerCtrlPointWeight(double u, const DVec2& p0, const DVec2& x, const DVec2& p1,

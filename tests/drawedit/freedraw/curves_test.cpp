@@ -451,7 +451,8 @@ TEST_F(Curves, EllipticSectorsAtTheEndsOfTheSweep)
     const struct {
         DVec2 center;
         double a, b, rotation;
-    } ellipses[] = {{{0, 0}, 2, 1, 0}, {{1, -2}, 1, 3, 0.7}, {{-5, 4}, 1.5, 1.5, -2}, {{2e-4, -1e-4}, 1e-4, 2e-4, 1}};
+    } ellipses[] = {{{0, 0}, 2, 1, 0},         {{1, -2}, 1, 3, 0.7},       {{-5, 4}, 1.5, 1.5, -2},
+                    {{2e-4, -1e-4}, 1e-4, 2e-4, 1}, {{1e5, -2e5}, 1, 0.1, 0.3}, {{0, 0}, 10, 1, 2.5}};
     for (const auto& e : ellipses) {
         for (const double s : sweeps) {
             SCOPED_TRACE(::testing::Message() << "a " << e.a << " b " << e.b << " sweep " << s);
@@ -469,13 +470,14 @@ TEST_F(Curves, EllipticSectorsAtTheEndsOfTheSweep)
                 const double off = std::abs(onEllipse(curvesPointOn(edge(0), i / 64.0)));
                 worst = std::max(worst, std::isnan(off) ? HUGE_VAL : off);
             }
-            // Short arcs carry the rounding of their middle weight.
-            EXPECT_LT(worst, s < 1.0 ? 1e-9 : 1e-13);
+            // Far from the origin the coordinates' own rounding counts.
+            const double rounding = 1e-13 * (1 + e.center.norm() / std::min(e.a, e.b));
+            EXPECT_LT(worst, rounding);
             // The middle of the arc is the point at the middle parametric angle.
             const double u1 = std::atan2(e.a * std::sin(s), e.b * std::cos(s));
             const double um = (u1 < 0 ? u1 + DEUtil::TWO_PI : u1) / 2;
             const DVec2 middle = e.center + e.a * std::cos(um) * ex + e.b * std::sin(um) * ey;
-            expectNear(curvesPointOn(edge(0), 0.5), middle, (s < 1.0 ? 1e-9 : 1e-13) * std::max(e.a, e.b));
+            expectNear(curvesPointOn(edge(0), 0.5), middle, rounding * std::max(e.a, e.b));
             const DEBoundingBox box = object().getBoundingBox();
             EXPECT_TRUE(std::isfinite(box.getMinX() + box.getMaxX() + box.getMinY() + box.getMaxY()));
         }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
 #include <functional>
 
 using vnvec::DVec2;
@@ -162,6 +163,14 @@ TEST_F(FreeManager, FailuresLeaveThePreviousSketch)
              return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, onePoint);
          },
          "TOLVEX_assertion_failure", "166"},
+        // Elliptic sectors that are no arc: a NaN sweep, an infinite semi-axis.
+        {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(8, 0.0, 0.0, 2.0, 1.0, std::nan(""), 0.0)); },
+         "Q not found", "378"},
+        {[](int r) {
+             const PropertyBytes infinite(8, 0.0, 0.0, HUGE_VAL, 1.0, 1.0, 0.0);
+             return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, infinite);
+         },
+         "Q not found", "378"},
     };
     for (const auto& c : cases) {
         const vnbase::Exception failed = failAfterTwoPoints(c.record);
