@@ -456,7 +456,11 @@ TEST_F(Curves, EllipticSectorsAtTheEndsOfTheSweep)
     for (const auto& e : ellipses) {
         for (const double s : sweeps) {
             SCOPED_TRACE(::testing::Message() << "a " << e.a << " b " << e.b << " sweep " << s);
-            ASSERT_NO_THROW(sketch(8, e.center.x(), e.center.y(), e.a, e.b, s, e.rotation));
+            const PropertyBytes bytes(8, e.center.x(), e.center.y(), e.a, e.b, s, e.rotation);
+            ASSERT_NO_THROW(sketchBytes(bytes.bytes()));
+            // However many segments the arc takes, it is one edge and the record is the feature's own.
+            ASSERT_EQ(object().edges.size(), 3u);
+            EXPECT_EQ(outgoingBytes(feature<FreeDEEllipse>()), withoutType(bytes));
             const DVec2 ex(std::cos(e.rotation), std::sin(e.rotation));
             const DVec2 ey(-ex.y(), ex.x());
             const auto onEllipse = [&](const DVec2& p) {
