@@ -1,31 +1,24 @@
 #include "tqdatacarrier/postdatainfo.h"
 
-#include <algorithm>
+#include "checkedindex.h"
 
 namespace vndatacarrier {
 
 void PostDataInfo::setIndex(DataType type, int index)
 {
-    auto found = std::find_if(indices_.begin(), indices_.end(), [&](const auto& entry) { return entry.first == type; });
-    if (found != indices_.end())
-        found->second = index;
-    else
-        indices_.emplace_back(type, index);
+    const std::size_t k = detail::checkedIndex(type, numDataTypes, "postdatainfo", __LINE__);
+    if (!has(type)) {
+        valid_ |= std::uint32_t{1} << k;
+        order_.push_back(type);
+    }
+    rows_[k] = index;
 }
 
-int PostDataInfo::getIndex(DataType type) const
-{
-    for (const auto& [t, index] : indices_)
-        if (t == type) return index;
-    return -1;
-}
+int PostDataInfo::getIndex(DataType type) const { return has(type) ? rows_[static_cast<std::size_t>(type)] : -1; }
 
-std::vector<PostDataInfo::DataType> PostDataInfo::validTypes() const
+bool PostDataInfo::has(DataType type) const
 {
-    std::vector<DataType> types;
-    types.reserve(indices_.size());
-    for (const auto& entry : indices_) types.push_back(entry.first);
-    return types;
+    return type >= 0 && type < numDataTypes && (valid_ >> static_cast<int>(type) & 1) != 0;
 }
 
 }  // namespace vndatacarrier

@@ -243,12 +243,14 @@ void PostDataObject::deserializeRaw(ISerialStream& in)
     int type = 0;
     int objectId = 0;
     in >> type >> objectId;
+    detail::checkedIndex(type, numTypes, postdataobjectSource, __LINE__);
     PostDataInfo info;
     const std::size_t nTypes = readRecordCount(in, __LINE__);
     for (std::size_t i = 0; i < nTypes; ++i) {
         int t = 0;
         int index = 0;
         in >> t >> index;
+        detail::checkedIndex(t, PostDataInfo::numDataTypes, postdataobjectSource, __LINE__);
         info.setIndex(static_cast<PostDataInfo::DataType>(t), index);
     }
     std::map<std::string, std::string> properties;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -101,6 +103,61 @@ TEST(PostDataObject, RecordKeepsTypeLayoutPropertiesAndTheOptionalArrays)
     EXPECT_EQ(read.getGroups(), 0);
     EXPECT_TRUE(read.getBounds().empty());
     EXPECT_EQ(read.getObjectID(), 12);
+}
+
+// A record of the object's fields with no properties, bounds or blocks: the plot type, id 3,
+// then the (data type, row) pairs.
+std::vector<char> typesRecord(int plotType, const std::vector<std::pair<int, int>>& types)
+{
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    out << plotType << 3 << static_cast<int>(types.size());
+    for (const auto& [type, row] : types) out << type << row;
+    out << 0 << 0 << 0;
+    return bytes;
+}
+
+TEST(PostDataObject, RecordRefusesTypesOutsideTheirRangeBeforeSettingAnything)
+{
+    using vndatacarrier::PostDataInfo;
+    PostDataInfo info;
+    info.setIndex(PostDataInfo::DataType(2), 0);
+    PostDataObject read(PostDataObject::Type(26), info, 12);
+    const struct {
+        int plotType;
+        std::vector<std::pair<int, int>> types;
+    } refused[] = {{99, {{77, 0}}}, {37, {}}, {-1, {}}, {0, {{77, 0}}}, {36, {{5, 0}, {24, 1}}}, {0, {{-1, 0}}}};
+    for (const auto& c : refused) {
+        const std::vector<char> bytes = typesRecord(c.plotType, c.types);
+        ISerialBinaryMemoryStream in(bytes);
+        EXPECT_TRUE(thrownBy([&] { read.deserializeRaw(in); }).is("TOLVEX_assertion_failure")) << c.plotType;
+        EXPECT_EQ(read.getType(), PostDataObject::Type(26));
+        EXPECT_EQ(read.getObjectID(), 12);
+        EXPECT_EQ(read.info().validTypes(), info.validTypes());
+    }
+
+    PostDataInfo unset;
+    EXPECT_TRUE(thrownBy([&] { unset.setIndex(PostDataInfo::DataType(24), 0); }).is("TOLVEX_assertion_failure"));
+    EXPECT_TRUE(unset.validTypes().empty());
+
+    // Both ends of the ranges are kept; a type given again keeps its place and takes the new row.
+    std::vector<std::pair<int, int>> many;
+    for (int k = 0; k < 100000; ++k) many.emplace_back(23 - k % 24, k);
+    const std::vector<char> bytes = typesRecord(36, many);
+    ISerialBinaryMemoryStream in(bytes);
+    const auto start = std::chrono::steady_clock::now();
+    read.deserializeRaw(in);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 0.2);
+    PostDataObject again;
+    const std::vector<char> record = payloadOf(read);
+    ISerialBinaryMemoryStream written(record);
+    again.deserialize(written);
+    EXPECT_EQ(again.getType(), PostDataObject::Type(36));
+    ASSERT_EQ(again.info().validTypes().size(), 24u);
+    EXPECT_EQ(again.info().validTypes().front(), PostDataInfo::DataType(23));
+    EXPECT_EQ(again.info().getIndex(PostDataInfo::DataType(0)), 99983);
+    EXPECT_EQ(again.info().getIndex(PostDataInfo::DataType(23)), 99984);
 }
 
 }  // namespace

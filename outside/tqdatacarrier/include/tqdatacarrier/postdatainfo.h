@@ -2,7 +2,8 @@
 
 #include "tqdatacarrier/export.h"
 
-#include <utility>
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace vndatacarrier {
@@ -16,15 +17,21 @@ public:
 
     PostDataInfo() = default;
 
-    // Gives the type the row index; a type set before keeps its place among the valid types.
+    // Gives the type the row index; a type set before keeps its place among the valid types. A
+    // type outside 0 to 23 is "TOLVEX_assertion_failure".
     void setIndex(DataType type, int index);
     // The row index of the type, -1 for a type without one.
     int getIndex(DataType type) const;
     // The types that have an index, in the order they were first given one.
-    std::vector<DataType> validTypes() const;
+    const std::vector<DataType>& validTypes() const { return order_; }
 
 private:
-    std::vector<std::pair<DataType, int>> indices_;
+    bool has(DataType type) const;
+
+    std::array<int, numDataTypes> rows_{};
+    // One bit per type that has an index.
+    std::uint32_t valid_ = 0;
+    std::vector<DataType> order_;
 };
 
 }  // namespace vndatacarrier

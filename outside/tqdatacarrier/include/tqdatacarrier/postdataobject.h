@@ -79,7 +79,8 @@ public:
     void setBounds(Rows bounds) { bounds_ = std::move(bounds); }
 
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
-    // Leaves the object as it was when the record is incomplete.
+    // Leaves the object as it was when the record is incomplete; a plot type outside 0 to 36 or
+    // a data type outside 0 to 23 is "TOLVEX_assertion_failure" before anything is set.
     void deserializeRaw(ISerialStream& in) override;
     std::string getClassID() const override;
 
