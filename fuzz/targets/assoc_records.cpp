@@ -1,7 +1,9 @@
 // Association maps, association histories and adjacency snapshots. The first byte chooses the
 // record (its value modulo 3: map, history, snapshot) and the version it is read with (the value
 // divided by 3, modulo 6); a map or history is read from the rest as 32-bit ints, a snapshot
-// from the rest in either encoding. What was read is written again and used.
+// from the rest in either encoding. What was read is written again and used: a map is
+// transposed, related to itself as its own ancestor, embedded when it is 2D and composed with
+// itself when it can be.
 #include "assocadjinfo.h"
 #include "assochistory.h"
 #include "encodedinput.h"
@@ -39,6 +41,12 @@ void useMap(const vngeom::GeomAssoc& map)
     map.getSerialization(vngeom::GeomAssoc::VERSION, out);
     vngeom::GeomAssoc transposed(map);
     transposed.transpose();
+    tqfuzz::refusing([&] {
+        vngeom::GeomAssoc ancestors(-1);
+        ancestors.composeAncestorMaps(map, map, true);
+        if (map.maps.size() == 3 && map.maps.front().size() == 3)
+            map.createEmbedMap()->getSerialization(vngeom::GeomAssoc::VERSION, out);
+    });
     if (!composable(map)) return;
     try {
         vngeom::GeomAssoc composed(-1);

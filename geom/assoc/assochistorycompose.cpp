@@ -129,10 +129,10 @@ void AssocHistory::getMapFromAllParents(std::vector<int>& out, int d) const
     std::size_t offset = 0;
     for (const Entry& e : parentMaps_) {
         const Sparse& m = diagonal(*e.second, d);
-        const std::uint64_t* start = m.colStartData();
-        for (std::uint64_t j = 0; j < m.getN(); ++j)
-            if (start[j] < start[j + 1])
-                out[offset + j] = static_cast<int>(m.rowIndexData()[start[j]]);
+        m.forEachColumn([&](std::uint64_t j, std::uint64_t first, std::uint64_t last) {
+            if (first < last)
+                out[offset + j] = static_cast<int>(m.rowIndexData()[first]);
+        });
         offset += m.getN();
     }
 }
@@ -146,10 +146,10 @@ void AssocHistory::getMapToAllParents(std::vector<int>& out, int d) const
     std::uint64_t offset = 0;
     for (const Entry& e : parentMaps_) {
         const Sparse& m = diagonal(*e.second, d);
-        const std::uint64_t* start = m.colStartData();
-        for (std::uint64_t j = 0; j < m.getN(); ++j)
-            for (std::uint64_t k = start[j]; k < start[j + 1]; ++k)
+        m.forEachColumn([&](std::uint64_t j, std::uint64_t first, std::uint64_t last) {
+            for (std::uint64_t k = first; k < last; ++k)
                 out[m.rowIndexData()[k]] = static_cast<int>(offset + j);
+        });
         offset += m.getN();
     }
 }

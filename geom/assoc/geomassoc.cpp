@@ -150,20 +150,24 @@ void writeMatrix(const Sparse& matrix, bool withValues, std::vector<int>& out)
 {
     Sparse s = matrix;
     s.finalize();
-    const std::uint64_t* start = s.colStartData();
     const std::uint64_t* rows = s.rowIndexData();
     const double* values = s.realData();
     out.push_back(static_cast<int>(s.getM()));
     out.push_back(static_cast<int>(s.getN()));
     out.push_back(static_cast<int>(s.getNnz()));
-    for (std::uint64_t c = 0; c < s.getN(); ++c) {
-        out.push_back(static_cast<int>(start[c + 1] - start[c]));
-        for (std::uint64_t k = start[c]; k < start[c + 1]; ++k) {
+    // Every column has its count; the columns without entries count 0.
+    std::uint64_t written = 0;
+    s.forEachColumn([&](std::uint64_t c, std::uint64_t first, std::uint64_t last) {
+        out.insert(out.end(), c - written, 0);
+        out.push_back(static_cast<int>(last - first));
+        for (std::uint64_t k = first; k < last; ++k) {
             out.push_back(static_cast<int>(rows[k]));
             if (withValues)
                 out.push_back(truncated(values[k]));
         }
-    }
+        written = c + 1;
+    });
+    out.insert(out.end(), s.getN() - written, 0);
 }
 
 // The n by n identity given as its compressed columns (what Sparse::identity builds, without

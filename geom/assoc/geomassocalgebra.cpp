@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <numeric>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -19,13 +18,43 @@ namespace {
 // The domain test: an entry counts only when it maps a real domain to a real domain.
 bool domainMapEmpty(const Sparse& m)
 {
-    const std::uint64_t* start = m.colStartData();
     const std::uint64_t* rows = m.rowIndexData();
-    for (std::uint64_t c = 1; c < m.getN(); ++c)
-        for (std::uint64_t k = start[c]; k < start[c + 1]; ++k)
-            if (rows[k] >= 1)
-                return false;
-    return true;
+    bool empty = true;
+    m.forEachColumn([&](std::uint64_t c, std::uint64_t first, std::uint64_t last) {
+        if (c >= 1 && std::any_of(rows + first, rows + last, [](std::uint64_t r) { return r >= 1; }))
+            empty = false;
+    });
+    return empty;
+}
+
+// The domain map without the exterior's row 0 and column 0: the kept entries move up one row
+// and left one column, so the work follows the entries whatever the declared size.
+Sparse withoutExterior(const Sparse& domains)
+{
+    const std::uint64_t* rows = domains.rowIndexData();
+    std::vector<unsigned long> keptRows, keptColumns;
+    std::vector<std::uint64_t> kept;
+    domains.forEachColumn([&](std::uint64_t c, std::uint64_t first, std::uint64_t last) {
+        if (c == 0)
+            return;
+        for (std::uint64_t k = first; k < last; ++k) {
+            if (rows[k] >= 1) {
+                keptRows.push_back(rows[k] - 1);
+                keptColumns.push_back(c - 1);
+                kept.push_back(k);
+            }
+        }
+    });
+    Vector values(kept.size(), !domains.isReal());
+    for (std::size_t j = 0; j < kept.size(); ++j) {
+        if (domains.isReal()) {
+            values.getdArr()[j] = domains.realData()[kept[j]];
+        } else {
+            values.getdArr()[j] = domains.complexData()[kept[j]].real();
+            values.getiArr()[j] = domains.complexData()[kept[j]].imag();
+        }
+    }
+    return Sparse(keptRows, keptColumns, values, domains.getM() - 1, domains.getN() - 1);
 }
 
 // Adds m into sum; the first matrix is taken as it is.
@@ -42,13 +71,6 @@ void diagonalCounts(const std::vector<std::vector<Sparse>>& maps, int s, std::ui
     n.resize(s + 1);
     for (int d = 0; d <= s; ++d)
         n[d] = static_cast<int>((maps[d][d].*count)()) - (d == s ? 1 : 0);
-}
-
-std::vector<int> range(int from, int to)
-{
-    std::vector<int> r(static_cast<std::size_t>(std::max(0, to - from)));
-    std::iota(r.begin(), r.end(), from);
-    return r;
 }
 
 }  // namespace
@@ -122,17 +144,16 @@ bool GeomAssoc::checkCompat(const std::vector<int>& nOut, const std::vector<int>
 
 int GeomAssoc::getInputEntity(const Sparse& m, int outEnt)
 {
-    const std::uint64_t* start = m.colStartData();
     const std::uint64_t* rows = m.rowIndexData();
-    const std::uint64_t nnz = m.getNnz();
-    for (std::uint64_t k = 0; k < nnz; ++k) {
-        if (rows[k] == static_cast<std::uint64_t>(outEnt)) {
-            // The column c with start[c] <= k < start[c + 1].
-            const std::uint64_t* after = std::upper_bound(start, start + m.getN() + 1, k);
-            return static_cast<int>(after - start) - 1;
-        }
-    }
-    geomassocFailures.fail(__LINE__, "TOLVEX_assertion_failure");
+    int found = -1;
+    // The column of the first stored entry in row outEnt.
+    m.forEachColumn([&](std::uint64_t c, std::uint64_t first, std::uint64_t last) {
+        if (found < 0 && std::find(rows + first, rows + last, static_cast<std::uint64_t>(outEnt)) != rows + last)
+            found = static_cast<int>(c);
+    });
+    if (found < 0)
+        geomassocFailures.fail(__LINE__, "TOLVEX_assertion_failure");
+    return found;
 }
 
 Sparse GeomAssoc::getAssocMap(int o, int i, bool withExtra) const
@@ -151,8 +172,7 @@ std::shared_ptr<GeomAssoc> GeomAssoc::createEmbedMap() const
     auto result = std::make_shared<GeomAssoc>(3);
     result->maps[0][0] = at(0, 0);
     result->maps[1][1] = at(1, 1);
-    result->maps[2][2] = vnarray::subMatrix(domains, range(1, static_cast<int>(domains.getM())),
-                                            range(1, static_cast<int>(domains.getN())));
+    result->maps[2][2] = withoutExterior(domains);
     result->maps[3][3] = Sparse::eye(1, 1);
     return result;
 }

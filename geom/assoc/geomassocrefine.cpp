@@ -223,10 +223,31 @@ private:
 
     static int numOut(const Sparse& t) { return static_cast<int>(t.getN()); }
 
+    static Candidates candidatesOf(const Sparse& t, std::uint64_t first, std::uint64_t last)
+    {
+        return {t.rowIndexData() + first, t.realData() + first, static_cast<int>(last - first)};
+    }
+
     static Candidates candidates(const Sparse& t, int j)
     {
-        const std::uint64_t* start = t.colStartData();
-        return {t.rowIndexData() + start[j], t.realData() + start[j], static_cast<int>(start[j + 1] - start[j])};
+        const auto [first, last] = t.columnEntries(static_cast<std::uint64_t>(j));
+        return candidatesOf(t, first, last);
+    }
+
+    // visit(j, candidates) for every output entity j with candidates, ascending; returns their
+    // number. The first steps go through these alone, so that they follow the entries of a map
+    // declaring far more output entities than it relates.
+    template <typename Visit>
+    static std::uint64_t forEachWithCandidates(const Sparse& t, Visit visit)
+    {
+        std::uint64_t count = 0;
+        t.forEachColumn([&](std::uint64_t j, std::uint64_t first, std::uint64_t last) {
+            if (first == last)
+                return;
+            ++count;
+            visit(static_cast<int>(j), candidatesOf(t, first, last));
+        });
+        return count;
     }
 
     void requireSnapshots(int line) const { geomassocFailures.require(snapshots(), line); }
@@ -267,13 +288,12 @@ private:
     {
         map.assign(t.getN(), -1);
         flags.assign(t.getN(), false);
-        for (int j = 0; j < numOut(t); ++j) {
-            const Candidates c = candidates(t, j);
+        forEachWithCandidates(t, [&](int j, const Candidates& c) {
             if (c.count == 1) {
                 map[j] = c.row(0);
                 flags[j] = c.reversed(0);
             }
-        }
+        });
     }
 
     void refineVtxMap(EntityMap& map, int level) const
@@ -282,15 +302,17 @@ private:
         map.assign(t.getN(), -1);
         std::vector<bool> taken(t.getM(), false);
         bool unique = true;
-        for (int j = 0; j < numOut(t); ++j) {
-            const Candidates c = candidates(t, j);
-            if (c.count == 1 || (c.count > 1 && !inAdj_)) {
+        const std::uint64_t withCandidates = forEachWithCandidates(t, [&](int j, const Candidates& c) {
+            if (c.count == 1 || !inAdj_) {
                 map[j] = c.row(0);
                 taken[map[j]] = true;
-            } else if (inAdj_) {
+            } else {
                 unique = false;
             }
-        }
+        });
+        // With an input snapshot an output vertex without candidates leaves the map not unique.
+        if (inAdj_ && withCandidates < t.getN())
+            unique = false;
         if (level <= 0)
             return;
         requireSnapshots(__LINE__);
@@ -446,13 +468,10 @@ private:
         if (!snapshots()) {
             map.assign(t.getN(), -1);
             flags.assign(t.getN(), false);
-            for (int j = 0; j < numOut(t); ++j) {
-                const Candidates c = candidates(t, j);
-                if (c.count >= 1) {
-                    map[j] = c.row(0);
-                    flags[j] = c.reversed(0);
-                }
-            }
+            forEachWithCandidates(t, [&](int j, const Candidates& c) {
+                map[j] = c.row(0);
+                flags[j] = c.reversed(0);
+            });
             return;
         }
         EntityMap vertices, edges;
@@ -621,15 +640,17 @@ private:
         const int none = -1 - nVoidsIn_;
         map.assign(static_cast<std::size_t>(nVoidsOut_) + t.getN(), none);
         bool needVotes = nVoidsOut_ > 0;
-        for (int j = 0; j < numOut(t); ++j) {
-            const Candidates c = candidates(t, j);
-            if (c.count == 1 || (c.count > 1 && !inAdj_)) {
+        const std::uint64_t withCandidates = forEachWithCandidates(t, [&](int j, const Candidates& c) {
+            if (c.count == 1 || !inAdj_) {
                 if (c.row(0) > 0)
                     map[nVoidsOut_ + j] = c.row(0);
             } else {
                 needVotes = true;
             }
-        }
+        });
+        // An output domain without candidates needs the votes.
+        if (withCandidates < t.getN())
+            needVotes = true;
         if (level <= 0 || !needVotes) {
             if (nVoidsOut_ == 0)
                 map[0] = 0;
@@ -768,13 +789,15 @@ std::vector<DomAdj::EdgeChain> GeomAssoc::getEdgInToOutPartMerg(const DomAdj& in
     geomassocFailures.require(edgeMap.isReal(), __LINE__);
     const int nIn = in.getNumEnt(1);
     std::vector<std::map<int, Direction>> outEdges(static_cast<std::size_t>(nIn));
-    const std::uint64_t* start = edgeMap.colStartData();
     const std::uint64_t* rows = edgeMap.rowIndexData();
     const double* values = edgeMap.realData();
-    for (int c = 0; c < std::min(nIn, static_cast<int>(edgeMap.getN())); ++c)
-        for (std::uint64_t k = start[c]; k < start[c + 1]; ++k)
+    edgeMap.forEachColumn([&](std::uint64_t c, std::uint64_t first, std::uint64_t last) {
+        if (c >= static_cast<std::uint64_t>(nIn))
+            return;
+        for (std::uint64_t k = first; k < last; ++k)
             if (values[k] != 0)
                 outEdges[c][static_cast<int>(rows[k])] = values[k] > 0 ? DirAlong : DirAgainst;
+    });
     std::vector<DomAdj::EdgeChain> chains(static_cast<std::size_t>(nIn));
     for (int i = 0; i < nIn; ++i) {
         const std::map<int, Direction>& edges = outEdges[i];

@@ -1,12 +1,18 @@
 #include "assochistory.h"
 
+#include "assocadjinfo.h"
 #include "assoctesting.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -245,6 +251,93 @@ TEST(AssocHistoryCompose, FlatTablesOverAllParents)
     none.getMapFromAllParents(out, 0);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(key(thrownBy([&] { none.getMapToAllParents(out, 0); }), "assochistory"), "TOLVEX_assertion_failure");
+}
+
+// A 2D history of one parent whose domain map declares 16 318 456 output domains and relates
+// two of them (the outside to the outside, the one input domain to the last row), with an extra
+// map of one entry: 76 ints.
+constexpr int declaredDomains = 16318456;
+const Ints declaredDomainsHistory{
+    2, 1, 0, 3, 3, 3,
+    4, 4, 4, 1, 0, 1, 1, 1, 1, 1, 2, 1, 1, 3, 1,  // vertices
+    0, 0, 0, 0, 0, 0,
+    4, 4, 1, 1, 0, 1, 0, 0, 0,  // one edge to vertex
+    4, 4, 4, 1, 0, 1, 1, 1, -1, 1, 2, 1, 1, 3, 1,  // edges
+    0, 0, 0, 0, 0, 0, 0, 0, 0,
+    declaredDomains, 2, 2, 1, 0, 1, 1, declaredDomains - 1, 1,  // domains
+    declaredDomains, 2, 1, 0, 1, 5, 1,  // extra domain map
+};
+
+// The result of op, which is to take less than 0.2 s.
+template <typename Op>
+auto quickly(const char* label, Op op)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto result = op();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 0.2) << label;
+    return result;
+}
+
+// Rows that a map declares and does not relate cost nothing: each operation on the history's
+// map follows its entries (the entity maps fill one list entry per declared output entity).
+TEST(AssocHistoryDeclaredRows, EveryOperationFollowsTheEntries)
+{
+    const int last = declaredDomains - 1;
+    const auto history = quickly("read", [] { return std::make_shared<AssocHistory>(2, declaredDomainsHistory); });
+    const GeomAssoc& map = *history->getParentMap(0);
+    EXPECT_EQ(quickly("write", [&] { return assochistoryRecord(*history, 2); }), declaredDomainsHistory);
+
+    const auto embedded = quickly("embed", [&] { return map.createEmbedMap(); });
+    EXPECT_EQ(show(embedded->maps[1][1]), show(map.maps[1][1]));
+    EXPECT_EQ(show(embedded->maps[2][2]), std::to_string(last) + "x1 (" + std::to_string(last - 1) + ",0)=1");
+    EXPECT_EQ(show(embedded->maps[3][3]), "1x1 (0,0)=1");
+    const Ints embeddedRecord = quickly("write the embedded map", [&] {
+        Ints record;
+        embedded->getSerialization(GeomAssoc::VERSION, record);
+        return record;
+    });
+    EXPECT_EQ(show(GeomAssoc(GeomAssoc::VERSION, embeddedRecord).maps[2][2]), show(embedded->maps[2][2]));
+
+    const GeomAssoc ancestors = quickly("ancestors", [&] {
+        GeomAssoc composed(-1);
+        composed.composeAncestorMaps(map, map, true);
+        return composed;
+    });
+    std::vector<std::pair<int, int>> entries;
+    ancestors.maps[2][2].getSignedEntries(entries);
+    EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 0}, {5, 5}, {5, last}, {last, 5}, {last, last}}));
+
+    const auto maps = quickly("refine", [&] {
+        std::vector<std::vector<int>> lists;
+        map.getEntityMaps(2, {4, 4, last}, 0, nullptr, nullptr, nullptr, nullptr, lists);
+        return lists;
+    });
+    ASSERT_EQ(maps.size(), 3u);
+    EXPECT_EQ(maps[1], (Ints{0, 1, 2, 3}));
+    ASSERT_EQ(maps[2].size(), static_cast<std::size_t>(declaredDomains));
+    EXPECT_EQ(maps[2].front(), 0);
+    EXPECT_EQ(maps[2].back(), 1);
+    EXPECT_EQ(std::count(maps[2].begin(), maps[2].end(), -1), declaredDomains - 2);
+
+    // The snapshots of other objects do not fit the map.
+    const auto square = std::make_shared<AssocAdjInfo>(4, Array<int, 2>(2, 4));
+    const vnbase::Exception refused = quickly("adjacency info", [&] {
+        return thrownBy([&] {
+            std::vector<std::vector<int>> lists;
+            map.getEntityMaps(2, {4, 4, 1}, 0, nullptr, square, nullptr, square, lists);
+        });
+    });
+    EXPECT_EQ(key(refused), "Internal_geometry_error");
+
+    const Ints fromParents = quickly("lists of the parents", [&] {
+        Ints out;
+        history->getMapFromAllParents(out, 2);
+        return out;
+    });
+    EXPECT_EQ(fromParents, (Ints{0, last}));
+    EXPECT_EQ(quickly("input entity", [&] { return GeomAssoc::getInputEntity(map.maps[2][2], last); }), 1);
+    EXPECT_FALSE(quickly("practically empty", [&] { return map.isPracticallyEmpty(); }));
 }
 
 }  // namespace

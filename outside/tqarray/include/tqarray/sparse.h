@@ -126,6 +126,16 @@ public:
     Sparse convertToCol() const { return *this; }
 
     const std::uint64_t* colStartData() const { return storage_->offsets(n_); }
+    // f(col, first, last) for every column that may hold entries, ascending: [first, last) are
+    // its stored entries in rowIndexData() and the values; the columns left out hold none.
+    // Unlike colStartData(), the work follows the entries when most columns are empty.
+    template <typename F>
+    void forEachColumn(F f) const
+    {
+        storage_->forEachColumn(n_, f);
+    }
+    // The stored entries [first, last) of column col.
+    std::pair<std::uint64_t, std::uint64_t> columnEntries(std::uint64_t col) const { return storage_->spans()(col); }
     const std::uint64_t* rowIndexData() const { return storage_->rows.data(); }
     // Null for a complex matrix.
     const double* realData() const { return real_ ? storage_->values.data() : nullptr; }
