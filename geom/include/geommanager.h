@@ -396,8 +396,8 @@ public:
                      int dim, const std::vector<std::vector<int>>& blockedIds,
                      const std::vector<std::vector<int>>& toIds, std::vector<std::vector<int>>& entities);
     // entities[i][d], d = 0 .. sdim: the entities of to object i reached from any from entity,
-    // ascending, the exterior removed at sdim; an sdim outside 0 .. a map's space dimension is
-    // "TOLVEX_assertion_failure".
+    // ascending, the exterior removed at sdim; an sdim outside 0 .. 3 or above a map's space
+    // dimension is "TOLVEX_assertion_failure".
     void mapObjectsToEntities(const std::vector<std::vector<int>>& fromIds, int sdim,
                               const std::vector<std::vector<int>>& blockedIds,
                               const std::vector<std::vector<int>>& toIds,

@@ -137,7 +137,8 @@ void GeomManager::mapObjectsToEntities(const std::vector<std::vector<int>>& from
                                        const std::vector<std::vector<int>>& toIds,
                                        std::vector<std::vector<std::vector<int>>>& entities)
 {
-    geommanager_detail::require(sdim >= 0, __LINE__);
+    // No map holds a dimension above 3.
+    geommanager_detail::require(sdim >= 0 && sdim <= 3, __LINE__);
     RawEntityMaps raw;
     getRawEntityMap(toIds, fromIds, blockedIds, raw, true, false);
     entities.resize(toIds.size());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,7 +112,8 @@ TEST_F(GeomManagerMapping, ObjectsToEntitiesListEveryReachedEntity)
               (std::vector<Lists>{{{0, 1, 2, 3}, {0, 1, 2, 3}, {1}}, {{}, {}, {}}}));
     EXPECT_EQ(mapObjectsToEntities({{1}}, 1, {{3}}), (std::vector<Lists>{{{0, 1, 2, 3}, {0, 1, 2, 3}}}))
         << "below the space dimension entity 0 is a real one";
-    for (int sdim : {-1, 3}) {
+    // No map holds a dimension above 3: a larger top is refused before anything is sized by it.
+    for (int sdim : {-1, 3, 4, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
         std::vector<Lists> entities;
         EXPECT_EQ(failure([&] { manager.mapObjectsToEntities({{1}}, sdim, {}, {{3}}, entities); }),
                   "TOLVEX_assertion_failure")
