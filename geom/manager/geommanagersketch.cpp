@@ -4,6 +4,8 @@
 #include "geommanagerfailures.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -135,16 +137,20 @@ void GeomManager::addSketchCompositeCurveAssoc(const std::vector<int>& newId,
     const std::size_t n = memberIds.size();
     geommanager_detail::require(nChainEdges.size() >= n && nExtraVertices.size() >= n && nExtraEdges.size() >= n,
                                 __LINE__);
-    int chainEdges = 0, extraVertices = 0, extraEdges = 0;
+    std::int64_t chainSum = 0, extraVertexSum = 0, extraEdgeSum = 0;
     for (std::size_t j = 0; j < n; ++j) {
         geommanager_detail::require(nChainEdges[j] >= 0 && nExtraVertices[j] >= 0 && nExtraEdges[j] >= 0, __LINE__);
-        chainEdges += nChainEdges[j];
-        extraVertices += nExtraVertices[j];
-        extraEdges += nExtraEdges[j];
+        chainSum += nChainEdges[j];
+        extraVertexSum += nExtraVertices[j];
+        extraEdgeSum += nExtraEdges[j];
     }
+    // The vertex and edge counts of the curve, and so those of each member, fit an int.
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    geommanager_detail::require(chainSum + extraVertexSum + 1 <= most && chainSum + extraEdgeSum <= most, __LINE__);
+    const int chainEdges = static_cast<int>(chainSum);
     const int h = closed ? chainEdges : chainEdges + 1;
     geommanager_detail::require(h > 0, __LINE__);
-    const std::vector<int> out{h + extraVertices, chainEdges + extraEdges, 1};
+    const std::vector<int> out{h + static_cast<int>(extraVertexSum), chainEdges + static_cast<int>(extraEdgeSum), 1};
     GeomManagerMaps maps;
     int o = 0, p = h, q = chainEdges;
     for (std::size_t j = 0; j < n; ++j) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -176,8 +177,14 @@ TEST_F(GeomManagerSketch, CompositeCurvesNumberTheChainBeforeTheExtras)
         std::vector<int> chain, extraVertices, extraEdges;
         bool closed;
     };
+    // Counts whose totals do not fit an int are refused like negative ones, before any map is built.
+    constexpr int most = std::numeric_limits<int>::max();
     for (const Refusal& r : {Refusal{{1, 1}, {0, 0}, {0}, false}, Refusal{{1, -1}, {0, 0}, {0, 0}, false},
-                             Refusal{{1, 1}, {0, -1}, {0, 0}, false}, Refusal{{0, 0}, {0, 0}, {0, 0}, true}})
+                             Refusal{{1, 1}, {0, -1}, {0, 0}, false}, Refusal{{0, 0}, {0, 0}, {0, 0}, true},
+                             Refusal{{most, 0}, {0, 0}, {0, 0}, false}, Refusal{{most, 0}, {0, 0}, {0, 0}, true},
+                             Refusal{{most / 2 + 1, most / 2 + 1}, {0, 0}, {0, 0}, true},
+                             Refusal{{1, 1}, {most, 0}, {0, 0}, true}, Refusal{{1, 1}, {0, 0}, {0, most}, false},
+                             Refusal{{0, 0}, {most, most}, {most, most}, false}})
         EXPECT_EQ(failure([&] {
                       manager.addSketchCompositeCurveAssoc({12}, {{1}, {2}}, r.chain, r.extraVertices, r.extraEdges,
                                                            r.closed);
