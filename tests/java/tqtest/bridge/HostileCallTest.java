@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assertions.fail;
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.VnNativeException;
 import com.tolvex.nativejni.geom.Geom;
+import com.tolvex.nativejni.geom.GeomManagerJNI;
 import com.tolvex.nativejni.util.Prop;
 import java.io.File;
 import java.io.IOException;
@@ -83,6 +84,7 @@ class HostileCallTest extends NativeLayerTest {
             case "block" -> GeomFixture.newGeometry(h, GeomFixture.BLOCK);
             case "square" -> GeomFixture.newGeometry(h, GeomFixture.SQUARE);
             case "mesh" -> PropFixture.newMesh(h);
+            case "manager" -> GeomManagerJNI.create(h);
             case "cleaned" -> {
                 Prop.constructProp(h);
                 Prop.cleanupProp(h);
@@ -102,13 +104,15 @@ class HostileCallTest extends NativeLayerTest {
                 case "prop" -> Prop.cleanupProp(h);
                 case "block", "square" -> Geom.cleanupWS(h);
                 case "mesh" -> PropFixture.freeHandle(h, "mesh");
+                case "manager" -> GeomManagerJNI.cleanupWS(h);
                 default -> {}
             }
         }
         made.clear();
     }
 
-    private static final List<String> PASSING_KINDS = List.of("fresh", "block", "square", "prop", "mesh");
+    // An empty geometry manager last, so that the manager's natives get their ints, the largest among them.
+    private static final List<String> PASSING_KINDS = List.of("fresh", "block", "square", "prop", "mesh", "manager");
     private static final List<String> HANDLE_KINDS = List.of("null", "fresh", "cleaned", "prop", "block", "square", "mesh");
 
     private Supplier<Object> handleOf(String kind) {
