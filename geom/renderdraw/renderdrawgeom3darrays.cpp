@@ -30,88 +30,208 @@ enum MLIndexArray {
 constexpr int vertexIndexArrays[] = {PointVertex, SegmentFirst, SegmentSecond, TriangleFirst, TriangleSecond,
                                      TriangleThird};
 
-void appendPoints(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<std::vector<int>>& indices)
-{
-    const int n = carrier.getNumPoints();
-    if (n == 0) return;
-    const std::vector<int>& ids = carrier.pointVertexIds();
-    if (ids.size() != static_cast<std::size_t>(n)) fail(__LINE__, "TOLVEX_assertion_failure");
-    indices[PointVertex] = ids;
-    indices[PointNumber].resize(ids.size());
-    for (int i = 0; i < n; ++i) indices[PointNumber][i] = i + 1;
-}
+// The exact length of each index array: the points, the segments of the valid curves (a
+// single vertex makes one segment from it to itself) and the triangles of the valid sheets.
+// The numberings are checked against their entities here, before anything is written.
+struct MLSizes {
+    std::size_t points = 0;
+    std::size_t segments = 0;
+    std::size_t triangles = 0;
+};
 
-void appendCurveSegment(std::vector<std::vector<int>>& indices, int first, int second, int curveNumber)
+MLSizes mlSizes(const vndatacarrier::RenderDrawGeom3D& carrier)
 {
-    indices[SegmentFirst].push_back(first);
-    indices[SegmentSecond].push_back(second);
-    indices[SegmentCurve].push_back(curveNumber);
-}
-
-void appendSegments(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<std::vector<int>>& indices)
-{
-    const int n = carrier.getNumCurves();
-    if (n == 0) return;
-    const std::vector<std::vector<int>>& ids = carrier.curveVertexIds();
-    if (ids.size() != static_cast<std::size_t>(n)) fail(__LINE__, "TOLVEX_assertion_failure");
-    const auto size = static_cast<std::size_t>(RenderDrawGeom3DAlgo::getMLRenderEdgSize(carrier));
-    for (int a : {SegmentFirst, SegmentSecond, SegmentCurve}) indices[a].reserve(size);
-    for (int c = 0; c < n; ++c) {
+    MLSizes sizes;
+    sizes.points = static_cast<std::size_t>(carrier.getNumPoints());
+    if (sizes.points > 0 && carrier.pointVertexIds().size() != sizes.points) fail(__LINE__, "TOLVEX_assertion_failure");
+    const int nCurves = carrier.getNumCurves();
+    if (nCurves > 0 && carrier.curveVertexIds().size() != static_cast<std::size_t>(nCurves))
+        fail(__LINE__, "TOLVEX_assertion_failure");
+    for (int c = 0; c < nCurves; ++c) {
         const vndatacarrier::Curve3D& curve = carrier.curve(c);
         if (!curve.isValid()) continue;
-        const std::vector<int>& g = ids[c];
-        if (g.size() != curve.getVertexArray().size()) fail(__LINE__, "TOLVEX_assertion_failure");
-        // A single vertex makes one segment from it to itself.
-        if (g.size() == 1) appendCurveSegment(indices, g[0], g[0], c + 1);
-        for (std::size_t k = 1; k < g.size(); ++k) appendCurveSegment(indices, g[k - 1], g[k], c + 1);
+        const std::size_t n = carrier.curveVertexIds()[c].size();
+        if (n != curve.getVertexArray().size()) fail(__LINE__, "TOLVEX_assertion_failure");
+        sizes.segments += n <= 1 ? n : n - 1;
     }
-}
-
-void appendTriangles(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<std::vector<int>>& indices)
-{
-    const int n = carrier.getNumSheets();
-    if (n == 0) return;
-    const std::vector<std::vector<int>>& ids = carrier.sheetVertexIds();
-    if (ids.size() != static_cast<std::size_t>(n)) fail(__LINE__, "TOLVEX_assertion_failure");
-    const auto size = static_cast<std::size_t>(RenderDrawGeom3DAlgo::getMLRenderTriSize(carrier));
-    for (int a = TriangleFirst; a <= TriangleSheet; ++a) indices[a].reserve(size);
-    for (int s = 0; s < n; ++s) {
+    const int nSheets = carrier.getNumSheets();
+    if (nSheets > 0 && carrier.sheetVertexIds().size() != static_cast<std::size_t>(nSheets))
+        fail(__LINE__, "TOLVEX_assertion_failure");
+    for (int s = 0; s < nSheets; ++s) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
         if (!sheet.isValid()) continue;
-        const std::vector<int>& g = ids[s];
-        if (g.size() != sheet.getVertexArray().size()) fail(__LINE__, "TOLVEX_assertion_failure");
-        const std::vector<int>& corners = sheet.getTriangleArray();
-        for (std::size_t k = 0; k + 2 < corners.size(); k += 3) {
-            for (int c = 0; c < 3; ++c) indices[TriangleFirst + c].push_back(g[corners[k + c]]);
-            indices[TriangleSheet].push_back(s + 1);
-        }
+        if (carrier.sheetVertexIds()[s].size() != sheet.getVertexArray().size())
+            fail(__LINE__, "TOLVEX_assertion_failure");
+        sizes.triangles += sheet.getTriangleArray().size() / 3;
     }
+    return sizes;
 }
 
-// Keeps the coordinates of the global vertices that the index arrays name, in global order,
-// and turns the indices into compact ones.
-void compactVertices(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<std::vector<float>>& coordinates,
-                     std::vector<std::vector<int>>& indices)
+// One past the largest vertex number of the carrier's numberings.
+std::size_t numberCount(const vndatacarrier::RenderDrawGeom3D& carrier)
 {
-    const std::vector<vnvec::DVec3> all = carrier.getAllVertices();
-    std::vector<int> compact(all.size(), -1);
-    for (int a : vertexIndexArrays)
-        for (int g : indices[a]) {
-            if (g < 0 || static_cast<std::size_t>(g) >= all.size()) fail(__LINE__, "TOLVEX_assertion_failure");
-            compact[g] = 0;
-        }
-    const auto used = static_cast<std::size_t>(std::count(compact.begin(), compact.end(), 0));
-    coordinates.assign(3, {});
-    for (auto& axis : coordinates) axis.reserve(used);
-    int next = 0;
-    for (std::size_t g = 0; g < all.size(); ++g) {
-        if (compact[g] < 0) continue;
-        compact[g] = next++;
-        for (int k = 0; k < 3; ++k) coordinates[k].push_back(static_cast<float>(all[g][k]));
+    int largest = -1;
+    const auto take = [&largest](const std::vector<int>& numbers) {
+        for (int number : numbers) largest = std::max(largest, number);
+    };
+    take(carrier.pointVertexIds());
+    for (const auto& numbers : carrier.curveVertexIds()) take(numbers);
+    for (const auto& numbers : carrier.sheetVertexIds()) take(numbers);
+    return static_cast<std::size_t>(largest + 1);
+}
+
+// Writes the index arrays, each sized once, and marks the vertex numbers they name in used,
+// which holds one flag per number and one more, where the numbers outside are marked until
+// they are refused.
+class MLIndexWriter {
+public:
+    MLIndexWriter(std::vector<std::vector<int>>& indices, std::vector<unsigned char>& used)
+        : indices_(indices), used_(used.data()), count_(static_cast<unsigned>(used.size() - 1))
+    {
     }
-    if (used == all.size()) return;
-    for (int a : vertexIndexArrays)
-        for (int& g : indices[a]) g = compact[g];
+
+    void writePoints(const vndatacarrier::RenderDrawGeom3D& carrier)
+    {
+        const std::vector<int>& ids = carrier.pointVertexIds();
+        int* vertex = indices_[PointVertex].data();
+        int* number = indices_[PointNumber].data();
+        for (int i = 0; i < carrier.getNumPoints(); ++i) {
+            vertex[i] = mark(ids[i]);
+            number[i] = i + 1;
+        }
+        refuseOutside();
+    }
+
+    void writeSegments(const vndatacarrier::RenderDrawGeom3D& carrier)
+    {
+        int* first = indices_[SegmentFirst].data();
+        int* second = indices_[SegmentSecond].data();
+        int* curveNumber = indices_[SegmentCurve].data();
+        std::size_t at = 0;
+        for (int c = 0; c < carrier.getNumCurves(); ++c) {
+            if (!carrier.curve(c).isValid()) continue;
+            const std::vector<int>& g = carrier.curveVertexIds()[c];
+            const std::size_t from = at;
+            if (g.size() == 1) {
+                first[at] = second[at] = mark(g[0]);
+                ++at;
+            }
+            for (std::size_t k = 1; k < g.size(); ++k, ++at) {
+                first[at] = mark(g[k - 1]);
+                second[at] = mark(g[k]);
+            }
+            std::fill(curveNumber + from, curveNumber + at, c + 1);
+        }
+        refuseOutside();
+    }
+
+    void writeTriangles(const vndatacarrier::RenderDrawGeom3D& carrier)
+    {
+        int* const first = indices_[TriangleFirst].data();
+        int* const second = indices_[TriangleSecond].data();
+        int* const third = indices_[TriangleThird].data();
+        int* const sheetNumber = indices_[TriangleSheet].data();
+        std::size_t at = 0;
+        for (int s = 0; s < carrier.getNumSheets(); ++s) {
+            const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
+            if (!sheet.isValid()) continue;
+            const std::vector<int>& g = carrier.sheetVertexIds()[s];
+            const int* numbers = g.data();
+            const int* corners = sheet.getTriangleArray().data();
+            const std::size_t n = sheet.getTriangleArray().size() / 3;
+            // The corners mark the sheet's own vertices; their numbers are marked once each.
+            named_.assign(g.size(), 0);
+            unsigned char* named = named_.data();
+            for (std::size_t t = 0; t < n; ++t) {
+                const int a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
+                first[at + t] = numbers[a];
+                second[at + t] = numbers[b];
+                third[at + t] = numbers[c];
+                named[a] = named[b] = named[c] = 1;
+            }
+            const Marker marker = this->marker();
+            for (std::size_t v = 0, nv = g.size(); v < nv; ++v)
+                if (named[v] != 0) marker(numbers[v]);
+            std::fill(sheetNumber + at, sheetNumber + at + n, s + 1);
+            at += n;
+        }
+        refuseOutside();
+    }
+
+private:
+    // Marks a number and gives it back, a number outside (negative ones among them) in the
+    // flag past the others. A value copy, so that the flags written cannot be taken to change
+    // where they go.
+    struct Marker {
+        unsigned char* used;
+        unsigned count;
+
+        int operator()(int number) const
+        {
+            used[std::min(static_cast<unsigned>(number), count)] = 1;
+            return number;
+        }
+    };
+
+    Marker marker() const { return {used_, count_}; }
+    int mark(int number) const { return marker()(number); }
+
+    void refuseOutside() const
+    {
+        if (used_[count_] != 0) fail(__LINE__, "TOLVEX_assertion_failure");
+    }
+
+    std::vector<std::vector<int>>& indices_;
+    unsigned char* used_;
+    unsigned count_;
+    // Per vertex of the current sheet whether a triangle names it.
+    std::vector<unsigned char> named_;
+};
+
+// The compact number of every used vertex number, consecutive in global order, -1 for the
+// others; none when every number is used (each is its own); count receives how many are used.
+std::vector<int> compactNumbers(const std::vector<unsigned char>& used, std::size_t& count)
+{
+    const std::size_t numbers = used.size() - 1;
+    count = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, 1));
+    std::vector<int> compact;
+    if (count == numbers) return compact;
+    compact.resize(numbers);
+    int next = 0;
+    for (std::size_t g = 0; g < numbers; ++g) compact[g] = used[g] != 0 ? next++ : -1;
+    return compact;
+}
+
+// The coordinates of the used vertices at their compact numbers (at their own without compact
+// numbers). A number carried by several
+// entities takes the coordinates of the first of points, curves and sheets, in their order: the
+// entities are walked backwards, so that the first one writes last.
+void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<int>& compact,
+                      std::vector<std::vector<float>>& coordinates)
+{
+    float* axes[3] = {coordinates[0].data(), coordinates[1].data(), coordinates[2].data()};
+    // Vertices 0 .. count - 1 of one entity, vertex(i) giving each, numbered by numbers.
+    const auto place = [&](std::size_t count, const std::vector<int>& numbers, const auto& vertex) {
+        for (std::size_t i = std::min(count, numbers.size()); i-- > 0;) {
+            const int number = numbers[i];
+            const int position = number < 0 || compact.empty() ? number : compact[static_cast<std::size_t>(number)];
+            if (position < 0) continue;
+            const auto at = static_cast<std::size_t>(position);
+            const auto& v = vertex(i);
+            axes[0][at] = static_cast<float>(v.x);
+            axes[1][at] = static_cast<float>(v.y);
+            axes[2][at] = static_cast<float>(v.z);
+        }
+    };
+    const auto placeAll = [&place](const auto& vertices, const std::vector<int>& numbers) {
+        place(vertices.size(), numbers, [&vertices](std::size_t i) -> const auto& { return vertices[i]; });
+    };
+    for (auto s = std::min(carrier.sheetVertexIds().size(), static_cast<std::size_t>(carrier.getNumSheets())); s-- > 0;)
+        placeAll(carrier.sheet(static_cast<int>(s)).getVertexArray(), carrier.sheetVertexIds()[s]);
+    for (auto c = std::min(carrier.curveVertexIds().size(), static_cast<std::size_t>(carrier.getNumCurves())); c-- > 0;)
+        placeAll(carrier.curve(static_cast<int>(c)).getVertexArray(), carrier.curveVertexIds()[c]);
+    place(static_cast<std::size_t>(carrier.getNumPoints()), carrier.pointVertexIds(),
+          [&carrier](std::size_t i) -> const auto& { return carrier.point(static_cast<int>(i)); });
 }
 
 auto curveOf(const vndatacarrier::RenderDrawGeom3D& carrier)
@@ -163,11 +283,24 @@ void RenderDrawGeom3DAlgo::getMLRenderData(const vndatacarrier::RenderDrawGeom3D
                                            std::vector<std::vector<float>>& coordinates,
                                            std::vector<std::vector<int>>& indices)
 {
-    indices.assign(MLIndexArrays, {});
-    appendPoints(carrier, indices);
-    appendSegments(carrier, indices);
-    appendTriangles(carrier, indices);
-    compactVertices(carrier, coordinates, indices);
+    const MLSizes sizes = mlSizes(carrier);
+    indices.resize(MLIndexArrays);
+    for (int a : {PointVertex, PointNumber}) indices[a].resize(sizes.points);
+    for (int a : {SegmentFirst, SegmentSecond, SegmentCurve}) indices[a].resize(sizes.segments);
+    for (int a = TriangleFirst; a <= TriangleSheet; ++a) indices[a].resize(sizes.triangles);
+    std::vector<unsigned char> used(numberCount(carrier) + 1, 0);
+    MLIndexWriter writer(indices, used);
+    writer.writePoints(carrier);
+    writer.writeSegments(carrier);
+    writer.writeTriangles(carrier);
+    std::size_t count = 0;
+    const std::vector<int> compact = compactNumbers(used, count);
+    coordinates.resize(3);
+    for (std::vector<float>& axis : coordinates) axis.resize(count);
+    writeCoordinates(carrier, compact, coordinates);
+    if (compact.empty()) return;
+    for (int a : vertexIndexArrays)
+        for (int& g : indices[a]) g = compact[static_cast<std::size_t>(g)];
 }
 
 void RenderDrawGeom3DAlgo::getRenderVertices(const vndatacarrier::RenderDrawGeom3D& carrier, int dim,

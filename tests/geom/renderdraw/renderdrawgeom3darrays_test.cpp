@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <random>
 #include <vector>
 
 namespace {
@@ -98,6 +101,118 @@ TEST(RenderDraw3DArrays, MLRenderDataRefusesANumberingOfTheWrongLength)
         expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices); }),
                   "TOLVEX_assertion_failure", "break " + std::to_string(i));
         EXPECT_EQ(coordinates, FloatRows{{1.f}}) << i;
+    }
+}
+
+// The render arrays as the carrier's numbering gives them, one entity after the other: the
+// coordinates from its table of all vertices, compacted to the numbers the arrays name.
+void numberedRenderData(const vndatacarrier::RenderDraw3D& carrier, FloatRows& coordinates, Rows& indices)
+{
+    indices.assign(9, {});
+    for (int i = 0; i < carrier.getNumPoints(); ++i) {
+        indices[0].push_back(carrier.pointVertexIds()[i]);
+        indices[1].push_back(i + 1);
+    }
+    for (int c = 0; c < carrier.getNumCurves(); ++c) {
+        const std::vector<int>& g = carrier.curveVertexIds()[c];
+        if (!carrier.curve(c).isValid()) continue;
+        for (std::size_t k = g.size() == 1 ? 0 : 1; k < g.size(); ++k) {
+            indices[2].push_back(g[k == 0 ? 0 : k - 1]);
+            indices[3].push_back(g[k]);
+            indices[4].push_back(c + 1);
+        }
+    }
+    for (int s = 0; s < carrier.getNumSheets(); ++s) {
+        if (!carrier.sheet(s).isValid()) continue;
+        const std::vector<int>& corners = carrier.sheet(s).getTriangleArray();
+        for (std::size_t k = 0; k + 2 < corners.size(); k += 3) {
+            for (int c = 0; c < 3; ++c) indices[5 + c].push_back(carrier.sheetVertexIds()[s][corners[k + c]]);
+            indices[8].push_back(s + 1);
+        }
+    }
+    const std::vector<vnvec::DVec3> all = carrier.getAllVertices();
+    std::vector<int> compact(all.size(), -1);
+    for (int a : {0, 2, 3, 5, 6, 7})
+        for (int g : indices[a]) compact[g] = 0;
+    coordinates.assign(3, {});
+    for (std::size_t g = 0, next = 0; g < all.size(); ++g) {
+        if (compact[g] < 0) continue;
+        compact[g] = static_cast<int>(next++);
+        for (int k = 0; k < 3; ++k) coordinates[k].push_back(static_cast<float>(all[g][k]));
+    }
+    for (int a : {0, 2, 3, 5, 6, 7})
+        for (int& g : indices[a]) g = compact[g];
+}
+
+// A sphere of about 10^5 triangles with its vertices numbered in order, or numbered at random
+// with gaps and its triangles in random order with rotated corners; then a small sheet, two
+// curves and two points that share numbers with it at other coordinates (the first of points,
+// curves, sheets gives a number its coordinates), and an invalid sheet.
+std::shared_ptr<vndatacarrier::RenderDraw3D> sharedNumbersCarrier(bool shuffled)
+{
+    const auto sphere = sphereCarrier(160, 1);
+    const vndatacarrier::Sheet3D& source = sphere->sheet(0);
+    const auto& vertices = source.getVertexArray();
+    const int nVertices = static_cast<int>(vertices.size());
+    std::vector<int> numbers(vertices.size());
+    std::vector<std::array<int, 3>> triangles(source.getTriangleArray().size() / 3);
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        for (int c = 0; c < 3; ++c) triangles[t][c] = source.getTriangleArray()[3 * t + c];
+    std::mt19937 random(7);
+    for (int v = 0; v < nVertices; ++v) numbers[v] = shuffled ? 2 * v + 1 : v;
+    if (shuffled) {
+        std::shuffle(numbers.begin(), numbers.end(), random);
+        std::shuffle(triangles.begin(), triangles.end(), random);
+        for (auto& t : triangles) std::rotate(t.begin(), t.begin() + random() % 3, t.end());
+    }
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 3, 2, 2);
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    sheet.allocate(nVertices, static_cast<int>(triangles.size()));
+    for (int v = 0; v < nVertices; ++v)
+        sheet.setVertex(v, vertices[v].x, vertices[v].y, vertices[v].z, vertices[v].nx, vertices[v].ny, vertices[v].nz);
+    for (std::size_t t = 0; t < triangles.size(); ++t)
+        sheet.setTriangle(static_cast<int>(t), triangles[t][0], triangles[t][1], triangles[t][2]);
+    sheet.setValid(true);
+    vndatacarrier::Sheet3D& invalid = rdg->sheet(1);
+    invalid.allocate(3, 1);
+    invalid.setTriangle(0, 0, 1, 2);
+    vndatacarrier::Sheet3D& small = rdg->sheet(2);
+    small.allocate(3, 1);
+    for (int k = 0; k < 3; ++k) small.setVertex(k, 5.f + k, 5, 5, 0, 0, 1);
+    small.setTriangle(0, 0, 2, 1);
+    small.setValid(true);
+    const int beyond = 3 * nVertices;
+    rdg->sheetVertexIds() = {numbers, {numbers[3], beyond, beyond + 1}, {numbers[7], numbers[8], beyond + 2}};
+    rdg->curve(0).appendVertex(-1, -2, -3);
+    rdg->curve(0).appendVertex(-4, -5, -6);
+    rdg->curve(0).setValid(true);
+    rdg->curve(1).appendVertex(9, 9, 9);
+    rdg->curve(1).setValid(true);
+    rdg->curveVertexIds() = {{numbers[8], numbers[9]}, {beyond + 3}};
+    rdg->point(0) = {0.25, 0.5, 0.75};
+    rdg->point(1) = {-0.25, 0.5, 0.75};
+    rdg->pointVertexIds() = {numbers[9], beyond + 4};
+    return rdg;
+}
+
+TEST(RenderDraw3DArrays, MLRenderDataOfLargeSheetsAgreesWithTheNumbering)
+{
+    for (const bool shuffled : {false, true}) {
+        const auto rdg = sharedNumbersCarrier(shuffled);
+        FloatRows coordinates, expectedCoordinates;
+        Rows indices, expectedIndices;
+        numberedRenderData(*rdg, expectedCoordinates, expectedIndices);
+        ASSERT_GE(expectedIndices[5].size(), 100000u);
+        RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+        EXPECT_TRUE(coordinates == expectedCoordinates) << shuffled;
+        EXPECT_TRUE(indices == expectedIndices) << shuffled;
+        // Arrays handed in again are overwritten, whatever they held.
+        indices[8].push_back(4);
+        coordinates.emplace_back(2, 1.f);
+        RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+        EXPECT_TRUE(coordinates == expectedCoordinates) << shuffled;
+        EXPECT_TRUE(indices == expectedIndices) << shuffled;
     }
 }
 
