@@ -54,6 +54,8 @@ public:
     // Kept as a weak reference.
     static void registerCGFactory(const std::shared_ptr<IDrawEditManagerFactory>& factory);
 
+    // A record the current implementation cannot take goes to a new one of its kind, which takes
+    // over only when it replaces the sketch: a refused record leaves the sketch and selection as they were.
     void applyChanges(const vnutil::DrawEditManagerUpdateData& data);
     // The edits of a running interaction, else the implementation's other changes.
     std::shared_ptr<vnutil::DrawEditManagerUpdateData> getChanges() override;
@@ -148,6 +150,7 @@ public:
     void markSiblings(const DEEntity& entity, DEEntityMarking marking, bool set) override;
     // For a symbol part: the sketch entities its symbol refers to.
     void markAssociatedGeomEntities(const DEEntity& entity, DEEntityMarking marking, bool set);
+    // Also the moment a new implementation replacing the current one takes over.
     void clearSelectionFromServer() override;
     void clearSelectionState(const RDEntity& e);
     void revertSelectionToServerState();
@@ -163,13 +166,21 @@ public:
     DESelectionState selectionState;
 
 private:
-    // A new implementation takes over the listeners and the map.
-    void installImplementation(std::unique_ptr<DrawEditManagerImpl> next,
-                               const std::shared_ptr<PlaneScreenMap>& map);
+    // A new implementation takes over the current one's map and the listeners.
+    void handOver(DrawEditManagerImpl& next) const;
+    // A new implementation of the record's kind: free drawing, or made by the handler's factory.
+    std::unique_ptr<DrawEditManagerImpl> createImplementationFor(const vnutil::DrawEditManagerUpdateData& data);
+    // Applies the record to next with the current implementation still in place, which next replaces
+    // when it clears the server selection (or took the record without replacing any sketch). A record
+    // next refuses before that leaves the implementation, its sketch and the selection as they were.
+    void applyToNewImplementation(std::unique_ptr<DrawEditManagerImpl> next,
+                                  const vnutil::DrawEditManagerUpdateData& data);
     DEOperation* createOperation(DEOperationMode mode, const DEOperationInput& input);
 
     std::vector<std::shared_ptr<IDrawEditChangeListener>> changeListeners_;
     std::unique_ptr<DrawEditManagerImpl> impl_;
+    // While applyToNewImplementation runs and until the new implementation takes over: its owner.
+    std::unique_ptr<DrawEditManagerImpl>* incoming_ = nullptr;
     bool singleSelection_ = false;
     bool straightEdgesOnly_ = false;
     bool circularEdgesOnly_ = false;

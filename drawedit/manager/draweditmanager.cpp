@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -135,20 +136,61 @@ void DrawEditManager::registerCGFactory(const std::shared_ptr<IDrawEditManagerFa
     state.factory = factory;
 }
 
-void DrawEditManager::installImplementation(std::unique_ptr<DrawEditManagerImpl> next,
-                                            const std::shared_ptr<PlaneScreenMap>& map)
+void DrawEditManager::handOver(DrawEditManagerImpl& next) const
 {
-    impl_ = std::move(next);
-    impl_->planeScreenMap = map;
-    impl_->setChangeListeners(changeListeners_);
+    next.planeScreenMap = impl_->planeScreenMap;
+    next.setChangeListeners(changeListeners_);
+}
+
+std::unique_ptr<DrawEditManagerImpl> DrawEditManager::createImplementationFor(
+    const vnutil::DrawEditManagerUpdateData& data)
+{
+    if (data.kind != vnutil::DrawEditManagerUpdateData::CGData) return std::make_unique<FreeDrawEditManager>(*this);
+    loadRegisteredCGHLibrary();
+    std::shared_ptr<IDrawEditManagerFactory> factory;
+    {
+        HandlerLibrary& state = handlerLibrary();
+        const std::lock_guard guard(state.lock);
+        factory = state.factory.lock();
+    }
+    if (!factory)
+        throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_MISSING_FACTORY, "Internal_geometry_error",
+                                "missing CG factory");
+    return factory->createDrawEditManagerImpl(*this);
+}
+
+void DrawEditManager::applyToNewImplementation(std::unique_ptr<DrawEditManagerImpl> next,
+                                               const vnutil::DrawEditManagerUpdateData& data)
+{
+    DrawEditManagerImpl& incoming = *next;
+    handOver(incoming);
+    incoming_ = &next;
+    try {
+        incoming.applyChanges(data);
+    } catch (...) {
+        // Unless it took over already, the new implementation goes with next and the old one stays.
+        incoming_ = nullptr;
+        throw;
+    }
+    // A record that is not newer changes no sketch, but the implementation changes all the same.
+    if (incoming_) clearSelectionFromServer();
+}
+
+void DrawEditManager::clearSelectionFromServer()
+{
+    selectionState.clearFromServer(*this);
+    // An implementation clears the selection when it replaces the sketch; one that takes over from
+    // an implementation of the other kind does so now, once the old entities are unmarked.
+    if (incoming_) impl_ = std::move(*std::exchange(incoming_, nullptr));
 }
 
 void DrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data)
 {
     if (data.kind == vnutil::DrawEditManagerUpdateData::Clear) {
         clearSelectionFromServer();
-        const std::shared_ptr<PlaneScreenMap> map = impl_->planeScreenMap;
-        installImplementation(std::make_unique<FreeDrawEditManager>(*this), map);
+        auto next = std::make_unique<FreeDrawEditManager>(*this);
+        handOver(*next);
+        impl_ = std::move(next);
         fireChange(DEChangeAll, nullptr, nullptr);
         return;
     }
@@ -160,25 +202,10 @@ void DrawEditManager::applyChanges(const vnutil::DrawEditManagerUpdateData& data
         if (diff->reactivateOperation) reactivateCurrentOperation(true);
         return;
     }
-    if (!impl_->isCompatible(data)) {
-        clearSelectionFromServer();
-        const std::shared_ptr<PlaneScreenMap> map = impl_->planeScreenMap;
-        if (data.kind == vnutil::DrawEditManagerUpdateData::CGData) {
-            loadRegisteredCGHLibrary();
-            std::shared_ptr<IDrawEditManagerFactory> factory;
-            {
-                HandlerLibrary& state = handlerLibrary();
-                const std::lock_guard guard(state.lock);
-                factory = state.factory.lock();
-            }
-            if (!factory)
-                throw vnbase::Exception(DRAWEDITMANAGER_SOURCE, LINE_MISSING_FACTORY, "Internal_geometry_error", "missing CG factory");
-            installImplementation(factory->createDrawEditManagerImpl(*this), map);
-        } else {
-            installImplementation(std::make_unique<FreeDrawEditManager>(*this), map);
-        }
-    }
-    impl_->applyChanges(data);
+    if (impl_->isCompatible(data))
+        impl_->applyChanges(data);
+    else
+        applyToNewImplementation(createImplementationFor(data), data);
 }
 
 std::shared_ptr<vnutil::DrawEditManagerUpdateData> DrawEditManager::getChanges()

@@ -90,8 +90,6 @@ void DrawEditManager::markAssociatedGeomEntities(const DEEntity& entity, DEEntit
         if (selection.type != -1) markEntity(convertDrawEditManagerDataToRendererPickData(selection), marking, set, true);
 }
 
-void DrawEditManager::clearSelectionFromServer() { selectionState.clearFromServer(*this); }
-
 void DrawEditManager::clearSelectionState(const RDEntity& e) { selectionState.clearFromServer(e, *this); }
 
 void DrawEditManager::revertSelectionToServerState() { selectionState.revertToServerState(*this); }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "deedge.h"
+#include "derenderobject.h"
 #include "desymboldata.h"
 #include "draweditmanager.h"
 #include "drawedittestdoubles.h"
 #include "draweditmanagerupdatedata.h"
+#include "devertex.h"
 #include "serialstream.h"
 #include "vnvec.h"
 
@@ -11,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -101,6 +105,37 @@ public:
     {
         return nullptr;
     }
+};
+
+// What a refused record must leave of a manager as it was: the kind of implementation, the
+// revision, the objects with their parts' markings, the map and the selection.
+struct ManagerState {
+    explicit ManagerState(const DrawEditManager& manager)
+        : constraints(manager.supportsConstraints()), revision(manager.revision), map(&manager.getPlaneScreenMap()),
+          hovered(manager.selectionState.hoveredEntities.size())
+    {
+        for (auto it = manager.getExistingObjects().begin(); it != manager.getExistingObjects().end(); ++it) {
+            objects.push_back(&*it);
+            for (const DEVertex& v : (*it).vertices) markings.push_back(v.marking);
+            for (const auto& e : (*it).edges) markings.push_back(e->marking);
+        }
+        for (const auto& entry : manager.selectionState.selectedEntities) selected.push_back(entry.first);
+    }
+    friend bool operator==(const ManagerState&, const ManagerState&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ManagerState& s)
+    {
+        return out << "constraints " << s.constraints << ", revision " << s.revision << ", " << s.objects.size()
+                   << " objects, " << s.markings.size() << " parts, " << s.selected.size() << " selected, "
+                   << s.hovered << " hovered";
+    }
+
+    bool constraints;
+    int revision;
+    const PlaneScreenMap* map;
+    std::size_t hovered;
+    std::vector<const DERenderObject*> objects;
+    std::vector<DEEntityMarking> markings;
+    std::vector<RDEntity> selected;
 };
 
 // A manager showing twoObjects() from the stub at revision 1, with a listener and a map.

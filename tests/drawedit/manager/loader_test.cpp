@@ -1,4 +1,5 @@
 #include "draweditmanager.h"
+#include "freedrawrecords.h"
 #include "stubsketches.h"
 #include "thrown.h"
 
@@ -81,6 +82,30 @@ TEST_F(HandlerLoading, DroppedFactoryCountsAsMissing)
             DrawEditManager manager;
             const vnbase::Exception e = thrownBy([&] { manager.applyChanges(ForeignCGRecord(1)); });
             EXPECT_EQ(e.getDetail(0), "missing CG factory");
+            finish();
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(HandlerLoading, FreeSketchAndSelectionOutliveAMissingHandler)
+{
+    EXPECT_EXIT(
+        {
+            DrawEditManager manager;
+            manager.applyChanges(*FreeRecord(1).feature(2, {3}, PropertyBytes(9, 1, 0.0, 0.0, 1, 2.0, 0.0)));
+            manager.markEntity(RDEntity{3, 0, DEEntityType::VertexPart}, DEEntityMarking::Selected, true,
+                               vnvec::DVec2(0, 0));
+            const ManagerState before(manager);
+            expectFailure(manager, "Internal_geometry_error");
+            EXPECT_EQ(ManagerState(manager), before);
+            DrawEditManager::registerCGHLibrary("libtqcgh_absent.so");
+            expectFailure(manager, "Failed_to_load_library");
+            EXPECT_EQ(ManagerState(manager), before);
+            DrawEditManager::registerCGHLibrary("libtqcgh_stub.so");
+            manager.applyChanges(*readStubRecord(2, {}));
+            EXPECT_TRUE(manager.supportsConstraints());
+            EXPECT_EQ(manager.revision, 2);
+            EXPECT_TRUE(manager.selectionState.selectedEntities.empty());
             finish();
         },
         ::testing::ExitedWithCode(0), "");

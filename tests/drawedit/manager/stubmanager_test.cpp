@@ -4,6 +4,7 @@
 #include "desymboldatadistance.h"
 #include "drawedittestdoubles.h"
 #include "freedemupdatedata.h"
+#include "freedrawrecords.h"
 #include "stubsketches.h"
 #include "thrown.h"
 
@@ -12,6 +13,28 @@
 using vnvec::DVec2;
 
 using StubSketch = StubSketchTest;
+
+namespace {
+
+const PropertyBytes segment(9, 1, 0.0, 0.0, 1, 2.0, 0.0);
+
+RDEntity vertexPart(int object, int index) { return {object, index, DEEntityType::VertexPart}; }
+
+// After a record of the other kind: its implementation shows objectCount objects at revision on the
+// same map, with nothing selected or hovered.
+void expectSwitched(const DrawEditManager& manager, bool constraints, int revision, std::size_t objectCount,
+                    const PlaneScreenMap* map)
+{
+    const ManagerState state(manager);
+    EXPECT_EQ(state.constraints, constraints);
+    EXPECT_EQ(state.revision, revision);
+    EXPECT_EQ(state.objects.size(), objectCount);
+    EXPECT_EQ(state.map, map);
+    EXPECT_TRUE(state.selected.empty());
+    EXPECT_EQ(state.hovered, 0u);
+}
+
+}  // namespace
 
 TEST_F(StubSketch, StubIsLoadedOnceAndAppliesItsRecords)
 {
@@ -234,4 +257,59 @@ TEST_F(StubSketch, RecordWithANullSymbolIsRefused)
 {
     const vnbase::Exception e = thrownBy([] { readStubRecord(2, twoObjects(), {{3, nullptr, {}}}); });
     EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+}
+
+TEST_F(StubSketch, FreeRecordThatFailsKeepsTheStubSketchAndItsSelection)
+{
+    // A distance symbol on the square's first two vertices; its selected arrow marks them as its geometry.
+    auto distance = std::make_shared<DESymbolDataDistance>(20);
+    distance->pos = {DVec2(0, 0), DVec2(2, 0)};
+    manager.applyChanges(*readStubRecord(2, twoObjects(), {{3, distance, {{0, 3, 0, {}}, {0, 3, 1, {}}}}}));
+    manager.markEntity(RDEntity{20, 0, DEEntityType::ArrowPart}, DEEntityMarking::Selected, true, DVec2(1, 0));
+    manager.markEntity(vertexPart(5, 0), DEEntityMarking::Hovered, true, false);
+    const DEEntity* first = manager.getEntity(vertexPart(3, 0));
+    const DEEntity* second = manager.getEntity(vertexPart(3, 1));
+    const ManagerState before(manager);
+    listener->calls.clear();
+
+    // A good feature, then one of no known type.
+    const FreeRecord failing = FreeRecord(3).feature(2, {3}, segment).feature(4, {5}, PropertyBytes(1));
+    EXPECT_EQ(thrownBy([&] { manager.applyChanges(*failing); }).getMessage(0), "Unknown FreeDrawEditFeatureType");
+    EXPECT_EQ(ManagerState(manager), before);
+    EXPECT_TRUE(listener->calls.empty());
+
+    // The selection is cleared while the stub's entities are still there, so its geometry is unmarked first.
+    manager.applyChanges(*FreeRecord(3).feature(2, {3}, segment));
+    expectSwitched(manager, false, 3, 1, map.get());
+    const int associated = static_cast<int>(DEEntityMarking::AssociatedSelected);
+    EXPECT_EQ(listener->calls, (std::vector<RecordingChangeListener::Call>{
+                                   {3, first, associated}, {3, second, associated}, {4, nullptr, -1}}));
+
+    // A record of the other kind that is not newer still brings its implementation, with nothing to show.
+    manager.markEntity(vertexPart(3, 0), DEEntityMarking::Selected, true, DVec2(0, 0));
+    manager.applyChanges(*readStubRecord(3, twoObjects()));
+    expectSwitched(manager, true, 3, 0, map.get());
+}
+
+TEST_F(StubSketch, StubRecordThatFailsKeepsTheFreeSketchAndItsSelection)
+{
+    DrawEditManager sketch;
+    auto seen = std::make_shared<RecordingChangeListener>();
+    sketch.addChangeListener(seen);
+    sketch.setPlaneScreenMap(map);
+    sketch.applyChanges(*FreeRecord(1).feature(2, {3}, segment));
+    sketch.markEntity(vertexPart(3, 0), DEEntityMarking::Selected, true, DVec2(0, 0));
+    sketch.markEntity(vertexPart(3, 1), DEEntityMarking::Hovered, true, false);
+    const ManagerState before(sketch);
+    seen->calls.clear();
+
+    // The stub takes no record of another library and refuses it before replacing anything.
+    EXPECT_EQ(thrownBy([&] { sketch.applyChanges(ForeignCGRecord(2)); }).getMessage(0), "TOLVEX_assertion_failure");
+    EXPECT_EQ(stubLog(), "applyChanges 2\n");
+    EXPECT_EQ(ManagerState(sketch), before);
+    EXPECT_TRUE(seen->calls.empty());
+
+    sketch.applyChanges(*readStubRecord(2, twoObjects()));
+    expectSwitched(sketch, true, 2, 2, map.get());
+    EXPECT_EQ(seen->calls, (std::vector<RecordingChangeListener::Call>{{4, nullptr, -1}}));
 }
