@@ -69,12 +69,46 @@ bool cornerBoxBeyond(const vnvec::DVec3& p, const vndatacarrier::VertexN3D& a, c
     return gx * gx + gy * gy + gz * gz > best * (1 + 1e-6);
 }
 
-// The closest distance up to which p counts as lying on the boundary: the rounding of the
-// closest-point search, 4 ulps of p's largest coordinate, at least of 1.
-double onBoundaryDistance(const vnvec::DVec3& p)
+// The rounding of the closest-point search in double: 4 ulps of p's largest coordinate, at least
+// of 1.
+double coordinateRounding(const vnvec::DVec3& p)
 {
     const double size = std::max({1.0, std::abs(p.x()), std::abs(p.y()), std::abs(p.z())});
     return 4 * std::numeric_limits<double>::epsilon() * size;
+}
+
+// Whether p, at the given distance from the closest point found on the sheet, lies on it within
+// the rounding of the search. Beside the rounding in double, a triangle's sides from its first
+// corner are differences formed in float, each coordinate off by up to half a float ulp of it:
+// the closest point moves by up to that share of the longest side. The triangles are those
+// whose corner box reaches the closest point within the bound of the sheet's box.
+bool withinSearchRounding(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& p, const vnvec::DVec3& closest,
+                          double distance)
+{
+    const double coordinates = coordinateRounding(p);
+    if (distance <= coordinates) return true;
+    constexpr double sideShare = std::numeric_limits<float>::epsilon();
+    const vndatacarrier::BoundingBox3D& box = sheet.getBoundingBox();
+    const auto extent = [](float low, float high) { return std::max(0.0, static_cast<double>(high) - low); };
+    const double diagonal = vnvec::DVec3(extent(box.getMinX(), box.getMaxX()), extent(box.getMinY(), box.getMaxY()),
+                                         extent(box.getMinZ(), box.getMaxZ()))
+                                .norm();
+    const double reach = coordinates + sideShare * diagonal;
+    if (!(distance <= reach)) return false;
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
+        const std::array<vnvec::DVec3, 3> c{positionOf(v[tri[k]]), positionOf(v[tri[k + 1]]),
+                                            positionOf(v[tri[k + 2]])};
+        bool reaches = true;
+        for (int axis = 0; axis < 3 && reaches; ++axis)
+            reaches = closest[axis] >= std::min({c[0][axis], c[1][axis], c[2][axis]}) - reach &&
+                      closest[axis] <= std::max({c[0][axis], c[1][axis], c[2][axis]}) + reach;
+        if (!reaches) continue;
+        const double longest2 = std::max({(c[1] - c[0]).norm2(), (c[2] - c[1]).norm2(), (c[0] - c[2]).norm2()});
+        if (distance <= coordinates + sideShare * std::sqrt(longest2)) return true;
+    }
+    return false;
 }
 
 // sheetClosestPoint over the triangles that skip (given the offset of the first corner index)
@@ -341,9 +375,10 @@ bool RenderDrawGeom3DAlgo::pointInSolid(const vndatacarrier::RenderDrawGeom3D& c
     const std::span<const int> bounding = renderdraw3d::boundingSheets(carrier, solid);
     for (const int s : bounding) requireIndex(s, carrier.getNumSheets(), __LINE__, "Invalid_face_number");
     std::vector<double> closest(3, vnGetNaN());
-    closestOfSheets(carrier, bounding, p, closest);
-    const double distance = (p - vnvec::DVec3(closest[0], closest[1], closest[2])).norm();
-    if (distance <= onBoundaryDistance(p)) return true;
+    const int found = closestOfSheets(carrier, bounding, p, closest);
+    const vnvec::DVec3 onSheet(closest[0], closest[1], closest[2]);
+    const double distance = (p - onSheet).norm();
+    if (found >= 0 && withinSearchRounding(carrier.sheet(found), p, onSheet, distance)) return true;
 
     // The cube of half side `half` around p lies in the empty ball; the ray leaves through its top.
     const double half = distance / 1.7320508075688772 * 0.95;

@@ -266,6 +266,84 @@ TEST(RenderDraw3DPointInSolid, PointsOnTheBoundaryAreInside)
     }
 }
 
+// The quads turned about the centre c by a about z, then by b about x.
+std::vector<Quad> turned(std::vector<Quad> quads, const vnvec::DVec3& c, double a, double b)
+{
+    const auto turn = [&](const vnvec::DVec3& p) {
+        const vnvec::DVec3 d = p - c;
+        const vnvec::DVec3 z(d.x() * std::cos(a) - d.y() * std::sin(a), d.x() * std::sin(a) + d.y() * std::cos(a), d.z());
+        return c + vnvec::DVec3(z.x(), z.y() * std::cos(b) - z.z() * std::sin(b), z.y() * std::sin(b) + z.z() * std::cos(b));
+    };
+    for (Quad& q : quads)
+        for (vnvec::DVec3& corner : q.corners) corner = turn(corner);
+    return quads;
+}
+
+// Points on triangle a b c: inside it, on a side and at a side's midpoint by i % 3.
+vnvec::DVec3 pointOnTriangle(int i, const vnvec::DVec3& a, const vnvec::DVec3& b, const vnvec::DVec3& c, double u,
+                             double w)
+{
+    if (u + w > 1) u = 1 - u, w = 1 - w;
+    return i % 3 == 0 ? a + u * (b - a) + w * (c - a) : i % 3 == 1 ? a + u * (c - a) : (b + c) / 2;
+}
+
+// Points made in double from the float corners of the triangles of a turned cube lie on its
+// boundary within the rounding of the closest-point search. The sides of a triangle near a
+// coordinate plane, whose corners are finer there than its sides, round in float: the
+// distance found reaches 1e-10 while the coordinates' own rounding is 1e-16.
+TEST(RenderDraw3DPointInSolid, PointsOfTheCornersOfATurnedSolidAreOnItsBoundary)
+{
+    const vnvec::DVec3 centre(0.5, 0.5, 0.5);
+    const auto cube = quadCarrier(turned(splitQuads(boxQuads({0, 0, 0}, {1, 1, 1}, 0), 90), centre, 0.7, 0.3), 1);
+    ASSERT_EQ(cube->getNumSheets() * 2, 97200);
+    std::vector<int> nearPlanes;
+    for (int s = 0; s < cube->getNumSheets(); ++s) {
+        const vndatacarrier::BoundingBox3D& box = cube->sheet(s).getBoundingBox();
+        if (std::min({std::abs(box.getMinX()), std::abs(box.getMinY()), std::abs(box.getMinZ())}) < 0.02f)
+            nearPlanes.push_back(s);
+    }
+    std::mt19937 rng(17);
+    std::uniform_int_distribution<std::size_t> sheetOf(0, nearPlanes.size() - 1);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (int i = 0; i < 150; ++i) {
+        const vndatacarrier::Sheet3D& sheet = cube->sheet(nearPlanes[sheetOf(rng)]);
+        const auto& v = sheet.getVertexArray();
+        const auto& t = sheet.getTriangleArray();
+        const std::size_t k = 3 * static_cast<std::size_t>(i % 2);
+        const vnvec::DVec3 p = pointOnTriangle(i, vertexAt(v[t[k]]), vertexAt(v[t[k + 1]]), vertexAt(v[t[k + 2]]),
+                                               unit(rng), unit(rng));
+        EXPECT_TRUE(RenderDrawGeom3DAlgo::pointInSolid(*cube, {p.x(), p.y(), p.z()}, 0))
+            << i << ": " << p.x() << " " << p.y() << " " << p.z();
+    }
+}
+
+// The bound grows with the triangles: on turned cubes of few large triangles, also far from
+// the origin, points 1e-4 off a face keep their side while points on it are inside.
+TEST(RenderDraw3DPointInSolid, PointsOffTheFacesOfTurnedSolidsKeepTheirSide)
+{
+    std::mt19937 rng(19);
+    std::uniform_real_distribution<double> unit(0, 1);
+    for (const double size : {1.0, 10.0}) {
+        const vnvec::DVec3 lo(size, -size, 3 * size), hi = lo + vnvec::DVec3(size, size, size);
+        const auto cube = quadCarrier(turned(splitQuads(boxQuads(lo, hi, 0), 2), (lo + hi) / 2, 0.7, 0.3), 1);
+        for (int i = 0; i < 120; ++i) {
+            const vndatacarrier::Sheet3D& sheet = cube->sheet(i % cube->getNumSheets());
+            const auto& v = sheet.getVertexArray();
+            const auto& t = sheet.getTriangleArray();
+            const std::size_t k = 3 * static_cast<std::size_t>(i / cube->getNumSheets() % 2);
+            const vnvec::DVec3 a = vertexAt(v[t[k]]), b = vertexAt(v[t[k + 1]]), c = vertexAt(v[t[k + 2]]);
+            const vnvec::DVec3 p = pointOnTriangle(i, a, b, c, unit(rng), unit(rng));
+            const vnvec::DVec3 n = cross(b - a, c - a) / cross(b - a, c - a).norm();
+            const std::string where = std::to_string(size) + " " + std::to_string(i);
+            for (const auto& [offset, inside] : {std::pair{0.0, true}, {1e-4, false}, {-1e-4, true}}) {
+                const vnvec::DVec3 q = p + offset * n;
+                EXPECT_EQ(RenderDrawGeom3DAlgo::pointInSolid(*cube, {q.x(), q.y(), q.z()}, 0), inside)
+                    << where << " offset " << offset;
+            }
+        }
+    }
+}
+
 TEST(RenderDraw3DPointInSolid, EachSolidHoldsOnlyItsOwnPoints)
 {
     const auto cubes = twoCubes();
