@@ -6,9 +6,12 @@
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -378,6 +381,45 @@ private:
     int counter_ = 0;
 };
 
+// Drops the kept triangles that moving corners onto the targets left covering nothing: those
+// with a repeated corner, and pairs on the same three points with opposite orientations, folded
+// onto each other. Their edges would otherwise meet a third triangle beside the one beyond. Such
+// a triangle has a corner at a target.
+void dropEmptyTriangles(const std::set<int>& targets, const std::vector<RenderTriUpdate>& tris,
+                        vnvec::TqBoolVector& keep)
+{
+    // (ascending corners, +1 when the triangle runs along their cyclic order, else -1, triangle).
+    using Folding = std::tuple<std::array<int, 3>, int, int>;
+    std::vector<Folding> candidates;
+    for (std::size_t t = 0; t < tris.size(); ++t) {
+        const std::array<int, 3>& v = tris[t].vtx;
+        if (!keep.test(static_cast<int>(t))) continue;
+        if (std::none_of(v.begin(), v.end(), [&targets](int c) { return targets.count(c) != 0; })) continue;
+        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+            keep.clear(static_cast<int>(t));
+            continue;
+        }
+        std::array<int, 3> corners = v;
+        std::sort(corners.begin(), corners.end());
+        const int first = static_cast<int>(std::find(v.begin(), v.end(), corners[0]) - v.begin());
+        const int along = v[static_cast<std::size_t>((first + 1) % 3)] == corners[1] ? 1 : -1;
+        candidates.emplace_back(corners, along, static_cast<int>(t));
+    }
+    std::sort(candidates.begin(), candidates.end());
+    for (std::size_t begin = 0, end = 0; begin < candidates.size(); begin = end) {
+        const std::array<int, 3>& corners = std::get<0>(candidates[begin]);
+        std::size_t against = 0;
+        for (end = begin; end < candidates.size() && std::get<0>(candidates[end]) == corners; ++end)
+            against += std::get<1>(candidates[end]) < 0 ? 1 : 0;
+        // Sorted by orientation: the ones against the cyclic order come first.
+        const std::size_t pairs = std::min(against, end - begin - against);
+        for (std::size_t k = 0; k < pairs; ++k) {
+            keep.clear(std::get<2>(candidates[begin + k]));
+            keep.clear(std::get<2>(candidates[begin + against + k]));
+        }
+    }
+}
+
 }  // namespace
 
 void RenderFaceUpdate::removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
@@ -388,5 +430,10 @@ void RenderFaceUpdate::removedCollapsedComponents(const VnIntHashSet& keptVertic
     const std::map<int, vnvec::SmallSet<int, 4>> groups = mergeGroups(vertexMerge, localOf);
     if (groups.empty()) return;
     GroupReduction reduction(keptVertices, collapsed, constrained, points, localOf, sourceOf, tris, keep);
-    for (const auto& [m, members] : groups) reduction.reduce(m, members);
+    std::set<int> targets;
+    for (const auto& [m, members] : groups) {
+        reduction.reduce(m, members);
+        targets.insert(localOf.lookup(m));
+    }
+    dropEmptyTriangles(targets, tris, keep);
 }

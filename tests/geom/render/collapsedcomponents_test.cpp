@@ -167,6 +167,32 @@ TEST(RemovedCollapsedComponents, TwoLoopsThroughOnePointOneAfterTheOther)
     EXPECT_EQ(face.keptCorners(), (Corners{{6, 5, 7}}));
 }
 
+// Points of one group that no collapsed segment joins, as where a face folds over an ignored
+// edge onto its neighbour: a triangle with two corners in the group degenerates, and two
+// triangles on opposite sides of a fold end on the same three points, both dropped. Triangles
+// of other groups' points stay.
+TEST(RemovedCollapsedComponents, TrianglesThatCoverNothingAfterTheMovesAreDropped)
+{
+    // 0 (0, 0), 1 (1, 0), 2 (0, 1), 3 (1, 1), 4 (2, 2) the merge point, 5 (2, 0), 6 (-1, 0).
+    const std::vector<vnvec::DVec3> positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0},
+                                                 {2, 2, 0}, {2, 0, 0}, {-1, 0, 0}};
+    struct Case {
+        const char* what;
+        Corners corners;
+        std::vector<int> merged;
+        std::vector<bool> kept;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"fold", {{0, 1, 2}, {2, 1, 3}, {1, 5, 3}, {6, 1, 0}}, {0, 3}, {false, false, true, true}},
+             {"two corners", {{0, 1, 2}, {1, 3, 2}, {2, 3, 5}, {6, 0, 2}}, {1, 2}, {false, false, true, true}},
+         }) {
+        ComponentFace face(positions, c.corners);
+        face.mergeInto(c.merged, 4);
+        face.run();
+        EXPECT_EQ(face.kept(), c.kept) << c.what;
+    }
+}
+
 TEST(RemovedCollapsedComponents, AGroupThatCannotBeReducedIsAFailure)
 {
     // The ring 0 - 1 - 2 has triangles on both sides: every point has four segments.
