@@ -10,10 +10,15 @@
 #include "tqtolvexgeom/initializetolvexgeom.h"
 
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -105,6 +110,134 @@ TEST_F(Geom3VirtualRenderOps, CompositesAndCollapsesOnTheLShapedSolid)
                                 {"compfac", {52, 55}},
                                 {"collfac", {52, 90}}},
                                "lshape");
+}
+
+// The solid of the unit cells as plane unit square faces (domain 1 inside), each face's loop
+// counter-clockwise seen from outside: concave solids and solids with holes.
+tqtolvexgeom::PartTables cellSolidTables(const std::set<std::array<int, 3>>& cells)
+{
+    std::vector<vnvec::DVec3> points;
+    std::map<std::array<int, 3>, int> pointOf;
+    const auto point = [&](const std::array<int, 3>& p) {
+        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
+        if (added) points.emplace_back(p[0], p[1], p[2]);
+        return at->second;
+    };
+    std::vector<std::vector<int>> loops;
+    for (const std::array<int, 3>& cell : cells)
+        for (int axis = 0; axis < 3; ++axis)
+            for (int side : {-1, 1}) {
+                std::array<int, 3> beyond = cell;
+                beyond[static_cast<std::size_t>(axis)] += side;
+                if (cells.count(beyond) != 0) continue;
+                const auto u = static_cast<std::size_t>((axis + 1) % 3), v = static_cast<std::size_t>((axis + 2) % 3);
+                std::vector<int> loop;
+                for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+                    std::array<int, 3> p = cell;
+                    p[static_cast<std::size_t>(axis)] += side > 0 ? 1 : 0;
+                    p[u] += du;
+                    p[v] += dv;
+                    loop.push_back(point(p));
+                }
+                if (side < 0) std::reverse(loop.begin(), loop.end());
+                loops.push_back(std::move(loop));
+            }
+    tqtolvexgeom::PartTables t = geom3virtualtesting::planeFacesTables(points, std::move(loops), false);
+    t.numDomains = 1;
+    for (auto& face : t.faces) face.down = 1;
+    return t;
+}
+
+// The cells of [0, a) x [0, b) x [0, c) for which keep holds.
+std::set<std::array<int, 3>> cellsOf(int a, int b, int c, const std::function<bool(int, int, int)>& keep)
+{
+    std::set<std::array<int, 3>> cells;
+    for (int i = 0; i < a; ++i)
+        for (int j = 0; j < b; ++j)
+            for (int k = 0; k < c; ++k)
+                if (keep(i, j, k)) cells.insert({i, j, k});
+    return cells;
+}
+
+// A random operation: ignored edges or vertices, a composite of two faces across an edge, a
+// collapsed edge or a forced face collapse.
+Operation randomOperation(const Geom3Virtual& g, std::mt19937& random)
+{
+    const auto pick = [&random](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const auto some = [&](int n) {
+        std::vector<int> out(static_cast<std::size_t>(1 + pick(2)));
+        for (int& k : out) k = pick(n);
+        return out;
+    };
+    switch (pick(5)) {
+    case 0: return {"ignoedg", some(g.getNumEdg())};
+    case 1: return {"ignovtx", some(g.getNumVtx())};
+    case 2: return {"colledg", some(g.getNumEdg())};
+    case 3: return {"collfac", some(g.getNumFac())};
+    default: {
+        const int face = pick(g.getNumFac());
+        const auto adj = g.getDomAdj();
+        const auto& faceEdges = adj->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
+        const auto& edgeFaces = adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+        std::vector<int> across;
+        for (const auto& [e, sign] : faceEdges.at(static_cast<std::size_t>(face)))
+            for (const auto& [f, side] : edgeFaces.at(static_cast<std::size_t>(e)))
+                if (f != face) across.push_back(f);
+        if (across.empty()) return {"compfac", {face, face}};
+        return {"compfac", {face, across[static_cast<std::size_t>(pick(static_cast<int>(across.size())))]}};
+    }
+    }
+}
+
+// The objects are small: the OpenMP loops of the operations run on one thread, so that the
+// sequences do not wait on idle threads of a loaded machine.
+class Geom3VirtualRenderRandom : public StandInKernelTest {
+protected:
+    void SetUp() override
+    {
+        threads_ = omp_get_max_threads();
+        omp_set_num_threads(1);
+        StandInKernelTest::SetUp();
+    }
+    void TearDown() override
+    {
+        StandInKernelTest::TearDown();
+        omp_set_num_threads(threads_);
+    }
+
+private:
+    int threads_ = 1;
+};
+
+// Seeded sequences on concave and holed solids, among them sequences whose collapses fold faces
+// over their ignored edges: after every accepted step every face has render data that closes up.
+TEST_F(Geom3VirtualRenderRandom, SequencesOnConcaveAndHoledSolids)
+{
+    const std::vector<std::pair<std::string, std::set<std::array<int, 3>>>> shapes = {
+        {"L", cellsOf(4, 4, 2, [](int i, int j, int) { return i < 2 || j < 2; })},
+        {"ring", cellsOf(4, 4, 2, [](int i, int j, int) { return i == 0 || i == 3 || j == 0 || j == 3; })},
+        {"bump", cellsOf(4, 4, 2, [](int i, int j, int k) { return k == 0 || (i == 1 && j == 1); })},
+    };
+    int accepted = 0;
+    for (const auto& [name, cells] : shapes) {
+        const tqtolvexgeom::PartTables tables = cellSolidTables(cells);
+        for (const unsigned seed : {1u, 2u, 20u, 26u}) {
+            const auto g = geom3virtualtesting::virtualOver(tables);
+            std::mt19937 random(seed);
+            for (int step = 1; step <= 25 && !HasFailure(); ++step) {
+                const Operation operation = randomOperation(*g, random);
+                vnbase::Prop op = propOf(operation), out;
+                try {
+                    g->virtualize(op, out);
+                } catch (const vnbase::Exception&) {
+                    continue;
+                }
+                ++accepted;
+                EXPECT_EQ(renderFault(*g), "") << name << " seed " << seed << " step " << step << " " << operation.key;
+            }
+        }
+    }
+    EXPECT_GT(accepted, 200);
 }
 
 }  // namespace

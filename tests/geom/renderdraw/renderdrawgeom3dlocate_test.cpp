@@ -271,8 +271,8 @@ std::vector<Quad> turned(std::vector<Quad> quads, const vnvec::DVec3& c, double 
 {
     const auto turn = [&](const vnvec::DVec3& p) {
         const vnvec::DVec3 d = p - c;
-        const vnvec::DVec3 z(d.x() * std::cos(a) - d.y() * std::sin(a), d.x() * std::sin(a) + d.y() * std::cos(a), d.z());
-        return c + vnvec::DVec3(z.x(), z.y() * std::cos(b) - z.z() * std::sin(b), z.y() * std::sin(b) + z.z() * std::cos(b));
+        const double x = d.x() * std::cos(a) - d.y() * std::sin(a), y = d.x() * std::sin(a) + d.y() * std::cos(a);
+        return c + vnvec::DVec3(x, y * std::cos(b) - d.z() * std::sin(b), y * std::sin(b) + d.z() * std::cos(b));
     };
     for (Quad& q : quads)
         for (vnvec::DVec3& corner : q.corners) corner = turn(corner);
