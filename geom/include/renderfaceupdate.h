@@ -188,7 +188,9 @@ public:
     static void mergePointsAndRemoveTrisLoop(const Chain& chain, const Points& points, Constrained& constrained,
                                              Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep);
     // Moves the points of every group of vertexMerge onto its merge vertex, collapsing the
-    // chains and loops of collapsed segments among them; dropped triangles get a clear keep bit.
+    // chains and loops of collapsed segments among them, and drops the triangles the moves left
+    // covering nothing (a repeated corner, or folded onto another on the same three points);
+    // dropped triangles get a clear keep bit.
     static void removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
                                            const std::map<int, int>& vertexMerge, Constrained& constrained,
                                            Points& points, const DirectLevelMap<int>& localOf,
