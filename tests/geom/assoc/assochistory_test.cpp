@@ -268,14 +268,24 @@ const Ints declaredDomainsHistory{
     declaredDomains, 2, 1, 0, 1, 5, 1,  // extra domain map
 };
 
-// The result of op, which is to take less than 0.2 s.
+// Thread checking slows the list fills of these operations several times over.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TQ_QUICK_SECONDS 1.0
+#endif
+#endif
+#ifndef TQ_QUICK_SECONDS
+#define TQ_QUICK_SECONDS 0.2
+#endif
+
+// The result of op, which is to take less than TQ_QUICK_SECONDS.
 template <typename Op>
 auto quickly(const char* label, Op op)
 {
     const auto start = std::chrono::steady_clock::now();
     auto result = op();
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 0.2) << label;
+    EXPECT_LT(took.count(), TQ_QUICK_SECONDS) << label;
     return result;
 }
 
