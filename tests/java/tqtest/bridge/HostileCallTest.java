@@ -1,5 +1,7 @@
 package tqtest.bridge;
 
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 import static org.junit.jupiter.api.Assertions.fail;
 
@@ -21,9 +23,11 @@ import java.util.Comparator;
 import java.util.Enumeration;
 import java.util.List;
 import java.util.Set;
+import java.util.TreeSet;
 import java.util.function.Supplier;
 import java.util.jar.JarEntry;
 import java.util.jar.JarFile;
+import java.util.stream.Collectors;
 import org.junit.jupiter.api.AfterAll;
 import org.junit.jupiter.api.BeforeAll;
 import org.junit.jupiter.api.Test;
@@ -34,7 +38,9 @@ import org.junit.jupiter.api.Test;
  * arrays, extreme ints, NaN and infinities, null, empty and huge strings), returns or fails with
  * VnNativeException, with the NullPointerException or IllegalArgumentException the JNI layer
  * raises on purpose, or with the VM's OutOfMemoryError for a Java array too long for it; a crash
- * ends the VM and so fails the test.
+ * ends the VM and so fails the test. TQ_HOSTILE_PACKAGE names the one package whose natives a run
+ * calls ("root" for the bridge's own), and TQ_HOSTILE_PACKAGES the packages that the runs cover,
+ * which must be all the bridge has; without them a run calls every native.
  */
 class HostileCallTest extends NativeLayerTest {
     private static final String BRIDGE = "com/tolvex/nativejni/";
@@ -54,6 +60,8 @@ class HostileCallTest extends NativeLayerTest {
     // get 0 and the peers of handles of other classes.
     private static final Set<String> ADDRESSES = Set.of("SolutionBlock.getSolutionBlock2");
     private static final String HUGE = "x".repeat(1 << 20);
+    private static final String PACKAGE = System.getenv("TQ_HOSTILE_PACKAGE");
+    private static final String PACKAGES = System.getenv("TQ_HOSTILE_PACKAGES");
 
     private static Path scratch;
     private static String path;
@@ -234,6 +242,12 @@ class HostileCallTest extends NativeLayerTest {
         return m.getDeclaringClass().getSimpleName() + "." + m.getName();
     }
 
+    /** The package of a native's class below the bridge's own, "root" for that one. */
+    private static String packageOf(Method m) {
+        String below = (m.getDeclaringClass().getPackageName() + ".").substring(BRIDGE.length());
+        return below.isEmpty() ? "root" : below.substring(0, below.indexOf('.'));
+    }
+
     static List<Method> bridgeNatives() throws Exception {
         File jar = new File(HostileCallTest.class.getProtectionDomain().getCodeSource().getLocation().toURI());
         List<Method> natives = new ArrayList<>();
@@ -338,8 +352,15 @@ class HostileCallTest extends NativeLayerTest {
 
     @Test
     void everyNativeSurvivesHostileArguments() throws Exception {
-        List<Method> natives = bridgeNatives();
-        assertTrue(natives.size() > 1000, "natives found: " + natives.size());
+        List<Method> all = bridgeNatives();
+        assertTrue(all.size() > 1000, "natives found: " + all.size());
+        if (PACKAGES != null)
+            assertEquals(new TreeSet<>(Arrays.asList(PACKAGES.split(","))),
+                    all.stream().map(HostileCallTest::packageOf).collect(Collectors.toCollection(TreeSet::new)),
+                    "the packages the runs cover");
+        List<Method> natives = PACKAGE == null ? all
+                : all.stream().filter(m -> packageOf(m).equals(PACKAGE)).collect(Collectors.toList());
+        assertFalse(natives.isEmpty(), "natives of package " + PACKAGE);
         String current = "";
         for (Method m : natives) {
             if (!m.getDeclaringClass().getName().equals(current)) {
