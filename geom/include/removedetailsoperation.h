@@ -128,7 +128,8 @@ public:
                                               const std::vector<int>& faces, double s);
 };
 
-// Narrow face regions collapsed.
+// Narrow face regions collapsed, unless the collapse would take away a domain that is no detail:
+// such a domain keeps its faces, and so does every face sharing a vertex with them.
 class TQGEOM_API RemoveDetailsCollapseFacRegions : public RemoveDetailsOperation {
 public:
     int query() const override { return 0; }

@@ -14,12 +14,13 @@ namespace vngeom::removedetails_steps {
 
 namespace {
 
-// A collapse batch and the domains it may take away: the faces it holds, the vertices on its
-// entities, and per domain whether it is a detail (-1 not measured yet).
+// A collapse batch and the domains it may take away: the faces it may take away, the vertices on
+// the entities it may take away, and per domain whether it is a detail (-1 not measured yet).
 class SpareBatch {
 public:
-    SpareBatch(int dim, const std::vector<int>& entities, Geom3Virtual& geometry, RenderingMesh& measures, double s)
-        : dim_(dim), entities_(entities), geometry_(geometry), measures_(measures), s_(s),
+    SpareBatch(int dim, const std::vector<int>& entities, const std::vector<int>& reach, const BatchInput& input,
+               Geom3Virtual& geometry, RenderingMesh& measures, double s)
+        : dim_(dim), entities_(entities), reach_(reach), input_(input), geometry_(geometry), measures_(measures), s_(s),
           adj_(geometry.getDomAdj()), entityVertices_(adj_->getAdjForDimPair(dim, 0, MergeVoidRegions)),
           faceVertices_(adj_->getAdjForDimPair(2, 0, MergeVoidRegions)),
           domainFaces_(adj_->getAdjForDimPair(3, 2, MergeVoidRegions)),
@@ -40,7 +41,7 @@ public:
     std::vector<int> lostDomains()
     {
         const std::shared_ptr<Geom3Virtual> trial = geom3virtual_cast(geometry_.duplicateVirt());
-        vnbase::Prop in = collapseInput(dim_, entities_, s_), out;
+        vnbase::Prop in = input_(entities_), out;
         std::vector<int> lost;
         if (virtualizeFailed(*trial, in, out)) return lost;
         std::vector<bool> kept(detail_.size(), false);
@@ -63,12 +64,14 @@ public:
                 for (const auto& [v, sense] : faceVertices_.at(static_cast<std::size_t>(f)))
                     sparedVertex[static_cast<std::size_t>(v)] = true;
             }
-        std::erase_if(entities_, [&](int e) {
+        const auto leftOut = [&](int e) {
             const DomAdj::AdjList& vertices = entityVertices_.at(static_cast<std::size_t>(e));
             return (dim_ == 2 && sparedFace[static_cast<std::size_t>(e)]) ||
                    std::any_of(vertices.begin(), vertices.end(),
                                [&](const auto& v) { return sparedVertex[static_cast<std::size_t>(v.first)]; });
-        });
+        };
+        std::erase_if(entities_, leftOut);
+        std::erase_if(reach_, leftOut);
         mark();
     }
 
@@ -79,7 +82,7 @@ private:
     {
         batchedFace_.assign(static_cast<std::size_t>(geometry_.getNumFac()), false);
         onBatch_.assign(static_cast<std::size_t>(geometry_.getNumVtx()), false);
-        for (int e : entities_) {
+        for (int e : reach_) {
             if (dim_ == 2) batchedFace_.at(static_cast<std::size_t>(e)) = true;
             for (const auto& [v, sense] : entityVertices_.at(static_cast<std::size_t>(e)))
                 onBatch_.at(static_cast<std::size_t>(v)) = true;
@@ -112,7 +115,8 @@ private:
     }
 
     int dim_;
-    std::vector<int> entities_;
+    std::vector<int> entities_, reach_;
+    const BatchInput& input_;
     Geom3Virtual& geometry_;
     RenderingMesh& measures_;
     double s_;
@@ -129,7 +133,15 @@ private:
 std::vector<int> collapseSparingDomains(int dim, const std::vector<int>& entities, Geom3Virtual& geometry,
                                         RenderingMesh& measures, double s)
 {
-    SpareBatch batch(dim, entities, geometry, measures, s);
+    const BatchInput input = [dim, s](const std::vector<int>& batch) { return collapseInput(dim, batch, s); };
+    return collapseSparingDomains(dim, entities, entities, input, geometry, measures, s);
+}
+
+std::vector<int> collapseSparingDomains(int dim, const std::vector<int>& entities, const std::vector<int>& reach,
+                                        const BatchInput& input, Geom3Virtual& geometry, RenderingMesh& measures,
+                                        double s)
+{
+    SpareBatch batch(dim, entities, reach, input, geometry, measures, s);
     if (!batch.anyExposed()) return batch.entities();
     // A spared domain keeps every vertex, so each round spares another one; the bound only
     // guards against a collapse that merges beyond its batch.

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "prop.h"
+
+#include <functional>
 #include <vector>
 
 class Geom3Virtual;
@@ -19,6 +22,16 @@ namespace removedetails_steps {
 // not changed.
 std::vector<int> collapseSparingDomains(int dim, const std::vector<int>& entities, Geom3Virtual& geometry,
                                         RenderingMesh& measures, double s);
+
+// The operation input of a batch of entities.
+using BatchInput = std::function<vnbase::Prop(const std::vector<int>&)>;
+
+// The same for a batch applied through input, of which only the entities of reach may be taken
+// away: only they, and the vertices on them, expose a domain. The entities left out are left out
+// of reach as well.
+std::vector<int> collapseSparingDomains(int dim, const std::vector<int>& entities, const std::vector<int>& reach,
+                                        const BatchInput& input, Geom3Virtual& geometry, RenderingMesh& measures,
+                                        double s);
 
 }  // namespace removedetails_steps
 

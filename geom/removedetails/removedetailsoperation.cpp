@@ -6,7 +6,6 @@
 #include "geomassoc.h"
 #include "prop.h"
 #include "removedetailsstepsupport.h"
-#include "tqdatacarrier/renderdrawgeom3d.h"
 
 namespace vngeom {
 
@@ -186,13 +185,7 @@ bool RemoveDetailsOperation::collapseFaces(const std::vector<int>& faces, Automa
 bool RemoveDetailsOperation::collapseFaceRegions(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                                  Geom3Virtual& geometry, vnbase::Prop& output, double width)
 {
-    if (!process.renderingMesh)
-        throw vnbase::Exception(rdoSource, __LINE__, "Internal_error_remove_details");
-    vnbase::Prop in = removedetails_steps::operationInput("collfacregions", faces, {"keepformesh", "forcecollapse"});
-    // The driver reads the display triangulation as a carrier of any kind.
-    in.init("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(process.renderingMesh->renderGeom));
-    in.init("meshrender", process.meshRender);
-    in.setDouble("collfacnarrowtol", width);
+    vnbase::Prop in = removedetails_steps::regionCollapseInput(faces, process, width);
     vnbase::Prop out;
     const RdoCounts before(geometry);
     const bool failed = virtualizeFailed(geometry, in, out);

@@ -1,5 +1,6 @@
 #include "removedetailsoperation.h"
 
+#include "domainsparing.h"
 #include "faceshapedata.h"
 #include "geom3virtual.h"
 #include "narrowfaceregion.h"
@@ -10,7 +11,7 @@
 #include <map>
 
 // The two steps of narrow face regions: ignoring the edges the regions name, then collapsing
-// the regions of the selected faces.
+// the regions of the selected faces unless that would take away a domain that is no detail.
 
 namespace vngeom {
 
@@ -18,6 +19,22 @@ namespace {
 
 // The largest face angle of an edge a region may ignore (radians).
 constexpr double narrowStepsEdgeAngle = 0.175;
+
+// The faces without those whose region collapse would take away a domain that is no detail;
+// only the faces with regions on the held triangulation can be taken away.
+std::vector<int> narrowStepsSparing(const std::vector<int>& faces, AutomaticVirtualProcess& process,
+                                    Geom3Virtual& geometry, RenderingMesh& measures, double width)
+{
+    const vndatacarrier::RenderDrawGeom3D& render = *measures.renderGeom;
+    std::vector<int> withRegions;
+    for (const std::shared_ptr<NarrowFaceRegions>& set :
+         geometry.determineNarrowFaceRegions(faces, render, render.getAllVertices(), width))
+        if (!set->regions.empty()) withRegions.push_back(set->face);
+    const removedetails_steps::BatchInput input = [&process, width](const std::vector<int>& batch) {
+        return removedetails_steps::regionCollapseInput(batch, process, width);
+    };
+    return removedetails_steps::collapseSparingDomains(2, faces, withRegions, input, geometry, measures, width);
+}
 
 }  // namespace
 
@@ -66,7 +83,10 @@ bool RemoveDetailsCollapseFacRegions::run(AutomaticVirtualProcess& process, Geom
     removedetails_steps::require(process.narrowFaceRegions, __LINE__);
     const std::vector<int> faces = removedetails_steps::selectedFaces(process, geometry);
     if (faces.empty()) return false;
-    return collapseFaceRegions(faces, process, geometry, output, width);
+    const std::vector<int> sparing = narrowStepsSparing(faces, process, geometry, getRenderMeasures(process), width);
+    // Faces left out keep regions the step found.
+    if (sparing.size() < faces.size()) process.anyDetailFound = true;
+    return !sparing.empty() && collapseFaceRegions(sparing, process, geometry, output, width);
 }
 
 }  // namespace vngeom

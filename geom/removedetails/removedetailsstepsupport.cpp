@@ -3,6 +3,7 @@
 #include "automaticvirtualprocess.h"
 #include "exception.h"
 #include "geom3virtual.h"
+#include "tqdatacarrier/renderdrawgeom3d.h"
 
 namespace vngeom::removedetails_steps {
 
@@ -57,6 +58,17 @@ vnbase::Prop collapseInput(int dim, const std::vector<int>& entities, double siz
     if (dim == 1) return operationInput("colledg", entities, {"keepformesh"});
     vnbase::Prop in = operationInput("collfac", entities, {"keepformesh", "forcecollapse"});
     in.setDouble("collfactovtxtol", 2 * size);
+    return in;
+}
+
+vnbase::Prop regionCollapseInput(const std::vector<int>& faces, const AutomaticVirtualProcess& process, double width)
+{
+    if (!process.renderingMesh) throw vnbase::Exception("removedetailsoperation", __LINE__, "Internal_error_remove_details");
+    vnbase::Prop in = operationInput("collfacregions", faces, {"keepformesh", "forcecollapse"});
+    // The driver reads the display triangulation as a carrier of any kind.
+    in.init("render", std::shared_ptr<vndatacarrier::RenderDrawGeom>(process.renderingMesh->renderGeom));
+    in.init("meshrender", process.meshRender);
+    in.setDouble("collfacnarrowtol", width);
     return in;
 }
 

@@ -35,6 +35,9 @@ vnbase::Prop operationInput(const char* key, const std::vector<int>& entities,
 // The input of the collapse of the edges (dim 1, "CollapseEdges") or of the faces at the detail
 // size (dim 2, "CollapseFaces").
 vnbase::Prop collapseInput(int dim, const std::vector<int>& entities, double size);
+// The input of the collapse of the narrow regions of the faces at the width ("CollapseFaceRegions")
+// on the process's display triangulation, which must be held.
+vnbase::Prop regionCollapseInput(const std::vector<int>& faces, const AutomaticVirtualProcess& process, double width);
 
 }  // namespace removedetails_steps
 

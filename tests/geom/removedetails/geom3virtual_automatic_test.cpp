@@ -1,10 +1,13 @@
 #include "geom3virtual.h"
 
+#include "filehandler.h"
+#include "initializeutil.h"
 #include "removedetailstesting.h"
 #include "renderingmesh3d.h"
 #include "stepstesting.h"
 #include "runinfo.h"
 #include "thrown.h"
+#include "tqtolvexgeom/initializetolvexgeom.h"
 
 #include <gtest/gtest.h>
 
@@ -218,23 +221,54 @@ TEST_F(Geom3VirtualAutomatic, RunKeepsAFinelyFacetedBox)
     vnbase::Prop opts = removedetailstesting::options("", 0.2);
     opts.initString("narrowfaceregions", "off");
     const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
-    int calls = 0;
-    G3atCall call{false, 1, false};
-    while (call.next == 1 && calls < 100) {
-        const int level = p->getNextRenderLevel();
-        if (level != -1 && !p->renderingMesh) {
-            RenderPtr render = vngeom::renderdrawgeom3d_cast(part->generateRenderDraw(g, level));
-            for (int s = 0; s < render->getNumSheets(); ++s) render->sheet(s).setComplete(true);
-            p->setRenderDrawGeom(render, level);
-        }
-        call = g3atCall(*g, p, run);
-        ++calls;
-    }
-    EXPECT_EQ(call.next, 0);
+    EXPECT_EQ(removedetailstesting::runAsTheJavaSide(g, *part, p, run).second, 0);
     EXPECT_TRUE(p->anyDetailFound);
     EXPECT_EQ((std::vector<int>{g->getNumVtx(), g->getNumEdg(), g->getNumFac(), g->getNumDom()}),
               (std::vector<int>{386, 768, 384, 1}));
     EXPECT_TRUE(p->getRemovedDetailsInfo()->empty());
+}
+
+// The virtual geometry stored in the native text file of the test data.
+std::shared_ptr<Geom3Virtual> g3atRead(const std::string& name)
+{
+    vnutil::initializeUtil();
+    initializeTolvexGeom();
+    const std::string path = std::string(TQ_REMOVEDETAILS_DATA) + "/" + name;
+    vnbase::FileHandler handler(std::wstring(path.begin(), path.end()));
+    vnutil::RunInfo run;
+    jobject loader = nullptr;
+    handler.load(run, nullptr, loader);
+    return geom3virtual_cast(std::dynamic_pointer_cast<Geom>(handler.getObjs().at(0)));
+}
+
+// With every kind on, the narrow-region step at the detail size 3 of the last stage finds every
+// unit face of a 12 x 8 x 4 block narrow: the run over the stored block, and over the block
+// with a 2 x 2 x 1 corner notch, keeps the one domain and its volume, finding details it
+// cannot remove.
+TEST_F(Geom3VirtualAutomatic, RunKeepsTheDomainAndVolumeOfFinelyFacetedBlocks)
+{
+    struct Case {
+        const char* name;
+        std::shared_ptr<Geom3Virtual> geometry;
+        double volume;
+    };
+    const Case cases[] = {
+        {"stored block", g3atRead("box1284.tvxtxt"), 384},
+        {"notched block",
+         geom3virtualtesting::virtualOver(stepstesting::unitFacedNotchedBlockTables(12, 8, 4, {2, 2, 1})), 380},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::shared_ptr<Geom3Virtual>& g = c.geometry;
+        const std::shared_ptr<GeomMesh> source = std::dynamic_pointer_cast<GeomMesh>(g->geomRealPtr());
+        ASSERT_NE(source, nullptr);
+        vnbase::Prop opts = removedetailstesting::options("", 0.2);
+        const ProcessPtr p = Process::createProcess(*g, source, opts);
+        EXPECT_EQ(removedetailstesting::runAsTheJavaSide(g, *source, p, run).second, 0);
+        EXPECT_TRUE(p->anyDetailFound);
+        ASSERT_EQ(g->getNumDom(), 1);
+        EXPECT_NEAR(removedetailstesting::domainVolume(g, *source, 0), c.volume, 1e-9 * c.volume);
+    }
 }
 
 }  // namespace

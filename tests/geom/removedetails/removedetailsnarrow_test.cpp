@@ -123,6 +123,31 @@ TEST_F(NarrowRegionSteps, WithTheirPartAsRenderSourceTheRegionsAreSearched)
     }
 }
 
+TEST_F(NarrowRegionSteps, KeepsEveryDomainThatIsNoDetail)
+{
+    // At the width 3 every unit face of the 12 x 8 x 4 block, with or without a corner notch, is
+    // a narrow region, and so is every face of the unit cube, a detail: the blocks keep all their
+    // faces, the cube collapses, also beside the block.
+    const PartTables block = stepstesting::unitFacedBoxTables(DVec3(0, 0, 0), 12, 8, 4);
+    const PartTables notched = stepstesting::unitFacedNotchedBlockTables(12, 8, 4, {2, 2, 1});
+    const PartTables cube = stepstesting::unitFacedBoxTables(DVec3(20, 0, 0), 1, 1, 1);
+    const stepstesting::CollapseCase cases[] = {
+        {"block", block, {}, {354, 704, 352, 1}},
+        {"notched block", notched, {}, {354, 704, 352, 1}},
+        {"cube", cube, {1, 2, 3, 4, 5, 6}, {1, 0, 0, 0}},
+        {"notched block and cube", stepstesting::joinedTables(notched, cube), {353, 354, 355, 356, 357, 358},
+         {355, 704, 352, 1}},
+    };
+    for (const auto& c : cases) {
+        StepRun r(c.tables);
+        r.process->narrowFaceRegions = true;
+        r.process->maxAbsSize = 3;
+        r.process->meshRender = r.real;
+        r.withRender(0);
+        stepstesting::expectCollapse(r, RemoveDetailsCollapseFacRegions(), "CollapseFaceRegions", c);
+    }
+}
+
 // The faces whose regions the process's triangulation shows at the stage's width.
 std::vector<int> nrFacesWithRegions(const StepRun& r)
 {
