@@ -5,6 +5,8 @@
 #include "virtualtopo.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace vngeom {
 
@@ -23,6 +25,27 @@ std::vector<std::set<int>> fcsFaceEdges(const DomAdj& adj, const std::vector<int
     }
     return out;
 }
+
+// The positions of the faces of a list, looked up by face.
+class FcsPositions {
+public:
+    explicit FcsPositions(const std::vector<int>& faces)
+    {
+        byFace_.reserve(faces.size());
+        for (std::size_t k = 0; k < faces.size(); ++k) byFace_.emplace_back(faces[k], k);
+        std::sort(byFace_.begin(), byFace_.end());
+    }
+
+    // The first position of the face; the list's size when it is not listed.
+    std::size_t at(int face) const
+    {
+        const auto it = std::lower_bound(byFace_.begin(), byFace_.end(), std::pair<int, std::size_t>(face, 0));
+        return it != byFace_.end() && it->first == face ? it->second : byFace_.size();
+    }
+
+private:
+    std::vector<std::pair<int, std::size_t>> byFace_;
+};
 
 // The faces next to any of the edges.
 std::set<int> fcsFacesOf(const DomAdj& adj, const std::vector<int>& edges)
@@ -96,9 +119,9 @@ void VirtCollapseFacTopo::checkSelection(const std::vector<int>& keptEdges, cons
     FaceCollData::Records records;
     FaceCollData::classifyFaces(faces, kept, removed, faceEdges, geom, topo, adj, fullAdj, false, true, records);
     EdgeFaces4 shrink;
+    const FcsPositions positions(faces);
     for (const auto& record : records) {
-        const std::set<int>& edges = faceEdges[static_cast<std::size_t>(
-            std::find(faces.begin(), faces.end(), record->face) - faces.begin())];
+        const std::set<int>& edges = faceEdges[positions.at(record->face)];
         if (!std::includes(edges.begin(), edges.end(), selected.begin(), selected.end())) {
             std::set<int> named;
             for (const auto& r : records) named.insert(r->face + 1);
@@ -129,9 +152,9 @@ void VirtCollapseFacTopo::createForFaces(const std::vector<int>& faces, bool for
     EdgeFaces4 shrink;
     std::set<int> sides, later;
     std::vector<int> scratch;
+    const FcsPositions positions(faces);
     for (const auto& record : records) {
-        const std::size_t at = static_cast<std::size_t>(std::find(faces.begin(), faces.end(), record->face) - faces.begin());
-        if (!record->determineSides(geom, adj, faceEdges[at], force, scratch, tol)) continue;
+        if (!record->determineSides(geom, adj, faceEdges[positions.at(record->face)], force, scratch, tol)) continue;
         for (const std::set<int>* side : {&record->side1, &record->side2})
             for (int e : *side)
                 if (const auto found = shrink.find(e); found != shrink.end())

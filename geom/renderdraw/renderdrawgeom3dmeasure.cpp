@@ -3,8 +3,11 @@
 #include "renderdrawgeom3dalgo.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace vngeom {
 
@@ -17,28 +20,36 @@ using renderdraw3d::positionOf;
 using renderdraw3d::requireIndex;
 
 // An ordered set of entity numbers in which each toggle inserts an absent entity with its
-// orientation or removes a present one; flat over the entity table.
+// orientation or removes a present one; it holds the toggles only, so that its cost follows
+// them rather than the entity table.
 class ToggleSet {
 public:
-    explicit ToggleSet(int count) : orientation_(static_cast<std::size_t>(count), 0) {}
+    explicit ToggleSet(int count) : count_(count) {}
 
     void toggle(int entity, signed char orientation)
     {
-        requireIndex(entity, static_cast<int>(orientation_.size()), __LINE__, "TOLVEX_assertion_failure");
-        signed char& slot = orientation_[static_cast<std::size_t>(entity)];
-        slot = slot != 0 ? 0 : orientation;
+        requireIndex(entity, count_, __LINE__, "TOLVEX_assertion_failure");
+        toggles_.emplace_back(entity, orientation);
     }
 
-    // Calls visit(entity, orientation) for the members in ascending order while it returns true.
+    // Calls visit(entity, orientation) for the members in ascending order while it returns true:
+    // an entity toggled an odd number of times, with the orientation of its last toggle.
     template <typename Visit>
     void forEach(Visit&& visit) const
     {
-        for (std::size_t e = 0; e < orientation_.size(); ++e)
-            if (orientation_[e] != 0 && !visit(static_cast<int>(e), orientation_[e])) return;
+        std::vector<std::pair<int, signed char>> sorted = toggles_;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t k = 0; k < sorted.size();) {
+            std::size_t end = k + 1;
+            while (end < sorted.size() && sorted[end].first == sorted[k].first) ++end;
+            if ((end - k) % 2 == 1 && !visit(sorted[k].first, sorted[end - 1].second)) return;
+            k = end;
+        }
     }
 
 private:
-    std::vector<signed char> orientation_;
+    int count_;
+    std::vector<std::pair<int, signed char>> toggles_;
 };
 
 // Segment lengths in float, summed in double; 0 for an invalid curve.

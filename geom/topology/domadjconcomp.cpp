@@ -183,11 +183,20 @@ int DomAdj::getMfdConComp(int dim, const std::set<int>& ents, std::map<int, int>
     if (ents.empty()) return 0;
     const int off = dim == sdim_ ? 1 : 0;
     const AdjLists& lists = getAdjForDimPair(dim - 1, dim, MergeVoidRegions);
+    if (*ents.begin() < 0 || *ents.rbegin() >= numEnt_[dim])
+        assertionFailure(__LINE__, "Entity set names a missing entity");
+    // Only the entities of dim - 1 on the members can bound two of them, taken in ascending order.
+    const AdjLists& bounds = getAdjForDimPair(dim, dim - 1, MergeVoidRegions);
+    std::vector<int> lower;
+    for (int e : ents)
+        for (const auto& entry : listAt(bounds, e + off)) lower.push_back(entry.first);
+    std::sort(lower.begin(), lower.end());
+    lower.erase(std::unique(lower.begin(), lower.end()), lower.end());
     std::vector<std::pair<int, int>> connections;
-    for (const AdjList& list : lists) {
+    for (int b : lower) {
         int collected[2] = {0, 0};
         int count = 0;
-        for (const auto& entry : list) {
+        for (const auto& entry : listAt(lists, b)) {
             const int x = entry.first - off;
             if (x < 0 || !contains(ents, x)) continue;
             if (count < 2) collected[count] = x;

@@ -8,6 +8,7 @@
 #include "runinfo.h"
 #include "thrown.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
+#include "unitfacedblocks.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,7 @@ namespace {
 using removedetailstesting::Process;
 using removedetailstesting::ProcessPtr;
 using removedetailstesting::RenderPtr;
+using stepstesting::PartTables;
 
 class Geom3VirtualAutomatic : public removedetailstesting::RemoveDetailsTest {
 protected:
@@ -228,6 +230,54 @@ TEST_F(Geom3VirtualAutomatic, RunKeepsAFinelyFacetedBox)
     EXPECT_TRUE(p->getRemovedDetailsInfo()->empty());
 }
 
+// The run as in the test above over cubes of unit faces from 384 to 9 600 faces, each beside a
+// 0.5-cube and a 10 x 4 x 0.1 plate: the cube keeps every face, the 0.5-cube goes, the plate
+// becomes a sheet; the records, entities numbered from 1, are those the run wrote before its
+// searches took their cost from the entities they are asked about.
+TEST_F(Geom3VirtualAutomatic, RunOverFinelyFacetedCubesWithDetailsAtEverySize)
+{
+    struct Case {
+        int side;
+        std::vector<std::string> records;
+    };
+    const auto expected = [](int side, const char* small, const char* large, bool ignoresEdge) {
+        const int f = 6 * side * side, e = 12 * side * side;
+        const auto faces = [f](const char* perimeter) {
+            return std::string("CollapseFaces error 0 ignoremerged=off maxfaceperimeter=") + perimeter + " input: " +
+                   std::to_string(f + 1) + " " + std::to_string(f + 2) + " " + std::to_string(f + 3) + " " +
+                   std::to_string(f + 4) + " " + std::to_string(f + 5) + " " + std::to_string(f + 6);
+        };
+        std::vector<std::string> records{faces(small), "IgnoreVertices error 0 input: " + std::to_string(f + 3),
+                                         faces(large)};
+        if (ignoresEdge) records.push_back("IgnoreEdges error 0 ignorevtx=off input: " + std::to_string(e + 1));
+        records.push_back("IgnoreVertices error 0 input: " + std::to_string(f + 3) + " " + std::to_string(f + 4));
+        return Case{side, records};
+    };
+    for (const Case& c : {expected(8, "0.76", "7.6", true), expected(40, "1.4", "4.2", true)}) {
+        SCOPED_TRACE(c.side);
+        PartTables tables = blocktesting::unitFacedBlockTables(c.side, c.side, c.side);
+        tables = stepstesting::joinedTables(tables, tqtolvexgeom::blockTables(vnvec::DVec3(c.side + 10, 0, 0),
+                                                                              vnvec::DVec3(c.side + 10.5, 0.5, 0.5)));
+        tables = stepstesting::joinedTables(
+            tables, tqtolvexgeom::blockTables(vnvec::DVec3(c.side + 20, 0, 0), vnvec::DVec3(c.side + 30, 4, 0.1)));
+        const auto part = Tolvex3Part::fromTables(tables);
+        const auto g = geom3virtualtesting::virtualOver(part);
+        vnbase::Prop opts = removedetailstesting::options("", 0.2);
+        opts.initString("narrowfaceregions", "off");
+        const ProcessPtr p = Process::createProcess(*g, nullptr, opts);
+        std::vector<std::string> records;
+        EXPECT_EQ(removedetailstesting::runAsTheJavaSide(g, *part, p, run, 100, &records).second, 0);
+        EXPECT_EQ(records, c.records);
+        EXPECT_EQ((std::vector<int>{g->getNumVtx(), g->getNumEdg(), g->getNumFac(), g->getNumDom()}),
+                  (std::vector<int>{6 * c.side * c.side + 2, 12 * c.side * c.side, 6 * c.side * c.side, 1}));
+        const std::vector<std::vector<std::string>> info{{"Ignored_vertices", "3"},
+                                                         {"Ignored_edges", "1"},
+                                                         {"Collapsed_faces", "12"},
+                                                         {"Collapsed_domains", "2"}};
+        EXPECT_EQ(*p->getRemovedDetailsInfo(), info);
+    }
+}
+
 // The virtual geometry stored in the native text file of the test data.
 std::shared_ptr<Geom3Virtual> g3atRead(const std::string& name)
 {
@@ -255,7 +305,7 @@ TEST_F(Geom3VirtualAutomatic, RunKeepsTheDomainAndVolumeOfFinelyFacetedBlocks)
     const Case cases[] = {
         {"stored block", g3atRead("box1284.tvxtxt"), 384},
         {"notched block",
-         geom3virtualtesting::virtualOver(stepstesting::unitFacedNotchedBlockTables(12, 8, 4, {2, 2, 1})), 380},
+         geom3virtualtesting::virtualOver(blocktesting::unitFacedBlockTables(12, 8, 4, {2, 2, 1})), 380},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

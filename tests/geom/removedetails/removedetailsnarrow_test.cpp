@@ -129,7 +129,7 @@ TEST_F(NarrowRegionSteps, KeepsEveryDomainThatIsNoDetail)
     // a narrow region, and so is every face of the unit cube, a detail: the blocks keep all their
     // faces, the cube collapses, also beside the block.
     const PartTables block = stepstesting::unitFacedBoxTables(DVec3(0, 0, 0), 12, 8, 4);
-    const PartTables notched = stepstesting::unitFacedNotchedBlockTables(12, 8, 4, {2, 2, 1});
+    const PartTables notched = blocktesting::unitFacedBlockTables(12, 8, 4, {2, 2, 1});
     const PartTables cube = stepstesting::unitFacedBoxTables(DVec3(20, 0, 0), 1, 1, 1);
     const stepstesting::CollapseCase cases[] = {
         {"block", block, {}, {354, 704, 352, 1}},

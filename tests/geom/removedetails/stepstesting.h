@@ -1,6 +1,7 @@
 #pragma once
 
 #include "blocktables.h"
+#include "unitfacedblocks.h"
 #include "removedetailstesting.h"
 
 #include <gtest/gtest.h>
@@ -72,49 +73,6 @@ inline PartTables cutCornersCubeTables(double side, double cut, int corners)
         }
     for (int corner = 0; corner < corners; ++corner)
         loops.push_back({point(corner, 0), point(corner, 1), point(corner, 2)});
-    return geom3virtualtesting::planeFacesTables(points, std::move(loops), true);
-}
-
-// The block [0, a] x [0, b] x [0, c] (domain 1) without the corner cells of [a - notch[0], a] x
-// [b - notch[1], b] x [c - notch[2], c], every side split into unit square plane faces.
-inline PartTables unitFacedNotchedBlockTables(int a, int b, int c, std::array<int, 3> notch)
-{
-    const std::array<int, 3> n{a, b, c};
-    const auto solid = [&](std::array<int, 3> cell) {
-        bool inNotch = true;
-        for (int k = 0; k < 3; ++k) {
-            if (cell[k] < 0 || cell[k] >= n[k]) return false;
-            inNotch = inNotch && cell[k] >= n[k] - notch[k];
-        }
-        return !inNotch;
-    };
-    std::vector<DVec3> points;
-    std::map<std::array<int, 3>, int> pointOf;
-    const auto point = [&](std::array<int, 3> p) {
-        const auto [at, added] = pointOf.emplace(p, static_cast<int>(points.size()));
-        if (added) points.emplace_back(p[0], p[1], p[2]);
-        return at->second;
-    };
-    std::vector<std::vector<int>> loops;
-    for (int i = 0; i < a; ++i)
-        for (int j = 0; j < b; ++j)
-            for (int k = 0; k < c; ++k)
-                for (int axis = 0; axis < 3; ++axis)
-                    for (int side : {0, 1}) {
-                        std::array<int, 3> cell{i, j, k}, beside = cell;
-                        beside[axis] += side == 0 ? -1 : 1;
-                        if (!solid(cell) || solid(beside)) continue;
-                        const int u = (axis + 1) % 3, v = (axis + 2) % 3;
-                        std::vector<int> loop;
-                        for (const auto& [du, dv] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
-                            std::array<int, 3> p = cell;
-                            p[axis] += side;
-                            p[u] += du;
-                            p[v] += dv;
-                            loop.push_back(point(p));
-                        }
-                        loops.push_back(std::move(loop));
-                    }
     return geom3virtualtesting::planeFacesTables(points, std::move(loops), true);
 }
 

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
+#include <random>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,6 +150,71 @@ TEST(ConCompTest, ManifoldComponentsSeparateAtJunctions)
     EXPECT_EQ(adj->getMfdConComp(2, {4}, out), 1);
     EXPECT_EQ(adj->getMfdConComp(2, {}, out), 0);
     EXPECT_TRUE(out.empty());
+}
+
+// The components of ents across entities of dim - 1 that bound exactly two members, found by
+// walking the lists of every entity of dim - 1.
+int ccEveryLowerEntity(const vngeom::DomAdj& adj, int dim, const std::set<int>& ents, std::map<int, int>& out)
+{
+    out.clear();
+    if (ents.empty()) return 0;
+    const int off = dim == adj.getSDim() ? 1 : 0;
+    std::vector<std::pair<int, int>> connections;
+    for (const auto& list : adj.getAdjForDimPair(dim - 1, dim, vngeom::MergeVoidRegions)) {
+        std::vector<int> members;
+        for (const auto& entry : list)
+            if (entry.first - off >= 0 && ents.count(entry.first - off) != 0) members.push_back(entry.first - off);
+        if (members.size() == 2) connections.emplace_back(members[0], members[1]);
+    }
+    return adj.getAdjConCompResult(dim, ents, connections, out);
+}
+
+TEST(ConCompTest, ManifoldComponentsOfRandomSetsMatchAWalkOverEveryLowerEntity)
+{
+    // A sheet of n x n unit squares in two domains (x below and above n / 2) with a fin: the
+    // faces of the column x = 0 also bound a third face each along their left edge, and every
+    // face of the last row holds its top edge twice.
+    const int n = 14;
+    TopoBuilder b;
+    b.sdim = 3;
+    const auto vertex = [n](int i, int j) { return i * (n + 1) + j; };
+    std::map<std::pair<int, int>, int> edgeOf;
+    const auto edge = [&](int p, int q) {
+        const auto [at, added] = edgeOf.emplace(std::pair{std::min(p, q), std::max(p, q)}, static_cast<int>(b.edges.size()));
+        if (added) b.edges.emplace_back(std::min(p, q), std::max(p, q));
+        return at->second;
+    };
+    TopoBuilder::Triples faceEdges, domainFaces;
+    int faces = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j, ++faces) {
+            const int corners[4] = {vertex(i, j), vertex(i + 1, j), vertex(i + 1, j + 1), vertex(i, j + 1)};
+            for (int k = 0; k < 4; ++k) faceEdges.push_back({faces, edge(corners[k], corners[(k + 1) % 4]), 1});
+            if (j == n - 1) faceEdges.push_back({faces, edge(corners[2], corners[3]), 2});
+            domainFaces.push_back({i < n / 2 ? 1 : 2, faces, 1});
+        }
+    for (int j = 0; j < n; ++j, ++faces) faceEdges.push_back({faces, edge(vertex(0, j), vertex(0, j + 1)), -1});
+    b.numEnt = {(n + 1) * (n + 1), static_cast<int>(b.edges.size()), faces, 2};
+    b.graphs[{2, 1}] = faceEdges;
+    b.graphs[{3, 2}] = domainFaces;
+    const auto adj = b.build<vngeom::Dom3Adj>();
+
+    std::mt19937 random(7);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int dim = 1 + trial % 3;
+        const int count = b.numEnt[static_cast<std::size_t>(dim)];
+        // Sparse, dense and nearly full sets.
+        const int percent = std::array{3, 40, 95}[static_cast<std::size_t>(trial / 3 % 3)];
+        std::set<int> ents;
+        for (int e = 0; e < count; ++e)
+            if (static_cast<int>(random() % 100) < percent) ents.insert(e);
+        std::map<int, int> fast, walked;
+        EXPECT_EQ(adj->getMfdConComp(dim, ents, fast), ccEveryLowerEntity(*adj, dim, ents, walked)) << trial;
+        EXPECT_EQ(fast, walked) << trial;
+    }
+    std::map<int, int> out;
+    EXPECT_TRUE(thrownBy([&] { adj->getMfdConComp(1, {static_cast<int>(b.edges.size())}, out); })
+                    .is("TOLVEX_assertion_failure"));
 }
 
 }  // namespace
