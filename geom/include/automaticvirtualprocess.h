@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +47,14 @@ public:
     std::vector<std::uint32_t> facAreaComplete;
     std::vector<double> facPerimeter;
     std::vector<int> entList;
+    // Per domain, the groups of normal-continuous faces that the thin-domain measures start from
+    // (their count and each face's group), found on first use: the geometry does not change
+    // while its triangulation is held.
+    struct FaceGroups {
+        int count = 0;
+        std::map<int, int> groupOf;
+    };
+    std::map<int, FaceGroups> domainFaceGroups;
 
 private:
     // A face outside the carrier's sheets is refused with "Internal_error_remove_details".

@@ -92,15 +92,24 @@ bool thinDomRegroup(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& me
     return true;
 }
 
-// The groups of the faces at the narrow angle with their records, sorted; false when there are
-// fewer than minGroups or an area is not complete.
-bool thinDomMeasuredGroups(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures,
+// The groups of the domain's faces at the narrow angle with their records, sorted (the grouping
+// kept with the measures for the next search); false when there are fewer than minGroups or an
+// area is not complete.
+bool thinDomMeasuredGroups(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures, int domain,
                            const std::set<int>& faces, int minGroups, ThinDomGroups& groups)
 {
-    std::map<int, int> groupOf;
-    const int count = geometry.getContinuousNormalFaceCC(faces, adj, groupOf, thinDomFirstAngle);
-    if (count < minGroups) return false;
-    groups.faces = thinDomFaceLists(groupOf, count);
+    const auto [at, added] = measures.domainFaceGroups.try_emplace(domain);
+    RenderingMesh::FaceGroups& found = at->second;
+    if (added) {
+        try {
+            found.count = geometry.getContinuousNormalFaceCC(faces, adj, found.groupOf, thinDomFirstAngle);
+        } catch (...) {
+            measures.domainFaceGroups.erase(at);
+            throw;
+        }
+    }
+    if (found.count < minGroups) return false;
+    groups.faces = thinDomFaceLists(found.groupOf, found.count);
     for (std::size_t g = 0; g < groups.faces.size(); ++g) {
         double area = 0.0;
         if (!thinDomArea(measures, groups.faces[g], area)) return false;
@@ -112,10 +121,10 @@ bool thinDomMeasuredGroups(Geom3Virtual& geometry, const DomAdj& adj, RenderingM
 
 // The groups of the faces at the narrow angle, regrouped when a large group lies among all but
 // the two largest; false when they do not give two sides.
-bool thinDomGroupFaces(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures,
+bool thinDomGroupFaces(Geom3Virtual& geometry, const DomAdj& adj, RenderingMesh& measures, int domain,
                        const std::set<int>& faces, double s, ThinDomGroups& groups)
 {
-    if (!thinDomMeasuredGroups(geometry, adj, measures, faces, 2, groups)) return false;
+    if (!thinDomMeasuredGroups(geometry, adj, measures, domain, faces, 2, groups)) return false;
     const std::size_t sides = groups.size() - 2;
     for (std::size_t p = 0; p < sides; ++p)
         if (thinDomLarge(measures, groups.areaAt(p), groups.at(p), s))
@@ -252,7 +261,7 @@ bool RemoveDetailsCollapseFacThinDom::findThinDomain(Geom3Virtual& geometry, int
     std::map<int, int> components;
     if (adj->getMfdConComp(2, faces, components) != 1) return false;
     ThinDomGroups groups;
-    if (!thinDomGroupFaces(geometry, *adj, measures, faces, s, groups)) return false;
+    if (!thinDomGroupFaces(geometry, *adj, measures, domain, faces, s, groups)) return false;
     if (!thinDomThinSides(measures, domain, groups, s) || !thinDomRimFits(*adj, measures, groups, s)) return false;
     const std::size_t k = groups.size();
     rims.clear();
@@ -266,7 +275,7 @@ bool RemoveDetailsCollapseFacThinDom::isDetailDomain(Geom3Virtual& geometry, int
 {
     const std::shared_ptr<DomAdj> adj = geometry.getDomAdj();
     ThinDomGroups groups;
-    if (!thinDomMeasuredGroups(geometry, *adj, measures, thinDomFaces(*adj, domain), 1, groups)) return false;
+    if (!thinDomMeasuredGroups(geometry, *adj, measures, domain, thinDomFaces(*adj, domain), 1, groups)) return false;
     const std::size_t k = groups.size();
     const double largest = groups.areaAt(k - 1);
     return thinDomThinnerThan(measures, domain, largest, k > 1 ? groups.areaAt(k - 2) : largest, s);
