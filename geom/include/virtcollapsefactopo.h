@@ -65,6 +65,9 @@ public:
     std::set<int> side1;
     std::set<int> side2;
     std::set<int> collapsedEdges;
+    // The largest face angles of the edges of fullAdj (NaN until measured), shared by the records
+    // of one collapse of the geometry as it is; null when none is kept.
+    std::vector<double>* edgeAngles = nullptr;
 };
 
 // A face whose boundary is one connected chain of edges.
@@ -173,9 +176,9 @@ public:
 // A face shrinking to one vertex.
 class TQGEOM_API VirtCollapseFacTopoVtx : public VirtCollapseFacTopo {
 public:
-    // The weights measured on fullAdj.
+    // The weights measured on fullAdj, the edge angles kept in edgeAngles when it is given.
     VirtCollapseFacTopoVtx(int face, const std::vector<int>& vertices, const std::set<int>& collapsedEdges,
-                           const Geom3Virtual& geom, const DomAdj& fullAdj);
+                           const Geom3Virtual& geom, const DomAdj& fullAdj, std::vector<double>* edgeAngles = nullptr);
 
     bool collapsesToVertex() const override { return true; }
     // Every vertex merged with the first.

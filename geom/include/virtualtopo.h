@@ -754,9 +754,12 @@ TQGEOM_API std::string entityTypeName(int sdim, int d, bool lowerFirst);
 // The vertex of the list that survives a collapse: the smallest measure, then the smallest index.
 TQGEOM_API int selectKeptVertex(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj);
 // One (measure, vertex) pair per listed vertex, the list emptied first: smaller for a vertex at
-// sharp (3D) or branching edges, of higher degree than the others, or at a kink.
+// sharp (3D) or branching edges, of higher degree than the others, or at a kink. edgeAngles,
+// when given, keeps the largest face angle of each edge between two faces of adj (NaN until
+// measured) for later calls on the geometry as it is.
 TQGEOM_API void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int>& vertices,
-                                         const DomAdj& adj, vnvec::SmallSet<std::pair<double, int>, 4>& list);
+                                         const DomAdj& adj, vnvec::SmallSet<std::pair<double, int>, 4>& list,
+                                         std::vector<double>* edgeAngles = nullptr);
 
 // Resizes out to n sets (kept sets keep their members) and adds every input j to the set of
 // each result entity of dimension d that inputMaps[j] names; a result entity outside 0 .. n - 1

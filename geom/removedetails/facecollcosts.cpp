@@ -126,7 +126,7 @@ std::shared_ptr<VirtCollapseFacTopo> FaceCollDataOneEdgeComp::createCollapseTopo
         for (const auto& end : ends) vertices.insert(end.first);
     }
     return std::make_shared<VirtCollapseFacTopoVtx>(face, std::vector<int>(vertices.begin(), vertices.end()),
-                                                    collapsedEdges, geom, fullAdj);
+                                                    collapsedEdges, geom, fullAdj, edgeAngles);
 }
 
 namespace {

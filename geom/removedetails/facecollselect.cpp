@@ -5,6 +5,7 @@
 #include "virtualtopo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -153,7 +154,10 @@ void VirtCollapseFacTopo::createForFaces(const std::vector<int>& faces, bool for
     std::set<int> sides, later;
     std::vector<int> scratch;
     const FcsPositions positions(faces);
+    // The geometry stays as it is while the descriptions are made: each edge angle is measured once.
+    std::vector<double> edgeAngles(static_cast<std::size_t>(fullAdj.getNumEnt(1)), std::nan(""));
     for (const auto& record : records) {
+        record->edgeAngles = &edgeAngles;
         if (!record->determineSides(geom, adj, faceEdges[positions.at(record->face)], force, scratch, tol)) continue;
         for (const std::set<int>* side : {&record->side1, &record->side2})
             for (int e : *side)

@@ -88,11 +88,11 @@ void VirtCollapseFacTopo::checkClosedEdges(const EdgeFaces4& edgeFaces, const Do
 
 VirtCollapseFacTopoVtx::VirtCollapseFacTopoVtx(int face, const std::vector<int>& vertices,
                                                const std::set<int>& collapsedEdges, const Geom3Virtual& geom,
-                                               const DomAdj& fullAdj)
+                                               const DomAdj& fullAdj, std::vector<double>* edgeAngles)
     : VirtCollapseFacTopo(face), vertices(vertices), collapsedEdges(collapsedEdges)
 {
     vnvec::SmallSet<std::pair<double, int>, 4> measures;
-    measureEdgeChainCollapse(geom, vertices, fullAdj, measures);
+    measureEdgeChainCollapse(geom, vertices, fullAdj, measures, edgeAngles);
     collapse_detail::require(measures.size() == static_cast<int>(vertices.size()), __LINE__);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         collapse_detail::require(measures[static_cast<int>(i)].second == vertices[i], __LINE__);

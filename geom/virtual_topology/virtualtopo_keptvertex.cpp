@@ -7,6 +7,7 @@
 #include "geomvirtual.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -48,7 +49,8 @@ double shapeTerm(const Geom& geom, const DomAdj::AdjList& edges)
 // 3D: 0.1 at an edge of more than two faces; 0.5 with one or two sharp edges (an angle above
 // 0.2 between their two faces), 0.1 with three or more; else 1.
 double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, const DomAdj& adj,
-                        const DomAdj::AdjLists& realEdgFac, std::map<int, std::set<int>>& angleCache)
+                        const DomAdj::AdjLists& realEdgFac, std::map<int, std::set<int>>& angleCache,
+                        std::vector<double>* edgeAngles)
 {
     const DomAdj::AdjLists& edgFac = adj.getAdjForDimPair(1, 2, MergeVoidRegions);
     double measure = 1.0;
@@ -59,9 +61,14 @@ double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, 
             measure = 0.1;
             break;
         }
-        if (faces.size() == 2 &&
-            geom.edgeMaxFacAngleCalc(x, faces[0].first, faces[1].first, true, realEdgFac, angleCache) > 0.2)
-            ++sharp;
+        if (faces.size() != 2) continue;
+        double* kept = edgeAngles != nullptr ? &edgeAngles->at(static_cast<std::size_t>(x)) : nullptr;
+        const double angle = kept != nullptr && !std::isnan(*kept)
+                                 ? *kept
+                                 : geom.edgeMaxFacAngleCalc(x, faces[0].first, faces[1].first, true, realEdgFac,
+                                                            angleCache);
+        if (kept != nullptr) *kept = angle;
+        if (angle > 0.2) ++sharp;
     }
     if (sharp > 0 && measure > 0.5 && sharp < 3)
         return 0.5;
@@ -73,7 +80,7 @@ double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, 
 }  // namespace
 
 void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int>& vertices, const DomAdj& adj,
-                              vnvec::SmallSet<std::pair<double, int>, 4>& list)
+                              vnvec::SmallSet<std::pair<double, int>, 4>& list, std::vector<double>* edgeAngles)
 {
     list.clear();
     for (int v : vertices)
@@ -87,7 +94,8 @@ void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int
         const DomAdj::AdjLists& realEdgFac = realAdj->getAdjForDimPair(1, 2, MergeVoidRegions);
         std::map<int, std::set<int>> angleCache;
         for (auto& [measure, v] : list)
-            measure = sharpnessMeasure(geom3, vtxEdges.at(static_cast<std::size_t>(v)), adj, realEdgFac, angleCache);
+            measure = sharpnessMeasure(geom3, vtxEdges.at(static_cast<std::size_t>(v)), adj, realEdgFac, angleCache,
+                                       edgeAngles);
     }
     int maxDeg = 0;
     for (int v : vertices)
