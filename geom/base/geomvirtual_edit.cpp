@@ -26,7 +26,7 @@ void GeomVirtual::compositeEdg(const std::vector<int>& edgSel, vngeom::DomAdj& a
     const int sdim = geom.getSDim();
     auto assoc = std::make_shared<vngeom::GeomAssoc>(sdim);
     assoc->setAssocMap(0, vtxMap, geom.getNumEnt(0));
-    virtualoprecord::setCompositeListsBlock(*assoc, 1, edgLists, 0, nEdgBefore, false);
+    virtualoprecord::setCompositeListsBlock(*assoc, 1, edgLists, 0, nEdgBefore);
     if (sdim == 3)
         virtualoprecord::setIdentityBlock(*assoc, 2, geom.getNumEnt(2));
     virtualoprecord::setIdentityBlock(*assoc, sdim, geom.getNumEnt(sdim) + 1);
@@ -53,8 +53,7 @@ void GeomVirtual::compositeEnt2D(const std::vector<int>& sel, bool option, vngeo
     auto assoc = std::make_shared<vngeom::GeomAssoc>(sdim);
     virtualoprecord::setIdentityBlock(*assoc, 0, geom.getNumEnt(0));
     assoc->setAssocMap(1, edgMap, geom.getNumEnt(1));
-    // In 2D the domains follow the exterior at (0, 0).
-    virtualoprecord::setCompositeListsBlock(*assoc, 2, lists2, sdim == 2 ? 1 : 0, n2Before, sdim == 2);
+    virtualoprecord::setCompositeListsBlock(*assoc, 2, lists2, sdim == 2 ? 1 : 0, n2Before);
     if (sdim == 3)
         virtualoprecord::setIdentityBlock(*assoc, 3, geom.getNumEnt(3) + 1);
     virtualoprecord::storeComposedHistory(geom, assoc);

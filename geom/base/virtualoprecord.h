@@ -50,14 +50,13 @@ inline void setIdentityBlock(vngeom::GeomAssoc& assoc, int d, int n)
 }
 
 // Block (d, d): row k + off of each new entity k holds its old entities e at column e + off,
-// valued by their orientation; (lists + off) x (nOld + off). With mapExterior (off 1) the
-// exterior maps to itself at (0, 0), else its row and column stay empty.
-inline void setCompositeListsBlock(vngeom::GeomAssoc& assoc, int d, const EntityLists& lists, int off, int nOld,
-                                   bool mapExterior)
+// valued by their orientation; (lists + off) x (nOld + off). With off 1 (the domains) the
+// exterior maps to itself at (0, 0).
+inline void setCompositeListsBlock(vngeom::GeomAssoc& assoc, int d, const EntityLists& lists, int off, int nOld)
 {
     std::vector<unsigned long> rows, cols;
     std::vector<double> values;
-    if (mapExterior) {
+    if (off == 1) {
         rows.push_back(0);
         cols.push_back(0);
         values.push_back(1.0);

@@ -85,7 +85,7 @@ std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::setCollapseFacAssoc(int vertexC
     if (getNumFac() == oldFaceCount)
         virtualoprecord::setIdentityBlock(*assoc, 2, getNumFac());
     else
-        virtualoprecord::setCompositeListsBlock(*assoc, 2, faceGroups, 0, oldFaceCount, false);
+        virtualoprecord::setCompositeListsBlock(*assoc, 2, faceGroups, 0, oldFaceCount);
     g3vCollapseDomainMap(*assoc, removedDomains, oldDomainCount, getNumDom());
     return assoc;
 }

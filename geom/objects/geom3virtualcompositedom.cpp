@@ -28,8 +28,7 @@ void Geom3Virtual::compositeDom3D(const std::vector<int>& compositeDomains, bool
     virtualoprecord::setIdentityBlock(*assoc, 0, getNumVtx());
     virtualoprecord::setIdentityBlock(*assoc, 1, getNumEdg());
     assoc->setAssocMap(2, faceMap, getNumFac());
-    // The exterior's row and column stay empty.
-    virtualoprecord::setCompositeListsBlock(*assoc, 3, domainGroups, 1, domainsBefore, false);
+    virtualoprecord::setCompositeListsBlock(*assoc, 3, domainGroups, 1, domainsBefore);
     virtualoprecord::storeComposedHistory(*this, assoc);
 }
 

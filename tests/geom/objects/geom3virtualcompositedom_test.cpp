@@ -102,7 +102,7 @@ TEST_F(Geom3VirtualCompositeDomains, TwoDomainsJoinAcrossTheirCommonFace)
         EXPECT_EQ(g3cdEntries(*v, 0), g3cdIdentity(12));
         EXPECT_EQ(g3cdEntries(*v, 1), g3cdIdentity(20));
         EXPECT_EQ(g3cdEntries(*v, 2), faceEntries);
-        EXPECT_EQ(g3cdEntries(*v, 3), (G3cdPairs{{1, 1}, {2, 1}}));
+        EXPECT_EQ(g3cdEntries(*v, 3), (G3cdPairs{{0, 0}, {1, 1}, {2, 1}})) << "the exterior as in every other map";
         const auto& domainMap = v->getAssocHistory()->getParentMap(0)->maps[3][3];
         EXPECT_EQ(domainMap.getM(), 2u);
         EXPECT_EQ(domainMap.getN(), 3u);
