@@ -604,7 +604,8 @@ public:
     // ascending, 1-based at the top dimension (bit form: one bit per real entity). Dimensions are
     // decided from the top down: an ignored entry below the top counts when one of its real
     // entities touches a used real entity of the dimension above; ignored domain entries count
-    // not. A real index outside the counts is refused with "Internal_geometry_error".
+    // not; the members of the collapsed sets count. A real index outside the counts is refused
+    // with "Internal_geometry_error".
     void getUsedRealEntities(const DomAdj& realAdj, std::vector<std::vector<int>>& used) const;
     void markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec::TqBoolVector>& used) const;
     // Replaces every top-dimension entry that names a real domain more than once by the real
@@ -743,6 +744,11 @@ private:
     // Extraction and deletion: virtualtopo_extract.cpp.
     // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
     void rebuildCollapsedSets();
+    // After a deletion, given the collapsed sets before it: drops from every merged vertex the
+    // real vertices but the kept one that no remaining edge's real edges end at (a merged vertex
+    // left with one becomes it), and keeps collapsed the real edges (3D: and faces) that join
+    // real vertices of one remaining merged vertex, though no remaining entry holds them.
+    void keepMergedVerticesJoined(const std::vector<std::set<int>>& collapsedBefore, const DomAdj& realAdj);
 
     // The saved copies made from this topology that may still share its entity objects.
     std::vector<std::weak_ptr<VirtualTopo>> sharingCopies;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <set>
+#include <vector>
 
 namespace vngeom {
 
@@ -324,7 +326,9 @@ void VirtualTopo::deleteEntities(std::vector<vnvec::TqBoolVector>& del, const st
         }
         list.resize(kept);
     }
+    const std::vector<std::set<int>> collapsedBefore = collapsed;
     rebuildCollapsedSets();
+    keepMergedVerticesJoined(collapsedBefore, *realAdj);
 }
 
 std::shared_ptr<VirtualTopo> VirtualTopo::extractPart(int part, int numFiniteVoids,
@@ -359,6 +363,58 @@ void VirtualTopo::rebuildCollapsedSets()
     }
 }
 
+void VirtualTopo::keepMergedVerticesJoined(const std::vector<std::set<int>>& collapsedBefore, const DomAdj& realAdj)
+{
+    const DomAdj::AdjLists& edgeEnds = realAdj.getAdjForDimPair(1, 0, MergeVoidRegions);
+    // The real vertices that the real edges of a remaining edge entry end at.
+    std::vector<char> needed(static_cast<std::size_t>(realAdj.getNumEnt(0)), 0);
+    RealEntList reals;
+    for (const auto& ent : fullEnts[dimIx(1)]) {
+        reals.clear();
+        ent->getRealEnt(true, reals);
+        for (const auto& pair : reals)
+            for (const auto& end : adjListAt(edgeEnds, pair.first))
+                needed.at(static_cast<std::size_t>(end.first)) = 1;
+    }
+    // Per real vertex the remaining merged vertex that holds it, -1 for none.
+    std::vector<int> holder(needed.size(), -1);
+    EntList& vertices = fullEnts[dimIx(0)];
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const auto merged = std::dynamic_pointer_cast<MergedVtx>(vertices[i]);
+        if (!merged)
+            continue;
+        EntList members;
+        for (const auto& member : merged->children) {
+            reals.clear();
+            member->getRealEnt(true, reals);
+            if (members.empty() || (!reals.empty() && needed.at(static_cast<std::size_t>(reals.front().first))))
+                members.push_back(member);
+        }
+        if (members.size() != merged->children.size())
+            vertices[i] = members.size() == 1 ? members.front() : std::make_shared<MergedVtx>(members);
+        if (members.size() < 2)
+            continue;
+        reals.clear();
+        vertices[i]->getRealEnt(true, reals);
+        for (const auto& pair : reals)
+            holder.at(static_cast<std::size_t>(pair.first)) = static_cast<int>(i);
+    }
+    // The collapsed real edges (3D: and faces) that no remaining entry holds stay collapsed
+    // where they join real vertices of one remaining merged vertex.
+    for (int d = 1; d <= 2 && d < sdim; ++d) {
+        const DomAdj::AdjLists& corners = realAdj.getAdjForDimPair(d, 0, MergeVoidRegions);
+        for (int r : collapsedBefore[dimIx(d - 1)]) {
+            const DomAdj::AdjList& list = adjListAt(corners, r);
+            const int first = list.size() > 0 ? holder.at(static_cast<std::size_t>(list[0].first)) : -1;
+            bool oneHolder = first >= 0;
+            for (const auto& corner : list)
+                oneHolder = oneHolder && holder.at(static_cast<std::size_t>(corner.first)) == first;
+            if (oneHolder)
+                collapsed[dimIx(d - 1)].insert(r);
+        }
+    }
+}
+
 void VirtualTopo::markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec::TqBoolVector>& used) const
 {
     used.assign(dimIx(sdim + 1), {});
@@ -374,6 +430,10 @@ void VirtualTopo::markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec:
             for (const auto& pair : reals)
                 setChecked(bits, pair.first);
         }
+        // The collapsed real entities that only the collapsed sets hold join merged vertices.
+        if (d >= 1 && d < sdim)
+            for (int r : collapsed[dimIx(d - 1)])
+                setChecked(bits, r);
     }
 }
 

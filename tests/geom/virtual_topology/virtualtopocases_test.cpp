@@ -1,0 +1,89 @@
+#include "virtualopcases.h"
+
+#include "../base/standinkernel.h"
+
+#include "assochistory.h"
+#include "geom.h"
+#include "geomassoc.h"
+#include "tqarray/sparse.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Virtual operations on the stored cases of a block of two domains and a sheet with holes: the
+// steps are applied in order, the topology stays consistent after each and on the record read
+// back, and every step's map keeps the exterior.
+namespace {
+
+using virtualopcases::apply;
+using virtualopcases::inconsistency;
+using virtualopcases::loadCase;
+using virtualopcases::Step;
+using Steps = std::vector<Step>;
+
+class VirtualTopoCases : public StandInKernelTest {};
+
+// Applies the steps, each accepted, with the checks after every one and on the record read back.
+void runSteps(const std::string& file, const Steps& steps)
+{
+    const std::shared_ptr<Geom> geom = loadCase(file);
+    ASSERT_EQ(inconsistency(*geom), "") << file << " as read";
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const std::string where = file + " step " + std::to_string(k + 1) + " " + steps[k].key;
+        ASSERT_NO_THROW(apply(*geom, steps[k])) << where;
+        EXPECT_EQ(inconsistency(*geom), "") << where;
+        const std::shared_ptr<Geom> back = virtualopcases::readBack(*geom);
+        ASSERT_TRUE(back) << where;
+        EXPECT_EQ(inconsistency(*back), "") << where << ", read back";
+        for (int d = 0; d <= geom->getSDim(); ++d)
+            EXPECT_EQ(back->getNumEnt(d), geom->getNumEnt(d)) << where << ", read back, dimension " << d;
+    }
+}
+
+// A delete after a collapse keeps every merged vertex joined by the collapsed real edges it needs.
+TEST_F(VirtualTopoCases, DeleteAfterCollapseKeepsMergedVerticesValid)
+{
+    runSteps("twobox.tvxtxt", {{"ignoedg", {119, 171, 218, 273, 292}},
+                               {"collfac", {44, 119}},
+                               {"colledg", {177, 252}},
+                               {"subdomain", {2}, 1},
+                               {"ignoedg", {3}},
+                               {"colledg", {10}}});
+    runSteps("sheet10.tvxtxt", {{"colledg", {122, 202, 216}},
+                                {"subdomain", {12}, 0},
+                                {"compdom", {13, 4}},
+                                {"mergvtx", {76, 87}},
+                                {"edge", {210, 211}, 1},
+                                {"colledg", {5}}});
+}
+
+// Every operation that joins the two domains of the block, or ignores faces between them, maps
+// the exterior onto itself and each old domain into the one domain left.
+TEST_F(VirtualTopoCases, JoiningDomainsKeepsTheExteriorInTheMap)
+{
+    const std::vector<std::pair<std::string, Step>> cases = {
+        {"ignofac", {"ignofac", {16}}},
+        {"compdom", {"compdom", {0, 1}}},
+        {"delete face", {"face", {16}, 0}},
+    };
+    for (const auto& [name, step] : cases) {
+        SCOPED_TRACE(name);
+        const std::shared_ptr<Geom> geom = loadCase("twobox.tvxtxt");
+        apply(*geom, step);
+        ASSERT_EQ(geom->getNumDom(), 1);
+        const auto history = geom->getAssocHistory();
+        ASSERT_TRUE(history && history->getNParents() == 1);
+        std::vector<std::pair<int, int>> entries;
+        history->getParentMap(0)->maps[3][3].getSignedEntries(entries);
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {2, 1}}));
+        EXPECT_EQ(inconsistency(*geom), "");
+    }
+}
+
+}  // namespace
