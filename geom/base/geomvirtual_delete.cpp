@@ -111,6 +111,37 @@ void removeByCompositing(GeomVirtual& virt, int l, const vnvec::TqBoolVector& bi
     }
 }
 
+// The steps of a deletion with something marked: the full mesh geometry shown, the marks
+// widened to it, the deletion, the removals by compositing, the unused real entities dropped.
+void deleteAndRemove(GeomVirtual& virt, BitSelection& del, BitSelection& remove, bool anyDel, bool anyRemove)
+{
+    Geom& geom = virt.geomVirtual();
+    const int sdim = geom.getSDim();
+    std::vector<int> countsBefore, countsFull;
+    geom.getNEnt(countsBefore);
+    std::shared_ptr<vngeom::DomAdj> adjBefore = geom.getDomAdj();
+    const bool differs = virt.virtualTopoConstRef().meshGeometryDiffers();
+    virt.useFullMeshGeometry(true);
+    geom.getNEnt(countsFull);
+    std::shared_ptr<vngeom::DomAdj> adjFull = geom.getDomAdj();
+    if (differs && marksNextToMeshControl(virt.virtualTopoConstRef(), del, remove, countsBefore, *adjBefore, *adjFull))
+        throw vnbase::Exception("geomvirtual", __LINE__, "Unsupported_operation_on_virtual_geometry",
+                                "Entity to delete is adjacent to a mesh control entity.");
+    for (std::size_t k = 0; k < del.size(); ++k)
+        virt.mapSelectionToFullMesh(static_cast<int>(k), del[k], adjFull);
+    for (std::size_t k = 0; k < remove.size(); ++k)
+        virt.mapSelectionToFullMesh(static_cast<int>(k), remove[k], adjFull);
+    if (anyDel)
+        deleteMarked(virt, del, remove, countsFull, adjFull);
+    for (int l = sdim - 1; l >= 0 && anyRemove; --l)
+        if (static_cast<std::size_t>(l) < remove.size() && remove[static_cast<std::size_t>(l)].count() > 0)
+            removeByCompositing(virt, l, remove[static_cast<std::size_t>(l)]);
+    virt.deleteUnusedRealGeom();
+    virt.useFullMeshGeometry(false);
+    geom.setType(-1);
+    geom.updateType();
+}
+
 }  // namespace
 
 void GeomVirtual::deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del,
@@ -120,36 +151,15 @@ void GeomVirtual::deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del,
     const int sdim = geom.getSDim();
     const bool anyDel = anyBitSet(del, sdim + 1);
     const bool anyRemove = anyBitSet(remove, sdim);
-    if (!anyDel) {
+    if (!anyDel && !anyRemove) {
         storeIdentityHistory(geom, virtualTopoConstRef());
-        if (!anyRemove)
-            return;
+        return;
     }
-    std::vector<int> countsBefore, countsFull;
-    geom.getNEnt(countsBefore);
-    std::shared_ptr<vngeom::DomAdj> adjBefore = geom.getDomAdj();
-    const bool differs = virtualTopoConstRef().meshGeometryDiffers();
-    useFullMeshGeometry(true);
-    geom.getNEnt(countsFull);
-    std::shared_ptr<vngeom::DomAdj> adjFull = geom.getDomAdj();
-    // Refused showing the physics geometry again, so that the mesh-control entities stay guarded.
-    if (differs && marksNextToMeshControl(virtualTopoConstRef(), del, remove, countsBefore, *adjBefore, *adjFull)) {
-        useFullMeshGeometry(false);
-        throw vnbase::Exception("geomvirtual", __LINE__, "Unsupported_operation_on_virtual_geometry",
-                                "Entity to delete is adjacent to a mesh control entity.");
-    }
-    for (std::size_t k = 0; k < del.size(); ++k)
-        mapSelectionToFullMesh(static_cast<int>(k), del[k], adjFull);
-    for (std::size_t k = 0; k < remove.size(); ++k)
-        mapSelectionToFullMesh(static_cast<int>(k), remove[k], adjFull);
-    if (anyDel)
-        deleteMarked(*this, del, remove, countsFull, adjFull);
-    for (int l = sdim - 1; l >= 0 && anyRemove; --l)
-        if (static_cast<std::size_t>(l) < remove.size() && remove[static_cast<std::size_t>(l)].count() > 0)
-            removeByCompositing(*this, l, remove[static_cast<std::size_t>(l)]);
-    deleteUnusedRealGeom();
-    useFullMeshGeometry(false);
-    geom.setType(-1);
-    geom.updateType();
+    restoringOnFailure([&] {
+        if (!anyDel)
+            storeIdentityHistory(geom, virtualTopoConstRef());
+        deleteAndRemove(*this, del, remove, anyDel, anyRemove);
+    });
 }
+
 

@@ -171,6 +171,7 @@ public:
     void del(vnbase::Prop& in, vnbase::Prop& out) override;
     // Reduced to its points (0), edges (1) or a solid (2 or -1) by a deletion; another dim is
     // refused with "Internal_error_geometry_decomposition" ("Invalid from/to range in coercion").
+    // A failure leaves the object as it was.
     void coerce(int dim, vnbase::Prop& in, vnbase::Prop& out) override;
     // Part part of the real assembly with its topology; maps old-to-new per dimension. Over a
     // single real part, the object itself is part 0.

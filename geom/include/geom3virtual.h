@@ -621,8 +621,9 @@ public:
     // ("Internal_geometry_error") and unchecked keys.
     void del(vnbase::Prop& opts, vnbase::Prop& out) override;
     // Reduced by a deletion to its vertices (0), edges (1), faces (2) or, solidified first, its
-    // solids (3 or -1), the real geometry's type set to the target unchecked; another target is
-    // refused with "Internal_error_geometry_decomposition" ("Invalid from/to range in coercion").
+    // solids (3 or -1), the real geometry's type set to the target unchecked on a copy of it;
+    // another target is refused with "Internal_error_geometry_decomposition" ("Invalid from/to
+    // range in coercion"). A failure leaves the object as it was.
     void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out) override;
 
     // Derived geometries: geom3virtualderived.cpp.

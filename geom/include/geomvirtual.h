@@ -152,8 +152,8 @@ public:
     // an identity over the physics entities is stored first, and with nothing marked nothing
     // else happens. Unused real entities are dropped, the physics geometry shown and the type
     // recomputed. An entity to delete or remove next to a mesh-control entity is refused with
-    // "Unsupported_operation_on_virtual_geometry" before anything is deleted, the physics
-    // geometry shown again (the identity history stays when nothing was to be deleted).
+    // "Unsupported_operation_on_virtual_geometry"; that and every other failure leave the object
+    // as it was before the call.
     void deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del, std::vector<vnvec::TqBoolVector>& remove);
     // A new virtual geometry of the entities of dimension dim listed in sel (domains from 1) with
     // everything below them, of type dim, labels per dimension giving the source entity of each

@@ -76,25 +76,28 @@ void Geom2Virtual::coerce(int dim, vnbase::Prop& /*in*/, vnbase::Prop& out)
     if (dim < -1 || dim > 2)
         throw vnbase::Exception("geom2virtual", __LINE__, "Internal_error_geometry_decomposition",
                                 "Invalid from/to range in coercion");
-    vnbase::Prop p;
-    p.set("deladjent", 0);
-    p.set("deladjvtx", 0);
-    std::shared_ptr<AssocHistory> solidified;
-    if (dim == 0) {
-        p.set("subdomain", std::string("all"));
-        p.set("edge", virtualdeletion::allIndices(getNumEdg()));
-    } else if (dim == 1) {
-        p.set("subdomain", std::string("all"));
-        p.set("point", virtualdeletion::withoutEntries(getDomAdj()->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions)));
-    } else {
-        solidify();
-        solidified = getAssocHistory();
-        const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
-        p.set("point", virtualdeletion::outsideEntities(*adj, 0, 2));
-        p.set("edge", virtualdeletion::outsideEntities(*adj, 1, 2));
-    }
-    del(p, out);
-    virtualdeletion::composeAfter(*this, solidified);
+    // A failure at any step leaves the object as it was.
+    restoringOnFailure([&] {
+        vnbase::Prop p;
+        p.set("deladjent", 0);
+        p.set("deladjvtx", 0);
+        std::shared_ptr<AssocHistory> solidified;
+        if (dim == 0) {
+            p.set("subdomain", std::string("all"));
+            p.set("edge", virtualdeletion::allIndices(getNumEdg()));
+        } else if (dim == 1) {
+            p.set("subdomain", std::string("all"));
+            p.set("point", virtualdeletion::withoutEntries(getDomAdj()->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions)));
+        } else {
+            solidify();
+            solidified = getAssocHistory();
+            const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
+            p.set("point", virtualdeletion::outsideEntities(*adj, 0, 2));
+            p.set("edge", virtualdeletion::outsideEntities(*adj, 1, 2));
+        }
+        del(p, out);
+        virtualdeletion::composeAfter(*this, solidified);
+    });
 }
 
 std::shared_ptr<Geom> Geom2Virtual::extractPart(int part, std::vector<std::vector<int>>& maps) const

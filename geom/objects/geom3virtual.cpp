@@ -61,8 +61,13 @@ std::shared_ptr<GeomVirtual> Geom3Virtual::saveVirtualState() const
 void Geom3Virtual::restoreVirtualState(const GeomVirtual& saved)
 {
     const Geom3Virtual& state = geom3virtual_cast(saved);
-    *this = state;
     restoreGeom(state);
+    virtFacTopo = state.virtFacTopo;
+    adjCache = state.adjCache;
+    realGeom = state.realGeom;
+    topo = state.topo;
+    edgePolygons = state.edgePolygons;
+    renderCache = state.renderCache;
 }
 
 const GeomReal& Geom3Virtual::geomRealConstRef() const { return *realGeom; }

@@ -108,33 +108,38 @@ void Geom3Virtual::coerce(int dim, vnbase::Prop& /*in*/, vnbase::Prop& out)
     if (dim < -1 || dim > 3)
         throw vnbase::Exception(g3vdSource, __LINE__, "Internal_error_geometry_decomposition",
                                 "Invalid from/to range in coercion");
-    vnbase::Prop request;
-    request.set("deladjent", 0);
-    std::shared_ptr<AssocHistory> solidified;
-    if (dim >= 0 && dim <= 2)
-        request.set("subdomain", std::string("all"));
-    if (dim == 0 || dim == 1)
-        request.set("face", virtualdeletion::allIndices(getNumFac()));
-    if (dim == 0) {
-        request.set("edge", virtualdeletion::allIndices(getNumEdg()));
-    } else if (dim == 1) {
-        const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
-        request.set("point", virtualdeletion::withoutEntries(adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions)));
-    } else if (dim == 2) {
-        const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
-        request.set("edge", virtualdeletion::withoutEntries(adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions)));
-        request.set("point", virtualdeletion::withoutEntries(adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions)));
-    } else {
-        solidify();
-        solidified = getAssocHistory();
-        const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
-        request.set("point", virtualdeletion::outsideEntities(*adj, 0, 3));
-        request.set("edge", virtualdeletion::outsideEntities(*adj, 1, 3));
-        request.set("face", virtualdeletion::outsideEntities(*adj, 2, 3));
-    }
-    // The real geometry's type, unchecked: it still holds what the deletion removes.
-    Geom& real = geomRealRef().geomReal();
-    real.init(dim, real.getGTol(), real.getResTol());
-    del(request, out);
-    virtualdeletion::composeAfter(*this, solidified);
+    // A failure at any step leaves the object as it was.
+    restoringOnFailure([&] {
+        vnbase::Prop request;
+        request.set("deladjent", 0);
+        std::shared_ptr<AssocHistory> solidified;
+        if (dim >= 0 && dim <= 2)
+            request.set("subdomain", std::string("all"));
+        if (dim == 0 || dim == 1)
+            request.set("face", virtualdeletion::allIndices(getNumFac()));
+        if (dim == 0) {
+            request.set("edge", virtualdeletion::allIndices(getNumEdg()));
+        } else if (dim == 1) {
+            const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
+            request.set("point", virtualdeletion::withoutEntries(adj->getAdjForDimPair(0, 1, vngeom::MergeVoidRegions)));
+        } else if (dim == 2) {
+            const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
+            request.set("edge", virtualdeletion::withoutEntries(adj->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions)));
+            request.set("point", virtualdeletion::withoutEntries(adj->getAdjForDimPair(0, 2, vngeom::MergeVoidRegions)));
+        } else {
+            solidify();
+            solidified = getAssocHistory();
+            const std::shared_ptr<vngeom::DomAdj> adj = getDomAdj();
+            request.set("point", virtualdeletion::outsideEntities(*adj, 0, 3));
+            request.set("edge", virtualdeletion::outsideEntities(*adj, 1, 3));
+            request.set("face", virtualdeletion::outsideEntities(*adj, 2, 3));
+        }
+        // The real geometry's type, unchecked: it still holds what the deletion removes. A copy
+        // takes it, so that the objects sharing the real geometry keep theirs.
+        copyGeomReal();
+        Geom& real = geomRealRef().geomReal();
+        real.init(dim, real.getGTol(), real.getResTol());
+        del(request, out);
+        virtualdeletion::composeAfter(*this, solidified);
+    });
 }
