@@ -1,4 +1,5 @@
 #include "virtualentgeomtesting.h"
+#include "virtualopcases.h"
 
 #include "../base/standinkernel.h"
 #include "../objects/geom3virtualtesting.h"
@@ -32,10 +33,10 @@
 #include <utility>
 #include <vector>
 
-// Seeded random sequences of virtual operations on boxes of unit faces and on sheets of unit
-// squares: after every step the topology is consistent, the composed history maps every entity
-// from the real entities it keeps, the render data is closed, and a refused step leaves the
-// object as it was.
+// Seeded random sequences of virtual operations and deletions on boxes of unit faces, an
+// L-shaped solid, a block of two domains and on sheets of unit squares, one with holes: after
+// every step the topology is consistent, the composed history maps every entity from the real
+// entities it keeps, the render data is closed, and a refused step leaves the object as it was.
 namespace {
 
 using geom3virtualtesting::unitFacedBoxTables;
@@ -120,26 +121,56 @@ Place placeOf(const DVec3& p) { return {placeCoordinate(p.x()), placeCoordinate(
 // and the sign of its orientation against it.
 struct Origins {
     std::vector<std::vector<std::pair<int, int>>> of;
+    // Per dimension whether every real entity has its original; not so for domains that a
+    // deletion fused into one.
+    std::vector<char> placed;
 };
 
-// The places of a 3D real geometry's entities, with the edge directions.
+// The places of a real geometry's entities, with the edge directions.
 struct RealPlaces {
     std::vector<std::vector<Place>> places;
     std::vector<DVec3> edgeDirections;
 };
 
-RealPlaces realPlaces(const Geom& real)
+std::vector<DVec3> vertexCoordinates(const Geom& real)
 {
-    const auto& real3 = dynamic_cast<const Geom3&>(real);
     std::vector<DVec3> coords(static_cast<std::size_t>(real.getNumVtx()));
+    if (const auto* real2 = dynamic_cast<const Geom2*>(&real)) {
+        vnvec::DVec2 xy;
+        for (int v = 0; v < real.getNumVtx(); ++v) {
+            real2->getVertexCoord(v, xy);
+            coords[static_cast<std::size_t>(v)] = DVec3(xy.x(), xy.y(), 0);
+        }
+        return coords;
+    }
+    const auto& real3 = dynamic_cast<const Geom3&>(real);
     Array<double, 1> x;
     for (int v = 0; v < real.getNumVtx(); ++v) {
         real3.getVtxCoord(x, v);
         coords[static_cast<std::size_t>(v)] = DVec3(x.data()[0], x.data()[1], x.data()[2]);
     }
+    return coords;
+}
+
+// The place of the centre of the box around the listed vertices.
+Place boxCentrePlace(const vngeom::DomAdj::AdjList& corners, const std::vector<DVec3>& coords)
+{
+    DVec3 lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
+    for (const auto& [v, sign] : corners)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], coords[static_cast<std::size_t>(v)][k]);
+            hi[k] = std::max(hi[k], coords[static_cast<std::size_t>(v)][k]);
+        }
+    return placeOf((lo + hi) / 2);
+}
+
+RealPlaces realPlaces(const Geom& real)
+{
+    const std::vector<DVec3> coords = vertexCoordinates(real);
+    const int sdim = real.getSDim();
     const auto adj = real.getDomAdj();
     RealPlaces out;
-    out.places.resize(3);
+    out.places.resize(static_cast<std::size_t>(sdim) + 1);
     for (const DVec3& c : coords)
         out.places[0].push_back(placeOf(c));
     for (const auto& ends : adj->getAdjForDimPair(1, 0, vngeom::MergeVoidRegions)) {
@@ -149,60 +180,45 @@ RealPlaces realPlaces(const Geom& real)
         out.places[1].push_back(placeOf((from + to) / 2));
         out.edgeDirections.push_back(to - from);
     }
-    for (const auto& corners : adj->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions)) {
-        DVec3 lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
-        for (const auto& [v, sign] : corners)
-            for (int k = 0; k < 3; ++k) {
-                lo[k] = std::min(lo[k], coords[static_cast<std::size_t>(v)][k]);
-                hi[k] = std::max(hi[k], coords[static_cast<std::size_t>(v)][k]);
-            }
-        out.places[2].push_back(placeOf((lo + hi) / 2));
+    for (int d = 2; d <= sdim; ++d) {
+        // The lists of the domains lead with the exterior's.
+        const auto& corners = adj->getAdjForDimPair(d, 0, vngeom::MergeVoidRegions);
+        for (std::size_t k = d == sdim ? 1 : 0; k < corners.size(); ++k)
+            out.places[static_cast<std::size_t>(d)].push_back(boxCentrePlace(corners[k], coords));
     }
-    // Domains are not split: their count stands for them.
-    out.places.emplace_back(static_cast<std::size_t>(real.getNumDom()));
     return out;
 }
 
-// Per dimension below 3 the original entity at each place.
+// Per dimension the original entity at each place.
 using PlaceIndex = std::vector<std::map<Place, int>>;
 
 PlaceIndex placeIndex(const RealPlaces& original)
 {
-    PlaceIndex index(3);
-    for (std::size_t d = 0; d < 3; ++d)
+    PlaceIndex index(original.places.size());
+    for (std::size_t d = 0; d < original.places.size(); ++d)
         for (std::size_t k = 0; k < original.places[d].size(); ++k)
             index[d].emplace(original.places[d][k], static_cast<int>(k));
     return index;
 }
 
-// The original entities of the current real geometry, found by place; faces keep their sense.
+// The original entities of the current real geometry, found by place; faces and domains keep
+// their sense.
 Origins originsByPlace(const RealPlaces& original, const PlaceIndex& index, const RealPlaces& now)
 {
     Origins out;
-    out.of.resize(3);
-    for (int d = 0; d < 3; ++d) {
+    out.of.resize(now.places.size());
+    out.placed.assign(now.places.size(), 1);
+    for (std::size_t d = 0; d < now.places.size(); ++d) {
         for (std::size_t k = 0; k < now.places[d].size(); ++k) {
-            const auto found = index[static_cast<std::size_t>(d)].find(now.places[d][k]);
-            const int o = found == index[static_cast<std::size_t>(d)].end() ? -1 : found->second;
+            const auto found = index[d].find(now.places[d][k]);
+            const int o = found == index[d].end() ? -1 : found->second;
+            if (o < 0 && d + 1 == now.places.size())
+                out.placed[d] = 0;
             int sign = 1;
             if (d == 1 && o >= 0)
                 sign = dot(now.edgeDirections[k], original.edgeDirections[static_cast<std::size_t>(o)]) > 0 ? 1 : -1;
             out.of[d].emplace_back(o, sign);
         }
-    }
-    out.of.emplace_back();
-    for (int k = 0; k < static_cast<int>(original.places[3].size()); ++k)
-        out.of.back().emplace_back(k, 1);
-    return out;
-}
-
-Origins identityOrigins(const Geom& real)
-{
-    Origins out;
-    for (int d = 0; d <= real.getSDim(); ++d) {
-        out.of.emplace_back();
-        for (int k = 0; k < real.getNumEnt(d); ++k)
-            out.of.back().emplace_back(k, 1);
     }
     return out;
 }
@@ -256,11 +272,12 @@ void forEachKept(const vngeom::VirtualTopo& topo, int d, const Origins& origins,
     }
 }
 
-// The render data has one sheet per face, and the triangles of all sheets, in the global vertex
-// numbering, close up: every triangle edge lies on an even number of triangles. Collapses that
-// merge the corners of unit squares may pinch sheets together along a segment or lay the curves
-// of a face whose triangles all degenerated on one another, so two is not asked for. "" or the
-// first fault.
+// The render data has one sheet per face, and the triangles of the sheets around each domain, in
+// the global vertex numbering, close up: every triangle edge lies on an even number of them,
+// those of a face inside the domain counted twice.
+// Collapses that merge the corners of unit squares may pinch sheets together along a segment or
+// lay the curves of a face whose triangles all degenerated on one another, so two is not asked
+// for. "" or the first fault.
 std::string renderFault(const Geom3Virtual& g)
 {
     const auto render = tqtolvexgeom::tessellateGeometry(&g);
@@ -269,7 +286,9 @@ std::string renderFault(const Geom3Virtual& g)
     using Pair = std::pair<int, int>;
     const auto ascending = [](int a, int b) { return a < b ? Pair(a, b) : Pair(b, a); };
     const auto& faceEdges = g.getDomAdj()->getAdjForDimPair(2, 1, vngeom::MergeVoidRegions);
-    std::map<Pair, int> uses;
+    const auto& faceDomains = g.getDomAdj()->getAdjForDimPair(2, 3, vngeom::MergeVoidRegions);
+    // Per domain (from 1) the uses of each triangle edge by the sheets of its faces.
+    std::vector<std::map<Pair, int>> uses(static_cast<std::size_t>(g.getNumDom()) + 1);
     for (int s = 0; s < render->getNumSheets(); ++s) {
         const auto& sheet = render->sheet(s);
         if (!sheet.isValid())
@@ -280,15 +299,22 @@ std::string renderFault(const Geom3Virtual& g)
             return "sheet " + std::to_string(s) + " holds no triangles";
         const std::vector<int>& ids = render->sheetVertexIds().at(static_cast<std::size_t>(s));
         const std::vector<int>& corners = sheet.getTriangleArray();
-        for (std::size_t t = 0; t < corners.size(); t += 3)
-            for (std::size_t k = 0; k < 3; ++k)
-                ++uses[ascending(ids.at(static_cast<std::size_t>(corners[t + k])),
-                                 ids.at(static_cast<std::size_t>(corners[t + (k + 1) % 3])))];
+        // A face inside a domain (side 2) bounds it on both sides.
+        for (const auto& [domain, side] : faceDomains.at(static_cast<std::size_t>(s))) {
+            if (domain <= 0)
+                continue;
+            for (std::size_t t = 0; t < corners.size(); t += 3)
+                for (std::size_t k = 0; k < 3; ++k)
+                    uses.at(static_cast<std::size_t>(domain))[ascending(
+                        ids.at(static_cast<std::size_t>(corners[t + k])),
+                        ids.at(static_cast<std::size_t>(corners[t + (k + 1) % 3])))] += side == 2 ? 2 : 1;
+        }
     }
-    for (const auto& [edge, count] : uses)
-        if (count % 2 != 0)
-            return "triangle edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " on " +
-                   std::to_string(count) + " triangles";
+    for (std::size_t domain = 1; domain < uses.size(); ++domain)
+        for (const auto& [edge, count] : uses[domain])
+            if (count % 2 != 0)
+                return "triangle edge " + std::to_string(edge.first) + "-" + std::to_string(edge.second) + " on " +
+                       std::to_string(count) + " triangles of domain " + std::to_string(domain);
     return "";
 }
 
@@ -306,11 +332,8 @@ public:
     RandomRun(std::shared_ptr<GeomVirtual> virt, const std::string& label, unsigned seed, bool threeD)
         : virt_(std::move(virt)), geom_(virt_->geomVirtual()), random_(seed), threeD_(threeD)
     {
-        const Geom& real = virt_->geomRealConstRef().geomReal();
-        if (threeD_) {
-            originalPlaces_ = realPlaces(real);
-            originalIndex_ = placeIndex(originalPlaces_);
-        }
+        originalPlaces_ = realPlaces(virt_->geomRealConstRef().geomReal());
+        originalIndex_ = placeIndex(originalPlaces_);
         std::vector<int> counts;
         for (int d = 0; d <= geom_.getSDim(); ++d)
             counts.push_back(geom_.getNumEnt(d));
@@ -318,22 +341,26 @@ public:
         label_ = label + " seed " + std::to_string(seed);
     }
 
-    int applied = 0, refused = 0;
+    int applied = 0, refused = 0, deletions = 0;
     std::map<std::string, int> refusedKeys;
 
     // Every step gets the consistency check; the steps alternate between taking the record
     // before the call (compared after a refusal) and comparing the maps after it, and the render
-    // data is checked once at the end.
+    // data is checked once at the end. A sequence ends early when a deletion left no vertex, edge,
+    // face (2D: domain) to choose from.
     void run(int steps)
     {
-        for (int step = 1; step <= steps && !::testing::Test::HasFailure(); ++step) {
+        for (int step = 1; step <= steps && !::testing::Test::HasFailure() && !exhausted(); ++step) {
             vnbase::Prop op = randomOperation();
             const bool recorded = step % 2 == 1;
             const std::vector<char> before = recorded ? payloadOf(geom_) : std::vector<char>();
             const std::string where = label_ + " step " + std::to_string(step) + " " + opText_;
             vnbase::Prop out;
             try {
-                virt_->virtualizeVirtual(op, out);
+                if (deleting_)
+                    geom_.del(op, out);
+                else
+                    virt_->virtualizeVirtual(op, out);
             } catch (const vnbase::Exception& e) {
                 ++refused;
                 ++refusedKeys[e.getMessage(0)];
@@ -344,6 +371,7 @@ public:
                 continue;
             }
             ++applied;
+            deletions += deleting_ ? 1 : 0;
             checkStep(where, !recorded || step == steps, threeD_ && opText_.rfind("collfac", 0) == 0);
         }
         if (threeD_ && !::testing::Test::HasFailure()) {
@@ -354,11 +382,14 @@ public:
 private:
     int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
+    bool exhausted() const { return geom_.getNumVtx() == 0 || geom_.getNumEdg() == 0 || geom_.getNumEnt(2) == 0; }
+
     vnbase::Prop randomOperation()
     {
-        const int kinds = threeD_ ? 5 : 4;
+        const int kinds = threeD_ ? 6 : 5;
         const int sdim = geom_.getSDim();
         vnbase::Prop op;
+        deleting_ = false;
         // One to three entities out of n.
         const auto some = [this](int n) {
             std::vector<int> out(static_cast<std::size_t>(1 + pick(3)));
@@ -388,13 +419,43 @@ private:
         case 3:
             set("colledg", some(geom_.getNumEdg()));
             break;
+        case 4:
+            if (threeD_) {
+                set("collfac", some(geom_.getNumEnt(2)));
+                op.setInt("forcecollapse", 1);
+                break;
+            }
+            [[fallthrough]];
         default:
-            set("collfac", some(geom_.getNumEnt(2)));
-            op.setInt("forcecollapse", 1);
+            randomDeletion(op, set);
             break;
         }
         return op;
     }
+
+    // Deletes vertices or edges, or, while there are several domains, domains or (3D) the faces
+    // that take a domain with them or join two, with or without the adjacent entities.
+    template <typename Set>
+    void randomDeletion(vnbase::Prop& op, const Set& set)
+    {
+        deleting_ = true;
+        const int sdim = geom_.getSDim();
+        const int domains = geom_.getNumEnt(sdim);
+        const int keys = domains > 1 ? sdim + 1 : 2;
+        const std::vector<int> counts{geom_.getNumVtx(), geom_.getNumEdg(), domains, geom_.getNumEnt(2)};
+        const int choice = pick(keys);
+        std::vector<int> indices(static_cast<std::size_t>(1 + pick(2)));
+        for (int& k : indices)
+            k = pick(counts[static_cast<std::size_t>(choice)]) + (choice == 2 ? 1 : 0);
+        set(deletionKeys[static_cast<std::size_t>(choice)], indices);
+        const int adjacent = pick(2);
+        op.setInt("deladjent", adjacent);
+        opText_ = "del " + opText_ + (adjacent ? " deladjent" : "");
+    }
+
+    // The keys of a deletion by the counts they pick from: vertices, edges, domains (from 1) and
+    // the faces of 3D.
+    static constexpr std::array<const char*, 4> deletionKeys{"point", "edge", "subdomain", "face"};
 
     // A face (3D) or domain (2D) across an edge of the given one, the given one when none.
     int neighbourOf(int entity)
@@ -414,15 +475,13 @@ private:
     }
 
     // Cached while the object keeps its real geometry: a face collapse that partitions edges
-    // installs a copy.
+    // installs a copy, a deletion one without the unused real entities.
     const Origins& origins()
     {
         const std::shared_ptr<const GeomReal> real = virt_->geomRealConstPtr();
         if (real != originsOf_) {
             originsOf_ = real;
-            const Geom& geom = real->geomReal();
-            origins_ =
-                threeD_ ? originsByPlace(originalPlaces_, originalIndex_, realPlaces(geom)) : identityOrigins(geom);
+            origins_ = originsByPlace(originalPlaces_, originalIndex_, realPlaces(real->geomReal()));
         }
         return origins_;
     }
@@ -439,8 +498,7 @@ private:
 
     int originalCount(int d) const
     {
-        return threeD_ ? static_cast<int>(originalPlaces_.places.at(static_cast<std::size_t>(d)).size())
-                       : virt_->geomRealConstRef().geomReal().getNumEnt(d);
+        return static_cast<int>(originalPlaces_.places.at(static_cast<std::size_t>(d)).size());
     }
 
     // The (entity, sign) pairs that some entity of dimension d both keeps and is mapped from, by
@@ -530,7 +588,7 @@ private:
             if (collapsedFaces && d == 2)
                 noteCollapsedFaces(keptNow);
             std::vector<char>& hidden = hidden_[static_cast<std::size_t>(d)];
-            if (compareMaps)
+            if (compareMaps && now.placed[static_cast<std::size_t>(d)])
                 compareWithKept(where, d, kept, hidden);
             hidden.resize(std::max(hidden.size(), keptNow.size()));
             for (std::size_t o = 0; o < keptNow.size(); ++o)
@@ -554,6 +612,7 @@ private:
     std::vector<std::vector<char>> hidden_;
     std::string label_;
     std::string opText_;
+    bool deleting_ = false;
 };
 
 // The objects are small: the OpenMP loops of the operations run on one thread, so that the
@@ -576,12 +635,13 @@ private:
     int threads_ = 1;
 };
 
-// Runs 30 seeded sequences of 20 operations on the objects make gives, stopping at the first
-// failure, and prints the counts with the keys of the refusals.
-void runSeeds(const std::string& what, bool threeD, const std::function<std::shared_ptr<GeomVirtual>()>& make)
+// Runs seeded sequences (30 unless given) of 20 operations on the objects make gives, stopping at
+// the first failure, and prints the counts with the keys of the refusals.
+void runSeeds(const std::string& what, bool threeD, const std::function<std::shared_ptr<GeomVirtual>()>& make,
+              int seeds = 30)
 {
-    constexpr int seeds = 30, steps = 20;
-    int applied = 0, refused = 0;
+    constexpr int steps = 20;
+    int applied = 0, refused = 0, deletions = 0;
     std::map<std::string, int> keys;
     for (int seed = 1; seed <= seeds && !::testing::Test::HasFailure(); ++seed) {
         const std::shared_ptr<GeomVirtual> virt = make();
@@ -589,10 +649,11 @@ void runSeeds(const std::string& what, bool threeD, const std::function<std::sha
         run.run(steps);
         applied += run.applied;
         refused += run.refused;
+        deletions += run.deletions;
         for (const auto& [key, count] : run.refusedKeys)
             keys[key] += count;
     }
-    std::cout << what << ": " << applied << " applied, " << refused << " refused";
+    std::cout << what << ": " << applied << " applied (" << deletions << " deletions), " << refused << " refused";
     for (const auto& [key, count] : keys)
         std::cout << "; " << key << " x" << count;
     std::cout << "\n";
@@ -616,6 +677,28 @@ TEST_F(VirtualTopoRandom, OperationsOnABoxOfSixBySixUnitFaces)
     const PartTables box = unitFacedBoxTables(DVec3(0, 0, 0), 6, 6, 6);
     runSeeds("box 6", true, [&] { return virtualBox(box); });
 }
+
+// Copies of a stored object, one per sequence.
+std::function<std::shared_ptr<GeomVirtual>()> copiesOf(const std::string& file)
+{
+    const std::shared_ptr<Geom> stored = virtualopcases::loadCase(file);
+    return [stored] {
+        std::shared_ptr<Geom> copy = stored->duplicate();
+        return geomvirtual_cast(copy);
+    };
+}
+
+// The 6 x 6 x 3 block of unit faces without its quadrant x, y >= 3.
+TEST_F(VirtualTopoRandom, OperationsOnAnLShapedSolid) { runSeeds("L-shape", true, copiesOf("lshape.tvxtxt"), 20); }
+
+// The 8 x 4 x 4 block of unit faces in two domains that share the 16 faces at x = 4.
+TEST_F(VirtualTopoRandom, OperationsOnABlockOfTwoDomains)
+{
+    runSeeds("two domains", true, copiesOf("twobox.tvxtxt"), 20);
+}
+
+// The 10 x 10 sheet of unit squares without six of them.
+TEST_F(VirtualTopoRandom, OperationsOnASheetWithHoles) { runSeeds("sheet with holes", false, copiesOf("sheet10.tvxtxt")); }
 
 TEST_F(VirtualTopoRandom, OperationsOnSheetsOfUnitSquares)
 {
