@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <utility>
 #include <string_view>
 
@@ -113,17 +114,16 @@ void extendBox(const Array<double, 2>& lo, const Array<double, 2>& hi, int count
 
 // The old entity most real entities of the set came from (the larger on a tie), walking the
 // set until a real entity without an old one; -1 when none.
-int majorityOrigin(const std::set<int>& reals, const std::vector<int>& origins, const std::vector<int>& oldRealToVirt)
+int majorityOrigin(const std::set<int>& reals, const std::vector<int>& origins,
+                   const std::map<int, int>& oldRealToVirt)
 {
     std::map<int, int> counts;
     for (int k : reals) {
         const int origin = k >= 0 && static_cast<std::size_t>(k) < origins.size() ? origins[k] : -1;
-        const int old = origin < 0 || static_cast<std::size_t>(origin) >= oldRealToVirt.size()
-                            ? -1
-                            : oldRealToVirt[static_cast<std::size_t>(origin)];
-        if (old == -1)
+        const auto old = origin < 0 ? oldRealToVirt.end() : oldRealToVirt.find(origin);
+        if (old == oldRealToVirt.end() || old->second == -1)
             break;
-        ++counts[old];
+        ++counts[old->second];
     }
     int best = -1, bestCount = 0;
     for (const auto& [entity, count] : counts)
@@ -283,7 +283,7 @@ void GeomVirtual::getSubMinMaxCoordVirtual(int dom, Array<double, 2>& min, Array
 
 std::shared_ptr<vngeom::GeomAssoc> GeomVirtual::createAssoc(const std::vector<std::vector<std::set<int>>>& newSets,
                                                             const std::vector<std::vector<int>>& origins,
-                                                            const std::vector<std::vector<int>>& oldRealToVirt,
+                                                            const std::vector<std::map<int, int>>& oldRealToVirt,
                                                             const std::vector<int>& oldCounts) const
 {
     const int sdim = geomVirtual().getSDim();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <map>
 #include <memory>
 #include <numeric>
 
@@ -124,7 +125,7 @@ GeomVirtual::partitionEdgesFromParam(const std::vector<int>& edges, const std::v
     for (int d = 0; d <= sdim; ++d)
         oldCounts.push_back(virtualTopoConstRef().getNumEnt(d));
     const std::shared_ptr<vngeom::VirtualTopo> topo = virtualTopo();
-    const std::vector<std::vector<int>> oldRealToVirt = topo->realToVirt;
+    const std::vector<std::map<int, int>> oldRealToVirt = topo->realToVirt;
     for (std::size_t j = 0; j < edges.size(); ++j)
         partitionEdgeFromParam(edges[j], positions[j], endVertices, holder, origins[0], origins[1],
                                std::numeric_limits<double>::quiet_NaN());

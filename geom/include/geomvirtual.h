@@ -208,14 +208,14 @@ public:
     // The association from the virtual entities before a topology change to those after it.
     // Per dimension: newSets[d][t] the real indices of new entity t, origins[d][k] the real
     // entity current real entity k descends from (-1 for none), oldRealToVirt[d] the old real
-    // to virtual map (-1 for none, as VirtualTopo::realToVirt), oldCounts[d] the old entity
+    // to virtual map (as VirtualTopo::realToVirt: no key for none), oldCounts[d] the old entity
     // count. A new entity comes from the old entity most of its real entities came from (the
     // larger on a tie), the walk stopping at the first real entity without an old one; when some
     // new entity has none, each old entity maps to the last new entity it labels, an old entity
     // labelling none to nothing.
     std::shared_ptr<vngeom::GeomAssoc> createAssoc(const std::vector<std::vector<std::set<int>>>& newSets,
                                                    const std::vector<std::vector<int>>& origins,
-                                                   const std::vector<std::vector<int>>& oldRealToVirt,
+                                                   const std::vector<std::map<int, int>>& oldRealToVirt,
                                                    const std::vector<int>& oldCounts) const;
 
     // Edge partitioning. Positions are relative arc lengths along a virtual edge, 0 at its start.

@@ -315,6 +315,9 @@ public:
     // Maps every real entity of the full or current list to the first entry that names it;
     // returns the number of entries read.
     int rebuildRealToVirt(int d, bool fromFull, bool withCollapsed);
+    // Rebuilds from realToVirt the index the queries read; whoever changes realToVirt other than
+    // through the methods here calls it afterwards.
+    void indexRealToVirt();
 
     // Edge chains: virtualtopo_chains.cpp.
     // The chains of edges joined across removed vertices (with collapse flags, only across
@@ -617,9 +620,9 @@ public:
 
     // Data: per dimension the current and full entity lists, the maps, the collapsed sets and the counts.
     int sdim = -1;
-    // Per dimension, per real entity the current entity that holds it, -1 for none; entries
-    // beyond the end are -1 too.
-    std::vector<std::vector<int>> realToVirt;
+    // Per dimension, real entity to the current entity that holds it; a real entity without a
+    // key is removed.
+    std::vector<std::map<int, int>> realToVirt;
     std::vector<EntList> ents;
     std::vector<EntList> fullEnts;
     int version = 1;
@@ -633,6 +636,9 @@ public:
 
 private:
     // Construction, counts, index queries and orientation: virtualtopo.cpp.
+    // Makes index the real-to-virtual index of dimension d and brings realToVirt[d] in step,
+    // changing only the keys whose entry changed.
+    void setRealToVirt(int d, std::vector<int> index);
     // Gives every saved copy that still shares entity objects its own clones; run by every
     // method that changes an entity in place.
     void detachSavedCopies();
@@ -752,6 +758,9 @@ private:
 
     // The saved copies made from this topology that may still share its entity objects.
     std::vector<std::weak_ptr<VirtualTopo>> sharingCopies;
+    // realToVirt per dimension as one entry per real entity, -1 for none (entries beyond the
+    // end are -1 too), kept in step with it: what the queries read.
+    std::vector<std::vector<int>> realToVirtIndex;
 };
 
 // "Vertex", "Edge", "Face" (sdim 3) or "Domain" (sdim 2; empty for another sdim), "Domain"

@@ -5,6 +5,7 @@
 #include "geomreal.h"
 #include "vnvec/tqboolvector.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 
@@ -63,7 +64,8 @@ VirtualTopo::VirtualTopo(int sdim)
       collapsed(static_cast<std::size_t>(sdim)),
       numReal(static_cast<std::size_t>(sdim + 1), 0),
       numPhysics(static_cast<std::size_t>(sdim + 1), 0),
-      geomToMeshGeom(static_cast<std::size_t>(sdim + 1))
+      geomToMeshGeom(static_cast<std::size_t>(sdim + 1)),
+      realToVirtIndex(static_cast<std::size_t>(sdim + 1))
 {
 }
 
@@ -77,7 +79,8 @@ VirtualTopo::VirtualTopo(const VirtualTopo& other)
       collapsed(other.collapsed),
       numReal(other.numReal),
       numPhysics(other.numPhysics),
-      geomToMeshGeom(other.geomToMeshGeom)
+      geomToMeshGeom(other.geomToMeshGeom),
+      realToVirtIndex(other.realToVirtIndex)
 {
 }
 
@@ -95,6 +98,7 @@ VirtualTopo& VirtualTopo::operator=(const VirtualTopo& other)
     geomToMeshGeom = std::move(copy.geomToMeshGeom);
     fullMeshMap = std::move(copy.fullMeshMap);
     modified = copy.modified;
+    realToVirtIndex = std::move(copy.realToVirtIndex);
     // The new clones are shared with no saved copy.
     sharingCopies.clear();
     return *this;
@@ -116,9 +120,29 @@ std::shared_ptr<VirtualTopo> VirtualTopo::savedCopy()
     copy->geomToMeshGeom = geomToMeshGeom;
     copy->fullMeshMap = fullMeshMap;
     copy->modified = modified;
+    copy->realToVirtIndex = realToVirtIndex;
     std::erase_if(sharingCopies, [](const std::weak_ptr<VirtualTopo>& saved) { return saved.expired(); });
     sharingCopies.push_back(copy);
     return copy;
+}
+
+void VirtualTopo::setRealToVirt(int d, std::vector<int> index)
+{
+    const auto k = static_cast<std::size_t>(d);
+    if (realToVirtIndex.size() < realToVirt.size())
+        realToVirtIndex.resize(realToVirt.size());
+    std::vector<int>& old = realToVirtIndex.at(k);
+    std::map<int, int>& keys = realToVirt.at(k);
+    for (std::size_t r = 0; r < std::max(old.size(), index.size()); ++r) {
+        const int was = r < old.size() ? old[r] : -1, now = r < index.size() ? index[r] : -1;
+        if (was == now)
+            continue;
+        if (now == -1)
+            keys.erase(static_cast<int>(r));
+        else
+            keys.insert_or_assign(static_cast<int>(r), now);
+    }
+    old = std::move(index);
 }
 
 void VirtualTopo::detachSavedCopies()
@@ -149,16 +173,18 @@ void VirtualTopo::initFromReal(const Geom& real)
     sdim = real.getSDim();
     const std::size_t n = static_cast<std::size_t>(sdim + 1);
     numReal.resize(n);
-    realToVirt.resize(n);
+    realToVirt.assign(n, {});
+    realToVirtIndex.assign(n, {});
     ents.resize(n);
     for (std::size_t d = 0; d < n; ++d) {
         numReal[d] = real.getNumEnt(static_cast<int>(d));
         ents[d].resize(static_cast<std::size_t>(numReal[d]));
-        realToVirt[d].resize(static_cast<std::size_t>(numReal[d]));
+        std::vector<int> identity(static_cast<std::size_t>(numReal[d]));
         for (int r = 0; r < numReal[d]; ++r) {
-            realToVirt[d][static_cast<std::size_t>(r)] = r;
+            identity[static_cast<std::size_t>(r)] = r;
             ents[d][static_cast<std::size_t>(r)] = std::make_shared<RealEnt>(r);
         }
+        setRealToVirt(static_cast<int>(d), std::move(identity));
     }
     fullEnts = ents;
     collapsed.resize(static_cast<std::size_t>(sdim));
@@ -215,7 +241,7 @@ int VirtualTopo::getRealDomIx(int i) const { return realIxAt(ents, static_cast<s
 
 int VirtualTopo::getVirtualEntIx(int d, int r) const
 {
-    const std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
+    const std::vector<int>& map = realToVirtIndex[static_cast<std::size_t>(d)];
     return r < 0 || static_cast<std::size_t>(r) >= map.size() ? -1 : map[static_cast<std::size_t>(r)];
 }
 
@@ -244,7 +270,7 @@ bool VirtualTopo::hasMeshGeomEntry(int d, int i) const
 
 void VirtualTopo::markRealEntWithVirtual(int d, vnvec::TqBoolVector& bits) const
 {
-    const std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
+    const std::vector<int>& map = realToVirtIndex[static_cast<std::size_t>(d)];
     for (std::size_t r = 0; r < map.size(); ++r)
         if (map[r] != -1)
             bits.set(static_cast<int>(r));
@@ -290,7 +316,7 @@ std::vector<int> VirtualTopo::getRealToVirtualIndices(int d, bool includeIgnored
 {
     const std::size_t dim = static_cast<std::size_t>(d);
     std::vector<int> out(static_cast<std::size_t>(numReal[dim]), -1);
-    const std::vector<int>& map = realToVirt[dim];
+    const std::vector<int>& map = realToVirtIndex[dim];
     for (std::size_t r = 0; r < map.size(); ++r)
         if (map[r] != -1)
             setIndex(out, static_cast<int>(r), map[r]);

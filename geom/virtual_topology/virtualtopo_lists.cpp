@@ -193,8 +193,7 @@ void VirtualTopo::regroupByPhysics(int d, const Groups& physicsGroups, Groups& f
 
 int VirtualTopo::rebuildRealToVirt(int d, bool fromFull, bool withCollapsed)
 {
-    std::vector<int>& map = realToVirt[static_cast<std::size_t>(d)];
-    map.assign(static_cast<std::size_t>(numReal[static_cast<std::size_t>(d)]), -1);
+    std::vector<int> map(static_cast<std::size_t>(numReal[static_cast<std::size_t>(d)]), -1);
     const EntList& list = (fromFull ? fullEnts : ents)[static_cast<std::size_t>(d)];
     RealEntList pairs;
     for (std::size_t v = 0; v < list.size(); ++v) {
@@ -210,7 +209,23 @@ int VirtualTopo::rebuildRealToVirt(int d, bool fromFull, bool withCollapsed)
                 map[r] = static_cast<int>(v);
         }
     }
+    setRealToVirt(d, std::move(map));
     return static_cast<int>(list.size());
+}
+
+void VirtualTopo::indexRealToVirt()
+{
+    realToVirtIndex.assign(realToVirt.size(), {});
+    for (std::size_t d = 0; d < realToVirt.size(); ++d) {
+        std::vector<int>& index = realToVirtIndex[d];
+        for (const auto& [r, v] : realToVirt[d]) {
+            if (r < 0)
+                continue;
+            if (static_cast<std::size_t>(r) >= index.size())
+                index.resize(static_cast<std::size_t>(r) + 1, -1);
+            index[static_cast<std::size_t>(r)] = v;
+        }
+    }
 }
 
 }  // namespace vngeom

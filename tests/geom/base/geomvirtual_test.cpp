@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <set>
@@ -247,7 +248,7 @@ TEST_F(GeomVirtualTest, AssociationOfAnEdgeSplitInTwo)
     // edge 0, each its own virtual entity.
     const FakeVirtual2 v;
     const auto map = v.createAssoc({{{0}, {1}, {2}}, {{0}, {1}}, {{0}}}, {{0, 1, -1}, {0, 0}, {0}},
-                                   {{0, 1}, {0}, {0}}, {2, 1, 1});
+                                   {{{0, 0}, {1, 1}}, {{0, 0}}, {{0, 0}}}, {2, 1, 1});
     EXPECT_EQ(entries(*map, 0), (Pairs{{0, 0}, {1, 1}}));
     EXPECT_EQ(map->maps[0][0].getM(), 3u);
     EXPECT_EQ(entries(*map, 1), (Pairs{{0, 0}, {0, 1}}));
@@ -258,7 +259,7 @@ TEST_F(GeomVirtualTest, AssociationLabelsByMajority)
 {
     // Real entity k descends from real entity k, held by old virtual entity oldOf[k]; real
     // entity 3 is new and real entity 4 was held by none.
-    const std::vector<int> oldOf{3, 3, 5, -1, -1, 4, 4, 2};
+    const std::map<int, int> oldOf{{0, 3}, {1, 3}, {2, 5}, {5, 4}, {6, 4}, {7, 2}};
     const std::vector<int> origins{0, 1, 2, -1, 4, 5, 6, 7};
     struct Case {
         std::set<int> reals;

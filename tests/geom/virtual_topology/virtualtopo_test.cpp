@@ -115,11 +115,12 @@ TEST(VirtualTopoRecord, Queries)
     EXPECT_EQ(topo.getRealDomIx(0), 0);
 
     // Edge 4 collapsed, edge 5, vertex 2 and the domain removed otherwise.
-    topo.realToVirt[1][4] = -1;
+    topo.realToVirt[1].erase(4);
     topo.collapsed[0].insert(4);
-    topo.realToVirt[1][5] = -1;
-    topo.realToVirt[0][2] = -1;
-    topo.realToVirt[3][0] = -1;
+    topo.realToVirt[1].erase(5);
+    topo.realToVirt[0].erase(2);
+    topo.realToVirt[3].erase(0);
+    topo.indexRealToVirt();
     EXPECT_TRUE(topo.isRemoved(1, 4));
     EXPECT_FALSE(topo.isIgnored(1, 4));
     EXPECT_TRUE(topo.isIgnored(1, 5));
@@ -151,11 +152,13 @@ TEST(VirtualTopoRecord, Queries)
     // Edge 0 holds real edges 0 along and 1 against.
     topo.ents[1][0] = comp({real(0), coll(real(1))}, {along, against});
     topo.realToVirt[1][1] = 0;
+    topo.indexRealToVirt();
     EXPECT_EQ(topo.getRealEdgDirection(1), against);
     EXPECT_EQ(topo.getRealEdgDirection(0), along);
     EXPECT_EQ(topo.getRealFacDirection(3), along);
     // Removed edge 5, and face 2 named only by an index past the current faces, have no direction.
     topo.realToVirt[2][2] = static_cast<int>(topo.ents[2].size());
+    topo.indexRealToVirt();
     const auto expectAssertion = [](const vnbase::Exception& failure) {
         EXPECT_EQ(failure.getMessage(0), "TOLVEX_assertion_failure");
         EXPECT_EQ(failure.getFile(0), "virtualtopo");
@@ -183,8 +186,9 @@ TEST(VirtualTopoRecord, KeptVerticesOfMergedVertices)
     // entry.
     topo.ents[0][0] = topo.fullEnts[0][0] = merV({real(0), real(5)});
     topo.realToVirt[0][5] = 0;
-    topo.realToVirt[0][3] = -1;
-    topo.realToVirt[0][6] = -1;
+    topo.realToVirt[0].erase(3);
+    topo.realToVirt[0].erase(6);
+    topo.indexRealToVirt();
     topo.fullEnts[0].push_back(igno(merV({real(6), real(3)})));
 
     std::vector<int> kept{42};

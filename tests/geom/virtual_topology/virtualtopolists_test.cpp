@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,8 @@ using namespace virtualenttesting;
 using vngeom::VirtualTopo;
 using Groups = VirtualTopo::Groups;
 using Ints = std::vector<int>;
+// A real-to-virtual map of one dimension.
+using Keys = std::map<int, int>;
 
 std::vector<std::string> listTexts(const VirtualEnt::EntList& list)
 {
@@ -88,7 +91,7 @@ TEST(VirtualTopoLists, RenumberEntities)
             expected.push_back("Igno - ");
         EXPECT_EQ(listTexts(current.ents[1]), expected);
         EXPECT_EQ(current.ents[1][2], kept);
-        EXPECT_EQ(current.realToVirt[1], (Ints{0, -1, 2}));
+        EXPECT_EQ(current.realToVirt[1], (Keys{{0, 0}, {2, 2}}));
     }
 }
 
@@ -108,7 +111,7 @@ TEST(VirtualTopoLists, GroupEntities)
     topo.ents[1] = reals({4, 5, 6});
     topo.groupEntities(1, {{{2, along}}, {{1, along}, {0, along}}}, true);
     EXPECT_EQ(listTexts(topo.ents[1]), (std::vector<std::string>{"Real 6 ", "Comp 2 Real 5 1 Real 4 1 "}));
-    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, -1, -1, -1, 1, 1, 0}));
+    EXPECT_EQ(topo.realToVirt[1], (Keys{{4, 1}, {5, 1}, {6, 0}}));
 }
 
 TEST(VirtualTopoLists, MeshKeepAndRealToVirtual)
@@ -124,11 +127,15 @@ TEST(VirtualTopoLists, MeshKeepAndRealToVirtual)
 
     topo.ents[1] = {comp({real(3), real(1)}, {along, against}), real(1), coll(real(5)), real(-1)};
     EXPECT_EQ(topo.rebuildRealToVirt(1, false, false), 4);
-    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, 0, -1, 0}));
+    EXPECT_EQ(topo.realToVirt[1], (Keys{{1, 0}, {3, 0}}));
+    EXPECT_EQ(topo.getVirtualEntIx(1, 0), -1);
+    EXPECT_EQ(topo.getVirtualEntIx(1, 3), 0);
     topo.rebuildRealToVirt(1, false, true);
-    EXPECT_EQ(topo.realToVirt[1], (Ints{-1, 0, -1, 0, -1, 2}));
+    EXPECT_EQ(topo.realToVirt[1], (Keys{{1, 0}, {3, 0}, {5, 2}}));
+    EXPECT_EQ(topo.getVirtualEntIx(1, 5), 2);
     EXPECT_EQ(topo.rebuildRealToVirt(1, true, false), 4);
-    EXPECT_EQ(topo.realToVirt[1], (Ints{0, 1, 2, 3}));
+    EXPECT_EQ(topo.realToVirt[1], (Keys{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+    EXPECT_EQ(topo.getVirtualEntIx(1, 5), -1);
 }
 
 TEST(VirtualTopoLists, RegroupByPhysics)

@@ -93,7 +93,7 @@ TEST(VirtualTopoMeshGeometry, MeshControlVertexJoinsItsEdgesInThePhysicsGeometry
     Map full;
     topo.getMapToFullMesh(1, full);
     EXPECT_EQ(full, (Map{{2, {2, 3}}}));
-    EXPECT_EQ(topo.realToVirt[1], (Ints{0, 1, 2, 2}));
+    EXPECT_EQ(topo.realToVirt[1], (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}, {3, 2}}));
     EXPECT_EQ(topo.getVirtualEntIx(0, 3), -1);
     EXPECT_TRUE(topo.meshGeometryDiffers());
     // Outdated while the mesh-control vertex exists, modified or not.

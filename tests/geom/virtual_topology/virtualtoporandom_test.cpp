@@ -558,6 +558,17 @@ private:
         const std::string inconsistency =
             virtualenttesting::refusalOf([&] { topo.checkConsistency(*real.getDomAdj()); });
         EXPECT_EQ(inconsistency, "") << where;
+        // The queries read an index of the real-to-virtual maps: both name the same entities.
+        for (int d = 0; d <= topo.sdim; ++d) {
+            const std::map<int, int>& keys = topo.realToVirt.at(static_cast<std::size_t>(d));
+            for (int r = 0; r < real.getNumEnt(d); ++r) {
+                const auto key = keys.find(r);
+                ASSERT_EQ(topo.getVirtualEntIx(d, r), key == keys.end() ? -1 : key->second)
+                    << where << ": real entity " << r << " of dimension " << d;
+            }
+            ASSERT_TRUE(keys.empty() || (keys.begin()->first >= 0 && keys.rbegin()->first < real.getNumEnt(d)))
+                << where << ": a key of dimension " << d << " outside the real entities";
+        }
 
         const auto history = geom_.getAssocHistory();
         ASSERT_TRUE(history && history->getNParents() == 1) << where;
