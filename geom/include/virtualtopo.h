@@ -580,7 +580,8 @@ public:
                                                  std::vector<std::vector<int>>& labels) const;
     // Clones of the selected entries, one bit vector per dimension from 0, in ascending order;
     // with fullMesh the selection is completed first (mode 0) and only copies from the physics
-    // zone count as physics, without it every copy does. The collapsed sets are rebuilt; the
+    // zone count as physics, without it every copy does. The collapsed sets are rebuilt, with the
+    // source's collapsed real entities that the copied merged vertices need (realAdj given); the
     // current lists, maps and real counts are left to the new owner.
     std::shared_ptr<VirtualTopo> copySelectedEntities(std::vector<vnvec::TqBoolVector>& sel, bool fullMesh,
                                                       const std::shared_ptr<DomAdj>& realAdj) const;
@@ -750,10 +751,11 @@ private:
     // Extraction and deletion: virtualtopo_extract.cpp.
     // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
     void rebuildCollapsedSets();
-    // After a deletion, given the collapsed sets before it: drops from every merged vertex the
-    // real vertices but the kept one that no remaining edge's real edges end at (a merged vertex
-    // left with one becomes it), and keeps collapsed the real edges (3D: and faces) that join
-    // real vertices of one remaining merged vertex, though no remaining entry holds them.
+    // After a deletion or on an extracted copy, given the collapsed sets of the topology before
+    // (the source's): drops from every merged vertex the real vertices but the kept one that no
+    // remaining edge's real edges end at (a merged vertex left with one becomes it), and keeps
+    // collapsed the real edges (3D: and faces) that join real vertices of one remaining merged
+    // vertex, though no remaining entry holds them.
     void keepMergedVerticesJoined(const std::vector<std::set<int>>& collapsedBefore, const DomAdj& realAdj);
 
     // The saved copies made from this topology that may still share its entity objects.

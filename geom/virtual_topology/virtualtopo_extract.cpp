@@ -272,6 +272,8 @@ std::shared_ptr<VirtualTopo> VirtualTopo::copySelectedEntities(std::vector<vnvec
                 ++topo->numPhysics[d];
         }
     topo->rebuildCollapsedSets();
+    if (realAdj)
+        topo->keepMergedVerticesJoined(collapsed, *realAdj);
     return topo;
 }
 

@@ -62,6 +62,31 @@ TEST_F(VirtualTopoCases, DeleteAfterCollapseKeepsMergedVerticesValid)
                                 {"colledg", {5}}});
 }
 
+// Extracting domains after collapses keeps the collapsed real edges their merged vertices need,
+// in the topology and in the reduced real geometry, whether or not an entity still holds them.
+TEST_F(VirtualTopoCases, ExtractionAfterCollapseKeepsMergedVerticesValid)
+{
+    const std::vector<std::pair<std::string, Steps>> cases = {
+        {"sheet10.tvxtxt", {{"colledg", {122, 202, 216}}, {"compdom", {13, 4}}, {"mergvtx", {76, 87}}}},
+        {"twobox.tvxtxt", {{"ignoedg", {119, 171, 218, 273, 292}}, {"collfac", {44, 119}}, {"colledg", {177, 252}}}},
+    };
+    for (const auto& [file, steps] : cases) {
+        const std::shared_ptr<Geom> geom = loadCase(file);
+        for (const Step& step : steps)
+            apply(*geom, step);
+        const int domains = geom->getNumEnt(geom->getSDim());
+        for (const int count : {domains, domains / 2}) {
+            std::vector<int> selection;
+            for (int d = 1; d <= count; ++d)
+                selection.push_back(d);
+            std::vector<std::vector<int>> labels;
+            const auto extracted =
+                geomvirtual_cast(*geom).extractEntitiesVirtual(geom->getSDim(), selection, true, labels);
+            EXPECT_EQ(inconsistency(extracted->geomVirtual()), "") << file << ", " << count << " domains";
+        }
+    }
+}
+
 // Every operation that joins the two domains of the block, or ignores faces between them, maps
 // the exterior onto itself and each old domain into the one domain left.
 TEST_F(VirtualTopoCases, JoiningDomainsKeepsTheExteriorInTheMap)
