@@ -754,8 +754,8 @@ private:
     // After a deletion or on an extracted copy, given the collapsed sets of the topology before
     // (the source's): drops from every merged vertex the real vertices but the kept one that no
     // remaining edge's real edges end at (a merged vertex left with one becomes it), and keeps
-    // collapsed the real edges (3D: and faces) that join real vertices of one remaining merged
-    // vertex, though no remaining entry holds them.
+    // collapsed the real edges (3D: and faces) whose real vertices all lie in remaining merged
+    // vertices, though no remaining entry holds them.
     void keepMergedVerticesJoined(const std::vector<std::set<int>>& collapsedBefore, const DomAdj& realAdj);
 
     // The saved copies made from this topology that may still share its entity objects.

@@ -378,11 +378,10 @@ void VirtualTopo::keepMergedVerticesJoined(const std::vector<std::set<int>>& col
             for (const auto& end : adjListAt(edgeEnds, pair.first))
                 needed.at(static_cast<std::size_t>(end.first)) = 1;
     }
-    // Per real vertex the remaining merged vertex that holds it, -1 for none.
-    std::vector<int> holder(needed.size(), -1);
-    EntList& vertices = fullEnts[dimIx(0)];
-    for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const auto merged = std::dynamic_pointer_cast<MergedVtx>(vertices[i]);
+    // The real vertices of the remaining merged vertices.
+    std::vector<char> inMerged(needed.size(), 0);
+    for (auto& vertex : fullEnts[dimIx(0)]) {
+        const auto merged = std::dynamic_pointer_cast<MergedVtx>(vertex);
         if (!merged)
             continue;
         EntList members;
@@ -393,25 +392,24 @@ void VirtualTopo::keepMergedVerticesJoined(const std::vector<std::set<int>>& col
                 members.push_back(member);
         }
         if (members.size() != merged->children.size())
-            vertices[i] = members.size() == 1 ? members.front() : std::make_shared<MergedVtx>(members);
+            vertex = members.size() == 1 ? members.front() : std::make_shared<MergedVtx>(members);
         if (members.size() < 2)
             continue;
         reals.clear();
-        vertices[i]->getRealEnt(true, reals);
+        vertex->getRealEnt(true, reals);
         for (const auto& pair : reals)
-            holder.at(static_cast<std::size_t>(pair.first)) = static_cast<int>(i);
+            inMerged.at(static_cast<std::size_t>(pair.first)) = 1;
     }
     // The collapsed real edges (3D: and faces) that no remaining entry holds stay collapsed
-    // where they join real vertices of one remaining merged vertex.
+    // where every real vertex of theirs is in a remaining merged vertex: they join its members.
     for (int d = 1; d <= 2 && d < sdim; ++d) {
         const DomAdj::AdjLists& corners = realAdj.getAdjForDimPair(d, 0, MergeVoidRegions);
         for (int r : collapsedBefore[dimIx(d - 1)]) {
             const DomAdj::AdjList& list = adjListAt(corners, r);
-            const int first = list.size() > 0 ? holder.at(static_cast<std::size_t>(list[0].first)) : -1;
-            bool oneHolder = first >= 0;
+            bool merged = list.size() > 0;
             for (const auto& corner : list)
-                oneHolder = oneHolder && holder.at(static_cast<std::size_t>(corner.first)) == first;
-            if (oneHolder)
+                merged = merged && inMerged.at(static_cast<std::size_t>(corner.first)) != 0;
+            if (merged)
                 collapsed[dimIx(d - 1)].insert(r);
         }
     }
