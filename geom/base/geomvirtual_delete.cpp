@@ -161,5 +161,3 @@ void GeomVirtual::deleteEntitiesVirtual(std::vector<vnvec::TqBoolVector>& del,
         deleteAndRemove(*this, del, remove, anyDel, anyRemove);
     });
 }
-
-
