@@ -274,10 +274,9 @@ void forEachKept(const vngeom::VirtualTopo& topo, int d, const Origins& origins,
 
 // The render data has one sheet per face, and the triangles of the sheets around each domain, in
 // the global vertex numbering, close up: every triangle edge lies on an even number of them,
-// those of a face inside the domain counted twice.
-// Collapses that merge the corners of unit squares may pinch sheets together along a segment or
-// lay the curves of a face whose triangles all degenerated on one another, so two is not asked
-// for. "" or the first fault.
+// those of a face inside the domain counted twice. Collapses that merge the corners of unit
+// squares may pinch sheets together along a segment or lay the curves of a face whose triangles
+// all degenerated on one another, so two is not asked for. "" or the first fault.
 std::string renderFault(const Geom3Virtual& g)
 {
     const auto render = tqtolvexgeom::tessellateGeometry(&g);
