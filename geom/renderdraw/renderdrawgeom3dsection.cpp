@@ -1,4 +1,5 @@
 // Where a line or a plane cuts the display triangulation of a 3D render carrier.
+#include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
 #include "renderdrawgeom3dalgo.h"
 #include "tqdatacarrier/postdataobject.h"
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace vngeom {
@@ -155,8 +157,13 @@ vnvec::DVec3 planeCrossing(const vnvec::DVec3& p, double sp, const vnvec::DVec3&
 // Above the plane 1, below -1, on it 0.
 int sideClass(double s, double tol) { return s > tol ? 1 : (s < -tol ? -1 : 0); }
 
-void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<double, 3>& s, double tol,
-                        SectionBlock& block)
+struct Segment {
+    vnvec::DVec3 a, b;
+};
+
+// The segment the plane cuts from a triangle of corners p and signed distances s, if any.
+std::optional<Segment> triangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<double, 3>& s,
+                                       double tol)
 {
     std::array<int, 3> side{};
     int above = 0;
@@ -178,22 +185,30 @@ void addTriangleSection(const std::array<vnvec::DVec3, 3>& p, const std::array<d
         int found = 0;
         for (auto [i, j] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}})
             if (side[i] == -side[j]) ends[found++] = planeCrossing(p[i], s[i], p[j], s[j]);
-        block.addSegment(ends[0], ends[1]);
-    } else if (on == 1 && above == 1) {
+        return Segment{ends[0], ends[1]};
+    }
+    if (on == 1 && above == 1) {
         const int i = (onCorner + 1) % 3;
         const int j = (onCorner + 2) % 3;
-        block.addSegment(p[onCorner], planeCrossing(p[i], s[i], p[j], s[j]));
-    } else if (on == 2 && above == 1) {
+        return Segment{p[onCorner], planeCrossing(p[i], s[i], p[j], s[j])};
+    }
+    if (on == 2 && above == 1) {
         // An edge in the plane comes from the triangle above it only, so a shared edge comes once.
         const int i = (offCorner + 1) % 3;
         const int j = (offCorner + 2) % 3;
-        block.addSegment(p[std::min(i, j)], p[std::max(i, j)]);
+        return Segment{p[std::min(i, j)], p[std::max(i, j)]};
     }
+    return std::nullopt;
 }
 
-// The segments of the sheet's triangles in order, passing over the groups of runs and the runs
-// of triangles whose box lies wholly on one side of the plane beyond the tolerance: none of
-// their triangles adds any.
+struct NumberedSegment {
+    std::size_t triangle;
+    Segment segment;
+};
+
+// The segments of the sheet's triangles in the triangles' order. The walk passes over the groups
+// of runs and the runs of triangles whose box lies wholly on one side of the plane beyond the
+// tolerance (none of their triangles adds any), and the segments found are put in order after.
 void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, SectionBlock& block)
 {
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
@@ -201,23 +216,21 @@ void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, S
     if (v.empty()) return;
     const std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
     const double tol = toleranceOfRange(bounds->vertexMin, bounds->vertexMax);
-    const std::size_t count = tri.size() / 3;
-    const std::size_t runs = bounds->runBoxes.size();
-    constexpr std::size_t perRun = vndatacarrier::TriangleRunBounds::trianglesPerRun;
-    constexpr std::size_t perGroup = vndatacarrier::TriangleRunBounds::runsPerGroup;
-    for (std::size_t g = 0; g < bounds->groupBoxes.size(); ++g) {
-        if (plane.clears(bounds->groupBoxes[g], tol)) continue;
-        for (std::size_t r = g * perGroup; r < std::min(runs, (g + 1) * perGroup); ++r) {
-            if (plane.clears(bounds->runBoxes[r], tol)) continue;
-            for (std::size_t t = r * perRun; t < std::min(count, (r + 1) * perRun); ++t) {
-                const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
-                const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
-                const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
-                addTriangleSection({positionOf(a), positionOf(b), positionOf(c)},
-                                   {plane.of(a), plane.of(b), plane.of(c)}, tol, block);
-            }
-        }
-    }
+    std::vector<NumberedSegment> found;
+    renderdraw3d::visitReachedTriangles(
+        *bounds, [&](const renderdraw3d::RunBox& box) { return !plane.clears(box, tol); },
+        [&](std::size_t t) {
+            const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+            const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
+            const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
+            if (const auto segment = triangleSection({positionOf(a), positionOf(b), positionOf(c)},
+                                                     {plane.of(a), plane.of(b), plane.of(c)}, tol))
+                found.push_back({t, *segment});
+            return false;
+        });
+    std::sort(found.begin(), found.end(),
+              [](const NumberedSegment& x, const NumberedSegment& y) { return x.triangle < y.triangle; });
+    for (const NumberedSegment& f : found) block.addSegment(f.segment.a, f.segment.b);
 }
 
 void sectionCurve(const vndatacarrier::Curve3D& curve, const PlaneSide& plane, SectionBlock& block)

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <numeric>
+#include <random>
 #include <vector>
 
 // A sphere of latitude bands as one valid, complete sheet of 4 bands (bands - 1) triangles
@@ -62,4 +64,30 @@ inline std::shared_ptr<vndatacarrier::RenderDraw3D> sphereCarrier(int bands, dou
     rdg->setSheetToSolidAdjacent(onSide1);
     rdg->setSolidToSheetAdjacent(sheetsOfRegion);
     return rdg;
+}
+
+// The sheet's vertices and triangles put in a random order of the seed, each triangle keeping
+// its corners' cyclic order from a random first corner; the surface stays the same.
+inline void shuffleSheet(vndatacarrier::Sheet3D& sheet, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    const std::vector<vndatacarrier::VertexN3D> v = sheet.getVertexArray();
+    const std::vector<int> tri = sheet.getTriangleArray();
+    std::vector<int> vertexPlace(v.size());
+    std::iota(vertexPlace.begin(), vertexPlace.end(), 0);
+    std::shuffle(vertexPlace.begin(), vertexPlace.end(), rng);
+    std::vector<int> triangleOrder(tri.size() / 3);
+    std::iota(triangleOrder.begin(), triangleOrder.end(), 0);
+    std::shuffle(triangleOrder.begin(), triangleOrder.end(), rng);
+    const int vertices = static_cast<int>(v.size());
+    const int triangles = static_cast<int>(triangleOrder.size());
+    sheet.allocate(vertices, triangles);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        sheet.setVertex(vertexPlace[i], v[i].x, v[i].y, v[i].z, v[i].nx, v[i].ny, v[i].nz);
+    for (int t = 0; t < triangles; ++t) {
+        const std::size_t k = 3 * static_cast<std::size_t>(triangleOrder[static_cast<std::size_t>(t)]);
+        const std::size_t first = rng() % 3;
+        const auto corner = [&](std::size_t c) { return vertexPlace[static_cast<std::size_t>(tri[k + (first + c) % 3])]; };
+        sheet.setTriangle(t, corner(0), corner(1), corner(2));
+    }
 }

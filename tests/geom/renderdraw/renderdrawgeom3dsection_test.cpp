@@ -319,6 +319,33 @@ TEST(RenderDraw3DPlane, LargeSheetsGiveTheSegmentsOfTheirTrianglesInOrder)
     expectReferenceSections("changed");
 }
 
+TEST(RenderDraw3DPlane, ALargeSphereInAnyTriangleOrderGivesTheSegmentsInOrder)
+{
+    // About 10^5 triangles as made in bands and shuffled; planes tilted, through the poles and
+    // through a ring of vertices, and one clear of the sphere.
+    const auto stored = sphereCarrier(160, 1);
+    const auto shuffled = sphereCarrier(160, 1);
+    shuffleSheet(shuffled->sheet(0), 7);
+    const std::vector<std::pair<vnvec::DVec3, vnvec::DVec3>> planes = {
+        {{0, 0, 0.1234}, {0.3, -0.2, 1}}, {{0, 0, 0}, {1, 0, 0}},      {{0.2, 0.1, 0}, {1, 1, 0.2}},
+        {{0, 0, -0.9}, {-0.1, 0.7, 1}},   {{0, 0, 0}, {0, 0, 1}},      {{0, 0, 2}, {0, 0, 1}},
+    };
+    for (const auto& rdg : {stored, shuffled})
+        for (const auto& [point, normal] : planes) {
+            vndatacarrier::PostDataObject out;
+            RenderDrawGeom3DAlgo::findPlaneIntersections(*rdg, vec({point.x(), point.y(), point.z()}),
+                                                         vec({normal.x(), normal.y(), normal.z()}), out);
+            const std::vector<vnvec::DVec3> expected = referenceSection(rdg->sheet(0), point, normal);
+            ASSERT_EQ(2 * segmentsOf(out, 0), static_cast<int>(expected.size()));
+            const auto& v = out.getVertices(0);
+            for (std::size_t k = 0; k < expected.size(); ++k)
+                for (int c = 0; c < 3; ++c) ASSERT_EQ(v[c][k], expected[k][c]) << "vertex " << k;
+            if (point.z() < 2) {
+                EXPECT_GE(segmentsOf(out, 0), 320);
+            }
+        }
+}
+
 TEST(RenderDraw3DPlane, ACornerThatIsNotANumberIsOnThePlane)
 {
     // Forty triangles far above z = 0 but one whose first two corners are not numbers: those lie

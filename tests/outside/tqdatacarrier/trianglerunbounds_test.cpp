@@ -29,34 +29,42 @@ Sheet3D sheetOf(int count, const std::vector<std::array<int, 3>>& triangles)
     return sheet;
 }
 
-// The box of the corners of triangles first to last, as a run's box is given.
-std::array<float, 6> boxOf(const Sheet3D& sheet, std::size_t first, std::size_t last)
+// The box of the corners of the triangles at the places first to last of the bounds' order.
+std::array<float, 6> boxOf(const Sheet3D& sheet, const TriangleRunBounds& bounds, std::size_t first, std::size_t last)
 {
     std::array<float, 6> box{inf, inf, inf, -inf, -inf, -inf};
     const auto& v = sheet.getVertexArray();
     const auto& tri = sheet.getTriangleArray();
-    for (std::size_t k = 3 * first; k < 3 * last; ++k) {
-        const std::array<float, 3> p{v[tri[k]].x, v[tri[k]].y, v[tri[k]].z};
-        for (int c = 0; c < 3; ++c) {
-            box[c] = std::min(box[c], p[c]);
-            box[3 + c] = std::max(box[3 + c], p[c]);
+    for (std::size_t place = first; place < last; ++place)
+        for (std::size_t c = 0; c < 3; ++c) {
+            const auto& corner = v[tri[3 * bounds.triangleAt(place) + c]];
+            const std::array<float, 3> p{corner.x, corner.y, corner.z};
+            for (int k = 0; k < 3; ++k) {
+                box[k] = std::min(box[k], p[k]);
+                box[3 + k] = std::max(box[3 + k], p[k]);
+            }
         }
-    }
     return box;
 }
 
+// The order holds every triangle once, and the boxes are those of the runs and groups over it.
 void expectBoxes(const Sheet3D& sheet)
 {
     const auto bounds = sheet.getTriangleRunBounds();
-    const std::size_t count = static_cast<std::size_t>(sheet.getNumTriangles());
+    const std::size_t count = sheet.getVertexArray().empty() ? 0 : static_cast<std::size_t>(sheet.getNumTriangles());
+    ASSERT_EQ(bounds->triangleCount(), count);
+    std::vector<std::size_t> order(count);
+    for (std::size_t place = 0; place < count; ++place) order[place] = bounds->triangleAt(place);
+    std::sort(order.begin(), order.end());
+    for (std::size_t t = 0; t < count; ++t) ASSERT_EQ(order[t], t);
     const std::size_t per = TriangleRunBounds::trianglesPerRun;
     ASSERT_EQ(bounds->runBoxes.size(), (count + per - 1) / per);
     for (std::size_t r = 0; r < bounds->runBoxes.size(); ++r)
-        EXPECT_EQ(bounds->runBoxes[r], boxOf(sheet, r * per, std::min(count, (r + 1) * per))) << "run " << r;
+        EXPECT_EQ(bounds->runBoxes[r], boxOf(sheet, *bounds, r * per, std::min(count, (r + 1) * per))) << "run " << r;
     const std::size_t perGroup = per * TriangleRunBounds::runsPerGroup;
     ASSERT_EQ(bounds->groupBoxes.size(), (count + perGroup - 1) / perGroup);
     for (std::size_t g = 0; g < bounds->groupBoxes.size(); ++g)
-        EXPECT_EQ(bounds->groupBoxes[g], boxOf(sheet, g * perGroup, std::min(count, (g + 1) * perGroup)))
+        EXPECT_EQ(bounds->groupBoxes[g], boxOf(sheet, *bounds, g * perGroup, std::min(count, (g + 1) * perGroup)))
             << "group " << g;
 }
 
@@ -93,15 +101,28 @@ TEST(TriangleRunBounds, CornersThatAreNotFiniteOpenTheirRun)
 {
     Sheet3D sheet = sheetOf(100, scattered(70, 100));
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    // Vertex 1 is a corner in run 0 only, vertex 3 in run 1 only.
     sheet.setVertex(1, nan, 0, 0, 0, 0, 1);
     sheet.setVertex(3, 1, inf, 1, 0, 0, 1);
     const auto bounds = sheet.getTriangleRunBounds();
+    // A run is open exactly when one of its triangles names vertex 1 or 3.
     const std::array<float, 6> open{-inf, -inf, -inf, inf, inf, inf};
-    EXPECT_EQ(bounds->runBoxes[0], open);
-    EXPECT_EQ(bounds->runBoxes[1], open);
-    EXPECT_EQ(bounds->runBoxes[2], boxOf(sheet, 64, 70));
-    EXPECT_TRUE(std::isfinite(bounds->runBoxes[2][0]));
+    const auto& tri = sheet.getTriangleArray();
+    std::size_t opened = 0;
+    for (std::size_t r = 0; r < bounds->runBoxes.size(); ++r) {
+        bool named = false;
+        for (std::size_t place = 32 * r; place < std::min<std::size_t>(70, 32 * (r + 1)); ++place)
+            for (std::size_t c = 0; c < 3; ++c) {
+                const int corner = tri[3 * bounds->triangleAt(place) + c];
+                named = named || corner == 1 || corner == 3;
+            }
+        EXPECT_EQ(bounds->runBoxes[r] == open, named) << "run " << r;
+        opened += named;
+        if (!named) {
+            EXPECT_EQ(bounds->runBoxes[r], boxOf(sheet, *bounds, 32 * r, std::min<std::size_t>(70, 32 * (r + 1))));
+            EXPECT_TRUE(std::isfinite(bounds->runBoxes[r][0]));
+        }
+    }
+    EXPECT_GT(opened, 0u);
     EXPECT_EQ(bounds->groupBoxes, (std::vector<std::array<float, 6>>{open}));
     // The vertex range passes over a later coordinate that is not a number, keeps a first one.
     EXPECT_EQ(bounds->vertexMin, (std::array<float, 3>{0, 0, 0}));
@@ -109,6 +130,31 @@ TEST(TriangleRunBounds, CornersThatAreNotFiniteOpenTheirRun)
     sheet.setVertex(0, nan, 0, 0, 0, 0, 1);
     const auto later = sheet.getTriangleRunBounds();
     EXPECT_TRUE(std::isnan(later->vertexMin[0]) && std::isnan(later->vertexMax[0]));
+    EXPECT_EQ(later->triangleCount(), 70u);
+}
+
+TEST(TriangleRunBounds, RunsFollowSpaceNotTheStoredOrder)
+{
+    // A row of 64 unit squares' triangles stored in a scattered order: the runs of the spatial
+    // order cover 16 squares each, and the order takes under 4 bytes a triangle with the boxes.
+    const int squares = 64;
+    std::vector<int> place(squares);
+    for (int i = 0; i < squares; ++i) place[i] = (37 * i) % squares;
+    Sheet3D sheet;
+    sheet.allocate(2 * (squares + 1), 2 * squares);
+    for (int i = 0; i <= squares; ++i) {
+        sheet.setVertex(2 * i, static_cast<float>(i), 0, 0, 0, 0, 1);
+        sheet.setVertex(2 * i + 1, static_cast<float>(i), 1, 0, 0, 0, 1);
+    }
+    for (int i = 0; i < squares; ++i) {
+        sheet.setTriangle(2 * place[i], 2 * i, 2 * i + 2, 2 * i + 1);
+        sheet.setTriangle(2 * place[i] + 1, 2 * i + 1, 2 * i + 2, 2 * i + 3);
+    }
+    expectBoxes(sheet);
+    const auto bounds = sheet.getTriangleRunBounds();
+    ASSERT_EQ(bounds->runBoxes.size(), 4u);
+    for (std::size_t r = 0; r < 4; ++r) EXPECT_EQ(bounds->runBoxes[r][3] - bounds->runBoxes[r][0], 16) << r;
+    EXPECT_LT(bounds->heapBytes(), 4 * 2 * squares);
 }
 
 TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
@@ -123,7 +169,10 @@ TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
     expectBoxes(sheet);
     sheet.setTriangle(69, 3, 3, 3);
     expectBoxes(sheet);
-    EXPECT_EQ(sheet.getTriangleRunBounds()->runBoxes[2][0], -50);
+    const auto changed = sheet.getTriangleRunBounds();
+    std::size_t place = 0;
+    while (changed->triangleAt(place) != 69) ++place;
+    EXPECT_EQ(changed->runBoxes[place / TriangleRunBounds::trianglesPerRun][0], -50);
     sheet.allocate(4, 1);
     expectBoxes(sheet);
     EXPECT_EQ(sheet.getTriangleRunBounds()->vertexMin, (std::array<float, 3>{0, 0, 0}));

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -30,10 +31,11 @@ void coordinateRange(const std::vector<V>& vertices, std::array<float, 3>& lo, s
     }
 }
 
-// Bounds of a triangle mesh for queries that pass over what a box rules out: the least and
-// greatest coordinates of all vertices, the box of each run of trianglesPerRun consecutive
-// triangles (the last run may be shorter) over the corners its triangles name, and the box of
-// each group of runsPerGroup consecutive runs.
+// Bounds of a triangle mesh for queries that pass over what a box rules out, whatever the order
+// the mesh holds its triangles in: the least and greatest coordinates of all vertices, a spatial
+// order of the triangles (along a space-filling curve through their centroids), the box of each
+// run of trianglesPerRun triangles consecutive in that order (the last run may be shorter) over
+// the corners its triangles name, and the box of each group of runsPerGroup consecutive runs.
 struct TQDATACARRIER_API TriangleRunBounds {
     static constexpr std::size_t trianglesPerRun = 32;
     static constexpr std::size_t runsPerGroup = 32;
@@ -50,6 +52,26 @@ struct TQDATACARRIER_API TriangleRunBounds {
     std::vector<std::array<float, 6>> runBoxes;
     // Per group, the box of its runs' boxes.
     std::vector<std::array<float, 6>> groupBoxes;
+
+    // The number of triangles in the order: those of the mesh, none without vertices.
+    std::size_t triangleCount() const { return count_; }
+    // The number of the triangle at a place of the spatial order, below triangleCount.
+    std::size_t triangleAt(std::size_t place) const
+    {
+        const std::size_t bit = place * orderBits_;
+        std::uint64_t word = 0;
+        std::memcpy(&word, order_.data() + bit / 8, sizeof word);
+        return static_cast<std::size_t>((word >> (bit % 8)) & orderMask_);
+    }
+    // The bytes the bounds hold beyond the object itself.
+    std::size_t heapBytes() const;
+
+private:
+    std::size_t count_ = 0;
+    // The triangle numbers of the order packed in orderBits_ bits each, with a word to spare at the end.
+    std::vector<std::uint8_t> order_;
+    unsigned orderBits_ = 1;
+    std::uint64_t orderMask_ = 1;
 };
 
 // The bounds of a mesh at one revision, made on the first request for it; several threads may
