@@ -61,6 +61,9 @@ public:
     // from the origin (and 1e-9), beyond the rounding and the tolerances of intersectsTriangle:
     // a triangle outside it does not meet the region.
     bool nearTriangle(const float* p0, const float* p1, const float* p2) const;
+    // Whether a box of corners (least x, y, z, then greatest) meets that widened box: no triangle
+    // with its corners in a box that does not is near.
+    bool nearCornerBox(const std::array<float, 6>& corners) const;
 
     vnvec::DVec3 origin;
     vnvec::DVec3 axis;

@@ -81,6 +81,14 @@ bool triangleMeetsBox(const BoxFrame& box, const float* p0, const float* p1, con
     return true;
 }
 
+bool cornerBoxMeetsBox(const BoxFrame& box, const std::array<float, 6>& corners)
+{
+    // The differences round monotonically, so those of the least and greatest corner bound every other.
+    for (int k = 0; k < 3; ++k)
+        if (apartOnAxis(corners[k] - box.centre[k], corners[3 + k] - box.centre[k], box.half[k])) return false;
+    return true;
+}
+
 }  // namespace renderdraw3d
 
 bool segmentTouchesBox3D(const std::vector<double>& box, const float* p, const float* q)

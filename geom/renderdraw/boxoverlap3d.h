@@ -2,6 +2,7 @@
 
 #include "vnvec.h"
 
+#include <array>
 #include <vector>
 
 // Separating-axis tests of segments and triangles against a closed axis box, touching counted
@@ -19,5 +20,8 @@ struct BoxFrame {
 
 bool segmentMeetsBox(const BoxFrame& box, const float* p, const float* q);
 bool triangleMeetsBox(const BoxFrame& box, const float* p0, const float* p1, const float* p2);
+// Whether the box of corners (least x, y, z, then greatest) is not apart from the box on an axis
+// as triangleMeetsBox takes the corners: no triangle with its corners in a box apart meets it.
+bool cornerBoxMeetsBox(const BoxFrame& box, const std::array<float, 6>& corners);
 
 }  // namespace vngeom::renderdraw3d

@@ -266,6 +266,13 @@ bool CylinderSector3D::nearTriangle(const float* p0, const float* p1, const floa
     return true;
 }
 
+bool CylinderSector3D::nearCornerBox(const std::array<float, 6>& corners) const
+{
+    for (int k = 0; k < 3; ++k)
+        if (corners[3 + k] < nearBox_[2 * k] || corners[k] > nearBox_[2 * k + 1]) return false;
+    return true;
+}
+
 bool CylinderSector3D::intersectsTriangle(const float* p0, const float* p1, const float* p2) const
 {
     std::array<std::array<float, 2>, 12> flat;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
@@ -97,6 +98,18 @@ bool someTriangle(const vndatacarrier::Sheet3D& sheet, Test&& test)
     for (std::size_t k = 0; k + 2 < t.size(); k += 3)
         if (test(coordinatesOf(v[t[k]]), coordinatesOf(v[t[k + 1]]), coordinatesOf(v[t[k + 2]]))) return true;
     return false;
+}
+
+// Whether some triangle of the sheet's runs that reach takes (by their boxes and their groups')
+// passes test; as someTriangle when reach leaves out only runs none of whose triangles passes.
+template <typename Reach, typename Test>
+bool someReachedTriangle(const vndatacarrier::Sheet3D& sheet, Reach&& reach, Test&& test)
+{
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& t = sheet.getTriangleArray();
+    return visitReachedTriangles(*sheet.getTriangleRunBounds(), reach, [&](std::size_t k) {
+        return test(coordinatesOf(v[t[3 * k]]), coordinatesOf(v[t[3 * k + 1]]), coordinatesOf(v[t[3 * k + 2]]));
+    });
 }
 
 template <typename V, typename Test>

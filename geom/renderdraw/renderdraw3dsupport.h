@@ -5,6 +5,10 @@
 #include "tqdatacarrier/rendervalues.h"
 #include "vnvec.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -74,6 +78,38 @@ inline std::optional<LineTriangleHit> lineTriangleHit(const vndatacarrier::Verte
     const double w = dot(s, cross(d, e1)) / det;
     if (!(u > -1e-5 && u < 1.00001 && w > -1e-5 && u + w < 1.00001)) return std::nullopt;
     return LineTriangleHit{dot(s, cross(e1, e2)) / det, u, w};
+}
+
+// Whether the line of lineTriangleHit, for parameters above from (-infinity for the whole line),
+// may meet a triangle with its corners in the box (least x, y, z, then greatest): whether it
+// meets the box widened by 1e-4 of the sum of its sides, beyond the hit's 1e-5 past the
+// triangle's edges, and by 1e-9 of the largest coordinate of the box and p0, beyond rounding.
+// True for a box or line that is not finite or not a number.
+inline bool lineMayMeetBox(const vnvec::DVec3& p0, const vnvec::DVec3& d, double from, const std::array<float, 6>& box)
+{
+    double sides = 0;
+    double size = std::max({std::abs(p0.x()), std::abs(p0.y()), std::abs(p0.z())});
+    for (int k = 0; k < 3; ++k) {
+        sides += static_cast<double>(box[3 + k]) - box[k];
+        size = std::max({size, std::abs(static_cast<double>(box[k])), std::abs(static_cast<double>(box[3 + k]))});
+    }
+    const double margin = 1e-4 * sides + 1e-9 * size;
+    double low = from;
+    double high = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < 3; ++k) {
+        const double along = -d[k];
+        const double toLow = box[k] - margin - p0[k];
+        const double toHigh = box[3 + k] + margin - p0[k];
+        if (along == 0) {
+            if (toLow > 0 || toHigh < 0) return false;
+            continue;
+        }
+        const double t1 = std::min(toLow / along, toHigh / along);
+        const double t2 = std::max(toLow / along, toHigh / along);
+        if (t1 > low) low = t1;
+        if (t2 < high) high = t2;
+    }
+    return !(low > high);
 }
 
 // The corners' normals interpolated at a hit, scaled to unit length.

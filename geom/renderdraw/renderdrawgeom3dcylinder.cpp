@@ -134,9 +134,11 @@ public:
     bool sheet(const vndatacarrier::Sheet3D& s) const
     {
         return boxCandidate(s, region_.getBoundingBox()) &&
-               someTriangle(s, [&](const float* p0, const float* p1, const float* p2) {
-                   return region_.nearTriangle(p0, p1, p2) && region_.intersectsTriangle(p0, p1, p2);
-               });
+               renderdraw3d::someReachedTriangle(
+                   s, [&](const renderdraw3d::RunBox& b) { return region_.nearCornerBox(b); },
+                   [&](const float* p0, const float* p1, const float* p2) {
+                       return region_.nearTriangle(p0, p1, p2) && region_.intersectsTriangle(p0, p1, p2);
+                   });
     }
     bool solid(int solid) const
     {

@@ -1,5 +1,7 @@
 // Closest points on the sheets of a 3D render carrier and the point-in-solid test.
 #include "nanutil.h"
+#include "renderdraw3dnearest.h"
+#include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
 #include "renderdrawgeom3dalgo.h"
 #include "renderdrawgeom3dlocateray.h"
@@ -7,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -51,6 +52,22 @@ int triangleCandidates(const vnvec::DVec3& e1, const vnvec::DVec3& e2, const vnv
     candidates[1] = clamp01(m / j) * e2;
     candidates[2] = e1 + clamp01((m - i - k + h) / (j - 2 * k + h)) * (e2 - e1);
     return 3;
+}
+
+// The closest-point candidates of triangle a b c for p as points, with their squared distances
+// from p as the search measures them; their count.
+int pointCandidates(const vnvec::DVec3& p, const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& b,
+                    const vndatacarrier::VertexN3D& c, std::array<vnvec::DVec3, 3>& points,
+                    std::array<double, 3>& distances2)
+{
+    const vnvec::DVec3 p0 = positionOf(a);
+    const vnvec::DVec3 w = p - p0;
+    const int n = triangleCandidates(floatDifference(a, b), floatDifference(a, c), w, points);
+    for (int k = 0; k < n; ++k) {
+        distances2[k] = (points[k] - w).norm2();
+        points[k] = p0 + points[k];
+    }
+    return n;
 }
 
 // Whether the box of the three corners lies farther from p than best, with a relative margin
@@ -122,18 +139,16 @@ bool closestOnTriangles(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3&
     const std::vector<int>& tri = sheet.getTriangleArray();
     bool improved = false;
     std::array<vnvec::DVec3, 3> candidates;
+    std::array<double, 3> distances2{};
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
         if (skip(k)) continue;
         const vndatacarrier::VertexN3D& a = v[tri[k]];
         if (cornerBoxBeyond(p, a, v[tri[k + 1]], v[tri[k + 2]], best)) continue;
-        const vnvec::DVec3 p0 = positionOf(a);
-        const vnvec::DVec3 w = p - p0;
-        const int n = triangleCandidates(floatDifference(a, v[tri[k + 1]]), floatDifference(a, v[tri[k + 2]]), w,
-                                         candidates);
+        const int n = pointCandidates(p, a, v[tri[k + 1]], v[tri[k + 2]], candidates, distances2);
         for (int c = 0; c < n; ++c) {
-            const double d2 = (candidates[c] - w).norm2();
+            const double d2 = distances2[c];
             if (!(best > d2)) continue;
-            const vnvec::DVec3 x = p0 + candidates[c];
+            const vnvec::DVec3& x = candidates[c];
             closest.assign({x.x(), x.y(), x.z()});
             best = d2;
             improved = true;
@@ -143,89 +158,104 @@ bool closestOnTriangles(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3&
     return improved;
 }
 
-// Per vertex, the bits of the sides of the cube of half side h around p it lies beyond.
-void cubeSideCodes(const std::vector<vndatacarrier::VertexN3D>& v, const vnvec::DVec3& p, double h,
-                   std::vector<std::uint8_t>& codes)
+// The squared distance from p to the box (least x, y, z, then greatest) as cornerBoxBeyond
+// measures it to a triangle's corner box: the box of the corners gives at most that.
+double boxGap2(const vnvec::DVec3& p, const renderdraw3d::RunBox& box)
 {
-    codes.resize(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        const vnvec::DVec3 d = positionOf(v[i]) - p;
-        codes[i] = static_cast<std::uint8_t>((d.x() < -h) | (d.x() > h) << 1 | (d.y() < -h) << 2 | (d.y() > h) << 3 |
-                                             (d.z() < -h) << 4 | (d.z() > h) << 5);
+    double sum = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double low = box[k];
+        const double high = box[3 + k];
+        const double gap = p[k] < low ? low - p[k] : (p[k] > high ? p[k] - high : 0.0);
+        sum += gap * gap;
+    }
+    return sum;
+}
+
+// Whether a box lies farther from p than best, as cornerBoxBeyond takes it; not for a gap that
+// is not a number.
+bool boxBeyond(const vnvec::DVec3& p, const renderdraw3d::RunBox& box, double best)
+{
+    return boxGap2(p, box) > best * (1 + 1e-6);
+}
+
+// The nearest candidate of a closest-point search so far: its squared distance and point, the
+// place of its sheet in the list searched and its triangle.
+struct Nearest {
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    double best = vnGetInf();
+    vnvec::DVec3 at;
+    std::size_t place = none;
+    std::size_t triangle = 0;
+};
+
+// Takes the candidates of triangle t of the sheet at the list place that are nearer than the
+// nearest, or as near and earlier in the order of the list and the triangles: with the sheets
+// searched in the list's order, the nearest is then the first in that order whatever order
+// the triangles of a sheet are searched in.
+void nearestOnTriangle(const vnvec::DVec3& p, const vndatacarrier::Sheet3D& sheet, std::size_t t, std::size_t place,
+                       Nearest& nearest)
+{
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+    const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
+    const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
+    if (cornerBoxBeyond(p, a, b, c, nearest.best)) return;
+    std::array<vnvec::DVec3, 3> points;
+    std::array<double, 3> distances2{};
+    const int n = pointCandidates(p, a, b, c, points, distances2);
+    for (int k = 0; k < n; ++k) {
+        const double d2 = distances2[k];
+        const bool earlier = d2 == nearest.best && place == nearest.place && t < nearest.triangle;
+        if (nearest.best > d2 || earlier) nearest = {d2, points[k], place, t};
     }
 }
 
-// The calling thread's buffer of vertex codes, kept across its calls so that a search allocates
-// nothing once it has grown. A call of its own, so that the loops use a plain reference rather
-// than looking the thread-local variable up again after every call.
-[[gnu::noinline]] std::vector<std::uint8_t>& threadCubeCodes()
+// The search over the triangles of a valid sheet: the group of runs nearest p first, in it the
+// nearest run first, then every other group and run not beyond the nearest found so far.
+void nearestOnSheet(const vndatacarrier::Sheet3D& sheet, std::size_t place, const vnvec::DVec3& p, Nearest& nearest)
 {
-    thread_local std::vector<std::uint8_t> codes;
-    return codes;
-}
-
-// Whether the closest-point search passes over a sheet's triangles by their vertex codes: for a
-// sheet of few triangles the codes cost more than they save.
-bool codedSheet(const vndatacarrier::Sheet3D& sheet)
-{
-    constexpr std::size_t fewTriangles = 32;
-    return sheet.isValid() && sheet.getTriangleArray().size() >= 3 * fewTriangles;
-}
-
-// The squared distance from p to the nearest vertex of the coded sheets, +inf when none.
-double nearestVertexDistance2(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
-                              const vnvec::DVec3& p)
-{
-    double nearest = vnGetInf();
-    for (const int s : sheets) {
-        const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-        if (!codedSheet(sheet)) continue;
-        for (const vndatacarrier::VertexN3D& v : sheet.getVertexArray()) {
-            const double d2 = (positionOf(v) - p).norm2();
-            if (d2 < nearest) nearest = d2;
-        }
-    }
-    return nearest;
+    constexpr std::size_t perRun = vndatacarrier::TriangleRunBounds::trianglesPerRun;
+    constexpr std::size_t perGroup = vndatacarrier::TriangleRunBounds::runsPerGroup;
+    if (!sheet.isValid()) return;
+    const std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
+    const std::vector<renderdraw3d::RunBox>& runs = bounds->runBoxes;
+    const std::vector<renderdraw3d::RunBox>& groups = bounds->groupBoxes;
+    // The box of first to last nearest p, first the nearest, then every other in order.
+    const auto nearestFirst = [&](const std::vector<renderdraw3d::RunBox>& boxes, std::size_t first,
+                                  std::size_t last, auto&& search) {
+        std::size_t closest = first;
+        double least = vnGetInf();
+        for (std::size_t i = first; i < last; ++i)
+            if (const double g = boxGap2(p, boxes[i]); g < least) {
+                least = g;
+                closest = i;
+            }
+        if (closest < last && !boxBeyond(p, boxes[closest], nearest.best)) search(closest);
+        for (std::size_t i = first; i < last; ++i)
+            if (i != closest && !boxBeyond(p, boxes[i], nearest.best)) search(i);
+    };
+    const std::size_t count = bounds->triangleCount();
+    nearestFirst(groups, 0, groups.size(), [&](std::size_t g) {
+        nearestFirst(runs, g * perGroup, std::min(runs.size(), (g + 1) * perGroup), [&](std::size_t r) {
+            for (std::size_t at = r * perRun; at < std::min(count, (r + 1) * perRun); ++at)
+                nearestOnTriangle(p, sheet, bounds->triangleAt(at), place, nearest);
+        });
+    });
 }
 
 // The closest-point search over sheets of the carrier's table in order, as findClosestPoint
-// defines it: the last sheet that improved, or -1. Triangles of coded sheets whose corners all lie
-// beyond one side of the cube around p through their nearest vertex are passed over, as they
-// cannot come nearer than the closest point; when the search ends farther than that vertex (a
-// vertex of no triangle), it runs again over every triangle.
+// defines it: the first candidate of least distance in the order of the sheets and their
+// triangles, written to closest; its sheet, or -1 when there is none.
 int closestOfSheets(const vndatacarrier::RenderDrawGeom3D& carrier, std::span<const int> sheets,
                     const vnvec::DVec3& p, std::vector<double>& closest)
 {
-    const std::array<double, 3> before{closest[0], closest[1], closest[2]};
-    std::vector<std::uint8_t>& codes = threadCubeCodes();
-    const double bound = nearestVertexDistance2(carrier, sheets, p) * (1 + 1e-6);
-    if (bound < vnGetInf()) {
-        // Beyond the side of the cube lies more than the relative margin of cornerBoxBeyond past it.
-        const double h = std::sqrt(bound * (1 + 1e-6));
-        double best = vnGetInf();
-        int found = -1;
-        for (const int s : sheets) {
-            const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-            if (!codedSheet(sheet)) {
-                if (closestOnTriangles(sheet, p, closest, best, -1, [](std::size_t) { return false; })) found = s;
-                continue;
-            }
-            cubeSideCodes(sheet.getVertexArray(), p, h, codes);
-            const int* tri = sheet.getTriangleArray().data();
-            const std::uint8_t* code = codes.data();
-            const auto beyond = [tri, code](std::size_t k) {
-                return (code[tri[k]] & code[tri[k + 1]] & code[tri[k + 2]]) != 0;
-            };
-            if (closestOnTriangles(sheet, p, closest, best, -1, beyond)) found = s;
-        }
-        if (best <= bound) return found;
-        closest.assign(before.begin(), before.end());
-    }
-    double best = vnGetInf();
-    int found = -1;
-    for (const int s : sheets)
-        if (closestOnTriangles(carrier.sheet(s), p, closest, best, -1, [](std::size_t) { return false; })) found = s;
-    return found;
+    Nearest nearest;
+    for (std::size_t i = 0; i < sheets.size(); ++i) nearestOnSheet(carrier.sheet(sheets[i]), i, p, nearest);
+    if (nearest.place == Nearest::none) return -1;
+    closest.assign({nearest.at.x(), nearest.at.y(), nearest.at.z()});
+    return sheets[nearest.place];
 }
 
 // +1 when the sheet bounds the solid on one side with orientation +1, -1 for -1, 0 when it
@@ -244,79 +274,21 @@ int boundingSide(const vndatacarrier::Adjacent& sheetSolids, int sheet, int soli
     return pos == neg ? 0 : (pos ? 1 : -1);
 }
 
-// Per vertex, bits from which a triangle whose corners all share one lies clear of the line
-// through p along d, also with the line test's 1e-5 beyond the triangle's edges: in one of four
-// directions across the line, all its corners lie beyond a floor, within a factor 2^14 of each
-// other; a corner of the stretched triangle then still lies at least 2/3 of the nearest corner's
-// distance from the line.
-class LineClearance {
-public:
-    LineClearance(const vnvec::DVec3& p, const vnvec::DVec3& d, double scale) : p_(p), inverseFloor_(1 / (1e-9 * scale))
-    {
-        const vnvec::DVec3 a = std::abs(d.x()) <= std::min(std::abs(d.y()), std::abs(d.z())) ? vnvec::DVec3(1, 0, 0)
-                               : std::abs(d.y()) <= std::abs(d.z())                          ? vnvec::DVec3(0, 1, 0)
-                                                                                             : vnvec::DVec3(0, 0, 1);
-        across1_ = cross(d, a);
-        across1_ *= 1 / across1_.norm();
-        across2_ = cross(d, across1_);
-        across2_ *= 1 / across2_.norm();
-    }
-
-    std::uint64_t of(const vndatacarrier::VertexN3D& v) const
-    {
-        const vnvec::DVec3 r = positionOf(v) - p_;
-        return lanes(dot(r, across1_) * inverseFloor_) | lanes(dot(r, across2_) * inverseFloor_) << 32;
-    }
-
-private:
-    // A lane of 16 bits for g beyond +1, one for g beyond -1: bit i for the bands i and i + 1 of
-    // 7 binary orders each from 1 up; none beyond band 16, as for not a number.
-    static std::uint64_t lanes(double g)
-    {
-        const double a = std::abs(g);
-        if (!(a >= 1)) return 0;
-        const auto order = static_cast<std::size_t>((std::bit_cast<std::uint64_t>(a) >> 52) - 1023);
-        const std::uint64_t bits = order < bandBits.size() ? bandBits[order] : 0;
-        return g > 0 ? bits : bits << 16;
-    }
-
-    static constexpr std::array<std::uint16_t, 7 * 17> bandBits = [] {
-        std::array<std::uint16_t, 7 * 17> bits{};
-        for (std::size_t order = 0; order < bits.size(); ++order) {
-            const std::size_t band = order / 7;
-            if (band < 16) bits[order] = static_cast<std::uint16_t>(bits[order] | 1u << band);
-            if (band >= 1) bits[order] = static_cast<std::uint16_t>(bits[order] | 1u << (band - 1));
-        }
-        return bits;
-    }();
-
-    vnvec::DVec3 p_;
-    double inverseFloor_;
-    vnvec::DVec3 across1_;
-    vnvec::DVec3 across2_;
-};
-
-// The calling thread's buffer of line clearance bits, as threadCubeCodes.
-[[gnu::noinline]] std::vector<std::uint64_t>& threadLineCodes()
-{
-    thread_local std::vector<std::uint64_t> codes;
-    return codes;
-}
-
 // The orientation test of the first hit in front of p, in ascending line parameter and then in
 // the order of findLineIntersections, of the line through p and q with a sheet that bounds the
 // solid on one side: whether the sheet's normal there faces against d = q - p for the positive
-// side, along it for the negative side; false when there is no such hit. Triangles clear of
-// the line by their vertex bits are passed over.
+// side, along it for the negative side; false when there is no such hit. The runs of triangles
+// the ray cannot reach are passed over, and of hits at one parameter the first in the order of
+// the sheets and their triangles is taken, whatever order the runs come in.
 bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int solid, const vnvec::DVec3& p,
-                           const vnvec::DVec3& q, const vnvec::DVec3& d, double scale)
+                           const vnvec::DVec3& q, const vnvec::DVec3& d)
 {
     const vnvec::DVec3 line = p - q;
-    const LineClearance clearance(p, line, scale);
-    std::vector<std::uint64_t>& codes = threadLineCodes();
     const vndatacarrier::Adjacent& sheetSolids = carrier.getSheetToSolidAdjacent();
     double first = vnGetInf();
     int firstSide = 0;
+    int firstSheet = -1;
+    std::size_t firstTriangle = 0;
     vnvec::DVec3 firstNormal;
     for (int s = 0; s < carrier.getNumSheets(); ++s) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
@@ -324,19 +296,24 @@ bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int s
         if (side == 0) continue;
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
-        codes.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) codes[i] = clearance.of(v[i]);
-        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-            const auto a = static_cast<std::size_t>(tri[k]);
-            const auto b = static_cast<std::size_t>(tri[k + 1]);
-            const auto c = static_cast<std::size_t>(tri[k + 2]);
-            if (codes[a] & codes[b] & codes[c]) continue;
-            const auto hit = renderdraw3d::lineTriangleHit(v[a], v[b], v[c], p, line);
-            if (!hit || !(hit->t > 0) || !(hit->t < first)) continue;
-            first = hit->t;
-            firstSide = side;
-            firstNormal = renderdraw3d::hitNormal(v[a], v[b], v[c], *hit);
-        }
+        renderdraw3d::visitReachedTriangles(
+            *sheet.getTriangleRunBounds(),
+            [&](const renderdraw3d::RunBox& box) { return renderdraw3d::lineMayMeetBox(p, line, 0, box); },
+            [&](std::size_t t) {
+                const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+                const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
+                const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
+                const auto hit = renderdraw3d::lineTriangleHit(a, b, c, p, line);
+                if (!hit || !(hit->t > 0)) return false;
+                const bool earlier = hit->t == first && s == firstSheet && t < firstTriangle;
+                if (!(hit->t < first) && !earlier) return false;
+                first = hit->t;
+                firstSide = side;
+                firstSheet = s;
+                firstTriangle = t;
+                firstNormal = renderdraw3d::hitNormal(a, b, c, *hit);
+                return false;
+            });
     }
     if (firstSide == 0) return false;
     const double facing = firstNormal.x() * d.x() + firstNormal.y() * d.y() + firstNormal.z() * d.z();
@@ -352,6 +329,33 @@ bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<do
     const vnvec::DVec3 p = pointOf(point, __LINE__);
     return closestOnTriangles(sheet, p, closest, best, threshold, [](std::size_t) { return false; });
 }
+
+namespace renderdraw3d {
+
+bool sheetMeetsBall(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& c, double r2)
+{
+    if (!sheet.isValid()) return false;
+    const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
+    const std::vector<int>& tri = sheet.getTriangleArray();
+    double best = vnGetInf();
+    std::array<vnvec::DVec3, 3> points;
+    std::array<double, 3> distances2{};
+    return visitReachedTriangles(
+        *sheet.getTriangleRunBounds(), [&](const RunBox& box) { return !boxBeyond(c, box, r2); },
+        [&](std::size_t t) {
+            const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+            if (cornerBoxBeyond(c, a, v[tri[3 * t + 1]], v[tri[3 * t + 2]], best)) return false;
+            const int n = pointCandidates(c, a, v[tri[3 * t + 1]], v[tri[3 * t + 2]], points, distances2);
+            for (int k = 0; k < n; ++k) {
+                if (!(best > distances2[k])) continue;
+                best = distances2[k];
+                if (best <= r2) return true;
+            }
+            return false;
+        });
+}
+
+}  // namespace renderdraw3d
 
 int RenderDrawGeom3DAlgo::findClosestPoint(const vndatacarrier::RenderDrawGeom3D& carrier,
                                            const std::vector<double>& point, const std::vector<int>& sheets,
@@ -383,7 +387,7 @@ bool RenderDrawGeom3DAlgo::pointInSolid(const vndatacarrier::RenderDrawGeom3D& c
     // The cube of half side `half` around p lies in the empty ball; the ray leaves through its top.
     const double half = distance / 1.7320508075688772 * 0.95;
     const vnvec::DVec3 d = renderdraw3d::clearRayDirection(carrier, bounding, p, half);
-    return firstDecidingHitFaces(carrier, solid, p, p + d, d, half);
+    return firstDecidingHitFaces(carrier, solid, p, p + d, d);
 }
 
 }  // namespace vngeom

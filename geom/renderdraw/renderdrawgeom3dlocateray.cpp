@@ -2,6 +2,7 @@
 #include "renderdrawgeom3dlocateray.h"
 
 #include "renderdraw2dsupport.h"
+#include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 
@@ -96,6 +97,24 @@ struct RayBuffers {
     std::vector<std::uint8_t> codes;
     std::vector<std::uint8_t> quadrants;
     std::vector<std::array<float, 2>> projections;
+    // Per vertex, the sheet mapping its entries belong to: those of another are not yet made.
+    std::vector<std::uint32_t> made;
+    std::uint32_t mapping = 0;
+
+    // Sizes the vertex entries for a sheet of the count given and starts its mapping.
+    void startMapping(std::size_t vertices)
+    {
+        if (made.size() < vertices) {
+            codes.resize(vertices);
+            quadrants.resize(vertices);
+            projections.resize(vertices);
+            made.resize(vertices, 0);
+        }
+        if (++mapping == 0) {
+            std::fill(made.begin(), made.end(), 0);
+            mapping = 1;
+        }
+    }
 };
 
 // The calling thread's buffers, kept across its calls so that a query allocates nothing once
@@ -186,15 +205,30 @@ enum VertexCode : std::uint8_t {
 // The codes that a triangle maps outside the square by when all its corners have one of them.
 constexpr std::uint8_t clearOfSquare = belowLevel | outsideRight | outsideLeft | outsideTop | outsideBottom;
 
+// Whether a sheet's box ends below the level or lies clear of the pyramid: no edge of it then
+// maps into the square.
+bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3& p, double level)
+{
+    const double maxZ = b.getMaxZ();
+    if (!(maxZ >= level)) return true;
+    const double dz = maxZ - p.z();
+    const double extent =
+        std::max(static_cast<double>(b.getMaxX()) - b.getMinX(), static_cast<double>(b.getMaxY()) - b.getMinY());
+    const double reach = dz + 1e-5 * std::abs(dz) + 1e-6 * extent;
+    const auto across = [](float lo, float hi, double x) { return std::max({0.0, lo - x, x - hi}); };
+    return across(b.getMinX(), b.getMaxX(), p.x()) > reach || across(b.getMinY(), b.getMaxY(), p.y()) > reach;
+}
+
 // The triangle edges of one sheet mapped into the plane of the exit square. A triangle whose
 // corners all lie below the level, or all clear outside one side face of the pyramid, maps
-// outside the square; each corner's central projection is computed once, and an edge whose
-// ends lie strictly inside one quadrant of the square touches that quadrant alone.
+// outside the square, as do the runs of triangles whose box misses the pyramid; each corner's
+// central projection is computed once, and an edge whose ends lie strictly inside one quadrant
+// of the square touches that quadrant alone. The search takes the segments in any order.
 class EdgeMapper {
 public:
     EdgeMapper(const vnvec::DVec3& p, double half, RayBuffers& buffers)
-        : p_(p), half_(half), level_(p.z() + half), codes_(buffers.codes), quadrants_(buffers.quadrants),
-          projections_(buffers.projections)
+        : p_(p), half_(half), level_(p.z() + half), buffers_(buffers), codes_(buffers.codes),
+          quadrants_(buffers.quadrants), projections_(buffers.projections)
     {
     }
 
@@ -204,62 +238,67 @@ public:
     {
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
-        const QuadrantTouches& first = search.firstTest();
-        classify(v, first);
-        // Plain pointers, which the stores of the search cannot be taken to change.
-        const std::uint8_t* codes = codes_.data();
-        const std::uint8_t* quadrants = quadrants_.data();
-        const std::array<float, 2>* projections = projections_.data();
-        for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-            const std::array<std::size_t, 3> corner{at(tri[k]), at(tri[k + 1]), at(tri[k + 2])};
-            if (codes[corner[0]] & codes[corner[1]] & codes[corner[2]] & clearOfSquare) continue;
-            for (std::size_t c = 0; c < 3; ++c) {
-                const std::size_t a = corner[c];
-                const std::size_t b = corner[(c + 1) % 3];
-                if (codes[a] & codes[b] & belowLevel) continue;
-                const std::uint8_t quadrant = quadrants[a];
-                if (quadrant != noQuadrant && quadrant == quadrants[b]) {
-                    const FlatSegment s{projections[a][0], projections[a][1], projections[b][0], projections[b][1]};
-                    search.addTo(quadrant, s);
-                    continue;
-                }
-                const std::array<float, 2> pa = mappedEnd(v, a, b);
-                const std::array<float, 2> pb = mappedEnd(v, b, a);
-                const FlatSegment segment{pa[0], pa[1], pb[0], pb[1]};
-                search.add(segment, first.of(segment));
-            }
-        }
+        buffers_.startMapping(v.size());
+        visitReachedTriangles(
+            *sheet.getTriangleRunBounds(),
+            [&](const RunBox& b) {
+                return !boxMissesPyramid(vndatacarrier::BoundingBox3D(b[0], b[3], b[1], b[4], b[2], b[5]), p_, level_);
+            },
+            [&](std::size_t t) {
+                mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
+                return false;
+            });
     }
 
 private:
     static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-    // The codes of each vertex; the projection and quadrant of each at or above the level and
-    // inside the pyramid's side faces.
-    void classify(const std::vector<vndatacarrier::VertexN3D>& v, const QuadrantTouches& first)
+    void mapTriangle(const std::vector<vndatacarrier::VertexN3D>& v, const std::array<std::size_t, 3>& corner,
+                     RaySearch& search)
     {
-        codes_.resize(v.size());
-        quadrants_.resize(v.size());
-        projections_.resize(v.size());
-        for (std::size_t i = 0; i < v.size(); ++i) {
-            const double dx = v[i].x - p_.x();
-            const double dy = v[i].y - p_.y();
-            const double dz = v[i].z - p_.z();
-            // Beyond the rounding of the mapped end points, relative to their coordinates.
-            const double margin = 1e-5 * (std::abs(dz) + half_) + 1e-6 * (std::abs(dx) + std::abs(dy));
-            std::uint8_t code = v[i].z < level_ ? belowLevel : 0;
-            if (dx - dz > margin) code |= outsideRight;
-            if (-dx - dz > margin) code |= outsideLeft;
-            if (dy - dz > margin) code |= outsideTop;
-            if (-dy - dz > margin) code |= outsideBottom;
-            quadrants_[i] = noQuadrant;
-            if (code == 0) {
-                projections_[i] = projection(v[i]);
-                code |= projected;
-                quadrants_[i] = first.strictlyInside(projections_[i][0], projections_[i][1]);
+        const QuadrantTouches& first = search.firstTest();
+        for (const std::size_t c : corner) classify(v, c, first);
+        if (codes_[corner[0]] & codes_[corner[1]] & codes_[corner[2]] & clearOfSquare) return;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const std::size_t a = corner[c];
+            const std::size_t b = corner[(c + 1) % 3];
+            if (codes_[a] & codes_[b] & belowLevel) continue;
+            const std::uint8_t quadrant = quadrants_[a];
+            if (quadrant != noQuadrant && quadrant == quadrants_[b]) {
+                const FlatSegment s{projections_[a][0], projections_[a][1], projections_[b][0], projections_[b][1]};
+                search.addTo(quadrant, s);
+                continue;
             }
-            codes_[i] = code;
+            const std::array<float, 2> pa = mappedEnd(v, a, b);
+            const std::array<float, 2> pb = mappedEnd(v, b, a);
+            const FlatSegment segment{pa[0], pa[1], pb[0], pb[1]};
+            search.add(segment, first.of(segment));
         }
+    }
+
+    // The codes of vertex i, once per sheet; its projection and quadrant when it lies at or above
+    // the level and inside the pyramid's side faces.
+    void classify(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t i, const QuadrantTouches& first)
+    {
+        if (buffers_.made[i] == buffers_.mapping) return;
+        buffers_.made[i] = buffers_.mapping;
+        const double dx = v[i].x - p_.x();
+        const double dy = v[i].y - p_.y();
+        const double dz = v[i].z - p_.z();
+        // Beyond the rounding of the mapped end points, relative to their coordinates.
+        const double margin = 1e-5 * (std::abs(dz) + half_) + 1e-6 * (std::abs(dx) + std::abs(dy));
+        std::uint8_t code = v[i].z < level_ ? belowLevel : 0;
+        if (dx - dz > margin) code |= outsideRight;
+        if (-dx - dz > margin) code |= outsideLeft;
+        if (dy - dz > margin) code |= outsideTop;
+        if (-dy - dz > margin) code |= outsideBottom;
+        quadrants_[i] = noQuadrant;
+        if (code == 0) {
+            projections_[i] = projection(v[i]);
+            code |= projected;
+            quadrants_[i] = first.strictlyInside(projections_[i][0], projections_[i][1]);
+        }
+        codes_[i] = code;
     }
 
     std::array<float, 2> projection(const vndatacarrier::VertexN3D& e) const
@@ -290,24 +329,11 @@ private:
     vnvec::DVec3 p_;
     double half_;
     double level_;
+    RayBuffers& buffers_;
     std::vector<std::uint8_t>& codes_;
     std::vector<std::uint8_t>& quadrants_;
     std::vector<std::array<float, 2>>& projections_;
 };
-
-// Whether a sheet's box ends below the level or lies clear of the pyramid: no edge of it then
-// maps into the square.
-bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3& p, double level)
-{
-    const double maxZ = b.getMaxZ();
-    if (!(maxZ >= level)) return true;
-    const double dz = maxZ - p.z();
-    const double extent =
-        std::max(static_cast<double>(b.getMaxX()) - b.getMinX(), static_cast<double>(b.getMaxY()) - b.getMinY());
-    const double reach = dz + 1e-5 * std::abs(dz) + 1e-6 * extent;
-    const auto across = [](float lo, float hi, double x) { return std::max({0.0, lo - x, x - hi}); };
-    return across(b.getMinX(), b.getMaxX(), p.x()) > reach || across(b.getMinY(), b.getMaxY(), p.y()) > reach;
-}
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Which curves, sheets and solids of a 3D render carrier lie in or touch an axis box or a ball.
 #include "boxoverlap3d.h"
 #include "nanutil.h"
+#include "renderdraw3dnearest.h"
 #include "renderdraw3dpicking.h"
 #include "renderdrawgeom3dalgo.h"
 
@@ -16,7 +17,6 @@ using renderdraw3d::boxCandidate;
 using renderdraw3d::everyPoint;
 using renderdraw3d::fail;
 using renderdraw3d::someCurveSegment;
-using renderdraw3d::someTriangle;
 using renderdraw3d::widened;
 
 const std::vector<double>& sixValues(const std::vector<double>& box)
@@ -94,9 +94,12 @@ public:
     }
     bool sheet(const vndatacarrier::Sheet3D& s) const
     {
-        return boxCandidate(s, bounds_) && someTriangle(s, [&](const float* p0, const float* p1, const float* p2) {
-                   return renderdraw3d::triangleMeetsBox(frame_, p0, p1, p2);
-               });
+        return boxCandidate(s, bounds_) &&
+               renderdraw3d::someReachedTriangle(
+                   s, [&](const renderdraw3d::RunBox& b) { return renderdraw3d::cornerBoxMeetsBox(frame_, b); },
+                   [&](const float* p0, const float* p1, const float* p2) {
+                       return renderdraw3d::triangleMeetsBox(frame_, p0, p1, p2);
+                   });
     }
     // Through a sheet, else through the search box's centre.
     bool solid(int solid) const
@@ -148,10 +151,7 @@ public:
     // The closest point within the radius, equality included.
     bool sheet(const vndatacarrier::Sheet3D& s) const
     {
-        if (!boxCandidate(s, bounds_)) return false;
-        std::vector<double> closest(3, vnGetNaN());
-        double best = vnGetInf();
-        return sheetClosestPoint(s, centre_, closest, best, r2_) && r2_ >= best;
+        return boxCandidate(s, bounds_) && renderdraw3d::sheetMeetsBall(s, c_, r2_);
     }
     // Through a sheet, else through the centre.
     bool solid(int solid) const

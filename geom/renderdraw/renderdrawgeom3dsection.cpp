@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -26,23 +27,34 @@ struct LineHit {
     double t;
     int sheet;
     vnvec::DVec3 normal;
+    std::size_t triangle;
 };
 
-// Appends the hits of the line p0 + t (p1 - p0) with the sheet's triangles, barycentric
-// coordinates allowed 1e-5 beyond the triangle.
+// Appends the hits of the line p0 + t (p1 - p0) with the sheet's triangles in their order,
+// barycentric coordinates allowed 1e-5 beyond the triangle; the runs of triangles the line
+// cannot reach are passed over.
 void appendSheetHits(const vndatacarrier::Sheet3D& sheet, int number, const vnvec::DVec3& p0, const vnvec::DVec3& d,
                      std::vector<LineHit>& hits)
 {
     if (!sheet.isValid()) return;
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
     const std::vector<int>& tri = sheet.getTriangleArray();
-    for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-        const vndatacarrier::VertexN3D& a = v[tri[k]];
-        const vndatacarrier::VertexN3D& b = v[tri[k + 1]];
-        const vndatacarrier::VertexN3D& c = v[tri[k + 2]];
-        if (const auto hit = renderdraw3d::lineTriangleHit(a, b, c, p0, d))
-            hits.push_back({hit->t, number, renderdraw3d::hitNormal(a, b, c, *hit)});
-    }
+    const std::size_t first = hits.size();
+    renderdraw3d::visitReachedTriangles(
+        *sheet.getTriangleRunBounds(),
+        [&](const renderdraw3d::RunBox& box) {
+            return renderdraw3d::lineMayMeetBox(p0, d, -std::numeric_limits<double>::infinity(), box);
+        },
+        [&](std::size_t t) {
+            const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
+            const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
+            const vndatacarrier::VertexN3D& c = v[tri[3 * t + 2]];
+            if (const auto hit = renderdraw3d::lineTriangleHit(a, b, c, p0, d))
+                hits.push_back({hit->t, number, renderdraw3d::hitNormal(a, b, c, *hit), t});
+            return false;
+        });
+    std::sort(hits.begin() + static_cast<std::ptrdiff_t>(first), hits.end(),
+              [](const LineHit& x, const LineHit& y) { return x.triangle < y.triangle; });
 }
 
 // The hits of the line with every sheet, ascending in t, equal parameters in the order found.
