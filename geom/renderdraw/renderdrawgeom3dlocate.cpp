@@ -212,12 +212,14 @@ void nearestOnTriangle(const vnvec::DVec3& p, const vndatacarrier::Sheet3D& shee
     }
 }
 
-// The search over the triangles of a valid sheet: the group of runs nearest p first, in it the
-// nearest run first, then every other group and run not beyond the nearest found so far.
+// The search over the triangles of a valid sheet: the block of groups nearest p first, in it the
+// nearest group, in that the nearest run, then every other block, group and run not beyond the
+// nearest found so far.
 void nearestOnSheet(const vndatacarrier::Sheet3D& sheet, std::size_t place, const vnvec::DVec3& p, Nearest& nearest)
 {
     constexpr std::size_t perRun = vndatacarrier::TriangleRunBounds::trianglesPerRun;
     constexpr std::size_t perGroup = vndatacarrier::TriangleRunBounds::runsPerGroup;
+    constexpr std::size_t perBlock = vndatacarrier::TriangleRunBounds::groupsPerBlock;
     if (!sheet.isValid()) return;
     const std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
     const std::vector<renderdraw3d::RunBox>& runs = bounds->runBoxes;
@@ -237,10 +239,12 @@ void nearestOnSheet(const vndatacarrier::Sheet3D& sheet, std::size_t place, cons
             if (i != closest && !boxBeyond(p, boxes[i], nearest.best)) search(i);
     };
     const std::size_t count = bounds->triangleCount();
-    nearestFirst(groups, 0, groups.size(), [&](std::size_t g) {
-        nearestFirst(runs, g * perGroup, std::min(runs.size(), (g + 1) * perGroup), [&](std::size_t r) {
-            for (std::size_t at = r * perRun; at < std::min(count, (r + 1) * perRun); ++at)
-                nearestOnTriangle(p, sheet, bounds->triangleAt(at), place, nearest);
+    nearestFirst(bounds->blockBoxes, 0, bounds->blockBoxes.size(), [&](std::size_t b) {
+        nearestFirst(groups, b * perBlock, std::min(groups.size(), (b + 1) * perBlock), [&](std::size_t g) {
+            nearestFirst(runs, g * perGroup, std::min(runs.size(), (g + 1) * perGroup), [&](std::size_t r) {
+                for (std::size_t at = r * perRun; at < std::min(count, (r + 1) * perRun); ++at)
+                    nearestOnTriangle(p, sheet, bounds->triangleAt(at), place, nearest);
+            });
         });
     });
 }

@@ -106,6 +106,14 @@ std::array<float, 6> unionBox(const std::array<float, 6>* first, const std::arra
     return box;
 }
 
+// The boxes of every per consecutive boxes of parts.
+void unionBoxes(const std::vector<std::array<float, 6>>& parts, std::size_t per, std::vector<std::array<float, 6>>& wholes)
+{
+    wholes.reserve((parts.size() + per - 1) / per);
+    for (std::size_t first = 0; first < parts.size(); first += per)
+        wholes.push_back(unionBox(parts.data() + first, parts.data() + std::min(first + per, parts.size())));
+}
+
 }  // namespace
 
 TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, const std::vector<int>& triangles)
@@ -118,10 +126,8 @@ TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, con
     for (std::size_t first = 0; first < count_; first += trianglesPerRun)
         runBoxes.push_back(
             runBox(vertices, triangles, order.data() + first, order.data() + std::min(first + trianglesPerRun, count_)));
-    groupBoxes.reserve((runBoxes.size() + runsPerGroup - 1) / runsPerGroup);
-    for (std::size_t first = 0; first < runBoxes.size(); first += runsPerGroup)
-        groupBoxes.push_back(
-            unionBox(runBoxes.data() + first, runBoxes.data() + std::min(first + runsPerGroup, runBoxes.size())));
+    unionBoxes(runBoxes, runsPerGroup, groupBoxes);
+    unionBoxes(groupBoxes, groupsPerBlock, blockBoxes);
     orderBits_ = count_ > 1 ? static_cast<unsigned>(std::bit_width(count_ - 1)) : 1;
     orderMask_ = (std::uint64_t{1} << orderBits_) - 1;
     order_.assign((count_ * orderBits_ + 7) / 8 + sizeof(std::uint64_t), 0);
@@ -136,7 +142,7 @@ TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, con
 
 std::size_t TriangleRunBounds::heapBytes() const
 {
-    return order_.capacity() + sizeof(runBoxes[0]) * (runBoxes.capacity() + groupBoxes.capacity());
+    return order_.capacity() + sizeof(runBoxes[0]) * (runBoxes.capacity() + groupBoxes.capacity() + blockBoxes.capacity());
 }
 
 TriangleRunBoundsCache::TriangleRunBoundsCache(const TriangleRunBoundsCache& other) noexcept

@@ -66,6 +66,11 @@ void expectBoxes(const Sheet3D& sheet)
     for (std::size_t g = 0; g < bounds->groupBoxes.size(); ++g)
         EXPECT_EQ(bounds->groupBoxes[g], boxOf(sheet, *bounds, g * perGroup, std::min(count, (g + 1) * perGroup)))
             << "group " << g;
+    const std::size_t perBlock = perGroup * TriangleRunBounds::groupsPerBlock;
+    ASSERT_EQ(bounds->blockBoxes.size(), (count + perBlock - 1) / perBlock);
+    for (std::size_t b = 0; b < bounds->blockBoxes.size(); ++b)
+        EXPECT_EQ(bounds->blockBoxes[b], boxOf(sheet, *bounds, b * perBlock, std::min(count, (b + 1) * perBlock)))
+            << "block " << b;
 }
 
 std::vector<std::array<int, 3>> scattered(int triangles, int vertices)
@@ -183,7 +188,7 @@ TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
 
 TEST(TriangleRunBounds, ThreadsAskingAtOnceShareOneMaking)
 {
-    const Sheet3D sheet = sheetOf(3000, scattered(5000, 3000));
+    const Sheet3D sheet = sheetOf(3000, scattered(40000, 3000));
     std::vector<std::shared_ptr<const TriangleRunBounds>> got(6);
     std::vector<std::thread> threads;
     for (std::size_t k = 0; k < got.size(); ++k) threads.emplace_back([&, k] { got[k] = sheet.getTriangleRunBounds(); });

@@ -35,10 +35,12 @@ void coordinateRange(const std::vector<V>& vertices, std::array<float, 3>& lo, s
 // the mesh holds its triangles in: the least and greatest coordinates of all vertices, a spatial
 // order of the triangles (along a space-filling curve through their centroids), the box of each
 // run of trianglesPerRun triangles consecutive in that order (the last run may be shorter) over
-// the corners its triangles name, and the box of each group of runsPerGroup consecutive runs.
+// the corners its triangles name, the box of each group of runsPerGroup consecutive runs and the
+// box of each block of groupsPerBlock consecutive groups.
 struct TQDATACARRIER_API TriangleRunBounds {
     static constexpr std::size_t trianglesPerRun = 32;
     static constexpr std::size_t runsPerGroup = 32;
+    static constexpr std::size_t groupsPerBlock = 32;
 
     // Made from the vertices and three corner indices per triangle (a last incomplete triple is
     // left out), every index naming a vertex.
@@ -52,6 +54,8 @@ struct TQDATACARRIER_API TriangleRunBounds {
     std::vector<std::array<float, 6>> runBoxes;
     // Per group, the box of its runs' boxes.
     std::vector<std::array<float, 6>> groupBoxes;
+    // Per block, the box of its groups' boxes.
+    std::vector<std::array<float, 6>> blockBoxes;
 
     // The number of triangles in the order: those of the mesh, none without vertices.
     std::size_t triangleCount() const { return count_; }
