@@ -5,7 +5,7 @@
 // timing, the tree built before it. Cold: each round changes the sheet first, so that the
 // first query makes the bounds again, and the peer builds its tree in the round. Both sides
 // give the same answers (counts, or closest distances to 1e-6; the sections' counts to 1e-3). Each row reports the median of
-// five rounds.
+// five rounds; the own rows also report the bytes of the run bounds per triangle.
 #include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/postdataobject.h"
@@ -282,6 +282,9 @@ void indexRound(benchmark::State& state, bool shuffled, bool cold)
         benchmark::DoNotOptimize(value);
     }
     state.counters["n"] = static_cast<double>(s.triangles.size());
+    if (own)
+        state.counters["index bytes/triangle"] =
+            static_cast<double>(s.carrier->sheet(0).getTriangleRunBounds()->heapBytes()) / s.triangles.size();
     if (std::abs(value - other) > Kind::agreement * std::max(1.0, std::abs(other)))
         state.SkipWithError("the answers differ");
 }

@@ -81,36 +81,51 @@ inline std::optional<LineTriangleHit> lineTriangleHit(const vndatacarrier::Verte
 }
 
 // Whether the line of lineTriangleHit, for parameters above from (-infinity for the whole line),
-// may meet a triangle with its corners in the box (least x, y, z, then greatest): whether it
+// may meet a triangle with its corners in a box (least x, y, z, then greatest): whether it
 // meets the box widened by 1e-4 of the sum of its sides, beyond the hit's 1e-5 past the
 // triangle's edges, and by 1e-9 of the largest coordinate of the box and p0, beyond rounding.
 // True for a box or line that is not finite or not a number.
-inline bool lineMayMeetBox(const vnvec::DVec3& p0, const vnvec::DVec3& d, double from, const std::array<float, 6>& box)
-{
-    double sides = 0;
-    double size = std::max({std::abs(p0.x()), std::abs(p0.y()), std::abs(p0.z())});
-    for (int k = 0; k < 3; ++k) {
-        sides += static_cast<double>(box[3 + k]) - box[k];
-        size = std::max({size, std::abs(static_cast<double>(box[k])), std::abs(static_cast<double>(box[3 + k]))});
+class LineReach {
+public:
+    LineReach(const vnvec::DVec3& p0, const vnvec::DVec3& d, double from)
+        : p0_(p0), along_(-d), from_(from), size_(std::max({std::abs(p0.x()), std::abs(p0.y()), std::abs(p0.z())}))
+    {
+        for (int k = 0; k < 3; ++k) inverse_[k] = 1 / along_[k];
     }
-    const double margin = 1e-4 * sides + 1e-9 * size;
-    double low = from;
-    double high = std::numeric_limits<double>::infinity();
-    for (int k = 0; k < 3; ++k) {
-        const double along = -d[k];
-        const double toLow = box[k] - margin - p0[k];
-        const double toHigh = box[3 + k] + margin - p0[k];
-        if (along == 0) {
-            if (toLow > 0 || toHigh < 0) return false;
-            continue;
+
+    bool meets(const std::array<float, 6>& box) const
+    {
+        double sides = 0;
+        double size = size_;
+        for (int k = 0; k < 3; ++k) {
+            sides += static_cast<double>(box[3 + k]) - box[k];
+            size = std::max({size, std::abs(static_cast<double>(box[k])), std::abs(static_cast<double>(box[3 + k]))});
         }
-        const double t1 = std::min(toLow / along, toHigh / along);
-        const double t2 = std::max(toLow / along, toHigh / along);
-        if (t1 > low) low = t1;
-        if (t2 < high) high = t2;
+        const double margin = 1e-4 * sides + 1e-9 * size;
+        double low = from_;
+        double high = std::numeric_limits<double>::infinity();
+        for (int k = 0; k < 3; ++k) {
+            const double toLow = box[k] - margin - p0_[k];
+            const double toHigh = box[3 + k] + margin - p0_[k];
+            if (along_[k] == 0) {
+                if (toLow > 0 || toHigh < 0) return false;
+                continue;
+            }
+            const double t1 = std::min(toLow * inverse_[k], toHigh * inverse_[k]);
+            const double t2 = std::max(toLow * inverse_[k], toHigh * inverse_[k]);
+            if (t1 > low) low = t1;
+            if (t2 < high) high = t2;
+        }
+        return !(low > high);
     }
-    return !(low > high);
-}
+
+private:
+    vnvec::DVec3 p0_;
+    vnvec::DVec3 along_;
+    std::array<double, 3> inverse_{};
+    double from_;
+    double size_;
+};
 
 // The corners' normals interpolated at a hit, scaled to unit length.
 inline vnvec::DVec3 hitNormal(const vndatacarrier::VertexN3D& a, const vndatacarrier::VertexN3D& b,

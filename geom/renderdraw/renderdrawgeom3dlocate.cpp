@@ -288,6 +288,7 @@ bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int s
                            const vnvec::DVec3& q, const vnvec::DVec3& d)
 {
     const vnvec::DVec3 line = p - q;
+    const renderdraw3d::LineReach reach(p, line, 0);
     const vndatacarrier::Adjacent& sheetSolids = carrier.getSheetToSolidAdjacent();
     double first = vnGetInf();
     int firstSide = 0;
@@ -301,8 +302,7 @@ bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int s
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
         renderdraw3d::visitReachedTriangles(
-            *sheet.getTriangleRunBounds(),
-            [&](const renderdraw3d::RunBox& box) { return renderdraw3d::lineMayMeetBox(p, line, 0, box); },
+            *sheet.getTriangleRunBounds(), [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
             [&](std::size_t t) {
                 const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
                 const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];

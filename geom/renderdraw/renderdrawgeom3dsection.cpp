@@ -40,11 +40,9 @@ void appendSheetHits(const vndatacarrier::Sheet3D& sheet, int number, const vnve
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
     const std::vector<int>& tri = sheet.getTriangleArray();
     const std::size_t first = hits.size();
+    const renderdraw3d::LineReach reach(p0, d, -std::numeric_limits<double>::infinity());
     renderdraw3d::visitReachedTriangles(
-        *sheet.getTriangleRunBounds(),
-        [&](const renderdraw3d::RunBox& box) {
-            return renderdraw3d::lineMayMeetBox(p0, d, -std::numeric_limits<double>::infinity(), box);
-        },
+        *sheet.getTriangleRunBounds(), [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
         [&](std::size_t t) {
             const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
             const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];

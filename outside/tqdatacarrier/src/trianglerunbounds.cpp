@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -39,58 +40,68 @@ std::array<float, 6> runBox(const std::vector<VertexN3D>& vertices, const std::v
     return {least[0], least[1], least[2], greatest[0], greatest[1], greatest[2]};
 }
 
-constexpr unsigned cellBits = 10;
-constexpr std::uint64_t cellMask = (1u << cellBits) - 1;
+// A triangle's number with the sum of its corners, a coordinate that is not a number taken as
+// +infinity so that every coordinate orders.
+struct Centred {
+    std::array<float, 3> sum;
+    std::uint32_t triangle;
+};
 
-// The ten bits of a cell number spread to every third bit.
-std::uint32_t spreadBits(std::uint32_t x)
+// The axis along which the sums of first to last spread the most.
+int widestAxis(const Centred* first, const Centred* last)
 {
-    x = (x | x << 16) & 0x030000FFu;
-    x = (x | x << 8) & 0x0300F00Fu;
-    x = (x | x << 4) & 0x030C30C3u;
-    x = (x | x << 2) & 0x09249249u;
-    return x;
+    std::array<float, 3> lo = first->sum;
+    std::array<float, 3> hi = first->sum;
+    for (const Centred* c = first; c != last; ++c)
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], c->sum[k]);
+            hi[k] = std::max(hi[k], c->sum[k]);
+        }
+    int widest = 0;
+    for (int k = 1; k < 3; ++k)
+        if (hi[k] - lo[k] > hi[widest] - lo[widest]) widest = k;
+    return widest;
 }
 
-// The triangle numbers sorted by the cell, on a grid of 2^10 cubes a side over the vertex range,
-// of their corners' centroid along the Morton curve; equal cells keep the mesh's order, and a
-// centroid that is not a number falls in the first cell.
+// The triangle numbers in the order of the leaves of a median split of their centroids: a part
+// of more than perRun triangles is split along its widest axis, at a multiple of the largest
+// power of perRun below its size nearest its middle, so that runs, groups and blocks of the
+// order are parts of the split.
 std::vector<std::uint32_t> spatialOrder(const std::vector<VertexN3D>& vertices, const std::vector<int>& triangles,
-                                        std::size_t count, const std::array<float, 3>& lo,
-                                        const std::array<float, 3>& hi)
+                                        std::size_t count, std::size_t perRun)
 {
-    constexpr double lastCell = (1u << cellBits) - 1;
-    double extent = 0;
-    for (int k = 0; k < 3; ++k) extent = std::max(extent, 3 * (static_cast<double>(hi[k]) - lo[k]));
-    const double scale = extent > 0 && extent < std::numeric_limits<double>::infinity() ? lastCell / extent : 0;
-    // The cell code above the triangle number, so that one sort key carries both.
-    std::vector<std::uint64_t> keys(count);
+    std::vector<Centred> centred(count);
     for (std::size_t t = 0; t < count; ++t) {
-        std::uint32_t code = 0;
-        for (int k = 0; k < 3; ++k) {
-            double sum = 0;
-            for (std::size_t c = 0; c < 3; ++c) {
-                const VertexN3D& v = vertices[static_cast<std::size_t>(triangles[3 * t + c])];
-                sum += static_cast<double>((&v.x)[k]) - lo[k];
-            }
-            const double q = sum * scale;
-            const auto cell = static_cast<std::uint32_t>(q >= lastCell ? lastCell : (q > 0 ? q : 0));
-            code |= spreadBits(cell) << k;
+        std::array<float, 3> sum{};
+        for (std::size_t c = 0; c < 3; ++c) {
+            const VertexN3D& v = vertices[static_cast<std::size_t>(triangles[3 * t + c])];
+            for (int k = 0; k < 3; ++k) sum[k] += (&v.x)[k];
         }
-        keys[t] = static_cast<std::uint64_t>(code) << 32 | t;
+        for (float& x : sum)
+            if (std::isnan(x)) x = std::numeric_limits<float>::infinity();
+        centred[t] = {sum, static_cast<std::uint32_t>(t)};
     }
-    // Least significant digit first, ten bits of the code at a time: each pass keeps the order of
-    // equal digits.
-    std::vector<std::uint64_t> sorted(count);
-    for (unsigned shift = 32; shift < 32 + 3 * cellBits; shift += cellBits) {
-        std::array<std::size_t, (1u << cellBits) + 1> start{};
-        for (const std::uint64_t key : keys) ++start[((key >> shift) & cellMask) + 1];
-        for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
-        for (const std::uint64_t key : keys) sorted[start[(key >> shift) & cellMask]++] = key;
-        keys.swap(sorted);
+    // The parts still to split; each split halves a part's size at most, so the stack stays short.
+    std::vector<std::pair<std::size_t, std::size_t>> parts{{0, count}};
+    while (!parts.empty()) {
+        const auto [first, last] = parts.back();
+        parts.pop_back();
+        const std::size_t size = last - first;
+        if (size <= perRun) continue;
+        std::size_t chunk = perRun;
+        while (chunk * perRun < size) chunk *= perRun;
+        const std::size_t half = std::max(chunk, (size / 2 + chunk / 2) / chunk * chunk);
+        const std::size_t middle = first + std::min(half, size - 1);
+        const int axis = widestAxis(centred.data() + first, centred.data() + last);
+        std::nth_element(centred.begin() + static_cast<std::ptrdiff_t>(first),
+                         centred.begin() + static_cast<std::ptrdiff_t>(middle),
+                         centred.begin() + static_cast<std::ptrdiff_t>(last),
+                         [axis](const Centred& x, const Centred& y) { return x.sum[axis] < y.sum[axis]; });
+        parts.emplace_back(first, middle);
+        parts.emplace_back(middle, last);
     }
     std::vector<std::uint32_t> order(count);
-    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(keys[i]);
+    for (std::size_t i = 0; i < count; ++i) order[i] = centred[i].triangle;
     return order;
 }
 
@@ -121,7 +132,7 @@ TriangleRunBounds::TriangleRunBounds(const std::vector<VertexN3D>& vertices, con
     coordinateRange(vertices, vertexMin, vertexMax);
     if (vertices.empty()) return;
     count_ = triangles.size() / 3;
-    const std::vector<std::uint32_t> order = spatialOrder(vertices, triangles, count_, vertexMin, vertexMax);
+    const std::vector<std::uint32_t> order = spatialOrder(vertices, triangles, count_, trianglesPerRun);
     runBoxes.reserve((count_ + trianglesPerRun - 1) / trianglesPerRun);
     for (std::size_t first = 0; first < count_; first += trianglesPerRun)
         runBoxes.push_back(

@@ -33,7 +33,7 @@ void coordinateRange(const std::vector<V>& vertices, std::array<float, 3>& lo, s
 
 // Bounds of a triangle mesh for queries that pass over what a box rules out, whatever the order
 // the mesh holds its triangles in: the least and greatest coordinates of all vertices, a spatial
-// order of the triangles (along a space-filling curve through their centroids), the box of each
+// order of the triangles (the leaves of a median split of their centroids), the box of each
 // run of trianglesPerRun triangles consecutive in that order (the last run may be shorter) over
 // the corners its triangles name, the box of each group of runsPerGroup consecutive runs and the
 // box of each block of groupsPerBlock consecutive groups.
