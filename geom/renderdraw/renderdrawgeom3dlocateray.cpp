@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace vngeom::renderdraw3d {
@@ -60,6 +64,19 @@ public:
         return noQuadrant;
     }
 
+    // The quadrant that the rectangle lies inside of by slack beyond the margin; every segment
+    // with its ends in it then touches that quadrant alone.
+    std::uint8_t holding(const Rectangle& r, double slack) const
+    {
+        const double m = margin_ + slack;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Rectangle& b = quadrants_[k];
+            if (r[0] > b[0] + m && r[1] < b[1] - m && r[2] > b[2] + m && r[3] < b[3] - m)
+                return static_cast<std::uint8_t>(k);
+        }
+        return noQuadrant;
+    }
+
     std::uint8_t of(const FlatSegment& s) const
     {
         const double x0 = std::min(s.px, s.qx), x1 = std::max(s.px, s.qx);
@@ -90,6 +107,81 @@ private:
     double margin_;
 };
 
+// The central projection from p onto the plane of the exit square, at height half above p.
+struct Projector {
+    vnvec::DVec3 p;
+    double half;
+
+    double level() const { return p.z() + half; }
+
+    std::array<float, 2> of(const vndatacarrier::VertexN3D& e) const
+    {
+        const double height = e.z - p.z();
+        return {static_cast<float>((e.x - p.x()) * half / height), static_cast<float>((e.y - p.y()) * half / height)};
+    }
+
+    // The rectangle of the projections of a box (least x, y, z, then greatest) that lies at or
+    // above the level, which holds the projection of each of its points; none for a box reaching
+    // below the level or one that is not finite.
+    std::optional<Rectangle> of(const RunBox& box) const
+    {
+        if (!(box[2] >= level())) return std::nullopt;
+        Rectangle r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+        for (int corner = 0; corner < 8; ++corner) {
+            const double x = box[(corner & 1) ? 3 : 0] - p.x();
+            const double y = box[(corner & 2) ? 4 : 1] - p.y();
+            const double height = box[(corner & 4) ? 5 : 2] - p.z();
+            const double mx = x * half / height;
+            const double my = y * half / height;
+            r = {std::min(r[0], mx), std::max(r[1], mx), std::min(r[2], my), std::max(r[3], my)};
+        }
+        if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(r[2]) || !std::isfinite(r[3]))
+            return std::nullopt;
+        return r;
+    }
+};
+
+// A sheet being mapped, with its run bounds.
+struct MappedSheet {
+    const vndatacarrier::Sheet3D* sheet;
+    std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds;
+};
+
+// A box of a mapped sheet's run bounds, a block (level 0), group (1) or run (2), whose mapped
+// rectangle lies inside one quadrant of the current rectangle: every corner of its triangles
+// lies at or above the level and maps into that quadrant, so its triangles' edges, three each,
+// touch that quadrant alone. The search counts them by the box until a pass splits it.
+struct DeferredBox {
+    Rectangle mapped;
+    std::size_t sheet;
+    int level;
+    std::size_t index;
+};
+
+// The boxes of one level of a sheet's run bounds.
+const std::vector<RunBox>& boxesAt(const vndatacarrier::TriangleRunBounds& b, int level)
+{
+    return level == 0 ? b.blockBoxes : (level == 1 ? b.groupBoxes : b.runBoxes);
+}
+
+// The places of the triangles of box index of the level, first and last (exclusive).
+std::array<std::size_t, 2> placesOf(const vndatacarrier::TriangleRunBounds& b, int level, std::size_t index)
+{
+    std::size_t per = vndatacarrier::TriangleRunBounds::trianglesPerRun;
+    if (level < 2) per *= vndatacarrier::TriangleRunBounds::runsPerGroup;
+    if (level < 1) per *= vndatacarrier::TriangleRunBounds::groupsPerBlock;
+    return {index * per, std::min(b.triangleCount(), (index + 1) * per)};
+}
+
+// The children of box index of the level (not a run), first and last (exclusive), one level down.
+std::array<std::size_t, 2> childrenOf(const vndatacarrier::TriangleRunBounds& b, int level, std::size_t index)
+{
+    const std::size_t per = level == 0 ? vndatacarrier::TriangleRunBounds::groupsPerBlock
+                                       : vndatacarrier::TriangleRunBounds::runsPerGroup;
+    return {index * per, std::min(boxesAt(b, level + 1).size(), (index + 1) * per)};
+}
+
 struct RayBuffers {
     std::array<std::vector<FlatSegment>, 4> touching;
     std::vector<FlatSegment> segments;
@@ -97,6 +189,11 @@ struct RayBuffers {
     std::vector<std::uint8_t> codes;
     std::vector<std::uint8_t> quadrants;
     std::vector<std::array<float, 2>> projections;
+    std::vector<MappedSheet> sheets;
+    std::array<std::vector<DeferredBox>, 4> deferred;
+    std::vector<DeferredBox> boxes;
+    std::vector<DeferredBox> nextBoxes;
+    std::vector<std::uint8_t> boxQuadrants;
     // Per vertex, the sheet mapping its entries belong to: those of another are not yet made.
     std::vector<std::uint32_t> made;
     std::uint32_t mapping = 0;
@@ -127,17 +224,34 @@ struct RayBuffers {
 }
 
 // The halving search: first the segments touching each quadrant of the square, then the
-// candidates of each later pass with the quadrants of the current rectangle they touch.
+// candidates of each later pass with the quadrants of the current rectangle they touch. Deferred
+// boxes stand for the edges of their triangles, which they would give as segments each touching
+// the box's quadrant alone; a pass splits a box that its halving cuts, down to the segments of
+// runs, so that every count is the one of the segments themselves.
 class RaySearch {
 public:
-    RaySearch(RayBuffers& buffers, double half)
-        : buffers_(buffers), margin_(1e-12 * half), rectangle_{-half, half, -half, half}, test_(rectangle_, margin_)
+    RaySearch(RayBuffers& buffers, const Projector& projector)
+        : buffers_(buffers), projector_(projector), margin_(1e-12 * projector.half),
+          slack_(1e-6 * projector.half), rectangle_{-projector.half, projector.half, -projector.half, projector.half},
+          test_(rectangle_, margin_)
     {
         for (std::vector<FlatSegment>& t : buffers_.touching) t.clear();
+        for (std::vector<DeferredBox>& d : buffers_.deferred) d.clear();
+        buffers_.sheets.clear();
     }
 
     // The quadrants of the square.
     const QuadrantTouches& firstTest() const { return test_; }
+    // Beyond the rounding of a vertex's projection to float, relative to the square.
+    double slack() const { return slack_; }
+
+    // The number under which a sheet's deferred boxes name it.
+    std::size_t addSheet(const vndatacarrier::Sheet3D& sheet,
+                         std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds)
+    {
+        buffers_.sheets.push_back({&sheet, std::move(bounds)});
+        return buffers_.sheets.size() - 1;
+    }
 
     // A segment that touches the quadrants of the square in touched.
     void add(const FlatSegment& s, std::uint8_t touched)
@@ -149,32 +263,49 @@ public:
     // A segment that touches the quadrant of the square.
     void addTo(std::uint8_t quadrant, const FlatSegment& s) { buffers_.touching[quadrant].push_back(s); }
 
+    // A box whose edges touch the quadrant of the square alone.
+    void defer(std::uint8_t quadrant, const DeferredBox& box) { buffers_.deferred[quadrant].push_back(box); }
+
     // Halves the rectangle towards the quadrant touched by the fewest segments, the lowest of
     // equal ones, at most 30 times or until no segment touches it.
     const Rectangle& clearRectangle()
     {
         constexpr int maxPasses = 30;
         std::array<std::size_t, 4> counts{};
-        for (std::size_t k = 0; k < 4; ++k) counts[k] = buffers_.touching[k].size();
+        for (std::size_t k = 0; k < 4; ++k) {
+            counts[k] = buffers_.touching[k].size();
+            for (const DeferredBox& box : buffers_.deferred[k]) counts[k] += edgesOf(box);
+        }
         int best = fewest(counts);
         rectangle_ = test_.quadrant(best);
         std::vector<FlatSegment>& candidates = buffers_.segments;
         candidates.swap(buffers_.touching[static_cast<std::size_t>(best)]);
+        std::vector<DeferredBox>& boxes = buffers_.boxes;
+        boxes.swap(buffers_.deferred[static_cast<std::size_t>(best)]);
         std::vector<std::uint8_t>& touches = buffers_.touches;
-        for (int pass = 1; pass < maxPasses && !candidates.empty(); ++pass) {
+        for (int pass = 1; pass < maxPasses && !(candidates.empty() && boxes.empty()); ++pass) {
             test_ = QuadrantTouches(rectangle_, margin_);
+            std::vector<DeferredBox>& next = buffers_.nextBoxes;
+            std::vector<std::uint8_t>& held = buffers_.boxQuadrants;
+            next.clear();
+            held.clear();
+            for (const DeferredBox& box : boxes) place(box, candidates);
             touches.resize(candidates.size());
             counts = {};
             for (std::size_t i = 0; i < candidates.size(); ++i) {
                 touches[i] = test_.of(candidates[i]);
                 for (std::size_t k = 0; k < 4; ++k) counts[k] += (touches[i] >> k) & 1;
             }
+            for (std::size_t i = 0; i < next.size(); ++i) counts[held[i]] += edgesOf(next[i]);
             best = fewest(counts);
             rectangle_ = test_.quadrant(best);
             std::size_t kept = 0;
             for (std::size_t i = 0; i < candidates.size(); ++i)
                 if ((touches[i] >> best) & 1) candidates[kept++] = candidates[i];
             candidates.resize(kept);
+            boxes.clear();
+            for (std::size_t i = 0; i < next.size(); ++i)
+                if (held[i] == best) boxes.push_back(next[i]);
         }
         return rectangle_;
     }
@@ -185,8 +316,50 @@ private:
         return static_cast<int>(std::min_element(counts.begin(), counts.end()) - counts.begin());
     }
 
+    std::size_t edgesOf(const DeferredBox& box) const
+    {
+        const auto [first, last] = placesOf(*buffers_.sheets[box.sheet].bounds, box.level, box.index);
+        return 3 * (last - first);
+    }
+
+    // Keeps a box that lies inside one quadrant of the current rectangle for the pass, with that
+    // quadrant; else its children, down to the segments of a run's triangles.
+    void place(const DeferredBox& box, std::vector<FlatSegment>& candidates)
+    {
+        const std::uint8_t quadrant = test_.holding(box.mapped, slack_);
+        if (quadrant != noQuadrant) {
+            buffers_.nextBoxes.push_back(box);
+            buffers_.boxQuadrants.push_back(quadrant);
+            return;
+        }
+        const MappedSheet& mapped = buffers_.sheets[box.sheet];
+        const vndatacarrier::TriangleRunBounds& bounds = *mapped.bounds;
+        if (box.level < 2) {
+            const auto [first, last] = childrenOf(bounds, box.level, box.index);
+            const std::vector<RunBox>& boxes = boxesAt(bounds, box.level + 1);
+            for (std::size_t c = first; c < last; ++c)
+                place({projector_.of(boxes[c]).value_or(box.mapped), box.sheet, box.level + 1, c}, candidates);
+            return;
+        }
+        const std::vector<vndatacarrier::VertexN3D>& v = mapped.sheet->getVertexArray();
+        const std::vector<int>& tri = mapped.sheet->getTriangleArray();
+        const auto [first, last] = placesOf(bounds, 2, box.index);
+        for (std::size_t at = first; at < last; ++at) {
+            const std::size_t t = bounds.triangleAt(at);
+            std::array<std::array<float, 2>, 3> corners;
+            for (std::size_t c = 0; c < 3; ++c) corners[c] = projector_.of(v[static_cast<std::size_t>(tri[3 * t + c])]);
+            for (std::size_t c = 0; c < 3; ++c) {
+                const std::array<float, 2>& a = corners[c];
+                const std::array<float, 2>& b = corners[(c + 1) % 3];
+                candidates.push_back({a[0], a[1], b[0], b[1]});
+            }
+        }
+    }
+
     RayBuffers& buffers_;
+    const Projector& projector_;
     double margin_;
+    double slack_;
     Rectangle rectangle_;
     QuadrantTouches test_;
 };
@@ -221,14 +394,16 @@ bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3&
 
 // The triangle edges of one sheet mapped into the plane of the exit square. A triangle whose
 // corners all lie below the level, or all clear outside one side face of the pyramid, maps
-// outside the square, as do the runs of triangles whose box misses the pyramid; each corner's
-// central projection is computed once, and an edge whose ends lie strictly inside one quadrant
-// of the square touches that quadrant alone. The search takes the segments in any order.
+// outside the square, as do the blocks, groups and runs of triangles whose box misses the
+// pyramid; a box that maps inside one quadrant of the square is deferred to the search whole.
+// Each corner's central projection is computed once, and an edge whose ends lie strictly inside
+// one quadrant of the square touches that quadrant alone. The search takes the segments in any
+// order.
 class EdgeMapper {
 public:
-    EdgeMapper(const vnvec::DVec3& p, double half, RayBuffers& buffers)
-        : p_(p), half_(half), level_(p.z() + half), buffers_(buffers), codes_(buffers.codes),
-          quadrants_(buffers.quadrants), projections_(buffers.projections)
+    EdgeMapper(const Projector& projector, RayBuffers& buffers)
+        : projector_(projector), p_(projector.p), half_(projector.half), level_(projector.level()),
+          buffers_(buffers), codes_(buffers.codes), quadrants_(buffers.quadrants), projections_(buffers.projections)
     {
     }
 
@@ -236,18 +411,39 @@ public:
 
     void mapSheet(const vndatacarrier::Sheet3D& sheet, RaySearch& search)
     {
+        std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
+        buffers_.startMapping(sheet.getVertexArray().size());
+        const vndatacarrier::TriangleRunBounds& b = *bounds;
+        const std::size_t number = search.addSheet(sheet, std::move(bounds));
+        for (std::size_t block = 0; block < b.blockBoxes.size(); ++block) mapBox(sheet, b, number, 0, block, search);
+    }
+
+private:
+    void mapBox(const vndatacarrier::Sheet3D& sheet, const vndatacarrier::TriangleRunBounds& bounds,
+                std::size_t number, int level, std::size_t index, RaySearch& search)
+    {
+        const RunBox& box = boxesAt(bounds, level)[index];
+        if (boxMissesPyramid(vndatacarrier::BoundingBox3D(box[0], box[3], box[1], box[4], box[2], box[5]), p_, level_))
+            return;
+        if (const std::optional<Rectangle> mapped = projector_.of(box)) {
+            const std::uint8_t quadrant = search.firstTest().holding(*mapped, search.slack());
+            if (quadrant != noQuadrant) {
+                search.defer(quadrant, {*mapped, number, level, index});
+                return;
+            }
+        }
+        if (level < 2) {
+            const auto [first, last] = childrenOf(bounds, level, index);
+            for (std::size_t c = first; c < last; ++c) mapBox(sheet, bounds, number, level + 1, c, search);
+            return;
+        }
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
-        buffers_.startMapping(v.size());
-        visitReachedTriangles(
-            *sheet.getTriangleRunBounds(),
-            [&](const RunBox& b) {
-                return !boxMissesPyramid(vndatacarrier::BoundingBox3D(b[0], b[3], b[1], b[4], b[2], b[5]), p_, level_);
-            },
-            [&](std::size_t t) {
-                mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
-                return false;
-            });
+        const auto [first, last] = placesOf(bounds, 2, index);
+        for (std::size_t place = first; place < last; ++place) {
+            const std::size_t t = bounds.triangleAt(place);
+            mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
+        }
     }
 
 private:
@@ -294,18 +490,11 @@ private:
         if (-dy - dz > margin) code |= outsideBottom;
         quadrants_[i] = noQuadrant;
         if (code == 0) {
-            projections_[i] = projection(v[i]);
+            projections_[i] = projector_.of(v[i]);
             code |= projected;
             quadrants_[i] = first.strictlyInside(projections_[i][0], projections_[i][1]);
         }
         codes_[i] = code;
-    }
-
-    std::array<float, 2> projection(const vndatacarrier::VertexN3D& e) const
-    {
-        const double height = e.z - p_.z();
-        return {static_cast<float>((e.x - p_.x()) * half_ / height),
-                static_cast<float>((e.y - p_.y()) * half_ / height)};
     }
 
     // End a of edge a-f in the plane z = level relative to p: centrally projected from p when a
@@ -320,12 +509,13 @@ private:
             return {static_cast<float>(e.x + d.x() * s - p_.x()), static_cast<float>(e.y + d.y() * s - p_.y())};
         }
         if (!(code & projected)) {
-            projections_[a] = projection(e);
+            projections_[a] = projector_.of(e);
             code |= projected;
         }
         return projections_[a];
     }
 
+    const Projector& projector_;
     vnvec::DVec3 p_;
     double half_;
     double level_;
@@ -341,14 +531,16 @@ vnvec::DVec3 clearRayDirection(const vndatacarrier::RenderDrawGeom3D& carrier, s
                                const vnvec::DVec3& p, double half)
 {
     RayBuffers& buffers = threadRayBuffers();
-    RaySearch search(buffers, half);
-    EdgeMapper mapper(p, half, buffers);
+    const Projector projector{p, half};
+    RaySearch search(buffers, projector);
+    EdgeMapper mapper(projector, buffers);
     for (const int s : sheets) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
         if (sheet.isValid() && !boxMissesPyramid(sheet.getBoundingBox(), p, mapper.level()))
             mapper.mapSheet(sheet, search);
     }
     const Rectangle& r = search.clearRectangle();
+    buffers.sheets.clear();
     return {(r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half};
 }
 
