@@ -64,6 +64,14 @@ public:
     // Whether a box of corners (least x, y, z, then greatest) meets that widened box: no triangle
     // with its corners in a box that does not is near.
     bool nearCornerBox(const std::array<float, 6>& corners) const;
+    // Whether a box of corners may meet the solid cylinder of the outer radius between the axial
+    // bounds: its corners' ranges in the frame refDir, axis x refDir, axis reach the cylinder's
+    // widened as nearTriangle widens the box and by 1e-6 of the box's sides beyond, for the
+    // tolerances along the triangle's edges. No triangle with its corners in a box that may not
+    // meets the region.
+    bool nearFrameBox(const std::array<float, 6>& corners) const;
+    // The same for the triangle's corners: a triangle that is not near meets nothing of the region.
+    bool nearFrameTriangle(const float* p0, const float* p1, const float* p2) const;
 
     vnvec::DVec3 origin;
     vnvec::DVec3 axis;
@@ -85,9 +93,14 @@ public:
 
 private:
     void buildBoundingBox();
+    // Whether the ranges of the points in the frame reach the widened solid cylinder; sides is
+    // the sum of the sides of the points' box.
+    bool nearFrame(const vnvec::DVec3* points, int count, double sides) const;
 
     // The bounding box widened as nearTriangle takes it: min x, max x, min y, max y, min z, max z.
     std::array<double, 6> nearBox_;
+    // The widening of nearBox_.
+    double nearMargin_ = 0;
 
     // The cross-section across the axis, in the frame refDir, axis x refDir.
     DiskSector2D section_;

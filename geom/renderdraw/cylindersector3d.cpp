@@ -186,6 +186,7 @@ void CylinderSector3D::buildBoundingBox()
     for (int k = 0; k < 3; ++k)
         reach = std::max({reach, std::abs(range[k].first - origin[k]), std::abs(range[k].second - origin[k])});
     const double margin = 1e-5 * reach + 1e-9;
+    nearMargin_ = margin;
     for (int k = 0; k < 3; ++k) {
         nearBox_[2 * k] = range[k].first - margin;
         nearBox_[2 * k + 1] = range[k].second + margin;
@@ -271,6 +272,44 @@ bool CylinderSector3D::nearCornerBox(const std::array<float, 6>& corners) const
     for (int k = 0; k < 3; ++k)
         if (corners[3 + k] < nearBox_[2 * k] || corners[k] > nearBox_[2 * k + 1]) return false;
     return true;
+}
+
+bool CylinderSector3D::nearFrame(const vnvec::DVec3* points, int count, double sides) const
+{
+    if (vnIsInf(outerRadius) || vnIsInf(axialMax) || vnIsInf(axialMin)) return true;
+    const vnvec::DVec3 across = cross(axis, refDir);
+    std::array<double, 3> lo{vnGetInf(), vnGetInf(), vnGetInf()};
+    std::array<double, 3> hi{-vnGetInf(), -vnGetInf(), -vnGetInf()};
+    for (int c = 0; c < count; ++c) {
+        const vnvec::DVec3 q = points[c] - origin;
+        const std::array<double, 3> f{dot(refDir, q), dot(across, q), dot(axis, q)};
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::min(lo[k], f[k]);
+            hi[k] = std::max(hi[k], f[k]);
+        }
+    }
+    const double m = nearMargin_ + 1e-6 * sides;
+    const double r = outerRadius + m;
+    return !(lo[0] > r || hi[0] < -r || lo[1] > r || hi[1] < -r || lo[2] > axialMax + m || hi[2] < axialMin - m);
+}
+
+bool CylinderSector3D::nearFrameBox(const std::array<float, 6>& corners) const
+{
+    std::array<vnvec::DVec3, 8> points;
+    for (int c = 0; c < 8; ++c)
+        points[c] = {corners[(c & 1) ? 3 : 0], corners[(c & 2) ? 4 : 1], corners[(c & 4) ? 5 : 2]};
+    double sides = 0;
+    for (int k = 0; k < 3; ++k) sides += static_cast<double>(corners[3 + k]) - corners[k];
+    return nearFrame(points.data(), 8, sides);
+}
+
+bool CylinderSector3D::nearFrameTriangle(const float* p0, const float* p1, const float* p2) const
+{
+    const std::array<vnvec::DVec3, 3> points{widened(p0), widened(p1), widened(p2)};
+    double sides = 0;
+    for (int k = 0; k < 3; ++k)
+        sides += static_cast<double>(std::max({p0[k], p1[k], p2[k]})) - std::min({p0[k], p1[k], p2[k]});
+    return nearFrame(points.data(), 3, sides);
 }
 
 bool CylinderSector3D::intersectsTriangle(const float* p0, const float* p1, const float* p2) const

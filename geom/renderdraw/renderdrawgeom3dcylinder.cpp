@@ -135,9 +135,10 @@ public:
     {
         return boxCandidate(s, region_.getBoundingBox()) &&
                renderdraw3d::someReachedTriangle(
-                   s, [&](const renderdraw3d::RunBox& b) { return region_.nearCornerBox(b); },
+                   s, [&](const renderdraw3d::RunBox& b) { return region_.nearCornerBox(b) && region_.nearFrameBox(b); },
                    [&](const float* p0, const float* p1, const float* p2) {
-                       return region_.nearTriangle(p0, p1, p2) && region_.intersectsTriangle(p0, p1, p2);
+                       return region_.nearTriangle(p0, p1, p2) && region_.nearFrameTriangle(p0, p1, p2) &&
+                              region_.intersectsTriangle(p0, p1, p2);
                    });
     }
     bool solid(int solid) const
