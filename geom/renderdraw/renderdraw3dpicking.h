@@ -107,7 +107,7 @@ bool someReachedTriangle(const vndatacarrier::Sheet3D& sheet, Reach&& reach, Tes
 {
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
     const std::vector<int>& t = sheet.getTriangleArray();
-    return visitReachedTriangles(*sheet.getTriangleRunBounds(), reach, [&](std::size_t k) {
+    return visitReachedTriangles(*sheet.getTriangleRunBounds(), sheet, reach, [&](std::size_t k) {
         return test(coordinatesOf(v[t[3 * k]]), coordinatesOf(v[t[3 * k + 1]]), coordinatesOf(v[t[3 * k + 2]]));
     });
 }

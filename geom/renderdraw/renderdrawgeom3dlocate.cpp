@@ -239,11 +239,13 @@ void nearestOnSheet(const vndatacarrier::Sheet3D& sheet, std::size_t place, cons
             if (i != closest && !boxBeyond(p, boxes[i], nearest.best)) search(i);
     };
     const std::size_t count = bounds->triangleCount();
+    renderdraw3d::RunNumbers numbers{};
     nearestFirst(bounds->blockBoxes, 0, bounds->blockBoxes.size(), [&](std::size_t b) {
         nearestFirst(groups, b * perBlock, std::min(groups.size(), (b + 1) * perBlock), [&](std::size_t g) {
             nearestFirst(runs, g * perGroup, std::min(runs.size(), (g + 1) * perGroup), [&](std::size_t r) {
-                for (std::size_t at = r * perRun; at < std::min(count, (r + 1) * perRun); ++at)
-                    nearestOnTriangle(p, sheet, bounds->triangleAt(at), place, nearest);
+                const std::size_t n =
+                    renderdraw3d::fetchRun(*bounds, sheet, r * perRun, std::min(count, (r + 1) * perRun), numbers);
+                for (std::size_t i = 0; i < n; ++i) nearestOnTriangle(p, sheet, numbers[i], place, nearest);
             });
         });
     });
@@ -302,7 +304,7 @@ bool firstDecidingHitFaces(const vndatacarrier::RenderDrawGeom3D& carrier, int s
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
         renderdraw3d::visitReachedTriangles(
-            *sheet.getTriangleRunBounds(), [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
+            *sheet.getTriangleRunBounds(), sheet, [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
             [&](std::size_t t) {
                 const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
                 const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
@@ -345,7 +347,7 @@ bool sheetMeetsBall(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& c, 
     std::array<vnvec::DVec3, 3> points;
     std::array<double, 3> distances2{};
     return visitReachedTriangles(
-        *sheet.getTriangleRunBounds(), [&](const RunBox& box) { return !boxBeyond(c, box, r2); },
+        *sheet.getTriangleRunBounds(), sheet, [&](const RunBox& box) { return !boxBeyond(c, box, r2); },
         [&](std::size_t t) {
             const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
             if (cornerBoxBeyond(c, a, v[tri[3 * t + 1]], v[tri[3 * t + 2]], best)) return false;

@@ -344,8 +344,10 @@ private:
         const std::vector<vndatacarrier::VertexN3D>& v = mapped.sheet->getVertexArray();
         const std::vector<int>& tri = mapped.sheet->getTriangleArray();
         const auto [first, last] = placesOf(bounds, 2, box.index);
-        for (std::size_t at = first; at < last; ++at) {
-            const std::size_t t = bounds.triangleAt(at);
+        RunNumbers numbers;
+        const std::size_t n = fetchRun(bounds, *mapped.sheet, first, last, numbers);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t t = numbers[i];
             std::array<std::array<float, 2>, 3> corners;
             for (std::size_t c = 0; c < 3; ++c) corners[c] = projector_.of(v[static_cast<std::size_t>(tri[3 * t + c])]);
             for (std::size_t c = 0; c < 3; ++c) {
@@ -440,8 +442,10 @@ private:
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
         const auto [first, last] = placesOf(bounds, 2, index);
-        for (std::size_t place = first; place < last; ++place) {
-            const std::size_t t = bounds.triangleAt(place);
+        RunNumbers numbers;
+        const std::size_t n = fetchRun(bounds, sheet, first, last, numbers);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t t = numbers[i];
             mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
         }
     }

@@ -42,7 +42,7 @@ void appendSheetHits(const vndatacarrier::Sheet3D& sheet, int number, const vnve
     const std::size_t first = hits.size();
     const renderdraw3d::LineReach reach(p0, d, -std::numeric_limits<double>::infinity());
     renderdraw3d::visitReachedTriangles(
-        *sheet.getTriangleRunBounds(), [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
+        *sheet.getTriangleRunBounds(), sheet, [&](const renderdraw3d::RunBox& box) { return reach.meets(box); },
         [&](std::size_t t) {
             const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
             const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
@@ -228,7 +228,7 @@ void sectionSheet(const vndatacarrier::Sheet3D& sheet, const PlaneSide& plane, S
     const double tol = toleranceOfRange(bounds->vertexMin, bounds->vertexMax);
     std::vector<NumberedSegment> found;
     renderdraw3d::visitReachedTriangles(
-        *bounds, [&](const renderdraw3d::RunBox& box) { return !plane.clears(box, tol); },
+        *bounds, sheet, [&](const renderdraw3d::RunBox& box) { return !plane.clears(box, tol); },
         [&](std::size_t t) {
             const vndatacarrier::VertexN3D& a = v[tri[3 * t]];
             const vndatacarrier::VertexN3D& b = v[tri[3 * t + 1]];
