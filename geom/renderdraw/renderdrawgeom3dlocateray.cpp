@@ -380,8 +380,8 @@ enum VertexCode : std::uint8_t {
 // The codes that a triangle maps outside the square by when all its corners have one of them.
 constexpr std::uint8_t clearOfSquare = belowLevel | outsideRight | outsideLeft | outsideTop | outsideBottom;
 
-// Whether a sheet's box ends below the level or lies clear of the pyramid: no edge of it then
-// maps into the square.
+// Whether a sheet's box, or that of some of its triangles, ends below the level or lies clear of
+// the pyramid: no edge in it then maps into the square.
 bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3& p, double level)
 {
     const double maxZ = b.getMaxZ();
