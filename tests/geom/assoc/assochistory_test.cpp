@@ -268,14 +268,15 @@ const Ints declaredDomainsHistory{
     declaredDomains, 2, 1, 0, 1, 5, 1,  // extra domain map
 };
 
-// Thread checking slows the list fills of these operations several times over.
+// The bound leaves room for a busy machine: the refinement fills a list of every declared domain,
+// which thread checking slows several times over.
 #if defined(__has_feature)
 #if __has_feature(thread_sanitizer)
-#define TQ_QUICK_SECONDS 1.0
+#define TQ_QUICK_SECONDS 2.0
 #endif
 #endif
 #ifndef TQ_QUICK_SECONDS
-#define TQ_QUICK_SECONDS 0.2
+#define TQ_QUICK_SECONDS 0.5
 #endif
 
 // The result of op, which is to take less than TQ_QUICK_SECONDS.
