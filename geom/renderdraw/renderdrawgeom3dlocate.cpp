@@ -128,11 +128,9 @@ bool withinSearchRounding(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec
     return false;
 }
 
-// sheetClosestPoint over the triangles that skip (given the offset of the first corner index)
-// does not pass over.
-template <typename Skip>
+// sheetClosestPoint over every triangle of the sheet.
 bool closestOnTriangles(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3& p, std::vector<double>& closest,
-                        double& best, double threshold, Skip&& skip)
+                        double& best, double threshold)
 {
     if (!sheet.isValid()) return false;
     const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
@@ -141,7 +139,6 @@ bool closestOnTriangles(const vndatacarrier::Sheet3D& sheet, const vnvec::DVec3&
     std::array<vnvec::DVec3, 3> candidates;
     std::array<double, 3> distances2{};
     for (std::size_t k = 0; k + 2 < tri.size(); k += 3) {
-        if (skip(k)) continue;
         const vndatacarrier::VertexN3D& a = v[tri[k]];
         if (cornerBoxBeyond(p, a, v[tri[k + 1]], v[tri[k + 2]], best)) continue;
         const int n = pointCandidates(p, a, v[tri[k + 1]], v[tri[k + 2]], candidates, distances2);
@@ -333,7 +330,7 @@ bool sheetClosestPoint(const vndatacarrier::Sheet3D& sheet, const std::vector<do
 {
     if (!sheet.isValid()) return false;
     const vnvec::DVec3 p = pointOf(point, __LINE__);
-    return closestOnTriangles(sheet, p, closest, best, threshold, [](std::size_t) { return false; });
+    return closestOnTriangles(sheet, p, closest, best, threshold);
 }
 
 namespace renderdraw3d {
