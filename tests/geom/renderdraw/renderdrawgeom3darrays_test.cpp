@@ -104,6 +104,32 @@ TEST(RenderDraw3DArrays, MLRenderDataRefusesANumberingOfTheWrongLength)
     }
 }
 
+// Only the numbers a triangle names are used: a sheet vertex no triangle names is left out, even
+// with the largest number or a negative one; a negative number a triangle names is refused.
+TEST(RenderDraw3DArrays, MLRenderDataUsesTheSheetVerticesTheTrianglesName)
+{
+    auto rdg = std::make_shared<vndatacarrier::RenderDraw3D>(3, 1);
+    rdg->allocate(0, 1, 0, 0);
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    sheet.allocate(5, 1);
+    for (int k = 0; k < 5; ++k) sheet.setVertex(k, static_cast<float>(k), 0, 0, 0, 0, 1);
+    sheet.setTriangle(0, 3, 0, 2);
+    sheet.setValid(true);
+    rdg->sheetVertexIds() = {{4, 10, 2, 7, -1}};
+    FloatRows coordinates;
+    Rows indices;
+    RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+    // Used: 2, 4, 7 become 0 .. 2.
+    EXPECT_EQ(coordinates, (FloatRows{{2, 0, 3}, {0, 0, 0}, {0, 0, 0}}));
+    EXPECT_EQ(indices, (Rows{{}, {}, {}, {}, {}, {2}, {1}, {0}, {1}}));
+
+    rdg->sheetVertexIds() = {{4, 10, -1, 7, -1}};
+    coordinates = {{1.f}};
+    expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices); }),
+              "TOLVEX_assertion_failure", "named negative number");
+    EXPECT_EQ(coordinates, FloatRows{{1.f}});
+}
+
 // The render arrays as the carrier's numbering gives them, one entity after the other: the
 // coordinates from its table of all vertices, compacted to the numbers the arrays name.
 void numberedRenderData(const vndatacarrier::RenderDraw3D& carrier, FloatRows& coordinates, Rows& indices)
