@@ -1,6 +1,6 @@
 // Natives of com.tolvex.nativejni.VnLoad: native model files loaded and saved from Java, on disk
 // or through the VnLoad object itself as a byte stream, with the loaded objects, class ids, tags
-// and output property sets handed to Java; and com.tolvex.nativejni.util.FileHashUtil.
+// and output property sets handed to Java.
 #include "filehandler.h"
 #include "filehash.h"
 #include "jnientry.h"
@@ -168,18 +168,6 @@ VNLOAD_NATIVE(void, getOutProp)(JNIEnv* env, jclass, jobject handle, jobject pro
         Handler& handler = handlerOf(env, handle);
         vnbase::Prop& target = tqjni::propOf(env, prop);
         target = handler.getOutProp(index);
-    });
-}
-
-extern "C" JNIEXPORT jlong JNICALL Java_com_tolvex_nativejni_util_FileHashUtil_getFileHash(JNIEnv* env, jclass,
-                                                                                            jstring path)
-{
-    constexpr vnbase::JniSite hashSite{
-        "FileHashUtil", 26, {"Out_of_memory_in_function_evaluation", "Internal_error_in_function_evaluation"}};
-    return vnbase::jniEntry<jlong>(env, hashSite, [&] {
-        std::wstring name;
-        vnbase::jStr2CppWStr(env, path, name);
-        return static_cast<jlong>(vnutil::getFileHash(name));
     });
 }
 
