@@ -1,7 +1,5 @@
 #include "geom3virtual.h"
 
-#include "filehandler.h"
-#include "initializeutil.h"
 #include "removedetailstesting.h"
 #include "renderingmesh3d.h"
 #include "stepstesting.h"
@@ -9,6 +7,7 @@
 #include "thrown.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
 #include "unitfacedblocks.h"
+#include "virtualopcases.h"
 
 #include <gtest/gtest.h>
 
@@ -281,14 +280,8 @@ TEST_F(Geom3VirtualAutomatic, RunOverFinelyFacetedCubesWithDetailsAtEverySize)
 // The virtual geometry stored in the native text file of the test data.
 std::shared_ptr<Geom3Virtual> g3atRead(const std::string& name)
 {
-    vnutil::initializeUtil();
     initializeTolvexGeom();
-    const std::string path = std::string(TQ_REMOVEDETAILS_DATA) + "/" + name;
-    vnbase::FileHandler handler(std::wstring(path.begin(), path.end()));
-    vnutil::RunInfo run;
-    jobject loader = nullptr;
-    handler.load(run, nullptr, loader);
-    return geom3virtual_cast(std::dynamic_pointer_cast<Geom>(handler.getObjs().at(0)));
+    return geom3virtual_cast(virtualopcases::loadCase(name));
 }
 
 // With every kind on, the narrow-region step at the detail size 3 of the last stage finds every
