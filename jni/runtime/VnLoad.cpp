@@ -2,7 +2,6 @@
 // or through the VnLoad object itself as a byte stream, with the loaded objects, class ids, tags
 // and output property sets handed to Java.
 #include "filehandler.h"
-#include "filehash.h"
 #include "jnientry.h"
 #include "frame/propaccess.h"
 #include "runinfo.h"
