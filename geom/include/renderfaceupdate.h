@@ -190,7 +190,8 @@ public:
     // Moves the points of every group of vertexMerge onto its merge vertex, collapsing the
     // chains and loops of collapsed segments among them, and drops the triangles the moves left
     // covering nothing (a repeated corner, or folded onto another on the same three points);
-    // dropped triangles get a clear keep bit.
+    // dropped triangles get a clear keep bit. A moved triangle's segments to keep at the moved
+    // point follow it; its others stay kept.
     static void removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
                                            const std::map<int, int>& vertexMerge, Constrained& constrained,
                                            Points& points, const DirectLevelMap<int>& localOf,

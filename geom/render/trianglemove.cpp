@@ -13,18 +13,17 @@ void setConstrained(RenderTriUpdate::Constrained& constrained, int a, int b)
     *constrained.insert(a, b, true).first = true;
 }
 
-// The segments to keep of t stop being kept; those at v are kept again as the same edge at w.
+// The segments to keep of t at v are kept as the same edges at w; those away from v stay, as t
+// keeps them as edges.
 void carryConstraints(const RenderTriUpdate& t, int v, int w, RenderTriUpdate::Constrained& constrained)
 {
     for (int k = 0; k < 3; ++k) {
         const auto [a, b] = edgeOf(t, k);
+        if (a != v && b != v) continue;
         bool* kept = constrained.find(a, b);
         if (kept == nullptr || !*kept) continue;
         *kept = false;
-        if (a == v)
-            setConstrained(constrained, b, w);
-        else if (b == v)
-            setConstrained(constrained, a, w);
+        setConstrained(constrained, a == v ? b : a, w);
     }
 }
 

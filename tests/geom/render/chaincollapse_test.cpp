@@ -150,11 +150,11 @@ TEST(MergePointsAndRemoveTris, ATwoPointChainOnTheBorder)
             EXPECT_TRUE(face.kept(4, 0));
         } else {
             EXPECT_EQ(cornersOf(face.tris), (Corners{{0, 1, 2}, {1, 3, 2}, {1, 2, 4}}));
-            // The segment at the moved point follows it; the one away from it ends false.
+            // The segment at the moved point follows it; the one away from it stays, still an
+            // edge of the moved triangle.
             EXPECT_TRUE(face.kept(4, 1));
             EXPECT_FALSE(face.kept(4, 0));
-            EXPECT_FALSE(face.kept(2, 4));
-            EXPECT_TRUE(face.constrained.contains(2, 4));
+            EXPECT_TRUE(face.kept(2, 4));
         }
         EXPECT_EQ(face.points.size(), 5u);
     }

@@ -89,9 +89,10 @@ TEST(RemovedCollapsedComponents, LonePointsMoveAndForeignPairsAreIgnored)
     // Both triangles at 1 moved, the dropped one too; none dropped.
     EXPECT_EQ(cornersOf(face.tris), (Corners{{0, 4, 2}, {4, 3, 2}}));
     EXPECT_EQ(face.kept(), (std::vector<bool>{true, false}));
+    // The segment at the moved point follows it; the one away from it stays.
     EXPECT_TRUE(*face.constrained.find(0, 4));
     EXPECT_FALSE(*face.constrained.find(0, 1));
-    EXPECT_FALSE(*face.constrained.find(3, 2));
+    EXPECT_TRUE(*face.constrained.find(3, 2));
     EXPECT_EQ(face.points.size(), 5u);
 }
 
