@@ -142,7 +142,8 @@ public:
     // Diagonal swaps (edgeswap.cpp).
 
     // Flips the diagonals of adjacent triangle pairs until their normals agree with the pair's
-    // averaged reference normal; a created diagonal is never flipped again.
+    // averaged reference normal; a created diagonal is never flipped again. Segments to keep
+    // and edges of three or more triangles are neither flipped nor created.
     static void swapTriEdg(const std::set<int>& mergeVertices, const Constrained& constrained, const Points& points,
                            const std::vector<int>& sourceOf, Tris& tris);
     // Adjacency and collapse of point chains (chaincollapse.cpp).

@@ -27,17 +27,29 @@ int cornerOpposite(const RenderTriUpdate& t, const TriEdge& e)
     return -1;
 }
 
-EdgeTriangles edgeTrianglesOf(const std::vector<RenderTriUpdate>& tris, const RenderTriUpdate::Constrained& constrained)
+// The flippable edges with their triangles; fixed gets the others: kept segments and edges of
+// three or more triangles, where the face folds onto itself. Those are never flipped, and no
+// flip creates one of them again.
+EdgeTriangles edgeTrianglesOf(const std::vector<RenderTriUpdate>& tris, const RenderTriUpdate::Constrained& constrained,
+                              SwapEdgeSet& fixed)
 {
     EdgeTriangles edges;
     for (std::size_t t = 0; t < tris.size(); ++t) {
         for (int k = 0; k < 3; ++k) {
             const auto [a, b] = edgeOf(tris[t], k);
-            if (isKeptSegment(constrained, a, b)) continue;
-            const auto [entry, isNew] = edges.try_emplace(ascendingPair(a, b), static_cast<int>(t), -1);
+            const TriEdge e = ascendingPair(a, b);
+            if (isKeptSegment(constrained, a, b) || fixed.count(e) != 0) {
+                fixed.insert(e);
+                continue;
+            }
+            const auto [entry, isNew] = edges.try_emplace(e, static_cast<int>(t), -1);
             if (isNew) continue;
-            if (entry->second.second != -1) renderUpdateFailure(__LINE__, "Internal_geometry_error");
-            entry->second.second = static_cast<int>(t);
+            if (entry->second.second == -1) {
+                entry->second.second = static_cast<int>(t);
+                continue;
+            }
+            edges.erase(entry);
+            fixed.insert(e);
         }
     }
     return edges;
@@ -67,7 +79,7 @@ public:
           points_(points),
           sourceOf_(sourceOf),
           tris_(tris),
-          edges_(edgeTrianglesOf(tris, constrained))
+          edges_(edgeTrianglesOf(tris, constrained, fixed_))
     {
     }
 
@@ -109,7 +121,7 @@ private:
         const bool okA = dot(newA.normal, n) > 0, okB = dot(newB.normal, n) > 0;
         if (!okA && !okB) return false;
         const TriEdge diagonal = ascendingPair(aj, bk);
-        if (edges_.count(diagonal) != 0) return false;
+        if (edges_.count(diagonal) != 0 || fixed_.count(diagonal) != 0) return false;
         if (strict) {
             if (!(okA && okB)) return true;
             goodSwap_ = true;
@@ -139,6 +151,7 @@ private:
     const RenderTriUpdate::Points& points_;
     const std::vector<int>& sourceOf_;
     std::vector<RenderTriUpdate>& tris_;
+    SwapEdgeSet fixed_;
     EdgeTriangles edges_;
     SwapEdgeSet swapped_;
     SwapEdgeSet next_;

@@ -262,7 +262,7 @@ TEST_F(Geom3VirtualRenderRandom, SequencesOnConcaveAndHoledSolids)
 TEST_F(Geom3VirtualRenderRandom, SequencesThatGlueFoldAndPinchFaces)
 {
     const std::vector<std::pair<std::string, std::vector<unsigned>>> runs = {
-        {"U", {114u}},
+        {"U", {114u, 129u}},
     };
     for (const auto& [shape, seeds] : runs) EXPECT_GT(runSequences(shape, seeds), 0) << shape;
 }

@@ -99,12 +99,33 @@ TEST(SwapTriEdg, AOneSidedFlipNearAMergeVertexIsNeverUndone)
     EXPECT_EQ(cornersOf(strict.tris), (Corners{{4, 1, 2}, {4, 2, 3}}));
 }
 
-TEST(SwapTriEdg, AnEdgeOfThreeTrianglesIsAFailure)
+// Where a face folds onto itself an edge has three triangles: it is never flipped, and no flip
+// creates it or a segment to keep as its diagonal, which would give those a third triangle.
+TEST(SwapTriEdg, EdgesOfThreeTrianglesAndSegmentsToKeepAreNeitherFlippedNorCreated)
 {
-    FoldedPair pair(vnvec::DVec3(1.2, -0.5, 0));
-    pair.move();
-    pair.tris.emplace_back(2, 4, 5, pair.points);
-    expectFailure(thrownBy([&] { pair.swap(); }), "Internal_geometry_error", "third triangle");
+    // The diagonal (2, 4) of the folded pair gets a third triangle.
+    FoldedPair third(vnvec::DVec3(1.2, -0.5, 0));
+    third.move();
+    third.tris.emplace_back(2, 4, 5, third.points);
+    Corners before = cornersOf(third.tris);
+    third.swap();
+    EXPECT_EQ(cornersOf(third.tris), before);
+
+    // The flip's new diagonal (1, 3) is an edge of three triangles, or a segment to keep.
+    for (const bool kept : {false, true}) {
+        FoldedPair pair(vnvec::DVec3(1.2, -0.5, 0));
+        pair.move();
+        pair.tris.emplace_back(1, 5, 3, pair.points);
+        if (kept) {
+            pair.constrained.insert(1, 3, true);
+        } else {
+            pair.tris.emplace_back(3, 5, 1, pair.points);
+            pair.tris.emplace_back(1, 3, 5, pair.points);
+        }
+        before = cornersOf(pair.tris);
+        pair.swap();
+        EXPECT_EQ(cornersOf(pair.tris), before) << kept;
+    }
 }
 
 // A grid whose interior points are merged onto displaced points: the swaps never add folded
