@@ -124,11 +124,12 @@ public:
     // Splitting at refined segments (triangulationsplit.cpp).
 
     // Splits every triangle with a refined segment as an edge into a fan through the inserted
-    // points, which become constrained segments.
+    // points, which become constrained segments; a new point's normal is a midpoint's.
     static void partitionMergedTriEdg(const SegmentSplits& splits, const std::vector<vnvec::DVec3>& sourceVertices,
                                       Points& points, DirectLevelMap<int>& localOf, std::vector<int>& sourceOf,
                                       Tris& tris, Constrained& constrained);
-    // Bisection of non-manifold and spanning edges (triangulationbisect.cpp).
+    // Bisection of non-manifold and spanning edges (triangulationbisect.cpp). A midpoint's
+    // normal is the unit sum of its ends' normals, the split triangle's where they cancel.
 
     // Splits, per real face, the triangle edges that three or more triangles share at a
     // midpoint of that face; triFace is extended for every triangle added.

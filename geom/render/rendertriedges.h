@@ -32,4 +32,19 @@ inline vnvec::DVec3 normalisedSum(const vnvec::DVec3& a, const vnvec::DVec3& b, 
     return sum / length;
 }
 
+// The normal of a point inserted into an edge of t: the unit sum of the normals at the edge's
+// ends, or where they (nearly) cancel, as on an edge where the face folds back onto itself, t's
+// own normal, its reference normal when t is degenerate; none of them is a broken invariant
+// reported at line.
+inline vnvec::DVec3 edgePointNormal(const vnvec::DVec3& a, const vnvec::DVec3& b, const RenderTriUpdate& t, int line)
+{
+    const vnvec::DVec3 sum = a + b;
+    const double length = sum.norm();
+    if (length > 1e-6) return sum / length;
+    if (t.normal.norm2() > 0) return t.normal;
+    const double reference = t.refNormal.norm();
+    if (reference == 0) renderUpdateAssertion(line);
+    return t.refNormal / reference;
+}
+
 }  // namespace faceretri

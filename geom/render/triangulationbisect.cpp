@@ -14,15 +14,17 @@ namespace {
 using faceretri::ascendingPair;
 using faceretri::edgeOf;
 using faceretri::isKeptSegment;
-using faceretri::normalisedSum;
+using faceretri::edgePointNormal;
 using faceretri::TriEdge;
 
-// Appends the midpoint of the local points a and b, without a source vertex; its index.
-int appendMidpoint(RenderTriUpdate::Points& points, std::vector<int>& sourceOf, int a, int b, int line)
+// Appends the midpoint of the local points a and b of an edge of t, without a source vertex; its
+// index.
+int appendMidpoint(RenderTriUpdate::Points& points, std::vector<int>& sourceOf, int a, int b, const RenderTriUpdate& t,
+                   int line)
 {
     const auto& [pa, na] = points[static_cast<std::size_t>(a)];
     const auto& [pb, nb] = points[static_cast<std::size_t>(b)];
-    const std::pair<vnvec::DVec3, vnvec::DVec3> midpoint((pa + pb) / 2.0, normalisedSum(na, nb, line));
+    const std::pair<vnvec::DVec3, vnvec::DVec3> midpoint((pa + pb) / 2.0, edgePointNormal(na, nb, t, line));
     points.push_back(midpoint);
     sourceOf.push_back(-1);
     return static_cast<int>(points.size()) - 1;
@@ -94,7 +96,7 @@ void RenderFaceUpdate::bisectNonMfdTriEdg(const Collapsed& collapsed, const Cons
                 renderUpdateFailure(__LINE__, "Internal_geometry_error");
             faceList->push_back(f);
             if (c > 1 && midpoints.try_emplace(faceEdgeKey(i, l, m), static_cast<int>(points.size())).second)
-                appendMidpoint(points, sourceOf, l, m, __LINE__);
+                appendMidpoint(points, sourceOf, l, m, tris[i], __LINE__);
         }
     }
     if (midpoints.empty()) return;
@@ -131,7 +133,7 @@ void RenderFaceUpdate::bisectSpanningTriEdg(const Collapsed& collapsed, const Co
                                onCollapsed.test(a) && onCollapsed.test(b) && !constrained.contains(a, b) &&
                                !collapsed.contains(a, b);
             if (spans && midpoints.try_emplace(ascendingPair(a, b), static_cast<int>(points.size())).second)
-                appendMidpoint(points, sourceOf, a, b, __LINE__);
+                appendMidpoint(points, sourceOf, a, b, t, __LINE__);
         }
     }
     if (midpoints.empty()) return;

@@ -10,21 +10,21 @@ namespace {
 
 using faceretri::ascendingPair;
 using faceretri::edgeOf;
-using faceretri::normalisedSum;
+using faceretri::edgePointNormal;
 using faceretri::TriEdge;
 
-// The local index of each source vertex inserted into the edge (o, m); the absent ones become
-// local points with the normalised sum of the normals at o and m.
+// The local index of each source vertex inserted into the edge (o, m) of t; the absent ones
+// become local points with the normal of a point inserted into that edge.
 std::vector<int> localPointsOf(const vnvec::SmallSet<int, 2>& inserted, const std::vector<vnvec::DVec3>& sourceVertices,
-                               int o, int m, RenderTriUpdate::Points& points, DirectLevelMap<int>& localOf,
-                               std::vector<int>& sourceOf)
+                               int o, int m, const RenderTriUpdate& t, RenderTriUpdate::Points& points,
+                               DirectLevelMap<int>& localOf, std::vector<int>& sourceOf)
 {
     std::vector<int> local;
     local.reserve(static_cast<std::size_t>(inserted.size()));
     for (int p : inserted) {
         if (!localOf.contains(p)) {
-            const vnvec::DVec3 normal = normalisedSum(points[static_cast<std::size_t>(o)].second,
-                                                      points[static_cast<std::size_t>(m)].second, __LINE__);
+            const vnvec::DVec3 normal = edgePointNormal(points[static_cast<std::size_t>(o)].second,
+                                                        points[static_cast<std::size_t>(m)].second, t, __LINE__);
             localOf.insert(p, static_cast<int>(points.size()));
             points.emplace_back(sourceVertices[static_cast<std::size_t>(p)], normal);
             sourceOf.push_back(p);
@@ -96,7 +96,7 @@ void RenderFaceUpdate::partitionMergedTriEdg(const SegmentSplits& splits,
             changed = true;
             const auto [o, m] = edgeOf(tris[i], k);
             const auto& [direction, inserted] = split->second;
-            std::vector<int> local = localPointsOf(inserted, sourceVertices, o, m, points, localOf, sourceOf);
+            std::vector<int> local = localPointsOf(inserted, sourceVertices, o, m, tris[i], points, localOf, sourceOf);
             const bool forward = sourceOf[static_cast<std::size_t>(o)] < sourceOf[static_cast<std::size_t>(m)];
             if ((forward ? direction : -direction) == vngeom::DirAgainst) std::reverse(local.begin(), local.end());
             if (bool* kept = constrained.find(o, m)) *kept = false;

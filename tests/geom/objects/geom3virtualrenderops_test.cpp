@@ -217,6 +217,7 @@ std::set<std::array<int, 3>> shapeCells(const std::string& name)
         {"ring", cellsOf(4, 4, 2, [](int i, int j, int) { return i == 0 || i == 3 || j == 0 || j == 3; })},
         {"bump", cellsOf(4, 4, 2, [](int i, int j, int k) { return k == 0 || (i == 1 && j == 1); })},
         {"U", cellsOf(4, 3, 2, [](int i, int j, int) { return i == 0 || i == 3 || j == 0; })},
+        {"stair", cellsOf(3, 2, 3, [](int i, int, int k) { return k <= i; })},
     };
     return shapes.at(name);
 }
@@ -263,6 +264,8 @@ TEST_F(Geom3VirtualRenderRandom, SequencesThatGlueFoldAndPinchFaces)
 {
     const std::vector<std::pair<std::string, std::vector<unsigned>>> runs = {
         {"U", {114u, 129u}},
+        {"stair", {44u}},
+        {"bump", {137u}},
     };
     for (const auto& [shape, seeds] : runs) EXPECT_GT(runSequences(shape, seeds), 0) << shape;
 }

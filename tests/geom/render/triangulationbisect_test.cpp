@@ -83,7 +83,7 @@ TEST(BisectNonMfdTriEdg, TwoTrianglesAndSegmentsToKeepOrCollapseAreLeftAlone)
     }
 }
 
-TEST(BisectNonMfdTriEdg, FailuresOfAFaceThreeTimesOnAnEdgeOfUnevenCountsAndOfCancellingNormals)
+TEST(BisectNonMfdTriEdg, FailuresOfAFaceThreeTimesOnAnEdgeAndOfUnevenCounts)
 {
     BisectFace thrice(spinePoints());
     for (int third : {2, 3, 4}) thrice.add(0, 1, third, 7);
@@ -95,14 +95,6 @@ TEST(BisectNonMfdTriEdg, FailuresOfAFaceThreeTimesOnAnEdgeOfUnevenCountsAndOfCan
     uneven.add(0, 1, 3, 7);
     uneven.add(0, 1, 4, 8);
     expectFailure(thrownBy([&] { uneven.nonManifold(); }), "TOLVEX_assertion_failure", "uneven");
-
-    RetriPoints opposed = spinePoints();
-    opposed[1].second = vnvec::DVec3(0, 0, -1);
-    BisectFace cancelling(opposed);
-    cancelling.add(0, 1, 2, 7);
-    cancelling.add(1, 0, 3, 8);
-    cancelling.add(0, 1, 4, 7);
-    expectFailure(thrownBy([&] { cancelling.nonManifold(); }), "TOLVEX_assertion_failure", "cancelling normals");
 }
 
 // A strip of face 1 on both sides of a spine with fins of face 2 on it: every strip triangle
@@ -217,6 +209,31 @@ TEST(BisectSpanningTriEdg, ALongChainUnderSpanningTriangles)
             const int a = t.vtx[k], b = t.vtx[(k + 1) % 3];
             EXPECT_FALSE(a <= 2 * n && b <= 2 * n) << "edge " << a << "-" << b << " still spans";
         }
+}
+
+// Where the normals at an edge's ends cancel, as where a face folds back over the edge, its
+// midpoint takes the normal of the triangle it was made for.
+TEST(BisectTriEdg, CancellingEndNormalsGiveTheMidpointTheTriangleNormal)
+{
+    RetriPoints opposed = spinePoints();
+    opposed[1].second = vnvec::DVec3(0, 0, -1);
+    BisectFace nonManifold(opposed);
+    nonManifold.add(0, 1, 2, 7);
+    nonManifold.add(1, 0, 3, 8);
+    nonManifold.add(0, 1, 4, 7);
+    nonManifold.nonManifold();
+    ASSERT_EQ(nonManifold.points.size(), 7u);
+    expectNear(nonManifold.points[6].second, vnvec::DVec3(0, -1, 0), "non-manifold midpoint");
+
+    RetriPoints turned = chainPoints();
+    turned[2].second = vnvec::DVec3(0, 0, -1);
+    BisectFace spanning(turned);
+    spanning.collapsed.insert(0, 1);
+    spanning.collapsed.insert(2, 1);
+    spanning.add(0, 2, 4);
+    spanning.spanning();
+    ASSERT_EQ(spanning.points.size(), 7u);
+    expectNear(spanning.points[6].second, vnvec::DVec3(0, 0, 1), "spanning midpoint");
 }
 
 }  // namespace

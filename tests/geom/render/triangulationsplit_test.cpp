@@ -84,6 +84,18 @@ TEST(PartitionMergedTriEdg, ARefinedSegmentBecomesAFanOfConstrainedSegments)
     }
 }
 
+// Where the normals at the refined segment's ends cancel, an inserted point takes the normal of
+// the triangle being split.
+TEST(PartitionMergedTriEdg, CancellingEndNormalsGiveAnInsertedPointTheTriangleNormal)
+{
+    SplitFace face = splitFace();
+    face.points[1].second = vnvec::DVec3(0, 0, -1);
+    face.add(0, 1, 2);
+    face.partition({{{10, 11}, {vngeom::DirAlong, insertedOf({5})}}});
+    ASSERT_EQ(face.points.size(), 5u);
+    expectNear(face.points[4].second, vnvec::DVec3(0, 0, 1), "inserted point");
+}
+
 TEST(PartitionMergedTriEdg, BothSidesShareThePointsAndAReversedEdgeTakesThemBackwards)
 {
     SplitFace face = splitFace();
