@@ -99,8 +99,9 @@ public:
     // Constrained re-triangulation of one face (renderfacetriangulation.cpp).
 
     // Rebuilds the mesh of the virtual face of faces from their sheets: gathers the local points
-    // and triangles, sets the collapsed and kept segments of the face's edges and runs the
-    // repair steps in order. points, sourceOf, tris and triFace must be empty and localOf at a
+    // and triangles, sets the collapsed and kept segments of the face's edges (those of an
+    // ignored edge with the face on one side only are kept too) and runs the repair steps in
+    // order. points, sourceOf, tris and triFace must be empty and localOf at a
     // fresh level; on return they hold the face's mesh. keptVertices are the source vertices of
     // the virtual vertices' points.
     void updateTriangulation(const VnIntHashSet& keptVertices, const std::vector<vnvec::DVec3>& sourceVertices,

@@ -56,11 +56,12 @@ vnvec::DVec3 sheetNormalOf(const vndatacarrier::VertexN3D& v, vngeom::Direction 
     return d == vngeom::DirAgainst ? -n : n;
 }
 
-// Some face of the edge's (face, side) list belongs to the virtual face and is used.
-bool hasUsedFaceOf(const vnvec::SmallSet<std::pair<int, int>, 4>& edgeFaces, const FaceList& faces,
-                   const vnvec::TqBoolVector& usedFaces)
+// The number of (face, side) entries of the edge whose face belongs to the virtual face and is
+// used.
+std::ptrdiff_t usedSidesOf(const vnvec::SmallSet<std::pair<int, int>, 4>& edgeFaces, const FaceList& faces,
+                           const vnvec::TqBoolVector& usedFaces)
 {
-    return std::any_of(edgeFaces.begin(), edgeFaces.end(), [&](const std::pair<int, int>& fs) {
+    return std::count_if(edgeFaces.begin(), edgeFaces.end(), [&](const std::pair<int, int>& fs) {
         return listsFace(faces, fs.first) && fs.first < usedFaces.size() && usedFaces.test(fs.first);
     });
 }
@@ -110,21 +111,30 @@ void RenderFaceUpdate::updateTriangulation(const VnIntHashSet& keptVertices,
         }
     }
 
-    // Collapsed and kept segments of the face's edges; segments of ignored edges become interior.
+    // Collapsed and kept segments of the face's edges; segments of ignored edges inside the face
+    // become interior. An ignored edge with the face on one side only, as where a collapse glued
+    // it to another edge of the face, borders the joined sheets: its segments stay edges, kept
+    // after the others, so that one repeating a kept segment is no failure.
     Constrained constrained(static_cast<unsigned>(segmentCount(faceEdges, curveVertexIds)), true);
     Collapsed collapsed(1, true);
+    std::vector<std::pair<int, int>> borders;
     for (int e : faceEdges) {
         const std::vector<int>& ids = curveVertexIds[static_cast<std::size_t>(e)];
         if (!indexesInto(e, edgeFaces)) renderUpdateAssertion(__LINE__);
-        if (ids.empty() || !hasUsedFaceOf(edgeFaces[static_cast<std::size_t>(e)], faces, usedFaces)) continue;
+        const std::ptrdiff_t sides = usedSidesOf(edgeFaces[static_cast<std::size_t>(e)], faces, usedFaces);
+        if (ids.empty() || sides == 0) continue;
         const bool collapsing = collapsedEdges.contains(e);
         const bool ignored = topo.isIgnored(1, e);
         for (std::size_t k = 0; k + 1 < ids.size(); ++k) {
             const int la = localCurvePoint(ids[k], localOf), lb = localCurvePoint(ids[k + 1], localOf);
             if (collapsing) collapsed.insert(la, lb);
-            if (!ignored && !constrained.insert(la, lb, true).second) renderUpdateAssertion(__LINE__);
+            if (ignored && sides == 1)
+                borders.emplace_back(la, lb);
+            else if (!ignored && !constrained.insert(la, lb, true).second)
+                renderUpdateAssertion(__LINE__);
         }
     }
+    for (const auto& [a, b] : borders) *constrained.insert(a, b, true).first = true;
 
     // Triangles of the sheets, those with a repeated sheet corner dropped.
     std::size_t triangles = 0;

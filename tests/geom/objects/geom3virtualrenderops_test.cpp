@@ -264,7 +264,7 @@ TEST_F(Geom3VirtualRenderRandom, SequencesThatGlueFoldAndPinchFaces)
 {
     const std::vector<std::pair<std::string, std::vector<unsigned>>> runs = {
         {"U", {114u, 129u}},
-        {"stair", {44u}},
+        {"stair", {44u, 99u}},
         {"bump", {137u}},
     };
     for (const auto& [shape, seeds] : runs) EXPECT_GT(runSequences(shape, seeds), 0) << shape;

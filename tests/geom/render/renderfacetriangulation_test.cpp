@@ -40,11 +40,11 @@ struct FlowFixture {
         std::vector<RenderTriUpdate> tris;
     };
 
-    Result run(const FaceSides& faces, const std::set<int>& faceEdges) const
+    Result run(const FaceSides& faces, const std::set<int>& faceEdges, const std::map<int, int>& collapsedEdges = {}) const
     {
         const SortedIntPairHash<int> curveSegments(4, true);
         const std::set<int> mergeVertices;
-        const std::map<int, int> collapsedEdges, vertexMerge, mergeOrigin;
+        const std::map<int, int> vertexMerge, mergeOrigin;
         const RenderFaceUpdate update(topo, faces, *block.carrier, curveSegments, mergeVertices, collapsedEdges,
                                       faceEdges, edgeFaces, block.carrier->curveVertexIds(),
                                       block.carrier->sheetVertexIds(), usedFaces, vertexMerge, mergeOrigin);
@@ -180,6 +180,48 @@ TEST(RenderFaceTriangulation, EdgesOfOtherOrUnusedFacesGiveNoSegments)
             const vnbase::Exception e = thrownBy([&] { fx.run(faces, edges); });
             expectFailure(e, c.key, c.what);
         }
+    }
+}
+
+// Edge a of face 0 is ignored and the edges at both its ends collapse, so that a's segment joins
+// two points of one chain of segments. With the face on both sides of a, a is inside the face
+// and its segment is split like any spanning edge; with the face on one side only, as where a
+// collapse glued a to another edge of the face, a borders the face and stays a triangle edge.
+TEST(RenderFaceTriangulation, AnIgnoredEdgeWithTheFaceOnOneSideOnlyStaysAnEdge)
+{
+    for (const bool bothSides : {false, true}) {
+        FlowFixture fx;
+        const std::set<int> own = fx.edgesOf(0);
+        const int a = *own.begin();
+        const std::vector<int>& ends = fx.block.carrier->curveVertexIds()[static_cast<std::size_t>(a)];
+        ASSERT_EQ(ends.size(), 2u);
+        std::map<int, int> collapsing;
+        for (int e : own) {
+            const std::vector<int>& ids = fx.block.carrier->curveVertexIds()[static_cast<std::size_t>(e)];
+            const bool atEnd = std::find_first_of(ids.begin(), ids.end(), ends.begin(), ends.end()) != ids.end();
+            if (e != a && atEnd) collapsing.emplace(e, 0);
+        }
+        ASSERT_EQ(collapsing.size(), 2u);
+        std::vector<std::string> texts = geom3virtualtesting::plainEntities(12);
+        texts.erase(texts.begin() + a);
+        texts.push_back("Igno Real " + std::to_string(a) + " ");
+        geom3virtualtesting::setEntities(fx.topo, 1, texts, 11);
+        FaceSides faces = {{0, vngeom::DirAlong}};
+        std::set<int> edges = own;
+        if (bothSides) {
+            for (const auto& [f, side] : fx.edgeFaces[static_cast<std::size_t>(a)])
+                if (f != 0) faces.emplace_back(f, vngeom::DirAlong);
+            ASSERT_EQ(faces.size(), 2u);
+            edges.merge(fx.edgesOf(faces[1].first));
+        }
+        const FlowFixture::Result r = fx.run(faces, edges, collapsing);
+        bool isEdge = false;
+        for (const RenderTriUpdate& t : r.tris)
+            for (int k = 0; k < 3; ++k) {
+                const std::pair<int, int> e(r.sourceOf[t.vtx[k]], r.sourceOf[t.vtx[(k + 1) % 3]]);
+                isEdge |= std::minmax(e.first, e.second) == std::minmax(ends[0], ends[1]);
+            }
+        EXPECT_EQ(isEdge, !bothSides) << (bothSides ? "both sides" : "one side");
     }
 }
 
