@@ -191,9 +191,9 @@ public:
     static void mergePointsAndRemoveTrisLoop(const Chain& chain, const Points& points, Constrained& constrained,
                                              Incidence& incidence, Tris& tris, vnvec::TqBoolVector& keep);
     // Moves the points of every group of vertexMerge onto its merge vertex, collapsing the
-    // chains and loops of collapsed segments among them, and drops the triangles the moves left
-    // covering nothing (a repeated corner, or folded onto another on the same three points);
-    // dropped triangles get a clear keep bit. A moved triangle's segments to keep at the moved
+    // chains and loops of collapsed segments among them, and drops the triangles each group's
+    // moves left covering nothing (a repeated corner, or folded onto another on the same three
+    // points) before the next group; dropped triangles get a clear keep bit. A moved triangle's segments to keep at the moved
     // point follow it; its others stay kept.
     static void removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
                                            const std::map<int, int>& vertexMerge, Constrained& constrained,

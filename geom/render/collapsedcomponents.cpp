@@ -294,6 +294,53 @@ Incidence incidenceOf(std::size_t points, const std::vector<RenderTriUpdate>& tr
     return incidence;
 }
 
+// The kept triangles among candidates that moving corners left covering nothing: those with a
+// repeated corner, and pairs on the same three points with opposite orientations, folded onto
+// each other. Their edges would otherwise meet a third triangle beside the one beyond.
+std::vector<int> emptyTriangles(std::vector<int> candidates, const std::vector<RenderTriUpdate>& tris,
+                                const vnvec::TqBoolVector& keep)
+{
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    std::vector<int> empty;
+    // (ascending corners, +1 when the triangle runs along their cyclic order, else -1, triangle).
+    using Folding = std::tuple<std::array<int, 3>, int, int>;
+    std::vector<Folding> folds;
+    for (int t : candidates) {
+        const std::array<int, 3>& v = tris[static_cast<std::size_t>(t)].vtx;
+        if (!keep.test(t)) continue;
+        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
+            empty.push_back(t);
+            continue;
+        }
+        std::array<int, 3> corners = v;
+        std::sort(corners.begin(), corners.end());
+        const int first = static_cast<int>(std::find(v.begin(), v.end(), corners[0]) - v.begin());
+        const int along = v[static_cast<std::size_t>((first + 1) % 3)] == corners[1] ? 1 : -1;
+        folds.emplace_back(corners, along, t);
+    }
+    std::sort(folds.begin(), folds.end());
+    for (std::size_t begin = 0, end = 0; begin < folds.size(); begin = end) {
+        const std::array<int, 3>& corners = std::get<0>(folds[begin]);
+        std::size_t against = 0;
+        for (end = begin; end < folds.size() && std::get<0>(folds[end]) == corners; ++end)
+            against += std::get<1>(folds[end]) < 0 ? 1 : 0;
+        // Sorted by orientation: the ones against the cyclic order come first.
+        const std::size_t pairs = std::min(against, end - begin - against);
+        for (std::size_t k = 0; k < pairs; ++k) {
+            empty.push_back(std::get<2>(folds[begin + k]));
+            empty.push_back(std::get<2>(folds[begin + against + k]));
+        }
+    }
+    return empty;
+}
+
+void unlist(vnvec::SmallSet<int, 6>& list, int t)
+{
+    const int kept = static_cast<int>(std::remove(list.begin(), list.end(), t) - list.begin());
+    while (list.size() > kept) list.pop_back();
+}
+
 // Reduces the groups of one face one by one.
 class GroupReduction {
 public:
@@ -320,6 +367,7 @@ public:
         if (members.size() == 1) {
             const int lv = localOf_.lookup(members[0]);
             if (lv != lm) moveTrianglesOnto(lv, lm, {false, false}, points_, constrained_, incidence_, tris_, keep_);
+            dropEmptyAt(lm);
             return;
         }
         positions_.setLevel(counter_++);
@@ -338,9 +386,25 @@ public:
             else
                 incidence_[static_cast<std::size_t>(lv)].clear();
         }
+        dropEmptyAt(lm);
     }
 
 private:
+    // Drops the triangles at lm that the group's moves left covering nothing, and takes them off
+    // the lists of their corners, so that the groups reduced later do not meet them. Every such
+    // triangle has a corner at lm.
+    void dropEmptyAt(int lm)
+    {
+        const vnvec::SmallSet<int, 6>& at = incidence_[static_cast<std::size_t>(lm)];
+        for (int t : emptyTriangles(std::vector<int>(at.begin(), at.end()), tris_, keep_)) {
+            keep_.clear(t);
+            const std::array<int, 3>& v = tris_[static_cast<std::size_t>(t)].vtx;
+            for (int c = 0; c < 3; ++c)
+                if (std::find(v.begin(), v.begin() + c, v[static_cast<std::size_t>(c)]) == v.begin() + c)
+                    unlist(incidence_[static_cast<std::size_t>(v[static_cast<std::size_t>(c)])], t);
+        }
+    }
+
     // The directed collapsed segments from each member to the next corner of its triangles.
     GroupSegments segmentsOf(const vnvec::SmallSet<int, 4>& members) const
     {
@@ -381,45 +445,6 @@ private:
     int counter_ = 0;
 };
 
-// Drops the kept triangles that moving corners onto the targets left covering nothing: those
-// with a repeated corner, and pairs on the same three points with opposite orientations, folded
-// onto each other. Their edges would otherwise meet a third triangle beside the one beyond. Such
-// a triangle has a corner at a target.
-void dropEmptyTriangles(const std::set<int>& targets, const std::vector<RenderTriUpdate>& tris,
-                        vnvec::TqBoolVector& keep)
-{
-    // (ascending corners, +1 when the triangle runs along their cyclic order, else -1, triangle).
-    using Folding = std::tuple<std::array<int, 3>, int, int>;
-    std::vector<Folding> candidates;
-    for (std::size_t t = 0; t < tris.size(); ++t) {
-        const std::array<int, 3>& v = tris[t].vtx;
-        if (!keep.test(static_cast<int>(t))) continue;
-        if (std::none_of(v.begin(), v.end(), [&targets](int c) { return targets.count(c) != 0; })) continue;
-        if (v[0] == v[1] || v[1] == v[2] || v[2] == v[0]) {
-            keep.clear(static_cast<int>(t));
-            continue;
-        }
-        std::array<int, 3> corners = v;
-        std::sort(corners.begin(), corners.end());
-        const int first = static_cast<int>(std::find(v.begin(), v.end(), corners[0]) - v.begin());
-        const int along = v[static_cast<std::size_t>((first + 1) % 3)] == corners[1] ? 1 : -1;
-        candidates.emplace_back(corners, along, static_cast<int>(t));
-    }
-    std::sort(candidates.begin(), candidates.end());
-    for (std::size_t begin = 0, end = 0; begin < candidates.size(); begin = end) {
-        const std::array<int, 3>& corners = std::get<0>(candidates[begin]);
-        std::size_t against = 0;
-        for (end = begin; end < candidates.size() && std::get<0>(candidates[end]) == corners; ++end)
-            against += std::get<1>(candidates[end]) < 0 ? 1 : 0;
-        // Sorted by orientation: the ones against the cyclic order come first.
-        const std::size_t pairs = std::min(against, end - begin - against);
-        for (std::size_t k = 0; k < pairs; ++k) {
-            keep.clear(std::get<2>(candidates[begin + k]));
-            keep.clear(std::get<2>(candidates[begin + against + k]));
-        }
-    }
-}
-
 }  // namespace
 
 void RenderFaceUpdate::removedCollapsedComponents(const VnIntHashSet& keptVertices, const Collapsed& collapsed,
@@ -430,10 +455,5 @@ void RenderFaceUpdate::removedCollapsedComponents(const VnIntHashSet& keptVertic
     const std::map<int, vnvec::SmallSet<int, 4>> groups = mergeGroups(vertexMerge, localOf);
     if (groups.empty()) return;
     GroupReduction reduction(keptVertices, collapsed, constrained, points, localOf, sourceOf, tris, keep);
-    std::set<int> targets;
-    for (const auto& [m, members] : groups) {
-        reduction.reduce(m, members);
-        targets.insert(localOf.lookup(m));
-    }
-    dropEmptyTriangles(targets, tris, keep);
+    for (const auto& [m, members] : groups) reduction.reduce(m, members);
 }

@@ -263,8 +263,8 @@ TEST_F(Geom3VirtualRenderRandom, SequencesOnConcaveAndHoledSolids)
 TEST_F(Geom3VirtualRenderRandom, SequencesThatGlueFoldAndPinchFaces)
 {
     const std::vector<std::pair<std::string, std::vector<unsigned>>> runs = {
-        {"U", {114u, 129u}},
-        {"stair", {44u, 99u}},
+        {"U", {114u, 129u, 197u}},
+        {"stair", {44u, 99u, 259u}},
         {"bump", {137u}},
     };
     for (const auto& [shape, seeds] : runs) EXPECT_GT(runSequences(shape, seeds), 0) << shape;

@@ -194,6 +194,27 @@ TEST(RemovedCollapsedComponents, TrianglesThatCoverNothingAfterTheMovesAreDroppe
     }
 }
 
+// A fold that one group's moves leave is dropped before the next group is reduced: its
+// triangles would otherwise stand between that group's chain and its neighbours and make the
+// chain's stretch take a kept point with it.
+TEST(RemovedCollapsedComponents, AFoldLeftByOneGroupIsGoneBeforeTheNextIsReduced)
+{
+    // Squares 0 2 4 5 and 2 6 7 4, 8 (0.5, 2) above the edge 4 - 5; 4 is kept. 0 - 5 collapses
+    // into 1 and 7 goes there too, folding (0, 2, 4) onto (2, 7, 4); then 2 - 6 collapses into 3.
+    ComponentFace face({{0, 0, 0}, {0.5, 0.5, 0}, {1, 0, 0}, {1.5, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, 0},
+                        {2, 1, 0}, {0.5, 2, 0}},
+                       {{0, 2, 4}, {0, 4, 5}, {2, 6, 7}, {2, 7, 4}, {5, 4, 8}});
+    face.collapse({{0, 5}, {2, 6}});
+    face.mergeInto({0, 5, 7}, 1);
+    face.mergeInto({2, 6}, 3);
+    int kept = 10 + 4;
+    face.keptVertices.insert(&kept);
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 2}, {2, 6}, {6, 7}, {7, 4}, {4, 8}, {8, 5}, {5, 0}})
+        face.constrained.insert(a, b, true);
+    face.run();
+    EXPECT_EQ(face.keptCorners(), (Corners{{1, 4, 8}}));
+}
+
 TEST(RemovedCollapsedComponents, AGroupThatCannotBeReducedIsAFailure)
 {
     // The ring 0 - 1 - 2 has triangles on both sides: every point has four segments.
