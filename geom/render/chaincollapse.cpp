@@ -127,12 +127,23 @@ bool onOtherSide(const std::map<int, int>& sideOf, int t, int pass)
     return side != sideOf.end() && side->second == otherSide(pass);
 }
 
-// The left triangle of (a, b) added to the removal; a missing one is a broken invariant.
-void addLeftTriangle(int a, int b, const Incidence& incidence, const std::vector<RenderTriUpdate>& tris,
-                     RenderFaceUpdate::Removal& removal)
+// The left triangle of (a, b) added to the removal; a missing one is a broken invariant. Where
+// the face is pinched at a, several triangles hold (a, b): the one whose third corner lies on
+// the stretch (chain positions start to last) is taken.
+void addLeftTriangle(int a, int b, const PointChain& chain, int start, int last, const Incidence& incidence,
+                     const std::vector<RenderTriUpdate>& tris, RenderFaceUpdate::Removal& removal)
 {
-    const int t = RenderFaceUpdate::getAdjTri(a, b, incidence, tris);
+    int t = RenderFaceUpdate::getAdjTri(a, b, incidence, tris);
     if (t < 0) renderUpdateAssertion(__LINE__);
+    const auto stretchBegin = chain.begin() + start, stretchEnd = chain.begin() + last + 1;
+    for (int u : incidence[static_cast<std::size_t>(a)]) {
+        const RenderTriUpdate& tri = tris[static_cast<std::size_t>(u)];
+        const int k = directedEdgeIndex(tri, a, b);
+        if (k >= 0 && std::find(stretchBegin, stretchEnd, tri.vtx[static_cast<std::size_t>((k + 2) % 3)]) != stretchEnd) {
+            t = u;
+            break;
+        }
+    }
     removal.add(t);
 }
 
@@ -201,10 +212,10 @@ void RenderFaceUpdate::determineTrisToRemove(const Chain& chain, int start, int 
     removal.clear();
     const int vL = chain[static_cast<std::size_t>(last)];
     for (int x : commonNeighbours) {
-        addLeftTriangle(x, vS, incidence, tris, removal);
-        addLeftTriangle(vL, x, incidence, tris, removal);
+        addLeftTriangle(x, vS, chain, start, last, incidence, tris, removal);
+        addLeftTriangle(vL, x, chain, start, last, incidence, tris, removal);
     }
-    if (direct) addLeftTriangle(vL, vS, incidence, tris, removal);
+    if (direct) addLeftTriangle(vL, vS, chain, start, last, incidence, tris, removal);
     floodRemoval(vS, vL, direct, pass, commonNeighbours, sideOf, incidence, tris, removal);
 }
 

@@ -218,6 +218,7 @@ std::set<std::array<int, 3>> shapeCells(const std::string& name)
         {"bump", cellsOf(4, 4, 2, [](int i, int j, int k) { return k == 0 || (i == 1 && j == 1); })},
         {"U", cellsOf(4, 3, 2, [](int i, int j, int) { return i == 0 || i == 3 || j == 0; })},
         {"stair", cellsOf(3, 2, 3, [](int i, int, int k) { return k <= i; })},
+        {"holes", cellsOf(5, 5, 2, [](int i, int j, int) { return i % 2 == 0 || j % 2 == 0; })},
     };
     return shapes.at(name);
 }
@@ -259,13 +260,14 @@ TEST_F(Geom3VirtualRenderRandom, SequencesOnConcaveAndHoledSolids)
 
 // Sequences whose collapses glue a face to itself along an ignored edge, fold it over its edges,
 // pinch it where vertices merge and turn its sides against each other, on a U-shaped solid, a
-// stair and the block with a bump.
+// stair, the block with a bump and a block with four holes through it.
 TEST_F(Geom3VirtualRenderRandom, SequencesThatGlueFoldAndPinchFaces)
 {
     const std::vector<std::pair<std::string, std::vector<unsigned>>> runs = {
         {"U", {114u, 129u, 197u}},
         {"stair", {44u, 99u, 259u}},
         {"bump", {137u}},
+        {"holes", {552u}},
     };
     for (const auto& [shape, seeds] : runs) EXPECT_GT(runSequences(shape, seeds), 0) << shape;
 }

@@ -215,6 +215,27 @@ TEST(RemovedCollapsedComponents, AFoldLeftByOneGroupIsGoneBeforeTheNextIsReduced
     EXPECT_EQ(face.keptCorners(), (Corners{{1, 4, 8}}));
 }
 
+// Where one group's moves pinch the face, two triangles hold the spoke from the next group's
+// chain to its neighbour in the same direction: the chain takes the one at its own stretch,
+// not a triangle beyond the pinch with a kept point.
+TEST(RemovedCollapsedComponents, AChainBesideAPinchTakesTheTriangleAtItsStretch)
+{
+    // 0 - 2 collapses into 1 and 7 goes there too, pinching the face at 1; then 3 - 6 collapses
+    // into 4. 5 is kept.
+    ComponentFace face({{0, 0, 0}, {0, 1, 0}, {2, 0, 0}, {4, 0, 0}, {5, 0, 0}, {1, 3, 0}, {6, 0, 0}, {5, 3, 0},
+                        {2, 1, 0}},
+                       {{8, 2, 3}, {0, 8, 5}, {3, 6, 7}, {3, 7, 5}, {0, 2, 8}, {8, 3, 5}});
+    face.collapse({{0, 2}, {3, 6}});
+    face.mergeInto({0, 2, 7}, 1);
+    face.mergeInto({3, 6}, 4);
+    int kept = 10 + 5;
+    face.keptVertices.insert(&kept);
+    for (const auto& [a, b] : std::vector<std::pair<int, int>>{{0, 2}, {2, 3}, {3, 6}, {6, 7}, {7, 5}, {5, 0}})
+        face.constrained.insert(a, b, true);
+    face.run();
+    EXPECT_EQ(face.keptCorners(), (Corners{{8, 1, 4}, {1, 8, 5}, {4, 1, 5}, {8, 4, 5}}));
+}
+
 TEST(RemovedCollapsedComponents, AGroupThatCannotBeReducedIsAFailure)
 {
     // The ring 0 - 1 - 2 has triangles on both sides: every point has four segments.
