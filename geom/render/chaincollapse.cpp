@@ -139,7 +139,9 @@ void addLeftTriangle(int a, int b, const PointChain& chain, int start, int last,
     for (int u : incidence[static_cast<std::size_t>(a)]) {
         const RenderTriUpdate& tri = tris[static_cast<std::size_t>(u)];
         const int k = directedEdgeIndex(tri, a, b);
-        if (k >= 0 && std::find(stretchBegin, stretchEnd, tri.vtx[static_cast<std::size_t>((k + 2) % 3)]) != stretchEnd) {
+        if (k < 0) continue;
+        const int third = tri.vtx[static_cast<std::size_t>((k + 2) % 3)];
+        if (std::find(stretchBegin, stretchEnd, third) != stretchEnd) {
             t = u;
             break;
         }
