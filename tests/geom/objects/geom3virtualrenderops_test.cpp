@@ -1,13 +1,10 @@
 #include "geom3virtualtesting.h"
 
 #include "../base/standinkernel.h"
-#include "filehandler.h"
-#include "initializeutil.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqtolvexgeom/geometrytessellation.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
+#include "virtualopcases.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>
@@ -29,29 +26,11 @@ namespace {
 // The virtual geometry of a native text file in the test data.
 std::shared_ptr<Geom3Virtual> loadVirtual(const std::string& name)
 {
-    vnutil::initializeUtil();
     initializeTolvexGeom();
-    const std::string path = std::string(TQ_GEOM_OBJECTS_DATA) + "/" + name;
-    vnbase::FileHandler file(std::wstring(path.begin(), path.end()));
-    vnutil::RunInfo run;
-    jobject loader = nullptr;
-    file.load(run, nullptr, loader);
-    if (file.getObjs().size() != 1) return nullptr;
-    return std::dynamic_pointer_cast<Geom3Virtual>(file.getObjs().front());
+    return std::dynamic_pointer_cast<Geom3Virtual>(virtualopcases::loadCase(name));
 }
 
-struct Operation {
-    std::string key;
-    std::vector<int> entities;
-};
-
-vnbase::Prop propOf(const Operation& op)
-{
-    vnbase::Prop prop;
-    prop.setVectorInt(op.key, op.entities);
-    if (op.key == "collfac") prop.setInt("forcecollapse", 1);
-    return prop;
-}
+using Operation = virtualopcases::Step;
 
 // "" when every face has a valid sheet and the triangles of all sheets, in the global vertex
 // numbering, close up (every triangle edge on an even number of triangles); else the first fault.
@@ -83,9 +62,8 @@ std::string renderFault(const Geom3Virtual& g)
 void expectValidSheetsAfterEach(Geom3Virtual& g, const std::vector<Operation>& ops, const std::string& what)
 {
     for (std::size_t k = 0; k < ops.size(); ++k) {
-        vnbase::Prop op = propOf(ops[k]), out;
         const std::string where = what + " step " + std::to_string(k + 1) + " " + ops[k].key;
-        ASSERT_NO_THROW(g.virtualize(op, out)) << where;
+        ASSERT_NO_THROW(virtualopcases::apply(g, ops[k])) << where;
         ASSERT_EQ(renderFault(g), "") << where;
     }
 }
@@ -234,9 +212,8 @@ int runSequences(const std::string& shape, const std::vector<unsigned>& seeds)
         std::mt19937 random(seed);
         for (int step = 1; step <= 25; ++step) {
             const Operation operation = randomOperation(*g, random);
-            vnbase::Prop op = propOf(operation), out;
             try {
-                g->virtualize(op, out);
+                virtualopcases::apply(*g, operation);
             } catch (const vnbase::Exception&) {
                 continue;
             }
