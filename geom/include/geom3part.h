@@ -20,9 +20,9 @@ class Prop;
 // are 0-based; what the records report is copied unchecked.
 class TQGEOM_API Geom3Part : public Geom3Real, public GeomPart {
 public:
+    // Topology queries, partitioning and the CAD attribute queries: geom3part.cpp.
     using Geom3Real::Geom3Real;
     ~Geom3Part() override = 0;
-
     bool isAssembly() const override { return false; }
     int getNumParts() const override { return 1; }
     // 0 and 1: the isolated vertices or edges outside every domain (region below 1); 2: the
@@ -32,31 +32,15 @@ public:
     void getEdgVtx(Array<int, 2>& out) const override;
     // 2 x faces, one column (up, down) per face, voids kept negative.
     void getUpDownExt(Array<int, 2>& out) const override;
-    using Geom3Real::extractEntities;
-    // The entities of dimension dim with all their boundaries (extractEntitiesExplicit3D keeping
-    // every boundary); labels gets four lists, the fourth the old domain of each new domain (0
-    // first). "TOLVEX_assertion_failure" when a new domain is not exactly one old domain.
-    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
-                                          std::vector<std::vector<int>>& labels) const override;
     // The cached adjacency's answer when there is one, else each vertex record's faces.
     void getIsolVtxFac(std::vector<std::vector<int>>& out) const override;
     // Per edge the record's (isIsolated, getIsolDom).
     void getEdgIsolDomExt(std::vector<std::pair<bool, int>>& out) const override;
-    // Per triple i the largest angle between faces fac1[i] and fac2[i] along edg[i], from the
-    // angle memo. Refused before any angle: lengths that differ from edg's
-    // ("Input_vectors_must_have_the_same_length", angle untouched), an edge or face outside the
-    // part ("Edge_index_not_valid" with "Edge", "Face_index_not_valid" with "Face", 1-based).
-    // Below 16 triples they run in order on the calling thread and the first failure leaves at
-    // once; from 16 on they run on all available threads, a failed triple gives 0.0 and the first
-    // failure is thrown after all ran, converted to the system's error.
-    void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
-                          std::vector<double>& angle, bool flag) const override;
     // partitionEdgesPart.
     void partitionEdges(const std::vector<int>& edges, vnbase::Prop& opts) override;
     // Nothing to do for a part.
     void preSwapOrient() override {}
     void postSwapOrient(bool) override {}
-
     Geom& geomPart() override { return *this; }
     const Geom& geomPart() const override { return *this; }
     // The CAD attribute queries: getNameAttribute gives "", the others refuse with
@@ -68,6 +52,25 @@ public:
     virtual void getEntityIDs(std::vector<std::vector<int>>& ids) const;
     virtual void getCadSelectionData(std::string& data, vnbase::Prop& selection) const;
     virtual void removeCadGroups() const;
+
+    // Face angles along edges: geom3partangle.cpp.
+    // Per triple i the largest angle between faces fac1[i] and fac2[i] along edg[i], from the
+    // angle memo. Refused before any angle: lengths that differ from edg's
+    // ("Input_vectors_must_have_the_same_length", angle untouched), an edge or face outside the
+    // part ("Edge_index_not_valid" with "Edge", "Face_index_not_valid" with "Face", 1-based).
+    // Below 16 triples they run in order on the calling thread and the first failure leaves at
+    // once; from 16 on they run on all available threads, a failed triple gives 0.0 and the first
+    // failure is thrown after all ran, converted to the system's error.
+    void edgeMaxFaceAngle(const std::vector<int>& edg, const std::vector<int>& fac1, const std::vector<int>& fac2,
+                          std::vector<double>& angle, bool flag) const override;
+
+    // Extraction: geom3partextract.cpp.
+    using Geom3Real::extractEntities;
+    // The entities of dimension dim with all their boundaries (extractEntitiesExplicit3D keeping
+    // every boundary); labels gets four lists, the fourth the old domain of each new domain (0
+    // first). "TOLVEX_assertion_failure" when a new domain is not exactly one old domain.
+    std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
+                                          std::vector<std::vector<int>>& labels) const override;
     // extractEntitiesExplicit3D with builderFlag true and keepAllBoundaries false.
     std::shared_ptr<Geom> extractEntitiesExplicit(const std::vector<std::vector<int>>& selection,
                                                   std::vector<std::vector<int>>& labels,
@@ -89,6 +92,8 @@ public:
     // and the exterior onto the exterior.
     std::shared_ptr<Geom> extractEntities3D(int dim, const std::vector<int>& ents, bool builderFlag,
                                             std::shared_ptr<vngeom::GeomAssoc>& assoc) const;
+
+    // Cross sections: geom3partsection.cpp.
     // The 2D section of a part that holds a cut: its history's parent 0 maps from the cutting
     // object, parent 1 from the solid. The part is reduced in place to the pieces of the cutting
     // faces; the section is built from them in the work plane of options by the kernel, without
@@ -97,6 +102,8 @@ public:
     // dimension). "TOLVEX_assertion_failure" for a history of fewer than two parents (the part
     // unchanged) or a cutting edge or face that the reduction does not keep as one entity.
     std::shared_ptr<Geom> extractCrossSection(vnbase::Prop& options);
+
+    // Answered by the concrete part.
     // A new part of exactly the flagged entities (flags[d] for dimension d = 0 .. 3), numbered
     // per dimension in increasing old index, its domains numbered by domainMap.
     virtual std::shared_ptr<Geom> buildExtractedPart(const std::vector<vnvec::TqBoolVector>& flags, bool builderFlag,
@@ -104,8 +111,8 @@ public:
     // Called once before the edge records are read in bulk.
     virtual void prepareEntityRecords() const = 0;
 
-    // A work plane is 3 x 3, its columns the points P0 (origin), P1 and P2 (P1 - P0 the first
-    // in-plane axis, P2 - P0 the second direction).
+    // Work planes: geom3partworkplane.cpp. A work plane is 3 x 3, its columns the points P0
+    // (origin), P1 and P2 (P1 - P0 the first in-plane axis, P2 - P0 the second direction).
     // The plane under "wrkpln" (a shared 3 x 3 array), else the xy-plane through the origin.
     // "Work_plane_must_be_3x3" for another shape (workPlane already holds it) or an empty
     // pointer (workPlane unchanged).

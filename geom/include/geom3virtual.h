@@ -604,7 +604,7 @@ public:
     void updateRenderVirtual(const vndatacarrier::RenderDrawGeom3D& src, bool compact,
                              vndatacarrier::RenderDrawGeom3D& dst) const;
 
-    // Remove details: removedetails/geom3virtual_automatic.cpp.
+    // Remove details: removedetails/geom3virtualautomatic.cpp.
     // Runs the process under "virtopprocess" (a new empty one without it) until a step applies
     // an operation (true, its record in out), the next step needs another display triangulation,
     // the run is cancelled or the process finishes; "VirtOpContinue" 1, -1 or 0 tells which.

@@ -149,13 +149,25 @@ class TQGEOM_API GeomManager : public vnbase::Serializable {
 public:
     using ObjectTable = VnHashMap<std::shared_ptr<AssocObject>, std::vector<int>>;
 
+    // Construction and the object table: geommanager.cpp.
     GeomManager();
     // The present objects of other, each copied; version 0 alone, so nothing of other's history
     // can be undone.
     GeomManager(const GeomManager& other);
     GeomManager& operator=(const GeomManager&) = delete;
     ~GeomManager() override;
+    std::string getClassID() const override;
+    const ObjectTable& getObjects() const { return objects; }
+    int getVisitStamp() const { return visitStamp; }
+    const std::map<int, AssocVersion>& getVersions() const { return versions; }
+    int getCurrentVersion() const { return currentVersion; }
+    bool hasAssoc(const std::vector<int>& id) const;
+    // "TOLVEX_assertion_failure" for an ID that is not present.
+    const std::vector<std::vector<int>>& getParents(const std::vector<int>& id) const;
+    // The present object of the ID; "TOLVEX_assertion_failure" for a missing key or a null object.
+    AssocObject& getAssocObject(const std::vector<int>& id) const;
 
+    // Record and checksum: geommanagerrecord.cpp.
     // The record of version 5: the present objects in table order; options are not used.
     void serializeRaw(OSerialStream& out, vnbase::Prop& options) const override;
     // Reads a record of version 0 to 5 into a new manager ("TOLVEX_assertion_failure" for a used
@@ -163,25 +175,13 @@ public:
     // "Internal_geometry_error". An ID met again keeps its first object; the objects read before
     // a failure stay.
     void deserializeRaw(ISerialStream& in) override;
-    std::string getClassID() const override;
     // A fingerprint of the IDs, reference counts, parents, keep info, entity counts and the
     // presence of snapshots, independent of the table's order; 0 for an empty graph.
     std::uint64_t calculateCheckSum() const override;
 
-    const ObjectTable& getObjects() const { return objects; }
-    int getVisitStamp() const { return visitStamp; }
-    const std::map<int, AssocVersion>& getVersions() const { return versions; }
-    int getCurrentVersion() const { return currentVersion; }
-
-    bool hasAssoc(const std::vector<int>& id) const;
-    // "TOLVEX_assertion_failure" for an ID that is not present.
-    const std::vector<std::vector<int>>& getParents(const std::vector<int>& id) const;
-    // The present object of the ID; "TOLVEX_assertion_failure" for a missing key or a null object.
-    AssocObject& getAssocObject(const std::vector<int>& id) const;
-
-    // Versions. While more than one version exists, every edit of the graph is recorded in the
-    // current version. A new version follows the current one, which must be the last
-    // ("TOLVEX_assertion_failure"); a number not above the current one is refused with
+    // Versions: geommanagerversions.cpp. While more than one version exists, every edit of the
+    // graph is recorded in the current version. A new version follows the current one, which must
+    // be the last ("TOLVEX_assertion_failure"); a number not above the current one is refused with
     // "Internal_geometry_error" and nothing changes.
     void createNewVersion(int version);
     // Undoes or redoes the recorded edits up to a recorded version; any other target is refused
@@ -191,11 +191,11 @@ public:
     // are dropped, the current one never.
     void releaseVersion(int version);
 
-    // Recording. Geometry i enters the graph under ids[i] with its entity counts, linked to the
-    // entries of parentIds that its own history names; with an empty parentIds, or without a
-    // history, it becomes a root. An ID already present gains one reference only. geoms and ids
-    // must be parallel and the geometries there ("TOLVEX_assertion_failure" before anything is
-    // recorded).
+    // Recording: geommanagerrecording.cpp. Geometry i enters the graph under ids[i] with its entity
+    // counts, linked to the entries of parentIds that its own history names; with an empty
+    // parentIds, or without a history, it becomes a root. An ID already present gains one reference
+    // only. geoms and ids must be parallel and the geometries there ("TOLVEX_assertion_failure"
+    // before anything is recorded).
     void addAssoc(const std::vector<std::shared_ptr<Geom>>& geoms, const std::vector<std::vector<int>>& ids,
                   const std::vector<std::vector<int>>& parentIds, int keepInfo);
     // A repeated import (equal lengths, every old ID present with the entity counts of its new
@@ -210,10 +210,11 @@ public:
                            const std::vector<std::shared_ptr<Geom>>& oldGeoms,
                            const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& oldIds);
 
-    // References. addAssocRef adds one reference to a present object ("TOLVEX_assertion_failure"
-    // otherwise); the list form goes in order and stops at the first failing ID, the earlier
-    // ones applied. removeAssoc gives one back: an absent ID changes nothing, the last reference
-    // takes the object out and gives back one reference on each of its parents.
+    // References: geommanagerreferences.cpp. addAssocRef adds one reference to a present object
+    // ("TOLVEX_assertion_failure" otherwise); the list form goes in order and stops at the first
+    // failing ID, the earlier ones applied. removeAssoc gives one back: an absent ID changes
+    // nothing, the last reference takes the object out and gives back one reference on each of its
+    // parents.
     void addAssocRef(const std::vector<int>& id);
     void addAssocRef(const std::vector<std::vector<int>>& ids);
     // Per position, in order: sign -1 gives back the reference on ids[i], +1 adds one, any other
@@ -224,14 +225,17 @@ public:
     // descends from one that is; each cut link gives back its parent's reference. Broken links
     // are refused with "TOLVEX_assertion_failure" before anything but the marks changes.
     void cleanupGraph();
+    int getNAssocObjects() const;
+
+    // Printing and cycle checks: geommanagerprint.cpp.
     // The nodes sorted by ID with counts and map sizes, the deleted keys, the edges and any
     // cycle, on the standard error stream; a parent that is not present is refused with
     // "TOLVEX_assertion_failure" after the three sections. Writes only the nodes' visitValue.
     void printAssocGraph() const;
-    int getNAssocObjects() const;
 
-    // Adjacency snapshots: the first one an object gets stays, and setting one records nothing.
-    // An ID that names no present object is refused with "TOLVEX_assertion_failure".
+    // Adjacency snapshots: geommanageradjacency.cpp. The first one an object gets stays, and
+    // setting one records nothing. An ID that names no present object is refused with
+    // "TOLVEX_assertion_failure".
     void setAdjInfo(const std::vector<int>& id, Geom& geom);
     // Shares info; a null info leaves the object without a snapshot.
     void setAdjInfo(const std::vector<int>& id, const std::shared_ptr<AssocAdjInfo>& info);
@@ -245,12 +249,12 @@ public:
     void getParentMaps(const std::vector<int>& id, int row, int col, std::vector<std::vector<int>>& parentIds,
                        std::vector<Sparse>& maps) const;
 
-    // Entity maps through the graph. For each to object, pairs (position in fromIds, map from
-    // that object's entities to the to object's), the maps running through the nearest common
-    // ancestors; only the diagonal blocks are filled. Paths through blocked objects are not
-    // followed unless the object is itself a common ancestor. Branch labels of keep-info objects
-    // must agree, exactly with exactBranches. Any vnbase::Exception (an absent ID among them)
-    // leaves every list empty; an empty ID in toIds or fromIds gives empty lists at once.
+    // Entity maps through the graph: geommanagerentitymap.cpp. For each to object, pairs (position
+    // in fromIds, map from that object's entities to the to object's), the maps running through the
+    // nearest common ancestors; only the diagonal blocks are filled. Paths through blocked objects
+    // are not followed unless the object is itself a common ancestor. Branch labels of keep-info
+    // objects must agree, exactly with exactBranches. Any vnbase::Exception (an absent ID among
+    // them) leaves every list empty; an empty ID in toIds or fromIds gives empty lists at once.
     using RawEntityMaps = std::vector<std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>>;
     void getRawEntityMap(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
                          const std::vector<std::vector<int>>& blockedIds, RawEntityMaps& maps, bool withExtraDomains,
@@ -259,8 +263,9 @@ public:
     void getRawEntityMap2(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
                           RawEntityMaps& maps, bool withExtraDomains);
 
-    // Recording through the graph's own maps; the parallel lists (named in each) must have equal
-    // lengths ("TOLVEX_assertion_failure"). Objects recorded before a failure stay.
+    // Recording through the graph's own maps: geommanagerlinkedrecording.cpp. The parallel lists
+    // (named in each) must have equal lengths ("TOLVEX_assertion_failure"). Objects recorded before
+    // a failure stay.
     // Object i, sourceIds[i] embedded one space dimension up (an empty top dimension), follows
     // the embeddings refIds[k] of the relatives refSourceIds[k] of its source, never itself; the
     // maps are refined where the reference source has a snapshot or a geometry.
@@ -298,7 +303,20 @@ public:
     void addExtrudeBaseAssoc(const std::vector<std::vector<int>>& ids, const std::vector<std::vector<int>>& baseIds,
                              const std::vector<std::vector<int>>& refIds,
                              const std::vector<std::vector<int>>& refBaseIds, bool byOrdinal);
+    // Copies i = 0 .. f - 1 of input p are arrayIds[p * f + i] (f = arrayIds.size() /
+    // inputIds.size()), all with the input's counts, copy 0 with keep info 0 and the others 2. A
+    // copy of a cell cells[i] >= 0 follows the copies in that cell of the earlier array
+    // (refArrayIds, refInputIds) of the input's relatives; a copy left a root, or whose last
+    // parent starts with the first number of arrayIds[0], then receives the input as last
+    // parent by the first copy's one-entry history. Then the reference
+    // copies not reused at their position are detached from their last parents. Parallel:
+    // arrayIds, geoms; cells has an entry per copy position; a cell must name a reference copy.
+    void addArrayAssoc(const std::vector<std::vector<int>>& arrayIds, const std::vector<std::vector<int>>& inputIds,
+                       const std::vector<std::vector<int>>& refArrayIds,
+                       const std::vector<std::vector<int>>& refInputIds, const std::vector<int>& cells,
+                       const std::vector<std::shared_ptr<Geom>>& geoms);
 
+    // CAD links: geommanagercadlink.cpp.
     // The geometry's own link history from the candidates makes it the object id; the history's
     // parent indices (candidate positions) are appended to parentIndices.
     void addCADLinkAssoc(const Geom& geom, const std::vector<std::shared_ptr<Geom>>& candidates,
@@ -316,16 +334,19 @@ public:
                          const std::vector<std::string>& oldNames, const std::vector<unsigned char>& useBodyId,
                          std::vector<int>& matches, bool option);
 
-    // Maps the manager builds itself; numbers outside the counts, short lists and the like are
-    // refused with "TOLVEX_assertion_failure" where they are first read, objects added before
-    // staying. A 1D geometry made from parentGeom: vertices and intervals paired by number when
-    // the vertex counts agree, else by coordinates (ascending), every overlap counted.
+    // Maps the manager builds itself: geommanagerexplicitmaps.cpp. Numbers outside the counts,
+    // short lists and the like are refused with "TOLVEX_assertion_failure" where they are first
+    // read, objects added before staying.
+    // A 1D geometry made from parentGeom: vertices and intervals paired by number when the vertex
+    // counts agree, else by coordinates (ascending), every overlap counted.
     void addIntervalAssoc(const Geom& geom, const Geom& parentGeom, const std::vector<int>& id,
                           const std::vector<int>& parentId);
     // entityPairs[d]: (parent entity, new entity) pairs flattened, dimensions 0 .. D, domains
     // from 1 at the top dimension D; an odd last number is ignored.
     void addExplicitAssoc(const Geom& geom, const std::vector<std::vector<int>>& entityPairs,
                           const std::vector<int>& id, const std::vector<int>& parentId);
+
+    // Lofts: geommanagerloft.cpp. Refusals as for the maps the manager builds itself.
     // The two profiles become frameIds[1] and frameIds[2] with parentIds; the frame frameIds[0]
     // (counts [nv, 2 nv, nv, 0], nv = the product of the profiles' vertex counts) follows the
     // frame refFrameIds[0] of an earlier loft through the profiles' correspondences, or is a
@@ -339,8 +360,8 @@ public:
     void computeLoftColRowMap(const std::vector<int>& newId, const std::vector<int>& oldId, std::vector<int>& map,
                               std::vector<std::vector<int>>& lists, int& nNew, int& nOld);
 
-    // Sketch steps: each new object (0 domains) follows its parents by maps of vertex and edge
-    // pairs; point objects (1, 0, 0) are held during the call only.
+    // Sketch steps: geommanagersketch.cpp. Each new object (0 domains) follows its parents by maps
+    // of vertex and edge pairs; point objects (1, 0, 0) are held during the call only.
     // Base vertices kept, point k becoming vertex b0 + k.
     void addSketchAuxPointAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
                                 const std::vector<std::vector<int>>& pointIds);
@@ -364,19 +385,7 @@ public:
                                       const std::vector<int>& nChainEdges, const std::vector<int>& nExtraVertices,
                                       const std::vector<int>& nExtraEdges, bool closed);
 
-    // Copies i = 0 .. f - 1 of input p are arrayIds[p * f + i] (f = arrayIds.size() /
-    // inputIds.size()), all with the input's counts, copy 0 with keep info 0 and the others 2. A
-    // copy of a cell cells[i] >= 0 follows the copies in that cell of the earlier array
-    // (refArrayIds, refInputIds) of the input's relatives; a copy left a root, or whose last
-    // parent starts with the first number of arrayIds[0], then receives the input as last
-    // parent by the first copy's one-entry history. Then the reference
-    // copies not reused at their position are detached from their last parents. Parallel:
-    // arrayIds, geoms; cells has an entry per copy position; a cell must name a reference copy.
-    void addArrayAssoc(const std::vector<std::vector<int>>& arrayIds, const std::vector<std::vector<int>>& inputIds,
-                       const std::vector<std::vector<int>>& refArrayIds,
-                       const std::vector<std::vector<int>>& refInputIds, const std::vector<int>& cells,
-                       const std::vector<std::shared_ptr<Geom>>& geoms);
-
+    // Entity maps between two objects: geommanagerentitylists.cpp.
     // maps[d], d = 0 .. A's space dimension D: per entity of A the matching entity of B or -1;
     // at D per domain number k = -finite voids .. count (at position voids + k) a domain number
     // of B. Without a graph association: by index when an ID is empty, otherwise nothing but the
@@ -388,6 +397,7 @@ public:
     void calcEntityMapsNoDomain(const std::vector<int>& idA, const std::vector<int>& idB,
                                 std::vector<std::vector<int>>& maps);
 
+    // Mapping entities and objects: geommanagermapping.cpp.
     // entities[i]: the entities of dimension dim of to object i reached from fromEntities[j] of
     // from object j, ascending, the exterior domain never reported. An entity index outside the
     // from object's entities (exterior included), a dim outside a map or a fromEntities shorter
@@ -420,6 +430,7 @@ private:
     // The tests' access to the editing routines.
     friend class GeomManagerProbe;
 
+    // Versions: geommanagerversions.cpp.
     bool isRecording() const { return versions.size() > 1; }
     // Appends op to the operations of the current version.
     void recordOperation(std::shared_ptr<AssocOperation> op);
@@ -433,6 +444,7 @@ private:
     // Drops the released versions at both ends of the map, never the current one.
     void pruneVersions();
 
+    // Recording: geommanagerrecording.cpp.
     // The one path into the graph: a new object with one reference whose parents each gain a
     // reference (a missing parent becomes a root holding the input counts of its map); an ID
     // already present gains one reference instead.
@@ -446,29 +458,17 @@ private:
     // number), once per object and stamp.
     void detachLastParent(const std::vector<int>& id);
     void advanceVisitStamp(int n) { visitStamp += n; }
+
+    // References: geommanagerreferences.cpp.
     // Whether the object or one of its ancestors holds a reference from outside the graph, as
     // counted in visitValue under the stamp s; evaluated once per object under the stamp t.
     bool keepsHistory(AssocObject& object, int t) const;
+
+    // Printing and cycle checks: geommanagerprint.cpp.
     // Reports each cycle met on the parent links from id; walked nodes carry visitValue 1.
     void checkCycles(const std::vector<int>& id) const;
 
-    // The marks of an entity-map query, each walk releasing the ancestor maps of what it meets:
-    // the ancestors of the to objects, then the first of them on every upward path from a from
-    // object, numbered as found; returns how many. The stamp moves by 4.
-    int prepareAncestorMarks(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds);
-    void markAncestors(const std::vector<int>& id);
-    void markCommonAncestors(const std::vector<int>& id, int& counter);
-    // Appends the object's maps from the common ancestors it reaches, composed once per query
-    // and cached in its ancestorMaps.
-    void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
-    // geom becomes id by an identity map from the first candidate with its body ID; returns
-    // that candidate's position.
-    std::size_t addBodyLinkAssoc(const std::shared_ptr<Geom>& geom, const std::vector<int>& id,
-                                 const std::vector<std::shared_ptr<Geom>>& candidates,
-                                 const std::vector<std::vector<int>>& candidateIds);
-    // Each point ID gains a point object or one reference; the release gives it back.
-    void addSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
-    void releaseSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
+    // Recording through the graph's own maps: geommanagerlinkedrecording.cpp.
     // The f copies of one input of addArrayAssoc from arrayIds[first] on, with the input's pairs.
     void addArrayCopies(const std::vector<std::vector<int>>& arrayIds, std::size_t first, std::size_t f,
                         const std::vector<int>& inputId, const std::vector<std::vector<int>>& refArrayIds,
@@ -484,10 +484,35 @@ private:
                                  const std::vector<std::vector<int>>& refIds,
                                  const std::vector<std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>>& pairs,
                                  bool byOrdinal);
+
+    // CAD links: geommanagercadlink.cpp.
+    // geom becomes id by an identity map from the first candidate with its body ID; returns
+    // that candidate's position.
+    std::size_t addBodyLinkAssoc(const std::shared_ptr<Geom>& geom, const std::vector<int>& id,
+                                 const std::vector<std::shared_ptr<Geom>>& candidates,
+                                 const std::vector<std::vector<int>>& candidateIds);
+
+    // Sketch steps: geommanagersketch.cpp.
+    // Each point ID gains a point object or one reference; the release gives it back.
+    void addSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
+    void releaseSketchPointObjects(const std::vector<std::vector<int>>& pointIds);
+
+    // Mapping entities and objects: geommanagermapping.cpp.
     // derived[i]: every chain of parents from to object i ends in from objects.
     void markDerivedObjects(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds,
                             std::vector<bool>& derived);
     bool derivesOnlyFromMarked(AssocObject& object);
+
+    // Ancestor marks and maps: geommanagerancestors.cpp.
+    // The marks of an entity-map query, each walk releasing the ancestor maps of what it meets:
+    // the ancestors of the to objects, then the first of them on every upward path from a from
+    // object, numbered as found; returns how many. The stamp moves by 4.
+    int prepareAncestorMarks(const std::vector<std::vector<int>>& toIds, const std::vector<std::vector<int>>& fromIds);
+    void markAncestors(const std::vector<int>& id);
+    void markCommonAncestors(const std::vector<int>& id, int& counter);
+    // Appends the object's maps from the common ancestors it reaches, composed once per query
+    // and cached in its ancestorMaps.
+    void collectAncestorMaps(const std::vector<int>& id, std::vector<AncestorMap>& out, bool withExtraDomains);
 
     ObjectTable objects;
     int visitStamp = 0;

@@ -148,9 +148,9 @@ public:
         // Empty for a leaf, else 8 cells; bit 0, 1, 2 of the child number set for +x, +y, +z.
         std::vector<SubOct> children;
 
+        // Building and maintenance: octtree.cpp.
         bool isLeaf() const { return children.empty(); }
         bool isEmpty() const { return tris.empty() && segs.empty() && pts.empty(); }
-
         void addTriangle(const OctTree& tree, int slot);
         void addSegment(const OctTree& tree, int number, const LocalSegment& seg);
         void addPoint(const OctTree& tree, int number);
@@ -167,12 +167,16 @@ public:
         // ptCopies anew from the tree's local points, in this cell and below.
         void refreshPointCopies(const OctTree& tree);
 
-        // Traversals of the queries; each examines an item once per mark set. rho is the search
-        // radius in local units; dist, best and the distances found are in the caller's units.
+        // Intersection traversals of the queries: octtreeintersect.cpp. Each examines an item once
+        // per mark set.
         void checkIntersection(const OctTree& tree, const Triangle& query, TriangleHits& hits, MarkSet& marks) const;
         void checkIntersection(const OctTree& tree, const Triangle& query, SegmentHits& hits, MarkSet& marks) const;
         void checkIntersection(const OctTree& tree, const LocalSegment& query, CrossingHits& hits,
                                MarkSet& marks) const;
+
+        // Proximity traversals of the queries: octtreeproximity.cpp. Each examines an item once per
+        // mark set. rho is the search radius in local units; dist, best and the distances found are
+        // in the caller's units.
         void findTriangleNearPoint(const OctTree& tree, int point, MarkSet& marks, NearTriangles& out,
                                    double dist) const;
         void findPointNearVertex(const OctTree& tree, int point, MarkSet& marks, NearItems& out, double dist) const;
@@ -183,6 +187,7 @@ public:
         double findShortestSegmentDistanceVertex(const OctTree& tree, int point, MarkSet& marks, double best) const;
 
     private:
+        // Building and maintenance: octtree.cpp.
         // Appends the point item to ptCopies when the leaf's cube holds it.
         void copyPoint(const OctTree& tree, int number);
         // Enters the slot into this cell, which holds it, or into the children that hold it.
@@ -196,6 +201,7 @@ public:
         void splitIfFull(const OctTree& tree, const List& list, const Corners& corners);
     };
 
+    // Construction, items, cells, mark sets and triangle distances: octtree.cpp.
     // Not usable before init.
     OctTree();
     // The frame of the points' box.
@@ -204,28 +210,35 @@ public:
     OctTree(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax, int nTriangles,
             const std::vector<vnvec::DVec3>& points, bool sharedVertexTouch);
     virtual ~OctTree();
-
     // Sets the local frame of the box and the local points; stored items are kept. A box of no
     // extent (or none at all) gets extent 1 on every axis around its centre.
     void init(double xmin, double xmax, double ymin, double ymax, double zmin, double zmax,
               const std::vector<vnvec::DVec3>& points);
-
     // The slot of the triangle; freed slots are reused last in, first out.
     int addTriangle(const MeshTri& tri, int id, bool inside);
     // A slot that is free or outside the table changes nothing.
     void removeTriangle(int slot);
     void addSegment(int p0, int p1, int id);
     void addPoint(int point, int tag);
-
     void calculate(int& nCells, int& nEmptyLeaves) const;
     int getNumPoints() const { return static_cast<int>(localPoints.size()); }
-
     // The local point of a point in the caller's coordinates.
     vnvec::DVec3 toLocal(const vnvec::DVec3& p) const;
     // The largest axis scale: no two points lie farther apart locally than this times their distance.
     double maxScale() const { return std::max({scale[0], scale[1], scale[2]}); }
+    static double trianglePointDistance2(const std::vector<vnvec::DVec3>& pts, const Triangle& t,
+                                         const vnvec::DVec3& q, vnvec::DVec2& st);
+    static double trianglePointDistance2(const vnvec::DVec3& p0, const vnvec::DVec3& p1, const vnvec::DVec3& p2,
+                                         const vnvec::DVec3& q, vnvec::DVec2& st);
+    // Squared distance of p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) closest to q, d = p0 - q.
+    static double trianglePointDistance2Aux(const vnvec::DVec3& d, const vnvec::DVec3& e0, const vnvec::DVec3& e1,
+                                            vnvec::DVec2& st);
+    // Counts a change of the cells, items or points: the flat copy is made anew when needed.
+    void changed() const { ++changes_; }
+    std::uint64_t changes() const { return changes_; }
 
-    // Intersection queries; each clears its result set and answers whether it found anything.
+    // Intersection queries: octtreeintersect.cpp.
+    // Each checkIntersection clears its result set and answers whether it found anything.
     // Stored triangles that meet the triangle of the points tri.
     bool checkIntersection(const MeshTri& tri, TriangleHits& hits) const;
     // Stored triangles that meet the triangle of three corners in the caller's coordinates; enters
@@ -241,7 +254,6 @@ public:
     // Sets the direction of seg and appends the stored triangles it crosses; neither clears hits
     // nor prepares the calling thread's mark set.
     bool checkIntersectionAux(LocalSegment& seg, CrossingHits& hits) const;
-
     // 0 no contact, 1 intersecting or overlapping, 2 touching at their one shared corner, 3 sharing
     // one edge without folding over, 4 the same corners.
     int triangleIntersection(const Triangle& a, const Triangle& b) const;
@@ -264,7 +276,8 @@ public:
     // The local point lies on the side of the plane a, b, c that (b - a) x (c - a) points to.
     bool inHalfPlane(int point, const vnvec::DVec3& a, const vnvec::DVec3& b, const vnvec::DVec3& c) const;
 
-    // Proximity queries, measured on the caller's points; a tree without them finds nothing.
+    // Proximity queries, rays and inside tests: octtreeproximity.cpp.
+    // The proximity queries measure on the caller's points; a tree without them finds nothing.
     // Items closer than dist (strict) to the point.
     void findTriangleNearPoint(int point, double dist, NearTriangles& out) const;
     void findPointNearVertex(int point, double dist, NearItems& out) const;
@@ -275,7 +288,6 @@ public:
     void orderAsFound(int point, double dist, std::span<int> numbers) const;
     // The distance to the closest segment without an end at the point, or maxDist if none is closer.
     double findShortestSegmentDistanceVertex(int point, double maxDist) const;
-
     // A ray from the point at (s, t) of a stored triangle along its normal (reversed by flip),
     // hits ordered along it; false for a degenerate triangle (hits untouched) or an unclear hit.
     bool shoot(int slot, double s, double t, bool flip, std::vector<ShootHit>& hits) const;
@@ -284,19 +296,10 @@ public:
     // p lies on the side of the nearest crossed triangle that its normal points to, or that
     // triangle was added as inside.
     bool isInside(const vnvec::DVec3& p) const;
-
     static double pointSegmentDistance2(const vnvec::DVec3& p, const LocalSegment& s);
     static double pointSegmentDistance2(const vnvec::DVec3& p, const LocalSegment& s, vnvec::DVec3& closest);
     // A segment of length zero measures as its point.
     static double segmentSegmentDistance2(const LocalSegment& a, const LocalSegment& b);
-
-    static double trianglePointDistance2(const std::vector<vnvec::DVec3>& pts, const Triangle& t,
-                                         const vnvec::DVec3& q, vnvec::DVec2& st);
-    static double trianglePointDistance2(const vnvec::DVec3& p0, const vnvec::DVec3& p1, const vnvec::DVec3& p2,
-                                         const vnvec::DVec3& q, vnvec::DVec2& st);
-    // Squared distance of p0 + s e0 + t e1 (s, t >= 0, s + t <= 1) closest to q, d = p0 - q.
-    static double trianglePointDistance2Aux(const vnvec::DVec3& d, const vnvec::DVec3& e0, const vnvec::DVec3& e1,
-                                            vnvec::DVec2& st);
     // The squared distance from c to the segment is below r2.
     static bool sphereSegmentIntersect(const vnvec::DVec3& c, double r2, const LocalSegment& s)
     {
@@ -321,39 +324,41 @@ public:
     // only the cells whose cubes come within the search radius.
     bool pointsInCube = true;
 
-    // Counts a change of the cells, items or points: the flat copy is made anew when needed.
-    void changed() const { ++changes_; }
-    std::uint64_t changes() const { return changes_; }
-
 protected:
+    // Construction, items, cells, mark sets and triangle distances: octtree.cpp.
     // The calling thread's mark set, cleared and sized for n items of this tree. It lives as long
     // as the thread and serves one query at a time.
     MarkSet& prepareMarks(std::size_t n) const;
     // The calling thread's mark set as this tree's last query on the thread left it, else prepared.
     MarkSet& threadMarks(std::size_t n) const;
+    bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
+    bool holdsTriangle(const SubOct& cell, const Triangle& t) const;
+    bool holdsPoint(const SubOct& cell, int number) const;
+
+    // Intersection queries: octtreeintersect.cpp.
+    LocalSegment localSegment(int p0, int p1) const { return {localPoints[p0], localPoints[p1]}; }
+    // The query triangle of the points tri.
+    Triangle queryTriangle(const MeshTri& tri) const;
+
+    // Proximity queries, rays and inside tests: octtreeproximity.cpp.
     // out cleared, then (root.*find)(tree, point, marks, out, dist) with the calling thread's mark
     // set prepared for n items, unless the caller's points are missing.
     template <class Out>
     void proximityQuery(std::size_t n, int point, double dist, Out& out,
                         void (SubOct::*find)(const OctTree&, int, MarkSet&, Out&, double) const) const;
+    // The ray from the local point x along the unit d, cut slightly beyond the local cube.
+    static LocalSegment ray(const vnvec::DVec3& x, const vnvec::DVec3& d);
+    // The hits of the records, ordered along the ray d; false when one is unclear.
+    bool toHits(CrossingHits& records, const vnvec::DVec3& d, std::vector<ShootHit>& hits) const;
+
+    // The nearest crossing: octtreenearest.cpp.
+    // Of the crossings that the segment query of s reports, the one of the smallest param, the first
+    // reported of equal ones; false when it reports none. copy: what flat.get gave for the query.
+    bool nearestCrossing(const LocalSegment& s, const octtree_detail::FlatCells* copy,
+                         SegmentTriangleInter& nearest) const;
 
     // Tells the mark sets of different trees apart; a copy shares its original's.
     std::uint64_t markKey;
     mutable std::uint64_t changes_ = 0;
     octtree_detail::FlatCopy flat;
-
-    bool holdsTriangle(const SubOct& cell, int slot) const { return holdsTriangle(cell, triangles[slot]); }
-    bool holdsTriangle(const SubOct& cell, const Triangle& t) const;
-    bool holdsPoint(const SubOct& cell, int number) const;
-    LocalSegment localSegment(int p0, int p1) const { return {localPoints[p0], localPoints[p1]}; }
-    // The query triangle of the points tri.
-    Triangle queryTriangle(const MeshTri& tri) const;
-    // The ray from the local point x along the unit d, cut slightly beyond the local cube.
-    static LocalSegment ray(const vnvec::DVec3& x, const vnvec::DVec3& d);
-    // The hits of the records, ordered along the ray d; false when one is unclear.
-    bool toHits(CrossingHits& records, const vnvec::DVec3& d, std::vector<ShootHit>& hits) const;
-    // Of the crossings that the segment query of s reports, the one of the smallest param, the first
-    // reported of equal ones; false when it reports none. copy: what flat.get gave for the query.
-    bool nearestCrossing(const LocalSegment& s, const octtree_detail::FlatCells* copy,
-                         SegmentTriangleInter& nearest) const;
 };

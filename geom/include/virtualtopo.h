@@ -150,7 +150,7 @@ public:
     void swapEdgOrient(int i, GeomReal& real);
     void swapFacOrient(int i, Geom3& real);
 
-    // Record and entity texts: virtualtopo_record.cpp.
+    // Record and entity texts: virtualtoporecord.cpp.
     // Writes record version 5: the full lists as entity texts, the collapsed sets and the
     // physics counts. A "compat" naming a format without virtual geometry is refused with
     // "Internal_geometry_error" before anything is written.
@@ -163,7 +163,7 @@ public:
     // fails with "Error_parsing_file".
     void setEntityFromText(int d, int i, const std::string& text);
 
-    // Operation parsing: virtualtopo_parse.cpp.
+    // Operation parsing: virtualtopoparse.cpp.
     // Reads and checks the operation keys against the full mesh adjacency and the virtual one;
     // the first refused value throws, sel then partly filled.
     void parseOperation(const vnbase::Prop& prop, const DomAdj& meshAdj, const DomAdj& virtAdj,
@@ -171,7 +171,7 @@ public:
     // Whether edge e, with its face (domain) lists in both adjacencies, carries no mesh control.
     bool isEdgeFreeOfMeshControl(int e, const DomAdj::AdjList& meshUp, const DomAdj::AdjList& virtUp) const;
 
-    // Mesh control: virtualtopo_meshcontrol.cpp.
+    // Mesh control: virtualtopomeshcontrol.cpp.
     // Whether entity i of dimension d (domains from 0) touches a mesh-control entity: it, or for
     // d below sdim an entity of d + 1 it bounds, stands for two or more mesh-geometry entities,
     // or it or one of its lower entities has more neighbours in full, the mesh geometry's
@@ -179,7 +179,7 @@ public:
     // "Internal_geometry_error".
     bool touchesMeshControl(int d, int i, const DomAdj& phys, const DomAdj& full) const;
 
-    // Collapse checks: virtualtopo_collapsecheck.cpp.
+    // Collapse checks: virtualtopocollapsecheck.cpp.
     // Collapse of edges and faces. phys is the adjacency without mesh-control entities, full the
     // full mesh geometry's, real the real geometry's; flags hold 1 for a collapsing entity.
     // Whether edge e may collapse: it touches no mesh control (else, with throwIfTouching,
@@ -195,7 +195,7 @@ public:
     bool checkCollapseResult(const std::vector<int>& edgeFlags, const DomAdj& phys, const DomAdj& full, bool report,
                              std::vector<int>& entityFlags, std::set<int>& undone) const;
 
-    // Edge and face collapse, vertex and edge merges: virtualtopo_collapse.cpp.
+    // Edge and face collapse, vertex and edge merges: virtualtopocollapse.cpp.
     // Plans the collapse of the flagged edges, or with two vertices given (else -1) the merge of
     // the second into the first across their one common edge: edges that cannot collapse are
     // unflagged, vertexGroups gets one group per result vertex (kept vertex first), edgeChains
@@ -224,7 +224,7 @@ public:
     // Records the real entities of full entry i (collapsed children left out) as collapsed.
     void addToCollapsedSet(int d, int i);
 
-    // Consistency: virtualtopo_consistency.cpp.
+    // Consistency: virtualtopoconsistency.cpp.
     // Throws "TOLVEX_assertion_failure" with a detail naming the first broken rule of a valid
     // topology, read on the current lists against real, the real geometry's adjacency: the real
     // vertices of a vertex are joined by collapsed real edges or faces; every edge keeps a real
@@ -233,7 +233,7 @@ public:
     // runs it.
     void checkConsistency(const DomAdj& real) const;
 
-    // Ignorable entities: virtualtopo_ignorable.cpp.
+    // Ignorable entities: virtualtopoignorable.cpp.
     // Whether vertex v may disappear between its two edges (or has none); with
     // skipMeshKeepEdges its mesh-keep edges are not counted.
     bool isIgnorableVtx(int v, bool skipMeshKeepEdges, const DomAdj& full, const DomAdj& phys) const;
@@ -249,7 +249,7 @@ public:
     void filterIgnorableFaces(const DomAdj& full, std::vector<int>& faceFlags, bool keepForMesh,
                               bool checkMeshGeometry) const;
 
-    // Composite groups: virtualtopo_grouping.cpp.
+    // Composite groups: virtualtopogrouping.cpp.
     // The connected groups of the upper entities joined across lower entities flagged 1 (the
     // excluded upper entities join nothing), in increasing order; slots gets one entry per
     // component or, with perEntitySlots, per upper entity (-1 but at a component's first member).
@@ -268,7 +268,7 @@ public:
     // Along when faces f1 and f2 run through their edge in opposite senses.
     static Direction getRelativeOrientation(int f1, int f2, const DomAdj::AdjList& edgeFaces);
 
-    // Composite entities: virtualtopo_composite.cpp.
+    // Composite entities: virtualtopocomposite.cpp.
     // Joins the physics edges through their flagged vertices (raised here between two selected
     // edges, kept only where ignorable) into chains: without keepForMesh each chain becomes one
     // composite edge and the vertices ignored entries; with it the vertices and the further chain
@@ -291,7 +291,7 @@ public:
                         const DomAdj& phys, std::vector<int>& vtxFlags, std::vector<int>& edgeFlags,
                         std::vector<int>& faceFlags, std::vector<int>& faceMap, Groups& groups, bool keepForMesh);
 
-    // Entity lists and renumbering: virtualtopo_lists.cpp.
+    // Entity lists and renumbering: virtualtopolists.cpp.
     // The old-to-new map over the mesh entries of the full list from per-entity flags: mode 0
     // the unflagged numbered in order and the flagged -1, mode 1 the flagged numbered after the
     // unflagged, mode 2 the unflagged in place and the flagged -1.
@@ -319,7 +319,7 @@ public:
     // through the methods here calls it afterwards.
     void indexRealToVirt();
 
-    // Edge chains: virtualtopo_chains.cpp.
+    // Edge chains: virtualtopochains.cpp.
     // The chains of edges joined across removed vertices (with collapse flags, only across
     // collapsed edges), one per result edge, each member oriented along its chain; a closed loop
     // is split in two and the removed flags of its two split vertices cleared. With keepSlots
@@ -328,7 +328,7 @@ public:
                               const std::vector<int>& collapse, const DomAdj::AdjLists& vtxEdges,
                               const DomAdj::AdjLists& edgVtxs, Groups& chains, bool keepSlots);
 
-    // Entity order and deleted entities: virtualtopo_order.cpp.
+    // Entity order and deleted entities: virtualtopoorder.cpp.
     // Orders the physics entries of the full list by their smallest kept real index with
     // collapsed entities, stably (entries without one last); map gets the new index of every
     // mesh entry. Sets modified.
@@ -341,7 +341,7 @@ public:
     // The same for every dimension, maps sized sdim + 1.
     void removeDeletedEntities(std::vector<std::vector<int>>& maps);
 
-    // Partitions: virtualtopo_partition.cpp.
+    // Partitions: virtualtopopartition.cpp.
     // Inserts into the full list of dimension d: a physics entity at the end of the physics
     // zone (raising its count), a mesh-control entity before the trailing ignored entries, an
     // ignored one appended (wrapped as ignored unless it is). Another type is refused with
@@ -373,7 +373,7 @@ public:
     void partitionEdgeFromParam(int e, const std::vector<double>& params, bool flag, GeomRealCopyWrapper& holder,
                                 std::vector<int>& vertexMap, double tolerance, std::vector<int>& edgeMap);
 
-    // Boolean operations, created entities: virtualtopo_csgcreate.cpp.
+    // Boolean operations, created entities: virtualtopocsgcreate.cpp.
     // Steps that carry the topology through a Boolean operation, run on the result topology
     // after the renumbered inputs were appended. inputMaps: per input, per dimension, per input
     // real entity, the result entities it became in order along it. adj is the result's real
@@ -414,7 +414,7 @@ public:
     // the entry's zone.
     void splitEdgesAtVertices(const std::map<int, EntityType>& types, const Array<int, 2>& edgVtx);
 
-    // Boolean operations, split composites: virtualtopo_csgsplit.cpp.
+    // Boolean operations, split composites: virtualtopocsgsplit.cpp.
     // Per real entity of dimension d the zone of the first entry holding it (3D: every member
     // of a pair class in the class's zone); a merged-away vertex or edge among them is refused.
     void classifyRealEntities(int d, const std::vector<std::vector<int>>& classes,
@@ -439,7 +439,7 @@ public:
     // 3D: ignored face entries split along inner edges between faces of different domains.
     void splitIgnoredFaces(const DomAdj& adj);
 
-    // Boolean operations, overlapping entities: virtualtopo_csgoverlap.cpp.
+    // Boolean operations, overlapping entities: virtualtopocsgoverlap.cpp.
     // 3D: the vertices at every position of every merged edge joined into one merged vertex
     // where some are in none; groupMap numbers every vertex of a position by position.
     void groupCollapsedVertices(const Array<int, 2>& edgVtx, std::map<int, int>& groupMap);
@@ -450,7 +450,7 @@ public:
     // refused. realToVirt is left as it was.
     void removeOverlappingEntities();
 
-    // Boolean operations, composition: virtualtopo_csgcompose.cpp.
+    // Boolean operations, composition: virtualtopocsgcompose.cpp.
     // The pair tables of a grouping with imprint, per dimension 0 .. sdim - 1: per real entity
     // its class number, per class its members in ascending order.
     struct PairTables {
@@ -483,7 +483,7 @@ public:
     void promotePairClasses(GeomRealCopyWrapper& geometry, const Array<int, 2>& edgVtx, const PairTables& pairs,
                             EntityTypes& types);
 
-    // Boolean operations, pair classes: virtualtopo_pairclasses.cpp.
+    // Boolean operations, pair classes: virtualtopopairclasses.cpp.
     // Moves a trailing ignored entry of dimension d to the end of the physics zone; an entry
     // before the trailing ignored ones stays.
     void promoteToPhysics(int d, int index);
@@ -496,7 +496,7 @@ public:
     void imprintPairClasses(int d, GeomRealCopyWrapper& geometry, const std::vector<std::vector<int>>& classOf,
                             const std::vector<std::vector<int>>& classes);
 
-    // Maps of merged and collapsed entities: virtualtopo_maps.cpp.
+    // Maps of merged and collapsed entities: virtualtopomaps.cpp.
     // The maps below add to their outputs and never overwrite a key; adj is the real geometry's.
     // Merged-away real edge to (kept edge, relative direction), and every real vertex that a
     // merged edge or vertex joins to another to the representative of its group.
@@ -522,7 +522,7 @@ public:
     // "TOLVEX_assertion_failure", out unchanged.
     void getMergedEdgePartners(int e, std::vector<std::pair<int, Direction>>& out) const;
 
-    // Mesh geometry: virtualtopo_meshgeom.cpp.
+    // Mesh geometry: virtualtopomeshgeom.cpp.
     // The two presentations of the topology: the full mesh geometry (every physics and
     // mesh-control entity) and the physics geometry (mesh-control entities joined into their
     // physics neighbours, physics entity i at index i in both).
@@ -556,7 +556,7 @@ public:
     // geometry built and, for a 3D record of version 0, the collapsed sets rebuilt.
     void convertLegacyFaces(GeomVirtual& geom);
 
-    // Real-entity maps: virtualtopo_realmaps.cpp.
+    // Real-entity maps: virtualtoporealmaps.cpp.
     // The signed incidence of the mesh entries of dimension d (rows) on the real entities
     // (columns), collapsed ones left out; at the top dimension row and column 0 the outside.
     void getRealToVirtAssoc(int d, Sparse& out) const;
@@ -564,7 +564,7 @@ public:
     // missing from its map becomes -1 (dropped from a collapsed set); realToVirt follows.
     void renumberRealEntities(const std::vector<std::map<int, int>>& maps);
 
-    // Extraction and deletion: virtualtopo_extract.cpp.
+    // Extraction and deletion: virtualtopoextract.cpp.
     // Extraction, deletion and assembly parts. Label lists are overwritten with one list per
     // dimension; at the top dimension indices count from 1, and extraction and deletion lead
     // with 0 for the exterior. Adjacency lists are read without void regions.
@@ -649,16 +649,16 @@ private:
     // Whether entity i of dimension d has mesh-geometry entities.
     bool hasMeshGeomEntry(int d, int i) const;
 
-    // Record and entity texts: virtualtopo_record.cpp.
+    // Record and entity texts: virtualtoporecord.cpp.
     // Reads a count and that many entity texts into the full list of dimension d.
     void readEntityList(ISerialStream& in, int d, bool oldMergedTag);
 
-    // Ignorable entities: virtualtopo_ignorable.cpp.
+    // Ignorable entities: virtualtopoignorable.cpp.
     // Whether the edges e0 and e1 at v, mapped to physics edges, end at v without closing a loop
     // and (3D) bound the same faces.
     bool edgesMayJoinAt(int v, int e0, int e1, const DomAdj& phys) const;
 
-    // Composite entities: virtualtopo_composite.cpp.
+    // Composite entities: virtualtopocomposite.cpp.
     // The flagged entities of dimension d - 1 become ignored (with keepForMesh mesh-keep) entries
     // and the groups the entities of dimension d; false, only the map made, unless joined.
     bool applyComposite(int d, bool joined, const Groups& physGroups, const std::vector<int>& lowerFlags,
@@ -677,19 +677,19 @@ private:
     // The mesh face of face that touches edge e in the full adjacency, face itself without one.
     int meshFaceAtEdge(int face, int e, const DomAdj& full) const;
 
-    // Entity order and deleted entities: virtualtopo_order.cpp.
+    // Entity order and deleted entities: virtualtopoorder.cpp.
     // Whether a full entry keeps its place once real indices may be -1: with none gone (or no
     // real entity), yes; with all gone, no; with only some gone, at the top dimension yes and
     // below it "Internal_geometry_error".
     static bool keepsRealEntities(const VirtualEnt& ent, bool topDimension);
 
-    // Partitions: virtualtopo_partition.cpp.
+    // Partitions: virtualtopopartition.cpp.
     // Moves the vertex entries of the partition's vertex entities into the physics zone.
     void placePartitionVertices(const EntList& vtxEnts, int oldNumVtx);
     // numReal of vertices and edges from the real geometry.
     void takeRealCounts(const GeomReal& real);
 
-    // Boolean operations, created entities: virtualtopo_csgcreate.cpp.
+    // Boolean operations, created entities: virtualtopocsgcreate.cpp.
     // Boolean carry-through helpers: one component of created edges as entities of the zone; per
     // created-domain number its group across ignored boundaries (below 1: none); the two-edge
     // and the per-input face tests of isVertexNeeded; the non-ignored virtual faces at edge e.
@@ -701,7 +701,7 @@ private:
                                  const std::map<int, std::set<int>>& faceSources, const DomAdj& adj) const;
     std::set<int> virtualFacesAtEdge(int e, const DomAdj& adj, bool meshMode, std::set<int>& notPhysics) const;
 
-    // Boolean operations, split composites: virtualtopo_csgsplit.cpp.
+    // Boolean operations, split composites: virtualtopocsgsplit.cpp.
     // Every member in the zone of its pair class: physics with a physics member, else mesh
     // control with a mesh-control member, else ignored.
     static void classifyPairClass(const std::vector<int>& members, std::map<int, EntityType>& types);
@@ -718,13 +718,13 @@ private:
     // The virtual domains next to entity x of dimension d.
     std::set<int> topEntriesAt(int d, int x, const DomAdj& adj) const;
 
-    // Boolean operations, overlapping entities: virtualtopo_csgoverlap.cpp.
+    // Boolean operations, overlapping entities: virtualtopocsgoverlap.cpp.
     // Merges the vertices of one merged-edge position where some are in no merged vertex.
     void mergePositionVertices(const std::vector<int>& position, const std::map<int, std::vector<int>>& holders,
                                std::vector<int>& kept);
     void removeOverlappingEntitiesOf(int d);
 
-    // Boolean operations, composition: virtualtopo_csgcompose.cpp.
+    // Boolean operations, composition: virtualtopocsgcompose.cpp.
     // The steps of a composition with inputs after the pair classes are read.
     void repairAfterCsg(const DomAdj& adj, GeomRealCopyWrapper& geometry, bool group,
                         const GeomReal::MultiMapping& inputMaps, const PairTables& pairs);
@@ -735,7 +735,7 @@ private:
     int addClassEntries(int d, const DomAdj::AdjList& neighbours, const std::map<int, EntityType>& types,
                         const PairTables& pairs, std::set<int>& out) const;
 
-    // Boolean operations, pair classes: virtualtopo_pairclasses.cpp.
+    // Boolean operations, pair classes: virtualtopopairclasses.cpp.
     // What the imprint of one dimension reads.
     struct ImprintContext {
         int d;
@@ -748,7 +748,7 @@ private:
     // The entities of imprinted entity x, shaped like the representative's reals.
     static EntList imprintedEntities(const ImprintContext& context, int x, const RealEntList& reals);
 
-    // Extraction and deletion: virtualtopo_extract.cpp.
+    // Extraction and deletion: virtualtopoextract.cpp.
     // Clears the collapsed sets of edges (3D: and faces) and refills them from the full lists.
     void rebuildCollapsedSets();
     // After a deletion or on an extracted copy, given the collapsed sets of the topology before
