@@ -37,7 +37,8 @@ int main(int argc, char** argv)
                         bounds[5]);
         }
     } catch (const vnbase::Exception& e) {
-        std::fprintf(stderr, "stlinfo: %s\n", e.getMessage(0).c_str());
+        // The whole failure: each level's key with its parameters and detail (here the file name).
+        std::fprintf(stderr, "stlinfo: %s", e.toString().c_str());
         return 1;
     }
     return 0;
