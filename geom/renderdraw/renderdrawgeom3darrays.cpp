@@ -60,49 +60,70 @@ MLSizes mlSizes(const vndatacarrier::RenderDrawGeom3D& carrier)
     for (int s = 0; s < nSheets; ++s) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
         if (!sheet.isValid()) continue;
-        if (carrier.sheetVertexIds()[s].size() != sheet.getVertexArray().size())
+        // Corners are checked against the vertices when set, but a sheet sized with
+        // triangles and no vertices keeps corners 0 that name none.
+        if (carrier.sheetVertexIds()[s].size() != sheet.getVertexArray().size() ||
+            (sheet.getVertexArray().empty() && !sheet.getTriangleArray().empty()))
             fail(__LINE__, "TOLVEX_assertion_failure");
         sizes.triangles += sheet.getTriangleArray().size() / 3;
     }
     return sizes;
 }
 
-// One past the largest vertex number of the carrier's numberings.
-std::size_t numberCount(const vndatacarrier::RenderDrawGeom3D& carrier)
-{
+// How far the carrier's numbers reach: the largest and how many numbers its lists hold.
+struct NumberReach {
     int largest = -1;
-    const auto take = [&largest](const std::vector<int>& numbers) {
-        for (int number : numbers) largest = std::max(largest, number);
+    std::size_t held = 0;
+
+    // One flag per number is kept when the flags take no more room than the lists themselves;
+    // a sparser numbering is compacted by sorting the numbers the arrays name.
+    bool dense() const { return largest < 0 || static_cast<std::size_t>(largest) < 4 * held + 4096; }
+};
+
+NumberReach numberReach(const vndatacarrier::RenderDrawGeom3D& carrier)
+{
+    NumberReach reach;
+    const auto take = [&reach](const std::vector<int>& numbers) {
+        for (int number : numbers) reach.largest = std::max(reach.largest, number);
+        reach.held += numbers.size();
     };
     take(carrier.pointVertexIds());
     for (const auto& numbers : carrier.curveVertexIds()) take(numbers);
     for (const auto& numbers : carrier.sheetVertexIds()) take(numbers);
-    return static_cast<std::size_t>(largest + 1);
+    return reach;
 }
 
-// Writes the index arrays, each sized once, and marks the vertex numbers they name in used,
-// which holds one flag per number and one more, where the numbers outside are marked until
-// they are refused.
+// Marks a number in one flag per number, a number outside (negative ones among them) in the
+// flag past the others. A value copy, so that the flags written cannot be taken to change where
+// they go. Without flags every number goes to one scratch flag.
+struct Marker {
+    unsigned char* used;
+    unsigned outside;
+
+    int operator()(int number) const
+    {
+        used[std::min(static_cast<unsigned>(number), outside)] = 1;
+        return number;
+    }
+};
+
+// Writes the index arrays, each sized once, and marks the vertex numbers they name.
 class MLIndexWriter {
 public:
-    MLIndexWriter(std::vector<std::vector<int>>& indices, std::vector<unsigned char>& used)
-        : indices_(indices), used_(used.data()), count_(static_cast<unsigned>(used.size() - 1))
-    {
-    }
+    MLIndexWriter(std::vector<std::vector<int>>& indices, Marker marker) : indices_(indices), mark_(marker) {}
 
-    void writePoints(const vndatacarrier::RenderDrawGeom3D& carrier)
+    void writePoints(const vndatacarrier::RenderDrawGeom3D& carrier) const
     {
         const std::vector<int>& ids = carrier.pointVertexIds();
         int* vertex = indices_[PointVertex].data();
         int* number = indices_[PointNumber].data();
         for (int i = 0; i < carrier.getNumPoints(); ++i) {
-            vertex[i] = mark(ids[i]);
+            vertex[i] = mark_(ids[i]);
             number[i] = i + 1;
         }
-        refuseOutside();
     }
 
-    void writeSegments(const vndatacarrier::RenderDrawGeom3D& carrier)
+    void writeSegments(const vndatacarrier::RenderDrawGeom3D& carrier) const
     {
         int* first = indices_[SegmentFirst].data();
         int* second = indices_[SegmentSecond].data();
@@ -113,16 +134,15 @@ public:
             const std::vector<int>& g = carrier.curveVertexIds()[c];
             const std::size_t from = at;
             if (g.size() == 1) {
-                first[at] = second[at] = mark(g[0]);
+                first[at] = second[at] = mark_(g[0]);
                 ++at;
             }
             for (std::size_t k = 1; k < g.size(); ++k, ++at) {
-                first[at] = mark(g[k - 1]);
-                second[at] = mark(g[k]);
+                first[at] = mark_(g[k - 1]);
+                second[at] = mark_(g[k]);
             }
             std::fill(curveNumber + from, curveNumber + at, c + 1);
         }
-        refuseOutside();
     }
 
     void writeTriangles(const vndatacarrier::RenderDrawGeom3D& carrier)
@@ -131,17 +151,19 @@ public:
         int* const second = indices_[TriangleSecond].data();
         int* const third = indices_[TriangleThird].data();
         int* const sheetNumber = indices_[TriangleSheet].data();
+        const Marker mark = mark_;
         std::size_t at = 0;
         for (int s = 0; s < carrier.getNumSheets(); ++s) {
             const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
             if (!sheet.isValid()) continue;
             const std::vector<int>& g = carrier.sheetVertexIds()[s];
-            const int* numbers = g.data();
-            const int* corners = sheet.getTriangleArray().data();
+            const int* const numbers = g.data();
+            const int* const corners = sheet.getTriangleArray().data();
             const std::size_t n = sheet.getTriangleArray().size() / 3;
-            // The corners mark the sheet's own vertices; their numbers are marked once each.
+            // The corners mark the sheet's own vertices, apart from the numbers read through
+            // them; each marked vertex marks its number once.
             named_.assign(g.size(), 0);
-            unsigned char* named = named_.data();
+            unsigned char* const named = named_.data();
             for (std::size_t t = 0; t < n; ++t) {
                 const int a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
                 first[at + t] = numbers[a];
@@ -149,72 +171,84 @@ public:
                 third[at + t] = numbers[c];
                 named[a] = named[b] = named[c] = 1;
             }
-            const Marker marker = this->marker();
             for (std::size_t v = 0, nv = g.size(); v < nv; ++v)
-                if (named[v] != 0) marker(numbers[v]);
+                if (named[v] != 0) mark(numbers[v]);
             std::fill(sheetNumber + at, sheetNumber + at + n, s + 1);
             at += n;
         }
-        refuseOutside();
     }
 
 private:
-    // Marks a number and gives it back, a number outside (negative ones among them) in the
-    // flag past the others. A value copy, so that the flags written cannot be taken to change
-    // where they go.
-    struct Marker {
-        unsigned char* used;
-        unsigned count;
-
-        int operator()(int number) const
-        {
-            used[std::min(static_cast<unsigned>(number), count)] = 1;
-            return number;
-        }
-    };
-
-    Marker marker() const { return {used_, count_}; }
-    int mark(int number) const { return marker()(number); }
-
-    void refuseOutside() const
-    {
-        if (used_[count_] != 0) fail(__LINE__, "TOLVEX_assertion_failure");
-    }
-
     std::vector<std::vector<int>>& indices_;
-    unsigned char* used_;
-    unsigned count_;
+    Marker mark_;
     // Per vertex of the current sheet whether a triangle names it.
     std::vector<unsigned char> named_;
 };
 
-// The compact number of every used vertex number, consecutive in global order, -1 for the
-// others; none when every number is used (each is its own); count receives how many are used.
-std::vector<int> compactNumbers(const std::vector<unsigned char>& used, std::size_t& count)
-{
-    const std::size_t numbers = used.size() - 1;
-    count = static_cast<std::size_t>(std::count(used.begin(), used.end() - 1, 1));
-    std::vector<int> compact;
-    if (count == numbers) return compact;
-    compact.resize(numbers);
-    int next = 0;
-    for (std::size_t g = 0; g < numbers; ++g) compact[g] = used[g] != 0 ? next++ : -1;
-    return compact;
-}
+// The compact number of each used vertex number: consecutive in the numbers' order, -1 for a
+// number the arrays do not name.
+class Compaction {
+public:
+    // From one flag per number 0 .. flags.size() - 1.
+    static Compaction ofFlags(const std::vector<unsigned char>& flags)
+    {
+        Compaction compaction;
+        compaction.count_ = static_cast<std::size_t>(std::count(flags.begin(), flags.end(), 1));
+        if (compaction.count_ == flags.size()) return compaction;
+        compaction.dense_.resize(flags.size());
+        int next = 0;
+        for (std::size_t g = 0; g < flags.size(); ++g) compaction.dense_[g] = flags[g] != 0 ? next++ : -1;
+        return compaction;
+    }
 
-// The coordinates of the used vertices at their compact numbers (at their own without compact
-// numbers). A number carried by several
+    // From the numbers the vertex index arrays name; a negative one is refused.
+    static Compaction ofArrays(const std::vector<std::vector<int>>& indices)
+    {
+        Compaction compaction;
+        std::vector<int>& sorted = compaction.sorted_;
+        for (int a : vertexIndexArrays) sorted.insert(sorted.end(), indices[a].begin(), indices[a].end());
+        std::sort(sorted.begin(), sorted.end());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        if (!sorted.empty() && sorted.front() < 0) fail(__LINE__, "TOLVEX_assertion_failure");
+        compaction.count_ = sorted.size();
+        compaction.sparse_ = true;
+        return compaction;
+    }
+
+    std::size_t count() const { return count_; }
+    // Whether every number is its own compact number.
+    bool identity() const { return !sparse_ && dense_.empty(); }
+
+    int operator()(int number) const
+    {
+        if (number < 0) return -1;
+        if (sparse_) {
+            const auto at = std::lower_bound(sorted_.begin(), sorted_.end(), number);
+            return at != sorted_.end() && *at == number ? static_cast<int>(at - sorted_.begin()) : -1;
+        }
+        if (dense_.empty()) return number;
+        const auto g = static_cast<std::size_t>(number);
+        return g < dense_.size() ? dense_[g] : -1;
+    }
+
+private:
+    std::size_t count_ = 0;
+    bool sparse_ = false;
+    std::vector<int> dense_;
+    std::vector<int> sorted_;
+};
+
+// The coordinates of the used vertices at their compact numbers. A number carried by several
 // entities takes the coordinates of the first of points, curves and sheets, in their order: the
 // entities are walked backwards, so that the first one writes last.
-void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<int>& compact,
+void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const Compaction& compact,
                       std::vector<std::vector<float>>& coordinates)
 {
     float* axes[3] = {coordinates[0].data(), coordinates[1].data(), coordinates[2].data()};
     // Vertices 0 .. count - 1 of one entity, vertex(i) giving each, numbered by numbers.
     const auto place = [&](std::size_t count, const std::vector<int>& numbers, const auto& vertex) {
         for (std::size_t i = std::min(count, numbers.size()); i-- > 0;) {
-            const int number = numbers[i];
-            const int position = number < 0 || compact.empty() ? number : compact[static_cast<std::size_t>(number)];
+            const int position = compact(numbers[i]);
             if (position < 0) continue;
             const auto at = static_cast<std::size_t>(position);
             const auto& v = vertex(i);
@@ -283,24 +317,32 @@ void RenderDrawGeom3DAlgo::getMLRenderData(const vndatacarrier::RenderDrawGeom3D
                                            std::vector<std::vector<float>>& coordinates,
                                            std::vector<std::vector<int>>& indices)
 {
+    // Built aside, so that a refused carrier leaves both outputs as they were.
     const MLSizes sizes = mlSizes(carrier);
-    indices.resize(MLIndexArrays);
-    for (int a : {PointVertex, PointNumber}) indices[a].resize(sizes.points);
-    for (int a : {SegmentFirst, SegmentSecond, SegmentCurve}) indices[a].resize(sizes.segments);
-    for (int a = TriangleFirst; a <= TriangleSheet; ++a) indices[a].resize(sizes.triangles);
-    std::vector<unsigned char> used(numberCount(carrier) + 1, 0);
-    MLIndexWriter writer(indices, used);
+    std::vector<std::vector<int>> built(MLIndexArrays);
+    for (int a : {PointVertex, PointNumber}) built[a].resize(sizes.points);
+    for (int a : {SegmentFirst, SegmentSecond, SegmentCurve}) built[a].resize(sizes.segments);
+    for (int a = TriangleFirst; a <= TriangleSheet; ++a) built[a].resize(sizes.triangles);
+    const NumberReach reach = numberReach(carrier);
+    const bool dense = reach.dense();
+    // Dense: one flag per number 0 .. largest and one for the numbers outside.
+    std::vector<unsigned char> used(dense ? static_cast<std::size_t>(reach.largest) + 2 : 1, 0);
+    const auto outside = static_cast<unsigned>(used.size() - 1);
+    MLIndexWriter writer(built, {used.data(), outside});
     writer.writePoints(carrier);
     writer.writeSegments(carrier);
     writer.writeTriangles(carrier);
-    std::size_t count = 0;
-    const std::vector<int> compact = compactNumbers(used, count);
-    coordinates.resize(3);
-    for (std::vector<float>& axis : coordinates) axis.resize(count);
-    writeCoordinates(carrier, compact, coordinates);
-    if (compact.empty()) return;
-    for (int a : vertexIndexArrays)
-        for (int& g : indices[a]) g = compact[static_cast<std::size_t>(g)];
+    if (dense && used[outside] != 0) fail(__LINE__, "TOLVEX_assertion_failure");
+    used.pop_back();
+    const Compaction compact = dense ? Compaction::ofFlags(used) : Compaction::ofArrays(built);
+    std::vector<std::vector<float>> axes(3);
+    for (std::vector<float>& axis : axes) axis.resize(compact.count());
+    writeCoordinates(carrier, compact, axes);
+    if (!compact.identity())
+        for (int a : vertexIndexArrays)
+            for (int& g : built[a]) g = compact(g);
+    indices = std::move(built);
+    coordinates = std::move(axes);
 }
 
 void RenderDrawGeom3DAlgo::getRenderVertices(const vndatacarrier::RenderDrawGeom3D& carrier, int dim,

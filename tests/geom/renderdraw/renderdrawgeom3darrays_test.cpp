@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -92,6 +93,11 @@ TEST(RenderDraw3DArrays, MLRenderDataRefusesANumberingOfTheWrongLength)
         [](auto& rdg) { rdg.curveVertexIds()[0].push_back(3); },
         [](auto& rdg) { rdg.sheetVertexIds().push_back({}); },
         [](auto& rdg) { rdg.sheetVertexIds()[0].pop_back(); },
+        // Triangles whose corners name no vertex.
+        [](auto& rdg) {
+            rdg.sheet(0).allocate(0, 1);
+            rdg.sheetVertexIds()[0].clear();
+        },
     };
     for (std::size_t i = 0; i < breaks.size(); ++i) {
         auto rdg = numberedCarrier();
@@ -128,6 +134,46 @@ TEST(RenderDraw3DArrays, MLRenderDataUsesTheSheetVerticesTheTrianglesName)
     expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices); }),
               "TOLVEX_assertion_failure", "named negative number");
     EXPECT_EQ(coordinates, FloatRows{{1.f}});
+}
+
+// A negative number that a point, a curve or a triangle names is refused, with numbers dense or
+// far apart, and the outputs keep what they held.
+TEST(RenderDraw3DArrays, MLRenderDataRefusingANegativeNumberLeavesTheOutputs)
+{
+    const std::vector<std::function<void(vndatacarrier::RenderDraw3D&)>> breaks = {
+        [](auto& rdg) { rdg.pointVertexIds()[0] = -1; },
+        [](auto& rdg) { rdg.curveVertexIds()[0][1] = -2; },
+        [](auto& rdg) { rdg.sheetVertexIds()[0][2] = -3; },
+    };
+    for (const bool farApart : {false, true})
+        for (std::size_t i = 0; i < breaks.size(); ++i) {
+            auto rdg = numberedCarrier();
+            if (farApart) rdg->sheetVertexIds()[0][1] = 1000000000;
+            breaks[i](*rdg);
+            FloatRows coordinates{{1.f}};
+            Rows indices{{2, 3}, {4}};
+            expectKey(thrownBy([&] { RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices); }),
+                      "TOLVEX_assertion_failure", "break " + std::to_string(i));
+            EXPECT_EQ(coordinates, FloatRows{{1.f}}) << i << farApart;
+            EXPECT_EQ(indices, (Rows{{2, 3}, {4}})) << i << farApart;
+        }
+}
+
+// Numbers far beyond how many the carrier holds, up to the largest int, are compacted like
+// close ones, without room for every number up to them.
+TEST(RenderDraw3DArrays, MLRenderDataCompactsNumbersFarApart)
+{
+    auto rdg = numberedCarrier();
+    rdg->pointVertexIds() = {std::numeric_limits<int>::max()};
+    rdg->curveVertexIds()[1] = {1000000000};
+    rdg->sheetVertexIds()[0] = {5, 6, 999999999};
+    rdg->sheetVertexIds()[1] = {2000000000, 9, 9};
+    FloatRows coordinates;
+    Rows indices;
+    RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+    // Used: 2, 3, 5, 6, 999999999, 1000000000, the largest int become 0 .. 6.
+    EXPECT_EQ(coordinates, (FloatRows{{2, 3, 5, 6, 7, 4, 0.5f}, {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0}}));
+    EXPECT_EQ(indices, (Rows{{6}, {1}, {0, 5}, {1, 5}, {1, 2}, {4}, {2}, {3}, {1}}));
 }
 
 // The render arrays as the carrier's numbering gives them, one entity after the other: the
@@ -236,6 +282,16 @@ TEST(RenderDraw3DArrays, MLRenderDataOfLargeSheetsAgreesWithTheNumbering)
         // Arrays handed in again are overwritten, whatever they held.
         indices[8].push_back(4);
         coordinates.emplace_back(2, 1.f);
+        RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
+        EXPECT_TRUE(coordinates == expectedCoordinates) << shuffled;
+        EXPECT_TRUE(indices == expectedIndices) << shuffled;
+        // Spreading the numbers far apart, in the same order, changes none of the arrays.
+        const auto spread = [](std::vector<int>& numbers) {
+            for (int& number : numbers) number *= 2000;
+        };
+        spread(rdg->pointVertexIds());
+        for (auto& numbers : rdg->curveVertexIds()) spread(numbers);
+        for (auto& numbers : rdg->sheetVertexIds()) spread(numbers);
         RenderDrawGeom3DAlgo::getMLRenderData(*rdg, coordinates, indices);
         EXPECT_TRUE(coordinates == expectedCoordinates) << shuffled;
         EXPECT_TRUE(indices == expectedIndices) << shuffled;
