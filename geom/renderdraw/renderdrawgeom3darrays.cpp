@@ -248,13 +248,15 @@ void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const Comp
     // Vertices 0 .. count - 1 of one entity, vertex(i) giving each, numbered by numbers.
     const auto place = [&](std::size_t count, const std::vector<int>& numbers, const auto& vertex) {
         for (std::size_t i = std::min(count, numbers.size()); i-- > 0;) {
+            // Read before the stores, which the compiler must take to reach the vertex.
+            const auto& v = vertex(i);
+            const auto x = static_cast<float>(v.x), y = static_cast<float>(v.y), z = static_cast<float>(v.z);
             const int position = compact(numbers[i]);
             if (position < 0) continue;
             const auto at = static_cast<std::size_t>(position);
-            const auto& v = vertex(i);
-            axes[0][at] = static_cast<float>(v.x);
-            axes[1][at] = static_cast<float>(v.y);
-            axes[2][at] = static_cast<float>(v.z);
+            axes[0][at] = x;
+            axes[1][at] = y;
+            axes[2][at] = z;
         }
     };
     const auto placeAll = [&place](const auto& vertices, const std::vector<int>& numbers) {
