@@ -241,7 +241,9 @@ private:
 // The coordinates of the used vertices at their compact numbers. A number carried by several
 // entities takes the coordinates of the first of points, curves and sheets, in their order: the
 // entities are walked backwards, so that the first one writes last.
-void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const Compaction& compact,
+// position(number) gives the compact number, -1 for a number left out.
+template <typename Position>
+void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const Position& position,
                       std::vector<std::vector<float>>& coordinates)
 {
     float* axes[3] = {coordinates[0].data(), coordinates[1].data(), coordinates[2].data()};
@@ -251,9 +253,9 @@ void writeCoordinates(const vndatacarrier::RenderDrawGeom3D& carrier, const Comp
             // Read before the stores, which the compiler must take to reach the vertex.
             const auto& v = vertex(i);
             const auto x = static_cast<float>(v.x), y = static_cast<float>(v.y), z = static_cast<float>(v.z);
-            const int position = compact(numbers[i]);
-            if (position < 0) continue;
-            const auto at = static_cast<std::size_t>(position);
+            const int compact = position(numbers[i]);
+            if (compact < 0) continue;
+            const auto at = static_cast<std::size_t>(compact);
             axes[0][at] = x;
             axes[1][at] = y;
             axes[2][at] = z;
@@ -339,10 +341,13 @@ void RenderDrawGeom3DAlgo::getMLRenderData(const vndatacarrier::RenderDrawGeom3D
     const Compaction compact = dense ? Compaction::ofFlags(used) : Compaction::ofArrays(built);
     std::vector<std::vector<float>> axes(3);
     for (std::vector<float>& axis : axes) axis.resize(compact.count());
-    writeCoordinates(carrier, compact, axes);
-    if (!compact.identity())
+    if (compact.identity()) {
+        writeCoordinates(carrier, [](int number) { return number; }, axes);
+    } else {
+        writeCoordinates(carrier, compact, axes);
         for (int a : vertexIndexArrays)
             for (int& g : built[a]) g = compact(g);
+    }
     indices = std::move(built);
     coordinates = std::move(axes);
 }
