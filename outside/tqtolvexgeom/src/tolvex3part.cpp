@@ -189,11 +189,26 @@ void Tolvex3Part::swapFacOrient(int fac)
 void Tolvex3Part::getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const
 {
     const auto& vertices = getTables().vertices;
-    if (vtx < 0 || vtx >= static_cast<int>(vertices.size()))
-        throw vnbase::Exception("tolvex3part", __LINE__, "Internal_geometry_error", "Vertex", vtx);
+    checkVertexIndex(vtx, __LINE__);
     double dist = 0;
     faceAt(fac).surface->surfProjectOne(vertices[vtx].coord, par, dist, getAbsTol(),
                                         std::numeric_limits<double>::infinity(), true, false);
+}
+
+void Tolvex3Part::getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const
+{
+    if (!dynamic_cast<const TolvexPlane*>(faceAt(fac).surface.get())) {
+        Geom3Real::getFacNormalInVtx(fac, vtx, n);
+        return;
+    }
+    checkVertexIndex(vtx, __LINE__);
+    Geom3::faceNormal(fac, vngeom::Param2d{0.0, 0.0, fac}, n);
+}
+
+void Tolvex3Part::checkVertexIndex(int vtx, int line) const
+{
+    if (vtx < 0 || vtx >= static_cast<int>(getTables().vertices.size()))
+        throw vnbase::Exception("tolvex3part", line, "Internal_geometry_error", "Vertex", vtx);
 }
 
 namespace {

@@ -59,6 +59,9 @@ public:
     void swapFacOrient(int fac) override;
     // The vertex projected onto the face's surface.
     void getVtxParFac(int fac, int vtx, vnvec::DVec2& par) const override;
+    // As the base computes it; on a plane, whose normal is the same everywhere, without
+    // projecting the vertex.
+    void getFacNormalInVtx(int fac, int vtx, vnvec::DVec3& n) const override;
     // The largest angle (radians) between the faces' oriented unit normals at the edge e1's
     // start, middle and end, the second negated when both faces pass the edge in the same
     // direction (e2, flag, dir and edgFac not used), counted; safe on many threads at once.
@@ -105,6 +108,8 @@ protected:
 
 private:
     std::shared_ptr<Tolvex3Part> copyWithCad(bool cad) const;
+    // "Internal_geometry_error" with the vertex for an index outside the part.
+    void checkVertexIndex(int vtx, int line) const;
     const tqtolvexgeom::KernelArrays& kernelArrays() const;
     // The unit normal towards the up side at the projection of x onto the face's surface.
     vnvec::DVec3 orientedNormalAt(int fac, const vnvec::DVec3& x) const;
