@@ -161,7 +161,8 @@ public:
     bool useArcLengthParameters(int edge) const;
 
     // Mesh geometry: geom2virtualmeshgeom.cpp.
-    // The adjacency of a copy showing every mesh-control entity; this object unchanged.
+    // The adjacency of a copy showing every mesh-control entity, the object's own while its lists
+    // are the full ones; this object unchanged.
     std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const override;
     // Physics plus mesh-control entities per dimension.
     void getNEntMesh(std::vector<int>& counts) const override;

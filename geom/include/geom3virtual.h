@@ -193,7 +193,8 @@ public:
     void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const override;
 
     // Mesh geometry: geom3virtualmeshgeom.cpp.
-    // The full mesh geometry's adjacency, from a temporary copy; the object is not changed.
+    // The full mesh geometry's adjacency: the object's own while its lists are the full ones,
+    // else from a temporary copy; the object is not changed.
     std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const override;
     // Four entries: the mesh entity counts (physics and mesh control), resp. the physics counts.
     void getNEntMesh(std::vector<int>& counts) const override;

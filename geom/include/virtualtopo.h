@@ -538,6 +538,9 @@ public:
     // Whether the current lists must be rebuilt: modified (then cleared), mesh-control entities
     // present, or a current list not the full one.
     bool isMeshGeometryOutdated();
+    // No mesh-control entity and every current list the full one: a copy that is not modified
+    // keeps its lists through useFullMeshGeometry.
+    bool meshGeometryIsFull() const;
     // Some current list differs in length from its full list without ignored tail.
     bool meshGeometryDiffers() const;
     // Copies of the maps of dimension d: cleared when the topology never built one, a dimension

@@ -28,6 +28,8 @@ void Geom2Virtual::getNEntPhysics(std::vector<int>& counts) const
 
 std::shared_ptr<vngeom::DomAdj> Geom2Virtual::getDomAdjMeshGeom() const
 {
+    if (topo->meshGeometryIsFull())
+        return Geom2::getDomAdj();
     Geom2Virtual full;
     duplicateTo(full, true);
     full.useFullMeshGeometry(true);

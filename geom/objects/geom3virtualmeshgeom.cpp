@@ -26,6 +26,8 @@ const Geom& Geom3Virtual::getMeshGeometry(const std::vector<std::vector<int>>& s
 
 std::shared_ptr<vngeom::DomAdj> Geom3Virtual::getDomAdjMeshGeom() const
 {
+    if (topo->meshGeometryIsFull())
+        return Geom3::getDomAdj();
     Geom3Virtual full;
     duplicateTo(full, true);
     full.useFullMeshGeometry(true);

@@ -184,12 +184,17 @@ bool VirtualTopo::isMeshGeometryOutdated()
         modified = false;
         return true;
     }
+    return !meshGeometryIsFull();
+}
+
+bool VirtualTopo::meshGeometryIsFull() const
+{
     for (int d = 0; dimSlot(d) < fullEnts.size(); ++d) {
         const int last = getNumMeshEnt(d) - 1;
         if (last >= 0 && fullEnts[dimSlot(d)][static_cast<std::size_t>(last)]->isMeshKeep())
-            return true;
+            return false;
     }
-    return meshGeometryDiffers();
+    return !meshGeometryDiffers();
 }
 
 bool VirtualTopo::meshGeometryDiffers() const
