@@ -276,11 +276,9 @@ public:
     // The largest angle at edge e between faces f1 and f2 over the real edges of e, a real edge
     // meeting one face only through the partner of its merged position that meets the other
     // ("Internal_geometry_error" when none does); with flag the angle nearest a right angle.
-    // realEdgFac is the real geometry's edge-to-face adjacency, cache per real edge its real
-    // faces, filled on demand (one per thread).
+    // realEdgFac is the real geometry's edge-to-face adjacency.
     double edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag,
-                               const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac,
-                               std::map<int, std::set<int>>& cache) const;
+                               const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac) const;
     // A composite face is a plane, cylinder or sphere when all its kept real faces are that
     // shape within ten resolution tolerances of the scale; the shape of the first, a plane's
     // normal and dir turned when that face lies reversed. Otherwise empty, the plain record

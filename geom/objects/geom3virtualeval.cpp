@@ -22,7 +22,6 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <memory>
 #include <set>
 #include <utility>
@@ -107,7 +106,6 @@ void Geom3Virtual::faceNormal(int fac, const std::vector<vngeom::Param2d>& ps, s
 namespace {
 
 using G3veEdgeFaces = std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>;
-using G3veAngleCache = std::map<int, std::set<int>>;
 using G3veRealList = vngeom::VirtualEnt::RealEntList;
 
 // From this many edges on the angles are computed in parallel.
@@ -139,10 +137,10 @@ bool g3veSamples(const Geom3Real& real, int dim, int r, Array<double, 2>& out)
 }
 
 // The first face of faces that adjacent holds, -1 for none.
-int g3veFirstIn(const G3veRealList& faces, const std::set<int>& adjacent)
+int g3veFirstIn(const G3veRealList& faces, const vnvec::SmallSet<std::pair<int, int>, 4>& adjacent)
 {
     for (const auto& face : faces)
-        if (adjacent.count(face.first))
+        if (std::any_of(adjacent.begin(), adjacent.end(), [&face](const auto& a) { return a.first == face.first; }))
             return face.first;
     return -1;
 }
@@ -154,20 +152,6 @@ int g3veFirstOf(const vnvec::SmallSet<std::pair<int, int>, 4>& adjacent, const G
         if (std::any_of(faces.begin(), faces.end(), [&entry](const auto& f) { return f.first == entry.first; }))
             return entry.first;
     return -1;
-}
-
-// The real faces at real edge r, from the cache or entered into it.
-const std::set<int>& g3veAdjacentFaces(const Geom3Real& real, int r, G3veAngleCache& cache)
-{
-    const auto found = cache.find(r);
-    if (found != cache.end())
-        return found->second;
-    vnvec::SmallSet<std::pair<int, int>, 4> faces;
-    real.getEdgAdjFac(r, faces);
-    std::set<int>& entry = cache[r];
-    for (const auto& face : faces)
-        entry.insert(face.first);
-    return entry;
 }
 
 // The real edges and faces whose single angle is taken, and the second edge's direction.
@@ -346,9 +330,8 @@ void Geom3Virtual::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vect
     const std::shared_ptr<vngeom::DomAdj> adjacency = realGeom->getDomAdj();
     const G3veEdgeFaces& realEdgFac = adjacency->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
     if (n < g3veParallelEdges) {
-        G3veAngleCache cache;
         for (std::size_t k = 0; k < n; ++k)
-            angle[k] = edgeMaxFacAngleCalc(edg[k], fac1[k], fac2[k], flag, realEdgFac, cache);
+            angle[k] = edgeMaxFacAngleCalc(edg[k], fac1[k], fac2[k], flag, realEdgFac);
         return;
     }
     vnbase::Parallel parallel;
@@ -359,12 +342,11 @@ void Geom3Virtual::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vect
     const long count = static_cast<long>(n);
 #pragma omp parallel num_threads(threads) if (inParallel)
     {
-        G3veAngleCache cache;
 #pragma omp for schedule(static)
         for (long i = 0; i < count; ++i) {
             const auto k = static_cast<std::size_t>(i);
             parallelfailure::runKeepingFailure(failure, g3veSource, __LINE__, [&] {
-                angle[k] = edgeMaxFacAngleCalc(edg[k], fac1[k], fac2[k], flag, realEdgFac, cache);
+                angle[k] = edgeMaxFacAngleCalc(edg[k], fac1[k], fac2[k], flag, realEdgFac);
             });
             vnutil::AttachThread::clear();
         }
@@ -372,8 +354,7 @@ void Geom3Virtual::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vect
     failure.throwException();
 }
 
-double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const G3veEdgeFaces& realEdgFac,
-                                         G3veAngleCache& cache) const
+double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const G3veEdgeFaces& realEdgFac) const
 {
     G3veRealList edges, faces1, faces2;
     topo->getRealEnt(1, e, edges, false);
@@ -385,7 +366,7 @@ double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const
         const int r = edge.first;
         if (!handled.insert(r).second)
             continue;
-        const std::set<int>& adjacent = g3veAdjacentFaces(*realGeom, r, cache);
+        const auto& adjacent = realEdgFac.at(static_cast<std::size_t>(r));
         G3veAnglePair pair{r, g3veFirstIn(faces1, adjacent), r, g3veFirstIn(faces2, adjacent)};
         if (pair.g1 < 0 && pair.g2 < 0)
             continue;

@@ -24,7 +24,7 @@ int fccostFaceCount(const DomAdj::AdjLists& edgeFaces, int edge)
 // between two faces cost more. minEdge gets the side's smallest edge index (numEdges for none).
 double fccostSideEdges(const Geom3Virtual& geom, const DomAdj::AdjLists& edgeFaces,
                        const DomAdj::AdjLists& realEdgeFaces, const std::set<int>& side, int maxFaces, int numEdges,
-                       std::map<int, std::set<int>>& cache, int& minEdge)
+                       int& minEdge)
 {
     double cost = std::numeric_limits<double>::infinity();
     minEdge = numEdges;
@@ -35,7 +35,7 @@ double fccostSideEdges(const Geom3Virtual& geom, const DomAdj::AdjLists& edgeFac
         if (nf < 2) c += 0.1;
         if (nf == 2) {
             const DomAdj::AdjList& faces = edgeFaces[static_cast<std::size_t>(e)];
-            const double angle = geom.edgeMaxFacAngleCalc(e, faces[0].first, faces[1].first, true, realEdgeFaces, cache);
+            const double angle = geom.edgeMaxFacAngleCalc(e, faces[0].first, faces[1].first, true, realEdgeFaces);
             c += std::max(0.01, (std::numbers::pi - angle) * 0.1 / std::numbers::pi);
         }
         cost = std::min(cost, c);
@@ -72,9 +72,8 @@ void computeFaceCollapseCosts(const Geom3Virtual& geom, const DomAdj& fullAdj, c
         for (int e : *side) maxFaces = std::max(maxFaces, fccostFaceCount(edgeFaces, e));
     const int numEdges = geom.getNumEdg();
     int minEdge1 = numEdges, minEdge2 = numEdges;
-    std::map<int, std::set<int>> angleCache;
-    cost1 = fccostSideEdges(geom, edgeFaces, realEdgeFaces, side1, maxFaces, numEdges, angleCache, minEdge1);
-    cost2 = fccostSideEdges(geom, edgeFaces, realEdgeFaces, side2, maxFaces, numEdges, angleCache, minEdge2);
+    cost1 = fccostSideEdges(geom, edgeFaces, realEdgeFaces, side1, maxFaces, numEdges, minEdge1);
+    cost2 = fccostSideEdges(geom, edgeFaces, realEdgeFaces, side2, maxFaces, numEdges, minEdge2);
     std::vector<int> vertices = {ends1.first};
     if (ends2.first != ends1.first) vertices.push_back(ends2.first);
     vertices.push_back(ends1.second);

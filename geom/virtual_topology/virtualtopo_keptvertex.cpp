@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <map>
 #include <memory>
-#include <set>
 
 namespace vngeom {
 
@@ -49,7 +47,7 @@ double shapeTerm(const Geom& geom, const DomAdj::AdjList& edges)
 // 3D: 0.1 at an edge of more than two faces; 0.5 with one or two sharp edges (an angle above
 // 0.2 between their two faces), 0.1 with three or more; else 1.
 double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, const DomAdj& adj,
-                        const DomAdj::AdjLists& realEdgFac, std::map<int, std::set<int>>& angleCache,
+                        const DomAdj::AdjLists& realEdgFac,
                         std::vector<double>* edgeAngles)
 {
     const DomAdj::AdjLists& edgFac = adj.getAdjForDimPair(1, 2, MergeVoidRegions);
@@ -65,8 +63,7 @@ double sharpnessMeasure(const Geom3Virtual& geom, const DomAdj::AdjList& edges, 
         double* kept = edgeAngles != nullptr ? &edgeAngles->at(static_cast<std::size_t>(x)) : nullptr;
         const double angle = kept != nullptr && !std::isnan(*kept)
                                  ? *kept
-                                 : geom.edgeMaxFacAngleCalc(x, faces[0].first, faces[1].first, true, realEdgFac,
-                                                            angleCache);
+                                 : geom.edgeMaxFacAngleCalc(x, faces[0].first, faces[1].first, true, realEdgFac);
         if (kept != nullptr) *kept = angle;
         if (angle > 0.2) ++sharp;
     }
@@ -92,10 +89,8 @@ void measureEdgeChainCollapse(const GeomVirtual& geometry, const std::vector<int
         const Geom3Virtual& geom3 = geom3virtual_cast(geometry);
         const std::shared_ptr<DomAdj> realAdj = geom3.geomRealConstRef().geomReal().getDomAdj();
         const DomAdj::AdjLists& realEdgFac = realAdj->getAdjForDimPair(1, 2, MergeVoidRegions);
-        std::map<int, std::set<int>> angleCache;
         for (auto& [measure, v] : list)
-            measure = sharpnessMeasure(geom3, vtxEdges.at(static_cast<std::size_t>(v)), adj, realEdgFac, angleCache,
-                                       edgeAngles);
+            measure = sharpnessMeasure(geom3, vtxEdges.at(static_cast<std::size_t>(v)), adj, realEdgFac, edgeAngles);
     }
     int maxDeg = 0;
     for (int v : vertices)
