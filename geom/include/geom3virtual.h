@@ -124,7 +124,7 @@ public:
     // A new empty topology when there is none; an empty one filled from the real geometry.
     void init();
     // The real geometry shared (shareReal) or duplicated, a copy of the topology, then the base
-    // state; the target's caches are not touched.
+    // state; the target shares this object's adjacency, its other caches are not touched.
     void duplicateTo(Geom3Virtual& target, bool shareReal) const;
     // The real geometry becomes real, which must have a CAD
     // representation where the current one has none, with the same entity counts in every

@@ -1,6 +1,7 @@
 #include "geom3virtual.h"
 
 #include "../base/virtualoprecord.h"
+#include "adjcache.h"
 #include "concomp.h"
 #include "domadj.h"
 #include "exception.h"
@@ -43,6 +44,7 @@ void Geom3Virtual::duplicateTo(Geom3Virtual& target, bool shareReal) const
     duplicateGeom(target);
     target.realGeom = std::move(real);
     target.topo = std::move(copy);
+    target.adjCache = adjcache::read(adjCache);
 }
 
 std::shared_ptr<GeomVirtual> Geom3Virtual::saveVirtualState() const
