@@ -43,7 +43,16 @@ void removeDetailsRun(benchmark::State& state)
 
 }  // namespace
 
-// 384, 1 536, 3 456 and 9 600 faces.
-BENCHMARK(removeDetailsRun)->Name("removedetails/tq/run/faces")->Arg(8)->Arg(16)->Arg(24)->Arg(40)->Unit(benchmark::kMillisecond);
+// 384, 1 536, 3 456 and 9 600 faces, each size by the median of five rounds: a single round
+// of the largest size varies with the machine's load.
+BENCHMARK(removeDetailsRun)
+    ->Name("removedetails/tq/run/faces")
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(24)
+    ->Arg(40)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
