@@ -551,3 +551,37 @@ TEST(Tolvex3Part, FaceAnglesOfTiltedPlanesAndCurvedFacesMatchTheGenericProjectio
         EXPECT_NEAR(angle, c.angle, 1e-9) << c.name;
     }
 }
+
+// The normal of a face at its vertex, read without projection on a plane, is the one the
+// projection gives, on a tilted plane beside a plane and beside a cylinder, in both orientations
+// of the plane; a vertex outside the part is refused on either surface.
+TEST(Tolvex3Part, FaceNormalsAtVerticesMatchTheProjection)
+{
+    const DVec3 axis = hingePlaced(DVec3(1, 0, 0), false), fold(0, 0.6, 0.8);
+    const std::vector<std::shared_ptr<TolvexSurf>> seconds{
+        std::make_shared<TolvexPlane>(hingePlaced(DVec3(0, 0, 0), true), axis * 2.5, hingePlaced(fold, false), 0, 1,
+                                      0, 1),
+        std::make_shared<TolvexCylinder>(hingePlaced(DVec3(0, -0.7, 0), true), axis,
+                                         hingePlaced(DVec3(0, 1, 0), false), 0.7, 0.0, 0.5, 0, 1, true)};
+    for (const auto& second : seconds) {
+        const DVec3 arc = second->getClassID() == "TolvexPlane"
+                              ? fold
+                              : DVec3(0, 0.7 * std::cos(0.5) - 0.7, 0.7 * std::sin(0.5));
+        const auto part = Tolvex3Part::fromTables(hingeTables(second, arc, DVec3(1, 0, 0) + arc));
+        for (bool swapped : {false, true}) {
+            if (swapped) part->swapFacOrient(0);
+            const std::shared_ptr<vngeom::DomAdj> adj = part->getDomAdj();
+            for (int f = 0; f < part->getNumFac(); ++f)
+                for (const auto& [v, code] : adj->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions).at(f)) {
+                    DVec3 read, projected;
+                    part->getFacNormalInVtx(f, v, read);
+                    part->Geom3Real::getFacNormalInVtx(f, v, projected);
+                    EXPECT_EQ(read, projected) << second->getClassID() << " face " << f << " vertex " << v;
+                }
+        }
+        DVec3 n;
+        for (int f = 0; f < part->getNumFac(); ++f)
+            EXPECT_EQ(thrownBy([&] { part->getFacNormalInVtx(f, part->getNumVtx(), n); }).getMessage(0),
+                      "Internal_geometry_error");
+    }
+}
