@@ -142,7 +142,7 @@ struct Section {
         vngeom::RenderDrawGeom3DAlgo::findPlaneIntersections(*s.carrier, array3(q.p), array3(q.u), out);
         return static_cast<double>(out.getElementIndices(0)[0].size());
     }
-    static double peer(const Tree& tree, const Query& q)
+    static double peer(const Scene&, const Tree& tree, const Query& q)
     {
         std::vector<Tree::Intersection_and_primitive_id<Kernel::Plane_3>::Type> found;
         tree.all_intersections(Kernel::Plane_3(point3(q.p), vector3(q.u)), std::back_inserter(found));
@@ -159,7 +159,7 @@ struct Box {
         vngeom::RenderDrawGeom3DAlgo::findEntitiesInBox(*s.carrier, pickBox(q), 2, false, {0}, found);
         return static_cast<double>(found.size());
     }
-    static double peer(const Tree& tree, const Query& q) { return tree.do_intersect(peerBox(q)) ? 1 : 0; }
+    static double peer(const Scene&, const Tree& tree, const Query& q) { return tree.do_intersect(peerBox(q)) ? 1 : 0; }
 };
 
 // Whether the sheet touches the ball of radius reach around the place.
@@ -171,26 +171,69 @@ struct Ball {
         vngeom::RenderDrawGeom3DAlgo::findEntitiesInBall(*s.carrier, vec3(q.p), reach, 2, false, {0}, found);
         return static_cast<double>(found.size());
     }
-    static double peer(const Tree& tree, const Query& q)
+    static double peer(const Scene&, const Tree& tree, const Query& q)
     {
         return tree.squared_distance(point3(q.p)) <= reach * reach ? 1 : 0;
     }
 };
 
 // Whether the sheet touches the solid cylinder of radius reach along the direction, reach either
-// side of the place; the peer asks the box of half side reach, which the place's level decides alike.
+// side of the place. The peer walks the tree's nodes whose box meets the cylinder's box and
+// tests their triangles as the own side does, up to the first that touches the cylinder.
 struct Cylinder {
     static constexpr double agreement = 1e-6;
+    static std::vector<double> across(const Query& q)
+    {
+        return std::abs(q.u[0]) < 0.9 ? std::vector<double>{1, 0, 0} : std::vector<double>{0, 1, 0};
+    }
     static double tq(Scene& s, const Query& q)
     {
         std::vector<int> found;
-        const std::vector<double> across =
-            std::abs(q.u[0]) < 0.9 ? std::vector<double>{1, 0, 0} : std::vector<double>{0, 1, 0};
-        vngeom::RenderDrawGeom3DAlgo::findEntitiesInCylinder(*s.carrier, vec3(q.p), vec3(q.u), across, reach, 0,
+        vngeom::RenderDrawGeom3DAlgo::findEntitiesInCylinder(*s.carrier, vec3(q.p), vec3(q.u), across(q), reach, 0,
                                                              reach, -reach, 0, 7, 2, false, {0}, found);
         return static_cast<double>(found.size());
     }
-    static double peer(const Tree& tree, const Query& q) { return tree.do_intersect(peerBox(q)) ? 1 : 0; }
+
+    class Traversal {
+    public:
+        Traversal(const Scene& s, const vngeom::CylinderSector3D& region) : scene_(s), region_(region) {}
+        bool go_further() const { return !found_; }
+        template <typename Node>
+        bool do_intersect(const CGAL::Bbox_3& box, const Node& node) const
+        {
+            return CGAL::do_overlap(box, node.bbox());
+        }
+        void intersection(const CGAL::Bbox_3&, const Primitive& primitive)
+        {
+            const std::size_t k = static_cast<std::size_t>(primitive.id() - scene_.triangles.begin());
+            const vndatacarrier::Sheet3D& sheet = scene_.carrier->sheet(0);
+            const auto& v = sheet.getVertexArray();
+            const auto& t = sheet.getTriangleArray();
+            const float* p0 = &v[t[3 * k]].x;
+            const float* p1 = &v[t[3 * k + 1]].x;
+            const float* p2 = &v[t[3 * k + 2]].x;
+            found_ = region_.nearTriangle(p0, p1, p2) && region_.nearFrameTriangle(p0, p1, p2) &&
+                     region_.intersectsTriangle(p0, p1, p2);
+        }
+        bool found() const { return found_; }
+
+    private:
+        const Scene& scene_;
+        const vngeom::CylinderSector3D& region_;
+        bool found_ = false;
+    };
+
+    static double peer(const Scene& s, const Tree& tree, const Query& q)
+    {
+        const std::vector<double> a = across(q);
+        const vngeom::CylinderSector3D region({q.p[0], q.p[1], q.p[2]}, {q.u[0], q.u[1], q.u[2]}, {a[0], a[1], a[2]},
+                                              reach, 0, reach, -reach, 0, 7);
+        const vndatacarrier::BoundingBox3D& b = region.getBoundingBox();
+        const CGAL::Bbox_3 box(b.getMinX(), b.getMinY(), b.getMinZ(), b.getMaxX(), b.getMaxY(), b.getMaxZ());
+        Traversal traversal(s, region);
+        tree.traversal(box, traversal);
+        return traversal.found() ? 1 : 0;
+    }
 };
 
 // The count of hits of the line through the place along the direction.
@@ -202,7 +245,7 @@ struct Line {
         vngeom::RenderDrawGeom3DAlgo::findLineIntersections(*s.carrier, vec3(q.p), vec3(along(q, 1)), records);
         return static_cast<double>(records.size());
     }
-    static double peer(const Tree& tree, const Query& q)
+    static double peer(const Scene&, const Tree& tree, const Query& q)
     {
         return static_cast<double>(
             tree.number_of_intersected_primitives(Kernel::Line_3(point3(q.p), vector3(q.u))));
@@ -219,7 +262,10 @@ struct Closest {
         const double dx = closest[0] - q.p[0], dy = closest[1] - q.p[1], dz = closest[2] - q.p[2];
         return std::sqrt(dx * dx + dy * dy + dz * dz);
     }
-    static double peer(const Tree& tree, const Query& q) { return std::sqrt(tree.squared_distance(point3(q.p))); }
+    static double peer(const Scene&, const Tree& tree, const Query& q)
+    {
+        return std::sqrt(tree.squared_distance(point3(q.p)));
+    }
 };
 
 // Whether the place lies in the sphere's solid; the peer counts the crossings of a ray from it.
@@ -229,7 +275,7 @@ struct Inside {
     {
         return vngeom::RenderDrawGeom3DAlgo::pointInSolid(*s.carrier, vec3(q.clear), 0) ? 1 : 0;
     }
-    static double peer(const Tree& tree, const Query& q)
+    static double peer(const Scene&, const Tree& tree, const Query& q)
     {
         return static_cast<double>(
             tree.number_of_intersected_primitives(Kernel::Ray_3(point3(q.clear), vector3(q.u))) % 2);
@@ -248,7 +294,7 @@ template <typename Kind>
 double peerRound(const Scene& s, const Tree& tree)
 {
     double sum = 0;
-    for (const Query& q : s.queries) sum += Kind::peer(tree, q);
+    for (const Query& q : s.queries) sum += Kind::peer(s, tree, q);
     return sum;
 }
 
