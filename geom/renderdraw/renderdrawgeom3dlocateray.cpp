@@ -182,33 +182,36 @@ std::array<std::size_t, 2> childrenOf(const vndatacarrier::TriangleRunBounds& b,
     return {index * per, std::min(boxesAt(b, level + 1).size(), (index + 1) * per)};
 }
 
+// What the mapping of a sheet knows of one of its vertices, kept together so that a vertex read
+// in any order costs one line of memory.
+struct MappedVertex {
+    // The sheet mapping the other entries belong to: those of another are not yet made.
+    std::uint32_t made = 0;
+    // The VertexCode bits.
+    std::uint8_t code = 0;
+    // The quadrant of the square the projection lies clear inside of, or noQuadrant.
+    std::uint8_t quadrant = 0;
+    std::array<float, 2> projection{};
+};
+
 struct RayBuffers {
     std::array<std::vector<FlatSegment>, 4> touching;
     std::vector<FlatSegment> segments;
     std::vector<std::uint8_t> touches;
-    std::vector<std::uint8_t> codes;
-    std::vector<std::uint8_t> quadrants;
-    std::vector<std::array<float, 2>> projections;
     std::vector<MappedSheet> sheets;
     std::array<std::vector<DeferredBox>, 4> deferred;
     std::vector<DeferredBox> boxes;
     std::vector<DeferredBox> nextBoxes;
     std::vector<std::uint8_t> boxQuadrants;
-    // Per vertex, the sheet mapping its entries belong to: those of another are not yet made.
-    std::vector<std::uint32_t> made;
+    std::vector<MappedVertex> vertices;
     std::uint32_t mapping = 0;
 
     // Sizes the vertex entries for a sheet of the count given and starts its mapping.
-    void startMapping(std::size_t vertices)
+    void startMapping(std::size_t count)
     {
-        if (made.size() < vertices) {
-            codes.resize(vertices);
-            quadrants.resize(vertices);
-            projections.resize(vertices);
-            made.resize(vertices, 0);
-        }
+        if (vertices.size() < count) vertices.resize(count);
         if (++mapping == 0) {
-            std::fill(made.begin(), made.end(), 0);
+            for (MappedVertex& v : vertices) v.made = 0;
             mapping = 1;
         }
     }
@@ -405,7 +408,7 @@ class EdgeMapper {
 public:
     EdgeMapper(const Projector& projector, RayBuffers& buffers)
         : projector_(projector), p_(projector.p), half_(projector.half), level_(projector.level()),
-          buffers_(buffers), codes_(buffers.codes), quadrants_(buffers.quadrants), projections_(buffers.projections)
+          buffers_(buffers), mapped_(buffers.vertices)
     {
     }
 
@@ -444,6 +447,8 @@ private:
         const auto [first, last] = placesOf(bounds, 2, index);
         RunNumbers numbers;
         const std::size_t n = fetchRun(bounds, sheet, first, last, numbers);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t c = 0; c < 3; ++c) __builtin_prefetch(&mapped_[at(tri[3 * numbers[i] + c])]);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t t = numbers[i];
             mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
@@ -458,14 +463,16 @@ private:
     {
         const QuadrantTouches& first = search.firstTest();
         for (const std::size_t c : corner) classify(v, c, first);
-        if (codes_[corner[0]] & codes_[corner[1]] & codes_[corner[2]] & clearOfSquare) return;
+        if (mapped_[corner[0]].code & mapped_[corner[1]].code & mapped_[corner[2]].code & clearOfSquare) return;
         for (std::size_t c = 0; c < 3; ++c) {
             const std::size_t a = corner[c];
             const std::size_t b = corner[(c + 1) % 3];
-            if (codes_[a] & codes_[b] & belowLevel) continue;
-            const std::uint8_t quadrant = quadrants_[a];
-            if (quadrant != noQuadrant && quadrant == quadrants_[b]) {
-                const FlatSegment s{projections_[a][0], projections_[a][1], projections_[b][0], projections_[b][1]};
+            const MappedVertex& ma = mapped_[a];
+            const MappedVertex& mb = mapped_[b];
+            if (ma.code & mb.code & belowLevel) continue;
+            const std::uint8_t quadrant = ma.quadrant;
+            if (quadrant != noQuadrant && quadrant == mb.quadrant) {
+                const FlatSegment s{ma.projection[0], ma.projection[1], mb.projection[0], mb.projection[1]};
                 search.addTo(quadrant, s);
                 continue;
             }
@@ -480,8 +487,9 @@ private:
     // the level and inside the pyramid's side faces.
     void classify(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t i, const QuadrantTouches& first)
     {
-        if (buffers_.made[i] == buffers_.mapping) return;
-        buffers_.made[i] = buffers_.mapping;
+        MappedVertex& m = mapped_[i];
+        if (m.made == buffers_.mapping) return;
+        m.made = buffers_.mapping;
         const double dx = v[i].x - p_.x();
         const double dy = v[i].y - p_.y();
         const double dz = v[i].z - p_.z();
@@ -492,13 +500,13 @@ private:
         if (-dx - dz > margin) code |= outsideLeft;
         if (dy - dz > margin) code |= outsideTop;
         if (-dy - dz > margin) code |= outsideBottom;
-        quadrants_[i] = noQuadrant;
+        m.quadrant = noQuadrant;
         if (code == 0) {
-            projections_[i] = projector_.of(v[i]);
+            m.projection = projector_.of(v[i]);
             code |= projected;
-            quadrants_[i] = first.strictlyInside(projections_[i][0], projections_[i][1]);
+            m.quadrant = first.strictlyInside(m.projection[0], m.projection[1]);
         }
-        codes_[i] = code;
+        m.code = code;
     }
 
     // End a of edge a-f in the plane z = level relative to p: centrally projected from p when a
@@ -506,17 +514,18 @@ private:
     std::array<float, 2> mappedEnd(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t a, std::size_t f)
     {
         const vndatacarrier::VertexN3D& e = v[a];
-        std::uint8_t& code = codes_[a];
+        MappedVertex& m = mapped_[a];
+        std::uint8_t& code = m.code;
         if (code & belowLevel) {
             const vnvec::DVec3 d = floatDifference(e, v[f]);
             const double s = (level_ - e.z) / d.z();
             return {static_cast<float>(e.x + d.x() * s - p_.x()), static_cast<float>(e.y + d.y() * s - p_.y())};
         }
         if (!(code & projected)) {
-            projections_[a] = projector_.of(e);
+            m.projection = projector_.of(e);
             code |= projected;
         }
-        return projections_[a];
+        return m.projection;
     }
 
     const Projector& projector_;
@@ -524,9 +533,7 @@ private:
     double half_;
     double level_;
     RayBuffers& buffers_;
-    std::vector<std::uint8_t>& codes_;
-    std::vector<std::uint8_t>& quadrants_;
-    std::vector<std::array<float, 2>>& projections_;
+    std::vector<MappedVertex>& mapped_;
 };
 
 }  // namespace
