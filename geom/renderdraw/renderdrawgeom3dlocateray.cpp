@@ -142,21 +142,11 @@ struct Projector {
     }
 };
 
-// A sheet being mapped, with its run bounds.
+// A sheet being mapped, with its run bounds and the tag of its vertex entries.
 struct MappedSheet {
     const vndatacarrier::Sheet3D* sheet;
     std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds;
-};
-
-// A box of a mapped sheet's run bounds, a block (level 0), group (1) or run (2), whose mapped
-// rectangle lies inside one quadrant of the current rectangle: every corner of its triangles
-// lies at or above the level and maps into that quadrant, so its triangles' edges, three each,
-// touch that quadrant alone. The search counts them by the box until a pass splits it.
-struct DeferredBox {
-    Rectangle mapped;
-    std::size_t sheet;
-    int level;
-    std::size_t index;
+    std::uint32_t tag;
 };
 
 // The boxes of one level of a sheet's run bounds.
@@ -182,6 +172,22 @@ std::array<std::size_t, 2> childrenOf(const vndatacarrier::TriangleRunBounds& b,
     return {index * per, std::min(boxesAt(b, level + 1).size(), (index + 1) * per)};
 }
 
+// A box of a mapped sheet's run bounds, a block (level 0), group (1) or run (2), that may hold
+// edges touching the current rectangle, with the rectangle its triangles map into when every
+// corner lies at or above the level (bounded). Held: it lies inside one quadrant of the current
+// rectangle by slack beyond the margin, so that its triangles' edges, three each, touch that
+// quadrant alone. Else its edges may touch the quadrants of reach, each some or none of them.
+struct SearchBox {
+    Rectangle mapped;
+    bool bounded;
+    std::size_t sheet;
+    int level;
+    std::size_t index;
+    std::size_t edges;
+    std::uint8_t held;
+    std::uint8_t reach;
+};
+
 // What the mapping of a sheet knows of one of its vertices, kept together so that a vertex read
 // in any order costs one line of memory.
 struct MappedVertex {
@@ -194,26 +200,38 @@ struct MappedVertex {
     std::array<float, 2> projection{};
 };
 
+// A mapped edge and the quadrants of the square it touches.
+struct FreshSegment {
+    FlatSegment segment;
+    std::uint8_t touched;
+};
+
+// A pass of the search: its quadrants and the one it chose.
+struct SearchStep {
+    QuadrantTouches test;
+    std::uint8_t chosen;
+};
+
 struct RayBuffers {
-    std::array<std::vector<FlatSegment>, 4> touching;
     std::vector<FlatSegment> segments;
     std::vector<std::uint8_t> touches;
+    std::vector<FreshSegment> fresh;
+    std::vector<SearchBox> boxes;
+    std::vector<SearchBox> nextBoxes;
+    std::vector<SearchStep> steps;
     std::vector<MappedSheet> sheets;
-    std::array<std::vector<DeferredBox>, 4> deferred;
-    std::vector<DeferredBox> boxes;
-    std::vector<DeferredBox> nextBoxes;
-    std::vector<std::uint8_t> boxQuadrants;
     std::vector<MappedVertex> vertices;
     std::uint32_t mapping = 0;
 
-    // Sizes the vertex entries for a sheet of the count given and starts its mapping.
-    void startMapping(std::size_t count)
+    // Sizes the vertex entries for a sheet of the count given; the tag of its entries.
+    std::uint32_t startMapping(std::size_t count)
     {
         if (vertices.size() < count) vertices.resize(count);
         if (++mapping == 0) {
             for (MappedVertex& v : vertices) v.made = 0;
             mapping = 1;
         }
+        return mapping;
     }
 };
 
@@ -225,149 +243,6 @@ struct RayBuffers {
     thread_local RayBuffers buffers;
     return buffers;
 }
-
-// The halving search: first the segments touching each quadrant of the square, then the
-// candidates of each later pass with the quadrants of the current rectangle they touch. Deferred
-// boxes stand for the edges of their triangles, which they would give as segments each touching
-// the box's quadrant alone; a pass splits a box that its halving cuts, down to the segments of
-// runs, so that every count is the one of the segments themselves.
-class RaySearch {
-public:
-    RaySearch(RayBuffers& buffers, const Projector& projector)
-        : buffers_(buffers), projector_(projector), margin_(1e-12 * projector.half),
-          slack_(1e-6 * projector.half), rectangle_{-projector.half, projector.half, -projector.half, projector.half},
-          test_(rectangle_, margin_)
-    {
-        for (std::vector<FlatSegment>& t : buffers_.touching) t.clear();
-        for (std::vector<DeferredBox>& d : buffers_.deferred) d.clear();
-        buffers_.sheets.clear();
-    }
-
-    // The quadrants of the square.
-    const QuadrantTouches& firstTest() const { return test_; }
-    // Beyond the rounding of a vertex's projection to float, relative to the square.
-    double slack() const { return slack_; }
-
-    // The number under which a sheet's deferred boxes name it.
-    std::size_t addSheet(const vndatacarrier::Sheet3D& sheet,
-                         std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds)
-    {
-        buffers_.sheets.push_back({&sheet, std::move(bounds)});
-        return buffers_.sheets.size() - 1;
-    }
-
-    // A segment that touches the quadrants of the square in touched.
-    void add(const FlatSegment& s, std::uint8_t touched)
-    {
-        for (std::uint8_t k = 0; k < 4; ++k)
-            if ((touched >> k) & 1) addTo(k, s);
-    }
-
-    // A segment that touches the quadrant of the square.
-    void addTo(std::uint8_t quadrant, const FlatSegment& s) { buffers_.touching[quadrant].push_back(s); }
-
-    // A box whose edges touch the quadrant of the square alone.
-    void defer(std::uint8_t quadrant, const DeferredBox& box) { buffers_.deferred[quadrant].push_back(box); }
-
-    // Halves the rectangle towards the quadrant touched by the fewest segments, the lowest of
-    // equal ones, at most 30 times or until no segment touches it.
-    const Rectangle& clearRectangle()
-    {
-        constexpr int maxPasses = 30;
-        std::array<std::size_t, 4> counts{};
-        for (std::size_t k = 0; k < 4; ++k) {
-            counts[k] = buffers_.touching[k].size();
-            for (const DeferredBox& box : buffers_.deferred[k]) counts[k] += edgesOf(box);
-        }
-        int best = fewest(counts);
-        rectangle_ = test_.quadrant(best);
-        std::vector<FlatSegment>& candidates = buffers_.segments;
-        candidates.swap(buffers_.touching[static_cast<std::size_t>(best)]);
-        std::vector<DeferredBox>& boxes = buffers_.boxes;
-        boxes.swap(buffers_.deferred[static_cast<std::size_t>(best)]);
-        std::vector<std::uint8_t>& touches = buffers_.touches;
-        for (int pass = 1; pass < maxPasses && !(candidates.empty() && boxes.empty()); ++pass) {
-            test_ = QuadrantTouches(rectangle_, margin_);
-            std::vector<DeferredBox>& next = buffers_.nextBoxes;
-            std::vector<std::uint8_t>& held = buffers_.boxQuadrants;
-            next.clear();
-            held.clear();
-            for (const DeferredBox& box : boxes) place(box, candidates);
-            touches.resize(candidates.size());
-            counts = {};
-            for (std::size_t i = 0; i < candidates.size(); ++i) {
-                touches[i] = test_.of(candidates[i]);
-                for (std::size_t k = 0; k < 4; ++k) counts[k] += (touches[i] >> k) & 1;
-            }
-            for (std::size_t i = 0; i < next.size(); ++i) counts[held[i]] += edgesOf(next[i]);
-            best = fewest(counts);
-            rectangle_ = test_.quadrant(best);
-            std::size_t kept = 0;
-            for (std::size_t i = 0; i < candidates.size(); ++i)
-                if ((touches[i] >> best) & 1) candidates[kept++] = candidates[i];
-            candidates.resize(kept);
-            boxes.clear();
-            for (std::size_t i = 0; i < next.size(); ++i)
-                if (held[i] == best) boxes.push_back(next[i]);
-        }
-        return rectangle_;
-    }
-
-private:
-    static int fewest(const std::array<std::size_t, 4>& counts)
-    {
-        return static_cast<int>(std::min_element(counts.begin(), counts.end()) - counts.begin());
-    }
-
-    std::size_t edgesOf(const DeferredBox& box) const
-    {
-        const auto [first, last] = placesOf(*buffers_.sheets[box.sheet].bounds, box.level, box.index);
-        return 3 * (last - first);
-    }
-
-    // Keeps a box that lies inside one quadrant of the current rectangle for the pass, with that
-    // quadrant; else its children, down to the segments of a run's triangles.
-    void place(const DeferredBox& box, std::vector<FlatSegment>& candidates)
-    {
-        const std::uint8_t quadrant = test_.holding(box.mapped, slack_);
-        if (quadrant != noQuadrant) {
-            buffers_.nextBoxes.push_back(box);
-            buffers_.boxQuadrants.push_back(quadrant);
-            return;
-        }
-        const MappedSheet& mapped = buffers_.sheets[box.sheet];
-        const vndatacarrier::TriangleRunBounds& bounds = *mapped.bounds;
-        if (box.level < 2) {
-            const auto [first, last] = childrenOf(bounds, box.level, box.index);
-            const std::vector<RunBox>& boxes = boxesAt(bounds, box.level + 1);
-            for (std::size_t c = first; c < last; ++c)
-                place({projector_.of(boxes[c]).value_or(box.mapped), box.sheet, box.level + 1, c}, candidates);
-            return;
-        }
-        const std::vector<vndatacarrier::VertexN3D>& v = mapped.sheet->getVertexArray();
-        const std::vector<int>& tri = mapped.sheet->getTriangleArray();
-        const auto [first, last] = placesOf(bounds, 2, box.index);
-        RunNumbers numbers;
-        const std::size_t n = fetchRun(bounds, *mapped.sheet, first, last, numbers);
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t t = numbers[i];
-            std::array<std::array<float, 2>, 3> corners;
-            for (std::size_t c = 0; c < 3; ++c) corners[c] = projector_.of(v[static_cast<std::size_t>(tri[3 * t + c])]);
-            for (std::size_t c = 0; c < 3; ++c) {
-                const std::array<float, 2>& a = corners[c];
-                const std::array<float, 2>& b = corners[(c + 1) % 3];
-                candidates.push_back({a[0], a[1], b[0], b[1]});
-            }
-        }
-    }
-
-    RayBuffers& buffers_;
-    const Projector& projector_;
-    double margin_;
-    double slack_;
-    Rectangle rectangle_;
-    QuadrantTouches test_;
-};
 
 // Per vertex: whether it lies below the level, clear outside one of the four side faces of the
 // pyramid of the rays from p through the exit square, and whether its projection is known.
@@ -397,61 +272,35 @@ bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3&
     return across(b.getMinX(), b.getMaxX(), p.x()) > reach || across(b.getMinY(), b.getMaxY(), p.y()) > reach;
 }
 
-// The triangle edges of one sheet mapped into the plane of the exit square. A triangle whose
-// corners all lie below the level, or all clear outside one side face of the pyramid, maps
-// outside the square, as do the blocks, groups and runs of triangles whose box misses the
-// pyramid; a box that maps inside one quadrant of the square is deferred to the search whole.
-// Each corner's central projection is computed once, and an edge whose ends lie strictly inside
-// one quadrant of the square touches that quadrant alone. The search takes the segments in any
-// order.
+
+// The edges of the triangles of a sheet's runs mapped into the plane of the exit square, each
+// with the quadrants of the square it touches. A triangle whose corners all lie below the level,
+// or all clear outside one side face of the pyramid, maps outside the square. Each corner's
+// central projection is computed once per sheet, and an edge whose ends lie strictly inside one
+// quadrant of the square touches that quadrant alone.
 class EdgeMapper {
 public:
-    EdgeMapper(const Projector& projector, RayBuffers& buffers)
+    EdgeMapper(const Projector& projector, RayBuffers& buffers, const QuadrantTouches& square)
         : projector_(projector), p_(projector.p), half_(projector.half), level_(projector.level()),
-          buffers_(buffers), mapped_(buffers.vertices)
+          buffers_(buffers), mapped_(buffers.vertices), square_(square)
     {
     }
 
-    double level() const { return level_; }
-
-    void mapSheet(const vndatacarrier::Sheet3D& sheet, RaySearch& search)
+    // Appends the edges of the run's triangles to the buffers' fresh segments.
+    void mapRun(const MappedSheet& mapped, std::size_t run)
     {
-        std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
-        buffers_.startMapping(sheet.getVertexArray().size());
-        const vndatacarrier::TriangleRunBounds& b = *bounds;
-        const std::size_t number = search.addSheet(sheet, std::move(bounds));
-        for (std::size_t block = 0; block < b.blockBoxes.size(); ++block) mapBox(sheet, b, number, 0, block, search);
-    }
-
-private:
-    void mapBox(const vndatacarrier::Sheet3D& sheet, const vndatacarrier::TriangleRunBounds& bounds,
-                std::size_t number, int level, std::size_t index, RaySearch& search)
-    {
-        const RunBox& box = boxesAt(bounds, level)[index];
-        if (boxMissesPyramid(vndatacarrier::BoundingBox3D(box[0], box[3], box[1], box[4], box[2], box[5]), p_, level_))
-            return;
-        if (const std::optional<Rectangle> mapped = projector_.of(box)) {
-            const std::uint8_t quadrant = search.firstTest().holding(*mapped, search.slack());
-            if (quadrant != noQuadrant) {
-                search.defer(quadrant, {*mapped, number, level, index});
-                return;
-            }
-        }
-        if (level < 2) {
-            const auto [first, last] = childrenOf(bounds, level, index);
-            for (std::size_t c = first; c < last; ++c) mapBox(sheet, bounds, number, level + 1, c, search);
-            return;
-        }
+        const vndatacarrier::Sheet3D& sheet = *mapped.sheet;
+        const vndatacarrier::TriangleRunBounds& bounds = *mapped.bounds;
         const std::vector<vndatacarrier::VertexN3D>& v = sheet.getVertexArray();
         const std::vector<int>& tri = sheet.getTriangleArray();
-        const auto [first, last] = placesOf(bounds, 2, index);
+        const auto [first, last] = placesOf(bounds, 2, run);
         RunNumbers numbers;
         const std::size_t n = fetchRun(bounds, sheet, first, last, numbers);
         for (std::size_t i = 0; i < n; ++i)
             for (std::size_t c = 0; c < 3; ++c) __builtin_prefetch(&mapped_[at(tri[3 * numbers[i] + c])]);
         for (std::size_t i = 0; i < n; ++i) {
             const std::size_t t = numbers[i];
-            mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, search);
+            mapTriangle(v, {at(tri[3 * t]), at(tri[3 * t + 1]), at(tri[3 * t + 2])}, mapped.tag);
         }
     }
 
@@ -459,10 +308,9 @@ private:
     static std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
     void mapTriangle(const std::vector<vndatacarrier::VertexN3D>& v, const std::array<std::size_t, 3>& corner,
-                     RaySearch& search)
+                     std::uint32_t tag)
     {
-        const QuadrantTouches& first = search.firstTest();
-        for (const std::size_t c : corner) classify(v, c, first);
+        for (const std::size_t c : corner) classify(v, c, tag);
         if (mapped_[corner[0]].code & mapped_[corner[1]].code & mapped_[corner[2]].code & clearOfSquare) return;
         for (std::size_t c = 0; c < 3; ++c) {
             const std::size_t a = corner[c];
@@ -473,23 +321,23 @@ private:
             const std::uint8_t quadrant = ma.quadrant;
             if (quadrant != noQuadrant && quadrant == mb.quadrant) {
                 const FlatSegment s{ma.projection[0], ma.projection[1], mb.projection[0], mb.projection[1]};
-                search.addTo(quadrant, s);
+                buffers_.fresh.push_back({s, static_cast<std::uint8_t>(1u << quadrant)});
                 continue;
             }
             const std::array<float, 2> pa = mappedEnd(v, a, b);
             const std::array<float, 2> pb = mappedEnd(v, b, a);
             const FlatSegment segment{pa[0], pa[1], pb[0], pb[1]};
-            search.add(segment, first.of(segment));
+            buffers_.fresh.push_back({segment, square_.of(segment)});
         }
     }
 
     // The codes of vertex i, once per sheet; its projection and quadrant when it lies at or above
     // the level and inside the pyramid's side faces.
-    void classify(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t i, const QuadrantTouches& first)
+    void classify(const std::vector<vndatacarrier::VertexN3D>& v, std::size_t i, std::uint32_t tag)
     {
         MappedVertex& m = mapped_[i];
-        if (m.made == buffers_.mapping) return;
-        m.made = buffers_.mapping;
+        if (m.made == tag) return;
+        m.made = tag;
         const double dx = v[i].x - p_.x();
         const double dy = v[i].y - p_.y();
         const double dz = v[i].z - p_.z();
@@ -504,7 +352,7 @@ private:
         if (code == 0) {
             m.projection = projector_.of(v[i]);
             code |= projected;
-            m.quadrant = first.strictlyInside(m.projection[0], m.projection[1]);
+            m.quadrant = square_.strictlyInside(m.projection[0], m.projection[1]);
         }
         m.code = code;
     }
@@ -515,15 +363,14 @@ private:
     {
         const vndatacarrier::VertexN3D& e = v[a];
         MappedVertex& m = mapped_[a];
-        std::uint8_t& code = m.code;
-        if (code & belowLevel) {
+        if (m.code & belowLevel) {
             const vnvec::DVec3 d = floatDifference(e, v[f]);
             const double s = (level_ - e.z) / d.z();
             return {static_cast<float>(e.x + d.x() * s - p_.x()), static_cast<float>(e.y + d.y() * s - p_.y())};
         }
-        if (!(code & projected)) {
+        if (!(m.code & projected)) {
             m.projection = projector_.of(e);
-            code |= projected;
+            m.code |= projected;
         }
         return m.projection;
     }
@@ -534,6 +381,241 @@ private:
     double level_;
     RayBuffers& buffers_;
     std::vector<MappedVertex>& mapped_;
+    QuadrantTouches square_;
+};
+
+// The halving search. Each pass counts the edges that touch each quadrant of the current
+// rectangle among those that touched the quadrants chosen before, and chooses the quadrant of
+// fewest, the lowest of equal ones. The counts are bounded first by boxes of the sheets' run
+// bounds: a box held inside one quadrant counts its triangles' edges exactly, a box that may
+// touch several counts them as possible in each, and only the boxes that may change the choice
+// are split, down to the edges of their runs, which then count one by one.
+class RaySearch {
+public:
+    RaySearch(RayBuffers& buffers, const Projector& projector)
+        : buffers_(buffers), projector_(projector), margin_(1e-12 * projector.half),
+          slack_(1e-6 * projector.half), rectangle_{-projector.half, projector.half, -projector.half, projector.half},
+          test_(rectangle_, margin_), mapper_(projector, buffers, test_)
+    {
+        buffers_.segments.clear();
+        buffers_.touches.clear();
+        buffers_.boxes.clear();
+        buffers_.steps.clear();
+        buffers_.sheets.clear();
+    }
+
+    void addSheet(const vndatacarrier::Sheet3D& sheet)
+    {
+        std::shared_ptr<const vndatacarrier::TriangleRunBounds> bounds = sheet.getTriangleRunBounds();
+        const std::uint32_t tag = buffers_.startMapping(sheet.getVertexArray().size());
+        const std::size_t blocks = bounds->blockBoxes.size();
+        buffers_.sheets.push_back({&sheet, std::move(bounds), tag});
+        for (std::size_t block = 0; block < blocks; ++block)
+            place(buffers_.boxes, buffers_.sheets.size() - 1, 0, block);
+    }
+
+    // Halves the rectangle towards the quadrant touched by the fewest edges, at most 30 times or
+    // until no edge touches it.
+    const Rectangle& clearRectangle()
+    {
+        constexpr int maxPasses = 30;
+        for (int pass = 1;; ++pass) {
+            const auto undecided = [&] { return decided() < 0; };
+            while (undecided() && refine(fourQuadrants, undecided)) {
+            }
+            int best = decided();
+            if (best < 0) best = fewestSure();
+            const std::uint8_t chosen = static_cast<std::uint8_t>(1u << best);
+            const auto unknown = [&] { return sure_[best] == 0 && open_[best] > 0; };
+            while (unknown() && refine(chosen, unknown)) {
+            }
+            rectangle_ = test_.quadrant(best);
+            if (sure_[best] + open_[best] == 0 || pass == maxPasses) return rectangle_;
+            buffers_.steps.push_back({test_, static_cast<std::uint8_t>(best)});
+            test_ = QuadrantTouches(rectangle_, margin_);
+            keepTouching(chosen);
+        }
+    }
+
+private:
+    static constexpr std::uint8_t fourQuadrants = 15;
+
+    // Box index of the level of the sheet, added to list unless it misses the pyramid.
+    void place(std::vector<SearchBox>& list, std::size_t sheet, int level, std::size_t index)
+    {
+        const vndatacarrier::TriangleRunBounds& bounds = *buffers_.sheets[sheet].bounds;
+        const RunBox& box = boxesAt(bounds, level)[index];
+        if (boxMissesPyramid(vndatacarrier::BoundingBox3D(box[0], box[3], box[1], box[4], box[2], box[5]),
+                             projector_.p, projector_.level()))
+            return;
+        const auto [first, last] = placesOf(bounds, level, index);
+        SearchBox b{{}, false, sheet, level, index, 3 * (last - first), noQuadrant, 0};
+        if (const std::optional<Rectangle> mapped = projector_.of(box)) {
+            b.mapped = *mapped;
+            b.bounded = true;
+        }
+        keep(list, b);
+    }
+
+    // The box added to list with what it may touch of the current quadrants, and counted, unless
+    // it touches none of them.
+    void keep(std::vector<SearchBox>& list, SearchBox b)
+    {
+        b.held = noQuadrant;
+        b.reach = fourQuadrants;
+        if (b.bounded) {
+            b.held = test_.holding(b.mapped, slack_);
+            if (b.held != noQuadrant) {
+                b.reach = static_cast<std::uint8_t>(1u << b.held);
+                sure_[b.held] += b.edges;
+                list.push_back(b);
+                return;
+            }
+            b.reach = reachOf(b.mapped);
+            if (b.reach == 0) return;
+        }
+        for (std::size_t k = 0; k < 4; ++k)
+            if ((b.reach >> k) & 1) open_[k] += b.edges;
+        list.push_back(b);
+    }
+
+    // The quadrants that a segment with its ends mapped into r may touch: those that r meets
+    // widened by the margin and beyond the rounding of the ends to float.
+    std::uint8_t reachOf(const Rectangle& r) const
+    {
+        const double m = margin_ + 1e-6 * std::max({projector_.half, std::abs(r[0]), std::abs(r[1]), std::abs(r[2]),
+                                                    std::abs(r[3])});
+        std::uint8_t reach = 0;
+        for (std::size_t k = 0; k < 4; ++k) {
+            const Rectangle& q = test_.quadrant(static_cast<int>(k));
+            if (r[0] <= q[1] + m && r[1] >= q[0] - m && r[2] <= q[3] + m && r[3] >= q[2] - m)
+                reach |= static_cast<std::uint8_t>(1u << k);
+        }
+        return reach;
+    }
+
+    // The quadrant of fewest touching edges, the lowest of equal ones, when the bounds of the
+    // counts decide it; -1 when they do not.
+    int decided() const
+    {
+        for (std::size_t k = 0; k < 4; ++k) {
+            const std::size_t most = sure_[k] + open_[k];
+            bool fewest = true;
+            for (std::size_t j = 0; j < 4; ++j)
+                if (j != k && (j < k ? sure_[j] <= most : sure_[j] < most)) fewest = false;
+            if (fewest) return static_cast<int>(k);
+        }
+        return -1;
+    }
+
+    int fewestSure() const
+    {
+        return static_cast<int>(std::min_element(sure_.begin(), sure_.end()) - sure_.begin());
+    }
+
+    // Splits boxes of the coarsest level that may touch a quadrant of among which may still have
+    // the fewest edges, one after the other while needed holds; false when there are none.
+    template <typename Needed>
+    bool refine(std::uint8_t among, Needed&& needed)
+    {
+        std::size_t least = std::numeric_limits<std::size_t>::max();
+        for (std::size_t k = 0; k < 4; ++k) least = std::min(least, sure_[k] + open_[k]);
+        std::uint8_t open = 0;
+        for (std::size_t k = 0; k < 4; ++k)
+            if (((among >> k) & 1) && (among != fourQuadrants || sure_[k] <= least))
+                open |= static_cast<std::uint8_t>(1u << k);
+        int level = 3;
+        for (const SearchBox& b : buffers_.boxes)
+            if (b.held == noQuadrant && (b.reach & open)) level = std::min(level, b.level);
+        if (level == 3) return false;
+        std::vector<SearchBox>& next = buffers_.nextBoxes;
+        next.clear();
+        bool splitting = true;
+        for (const SearchBox& b : buffers_.boxes) {
+            if (!splitting || b.held != noQuadrant || !(b.reach & open) || b.level != level) {
+                next.push_back(b);
+                continue;
+            }
+            for (std::size_t k = 0; k < 4; ++k)
+                if ((b.reach >> k) & 1) open_[k] -= b.edges;
+            split(b, next);
+            splitting = needed();
+        }
+        buffers_.boxes.swap(next);
+        return true;
+    }
+
+    // The children of the box added to list, or the edges of a run counted.
+    void split(const SearchBox& b, std::vector<SearchBox>& list)
+    {
+        if (b.level < 2) {
+            const auto [first, last] = childrenOf(*buffers_.sheets[b.sheet].bounds, b.level, b.index);
+            for (std::size_t c = first; c < last; ++c) place(list, b.sheet, b.level + 1, c);
+            return;
+        }
+        buffers_.fresh.clear();
+        mapper_.mapRun(buffers_.sheets[b.sheet], b.index);
+        for (const FreshSegment& f : buffers_.fresh) addFresh(f);
+    }
+
+    // A mapped edge counted when it touched every quadrant chosen so far.
+    void addFresh(const FreshSegment& f)
+    {
+        std::uint8_t touched = f.touched;
+        const std::vector<SearchStep>& steps = buffers_.steps;
+        if (!steps.empty()) {
+            if (!((touched >> steps[0].chosen) & 1)) return;
+            for (std::size_t j = 1; j < steps.size(); ++j)
+                if (!((steps[j].test.of(f.segment) >> steps[j].chosen) & 1)) return;
+            touched = test_.of(f.segment);
+        }
+        count(f.segment, touched);
+    }
+
+    void count(const FlatSegment& s, std::uint8_t touched)
+    {
+        if (touched == 0) return;
+        buffers_.segments.push_back(s);
+        buffers_.touches.push_back(touched);
+        for (std::size_t k = 0; k < 4; ++k) sure_[k] += (touched >> k) & 1;
+    }
+
+    // The edges and boxes that touch the chosen quadrant, counted again in the new rectangle's quadrants.
+    void keepTouching(std::uint8_t chosen)
+    {
+        sure_ = {};
+        open_ = {};
+        std::vector<FlatSegment>& segments = buffers_.segments;
+        std::vector<std::uint8_t>& touches = buffers_.touches;
+        const std::size_t count = segments.size();
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(touches[i] & chosen)) continue;
+            const std::uint8_t touched = test_.of(segments[i]);
+            if (touched == 0) continue;
+            segments[kept] = segments[i];
+            touches[kept++] = touched;
+            for (std::size_t k = 0; k < 4; ++k) sure_[k] += (touched >> k) & 1;
+        }
+        segments.resize(kept);
+        touches.resize(kept);
+        std::vector<SearchBox>& next = buffers_.nextBoxes;
+        next.clear();
+        for (const SearchBox& b : buffers_.boxes)
+            if (b.reach & chosen) keep(next, b);
+        buffers_.boxes.swap(next);
+    }
+
+    RayBuffers& buffers_;
+    const Projector& projector_;
+    double margin_;
+    double slack_;
+    Rectangle rectangle_;
+    QuadrantTouches test_;
+    EdgeMapper mapper_;
+    // Per quadrant of the current rectangle, the edges known to touch it and those that may.
+    std::array<std::size_t, 4> sure_{};
+    std::array<std::size_t, 4> open_{};
 };
 
 }  // namespace
@@ -544,13 +626,11 @@ vnvec::DVec3 clearRayDirection(const vndatacarrier::RenderDrawGeom3D& carrier, s
     RayBuffers& buffers = threadRayBuffers();
     const Projector projector{p, half};
     RaySearch search(buffers, projector);
-    EdgeMapper mapper(projector, buffers);
     for (const int s : sheets) {
         const vndatacarrier::Sheet3D& sheet = carrier.sheet(s);
-        if (sheet.isValid() && !boxMissesPyramid(sheet.getBoundingBox(), p, mapper.level()))
-            mapper.mapSheet(sheet, search);
+        if (sheet.isValid() && !boxMissesPyramid(sheet.getBoundingBox(), p, projector.level())) search.addSheet(sheet);
     }
-    const Rectangle& r = search.clearRectangle();
+    const Rectangle r = search.clearRectangle();
     buffers.sheets.clear();
     return {(r[0] + r[1]) / 2, (r[2] + r[3]) / 2, half};
 }

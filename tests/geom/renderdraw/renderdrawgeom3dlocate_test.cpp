@@ -251,6 +251,48 @@ TEST(RenderDraw3DPointInSolid, ChoosesTheRayOfThePlainSearch)
     EXPECT_LT(inside, 500);
 }
 
+// A sphere of about 10^5 triangles with every fifth one left out: a ray from inside leaves
+// through a hole or meets the sheet, so that the answer shows the ray chosen. As made and
+// shuffled, points inside at every depth and outside.
+TEST(RenderDraw3DPointInSolid, ChoosesTheRayOfThePlainSearchOnAPerforatedSphere)
+{
+    const auto perforated = [](unsigned shuffle) {
+        auto sphere = sphereCarrier(160, 1);
+        vndatacarrier::Sheet3D& sheet = sphere->sheet(0);
+        const std::vector<vndatacarrier::VertexN3D> v = sheet.getVertexArray();
+        const std::vector<int> tri = sheet.getTriangleArray();
+        const int kept = static_cast<int>(tri.size() / 3 - (tri.size() / 3 + 4) / 5);
+        sheet.allocate(static_cast<int>(v.size()), kept);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            sheet.setVertex(static_cast<int>(i), v[i].x, v[i].y, v[i].z, v[i].nx, v[i].ny, v[i].nz);
+        int t = 0;
+        for (std::size_t k = 0; k < tri.size(); k += 3)
+            if (k / 3 % 5 != 0) sheet.setTriangle(t++, tri[k], tri[k + 1], tri[k + 2]);
+        if (shuffle != 0) shuffleSheet(sheet, shuffle);
+        return sphere;
+    };
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int inside = 0;
+    int asked = 0;
+    for (const unsigned shuffle : {0u, 7u}) {
+        const auto sphere = perforated(shuffle);
+        for (const double radius : {0.2, 0.5, 0.8, 0.95, 0.99, 1.02, 1.3}) {
+            for (int i = 0; i < 3; ++i) {
+                vnvec::DVec3 p(unit(rng), unit(rng), unit(rng));
+                p *= radius / p.norm();
+                const bool expected = plainPointInSolid(*sphere, p, 0);
+                inside += expected;
+                ++asked;
+                EXPECT_EQ(RenderDrawGeom3DAlgo::pointInSolid(*sphere, {p.x(), p.y(), p.z()}, 0), expected)
+                    << shuffle << ": " << p.x() << " " << p.y() << " " << p.z();
+            }
+        }
+    }
+    EXPECT_GT(inside, asked / 4);
+    EXPECT_LT(inside, asked);
+}
+
 TEST(RenderDraw3DPointInSolid, PointsOnTheBoundaryAreInside)
 {
     std::mt19937 rng(5);
