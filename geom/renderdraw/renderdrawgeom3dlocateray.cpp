@@ -120,22 +120,21 @@ struct Projector {
         return {static_cast<float>((e.x - p.x()) * half / height), static_cast<float>((e.y - p.y()) * half / height)};
     }
 
-    // The rectangle of the projections of a box (least x, y, z, then greatest) that lies at or
-    // above the level, which holds the projection of each of its points; none for a box reaching
-    // below the level or one that is not finite.
+    // A rectangle holding the projections of the points of a box (least x, y, z, then greatest)
+    // that lies at or above the level, to the rounding of a few operations; none for a box
+    // reaching below the level or one that is not finite.
     std::optional<Rectangle> of(const RunBox& box) const
     {
         if (!(box[2] >= level())) return std::nullopt;
-        Rectangle r{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
-                    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-        for (int corner = 0; corner < 8; ++corner) {
-            const double x = box[(corner & 1) ? 3 : 0] - p.x();
-            const double y = box[(corner & 2) ? 4 : 1] - p.y();
-            const double height = box[(corner & 4) ? 5 : 2] - p.z();
-            const double mx = x * half / height;
-            const double my = y * half / height;
-            r = {std::min(r[0], mx), std::max(r[1], mx), std::min(r[2], my), std::max(r[3], my)};
-        }
+        // The greatest and least scale of a point of the box on its way to the plane.
+        const double nearest = half / (box[2] - p.z());
+        const double furthest = half / (box[5] - p.z());
+        const auto range = [&](double lo, double hi) {
+            return std::array<double, 2>{lo * (lo < 0 ? nearest : furthest), hi * (hi > 0 ? nearest : furthest)};
+        };
+        const std::array<double, 2> x = range(box[0] - p.x(), box[3] - p.x());
+        const std::array<double, 2> y = range(box[1] - p.y(), box[4] - p.y());
+        const Rectangle r{x[0], x[1], y[0], y[1]};
         if (!std::isfinite(r[0]) || !std::isfinite(r[1]) || !std::isfinite(r[2]) || !std::isfinite(r[3]))
             return std::nullopt;
         return r;
