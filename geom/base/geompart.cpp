@@ -3,9 +3,9 @@
 #include "edgesplit.h"
 
 #include "assochistory.h"
+#include "basefailures.h"
 #include "exception.h"
-#include "geom2part.h"
-#include "geom3part.h"
+#include "geom.h"
 #include "geomassoc.h"
 #include "prop.h"
 
@@ -13,22 +13,9 @@
 #include <cstddef>
 #include <numeric>
 
+using namespace base_detail;
+
 namespace {
-
-constexpr const char* GEOMPART_SOURCE = "geompart";
-
-// The part's own split for its space dimension.
-template <typename Split2, typename Split3>
-void splitByDim(Geom& g, Split2 split2, Split3 split3)
-{
-    const int sdim = g.getSDim();
-    if (sdim == 2)
-        split2(geom2part_cast(g));
-    else if (sdim == 3)
-        split3(geom3part_cast(g));
-    else
-        throw vnbase::Exception(GEOMPART_SOURCE, __LINE__, "Internal_geometry_error");
-}
 
 // The points of "vtxcoordproj" for each listed edge: all of them for a single edge, else one
 // shared point or one point per edge; nothing for no edge.
@@ -137,40 +124,9 @@ void GeomPart::partitionEdgesPart(const std::vector<int>& edges, vnbase::Prop& o
     g.setAssocHistory(std::make_shared<AssocHistory>(edgesplit::canonizedAfter(g, *partition, GEOMPART_SOURCE)));
 }
 
-void GeomPart::partitionEdgeFromParamPart(int edge, const std::vector<double>& params, bool flag,
-                                          std::vector<int>& newVertices, std::vector<int>& newEdges)
-{
-    splitByDim(
-        geomPart(), [&](Geom2Part& p) { p.partitionEdgeFromParam(edge, params, flag, newVertices, newEdges); },
-        [&](Geom3Part& p) { p.partitionEdgeFromParam(edge, params, flag, newVertices, newEdges); });
-}
-
-void GeomPart::partitionEdgeFromCoordPart(int edge, const std::vector<double>& coords, bool flag,
-                                          std::vector<int>& newVertices, std::vector<int>& newEdges)
-{
-    splitByDim(
-        geomPart(), [&](Geom2Part& p) { p.partitionEdgeFromCoord(edge, coords, flag, newVertices, newEdges); },
-        [&](Geom3Part& p) { p.partitionEdgeFromCoord(edge, coords, flag, newVertices, newEdges); });
-}
-
-std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom>& geom)
-{
-    if (geom && geom->getSDim() == 2)
-        return geom2part_cast(geom);
-    return geom3part_cast(geom);
-}
-
 std::shared_ptr<Geom> geom_cast(std::shared_ptr<GeomPart>& part)
 {
     if (!part)
         return nullptr;
     return std::shared_ptr<Geom>(part, &part->geomPart());
 }
-
-std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom2Part>& part) { return part; }
-
-std::shared_ptr<GeomPart> geompart_cast(std::shared_ptr<Geom3Part>& part) { return part; }
-
-GeomPart* geompart_cast(Geom2Part& part) { return &part; }
-
-GeomPart* geompart_cast(Geom3Part& part) { return &part; }

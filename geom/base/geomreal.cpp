@@ -1,30 +1,23 @@
 #include "geomreal.h"
 
 #include "assochistory.h"
+#include "basefailures.h"
 #include "exception.h"
-#include "geom2real.h"
-#include "geom3real.h"
+#include "geom.h"
 #include "geomassoc.h"
 
 #include <map>
 #include <set>
 
-namespace {
+using namespace base_detail;
 
-constexpr const char* GEOMREAL_SOURCE = "geomreal";
+namespace {
 
 using vngeom::Direction;
 using vngeom::DomAdj;
 using Chain = DomAdj::EdgeChain;
 
 [[noreturn]] void geomrealAssertionFailure(int line) { throw vnbase::Exception(GEOMREAL_SOURCE, line, "TOLVEX_assertion_failure"); }
-
-void requireRealKind(const Geom& geom)
-{
-    const int sdim = geom.getSDim();
-    if ((sdim != 2 && sdim != 3) || geom.isVirtualGeom())
-        throw vnbase::Exception(GEOMREAL_SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
-}
 
 // The map of a history entry with one diagonal map per dimension 0 .. sdim.
 const vngeom::GeomAssoc& parentMap(const AssocHistory& history, int parent, int sdim)
@@ -218,29 +211,6 @@ std::shared_ptr<vngeom::GeomAssoc> GeomReal::geomAssocFromMapping(const std::vec
     map->setAssocMap(sdim, domains, nOut[sdim] + 1);
     return map;
 }
-
-const GeomReal& geomreal_cast(const Geom& geom)
-{
-    requireRealKind(geom);
-    if (geom.getSDim() == 2)
-        return geom2real_cast(geom);
-    return geom3real_cast(geom);
-}
-
-std::shared_ptr<GeomReal> geomreal_cast(const std::shared_ptr<Geom>& geom)
-{
-    if (!geom)
-        throw vnbase::Exception(GEOMREAL_SOURCE, __LINE__, "Internal_geometry_error", "Real geometry object expected");
-    requireRealKind(*geom);
-    if (geom->getSDim() == 2)
-        return geom2real_cast(geom);
-    return geom3real_cast(geom);
-}
-
-GeomReal* geomreal_cast(Geom2Real& geom) { return &geom; }
-
-GeomReal* geomreal_cast(Geom3Real& geom) { return &geom; }
-
 GeomReal& GeomRealCopyWrapper::ensureCopy()
 {
     if (!copy_)

@@ -1,6 +1,6 @@
 #include "geom2virtual.h"
 
-#include "../base/virtualoprecord.h"
+#include "virtualoprecord.h"
 
 #include "domadj.h"
 #include "exception.h"

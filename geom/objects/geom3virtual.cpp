@@ -1,6 +1,5 @@
 #include "geom3virtual.h"
 
-#include "../base/virtualoprecord.h"
 #include "adjcache.h"
 #include "concomp.h"
 #include "domadj.h"
@@ -8,6 +7,7 @@
 #include "geom3real.h"
 #include "geomassoc.h"
 #include "virtcollapsefactopo.h"
+#include "virtualoprecord.h"
 #include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 

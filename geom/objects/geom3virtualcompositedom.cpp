@@ -1,6 +1,6 @@
 #include "geom3virtual.h"
 
-#include "../base/virtualoprecord.h"
+#include "virtualoprecord.h"
 
 #include "domadj.h"
 #include "geomassoc.h"
