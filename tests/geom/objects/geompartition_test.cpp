@@ -1,6 +1,6 @@
 #include "../../outside/tqtolvexgeom/parttesting.h"
-#include "standinkernel.h"
-#include "testassembly.h"
+#include "../base/standinkernel.h"
+#include "../base/testassembly.h"
 
 #include "assochistory.h"
 #include "geom.h"

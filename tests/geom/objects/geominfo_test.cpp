@@ -1,6 +1,6 @@
 #include "geominfo.h"
 
-#include "../objects/geom3realtesting.h"
+#include "geom3realtesting.h"
 
 #include "exception.h"
 #include "geom2.h"

@@ -1,5 +1,5 @@
-#include "fakegeom.h"
-#include "standinkernel.h"
+#include "../base/fakegeom.h"
+#include "../base/standinkernel.h"
 
 #include "assochistory.h"
 #include "csgopts.h"

@@ -1,7 +1,7 @@
-#include "../objects/geom2virtualtesting.h"
+#include "geom2virtualtesting.h"
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "../virtual_topology/virtualtopotesting.h"
-#include "standinkernel.h"
+#include "../base/standinkernel.h"
 
 #include "geom2virtual.h"
 #include "geomassoc.h"

@@ -1,5 +1,5 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
-#include "fakegeom.h"
+#include "../base/fakegeom.h"
 
 #include "assochistory.h"
 #include "geom3virtual.h"
@@ -8,7 +8,7 @@
 #include "thrown.h"
 #include "geomassoc.h"
 #include "initializegeom.h"
-#include "standinkernel.h"
+#include "../base/standinkernel.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"

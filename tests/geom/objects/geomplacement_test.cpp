@@ -1,6 +1,6 @@
 #include "../../outside/tqtolvexgeom/parttesting.h"
 #include "../assoc/assoctesting.h"
-#include "fakegeom.h"
+#include "../base/fakegeom.h"
 
 #include "assochistory.h"
 #include "geom0.h"

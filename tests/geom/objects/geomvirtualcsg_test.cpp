@@ -1,7 +1,7 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "blocktables.h"
-#include "fakegeom.h"
-#include "standinkernel.h"
+#include "../base/fakegeom.h"
+#include "../base/standinkernel.h"
 
 #include "assochistory.h"
 #include "edgepolygon.h"

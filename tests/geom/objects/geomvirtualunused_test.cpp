@@ -1,6 +1,6 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "../virtual_topology/virtualtopotesting.h"
-#include "fakegeom.h"
+#include "../base/fakegeom.h"
 
 #include "initializegeom.h"
 #include "tqtolvexgeom/parttables.h"

@@ -1,4 +1,4 @@
-#include "testassembly.h"
+#include "../base/testassembly.h"
 #include "exception.h"
 #include "geomreal.h"
 #include "geom1assembly.h"

@@ -1,6 +1,6 @@
 #include "geomreal.h"
 #include "geomvirtual.h"
-#include "standinkernel.h"
+#include "../base/standinkernel.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"

@@ -1,4 +1,4 @@
-#include "fakegeom.h"
+#include "../base/fakegeom.h"
 
 #include "filehash.h"
 #include "geommfd.h"

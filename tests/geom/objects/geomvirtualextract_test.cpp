@@ -1,6 +1,6 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "../virtual_topology/virtualtopotesting.h"
-#include "standinkernel.h"
+#include "../base/standinkernel.h"
 
 #include "geom2virtual.h"
 #include "geom3virtual.h"

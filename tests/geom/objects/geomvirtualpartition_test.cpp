@@ -1,11 +1,11 @@
-#include "fakegeom.h"
+#include "../base/fakegeom.h"
 
 #include "assochistory.h"
 #include "edgepolygon.h"
 #include "geom2.h"
 #include "geomassoc.h"
 #include "prop.h"
-#include "standinkernel.h"
+#include "../base/standinkernel.h"
 #include "thrown.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
