@@ -1,6 +1,6 @@
 #include "condvar.h"
 
-#include "condvar_internal.h"
+#include "condvarinternal.h"
 #include "errorlog.h"
 #include "exception.h"
 #include "mutexhandle.h"

@@ -1,7 +1,7 @@
 #include "threadimpl.h"
 
 #include "condvar.h"
-#include "condvar_internal.h"
+#include "condvarinternal.h"
 #include "errorlog.h"
 #include "nocancellation.h"
 

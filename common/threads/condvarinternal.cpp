@@ -1,4 +1,4 @@
-#include "condvar_internal.h"
+#include "condvarinternal.h"
 
 #include "errorlog.h"
 #include "exception.h"
