@@ -4,15 +4,13 @@ set(TQ_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TolvexCore)
 # Sources that each consuming binary compiles itself (the allocator unit).
 set(TQ_INSTALL_SOURCEDIR ${CMAKE_INSTALL_DATADIR}/TolvexCore)
 
-# tq_install_library(<target> [HEADERS <dir>] [INCLUDE_SUBDIR <name>])
+# tq_install_library(<target> [HEADERS <dir>])
 # Installs a library of the package: a shared library gets the project's VERSION and SOVERSION
-# (its plain name stays as a link), the headers under <dir> go to include/<name>/ (default: the
-# target's name), which is the consumer's include folder, as <dir> is in the build tree.
+# (its plain name stays as a link), and the headers under <dir>, each in the folder of its library
+# (<dir>/<library>/), go to include/, which is the consumer's include folder as <dir> is in the build
+# tree: a header is included by its library's name, "tqutil/exception.h".
 function(tq_install_library target)
-  cmake_parse_arguments(I "" "HEADERS;INCLUDE_SUBDIR" "" ${ARGN})
-  if(NOT I_INCLUDE_SUBDIR)
-    set(I_INCLUDE_SUBDIR ${target})
-  endif()
+  cmake_parse_arguments(I "" "HEADERS" "" ${ARGN})
   get_target_property(type ${target} TYPE)
   set(scope PUBLIC)
   if(type STREQUAL "INTERFACE_LIBRARY")
@@ -27,9 +25,8 @@ function(tq_install_library target)
     cmake_path(ABSOLUTE_PATH I_HEADERS BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
     target_include_directories(${target} ${scope}
       $<BUILD_INTERFACE:${I_HEADERS}>
-      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/${I_INCLUDE_SUBDIR}>)
-    install(DIRECTORY ${I_HEADERS}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${I_INCLUDE_SUBDIR}
-            FILES_MATCHING PATTERN "*.h")
+      $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    install(DIRECTORY ${I_HEADERS}/ DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} FILES_MATCHING PATTERN "*.h")
   endif()
   install(TARGETS ${target} EXPORT TolvexCoreTargets
           LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}

@@ -1,7 +1,7 @@
 // GeomAssoc::composeAssoc of two 3D association maps against the same products with Eigen's
 // sparse matrices: per output and input dimension the sum over the middle dimensions of the
 // products of the present maps, then the sign of every entry. Both sides give the same entries.
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 
 #include <Eigen/SparseCore>
 #include <benchmark/benchmark.h>

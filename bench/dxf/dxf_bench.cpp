@@ -3,17 +3,17 @@
 // converts LINE and ARC records into kernel objects beside dxflib building the same segment and
 // arc lists. The write puts n rectangles out as closed LWPOLYLINEs beside dxflib's writer
 // putting out the same polylines.
-#include "dxfreader.h"
-#include "dxfwriter.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/dxfreader.h"
+#include "tqgeom/dxfwriter.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <benchmark/benchmark.h>
 #include <dxflib/dl_creationadapter.h>

@@ -1,7 +1,7 @@
 // EdgePolygon projection onto a chain of lines and arcs (a rounded rectangle) and along one arc
 // against the closed-form projection onto the same lines and arcs, written here. Both sides find
 // the same chain parameters and distances.
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
 #include <benchmark/benchmark.h>

@@ -2,13 +2,13 @@
 // corners into shared points beside admesh reading it, matching its facets exactly and generating
 // its shared vertices; the snap alone beside the two admesh steps on the file read. Both sides
 // count the same points.
-#include "geommeshimport.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
-#include "stlreader.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/stlreader.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <admesh/stl.h>
 #include <benchmark/benchmark.h>

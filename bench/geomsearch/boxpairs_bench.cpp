@@ -1,9 +1,9 @@
 // Every intersecting pair among 10^4 to 10^6 uniform boxes: the position-code index's pair
 // search and the box sweep against CGAL's box_self_intersection_d (closed boxes).
-#include "box.h"
-#include "boxisect.h"
 #include "geomsearchdata.h"
-#include "poscodeboxisect.h"
+#include "tqgeom/box.h"
+#include "tqgeom/boxisect.h"
+#include "tqgeom/poscodeboxisect.h"
 
 #include <CGAL/box_intersection_d.h>
 #include <benchmark/benchmark.h>

@@ -1,11 +1,11 @@
 // Single-box queries of the position-code index and of the box tree against Boost.Geometry's
 // R-tree (R*-tree, bulk loaded): the boxes met by each of 10^4 query boxes among 10^5 boxes,
 // uniform, clustered or long in one axis.
-#include "box.h"
-#include "box3.h"
-#include "boxtree.h"
 #include "geomsearchdata.h"
-#include "poscodeboxisect.h"
+#include "tqgeom/box.h"
+#include "tqgeom/box3.h"
+#include "tqgeom/boxtree.h"
+#include "tqgeom/poscodeboxisect.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

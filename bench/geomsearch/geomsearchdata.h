@@ -2,7 +2,7 @@
 
 // Random points and boxes shared by the geometry search benchmarks; fixed seeds, so that both
 // sides of a pair see the same data.
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <cmath>
 #include <cstddef>

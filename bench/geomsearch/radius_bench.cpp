@@ -1,7 +1,7 @@
 // Octree radius search of point items against a k-d tree (nanoflann): the items within a
 // radius of 10^4 query points among 10^5 or 10^6 uniform points, in cubes of side 1 and 1000.
 #include "geomsearchdata.h"
-#include "octtree.h"
+#include "tqgeom/octtree.h"
 
 #include <benchmark/benchmark.h>
 #include <nanoflann.hpp>

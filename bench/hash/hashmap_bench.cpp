@@ -1,7 +1,7 @@
 // VnHashMap<int, int> (the vote tables of association refinement) against absl::flat_hash_map:
 // inserting random keys into an empty growable map, looking every stored key up again in
 // another random order, and accumulating a count per key over keys that repeat.
-#include "vnhashmap.h"
+#include "tqutil/vnhashmap.h"
 
 #include <absl/container/flat_hash_map.h>
 #include <benchmark/benchmark.h>

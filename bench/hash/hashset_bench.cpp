@@ -1,6 +1,6 @@
 // VnIntHashSet against absl::flat_hash_set: inserting random pairs and triples into an empty
 // growable set, and looking every stored tuple up again in another random order.
-#include "hashutil.h"
+#include "tqutil/hashutil.h"
 
 #include <absl/container/flat_hash_set.h>
 #include <benchmark/benchmark.h>

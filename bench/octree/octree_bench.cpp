@@ -1,7 +1,7 @@
 // OctTree over the triangles of a closed surface against Boost.Geometry's R-tree of their boxes
 // (packed on construction) with a ray-triangle test: building, telling inside from outside, and
 // finding the triangles that segments cross. Both sides give the same answers.
-#include "octtree.h"
+#include "tqgeom/octtree.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

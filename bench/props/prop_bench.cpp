@@ -2,7 +2,7 @@
 // double or a string by its exact name in a set of 100 entries, names in random order; and
 // filling a new set with 10, 100 or 1000 names not yet in it (the set made and dropped in the
 // timing, as every inserted entry is dropped with its set).
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // off, at the relative size 0.2, over cubes of unit square faces from 384 to 9 600 faces: every
 // face is small and every edge short in the last stage, and the cube, no detail, keeps them
 // all. The row prints the growth of the run time with the face count.
-#include "geom3virtual.h"
 #include "removedetailsrun.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "unitfacedblocks.h"

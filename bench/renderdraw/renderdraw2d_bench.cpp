@@ -3,8 +3,8 @@
 // with intersects) and the area of all faces (boost::geometry::area of their triangles). Both
 // sides give the same answers.
 #include "agreeing.h"
-#include "renderdrawgeom2dalgo.h"
 #include "tqdatacarrier/renderdraw2d.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/geometry.hpp>

@@ -7,9 +7,9 @@
 // do_intersect of each Triangle_3 with the Bbox_3 and of squared_distance of the centre to each
 // Triangle_3. Both sides give the same answers.
 #include "agreeing.h"
-#include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>

@@ -1,9 +1,9 @@
 // The whole-carrier render arrays of a sphere sheet (about 10^5 and 10^6 triangles) as the
 // bridge asks for them, into fresh arrays on every call, against copies of the same arrays into
 // fresh ones (one memcpy each).
-#include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <benchmark/benchmark.h>
 

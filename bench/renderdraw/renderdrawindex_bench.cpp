@@ -6,10 +6,10 @@
 // first query makes the bounds again, and the peer builds its tree in the round. Both sides
 // give the same answers (counts, or closest distances to 1e-6; the sections' counts to 1e-3). Each row reports the median of
 // five rounds; the own rows also report the bytes of the run bounds per triangle.
-#include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>

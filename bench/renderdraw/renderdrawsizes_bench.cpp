@@ -5,10 +5,10 @@
 // triangle; the section by a plane against CGAL's all_intersections on a tree built beforehand
 // (the sheet's run bounds, which the section passes over, are made by the first call). Both
 // sides give the same answers.
-#include "renderdrawgeom3dalgo.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <CGAL/AABB_traits.h>
 #include <CGAL/AABB_tree.h>

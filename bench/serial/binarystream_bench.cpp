@@ -2,7 +2,7 @@
 // memcpy of each value (memory, with the same contract: a target that holds exactly the bytes
 // written, a bounds-checked source) and one fwrite or fread of the whole data (files).
 #include "benchdata.h"
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // the file handler, against writing the same bytes raw (fwrite, flushed to the disk as a save
 // is) and reading them raw (fread).
 #include "benchdata.h"
-#include "filehandler.h"
-#include "prop.h"
-#include "recordfactory.h"
-#include "runinfo.h"
-#include "serialfactory.h"
-#include "serialstream.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/prop.h"
+#include "tqutil/recordfactory.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/serialfactory.h"
+#include "tqutil/serialstream.h"
 
 
 namespace {

@@ -2,7 +2,7 @@
 // with the named methods (writeInt, readDouble, ...) against the typed operators on the same
 // binary memory and file streams. Both sides produce the same bytes or the same values.
 #include "benchdata.h"
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

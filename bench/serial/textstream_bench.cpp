@@ -1,7 +1,7 @@
 // Text streams writing and reading doubles with 17 significant digits, against std::to_chars
 // and std::from_chars over the same text.
 #include "benchdata.h"
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <charconv>
 #include <sstream>

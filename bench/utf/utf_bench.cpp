@@ -1,5 +1,5 @@
 // The UTF-8 to UTF-16 buffer converter beside ICU's u_strFromUTF8.
-#include "utfconvert.h"
+#include "tqutil/utfconvert.h"
 
 #include <benchmark/benchmark.h>
 #include <unicode/ustring.h>

@@ -1,6 +1,6 @@
 // XML tree parse, streaming read and write beside libxml2 and pugixml. The memory pairs report
 // the heap bytes a parsed document holds (parser still alive) as their time, one ns per byte.
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>

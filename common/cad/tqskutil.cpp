@@ -1,7 +1,7 @@
-#include "tqskutil.h"
+#include "tqutil/tqskutil.h"
 
-#include "exception.h"
-#include "filestream.h"
+#include "tqutil/exception.h"
+#include "tqutil/filestream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "vncadconnection.h"
+#include "tqutil/vncadconnection.h"
 
-#include "exception.h"
-#include "vnlib.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnlib.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "errinfo.h"
+#include "tqutil/errinfo.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "errinfo.h"
+#include "tqutil/errinfo.h"
 
 // The error-code and parameter-tag tables. The rows are constant data; the maps and their
 // two constants are built from them at load time, ahead of the library's other static

@@ -1,8 +1,8 @@
-#include "errorlog.h"
+#include "tqutil/errorlog.h"
 
 #include "../threads/nocancellation.h"
-#include "thread.h"
-#include "ustring.h"
+#include "tqutil/thread.h"
+#include "tqutil/ustring.h"
 
 #include <cstdarg>
 #include <iterator>

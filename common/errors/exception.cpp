@@ -1,6 +1,6 @@
-#include "exception.h"
+#include "tqutil/exception.h"
 
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
 #include <sstream>
 

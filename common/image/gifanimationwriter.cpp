@@ -1,7 +1,7 @@
-#include "gifanimationwriter.h"
+#include "tqutil/gifanimationwriter.h"
 
-#include "exception.h"
 #include "magickcoreloader.h"
+#include "tqutil/exception.h"
 
 namespace vnutil {
 

@@ -1,7 +1,7 @@
-#include "image.h"
+#include "tqutil/image.h"
 
-#include "availablethreads.h"
-#include "color.h"
+#include "tqutil/availablethreads.h"
+#include "tqutil/color.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,13 @@
 // Natives of com.tolvex.nativejni.util.Image: raster images behind handles, read from and
 // written to files through the image library.
-#include "image.h"
-#include "imagereader.h"
-#include "imagewriter.h"
-#include "jnientry.h"
-#include "ustring.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/image.h"
+#include "tqutil/imagereader.h"
+#include "tqutil/imagewriter.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,7 +1,7 @@
-#include "imagereader.h"
+#include "tqutil/imagereader.h"
 
 #include "magickcoreloader.h"
-#include "ustring.h"
+#include "tqutil/ustring.h"
 
 #include <algorithm>
 #include <cerrno>

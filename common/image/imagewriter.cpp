@@ -1,8 +1,8 @@
-#include "imagewriter.h"
+#include "tqutil/imagewriter.h"
 
-#include "exception.h"
 #include "magickcoreloader.h"
-#include "ustring.h"
+#include "tqutil/exception.h"
+#include "tqutil/ustring.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,7 +1,7 @@
-#include "magickcore.h"
+#include "tqutil/magickcore.h"
 
-#include "exception.h"
 #include "magickcoreloader.h"
+#include "tqutil/exception.h"
 
 #include <cstdlib>
 #include <iostream>

@@ -3,8 +3,8 @@
 // The run-time loaded image library: its function table, the loader that resolves it, and the
 // locked view through which every call into the library goes.
 
-#include "mutex.h"
-#include "vnlib.h"
+#include "tqutil/mutex.h"
+#include "tqutil/vnlib.h"
 
 #include <magick/api.h>
 

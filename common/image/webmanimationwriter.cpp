@@ -1,9 +1,9 @@
-#include "webmanimationwriter.h"
+#include "tqutil/webmanimationwriter.h"
 
-#include "availablethreads.h"
-#include "errorlog.h"
-#include "imagereader.h"
-#include "ustring.h"
+#include "tqutil/availablethreads.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/imagereader.h"
+#include "tqutil/ustring.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "webmcore.h"
+#include "tqutil/webmcore.h"
 
-#include "exception.h"
-#include "vnlib.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnlib.h"
 
 #include <mutex>
 

@@ -1,6 +1,6 @@
-#include "attachthread.h"
+#include "tqutil/attachthread.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "excelutil.h"
 
-#include "vnlib.h"
+#include "tqutil/vnlib.h"
 
 #include <mutex>
 #include <stdexcept>

@@ -1,9 +1,9 @@
 // Natives of com.tolvex.nativejni.util.ExcelUtil: each forwards to one entry point of the
 // spreadsheet library, wide strings in and out.
 #include "excelutil.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -1,8 +1,8 @@
-#include "javaserialstream.h"
+#include "tqutil/javaserialstream.h"
 
-#include "exception.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <algorithm>
 #include <string>

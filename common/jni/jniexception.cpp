@@ -1,4 +1,4 @@
-#include "vnjutil.h"
+#include "tqutil/vnjutil.h"
 
 #include <deque>
 

@@ -1,5 +1,5 @@
-#include "thread.h"
-#include "vnjutil.h"
+#include "tqutil/thread.h"
+#include "tqutil/vnjutil.h"
 
 namespace vnthread::details {
 

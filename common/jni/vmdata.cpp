@@ -1,6 +1,6 @@
-#include "vmdata.h"
+#include "tqutil/vmdata.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 namespace vnutil {
 

@@ -1,8 +1,8 @@
-#include "vmobj.h"
+#include "tqutil/vmobj.h"
 
-#include "attachthread.h"
-#include "exception.h"
-#include "vnjcall.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjcall.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // Natives of com.tolvex.nativejni.util.CadConnectionJNI: CAD connections behind handles.
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vncadconnection.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vncadconnection.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,8 +1,8 @@
-#include "vnjcall.h"
+#include "tqutil/vnjcall.h"
 
-#include "exception.h"
-#include "stringutil.h"
-#include "vmdata.h"
+#include "tqutil/exception.h"
+#include "tqutil/stringutil.h"
+#include "tqutil/vmdata.h"
 
 #include <omp.h>
 

@@ -1,6 +1,6 @@
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
-#include "vnjutil.h"
+#include "tqutil/vnjutil.h"
 
 #include <vector>
 

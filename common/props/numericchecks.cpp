@@ -1,7 +1,7 @@
-#include "numericchecks.h"
+#include "tqutil/numericchecks.h"
 
 #include "checkdefault.h"
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
 #include <boost/lexical_cast.hpp>
 

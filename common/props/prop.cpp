@@ -1,8 +1,8 @@
-#include "prop.h"
+#include "tqutil/prop.h"
 
-#include "exception.h"
 #include "propimpl.h"
-#include "ustring.h"
+#include "tqutil/exception.h"
+#include "tqutil/ustring.h"
 
 #include "tqarray/array.h"
 

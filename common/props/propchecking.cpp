@@ -1,9 +1,9 @@
-#include "prop.h"
+#include "tqutil/prop.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 #include "choices.h"
 #include "propimpl.h"
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
 #include <map>
 #include <span>

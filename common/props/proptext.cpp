@@ -1,4 +1,4 @@
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include "varargs.h"
 

@@ -1,4 +1,4 @@
-#include "stringchecks.h"
+#include "tqutil/stringchecks.h"
 
 #include "checkdefault.h"
 #include "choices.h"

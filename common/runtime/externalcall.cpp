@@ -1,7 +1,7 @@
-#include "externalcall.h"
+#include "tqutil/externalcall.h"
 
-#include "exception.h"
-#include "vnlib.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnlib.h"
 
 namespace vnbase {
 

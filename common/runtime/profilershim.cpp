@@ -1,7 +1,7 @@
 #include "profilershim.h"
 
-#include "exception.h"
-#include "vnlib.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnlib.h"
 
 namespace vnbase::detail {
 

@@ -1,4 +1,4 @@
-#include "tqiadvisor.h"
+#include "tqutil/tqiadvisor.h"
 
 #include "profilershim.h"
 

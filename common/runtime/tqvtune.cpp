@@ -1,4 +1,4 @@
-#include "tqvtune.h"
+#include "tqutil/tqvtune.h"
 
 #include "profilershim.h"
 

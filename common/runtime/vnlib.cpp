@@ -1,8 +1,8 @@
-#include "vnlib.h"
+#include "tqutil/vnlib.h"
 
-#include "exception.h"
-#include "multibyte.h"
-#include "stringutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/stringutil.h"
 
 #include <dlfcn.h>
 

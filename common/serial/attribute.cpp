@@ -1,7 +1,7 @@
-#include "attribute.h"
+#include "tqutil/attribute.h"
 
-#include "exception.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <new>
 

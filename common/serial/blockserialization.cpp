@@ -1,9 +1,9 @@
-#include "blockserialization.h"
+#include "tqutil/blockserialization.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "cleardemupdatedata.h"
+#include "tqutil/cleardemupdatedata.h"
 
 namespace vnutil {
 

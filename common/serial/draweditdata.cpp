@@ -1,4 +1,4 @@
-#include "draweditdata.h"
+#include "tqutil/draweditdata.h"
 
 namespace vnutil {
 

@@ -1,10 +1,10 @@
-#include "draweditmanagerupdatedata.h"
+#include "tqutil/draweditmanagerupdatedata.h"
 
-#include "cleardemupdatedata.h"
-#include "exception.h"
-#include "freedemupdatedata.h"
-#include "selectiondemupdatedata.h"
-#include "serialstream.h"
+#include "tqutil/cleardemupdatedata.h"
+#include "tqutil/exception.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
+#include "tqutil/serialstream.h"
 
 namespace vnutil {
 

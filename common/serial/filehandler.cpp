@@ -1,16 +1,16 @@
-#include "filehandler.h"
+#include "tqutil/filehandler.h"
 
-#include "exception.h"
-#include "filestream.h"
-#include "javaserialstream.h"
-#include "multibyte.h"
-#include "prop.h"
-#include "recordfactory.h"
-#include "replacementfile.h"
-#include "runinfo.h"
-#include "runlog.h"
-#include "serialstream.h"
-#include "stringutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/filestream.h"
+#include "tqutil/javaserialstream.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/prop.h"
+#include "tqutil/recordfactory.h"
+#include "tqutil/replacementfile.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/stringutil.h"
 
 #include <fstream>
 

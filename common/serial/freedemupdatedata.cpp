@@ -1,7 +1,7 @@
-#include "freedemupdatedata.h"
+#include "tqutil/freedemupdatedata.h"
 
 #include "countedread.h"
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <new>
 #include <stdexcept>

@@ -1,8 +1,8 @@
-#include "freedraweditgenericrep.h"
+#include "tqutil/freedraweditgenericrep.h"
 
 #include "countedread.h"
-#include "exception.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <stdexcept>
 

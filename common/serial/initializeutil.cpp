@@ -1,10 +1,10 @@
-#include "initializeutil.h"
+#include "tqutil/initializeutil.h"
 
-#include "filehandler.h"
-#include "prop.h"
-#include "recordfactory.h"
-#include "stringchecks.h"
-#include "utilserialfactory.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/prop.h"
+#include "tqutil/recordfactory.h"
+#include "tqutil/stringchecks.h"
+#include "tqutil/utilserialfactory.h"
 
 namespace vnutil {
 

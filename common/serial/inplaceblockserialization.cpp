@@ -1,8 +1,8 @@
-#include "inplaceblockserialization.h"
+#include "tqutil/inplaceblockserialization.h"
 
-#include "exception.h"
 #include "serialerrors.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <cstring>

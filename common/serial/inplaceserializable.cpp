@@ -1,7 +1,7 @@
-#include "inplaceserializable.h"
+#include "tqutil/inplaceserializable.h"
 
-#include "exception.h"
 #include "serialerrors.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "recordfactory.h"
+#include "tqutil/recordfactory.h"
 
 namespace vnbase {
 

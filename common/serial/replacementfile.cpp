@@ -1,4 +1,4 @@
-#include "replacementfile.h"
+#include "tqutil/replacementfile.h"
 
 #include <algorithm>
 #include <atomic>

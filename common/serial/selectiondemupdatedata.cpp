@@ -1,6 +1,6 @@
-#include "selectiondemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 SelectionDEMUpdateData::SelectionDEMUpdateData() : DrawEditManagerUpdateData(-1, SelectionDiff) {}
 

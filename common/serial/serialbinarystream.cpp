@@ -1,4 +1,4 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include "countedread.h"
 #include "intchunks.h"

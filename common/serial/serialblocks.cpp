@@ -1,6 +1,6 @@
-#include "serialblocks.h"
+#include "tqutil/serialblocks.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <ostream>
 #include <streambuf>

@@ -1,8 +1,8 @@
-#include "serializable.h"
+#include "tqutil/serializable.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 namespace vnbase {
 

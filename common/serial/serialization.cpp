@@ -1,8 +1,8 @@
-#include "serialization.h"
+#include "tqutil/serialization.h"
 
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <new>

@@ -1,12 +1,12 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include "countedread.h"
-#include "exception.h"
-#include "image.h"
 #include "intchunks.h"
 #include "serialerrors.h"
-#include "ustring.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/image.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <climits>

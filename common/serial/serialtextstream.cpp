@@ -1,9 +1,9 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include "countedread.h"
-#include "exception.h"
-#include "nanutil.h"
 #include "serialerrors.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "utilserialfactory.h"
+#include "tqutil/utilserialfactory.h"
 
-#include "vectorint.h"
+#include "tqutil/vectorint.h"
 
 namespace vnutil {
 

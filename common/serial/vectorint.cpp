@@ -1,6 +1,6 @@
-#include "vectorint.h"
+#include "tqutil/vectorint.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 namespace vnutil {
 

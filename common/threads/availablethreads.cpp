@@ -1,4 +1,4 @@
-#include "availablethreads.h"
+#include "tqutil/availablethreads.h"
 
 #include <dlfcn.h>
 #include <omp.h>

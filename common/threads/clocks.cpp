@@ -1,4 +1,4 @@
-#include "clocks.h"
+#include "tqutil/clocks.h"
 
 #include <sys/time.h>
 

@@ -1,11 +1,11 @@
-#include "condvar.h"
+#include "tqutil/condvar.h"
 
 #include "condvarinternal.h"
-#include "errorlog.h"
-#include "exception.h"
 #include "mutexhandle.h"
-#include "thread.h"
 #include "threadimpl.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/exception.h"
+#include "tqutil/thread.h"
 
 #include <cerrno>
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "condvarinternal.h"
 
-#include "errorlog.h"
-#include "exception.h"
 #include "mutexhandle.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/exception.h"
 
 namespace vnthread::details {
 

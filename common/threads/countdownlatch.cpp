@@ -1,4 +1,4 @@
-#include "countdownlatch.h"
+#include "tqutil/countdownlatch.h"
 
 namespace vnthread {
 

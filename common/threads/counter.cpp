@@ -1,4 +1,4 @@
-#include "counter.h"
+#include "tqutil/counter.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "evaluationcounter.h"
+#include "tqutil/evaluationcounter.h"
 
-#include "availablethreads.h"
+#include "tqutil/availablethreads.h"
 
 #include <omp.h>
 

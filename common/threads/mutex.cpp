@@ -1,8 +1,8 @@
-#include "mutex.h"
+#include "tqutil/mutex.h"
 
-#include "exception.h"
 #include "mutexhandle.h"
-#include "thread.h"
+#include "tqutil/exception.h"
+#include "tqutil/thread.h"
 
 #include <cerrno>
 

@@ -1,7 +1,7 @@
 #include "mutexhandle.h"
 
-#include "errorlog.h"
-#include "exception.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/exception.h"
 
 namespace vnthread::details {
 

@@ -1,4 +1,4 @@
-#include "omplock.h"
+#include "tqutil/omplock.h"
 
 #include <omp.h>
 

@@ -1,6 +1,6 @@
-#include "parallel.h"
+#include "tqutil/parallel.h"
 
-#include "availablethreads.h"
+#include "tqutil/availablethreads.h"
 
 #include <omp.h>
 

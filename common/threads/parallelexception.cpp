@@ -1,4 +1,4 @@
-#include "parallelexception.h"
+#include "tqutil/parallelexception.h"
 
 #include <atomic>
 #include <mutex>

@@ -1,9 +1,9 @@
-#include "runinfo.h"
+#include "tqutil/runinfo.h"
 
-#include "exception.h"
-#include "nanutil.h"
 #include "runinfoimpl.h"
-#include "synchronize.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
+#include "tqutil/synchronize.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cancelstophandler.h"
-#include "ustring.h"
+#include "tqutil/cancelstophandler.h"
+#include "tqutil/ustring.h"
 
 #include <jni.h>
 

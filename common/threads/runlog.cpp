@@ -1,8 +1,8 @@
-#include "runlog.h"
+#include "tqutil/runlog.h"
 
-#include "cancelstophandler.h"
 #include "runinfoimpl.h"
-#include "synchronize.h"
+#include "tqutil/cancelstophandler.h"
+#include "tqutil/synchronize.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "simpleprogress.h"
+#include "tqutil/simpleprogress.h"
 
 namespace vnutil {
 

@@ -1,6 +1,6 @@
-#include "stopwatch.h"
+#include "tqutil/stopwatch.h"
 
-#include "availablethreads.h"
+#include "tqutil/availablethreads.h"
 
 #include <omp.h>
 

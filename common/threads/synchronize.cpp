@@ -1,7 +1,7 @@
-#include "synchronize.h"
+#include "tqutil/synchronize.h"
 
-#include "exception.h"
-#include "vnjcall.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjcall.h"
 
 namespace vnutil {
 

@@ -1,4 +1,4 @@
-#include "tasktimer.h"
+#include "tqutil/tasktimer.h"
 
 #include <omp.h>
 

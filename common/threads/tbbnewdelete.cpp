@@ -1,1 +1,1 @@
-#include "tbbnewdelete.h"
+#include "tqutil/tbbnewdelete.h"

@@ -1,7 +1,7 @@
-#include "thread.h"
+#include "tqutil/thread.h"
 
-#include "errorlog.h"
 #include "threadimpl.h"
+#include "tqutil/errorlog.h"
 
 #include <pthread.h>
 

@@ -1,9 +1,9 @@
 #include "threadimpl.h"
 
-#include "condvar.h"
 #include "condvarinternal.h"
-#include "errorlog.h"
 #include "nocancellation.h"
+#include "tqutil/condvar.h"
+#include "tqutil/errorlog.h"
 
 #include <cxxabi.h>
 #include <sys/prctl.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "exception.h"
-#include "mutex.h"
-#include "thread.h"
+#include "tqutil/exception.h"
+#include "tqutil/mutex.h"
+#include "tqutil/thread.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "vnsemaphore.h"
+#include "tqutil/vnsemaphore.h"
 
 namespace vnthread {
 

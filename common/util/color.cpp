@@ -1,4 +1,4 @@
-#include "color.h"
+#include "tqutil/color.h"
 
 #include <iomanip>
 

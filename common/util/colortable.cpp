@@ -1,4 +1,4 @@
-#include "colortable.h"
+#include "tqutil/colortable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "commongeomutil.h"
+#include "tqutil/commongeomutil.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

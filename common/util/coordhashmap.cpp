@@ -1,7 +1,7 @@
-#include "coordhashmap.h"
+#include "tqutil/coordhashmap.h"
 
-#include "exception.h"
-#include "tbballoc.h"
+#include "tqutil/exception.h"
+#include "tqutil/tbballoc.h"
 
 #include <algorithm>
 #include <climits>

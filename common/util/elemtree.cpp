@@ -1,9 +1,9 @@
-#include "elemtree.h"
+#include "tqutil/elemtree.h"
 
-#include "exception.h"
-#include "nanutil.h"
-#include "stringutil.h"
-#include "xmlparser.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
+#include "tqutil/stringutil.h"
+#include "tqutil/xmlparser.h"
 
 #include <sstream>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "equationutil.h"
+#include "tqutil/equationutil.h"
 
 #include <cmath>
 

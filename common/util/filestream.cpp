@@ -1,6 +1,6 @@
-#include "filestream.h"
+#include "tqutil/filestream.h"
 
-#include "multibyte.h"
+#include "tqutil/multibyte.h"
 
 namespace vn {
 

@@ -1,8 +1,8 @@
-#include "fileutil.h"
+#include "tqutil/fileutil.h"
 
-#include "filestream.h"
-#include "multibyte.h"
-#include "prop.h"
+#include "tqutil/filestream.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/prop.h"
 
 #include <cstdio>
 #include <initializer_list>

@@ -1,7 +1,7 @@
-#include "hashutil.h"
+#include "tqutil/hashutil.h"
 
-#include "exception.h"
 #include "hashblockpool.h"
+#include "tqutil/exception.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "largetable.h"
+#include "tqutil/largetable.h"
 
 #include <sys/mman.h>
 

@@ -1,4 +1,4 @@
-#include "linereading.h"
+#include "tqutil/linereading.h"
 
 #include <algorithm>
 

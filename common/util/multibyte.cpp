@@ -1,7 +1,7 @@
-#include "multibyte.h"
+#include "tqutil/multibyte.h"
 
-#include "exception.h"
-#include "utfconvert.h"
+#include "tqutil/exception.h"
+#include "tqutil/utfconvert.h"
 
 #include <cerrno>
 #include <clocale>

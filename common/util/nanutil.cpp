@@ -1,6 +1,6 @@
-#include "nanutil.h"
+#include "tqutil/nanutil.h"
 
-#include "availablethreads.h"
+#include "tqutil/availablethreads.h"
 
 #include <algorithm>
 #include <bit>

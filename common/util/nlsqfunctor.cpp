@@ -1,6 +1,6 @@
-#include "nlsqfunctor.h"
+#include "tqutil/nlsqfunctor.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
-#include "pentadiagonalmatrix.h"
+#include "tqutil/pentadiagonalmatrix.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
-#include "exception.h"
-#include "nanutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <cctype>
 #include <charconv>

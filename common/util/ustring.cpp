@@ -1,4 +1,4 @@
-#include "ustring.h"
+#include "tqutil/ustring.h"
 
 #include <algorithm>
 #include <cstring>

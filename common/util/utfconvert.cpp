@@ -1,4 +1,4 @@
-#include "utfconvert.h"
+#include "tqutil/utfconvert.h"
 
 #include <emmintrin.h>
 

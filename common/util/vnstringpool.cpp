@@ -1,6 +1,6 @@
-#include "vnstringpool.h"
+#include "tqutil/vnstringpool.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <iostream>
 

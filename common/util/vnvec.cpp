@@ -1,4 +1,4 @@
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
-#include "exception.h"
-#include "linereading.h"
-#include "stringutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/linereading.h"
+#include "tqutil/stringutil.h"
 #include "xmlreader.h"
 #include "xmlrecent.h"
 #include "xmlscan.h"

@@ -1,7 +1,7 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
-#include "stringutil.h"
-#include "utfconvert.h"
+#include "tqutil/stringutil.h"
+#include "tqutil/utfconvert.h"
 #include "xmlreader.h"
 
 #include <algorithm>

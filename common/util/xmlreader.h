@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 #include "xmlscan.h"
 #include "xmltextpool.h"
 

@@ -1,6 +1,6 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 #include "xmlreader.h"
 #include "xmlrecent.h"
 #include "xmlscan.h"

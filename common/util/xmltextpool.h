@@ -1,7 +1,7 @@
 #pragma once
 
-#include "largetable.h"
-#include "xmlparser.h"
+#include "tqutil/largetable.h"
+#include "tqutil/xmlparser.h"
 #include "xmlscan.h"
 #include "xmltextarena.h"
 

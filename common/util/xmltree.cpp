@@ -1,4 +1,4 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include "xmlscan.h"
 #include "xmltree.h"

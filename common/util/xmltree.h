@@ -1,6 +1,6 @@
 #pragma once
 
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 #include "xmltextarena.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "deboundingbox.h"
+#include "tqdrawedit/deboundingbox.h"
 
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "deedge.h"
+#include "tqdrawedit/deedge.h"
 
-#include "deutil.h"
+#include "tqdrawedit/deutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "deentity.h"
+#include "tqdrawedit/deentity.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 DEEntity::DEEntity(DEEntityType type, int id, DEEntityMarking marking) : type(type), id(id), marking(marking) {}
 

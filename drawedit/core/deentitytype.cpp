@@ -1,4 +1,4 @@
-#include "deentitytype.h"
+#include "tqdrawedit/deentitytype.h"
 
 #include <bit>
 #include <cstdint>

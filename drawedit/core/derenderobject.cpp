@@ -1,4 +1,4 @@
-#include "derenderobject.h"
+#include "tqdrawedit/derenderobject.h"
 
 DERenderObject::DERenderObject(int id, DEEntityType type, bool draggable)
     : DEObject(type, id, DEEntityMarking::Default), draggable(draggable)

@@ -1,9 +1,9 @@
-#include "deselectionstate.h"
+#include "tqdrawedit/deselectionstate.h"
 
-#include "deedge.h"
-#include "desketchaccess.h"
-#include "devertex.h"
-#include "exception.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/desketchaccess.h"
+#include "tqdrawedit/devertex.h"
+#include "tqutil/exception.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "desketchpart.h"
+#include "tqdrawedit/desketchpart.h"
 
 DERenderVerticesCollector::~DERenderVerticesCollector() = default;
 

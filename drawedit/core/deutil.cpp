@@ -1,4 +1,4 @@
-#include "deutil.h"
+#include "tqdrawedit/deutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "devertex.h"
+#include "tqdrawedit/devertex.h"
 
 DEVertex::DEVertex(const DERenderObject* object, int id, DEEntityMarking marking)
     : DESketchPart(DEEntityType::VertexPart, id, marking), object(object), pos(0.0, 0.0)

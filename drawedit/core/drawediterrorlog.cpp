@@ -1,6 +1,6 @@
-#include "drawediterrorlog.h"
+#include "tqdrawedit/drawediterrorlog.h"
 
-#include "errorlog.h"
+#include "tqutil/errorlog.h"
 
 namespace vndrawedit {
 

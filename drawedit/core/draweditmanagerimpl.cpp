@@ -1,8 +1,8 @@
-#include "draweditmanagerimpl.h"
+#include "tqdrawedit/draweditmanagerimpl.h"
 
-#include "derenderobject.h"
-#include "exception.h"
-#include "planescreenmap.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/planescreenmap.h"
+#include "tqutil/exception.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "idraweditchangelistener.h"
-#include "idraweditmanagerfactory.h"
-#include "ideoperationcallback.h"
-#include "planescreenmap.h"
-#include "snapper.h"
+#include "tqdrawedit/idraweditchangelistener.h"
+#include "tqdrawedit/idraweditmanagerfactory.h"
+#include "tqdrawedit/ideoperationcallback.h"
+#include "tqdrawedit/planescreenmap.h"
+#include "tqdrawedit/snapper.h"
 
 PlaneScreenMap::~PlaneScreenMap() = default;
 

@@ -1,11 +1,11 @@
-#include "snapmanager.h"
+#include "tqdrawedit/snapmanager.h"
 
-#include "deedge.h"
-#include "derenderobject.h"
-#include "desketchaccess.h"
-#include "devertex.h"
-#include "exception.h"
-#include "nanutil.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desketchaccess.h"
+#include "tqdrawedit/devertex.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 // The shape gestures of the snap manager: rectangles, squares, circles and dragged edges.
-#include "deedge.h"
-#include "derenderobject.h"
-#include "devertex.h"
-#include "nanutil.h"
-#include "snapmanager.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/devertex.h"
+#include "tqdrawedit/snapmanager.h"
+#include "tqutil/nanutil.h"
 
 #include <cmath>
 #include <optional>

@@ -1,8 +1,8 @@
-#include "freedebeziercurve.h"
+#include "tqdrawedit/freedebeziercurve.h"
 
-#include "deentity.h"
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 

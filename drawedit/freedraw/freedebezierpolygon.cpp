@@ -1,8 +1,8 @@
-#include "freedebezierpolygon.h"
+#include "tqdrawedit/freedebezierpolygon.h"
 
-#include "exception.h"
-#include "freedebeziercurve.h"
-#include "freedecompositecurve.h"
+#include "tqdrawedit/freedebeziercurve.h"
+#include "tqdrawedit/freedecompositecurve.h"
+#include "tqutil/exception.h"
 
 using vnvec::DVec2;
 

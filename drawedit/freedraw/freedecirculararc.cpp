@@ -1,8 +1,8 @@
-#include "freedecirculararc.h"
+#include "tqdrawedit/freedecirculararc.h"
 
-#include "deentity.h"
-#include "deutil.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freederenderobject.h"
 
 #include <cmath>
 

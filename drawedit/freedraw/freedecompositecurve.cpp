@@ -1,13 +1,13 @@
-#include "freedecompositecurve.h"
+#include "tqdrawedit/freedecompositecurve.h"
 
-#include "deentity.h"
-#include "exception.h"
-#include "freedebeziercurve.h"
-#include "freedecirculararc.h"
-#include "freedeedge.h"
-#include "freedeinterpolationcurve.h"
-#include "freedepolygon.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/freedebeziercurve.h"
+#include "tqdrawedit/freedecirculararc.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedeinterpolationcurve.h"
+#include "tqdrawedit/freedepolygon.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "freedeedge.h"
+#include "tqdrawedit/freedeedge.h"
 
-#include "commongeomutil.h"
-#include "derenderobject.h"
-#include "deutil.h"
-#include "exception.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/deutil.h"
+#include "tqutil/commongeomutil.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "freedeellipse.h"
+#include "tqdrawedit/freedeellipse.h"
 
-#include "deentity.h"
-#include "deutil.h"
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

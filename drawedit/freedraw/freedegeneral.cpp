@@ -1,7 +1,7 @@
-#include "freedegeneral.h"
+#include "tqdrawedit/freedegeneral.h"
 
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 namespace {
 

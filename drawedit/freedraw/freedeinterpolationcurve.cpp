@@ -1,10 +1,10 @@
-#include "freedeinterpolationcurve.h"
+#include "tqdrawedit/freedeinterpolationcurve.h"
 
-#include "commongeomutil.h"
-#include "deboundingbox.h"
-#include "deentity.h"
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deboundingbox.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/commongeomutil.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "freedelinesegment.h"
+#include "tqdrawedit/freedelinesegment.h"
 
-#include "deentity.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/freederenderobject.h"
 
 FreeDELineSegment::FreeDELineSegment(FreeDrawEditManager& manager, int featureId)
     : FreeDrawEditFeature(manager, featureId)

@@ -1,7 +1,7 @@
-#include "freedepoint.h"
+#include "tqdrawedit/freedepoint.h"
 
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 FreeDEPoint::FreeDEPoint(FreeDrawEditManager& manager, int featureId) : FreeDrawEditFeature(manager, featureId) {}
 

@@ -1,10 +1,10 @@
-#include "freedepolygon.h"
+#include "tqdrawedit/freedepolygon.h"
 
-#include "deentity.h"
-#include "deutil.h"
-#include "exception.h"
-#include "freedeedge.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

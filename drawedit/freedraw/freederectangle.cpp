@@ -1,8 +1,8 @@
-#include "freederectangle.h"
+#include "tqdrawedit/freederectangle.h"
 
-#include "deentity.h"
-#include "freederenderobject.h"
 #include "rectanglelayout.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/freederenderobject.h"
 
 #include <algorithm>
 #include <cmath>

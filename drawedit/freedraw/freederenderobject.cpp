@@ -1,6 +1,6 @@
-#include "freederenderobject.h"
+#include "tqdrawedit/freederenderobject.h"
 
-#include "freedeedge.h"
+#include "tqdrawedit/freedeedge.h"
 
 FreeDERenderObject::FreeDERenderObject(FreeDrawEditFeature& feature, int objectId, bool draggable)
     : DERenderObject(objectId, DEEntityType::CurveObject, draggable), feature(feature)

@@ -1,9 +1,9 @@
-#include "freedesquare.h"
+#include "tqdrawedit/freedesquare.h"
 
-#include "deentity.h"
-#include "deutil.h"
-#include "freederenderobject.h"
 #include "rectanglelayout.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freederenderobject.h"
 
 #include <algorithm>
 #include <cmath>

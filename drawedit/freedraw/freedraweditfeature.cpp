@@ -1,7 +1,7 @@
-#include "freedraweditfeature.h"
+#include "tqdrawedit/freedraweditfeature.h"
 
-#include "exception.h"
-#include "freederenderobject.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/exception.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "freederenderobject.h"
-#include "vnvec.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/vnvec.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
-#include "exception.h"
-#include "freedraweditfeature.h"
+#include "tqdrawedit/freedraweditfeature.h"
+#include "tqutil/exception.h"
 
 #include <cstring>
 

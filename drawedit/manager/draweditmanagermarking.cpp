@@ -1,9 +1,9 @@
 // The marking and selection operations of DrawEditManager.
-#include "deoperation.h"
-#include "derenderobject.h"
-#include "desymboldata.h"
-#include "desymbolpart.h"
-#include "draweditmanager.h"
+#include "tqdrawedit/deoperation.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/desymbolpart.h"
+#include "tqdrawedit/draweditmanager.h"
 
 namespace {
 

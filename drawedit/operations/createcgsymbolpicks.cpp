@@ -1,10 +1,10 @@
 // The pick rules of DEOperationCreateCGSymbol: what may be picked for a kind, when the picks
 // are complete, the kind chosen from them and the selections a symbol is built on.
-#include "deedge.h"
-#include "deoperationcreatecgsymbol.h"
-#include "deutil.h"
-#include "devertex.h"
-#include "exception.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/deoperationcreatecgsymbol.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/devertex.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "deoperation.h"
+#include "tqdrawedit/deoperation.h"
 
-#include "deentityevent.h"
-#include "derenderobject.h"
-#include "desymboldata.h"
-#include "desymbolpart.h"
-#include "ideoperationcallback.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/desymbolpart.h"
+#include "tqdrawedit/ideoperationcallback.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "deoperationcreatecgsymbol.h"
+#include "tqdrawedit/deoperationcreatecgsymbol.h"
 
-#include "deentityevent.h"
-#include "desymboldata.h"
-#include "exception.h"
-#include "ideoperationcallback.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/ideoperationcallback.h"
+#include "tqutil/exception.h"
 
 using vnvec::DVec2;
 

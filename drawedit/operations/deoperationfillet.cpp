@@ -1,12 +1,12 @@
-#include "deoperationfillet.h"
+#include "tqdrawedit/deoperationfillet.h"
 
-#include "deedge.h"
-#include "deentityevent.h"
-#include "deutil.h"
-#include "devertex.h"
-#include "exception.h"
-#include "ideoperationcallback.h"
-#include "newtcalcsketchfillet.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/devertex.h"
+#include "tqdrawedit/ideoperationcallback.h"
+#include "tqdrawedit/newtcalcsketchfillet.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

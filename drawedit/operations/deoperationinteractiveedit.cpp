@@ -1,12 +1,12 @@
-#include "deoperationinteractiveedit.h"
+#include "tqdrawedit/deoperationinteractiveedit.h"
 
-#include "deedge.h"
-#include "deentityevent.h"
-#include "desymboldata.h"
-#include "devertex.h"
-#include "exception.h"
-#include "ideoperationcallback.h"
-#include "snapmanager.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/devertex.h"
+#include "tqdrawedit/ideoperationcallback.h"
+#include "tqdrawedit/snapmanager.h"
+#include "tqutil/exception.h"
 
 using vnvec::DVec2;
 

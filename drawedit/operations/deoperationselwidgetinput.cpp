@@ -1,7 +1,7 @@
-#include "deoperationselwidgetinput.h"
+#include "tqdrawedit/deoperationselwidgetinput.h"
 
-#include "deentityevent.h"
-#include "ideoperationcallback.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/ideoperationcallback.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "newtcalcsketchfillet.h"
+#include "tqdrawedit/newtcalcsketchfillet.h"
 
-#include "deedge.h"
-#include "exception.h"
+#include "tqdrawedit/deedge.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "deentitymarkingstyle.h"
+#include "tqdrawedit/deentitymarkingstyle.h"
 
-#include "deentity.h"
-#include "desymboldata.h"
-#include "exception.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqutil/exception.h"
 
 #include <array>
 #include <initializer_list>

@@ -1,8 +1,8 @@
-#include "desymboldata.h"
+#include "tqdrawedit/desymboldata.h"
 
-#include "desymbolpart.h"
-#include "exception.h"
-#include "serialstream.h"
+#include "tqdrawedit/desymbolpart.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "desymboldataangle.h"
+#include "tqdrawedit/desymboldataangle.h"
 
-#include "deutil.h"
 #include "dimensionlayout.h"
-#include "exception.h"
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
+#include "tqdrawedit/deutil.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

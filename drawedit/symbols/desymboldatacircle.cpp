@@ -1,7 +1,7 @@
-#include "desymboldatacircle.h"
+#include "tqdrawedit/desymboldatacircle.h"
 
-#include "exception.h"
 #include "symbolclassbodies.h"
+#include "tqutil/exception.h"
 
 namespace {
 

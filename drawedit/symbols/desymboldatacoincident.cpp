@@ -1,4 +1,4 @@
-#include "desymboldatacoincident.h"
+#include "tqdrawedit/desymboldatacoincident.h"
 
 #include "symbolclassbodies.h"
 

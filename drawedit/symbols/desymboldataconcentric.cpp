@@ -1,4 +1,4 @@
-#include "desymboldataconcentric.h"
+#include "tqdrawedit/desymboldataconcentric.h"
 
 #include "symbolclassbodies.h"
 

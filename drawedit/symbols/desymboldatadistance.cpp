@@ -1,9 +1,9 @@
-#include "desymboldatadistance.h"
+#include "tqdrawedit/desymboldatadistance.h"
 
 #include "dimensionlayout.h"
-#include "exception.h"
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "desymboldataellipse.h"
+#include "tqdrawedit/desymboldataellipse.h"
 
-#include "exception.h"
 #include "symbolclassbodies.h"
+#include "tqutil/exception.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "desymboldataequaldistance.h"
+#include "tqdrawedit/desymboldataequaldistance.h"
 
 #include "dimensionlayout.h"
-#include "exception.h"
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 

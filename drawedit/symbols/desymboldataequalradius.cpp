@@ -1,9 +1,9 @@
-#include "desymboldataequalradius.h"
+#include "tqdrawedit/desymboldataequalradius.h"
 
-#include "exception.h"
 #include "radiuslayout.h"
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
+#include "tqutil/exception.h"
 
 namespace {
 

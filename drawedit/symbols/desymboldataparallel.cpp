@@ -1,4 +1,4 @@
-#include "desymboldataparallel.h"
+#include "tqdrawedit/desymboldataparallel.h"
 
 #include "symbolclassbodies.h"
 

@@ -1,4 +1,4 @@
-#include "desymboldataperpendicular.h"
+#include "tqdrawedit/desymboldataperpendicular.h"
 
 #include "symbolclassbodies.h"
 

@@ -1,4 +1,4 @@
-#include "desymboldataposition.h"
+#include "tqdrawedit/desymboldataposition.h"
 
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"

@@ -1,9 +1,9 @@
-#include "desymboldataradius.h"
+#include "tqdrawedit/desymboldataradius.h"
 
-#include "exception.h"
 #include "radiuslayout.h"
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"
+#include "tqutil/exception.h"
 
 namespace {
 

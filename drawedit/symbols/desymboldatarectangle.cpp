@@ -1,7 +1,7 @@
-#include "desymboldatarectangle.h"
+#include "tqdrawedit/desymboldatarectangle.h"
 
-#include "exception.h"
 #include "symbolclassbodies.h"
+#include "tqutil/exception.h"
 
 namespace {
 

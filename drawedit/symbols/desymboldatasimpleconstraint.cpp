@@ -1,7 +1,7 @@
-#include "desymboldatasimpleconstraint.h"
+#include "tqdrawedit/desymboldatasimpleconstraint.h"
 
-#include "serialstream.h"
 #include "symbolpartplacement.h"
+#include "tqutil/serialstream.h"
 
 DESymbolDataSimpleConstraint::DESymbolDataSimpleConstraint(DESymbolDataUtil::DESymbolType symbolType, int id)
     : DESymbolData(symbolType, id)

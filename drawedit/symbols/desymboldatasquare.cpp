@@ -1,7 +1,7 @@
-#include "desymboldatasquare.h"
+#include "tqdrawedit/desymboldatasquare.h"
 
-#include "exception.h"
 #include "symbolclassbodies.h"
+#include "tqutil/exception.h"
 
 namespace {
 

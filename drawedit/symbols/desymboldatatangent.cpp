@@ -1,4 +1,4 @@
-#include "desymboldatatangent.h"
+#include "tqdrawedit/desymboldatatangent.h"
 
 #include "symbolclassbodies.h"
 

@@ -1,4 +1,4 @@
-#include "desymboldatatotaledgelength.h"
+#include "tqdrawedit/desymboldatatotaledgelength.h"
 
 #include "symbolclassbodies.h"
 #include "symbolpartplacement.h"

@@ -1,7 +1,7 @@
-#include "desymboldatautil.h"
+#include "tqdrawedit/desymboldatautil.h"
 
-#include "deutil.h"
-#include "serialstream.h"
+#include "tqdrawedit/deutil.h"
+#include "tqutil/serialstream.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "desymbolpartarrow.h"
+#include "tqdrawedit/desymbolpartarrow.h"
 
 DESymbolPartArrow::DESymbolPartArrow(int id, const vnvec::DVec2& start, const vnvec::DVec2& end, bool interior,
                                      bool aligned, bool enabled, bool radial, float halfLength,

@@ -1,6 +1,6 @@
-#include "desymbolpartcircarrow.h"
+#include "tqdrawedit/desymbolpartcircarrow.h"
 
-#include "deutil.h"
+#include "tqdrawedit/deutil.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "desymbolpartconstraint.h"
+#include "tqdrawedit/desymbolpartconstraint.h"
 
-#include "planescreenmap.h"
+#include "tqdrawedit/planescreenmap.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "desymbolpartleaderlines.h"
+#include "tqdrawedit/desymbolpartleaderlines.h"
 
 DESymbolPartLeaderLines::DESymbolPartLeaderLines(int id, const Points& startPoints, const Points& endPoints,
                                                  const Points& directions, bool lineFlag, const DESymbolData& parent)

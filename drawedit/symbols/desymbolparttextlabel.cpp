@@ -1,4 +1,4 @@
-#include "desymbolparttextlabel.h"
+#include "tqdrawedit/desymbolparttextlabel.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 #include "dimensionlayout.h"
 
-#include "deedge.h"
-#include "derenderobject.h"
-#include "desymboldata.h"
 #include "symbolpartplacement.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldata.h"
 
 #include <algorithm>
 #include <cmath>

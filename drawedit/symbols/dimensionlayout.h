@@ -2,9 +2,9 @@
 
 // Layout and drag rules shared by the dimension symbols.
 
-#include "desymbolpartleaderlines.h"
-#include "desketchaccess.h"
-#include "vnvec.h"
+#include "tqdrawedit/desymbolpartleaderlines.h"
+#include "tqdrawedit/desketchaccess.h"
+#include "tqutil/vnvec.h"
 
 #include <cstddef>
 #include <string>

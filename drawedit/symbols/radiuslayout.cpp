@@ -1,8 +1,8 @@
 #include "radiuslayout.h"
 
-#include "deutil.h"
 #include "dimensionlayout.h"
 #include "symbolpartplacement.h"
+#include "tqdrawedit/deutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 // Layout and drags of a radius arrow with its label, shared by the radius symbols.
 
-#include "desymboldatautil.h"
-#include "vnvec.h"
+#include "tqdrawedit/desymboldatautil.h"
+#include "tqutil/vnvec.h"
 
 #include <string>
 

@@ -3,8 +3,8 @@
 // The bodies of DESymbolDataClass; a symbol's source includes this and instantiates its class
 // after its field lists.
 
-#include "desymboldataclass.h"
 #include "symbolfields.h"
+#include "tqdrawedit/desymboldataclass.h"
 
 template <typename Symbol, typename Base, DESymbolDataUtil::DESymbolType symbolType>
 std::shared_ptr<DESymbolData> DESymbolDataClass<Symbol, Base, symbolType>::create()

@@ -3,8 +3,8 @@
 // Visitors over a symbol's own fields, each given with its print label: the classes list their
 // fields once, in record order, and write, read and print them through these.
 
-#include "serialstream.h"
-#include "vnvec.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <ostream>

@@ -3,12 +3,12 @@
 // How the symbols lay out their parts: each slot's part is updated in place when it holds a part
 // of the right class and created otherwise, so that parts keep their identity and marking.
 
-#include "desymboldata.h"
-#include "desymbolpartarrow.h"
-#include "desymbolpartcircarrow.h"
-#include "desymbolpartconstraint.h"
-#include "desymbolpartleaderlines.h"
-#include "desymbolparttextlabel.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/desymbolpartarrow.h"
+#include "tqdrawedit/desymbolpartcircarrow.h"
+#include "tqdrawedit/desymbolpartconstraint.h"
+#include "tqdrawedit/desymbolpartleaderlines.h"
+#include "tqdrawedit/desymbolparttextlabel.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -5,7 +5,7 @@
 //
 //   TQ_FUZZ_TARGET(xml_tree) { ... data, size ...; return 0; }
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,17 +4,17 @@
 // adjacency queries and, for curves and surfaces, their conversions and sample counts; the fields
 // of attributes, the entities of selections, the objects of a manager; then the object is written
 // again in both encodings. A query may refuse; a crash or an oversized allocation is the finding.
-#include "assocadjinfo.h"
-#include "attribute.h"
+#include "tqgeom/assocadjinfo.h"
+#include "tqutil/attribute.h"
 #include "fuzztarget.h"
-#include "geom.h"
-#include "geommanager.h"
-#include "geommfd.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geommanager.h"
+#include "tqgeom/geommfd.h"
 #include "objectuse.h"
-#include "serializable.h"
-#include "selectionserializable.h"
-#include "tolvexcurve2.h"
-#include "tolvexcurve3.h"
+#include "tqutil/serializable.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqgeom/tolvexcurve3.h"
 #include "tqarray/array.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "inplaceserializable.h"
+#include "tqutil/exception.h"
+#include "tqutil/inplaceserializable.h"
 
 #include <cstddef>
 #include <string>

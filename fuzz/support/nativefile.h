@@ -2,10 +2,10 @@
 
 // Inputs of the model-file targets: the first byte chooses the encoding by the file's extension
 // (even binary, odd text), the rest is the file.
-#include "filehandler.h"
 #include "fuzztarget.h"
 #include "inputfile.h"
-#include "runinfo.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/runinfo.h"
 
 #include <cstddef>
 #include <cstdint>

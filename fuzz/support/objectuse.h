@@ -5,14 +5,14 @@
 // object is written again in both encodings. A query may refuse; a crash or an oversized
 // allocation is the finding.
 #include "fuzztarget.h"
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdrawedit2d.h"
 #include "tqdatacarrier/renderdrawgeom.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqpost/postdata.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <memory>

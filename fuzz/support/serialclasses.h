@@ -7,7 +7,7 @@
 // does, without the id.
 #include "encodedinput.h"
 #include "fuzztarget.h"
-#include "serializable.h"
+#include "tqutil/serializable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "initializeutil.h"
 #include "tqdatacarrier/initializedatacarrier.h"
 #include "tqpost/initializepost.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
+#include "tqutil/initializeutil.h"
 
 namespace tqfuzz {
 

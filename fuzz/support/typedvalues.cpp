@@ -1,11 +1,11 @@
 #include "typedvalues.h"
 
-#include "image.h"
-#include "serializable.h"
-#include "serialstream.h"
-#include "ustring.h"
-#include "vectorint.h"
-#include "vnvec.h"
+#include "tqutil/image.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vectorint.h"
+#include "tqutil/vnvec.h"
 
 #include <complex>
 #include <memory>

@@ -4,13 +4,13 @@
 // from the rest in either encoding. What was read is written again and used: a map is
 // transposed, related to itself as its own ancestor, embedded when it is 2D and composed with
 // itself when it can be.
-#include "assocadjinfo.h"
-#include "assochistory.h"
 #include "encodedinput.h"
 #include "fuzztarget.h"
-#include "geomassoc.h"
-#include "serialstream.h"
 #include "startup.h"
+#include "tqgeom/assocadjinfo.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/serialstream.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -1,8 +1,8 @@
 // Block transfer into an int list: the blocks as they arrive, then the end of the transfer.
 #include "blockframes.h"
-#include "blockserialization.h"
 #include "fuzztarget.h"
-#include "vectorint.h"
+#include "tqutil/blockserialization.h"
+#include "tqutil/vectorint.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The CAD-ids text file: the first byte's lowest bit allows duplicate ids, the rest is the file.
 #include "fuzztarget.h"
 #include "inputfile.h"
-#include "tqskutil.h"
+#include "tqutil/tqskutil.h"
 
 TQ_FUZZ_TARGET(cad_ids_file)
 {

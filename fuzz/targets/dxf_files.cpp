@@ -1,13 +1,13 @@
 // DXF files, as the import reads them: the reader, then the conversion of every layer into 2D
 // geometry objects through the kernel stand-in.
-#include "dxfreader.h"
 #include "fuzztarget.h"
-#include "geom.h"
-#include "initializegeom.h"
 #include "inputfile.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "startup.h"
+#include "tqgeom/dxfreader.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // The value tree read from its XML form, then written out again.
-#include "elemtree.h"
 #include "fuzztarget.h"
+#include "tqutil/elemtree.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // Generic curve representations of free-drawing geometry, in either encoding.
 #include "encodedinput.h"
-#include "freedraweditgenericrep.h"
 #include "fuzztarget.h"
+#include "tqutil/freedraweditgenericrep.h"
 
 TQ_FUZZ_TARGET(generic_rep)
 {

@@ -3,10 +3,10 @@
 // reader and as a new image. The library's own limits are set tighter than the system's bounds,
 // so that the largest image it accepts stays within the fuzzers' allocation limit.
 #include "fuzztarget.h"
-#include "image.h"
-#include "imagereader.h"
 #include "inputfile.h"
-#include "magickcore.h"
+#include "tqutil/image.h"
+#include "tqutil/imagereader.h"
+#include "tqutil/magickcore.h"
 
 #include <cstdlib>
 

@@ -2,8 +2,8 @@
 // arrive, then the end of the transfer.
 #include "blockframes.h"
 #include "fuzztarget.h"
-#include "inplaceblockserialization.h"
 #include "inplacesample.h"
+#include "tqutil/inplaceblockserialization.h"
 
 TQ_FUZZ_TARGET(inplace_transfer)
 {

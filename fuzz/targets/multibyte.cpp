@@ -1,7 +1,7 @@
 // The path and message conversions of wide text (each four input bytes one character) and of
 // narrow text, in the user's multibyte encoding.
 #include "fuzztarget.h"
-#include "multibyte.h"
+#include "tqutil/multibyte.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 // Typed values read from the binary serial encoding in memory.
 #include "fuzztarget.h"
-#include "serialstream.h"
 #include "startup.h"
+#include "tqutil/serialstream.h"
 #include "typedvalues.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // Typed values read from the text serial encoding.
 #include "fuzztarget.h"
-#include "serialstream.h"
 #include "startup.h"
+#include "tqutil/serialstream.h"
 #include "typedvalues.h"
 
 #include <sstream>

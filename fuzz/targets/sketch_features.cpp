@@ -2,13 +2,13 @@
 // encoding (the next byte chooses it), each applied to a sketch editor; an odd one: the
 // property bytes of one feature (its type first), given a few object ids. The objects of the
 // sketch are visited afterwards.
-#include "derenderobject.h"
-#include "draweditmanager.h"
-#include "draweditmanagerupdatedata.h"
 #include "encodedinput.h"
-#include "freedemupdatedata.h"
 #include "fuzztarget.h"
 #include "startup.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/freedemupdatedata.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
 // Sketch update records read by class id, in either encoding, and queued as they arrive.
-#include "draweditdata.h"
-#include "draweditmanagerupdatedata.h"
 #include "encodedinput.h"
 #include "fuzztarget.h"
+#include "tqutil/draweditdata.h"
+#include "tqutil/draweditmanagerupdatedata.h"
 
 TQ_FUZZ_TARGET(sketch_records)
 {

@@ -2,14 +2,14 @@
 // up to 256 triangles is then repaired as the import does: snapped and freed of degenerate
 // triangles.
 #include "fuzztarget.h"
-#include "geommeshimport.h"
 #include "inputfile.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
 #include "startup.h"
-#include "stlreader.h"
 #include "tqarray/array.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqgeom/stlreader.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 // The number, truth-value and text parsers, tokenizing, escaping and line reading.
 #include "fuzztarget.h"
-#include "linereading.h"
-#include "stringutil.h"
+#include "tqutil/linereading.h"
+#include "tqutil/stringutil.h"
 
 #include <sstream>
 #include <string>

@@ -1,7 +1,7 @@
 // The UTF-16 string built from the input as raw units, as checked units and as UTF-8, then
 // measured, cut at the positions it reports and converted back.
 #include "fuzztarget.h"
-#include "ustring.h"
+#include "tqutil/ustring.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The buffer converters between UTF-8, UTF-16 and UTF-32, with targets of every size from
 // nothing up, and the UTF-8 sequence check; strict UTF-8 that converts comes back unchanged.
 #include "fuzztarget.h"
-#include "utfconvert.h"
+#include "tqutil/utfconvert.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // triangles of the IndexedFaceSet nodes.
 #include "fuzztarget.h"
 #include "inputfile.h"
-#include "vrmlreader.h"
+#include "tqgeom/vrmlreader.h"
 
 #include <cstddef>
 #include <memory>

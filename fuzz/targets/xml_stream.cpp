@@ -1,6 +1,6 @@
 // The streaming XML reader, with a handler that looks at every event.
 #include "fuzztarget.h"
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 // The XML tree reader: a whole document, then the tree written out again.
 #include "fuzztarget.h"
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include <sstream>
 

@@ -1,9 +1,9 @@
-#include "assocadjinfo.h"
+#include "tqgeom/assocadjinfo.h"
 
 #include "assocfailures.h"
-#include "geom.h"
-#include "geom3.h"
-#include "serialstream.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "assochistory.h"
+#include "tqgeom/assochistory.h"
 
 #include "assocfailures.h"
-#include "geom.h"
+#include "tqgeom/geom.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "assochistory.h"
+#include "tqgeom/assochistory.h"
 
 #include "assocfailures.h"
 

@@ -1,4 +1,4 @@
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 
 #include "assocfailures.h"
 

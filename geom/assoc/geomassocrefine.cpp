@@ -1,11 +1,11 @@
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 
-#include "assocadjinfo.h"
 #include "assocfailures.h"
-#include "coordhashmap.h"
-#include "domadj.h"
-#include "geom.h"
-#include "vnhashmap.h"
+#include "tqgeom/assocadjinfo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqutil/coordhashmap.h"
+#include "tqutil/vnhashmap.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
-#include "geomattrib.h"
+#include "tqgeom/geomattrib.h"
 
-#include "exception.h"
-#include "vectorint.h"
+#include "tqutil/exception.h"
+#include "tqutil/vectorint.h"
 
 namespace vngeom {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 // The source names under which the bases fail, shared by each base's own source and the source
 // in objects/ that holds its casts and members on the concrete kinds.

@@ -1,4 +1,4 @@
-#include "chkarray.h"
+#include "tqgeom/chkarray.h"
 
 #include <memory>
 #include <typeinfo>

@@ -1,6 +1,6 @@
-#include "chkcsgopts.h"
+#include "tqgeom/chkcsgopts.h"
 
-#include "csgopts.h"
+#include "tqgeom/csgopts.h"
 
 #include <memory>
 #include <typeinfo>

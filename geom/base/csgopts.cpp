@@ -1,4 +1,4 @@
-#include "csgopts.h"
+#include "tqgeom/csgopts.h"
 
 namespace vngeom {
 

@@ -1,12 +1,12 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "attribute.h"
-#include "box.h"
-#include "csgparam.h"
-#include "exception.h"
-#include "geomvirtual.h"
-#include "omplock.h"
-#include "prop.h"
+#include "tqgeom/box.h"
+#include "tqgeom/csgparam.h"
+#include "tqgeom/geomvirtual.h"
+#include "tqutil/attribute.h"
+#include "tqutil/exception.h"
+#include "tqutil/omplock.h"
+#include "tqutil/prop.h"
 
 #include <numeric>
 #include <typeinfo>

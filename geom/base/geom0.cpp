@@ -1,9 +1,9 @@
-#include "geom0.h"
+#include "tqgeom/geom0.h"
 
-#include "box.h"
-#include "exception.h"
-#include "serialstream.h"
 #include "tqarray/array.h"
+#include "tqgeom/box.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "geomassembly.h"
+#include "tqgeom/geomassembly.h"
 
 #include "basefailures.h"
-#include "exception.h"
-#include "geom.h"
-#include "geompart.h"
-#include "geomutil.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geompart.h"
+#include "tqgeom/geomutil.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 

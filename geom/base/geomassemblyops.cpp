@@ -1,14 +1,14 @@
-#include "geomassembly.h"
+#include "tqgeom/geomassembly.h"
 
 #include "edgesplit.h"
 
-#include "assochistory.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "geompart.h"
-#include "geomreal.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geompart.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,12 +1,12 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "assochistory.h"
-#include "attribute.h"
-#include "exception.h"
-#include "geomassoc.h"
-#include "geomattrib.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomattrib.h"
+#include "tqutil/attribute.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "box.h"
-#include "exception.h"
 #include "tqarray/array.h"
+#include "tqgeom/box.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,10 +1,10 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "attachthread.h"
-#include "exception.h"
-#include "parallel.h"
-#include "parallelexception.h"
 #include "parallelfailure.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/exception.h"
+#include "tqutil/parallel.h"
+#include "tqutil/parallelexception.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
-#include "geompart.h"
+#include "tqgeom/geompart.h"
 
 #include "edgesplit.h"
 
-#include "assochistory.h"
 #include "basefailures.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "geomreal.h"
+#include "tqgeom/geomreal.h"
 
-#include "assochistory.h"
 #include "basefailures.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
 
 #include <map>
 #include <set>

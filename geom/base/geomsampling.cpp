@@ -1,9 +1,9 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "exception.h"
-#include "multibyte.h"
-#include "prop.h"
-#include "replacementfile.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/prop.h"
+#include "tqutil/replacementfile.h"
+#include "tqutil/serialstream.h"
 
 #include <cstdio>
 #include <ctime>

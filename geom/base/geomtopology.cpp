@@ -1,10 +1,10 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "adjacencygraph.h"
-#include "domadj.h"
-#include "prop.h"
 #include "tqarray/array.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/prop.h"
 
 int Geom::getNumConComp() const { return getDomAdj()->getNumConComp(); }
 

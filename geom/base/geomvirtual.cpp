@@ -1,15 +1,15 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "assochistory.h"
 #include "basefailures.h"
-#include "coordhashmap.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "geomcurve3.h"
-#include "prop.h"
 #include "tqarray/array.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqutil/coordhashmap.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geomassoc.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 

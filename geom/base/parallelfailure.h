@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "parallelexception.h"
+#include "tqutil/exception.h"
+#include "tqutil/parallelexception.h"
 
 #include <exception>
 #include <new>

@@ -1,7 +1,7 @@
-#include "selectionserializable.h"
+#include "tqgeom/selectionserializable.h"
 
-#include "exception.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <cstddef>

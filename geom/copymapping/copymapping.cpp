@@ -1,9 +1,9 @@
-#include "copymapping.h"
+#include "tqgeom/copymapping.h"
 
 #include "copymappingdetail.h"
-#include "geommesh.h"
-#include "prop.h"
+#include "tqgeom/geommesh.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

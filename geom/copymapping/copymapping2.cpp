@@ -1,8 +1,8 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2detail.h"
-#include "geommesh.h"
-#include "vnvec.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2detail.h"
-#include "edgepolygon.h"
-#include "geommesh.h"
-#include "vnvec.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cstddef>

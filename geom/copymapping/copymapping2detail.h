@@ -1,11 +1,11 @@
 #pragma once
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geommesh.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2detail.h"
 #include "copymappingdetail.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geommesh.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geommesh.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

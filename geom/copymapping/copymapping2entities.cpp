@@ -1,9 +1,9 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2detail.h"
 #include "copymappingdetail.h"
-#include "exception.h"
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

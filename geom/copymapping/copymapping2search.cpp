@@ -1,7 +1,7 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2detail.h"
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "domadj.h"
-#include "exception.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3detail.h"
 #include "copymappingdetail.h"
-#include "exception.h"
-#include "geommesh.h"
-#include "simpleprogress.h"
+#include "tqgeom/geommesh.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/exception.h"
+#include "tqutil/simpleprogress.h"
 
 #include <algorithm>
 #include <cstddef>

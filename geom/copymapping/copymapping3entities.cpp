@@ -1,9 +1,9 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3detail.h"
 #include "copymappingdetail.h"
-#include "exception.h"
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

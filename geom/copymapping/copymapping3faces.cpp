@@ -1,11 +1,11 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
-#include "concomp.h"
 #include "copymapping3detail.h"
-#include "geom3.h"
-#include "geommesh.h"
-#include "nanutil.h"
-#include "param2d.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geommesh.h"
+#include "tqgeom/param2d.h"
+#include "tqutil/concomp.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3detail.h"
-#include "simpleprogress.h"
+#include "tqutil/simpleprogress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3detail.h"
 #include "copymappingdetail.h"
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
 #include <algorithm>
 #include <cmath>

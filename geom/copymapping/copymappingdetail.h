@@ -1,10 +1,10 @@
 #pragma once
 
-#include "copymapping.h"
-#include "domadj.h"
-#include "exception.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqgeom/copymapping.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <optional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "copymappingdetail.h"
 
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "copymapping.h"
+#include "tqgeom/copymapping.h"
 
 #include "copymappingdetail.h"
-#include "edgepolygon.h"
-#include "geommesh.h"
 #include "nearestpoints.h"
-#include "vnvec.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "copymapping.h"
+#include "tqgeom/copymapping.h"
 
 #include "copymappingdetail.h"
-#include "geommesh.h"
 #include "nearestpoints.h"
+#include "tqgeom/geommesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "domadj.h"
-#include "exception.h"
-#include "geommesh.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

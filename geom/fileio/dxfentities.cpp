@@ -1,6 +1,6 @@
 #include "dxfnumber.h"
-#include "dxfreader.h"
-#include "exception.h"
+#include "tqgeom/dxfreader.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstdint>

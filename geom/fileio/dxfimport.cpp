@@ -1,13 +1,13 @@
-#include "csgopts.h"
-#include "dxfreader.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom2part.h"
-#include "geommeshimport.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
+#include "tqgeom/csgopts.h"
+#include "tqgeom/dxfreader.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <charconv>
 

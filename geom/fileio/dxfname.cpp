@@ -1,6 +1,6 @@
 #include "dxfname.h"
 
-#include "multibyte.h"
+#include "tqutil/multibyte.h"
 
 #include <algorithm>
 #include <cctype>

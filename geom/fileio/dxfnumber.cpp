@@ -1,6 +1,6 @@
 #include "dxfnumber.h"
 
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
 #include <charconv>
 #include <limits>

@@ -1,12 +1,12 @@
-#include "dxfreader.h"
+#include "tqgeom/dxfreader.h"
 
 #include "dxfname.h"
 #include "dxfnumber.h"
-#include "exception.h"
-#include "filestream.h"
-#include "linereading.h"
-#include "prop.h"
-#include "runlog.h"
+#include "tqutil/exception.h"
+#include "tqutil/filestream.h"
+#include "tqutil/linereading.h"
+#include "tqutil/prop.h"
+#include "tqutil/runlog.h"
 
 #include <cctype>
 #include <tuple>

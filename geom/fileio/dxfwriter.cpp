@@ -1,15 +1,15 @@
-#include "dxfwriter.h"
+#include "tqgeom/dxfwriter.h"
 
 #include "dxftemplate.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom2part.h"
-#include "geomcurve2.h"
-#include "geommesh.h"
-#include "multibyte.h"
-#include "replacementfile.h"
-#include "tolvexcurve2.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geommesh.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/replacementfile.h"
 
 #include <algorithm>
 #include <charconv>

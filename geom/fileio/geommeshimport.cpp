@@ -1,8 +1,8 @@
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
 
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
 
 #include <numbers>
 #include <string>

@@ -1,9 +1,9 @@
-#include "exception.h"
-#include "geommeshimport.h"
 #include "geommeshimportboundary.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "geommeshimportboundary.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
 
 #include <utility>
 #include <vector>

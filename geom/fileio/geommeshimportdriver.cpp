@@ -1,11 +1,11 @@
-#include "exception.h"
-#include "geom3.h"
-#include "geommeshimport.h"
-#include "hashutil.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/hashutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
-#include "exception.h"
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <array>

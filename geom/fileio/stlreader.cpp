@@ -1,12 +1,12 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
-#include "exception.h"
-#include "filestream.h"
-#include "geom3.h"
-#include "linereading.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/exception.h"
+#include "tqutil/filestream.h"
+#include "tqutil/linereading.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
-#include "exception.h"
-#include "hashutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/hashutil.h"
 #include "vnvec/smallset.h"
 
 #include <algorithm>

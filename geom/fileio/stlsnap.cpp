@@ -1,9 +1,9 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
-#include "coordhashmap.h"
-#include "exception.h"
-#include "prop.h"
-#include "runlog.h"
+#include "tqutil/coordhashmap.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runlog.h"
 #include "vnvec/smallset.h"
 #include "vnvec/tqboolvector.h"
 

@@ -1,7 +1,7 @@
 // The VRML 1.0 scanner and parser. The scanner takes the longest matching token, ties going to
 // the earlier rule; the parser runs on an explicit stack of open nodes, so nesting depth costs
 // no thread stack.
-#include "vrmlreader.h"
+#include "tqgeom/vrmlreader.h"
 #include "vrmlscene.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
 #include <memory>
 #include <utility>

@@ -1,8 +1,8 @@
-#include "draweditmanagerstate.h"
+#include "tqgeom/draweditmanagerstate.h"
 
-#include "exception.h"
-#include "freedemupdatedata.h"
-#include "selectiondemupdatedata.h"
+#include "tqutil/exception.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
 
 #include <utility>
 

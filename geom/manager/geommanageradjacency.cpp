@@ -1,8 +1,8 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
-#include "geom.h"
 #include "geommanagerfailures.h"
-#include "geomvirtual.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomvirtual.h"
 
 void GeomManager::setAdjInfo(const std::vector<int>& id, Geom& geom)
 {

@@ -1,8 +1,8 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
-#include "geom.h"
-#include "geom3part.h"
 #include "geommanagerfailures.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3part.h"
 
 #include <cstddef>
 

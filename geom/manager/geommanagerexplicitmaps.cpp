@@ -1,10 +1,10 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
 #include "checkedpairmap.h"
-#include "coordhashmap.h"
-#include "geom.h"
 #include "geommanagerfailures.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
+#include "tqutil/coordhashmap.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
-#include "geom.h"
 #include "geommanagerfailures.h"
+#include "tqgeom/geom.h"
 
 #include <algorithm>
 #include <cstddef>

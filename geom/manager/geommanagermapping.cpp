@@ -1,4 +1,4 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
 #include "geommanagerfailures.h"
 

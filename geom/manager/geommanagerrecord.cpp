@@ -1,8 +1,8 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
-#include "filehash.h"
 #include "geommanagerfailures.h"
-#include "serialstream.h"
+#include "tqutil/filehash.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 
-#include "geom.h"
 #include "geommanagerfailures.h"
-#include "icadgeomutil.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/icadgeomutil.h"
 
 #include <cstddef>
 #include <utility>

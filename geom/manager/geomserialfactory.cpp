@@ -1,16 +1,16 @@
-#include "geomserialfactory.h"
+#include "tqgeom/geomserialfactory.h"
 
-#include "geom0.h"
-#include "geom1assembly.h"
-#include "geom1part.h"
-#include "geom2assembly.h"
-#include "geom2virtual.h"
-#include "geom3assembly.h"
-#include "geom3virtual.h"
-#include "geomattrib.h"
-#include "geommanager.h"
-#include "selectionserializable.h"
-#include "utilserialfactory.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geom1assembly.h"
+#include "tqgeom/geom1part.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomattrib.h"
+#include "tqgeom/geommanager.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqutil/utilserialfactory.h"
 
 #include <utility>
 

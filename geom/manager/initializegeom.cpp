@@ -1,15 +1,15 @@
-#include "initializegeom.h"
+#include "tqgeom/initializegeom.h"
 
-#include "chkarray.h"
-#include "chkcsgopts.h"
-#include "csgparam.h"
-#include "geomserialfactory.h"
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "serializable.h"
-#include "stringchecks.h"
 #include "tqarray/numerics.h"
+#include "tqgeom/chkarray.h"
+#include "tqgeom/chkcsgopts.h"
+#include "tqgeom/csgparam.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/stringchecks.h"
 
 #include <atomic>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "sparseblocks.h"
 
 #include "geommanagerfailures.h"
-#include "vnhashmap.h"
+#include "tqutil/vnhashmap.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "closedformcurve.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

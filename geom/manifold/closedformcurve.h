@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geomcurve2.h"
-#include "vnvec.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqutil/vnvec.h"
 
 #include <cmath>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "box.h"
-#include "geomcurve2.h"
-#include "geomcurve3.h"
-#include "geomcurveutil.h"
-#include "geomsurf.h"
-#include "nanutil.h"
 #include "tqarray/numerics.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomcurveutil.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/nanutil.h"
 #include "vnvec/smallset.h"
 #include "vnvec/tqboolvector.h"
 

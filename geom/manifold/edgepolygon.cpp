@@ -1,4 +1,4 @@
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 
 #include "closedformcurve.h"
 

@@ -1,8 +1,8 @@
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 
-#include "geomutil.h"
-#include "ibsplinecurve.h"
-#include "itolvexgeomutil.h"
+#include "tqgeom/geomutil.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/itolvexgeomutil.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "geomcurve2.h"
+#include "tqgeom/geomcurve2.h"
 
 #include "curveprojection.h"
-#include "geomcurve3.h"
 #include "samples.h"
 #include "splineapprox.h"
-#include "tolvexcurve2.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/tolvexcurve2.h"
 
 #include <algorithm>
 #include <utility>

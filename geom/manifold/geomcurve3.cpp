@@ -1,9 +1,9 @@
-#include "geomcurve3.h"
+#include "tqgeom/geomcurve3.h"
 
 #include "curveprojection.h"
 #include "samples.h"
 #include "splineapprox.h"
-#include "tolvexcurve3.h"
+#include "tqgeom/tolvexcurve3.h"
 
 #include <algorithm>
 

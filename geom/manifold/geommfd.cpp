@@ -1,9 +1,9 @@
-#include "geommfd.h"
+#include "tqgeom/geommfd.h"
 
-#include "box.h"
-#include "exception.h"
-#include "omplock.h"
 #include "tqarray/numerics.h"
+#include "tqgeom/box.h"
+#include "tqutil/exception.h"
+#include "tqutil/omplock.h"
 
 #include <algorithm>
 #include <cmath>

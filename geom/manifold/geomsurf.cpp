@@ -1,8 +1,8 @@
-#include "geomsurf.h"
+#include "tqgeom/geomsurf.h"
 
 #include "curveprojection.h"
-#include "newtproject.h"
 #include "samples.h"
+#include "tqgeom/newtproject.h"
 
 #include <algorithm>
 #include <array>

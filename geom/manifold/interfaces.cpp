@@ -1,6 +1,6 @@
-#include "ibsplinecurve.h"
-#include "ibsplinesurf.h"
-#include "istraight.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/ibsplinesurf.h"
+#include "tqgeom/istraight.h"
 
 IBSplineCurve::~IBSplineCurve() = default;
 IBSplineSurf::~IBSplineSurf() = default;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "box.h"
-#include "exception.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

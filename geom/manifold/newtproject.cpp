@@ -1,9 +1,9 @@
-#include "newtproject.h"
+#include "tqgeom/newtproject.h"
 
-#include "geomcurve2.h"
-#include "geomcurve3.h"
-#include "geomsurf.h"
-#include "nanutil.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cmath>

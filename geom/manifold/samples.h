@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geommfd.h"
-#include "geomutil.h"
+#include "tqgeom/geommfd.h"
+#include "tqgeom/geomutil.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "box.h"
-#include "exception.h"
-#include "itolvexgeomutil.h"
-#include "vnvec.h"
+#include "tqgeom/box.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "tolvexcurve2.h"
+#include "tqgeom/tolvexcurve2.h"
 
 #include "nativedefaults.h"
-#include "tolvexcurve3.h"
+#include "tqgeom/tolvexcurve3.h"
 
 #include <climits>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "tolvexsurf.h"
+#include "tqgeom/tolvexsurf.h"
 
 #include "nativedefaults.h"
-#include "tolvexcurve3.h"
+#include "tqgeom/tolvexcurve3.h"
 
 #include <limits>
 

@@ -1,10 +1,10 @@
-#include "edgeloop.h"
+#include "tqgeom/edgeloop.h"
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "coordhashmap.h"
-#include "exception.h"
-#include "geom3virtual.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/coordhashmap.h"
+#include "tqutil/exception.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 #include <cmath>

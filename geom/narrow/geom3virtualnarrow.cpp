@@ -1,14 +1,14 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/parallelfailure.h"
-#include "attachthread.h"
-#include "domadj.h"
-#include "exception.h"
-#include "narrowfaceregion.h"
-#include "narrowfaceregionsdetector.h"
-#include "parallel.h"
-#include "parallelexception.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/narrowfaceregion.h"
+#include "tqgeom/narrowfaceregionsdetector.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/exception.h"
+#include "tqutil/parallel.h"
+#include "tqutil/parallelexception.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
 #include "narrowfailure.h"
+#include "tqgeom/edgeloop.h"
 
 #include <algorithm>
 #include <utility>

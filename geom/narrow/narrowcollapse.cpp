@@ -1,12 +1,12 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
-#include "exception.h"
-#include "geom3virtual.h"
 #include "narrowchain.h"
 #include "narrowfailure.h"
-#include "virtcollapsefactopo.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
-#include "exception.h"
 #include "narrowfailure.h"
+#include "tqgeom/edgeloop.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
-#include "exception.h"
-#include "geom3virtual.h"
 #include "narrowfailure.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
-#include "narrowfaceregionsdetector.h"
+#include "tqgeom/narrowfaceregionsdetector.h"
 
-#include "domadj.h"
-#include "edgeloop.h"
-#include "exception.h"
-#include "geom3virtual.h"
 #include "narrowfailure.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
-#include "edgepolygon.h"
-#include "faceshapedata.h"
-#include "geom3virtual.h"
 #include "narrowchain.h"
 #include "narrowfailure.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/faceshapedata.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 #include <cmath>

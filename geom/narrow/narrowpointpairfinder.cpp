@@ -1,12 +1,12 @@
-#include "narrowfaceregionsdetector.h"
+#include "tqgeom/narrowfaceregionsdetector.h"
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "narrowfailure.h"
-#include "octtree.h"
-#include "octtreenearestsegments.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/octtree.h"
+#include "tqgeom/octtreenearestsegments.h"
 #include "vnvec/smallset.h"
 
 #include <algorithm>

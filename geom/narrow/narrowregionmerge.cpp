@@ -1,6 +1,6 @@
-#include "edgeloop.h"
-#include "narrowfaceregion.h"
 #include "narrowfailure.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/narrowfaceregion.h"
 
 #include <array>
 #include <memory>

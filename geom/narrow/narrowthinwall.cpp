@@ -1,13 +1,13 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
-#include "edgeloop.h"
-#include "edgepolygon.h"
-#include "geom3.h"
-#include "geom3virtual.h"
-#include "nanutil.h"
 #include "narrowfailure.h"
-#include "param2d.h"
-#include "virtcollapsefactopo.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/param2d.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "adjacencygraph.h"
 #include "adjpairs.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "adjacencygraph.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom2.h"
 #include "tqarray/array.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

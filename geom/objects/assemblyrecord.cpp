@@ -1,7 +1,7 @@
 #include "assemblyrecord.h"
 
-#include "exception.h"
-#include "geomutil.h"
+#include "tqgeom/geomutil.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <cstdint>

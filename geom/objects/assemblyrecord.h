@@ -1,9 +1,9 @@
 #pragma once
 
-#include "geom.h"
-#include "geomassembly.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassembly.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "geom.h"
+#include "tqgeom/geom.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 

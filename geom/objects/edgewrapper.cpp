@@ -1,7 +1,7 @@
-#include "edgewrapper.h"
+#include "tqgeom/edgewrapper.h"
 
-#include "edgepolygon.h"
-#include "geomcurve2.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geomcurve2.h"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "faceshapedata.h"
+#include "tqgeom/faceshapedata.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domadj.h"
-#include "vnhashmap.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/vnhashmap.h"
 
 #include <utility>
 #include <vector>

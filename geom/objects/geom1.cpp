@@ -1,11 +1,11 @@
-#include "geom1.h"
+#include "tqgeom/geom1.h"
 
-#include "adjacencygraph.h"
 #include "checkedcasts.h"
-#include "dom2adj.h"
-#include "exception.h"
-#include "geom1vtx.h"
 #include "tqarray/array.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/dom2adj.h"
+#include "tqgeom/geom1vtx.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "geom1assembly.h"
+#include "tqgeom/geom1assembly.h"
 
 #include "assemblyrecord.h"
 #include "checkedcasts.h"

@@ -1,10 +1,10 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
-#include "box.h"
+#include "tqgeom/box.h"
 #include "checkedcasts.h"
-#include "exception.h"
-#include "geom1vtx.h"
-#include "transform.h"
+#include "tqutil/exception.h"
+#include "tqgeom/geom1vtx.h"
+#include "tqgeom/transform.h"
 #include "tqarray/array.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
-#include "assochistory.h"
-#include "domainmapping.h"
-#include "exception.h"
-#include "geom1vtx.h"
-#include "geomassoc.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domainmapping.h"
+#include "tqgeom/geom1vtx.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

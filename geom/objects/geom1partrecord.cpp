@@ -1,9 +1,9 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serialstream.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 
 #include "checkedcasts.h"
-#include "exception.h"
-#include "geomcurve3.h"
-#include "geomutil.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomutil.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <memory>
 #include <string>

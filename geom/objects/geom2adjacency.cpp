@@ -1,10 +1,10 @@
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 
 #include "adjcache.h"
 #include "adjpairs.h"
-#include "dom2adj.h"
-#include "exception.h"
 #include "tqarray/array.h"
+#include "tqgeom/dom2adj.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "geom2assembly.h"
+#include "tqgeom/geom2assembly.h"
 
 #include "assemblyrecord.h"
 #include "checkedcasts.h"

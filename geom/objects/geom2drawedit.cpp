@@ -1,11 +1,11 @@
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 
-#include "freedraweditgenericrep.h"
-#include "geomcurve3.h"
-#include "ibsplinecurve.h"
-#include "istraight.h"
-#include "tolvexcurve2.h"
 #include "tqarray/array.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/istraight.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqutil/freedraweditgenericrep.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 
-#include "assochistory.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqutil/prop.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "geom2part.h"
+#include "tqgeom/geom2part.h"
 
 #include "checkedcasts.h"
 

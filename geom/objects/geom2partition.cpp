@@ -1,14 +1,14 @@
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 
-#include "assochistory.h"
-#include "coordhashmap.h"
-#include "exception.h"
-#include "geomassoc.h"
-#include "geomcurve3.h"
-#include "geomutil.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomutil.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/coordhashmap.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "geom2real.h"
+#include "tqgeom/geom2real.h"
 
 #include "checkedcasts.h"
-#include "edgewrapper.h"
-#include "geom2edg.h"
-#include "geom2vtx.h"
-#include "geomcurve2.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgewrapper.h"
+#include "tqgeom/geom2edg.h"
+#include "tqgeom/geom2vtx.h"
+#include "tqgeom/geomcurve2.h"
 
 #include <limits>
 

@@ -1,12 +1,12 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
 #include "checkedcasts.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom2real.h"
-#include "prop.h"
-#include "serialstream.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

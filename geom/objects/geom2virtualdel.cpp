@@ -1,13 +1,13 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
-#include "assochistory.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom2assembly.h"
-#include "geom2real.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 #include "virtualdeletion.h"
-#include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -1,15 +1,15 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
-#include "box.h"
-#include "edgepolygon.h"
-#include "edgewrapper.h"
-#include "exception.h"
-#include "geom2edg.h"
-#include "geom2real.h"
-#include "geomcurve2.h"
-#include "nanutil.h"
 #include "tqarray/array.h"
-#include "virtualtopo.h"
+#include "tqgeom/box.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/edgewrapper.h"
+#include "tqgeom/geom2edg.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cstddef>
 

@@ -1,14 +1,14 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
 #include "virtualoprecord.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom2real.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "tqarray/sparse.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

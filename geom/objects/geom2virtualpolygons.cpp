@@ -1,14 +1,14 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom2real.h"
-#include "geomcurve2.h"
 #include "tqarray/array.h"
 #include "tqarray/numerics.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 #include "virtualedgepolygon.h"
-#include "virtualtopo.h"
 
 
 #include <algorithm>

@@ -1,13 +1,13 @@
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 
 #include "adjpairs.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom2real.h"
-#include "geom2vtx.h"
-#include "nanutil.h"
 #include "tqarray/array.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geom2vtx.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

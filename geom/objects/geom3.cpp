@@ -1,13 +1,13 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
 #include "checkedcasts.h"
-#include "domadj.h"
-#include "exception.h"
-#include "faceshapedata.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/faceshapedata.h"
+#include "tqgeom/transform.h"
 #include "tqmesh/TnVnCopyData.h"
-#include "transform.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
 #include "adjcache.h"
 #include "adjpairs.h"
-#include "dom3adj.h"
-#include "exception.h"
 #include "tqarray/array.h"
+#include "tqgeom/dom3adj.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

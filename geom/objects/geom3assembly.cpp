@@ -1,9 +1,9 @@
-#include "geom3assembly.h"
+#include "tqgeom/geom3assembly.h"
 
 #include "adjcache.h"
 #include "assemblyrecord.h"
 #include "checkedcasts.h"
-#include "dom3adj.h"
+#include "tqgeom/dom3adj.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,10 +1,10 @@
-#include "geom3edg.h"
+#include "tqgeom/geom3edg.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
-#include "geomcurve3.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqutil/exception.h"
 
 #include <exception>
 

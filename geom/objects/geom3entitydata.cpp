@@ -1,10 +1,10 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
-#include "box.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geomsurf.h"
 #include "tqarray/array.h"
+#include "tqgeom/box.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 #include <memory>

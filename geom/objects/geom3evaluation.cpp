@@ -1,12 +1,12 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3virtual.h"
-#include "geominfo.h"
-#include "geomreal.h"
 #include "limitextrapolation.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geominfo.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/exception.h"
 
 #include <array>
 

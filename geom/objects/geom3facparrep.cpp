@@ -1,12 +1,12 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
-#include "exception.h"
-#include "facparrep.h"
+#include "tqutil/exception.h"
+#include "tqgeom/facparrep.h"
 #include "facevertexnumbering.h"
-#include "geomsurf.h"
-#include "nanutil.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/nanutil.h"
 #include "surfacechain.h"
-#include "virtualfactopo.h"
+#include "tqgeom/virtualfactopo.h"
 
 #include <algorithm>
 #include <cstddef>

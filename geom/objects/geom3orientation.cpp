@@ -1,7 +1,7 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
-#include "assochistory.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
 
 #include <utility>
 #include <vector>

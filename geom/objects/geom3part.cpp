@@ -1,13 +1,13 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
 #include "adjcache.h"
 #include "checkedcasts.h"
-#include "dom3adj.h"
-#include "exception.h"
-#include "geom3edg.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
 #include "tqarray/array.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqutil/exception.h"
 
 namespace {
 constexpr const char* geom3partExpected = "Geom3Part object expected";

@@ -1,10 +1,10 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
 #include "../base/parallelfailure.h"
-#include "attachthread.h"
-#include "exception.h"
-#include "parallel.h"
-#include "parallelexception.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/exception.h"
+#include "tqutil/parallel.h"
+#include "tqutil/parallelexception.h"
 
 #include <cstddef>
 #include <memory>

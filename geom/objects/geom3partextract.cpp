@@ -1,10 +1,10 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
-#include "domadj.h"
-#include "domainmapping.h"
-#include "exception.h"
-#include "geomassoc.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/domainmapping.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <utility>

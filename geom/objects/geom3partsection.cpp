@@ -1,12 +1,12 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
-#include "assochistory.h"
-#include "exception.h"
-#include "geom2part.h"
-#include "geomassoc.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <cstddef>
 #include <cstdint>

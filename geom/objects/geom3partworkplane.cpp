@@ -1,9 +1,9 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
-#include "exception.h"
-#include "prop.h"
 #include "tqarray/array.h"
 #include "tqarray/numerics.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
-#include "copymapping3.h"
-#include "exception.h"
 #include "tqarray/array.h"
+#include "tqgeom/copymapping3.h"
+#include "tqutil/exception.h"
 
 Array<double, 2> Geom3::circularEdgeWorkPlane(int edg, bool flag) const
 {

@@ -1,13 +1,13 @@
-#include "geom3real.h"
+#include "tqgeom/geom3real.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3edg.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
-#include "geomcurve3.h"
-#include "geomsurf.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/exception.h"
 
 #include <exception>
 

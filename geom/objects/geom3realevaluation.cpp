@@ -1,13 +1,13 @@
-#include "geom3real.h"
+#include "tqgeom/geom3real.h"
 
-#include "exception.h"
-#include "geom3fac.h"
-#include "geominfo.h"
-#include "geomsurf.h"
 #include "limitextrapolation.h"
-#include "nanutil.h"
-#include "param2d.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geominfo.h"
+#include "tqgeom/geomsurf.h"
+#include "tqgeom/param2d.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <array>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "geom3real.h"
+#include "tqgeom/geom3real.h"
 
-#include "exception.h"
-#include "geom3fac.h"
-#include "geomsurf.h"
-#include "nanutil.h"
-#include "param2d.h"
 #include "surfacechain.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geomsurf.h"
+#include "tqgeom/param2d.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "geom3real.h"
+#include "tqgeom/geom3real.h"
 
-#include "exception.h"
-#include "renderingmesh3d.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <memory>

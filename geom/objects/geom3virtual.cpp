@@ -1,14 +1,14 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "adjcache.h"
-#include "concomp.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "geomassoc.h"
-#include "virtcollapsefactopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
 #include "virtualoprecord.h"
-#include "virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

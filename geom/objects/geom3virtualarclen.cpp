@@ -1,12 +1,12 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/parallelfailure.h"
-#include "attachthread.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "parallel.h"
-#include "parallelexception.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/exception.h"
+#include "tqutil/parallel.h"
+#include "tqutil/parallelexception.h"
 
 #include <algorithm>
 #include <cstddef>

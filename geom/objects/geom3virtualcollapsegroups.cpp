@@ -1,8 +1,8 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <map>

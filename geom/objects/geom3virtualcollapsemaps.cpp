@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "virtualoprecord.h"
 
-#include "exception.h"
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,11 +1,11 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "virtualoprecord.h"
 
-#include "domadj.h"
-#include "geomassoc.h"
-#include "geomvirtualsubop.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomvirtualsubop.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,18 +1,18 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "adjcache.h"
 #include "adjpairs.h"
 #include "checkedcasts.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "geom3vtx.h"
-#include "geomsurf.h"
-#include "nanutil.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomsurf.h"
+#include "tqgeom/virtualfactopo.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 #include "virtualedgepolygon.h"
-#include "virtualfactopo.h"
-#include "virtualtopo.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "prop.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 #include "virtualdeletion.h"
 
 #include <memory>

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "exception.h"
-#include "geom3assembly.h"
-#include "geom3real.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 
 std::shared_ptr<Geom> Geom3Virtual::extractEntities(int dim, const std::vector<int>& ents,
                                                     std::vector<std::vector<int>>& labels) const

@@ -1,14 +1,14 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "virtualoprecord.h"
 
-#include "assochistory.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "prop.h"
-#include "renderingmesh3d.h"
-#include "virtualtopo.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,6 +1,6 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 void Geom3Virtual::useFullMeshGeometry(bool full) { switchMeshGeometry(full); }
 

@@ -1,12 +1,12 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "box.h"
-#include "exception.h"
-#include "geom3fac.h"
-#include "geom3real.h"
-#include "geomsurf.h"
-#include "nanutil.h"
-#include "virtualtopo.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomsurf.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "domadj.h"
-#include "geom3real.h"
-#include "geomsurf.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomsurf.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <cstddef>

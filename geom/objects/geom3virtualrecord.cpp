@@ -1,8 +1,8 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "exception.h"
-#include "geom3virtualrendercache.h"
-#include "renderingmesh3d.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/geom3virtualrendercache.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqutil/exception.h"
 
 #include <vector>
 

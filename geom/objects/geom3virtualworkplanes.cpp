@@ -1,12 +1,12 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3edg.h"
-#include "geom3real.h"
-#include "geom3vtx.h"
-#include "geomcurve3.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 #include "workplanecolumns.h"
 
 #include <cstddef>

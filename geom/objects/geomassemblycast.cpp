@@ -1,10 +1,10 @@
-#include "geomassembly.h"
+#include "tqgeom/geomassembly.h"
 
 #include "../base/basefailures.h"
 
-#include "exception.h"
-#include "geom2assembly.h"
-#include "geom3assembly.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqutil/exception.h"
 
 using namespace base_detail;
 

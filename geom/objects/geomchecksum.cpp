@@ -1,13 +1,13 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "adjacencygraph.h"
-#include "domadj.h"
-#include "filehash.h"
-#include "geom3real.h"
-#include "geomcurve3.h"
-#include "geommfd.h"
-#include "geomsurf.h"
 #include "tqarray/array.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geommfd.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/filehash.h"
 
 #include <bit>
 #include <cstdint>

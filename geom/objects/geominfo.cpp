@@ -1,9 +1,9 @@
-#include "geominfo.h"
+#include "tqgeom/geominfo.h"
 
-#include "exception.h"
-#include "geom.h"
-#include "geom2.h"
-#include "geom3.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "geomjni.h"
+#include "tqgeom/geomjni.h"
 
-#include "exception.h"
-#include "geom.h"
-#include "geom2.h"
-#include "geom3.h"
 #include "tqdatacarrier/renderdraw3d.h"
-#include "vnjutil.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjutil.h"
 
 #include <string>
 

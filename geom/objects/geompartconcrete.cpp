@@ -1,10 +1,10 @@
-#include "geompart.h"
+#include "tqgeom/geompart.h"
 
 #include "../base/basefailures.h"
 
-#include "exception.h"
-#include "geom2part.h"
-#include "geom3part.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geom3part.h"
+#include "tqutil/exception.h"
 
 using namespace base_detail;
 

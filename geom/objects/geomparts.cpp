@@ -1,12 +1,12 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "exception.h"
-#include "geom1assembly.h"
-#include "geom2assembly.h"
-#include "geom2virtual.h"
-#include "geom3assembly.h"
-#include "geom3virtual.h"
-#include "prop.h"
+#include "tqgeom/geom1assembly.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <numeric>
 

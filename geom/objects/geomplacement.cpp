@@ -1,14 +1,14 @@
-#include "geom.h"
+#include "tqgeom/geom.h"
 
-#include "assochistory.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3.h"
-#include "geom3real.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "tqarray/array.h"
-#include "transform.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <memory>
 #include <optional>

@@ -1,10 +1,10 @@
-#include "geomreal.h"
+#include "tqgeom/geomreal.h"
 
 #include "../base/basefailures.h"
 
-#include "exception.h"
-#include "geom2real.h"
-#include "geom3real.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geom3real.h"
+#include "tqutil/exception.h"
 
 using namespace base_detail;
 

@@ -1,10 +1,10 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "geompart.h"
-#include "geomreal.h"
-#include "itolvexgeomutil.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geompart.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/itolvexgeomutil.h"
 
 #include <memory>
 

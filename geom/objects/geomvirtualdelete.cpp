@@ -1,12 +1,12 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "assochistory.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "virtualtopo.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
 #include "virtualoprecord.h"
 
-#include "domadj.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "geomvirtualsubop.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomvirtualsubop.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <memory>
 #include <vector>

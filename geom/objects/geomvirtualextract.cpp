@@ -1,11 +1,11 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomreal.h"
 #include "selectionindex.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 #include <numeric>

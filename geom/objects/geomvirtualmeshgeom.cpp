@@ -1,10 +1,10 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom.h"
 #include "selectionindex.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <map>

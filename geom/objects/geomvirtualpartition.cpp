@@ -1,13 +1,13 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "assochistory.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "prop.h"
-#include "virtualtopo.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

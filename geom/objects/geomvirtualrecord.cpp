@@ -1,11 +1,11 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "exception.h"
-#include "geom.h"
-#include "geomreal.h"
-#include "serialblocks.h"
-#include "serialstream.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialblocks.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <cstdint>

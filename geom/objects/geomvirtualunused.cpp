@@ -1,9 +1,9 @@
-#include "geomvirtual.h"
+#include "tqgeom/geomvirtual.h"
 
-#include "domadj.h"
-#include "geom.h"
-#include "geomreal.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cstddef>
 #include <map>

@@ -1,7 +1,7 @@
 #include "surfacechain.h"
 
-#include "geomsurf.h"
-#include "nanutil.h"
+#include "tqgeom/geomsurf.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

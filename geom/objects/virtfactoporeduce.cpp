@@ -1,7 +1,7 @@
 #include "virtfactoporeduce.h"
 
-#include "exception.h"
-#include "virtualfactopo.h"
+#include "tqgeom/virtualfactopo.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <array>

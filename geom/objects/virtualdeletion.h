@@ -1,11 +1,11 @@
 #pragma once
 
-#include "assochistory.h"
-#include "domadj.h"
-#include "exception.h"
-#include "geom.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 #include "vnvec/tqboolvector.h"
 
 #include <cstddef>

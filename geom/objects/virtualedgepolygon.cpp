@@ -1,8 +1,8 @@
 #include "virtualedgepolygon.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geommesh.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/exception.h"
 
 namespace {
 

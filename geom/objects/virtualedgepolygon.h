@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
+#include "tqutil/exception.h"
 
 #include <omp.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "assochistory.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom3virtual.h"
-#include "geom3virtualrendercache.h"
-#include "geomassoc.h"
-#include "geomvirtualsubop.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geom3virtualrendercache.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomvirtualsubop.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 // Work planes are 3 x 3 arrays holding one point per column.
 namespace workplanecolumns {

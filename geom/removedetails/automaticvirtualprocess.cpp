@@ -1,14 +1,14 @@
-#include "automaticvirtualprocess.h"
+#include "tqgeom/automaticvirtualprocess.h"
 
-#include "dom3adj.h"
-#include "exception.h"
-#include "geom3.h"
-#include "geomassoc.h"
-#include "prop.h"
-#include "removedetailsoperation.h"
-#include "renderdrawgeom3dalgo.h"
-#include "stringutil.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/removedetailsoperation.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/stringutil.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "collapsechains.h"
 
 #include "collapsefailures.h"
-#include "edgepolygon.h"
-#include "geommesh.h"
-#include "virtcollapsefactopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geommesh.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domadj.h"
+#include "tqgeom/domadj.h"
 
 #include <vector>
 

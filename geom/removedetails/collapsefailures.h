@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 // The failures of face-collapse analysis, one level each under the source name
 // "virtcollapsefactopo".

@@ -1,11 +1,11 @@
 #include "domainsparing.h"
 
-#include "assochistory.h"
-#include "automaticvirtualprocess.h"
-#include "geom3virtual.h"
-#include "geomassoc.h"
-#include "removedetailsoperation.h"
 #include "removedetailsstepsupport.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include <functional>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsechains.h"
 #include "collapsefailures.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,9 +1,9 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "geom3virtual.h"
-#include "geomreal.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "tqarray/array.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "geom3virtual.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 #include <cmath>

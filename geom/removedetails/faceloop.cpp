@@ -1,6 +1,6 @@
 #include "faceloop.h"
 
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 namespace collapse_detail {
 

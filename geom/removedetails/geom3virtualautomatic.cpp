@@ -1,10 +1,10 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "automaticvirtualprocess.h"
-#include "prop.h"
-#include "removedetailsoperation.h"
-#include "runinfo.h"
-#include "runlog.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/removedetailsoperation.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsechains.h"
 #include "collapsefailures.h"
-#include "coordhashmap.h"
-#include "geom3.h"
-#include "geomreal.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/coordhashmap.h"
 
 #include <algorithm>
 #include <limits>

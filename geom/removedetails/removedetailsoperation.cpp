@@ -1,11 +1,11 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "assochistory.h"
-#include "exception.h"
-#include "geom3virtual.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "removedetailsstepsupport.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 namespace vngeom {
 

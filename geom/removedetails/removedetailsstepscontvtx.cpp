@@ -1,9 +1,9 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "dom3adj.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <map>
 

@@ -1,12 +1,12 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "domainsparing.h"
-#include "faceshapedata.h"
-#include "geom3virtual.h"
-#include "narrowfaceregion.h"
 #include "removedetailsstepsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
-#include "virtualtopo.h"
+#include "tqgeom/faceshapedata.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/narrowfaceregion.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <map>
 

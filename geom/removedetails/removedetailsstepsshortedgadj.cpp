@@ -1,11 +1,11 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "dom3adj.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
 #include "shortedges.h"
-#include "virtualtopo.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/smallset.h"
 
 #include <cmath>

@@ -1,11 +1,11 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "domainsparing.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
 #include "shortedges.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cmath>
 #include <limits>

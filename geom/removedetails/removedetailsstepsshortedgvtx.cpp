@@ -1,9 +1,9 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
 #include "shortedges.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <cstddef>
 

@@ -1,10 +1,10 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
 #include "shortedges.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <map>

@@ -1,13 +1,13 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "domainsparing.h"
-#include "edgepolygon.h"
 #include "faceloop.h"
-#include "geom3virtual.h"
-#include "narrowfaceregion.h"
 #include "removedetailsstepsupport.h"
-#include "virtcollapsefactopo.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/narrowfaceregion.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <array>
 #include <utility>

@@ -1,9 +1,9 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
-#include "virtcollapsefactopo.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #include "removedetailsstepsupport.h"
 
-#include "automaticvirtualprocess.h"
-#include "exception.h"
-#include "geom3virtual.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqutil/exception.h"
 
 namespace vngeom::removedetails_steps {
 

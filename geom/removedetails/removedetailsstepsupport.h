@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domadj.h"
-#include "prop.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/prop.h"
 
 #include <initializer_list>
 #include <memory>

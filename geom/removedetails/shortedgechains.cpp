@@ -1,8 +1,8 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "geom3.h"
 #include "removedetailsstepsupport.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cmath>
 #include <map>

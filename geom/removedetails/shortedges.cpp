@@ -1,9 +1,9 @@
 #include "shortedges.h"
 
-#include "automaticvirtualprocess.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "removedetailsstepsupport.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsefailures.h"
-#include "concomp.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/concomp.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
 #include "rendertriedges.h"
 #include "renderupdatefailure.h"

@@ -1,8 +1,8 @@
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
-#include "coordhashmap.h"
 #include "rendertriedges.h"
 #include "renderupdatefailure.h"
+#include "tqutil/coordhashmap.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,11 +1,11 @@
-#include "geom3virtualrendercache.h"
+#include "tqgeom/geom3virtualrendercache.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "geomvirtualsubop.h"
-#include "mutableadjdata.h"
-#include "renderingmesh3d.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomvirtualsubop.h"
+#include "tqgeom/mutableadjdata.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <limits>

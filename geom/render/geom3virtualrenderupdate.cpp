@@ -1,15 +1,15 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "domadj.h"
-#include "geom3real.h"
-#include "nanutil.h"
-#include "renderfaceupdate.h"
 #include "renderingmesh3dsupport.h"
 #include "renderupdatefailure.h"
 #include "tqdatacarrier/curve3d.h"
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqdatacarrier/sheet3d.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/renderfaceupdate.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/nanutil.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "geomvirtualsubop.h"
+#include "tqgeom/geomvirtualsubop.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "mutableadjdata.h"
-#include "renderingmesh3d.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/mutableadjdata.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,9 +1,9 @@
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
 #include "renderupdatefailure.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/sheet3d.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

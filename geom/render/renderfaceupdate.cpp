@@ -1,7 +1,7 @@
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
 #include "rendertriedges.h"
-#include "replacementfile.h"
+#include "tqutil/replacementfile.h"
 
 #include <algorithm>
 #include <cmath>

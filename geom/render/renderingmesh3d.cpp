@@ -1,9 +1,9 @@
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
-#include "geom3.h"
-#include "prop.h"
 #include "renderingmesh3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

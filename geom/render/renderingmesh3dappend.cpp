@@ -1,8 +1,8 @@
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
-#include "domadj.h"
-#include "geom3real.h"
 #include "renderingmesh3dsupport.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
 
 #include <algorithm>
 #include <cstddef>

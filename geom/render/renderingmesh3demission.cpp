@@ -1,8 +1,8 @@
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
-#include "geom3.h"
 #include "renderingmesh3dsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/geom3.h"
 
 #include <algorithm>
 #include <array>

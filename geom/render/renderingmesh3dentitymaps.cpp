@@ -1,9 +1,9 @@
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
-#include "geom3real.h"
-#include "geommanager.h"
-#include "prop.h"
 #include "renderingmesh3dsupport.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geommanager.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <iterator>

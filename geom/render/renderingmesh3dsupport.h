@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
 #include "tqdatacarrier/rendervalues.h"
+#include "tqutil/exception.h"
 #include "vnvec/smallset.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
-#include "directlevelmap.h"
-#include "exception.h"
-#include "hashutil.h"
-#include "mutableadjdata.h"
-#include "renderfaceupdate.h"
 #include "renderingmesh3dsupport.h"
+#include "tqgeom/mutableadjdata.h"
+#include "tqgeom/renderfaceupdate.h"
+#include "tqutil/directlevelmap.h"
+#include "tqutil/exception.h"
+#include "tqutil/hashutil.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

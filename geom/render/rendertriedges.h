@@ -2,8 +2,8 @@
 
 // The edges of the triangles of a face re-triangulation, shared by its repair steps.
 
-#include "renderfaceupdate.h"
 #include "renderupdatefailure.h"
+#include "tqgeom/renderfaceupdate.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 // Failures of the render update of virtual geometry and its face re-triangulation.
 inline constexpr const char* renderUpdateSource = "geom3virtual_render";

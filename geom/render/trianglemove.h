@@ -3,7 +3,7 @@
 // Moving the triangles at one point of a face re-triangulation onto another, as the chain, loop
 // and group collapses do.
 
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 #include "vnvec/tqboolvector.h"
 
 #include <vector>

@@ -1,8 +1,8 @@
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
-#include "concomp.h"
 #include "rendertriedges.h"
 #include "renderupdatefailure.h"
+#include "tqutil/concomp.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "boxoverlap3d.h"
 
 #include "renderdraw3dpicking.h"
-#include "renderdrawgeom3dalgo.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 // The cylinder sector region of the 3D picking and its element tests.
-#include "nanutil.h"
 #include "renderdraw3dpicking.h"
-#include "renderdrawgeom3dalgo.h"
 #include "sectorangles.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
-#include "nanutil.h"
-#include "renderdrawgeom2dalgo.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include "renderdraw2dsupport.h"
 #include "sectorangles.h"

@@ -1,6 +1,6 @@
-#include "renderdata.h"
+#include "tqgeom/renderdata.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqdatacarrier/sheet3d.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 namespace vngeom::renderdraw3d {
 

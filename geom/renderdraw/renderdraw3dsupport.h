@@ -1,9 +1,9 @@
 #pragma once
 
-#include "exception.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/rendervalues.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
-#include "renderdrawgeom1dalgo.h"
+#include "tqgeom/renderdrawgeom1dalgo.h"
 
-#include "exception.h"
 #include "renderdrawlists.h"
 #include "tqdatacarrier/renderdrawgeom1d.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,5 +1,5 @@
 // The 2D measures and the segment, point and face tests that the picking shares.
-#include "renderdrawgeom2dalgo.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
 
 #include "renderdraw2dsupport.h"
 #include "tqdatacarrier/renderdrawgeom2d.h"

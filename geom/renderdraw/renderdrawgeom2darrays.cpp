@@ -1,10 +1,10 @@
 // The flat render arrays of a 2D render carrier: one shared coordinate table with the point,
 // segment and triangle tables, and the per-entity entries.
-#include "coordhashmap.h"
 #include "renderdraw2dsupport.h"
-#include "renderdrawgeom2dalgo.h"
 #include "renderdrawlists.h"
 #include "tqdatacarrier/renderdrawgeom2d.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
+#include "tqutil/coordhashmap.h"
 
 #include <algorithm>
 #include <cmath>

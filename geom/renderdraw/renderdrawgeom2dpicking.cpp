@@ -1,7 +1,7 @@
 // Which curves and faces of a 2D render carrier lie in or touch a box, a ball or a disk sector.
 #include "renderdraw2dsupport.h"
-#include "renderdrawgeom2dalgo.h"
 #include "tqdatacarrier/renderdrawgeom2d.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
 
 #include <algorithm>
 #include <cstddef>

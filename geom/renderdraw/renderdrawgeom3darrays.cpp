@@ -1,9 +1,9 @@
 // The flat render arrays of a 3D render carrier: the whole-carrier tables and the per-entity
 // entries.
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawlists.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <algorithm>
 #include <cstddef>

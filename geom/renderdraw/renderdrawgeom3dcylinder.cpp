@@ -1,7 +1,7 @@
 // Which curves, sheets and solids of a 3D render carrier lie in or touch a cylinder sector.
-#include "nanutil.h"
 #include "renderdraw3dpicking.h"
-#include "renderdrawgeom3dalgo.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cmath>

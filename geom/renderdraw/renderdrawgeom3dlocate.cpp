@@ -1,11 +1,11 @@
 // Closest points on the sheets of a 3D render carrier and the point-in-solid test.
-#include "nanutil.h"
 #include "renderdraw3dnearest.h"
 #include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawgeom3dlocateray.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <array>

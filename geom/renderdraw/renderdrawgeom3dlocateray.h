@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqdatacarrier/fwd.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <span>
 

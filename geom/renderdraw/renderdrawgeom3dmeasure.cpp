@@ -1,7 +1,7 @@
 // Lengths, areas and volumes of the entities of a 3D render carrier and of their boundaries.
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom3dalgo.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // Which curves, sheets and solids of a 3D render carrier lie in or touch an axis box or a ball.
 #include "boxoverlap3d.h"
-#include "nanutil.h"
 #include "renderdraw3dnearest.h"
 #include "renderdraw3dpicking.h"
-#include "renderdrawgeom3dalgo.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,10 +1,10 @@
 // Where a line or a plane cuts the display triangulation of a 3D render carrier.
 #include "renderdraw3druns.h"
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom3dalgo.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/trianglerunbounds.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <algorithm>
 #include <array>

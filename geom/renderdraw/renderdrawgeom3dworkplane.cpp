@@ -1,12 +1,12 @@
 // A 3D render carrier shown in the coordinates of a work plane: the points and curves in it,
 // the section with it and the projection onto it, and the box they occupy there.
-#include "geom3part.h"
-#include "nanutil.h"
 #include "renderdraw3dsupport.h"
-#include "renderdrawgeom3dalgo.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/renderdrawproj2d.h"
-#include "transform.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqgeom/transform.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <array>

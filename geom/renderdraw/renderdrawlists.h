@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
 #include "tqdatacarrier/adjacent.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "csgrunner.h"
+#include "tqgeom/csgrunner.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "domainmapping.h"
+#include "tqgeom/domainmapping.h"
 
-#include "concomp.h"
+#include "tqutil/concomp.h"
 
 namespace vngeom {
 

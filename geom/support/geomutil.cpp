@@ -1,8 +1,8 @@
-#include "geomutil.h"
+#include "tqgeom/geomutil.h"
 
-#include "commongeomutil.h"
-#include "exception.h"
-#include "geom.h"
+#include "tqgeom/geom.h"
+#include "tqutil/commongeomutil.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
-#include "icadgeomutil.h"
+#include "tqgeom/icadgeomutil.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 std::shared_ptr<ICadGeomUtil> ICadGeomUtil::theCadGeomUtil;
 

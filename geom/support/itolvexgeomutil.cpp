@@ -1,6 +1,6 @@
-#include "itolvexgeomutil.h"
+#include "tqgeom/itolvexgeomutil.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 std::shared_ptr<ITolvexGeomUtil> ITolvexGeomUtil::theTolvexGeomUtil;
 

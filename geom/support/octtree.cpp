@@ -1,7 +1,7 @@
-#include "octtree.h"
 #include "octtreewalk.h"
+#include "tqgeom/octtree.h"
 
-#include "nanutil.h"
+#include "tqutil/nanutil.h"
 
 #include <emmintrin.h>
 

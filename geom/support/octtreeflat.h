@@ -1,8 +1,8 @@
 #pragma once
 
-#include "largetable.h"
-#include "octtree.h"
 #include "octtreewalk.h"
+#include "tqgeom/octtree.h"
+#include "tqutil/largetable.h"
 
 #include <emmintrin.h>
 #include <xmmintrin.h>

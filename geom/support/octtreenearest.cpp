@@ -1,5 +1,5 @@
-#include "octtree.h"
 #include "octtreeflat.h"
+#include "tqgeom/octtree.h"
 
 #include <emmintrin.h>
 #include <xmmintrin.h>

@@ -1,4 +1,4 @@
-#include "octtreenearestsegments.h"
+#include "tqgeom/octtreenearestsegments.h"
 
 #include "octtreewalk.h"
 

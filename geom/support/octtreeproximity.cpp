@@ -1,6 +1,6 @@
-#include "octtree.h"
 #include "octtreeflat.h"
 #include "octtreewalk.h"
+#include "tqgeom/octtree.h"
 
 #include <algorithm>
 #include <cmath>

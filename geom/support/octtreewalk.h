@@ -1,6 +1,6 @@
 #pragma once
 
-#include "octtree.h"
+#include "tqgeom/octtree.h"
 
 #include <emmintrin.h>
 #include <xmmintrin.h>

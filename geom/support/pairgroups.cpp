@@ -1,7 +1,7 @@
-#include "pairgroups.h"
+#include "tqgeom/pairgroups.h"
 
-#include "concomp.h"
-#include "exception.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <optional>

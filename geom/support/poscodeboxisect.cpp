@@ -1,6 +1,6 @@
-#include "poscodeboxisect.h"
+#include "tqgeom/poscodeboxisect.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <bit>

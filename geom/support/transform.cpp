@@ -1,7 +1,7 @@
-#include "transform.h"
+#include "tqgeom/transform.h"
 
-#include "serialstream.h"
 #include "tqarray/numerics.h"
+#include "tqutil/serialstream.h"
 #include "transformfailure.h"
 
 #include <cmath>

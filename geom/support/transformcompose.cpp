@@ -1,4 +1,4 @@
-#include "transform.h"
+#include "tqgeom/transform.h"
 
 #include "tqarray/numerics.h"
 #include "transformfailure.h"

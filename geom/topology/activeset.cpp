@@ -1,6 +1,6 @@
-#include "activeset.h"
+#include "tqgeom/activeset.h"
 
-#include "boxisect.h"
+#include "tqgeom/boxisect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "box.h"
+#include "tqgeom/box.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

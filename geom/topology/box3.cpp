@@ -1,6 +1,6 @@
-#include "box3.h"
+#include "tqgeom/box3.h"
 
-#include "box.h"
+#include "tqgeom/box.h"
 #include "tqnutil/dvecutil.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "boxisect.h"
+#include "tqgeom/boxisect.h"
 
-#include "activeset.h"
-#include "exception.h"
+#include "tqgeom/activeset.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

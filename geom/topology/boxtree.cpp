@@ -1,6 +1,6 @@
-#include "boxtree.h"
+#include "tqgeom/boxtree.h"
 
-#include "nanutil.h"
+#include "tqutil/nanutil.h"
 
 #include <algorithm>
 #include <cstddef>

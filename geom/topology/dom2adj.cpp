@@ -1,6 +1,6 @@
-#include "dom2adj.h"
+#include "tqgeom/dom2adj.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "dom3adj.h"
+#include "tqgeom/dom3adj.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <set>

@@ -1,9 +1,9 @@
-#include "domadj.h"
+#include "tqgeom/domadj.h"
 
 #include "domadjfailures.h"
 
-#include "concomp.h"
-#include "exception.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <set>
 #include <string>

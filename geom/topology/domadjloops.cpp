@@ -1,8 +1,8 @@
-#include "domadj.h"
+#include "tqgeom/domadj.h"
 
 #include "domadjfailures.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,6 @@
-#include "exception.h"
-#include "geom3vtx.h"
-#include "geomentity.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomentity.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 

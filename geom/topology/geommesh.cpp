@@ -1,6 +1,6 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
-#include "csgparam.h"
+#include "tqgeom/csgparam.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
-#include "exception.h"
-#include "prop.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <cmath>
 #include <vector>

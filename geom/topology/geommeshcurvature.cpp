@@ -1,8 +1,8 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
-#include "exception.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <cmath>
 #include <limits>

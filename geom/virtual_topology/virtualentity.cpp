@@ -1,8 +1,8 @@
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
-#include "exception.h"
-#include "stringutil.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/stringutil.h"
 #include "virtualentitysupport.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
-#include "concomp.h"
-#include "geomreal.h"
 #include "tqarray/array.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/concomp.h"
 #include "virtualentitysupport.h"
 #include "vnvec/tqboolvector.h"
 

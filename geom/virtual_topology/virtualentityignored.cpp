@@ -1,4 +1,4 @@
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
 #include "virtualentitysupport.h"
 

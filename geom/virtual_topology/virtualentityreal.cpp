@@ -1,12 +1,12 @@
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
-#include "edgepolygon.h"
-#include "geom.h"
-#include "geom2real.h"
-#include "geom3.h"
-#include "geom3real.h"
-#include "geomreal.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomreal.h"
 #include "virtualentitysupport.h"
 
 namespace vngeom {

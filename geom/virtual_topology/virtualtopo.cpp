@@ -1,8 +1,8 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "exception.h"
-#include "geom.h"
-#include "geomreal.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "concomp.h"
+#include "tqutil/concomp.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "exception.h"
-#include "geom3.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "concomp.h"
-#include "exception.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <set>

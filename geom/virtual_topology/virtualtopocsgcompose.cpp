@@ -1,10 +1,10 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include "virtualtopocsgsupport.h"
 
-#include "geom.h"
-#include "geomassoc.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,13 +1,13 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include "virtualtopocsgsupport.h"
 
-#include "domainmapping.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassoc.h"
 #include "tqarray/array.h"
+#include "tqgeom/domainmapping.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

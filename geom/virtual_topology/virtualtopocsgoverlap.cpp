@@ -1,9 +1,9 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include "virtualtopocsgsupport.h"
 
-#include "exception.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "virtualtopocsgsupport.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 namespace vngeom {
 

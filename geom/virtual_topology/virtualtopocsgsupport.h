@@ -1,7 +1,7 @@
 #pragma once
 
-#include "domadj.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "vnvec.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <cmath>

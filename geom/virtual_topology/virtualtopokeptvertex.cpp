@@ -1,10 +1,10 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom3virtual.h"
-#include "geomvirtual.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomvirtual.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

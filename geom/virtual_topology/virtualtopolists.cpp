@@ -1,6 +1,6 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

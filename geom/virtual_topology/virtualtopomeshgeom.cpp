@@ -1,10 +1,10 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "concomp.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom3.h"
-#include "geomvirtual.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geomvirtual.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,13 +1,13 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include "virtualtopocsgsupport.h"
 
-#include "concomp.h"
-#include "exception.h"
-#include "geom.h"
-#include "geomassembly.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassembly.h"
+#include "tqutil/concomp.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "exception.h"
-#include "geom.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstddef>

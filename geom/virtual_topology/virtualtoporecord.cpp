@@ -1,8 +1,8 @@
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <array>

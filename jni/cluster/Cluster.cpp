@@ -1,9 +1,9 @@
 // Natives of com.tolvex.nativejni.cluster.Cluster: the message channel between cluster nodes.
 // Each entry converts its arguments, makes one call into the cluster library and converts the
 // filled output vector into a new Java array.
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqcluster/cluster.h"
 

@@ -1,11 +1,11 @@
 // Natives of com.tolvex.nativejni.constants.NativeEvaluator: constant expressions evaluated by an
 // evaluator behind a handle. The workspace is the heap EvalConst itself.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjcall.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqnutil/evalconst.h"
 

@@ -2,9 +2,9 @@
 // state of one sketch, which fills, stamps and takes back the records of update-record handles.
 #include "frame/geomframe.h"
 
-#include "draweditmanagerstate.h"
-#include "draweditmanagerupdatedata.h"
-#include "jniarrayutil.h"
+#include "tqgeom/draweditmanagerstate.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/jniarrayutil.h"
 #include "frame/serialjni.h"
 
 #include <jni.h>

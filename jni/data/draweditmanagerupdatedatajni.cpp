@@ -2,10 +2,10 @@
 // update record of any kind, or none after a handler of the sketch state had none to give.
 #include "frame/geomframe.h"
 
-#include "draweditmanagerupdatedata.h"
-#include "freedemupdatedata.h"
-#include "jniarrayutil.h"
-#include "selectiondemupdatedata.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/selectiondemupdatedata.h"
 
 #include <jni.h>
 

@@ -2,7 +2,7 @@
 // curve representation of a free-drawing feature, shared with proxies for serialization.
 #include "frame/geomframe.h"
 
-#include "freedraweditgenericrep.h"
+#include "tqutil/freedraweditgenericrep.h"
 
 #include <jni.h>
 

@@ -2,7 +2,7 @@
 // its box, its snap coordinates and its feature data.
 #include "data/renderframe.h"
 
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include "tqdatacarrier/renderdraw2d.h"
 

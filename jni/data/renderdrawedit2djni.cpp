@@ -2,7 +2,7 @@
 // workspace, the copy of one carrier's content into another and its edges and vertices one by one.
 #include "data/renderframe.h"
 
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include "tqdatacarrier/renderdrawedit2d.h"
 

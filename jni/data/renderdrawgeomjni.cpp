@@ -4,16 +4,16 @@
 #include "data/renderframe.h"
 
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "renderdrawgeom1dalgo.h"
-#include "renderdrawgeom2dalgo.h"
-#include "renderdrawgeom3dalgo.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdrawgeom1d.h"
 #include "tqdatacarrier/renderdrawgeom2d.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/renderdrawproj2d.h"
+#include "tqgeom/renderdrawgeom1dalgo.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <jni.h>
 

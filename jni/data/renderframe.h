@@ -5,10 +5,10 @@
 // of carriers with serialization proxies.
 #include "frame/handleobject.h"
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "serializable.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqdatacarrier/renderdrawgeom.h"
 #include "tqdatacarrier/rendervalues2d.h"

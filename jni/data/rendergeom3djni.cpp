@@ -2,7 +2,7 @@
 // workspace and its unmeshed faces and edges.
 #include "data/renderframe.h"
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include "tqdatacarrier/rendergeom3d.h"
 

@@ -4,10 +4,10 @@
 // plane queries on it.
 #include "data/renderframe.h"
 
-#include "jniarrayutil.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/postdataobject.h"
 #include "tqpost/postdataobjectalgo.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <jni.h>
 

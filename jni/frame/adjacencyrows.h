@@ -2,9 +2,9 @@
 
 // The adjacency of entities per pair of dimensions as Java reads it, shared by the mesh and the
 // geometry entries.
-#include "adjacencygraph.h"
-#include "exception.h"
-#include "vnjarray.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

@@ -2,8 +2,8 @@
 
 // The run that an entry hands to an outside operation: the run of the entry's run handle, bound
 // to the entry's runnable, or a fresh one that lives for the call and reports to nobody.
-#include "runinfo.h"
-#include "vnjutil.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

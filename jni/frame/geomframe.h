@@ -4,13 +4,13 @@
 // objects behind their handles, their lists of geometry handles, their runs and their results.
 #include "frame/callrun.h"
 #include "frame/handleobject.h"
-#include "jnientry.h"
-#include "prop.h"
-#include "vnjarray.h"
-#include "vnjcall.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjutil.h"
 
-#include "geom.h"
+#include "tqgeom/geom.h"
 
 #include <jni.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 // Reading the object of a handle, shared by the entry frames of the bridge.
-#include "serializable.h"
-#include "exception.h"
-#include "vnjutil.h"
+#include "tqutil/serializable.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

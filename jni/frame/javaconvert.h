@@ -2,8 +2,8 @@
 
 // The bridge's two directions over the landed converters, as values: a native value read from a
 // Java one, and the Java value made from a native one.
-#include "jniarrayutil.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -6,11 +6,11 @@
 #include "frame/callrun.h"
 #include "frame/handleobject.h"
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "prop.h"
-#include "vnjcall.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqmesh/mesh.h"
 

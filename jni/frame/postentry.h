@@ -6,13 +6,13 @@
 // forwarding of Java arguments to one operation.
 #include "frame/callrun.h"
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjarray.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjarray.h"
 #include "frame/xmeshentry.h"
 
-#include "prop.h"
-#include "vnjstring.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqdatacarrier/fwd.h"
 #include "tqmesh/fwd.h"

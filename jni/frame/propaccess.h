@@ -3,10 +3,10 @@
 // What the entries of com.tolvex.nativejni.util.Prop share: their frame's site, the property set
 // behind a handle and the name in the one-byte-per-unit reading.
 #include "frame/javaconvert.h"
-#include "jnientry.h"
-#include "prop.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -2,11 +2,11 @@
 
 // What the byte-transfer classes share: the object behind an object handle, workspaces made
 // from it, and Java byte arrays copied to and from native blocks.
-#include "inplaceserializable.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "serializable.h"
-#include "vnjutil.h"
+#include "tqutil/inplaceserializable.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -5,11 +5,11 @@
 // handles own native objects (a heap std::shared_ptr<T> per handle).
 #include "frame/callrun.h"
 #include "frame/handleobject.h"
-#include "jnientry.h"
-#include "runinfo.h"
-#include "serializable.h"
-#include "vnjcall.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqxmesh/xmeshlock.h"
 

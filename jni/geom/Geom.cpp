@@ -2,11 +2,11 @@
 // tolerances and entity queries.
 #include "geom/geomentries.h"
 
-#include "assochistory.h"
-#include "geomjni.h"
-#include "jniarrayutil.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomjni.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <jni.h>
 

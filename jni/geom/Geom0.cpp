@@ -1,7 +1,7 @@
 // Entries of com.tolvex.nativejni.geom.Geom0: point objects.
 #include "frame/geomframe.h"
 
-#include "geom0.h"
+#include "tqgeom/geom0.h"
 
 #include <jni.h>
 

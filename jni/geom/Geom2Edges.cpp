@@ -4,16 +4,16 @@
 // edge partitioning, partitioning curves and the virtual flag.
 #include "geom/geom2entries.h"
 
-#include "freedemupdatedata.h"
-#include "geom2.h"
-#include "geomjni.h"
-#include "itolvexgeomutil.h"
-#include "jniarrayutil.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geomjni.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "geom/resultshape.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/renderdrawedit2d.h"
 #include "tqtolvexgeom/tolvex2part.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <jni.h>
 

@@ -2,12 +2,12 @@
 // geometry and presenting a real geometry anew.
 #include "geom/geom2entries.h"
 
-#include "geom2.h"
-#include "geom2real.h"
-#include "geom2virtual.h"
-#include "geomjni.h"
-#include "geomreal.h"
-#include "vnjarray.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geomjni.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

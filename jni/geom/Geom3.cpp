@@ -3,11 +3,11 @@
 #include "geom/geom3entries.h"
 
 #include "frame/geomframe.h"
-#include "geommfd.h"
+#include "tqgeom/geommfd.h"
 #include "geom/geomtables.h"
-#include "tolvexcurve2.h"
-#include "tolvexcurve3.h"
-#include "tolvexsurf.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqgeom/tolvexcurve3.h"
+#include "tqgeom/tolvexsurf.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/geomprim.h"
 

@@ -2,13 +2,13 @@
 // came from: name attributes, scale factor, body and entity IDs, selection data and CAD groups.
 #include "geom/geom3entries.h"
 
-#include "geom3part.h"
-#include "geom3real.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3virtual.h"
 #include "frame/geomframe.h"
 #include "geom/geomtables.h"
-#include "jniarrayutil.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

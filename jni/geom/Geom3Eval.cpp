@@ -3,13 +3,13 @@
 // projections onto an edge, vertex coordinates and face senses.
 #include "geom/geom3entries.h"
 
-#include "geom3.h"
-#include "geom3real.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3real.h"
 #include "frame/geomframe.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "geom/resultshape.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <jni.h>
 

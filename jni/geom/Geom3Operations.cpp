@@ -3,18 +3,18 @@
 // partitioning, cross sections, manifold bodies and the virtual operations.
 #include "geom/geom3entries.h"
 
-#include "geom3.h"
-#include "geom3part.h"
-#include "geom3real.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/geom3real.h"
 #include "frame/geomframe.h"
-#include "geomjni.h"
+#include "tqgeom/geomjni.h"
 #include "geom/geomtables.h"
-#include "geom3virtual.h"
-#include "icadgeomutil.h"
-#include "jniarrayutil.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/icadgeomutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

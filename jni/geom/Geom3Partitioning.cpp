@@ -4,13 +4,13 @@
 #include "geom/geom3entries.h"
 
 #include "frame/callrun.h"
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 #include "frame/geomframe.h"
-#include "geomjni.h"
+#include "tqgeom/geomjni.h"
 #include "geom/geomtables.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqarray/array.h"
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

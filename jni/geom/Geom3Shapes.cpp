@@ -2,10 +2,10 @@
 // primitives, the helix and curve sweeps, interpolation curves and edge extraction.
 #include "geom/geom3entries.h"
 
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 #include "frame/geomframe.h"
 #include "geom/geomtables.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqtolvexgeom/geomprim.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"

@@ -3,14 +3,14 @@
 // tables of parameter vertices, parameter edges and faces, and its parameter curves.
 #include "geom/geom3entries.h"
 
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 #include "frame/geomframe.h"
-#include "jniarrayutil.h"
-#include "tolvexcurve2.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqgeom/tolvexcurve2.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

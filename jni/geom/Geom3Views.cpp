@@ -3,13 +3,13 @@
 // virtual geometry on its real geometry.
 #include "geom/geom3entries.h"
 
-#include "geom3.h"
-#include "geom3real.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3virtual.h"
 #include "frame/geomframe.h"
-#include "geomjni.h"
+#include "tqgeom/geomjni.h"
 #include "geom/geomtables.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqarray/array.h"
 
 #include <jni.h>

@@ -5,15 +5,15 @@
 // the rendering-mesh cache of 3D geometry.
 #include "geom/geomentries.h"
 
-#include "assochistory.h"
-#include "edgepolygon.h"
-#include "geom3real.h"
-#include "geom3virtual.h"
-#include "geommanager.h"
-#include "jniarrayutil.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/renderdrawgeom.h"
-#include "vnjarray.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geommanager.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

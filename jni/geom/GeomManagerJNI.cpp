@@ -3,14 +3,14 @@
 // mapping of entities and objects through the graph.
 #include "frame/geomframe.h"
 
-#include "geom.h"
-#include "geommanager.h"
-#include "geomvirtual.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geommanager.h"
+#include "tqgeom/geomvirtual.h"
 #include "frame/handleobject.h"
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "vnjarray.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -3,14 +3,14 @@
 // types and their curve and surface lists.
 #include "geom/geomentries.h"
 
-#include "geom1part.h"
-#include "jniarrayutil.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom1part.h"
 #include "tqtolvexgeom/geomprim.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -3,10 +3,10 @@
 #include "geom/geomentries.h"
 
 #include "frame/adjacencyrows.h"
-#include "domadj.h"
-#include "jniarrayutil.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqarray/array.h"
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

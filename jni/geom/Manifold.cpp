@@ -2,9 +2,9 @@
 // empty pointer for the null manifold.
 #include "frame/geomframe.h"
 
-#include "geommfd.h"
-#include "itolvexgeomutil.h"
-#include "serializable.h"
+#include "tqgeom/geommfd.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/serializable.h"
 
 #include <jni.h>
 

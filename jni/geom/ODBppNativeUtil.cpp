@@ -2,10 +2,10 @@
 // ODB++ library, opened by name at the first call that finds it and kept open.
 #include "frame/geomframe.h"
 
-#include "exception.h"
-#include "multibyte.h"
-#include "vnjstring.h"
-#include "vnlib.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnlib.h"
 
 #include <jni.h>
 

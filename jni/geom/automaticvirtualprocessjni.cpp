@@ -3,9 +3,9 @@
 // it fills, read for its next render level, sizes, findings and removed details, and freed.
 #include "frame/geomframe.h"
 
-#include "automaticvirtualprocess.h"
-#include "jniarrayutil.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <jni.h>
 

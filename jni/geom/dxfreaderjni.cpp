@@ -3,8 +3,8 @@
 // layers, warnings and objects, and is freed.
 #include "frame/geomframe.h"
 
-#include "dxfreader.h"
-#include "vnjstring.h"
+#include "tqgeom/dxfreader.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

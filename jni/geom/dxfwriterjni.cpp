@@ -1,8 +1,8 @@
 // Natives of com.tolvex.nativejni.geom.DxfWriterJNI: 2D objects written as one DXF file.
 #include "frame/geomframe.h"
 
-#include "dxfwriter.h"
-#include "vnjstring.h"
+#include "tqgeom/dxfwriter.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -5,7 +5,7 @@
 #include "frame/geomframe.h"
 #include "geom/geomtables.h"
 
-#include "tolvexcurve2.h"
+#include "tqgeom/tolvexcurve2.h"
 
 #include <jni.h>
 

@@ -2,7 +2,7 @@
 
 // What the source files of com.tolvex.nativejni.geom.Geom3 share: their export names and the
 // objects behind their geometry handles.
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 #include "frame/geomframe.h"
 
 #include <jni.h>

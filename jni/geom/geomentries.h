@@ -4,8 +4,8 @@
 // objects behind their handles.
 #include "frame/geomframe.h"
 
-#include "geom2.h"
-#include "geom3.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geom3.h"
 
 #include <jni.h>
 

@@ -2,7 +2,7 @@
 // their defaults.
 #include "frame/geomframe.h"
 
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
 
 #include <jni.h>
 

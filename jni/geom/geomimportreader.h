@@ -5,8 +5,8 @@
 // handed out into fresh geometry handles, and freed.
 #include "frame/geomframe.h"
 
-#include "geom3.h"
-#include "vnjstring.h"
+#include "tqgeom/geom3.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -2,10 +2,10 @@
 
 // The Java arguments the geometry factories take: tables pinned row by row, pinned int vectors,
 // copied matrices, texts and lists of handles.
-#include "jniarrayutil.h"
 #include "tqarray/array.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -2,9 +2,9 @@
 
 // Whether the Java array a caller allocated for a result can take a native block, checked before
 // anything is written to it.
-#include "exception.h"
-#include "jniarrayutil.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -2,9 +2,9 @@
 // selection, shared with proxies for serialization.
 #include "frame/geomframe.h"
 
-#include "jniarrayutil.h"
-#include "selectionserializable.h"
-#include "vnjstring.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -3,7 +3,7 @@
 // its 3D objects, and is freed.
 #include "geom/geomimportreader.h"
 
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
 namespace tqjni::stlreaderjni {
 

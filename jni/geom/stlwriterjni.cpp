@@ -2,8 +2,8 @@
 // ASCII STL file by the mesh library, with a name per solid and the options of a property set.
 #include "frame/meshentry.h"
 
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqdatacarrier/renderdraw3d.h"
 #include "tqmesh/stlwriter.h"

@@ -3,7 +3,7 @@
 // its 3D objects, and is freed.
 #include "geom/geomimportreader.h"
 
-#include "vrmlreader.h"
+#include "tqgeom/vrmlreader.h"
 
 namespace tqjni::vrmlreaderjni {
 

@@ -3,9 +3,9 @@
 #include "frame/meshentry.h"
 
 #include "frame/adjacencyrows.h"
-#include "adjacencygraph.h"
-#include "jniarrayutil.h"
-#include "vnjarray.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
 
 #include "tqarray/array.h"
 

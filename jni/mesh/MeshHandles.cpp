@@ -2,10 +2,10 @@
 // with serialization proxies, and the operations on a whole mesh.
 #include "frame/meshentry.h"
 
-#include "geom.h"
-#include "jniarrayutil.h"
-#include "prop.h"
-#include "serializable.h"
+#include "tqgeom/geom.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
 
 #include <memory>
 

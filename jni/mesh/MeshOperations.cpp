@@ -2,10 +2,10 @@
 // smooth, scale, clean up and renumber a mesh, each one call of the mesh library.
 #include "frame/meshentry.h"
 
-#include "geom.h"
-#include "jniarrayutil.h"
-#include "prop.h"
-#include "vnvec.h"
+#include "tqgeom/geom.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnvec.h"
 
 #include <memory>
 #include <string>

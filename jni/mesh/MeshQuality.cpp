@@ -4,11 +4,11 @@
 // of the mesh alone, against a geometry, for inverted elements and of selections.
 #include "frame/meshentry.h"
 
-#include "geom.h"
-#include "jniarrayutil.h"
-#include "selectionserializable.h"
-#include "vnjarray.h"
-#include "vnvec.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <memory>

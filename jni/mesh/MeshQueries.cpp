@@ -2,8 +2,8 @@
 // into a caller's array refuse one too short for what they would write, and then write nothing.
 #include "frame/meshentry.h"
 
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -2,9 +2,9 @@
 // a list of geometries, the render mesh collection, and a mesh built from render data.
 #include "frame/meshentry.h"
 
-#include "geom.h"
-#include "jniarrayutil.h"
-#include "vnjarray.h"
+#include "tqgeom/geom.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjarray.h"
 
 #include "tqdatacarrier/renderdrawgeom.h"
 #include "tqdatacarrier/rendermeshcollection.h"

@@ -4,9 +4,9 @@
 // library's std::out_of_range.
 #include "frame/meshentry.h"
 
-#include "prop.h"
-#include "serializable.h"
-#include "vnjarray.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjarray.h"
 
 #include "tqmesh/interpolationmatrix.h"
 

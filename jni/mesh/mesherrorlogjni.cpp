@@ -5,7 +5,7 @@
 // std::out_of_range.
 #include "frame/meshentry.h"
 
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/mesherrorlog.h"
 

@@ -4,10 +4,10 @@
 // is read.
 #include "frame/meshentry.h"
 
-#include "jniarrayutil.h"
-#include "prop.h"
-#include "serializable.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/meshimportassoc.h"
 

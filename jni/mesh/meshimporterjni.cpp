@@ -2,8 +2,8 @@
 // through its handle as the importer it is, and the importer's meshes shared with mesh handles.
 #include "frame/meshentry.h"
 
-#include "jniarrayutil.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqmesh/meshimporter.h"
 

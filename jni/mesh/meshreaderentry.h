@@ -5,7 +5,7 @@
 // reader's class, and freed.
 #include "frame/meshentry.h"
 
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/meshimporter.h"
 

@@ -2,7 +2,7 @@
 // handle, a default one or one shared with its reader, and an accessor per query.
 #include "frame/meshentry.h"
 
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/nastranentry.h"
 

@@ -2,7 +2,7 @@
 // a handle, which the importer entries read, its solids' names as Java strings, and freed.
 #include "mesh/meshreaderentry.h"
 
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/stlmeshreader.h"
 

@@ -3,7 +3,7 @@
 // importer entries read, and freed. Arrays reach the reader as containers, a null one as empty.
 #include "mesh/meshreaderentry.h"
 
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include "tqmesh/threemfreader.h"
 

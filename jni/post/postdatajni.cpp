@@ -4,7 +4,7 @@
 #include "frame/postentry.h"
 
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include "tqarray/array.h"
 

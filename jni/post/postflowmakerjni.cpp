@@ -2,8 +2,8 @@
 // its handle.
 #include "frame/postentry.h"
 
-#include "prop.h"
 #include "tqpost/postflowmaker.h"
+#include "tqutil/prop.h"
 
 #include <jni.h>
 

@@ -3,8 +3,8 @@
 #include "frame/postentry.h"
 
 #include "frame/javaconvert.h"
-#include "prop.h"
 #include "tqpost/postisomaker.h"
+#include "tqutil/prop.h"
 
 #include <jni.h>
 

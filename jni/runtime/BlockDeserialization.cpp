@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.BlockDeserialization: a persistent object filled from a stream of blocks.
 #include "frame/serialjni.h"
 
-#include "blockserialization.h"
+#include "tqutil/blockserialization.h"
 
 #include <jni.h>
 

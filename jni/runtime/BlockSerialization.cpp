@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.BlockSerialization: a persistent object written as a stream of blocks.
 #include "frame/serialjni.h"
 
-#include "blockserialization.h"
+#include "tqutil/blockserialization.h"
 
 #include <jni.h>
 

@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.ErrorLog: the switches of the process-wide error log.
-#include "errorlog.h"
-#include "jnientry.h"
-#include "vnjstring.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -2,7 +2,7 @@
 // stream of blocks, its buffers read as they lie in memory.
 #include "frame/serialjni.h"
 
-#include "inplaceblockserialization.h"
+#include "tqutil/inplaceblockserialization.h"
 
 #include <jni.h>
 

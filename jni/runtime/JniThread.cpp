@@ -1,8 +1,8 @@
 // Natives of com.tolvex.nativejni.JniThread: a native thread identity for a Java thread.
-#include "jnientry.h"
-#include "thread.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/thread.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

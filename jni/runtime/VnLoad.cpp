@@ -1,13 +1,13 @@
 // Natives of com.tolvex.nativejni.VnLoad: native model files loaded and saved from Java, on disk
 // or through the VnLoad object itself as a byte stream, with the loaded objects, class ids, tags
 // and output property sets handed to Java.
-#include "filehandler.h"
-#include "jnientry.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/jnientry.h"
 #include "frame/propaccess.h"
-#include "runinfo.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -2,8 +2,8 @@
 // collected by byte ranges, then turned into the object.
 #include "frame/serialjni.h"
 
-#include "serialization.h"
-#include "vnjcall.h"
+#include "tqutil/serialization.h"
+#include "tqutil/vnjcall.h"
 
 #include <jni.h>
 

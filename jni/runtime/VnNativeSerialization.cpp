@@ -2,7 +2,7 @@
 // then read by byte ranges.
 #include "frame/serialjni.h"
 
-#include "serialization.h"
+#include "tqutil/serialization.h"
 
 #include <jni.h>
 

@@ -1,9 +1,9 @@
 // Natives of com.tolvex.nativejni.VnNativeUtil: start-up and shutdown of the native layer.
-#include "jnientry.h"
-#include "magickcore.h"
-#include "vnjcall.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/magickcore.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqcluster/cluster.h"
 #include "tqdatacarrier/initializedatacarrier.h"

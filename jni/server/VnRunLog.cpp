@@ -1,10 +1,10 @@
 // Natives of com.tolvex.nativejni.server.VnRunLog: progress levels that Java code opens on the run
 // of a VnRunnable. The workspace is a heap vnutil::RunLog.
-#include "jnientry.h"
-#include "runinfo.h"
-#include "runlog.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

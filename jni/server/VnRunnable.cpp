@@ -1,11 +1,11 @@
 // Natives of com.tolvex.nativejni.server.VnRunnable: the run handle of one long native operation,
 // which the Java side starts, cancels, stops and polls. The workspace is a heap vnutil::RunInfo.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "runinfo.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,6 +1,6 @@
 // Natives of com.tolvex.nativejni.solver.OptimRunnable: the parametric optimisation solver,
 // under the shared guard, with the two sets in Java order.
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "frame/xmeshentry.h"
 
 #include "tqsolver/drivers.h"

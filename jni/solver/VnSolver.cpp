@@ -2,7 +2,7 @@
 // the exclusive guard, binds the run of its run handle to the runnable, has the driver's check
 // validate the options and refuses any option no check accepted, then calls the driver under
 // the model lock; four drivers share a temporary database of the model made under the lock.
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "frame/xmeshentry.h"
 
 #include "tqsolver/drivers.h"

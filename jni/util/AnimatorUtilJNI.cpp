@@ -3,9 +3,9 @@
 // quality factor's setter and the two movie writers hold the process-wide exclusive guard.
 #include "frame/javaconvert.h"
 #include "frame/postentry.h"
-#include "runinfo.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqpost/animator.h"
 

@@ -2,7 +2,7 @@
 // three dimensions held in a property value.
 #include "util/exchange.h"
 
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

@@ -7,11 +7,11 @@
 // guard or changed a string argument has corrupted memory that the process can no longer trust:
 // the entry then writes "Memory corruption detected in external function." to standard error
 // and aborts the process at once, without a Java exception and without running destructors.
-#include "externalcall.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/externalcall.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.util.FileHashUtil: the native hash of a file's content.
-#include "filehash.h"
-#include "jnientry.h"
-#include "vnjstring.h"
+#include "tqutil/filehash.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -1,11 +1,11 @@
 // Natives of com.tolvex.nativejni.util.NativeUtilJNI: small dense numerics on Java arrays, the
 // normal quantile and a test of the locale's multibyte encoding.
-#include "exception.h"
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "multibyte.h"
-#include "vnjstring.h"
+#include "tqutil/exception.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqarray/array.h"
 #include "tqarray/numerics.h"

@@ -2,8 +2,8 @@
 // value built from the property's current value.
 #include "frame/propaccess.h"
 
-#include "jniarrayutil.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqarray/array.h"
 

@@ -1,8 +1,8 @@
 // Natives of com.tolvex.nativejni.util.Prop: property-set handles, checks and queries.
 #include "frame/propaccess.h"
 
-#include "filehash.h"
-#include "vnjstring.h"
+#include "tqutil/filehash.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqmesh/interpolationmatrix.h"
 #include "tqmesh/mesh.h"

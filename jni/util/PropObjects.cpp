@@ -3,8 +3,8 @@
 // of a result handle at the stored object. No object is copied.
 #include "frame/propaccess.h"
 
+#include "tqutil/vnjarray.h"
 #include "util/geomfwd.h"
-#include "vnjarray.h"
 
 #include "tqdatacarrier/fwd.h"
 #include "tqmesh/fwd.h"

@@ -2,9 +2,9 @@
 // checked; the init family stores under the canonical name, unchecked until check accepts it.
 #include "frame/propaccess.h"
 
-#include "jniarrayutil.h"
-#include "listchecks.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/vnjstring.h"
 
 #include "tqarray/array.h"
 #include "tqarray/vector.h"

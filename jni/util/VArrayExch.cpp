@@ -2,7 +2,7 @@
 // held in a property value, each named by its number from 0.
 #include "util/exchange.h"
 
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <jni.h>
 

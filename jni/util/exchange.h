@@ -3,11 +3,11 @@
 // The exchange workspace of the dense exchange classes: a heap vnboost::any behind the handle,
 // filled from a property or from a value the class builds, stored back with toProp; and the
 // transfers of raw doubles between its storage and Java arrays.
-#include "jnientry.h"
+#include "tqutil/jnientry.h"
 #include "frame/propaccess.h"
-#include "vnboost.h"
-#include "vnjarray.h"
-#include "vnjutil.h"
+#include "tqutil/vnboost.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqnutil/matrixhelpers.h"
 

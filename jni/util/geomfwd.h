@@ -1,5 +1,5 @@
 #pragma once
 
 // The geometry kernel's types that the bridge stores as pointees of shared pointers.
-#include "automaticvirtualprocess.h"
-#include "geommesh.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/geommesh.h"

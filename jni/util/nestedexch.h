@@ -3,7 +3,7 @@
 // What the nested-vector exchange classes share: the workspace, a table owned by the handle or
 // borrowed from the object that owns it, and the row transfers of the two-level tables.
 #include "util/exchange.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "frame/propaccess.h"
 
 #include "tqmesh/mesh.h"

@@ -3,8 +3,8 @@
 // What the sparse exchange classes share: the reads of one sparse matrix into Java arrays, each
 // array checked against what the library writes into it before the library runs, and the
 // queries and storage addresses of a matrix.
+#include "tqutil/vnjarray.h"
 #include "util/exchange.h"
-#include "vnjarray.h"
 
 #include "tqarray/sparse.h"
 

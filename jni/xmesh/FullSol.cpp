@@ -1,7 +1,7 @@
 // Natives of com.tolvex.nativejni.xmesh.FullSol: a full solution of the solver library, its
 // values as pairs of solution vectors, behind a handle (a heap std::shared_ptr<FullSol>). No
 // entry holds a guard.
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "frame/xmeshentry.h"
 
 #include "tqsolver/fullsol.h"

@@ -2,9 +2,9 @@
 // mesh model behind a handle (a heap std::shared_ptr<PostInterp>). The evaluations hold the model
 // lock on the interpolator's model around their call.
 #include "frame/javaconvert.h"
-#include "prop.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 #include "frame/xmeshentry.h"
 
 #include "tqarray/array.h"

@@ -2,7 +2,7 @@
 // a handle (a heap std::shared_ptr<ROMData>), made empty here or shared with the solution that
 // keeps it, and read item by item. No entry holds a guard.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "frame/xmeshentry.h"
 
 #include "tqsolver/romdata.h"

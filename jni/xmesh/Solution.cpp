@@ -2,7 +2,7 @@
 // std::shared_ptr<Solution>), shared with proxies, and the solution's case, type, flags, sizes,
 // exchange sets, parameter names and units, t-list and tag list. No entry holds a guard.
 #include "frame/javaconvert.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "xmesh/solutionnative.h"
 #include "frame/xmeshentry.h"
 

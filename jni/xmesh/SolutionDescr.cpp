@@ -3,10 +3,10 @@
 // cases, library loop, MPF-parameter text and used-u-type flags). Texts cross one byte per UTF-16
 // unit or as the VM's modified UTF-8, fixed per entry. No entry holds a guard.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 #include "xmesh/solutionnative.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 #include "frame/xmeshentry.h"
 
 #include "tqsolver/romdata.h"

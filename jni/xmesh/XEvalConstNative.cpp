@@ -1,8 +1,8 @@
 // Natives of com.tolvex.nativejni.xmesh.XEvalConstNative: an evaluator of constant expressions and
 // parameters made on a model, with an optional parent evaluator, behind an evaluator handle.
 #include "frame/javaconvert.h"
-#include "prop.h"
-#include "vnjstring.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
 #include "frame/xmeshentry.h"
 
 #include "tqxmesh/xevalconst.h"

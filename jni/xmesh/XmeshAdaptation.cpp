@@ -2,8 +2,8 @@
 // vectors, and the undefined-value reports of the model. The adaptation entries hand the model a
 // fresh run and call it unlocked.
 #include "frame/javaconvert.h"
-#include "prop.h"
-#include "vnjstring.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqmesh/mesh.h"

@@ -1,8 +1,8 @@
 // Natives of com.tolvex.nativejni.xmesh.Xmesh: assembly, solution mapping and the counts of
 // degrees of freedom and events. The assembly entries check their option keys before the model
 // lock and write their results into the result set under it.
-#include "jniarrayutil.h"
-#include "prop.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/prop.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqarray/array.h"

@@ -3,10 +3,10 @@
 // data and global parameters of the model. Added definitions give their indices into an int[]
 // that the caller supplies; the getters build their Java arrays straight from the model's lists.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "listchecks.h"
-#include "prop.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqarray/array.h"

@@ -3,9 +3,9 @@
 // names and particle data the model gives. Output handles keep their workspace: only the shared
 // pointer inside it changes.
 #include "frame/javaconvert.h"
-#include "prop.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqmesh/mesh.h"

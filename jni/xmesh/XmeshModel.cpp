@@ -1,6 +1,6 @@
 // Natives of com.tolvex.nativejni.xmesh.Xmesh: the model handle and the model-wide state.
 #include "frame/javaconvert.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqxmesh/nativemodelentityprovider.h"

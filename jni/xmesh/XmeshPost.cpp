@@ -2,10 +2,10 @@
 // databases and constants, spline approximation and the decomposition of edges into chains. The
 // evaluations bind the run before the model lock, which they hold around the call only.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "prop.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 #include "xmesh/xmeshnative.h"
 
 #include "tqxmesh/xmesh.h"

@@ -3,8 +3,8 @@
 // The values of the entries that forward to one operation of an outside class: the operation's
 // parameter made from its Java argument, and the Java value of its result.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqtolvexgeom/parttables.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <vector>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "initializegeom.h"
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "stringchecks.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/stringchecks.h"
 
 // The kernel's checks and the checks of the keys that the mesh-copy entries' callers register.
 inline void registerCopyMappingChecks()

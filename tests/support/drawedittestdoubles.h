@@ -1,11 +1,11 @@
 #pragma once
 
-#include "draweditmanagerupdatedata.h"
-#include "deentity.h"
-#include "idraweditchangelistener.h"
-#include "ideoperationcallback.h"
-#include "planescreenmap.h"
-#include "snapmanager.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqdrawedit/deentity.h"
+#include "tqdrawedit/idraweditchangelistener.h"
+#include "tqdrawedit/ideoperationcallback.h"
+#include "tqdrawedit/planescreenmap.h"
+#include "tqdrawedit/snapmanager.h"
 
 #include <cstdio>
 #include <functional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "draweditmanager.h"
-#include "freedemupdatedata.h"
-#include "freedraweditfeature.h"
-#include "freederenderobject.h"
-#include "serialstream.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqdrawedit/freedraweditfeature.h"
+#include "tqdrawedit/freederenderobject.h"
+#include "tqutil/serialstream.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serialfactory.h"
-#include "serializable.h"
+#include "tqutil/serialfactory.h"
+#include "tqutil/serializable.h"
 
 #include <gtest/gtest.h>
 

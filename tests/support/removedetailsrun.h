@@ -1,14 +1,14 @@
 #pragma once
 
-#include "automaticvirtualprocess.h"
-#include "geom3virtual.h"
-#include "geommesh.h"
-#include "prop.h"
-#include "renderdrawgeom3dalgo.h"
-#include "renderingmesh3d.h"
-#include "runinfo.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqdatacarrier/sheet3d.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geommesh.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqgeom/renderingmesh3d.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <cstddef>
 #include <memory>

@@ -2,8 +2,8 @@
 
 // Sketch parts of the tests: a render object and a straight or circular edge.
 
-#include "derenderobject.h"
-#include "deutil.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/deutil.h"
 
 #include <cmath>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqdatacarrier/renderdraw3d.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <cmath>

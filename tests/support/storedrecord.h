@@ -1,8 +1,8 @@
 #pragma once
 
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "deedge.h"
-#include "derenderobject.h"
-#include "desymboldata.h"
-#include "draweditmanager.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/draweditmanager.h"
 #include "drawedittestdoubles.h"
-#include "draweditmanagerupdatedata.h"
-#include "devertex.h"
-#include "serialstream.h"
-#include "vnvec.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqdrawedit/devertex.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/vnvec.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

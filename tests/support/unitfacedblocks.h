@@ -3,7 +3,7 @@
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <map>

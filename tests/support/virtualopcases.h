@@ -1,20 +1,20 @@
 #pragma once
 
-#include "exception.h"
-#include "filehandler.h"
-#include "geom.h"
-#include "geomserialfactory.h"
-#include "geomvirtual.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "serialfactory.h"
-#include "serializable.h"
-#include "serialstream.h"
 #include "storedrecord.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqgeom/geomvirtual.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
-#include "virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/serialfactory.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <jni.h>
 

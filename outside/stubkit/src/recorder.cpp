@@ -1,6 +1,6 @@
 #include "stubkit/recorder.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <dlfcn.h>
 

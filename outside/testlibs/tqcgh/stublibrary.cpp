@@ -1,9 +1,9 @@
 // The exports of the constraint-geometry handler stub.
-#include "draweditmanager.h"
-#include "idraweditmanagerfactory.h"
 #include "stublog.h"
 #include "stubrecord.h"
 #include "stubsketch.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqdrawedit/idraweditmanagerfactory.h"
 
 #include <atomic>
 #include <memory>

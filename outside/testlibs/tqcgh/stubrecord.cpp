@@ -1,8 +1,8 @@
 #include "stubrecord.h"
 
-#include "desymboldata.h"
-#include "exception.h"
-#include "serialstream.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "draweditmanager.h"
-#include "draweditmanagerupdatedata.h"
-#include "vnvec.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/vnvec.h"
 
 #include <memory>
 #include <vector>

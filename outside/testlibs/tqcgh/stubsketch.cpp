@@ -1,10 +1,10 @@
 #include "stubsketch.h"
 
-#include "desymboldata.h"
-#include "deutil.h"
-#include "exception.h"
 #include "stublog.h"
 #include "stubtempsymbol.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/deutil.h"
+#include "tqutil/exception.h"
 
 #include <cmath>
 

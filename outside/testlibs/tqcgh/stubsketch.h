@@ -1,8 +1,8 @@
 #pragma once
 
-#include "derenderobject.h"
-#include "draweditmanagerimpl.h"
 #include "stubrecord.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/draweditmanagerimpl.h"
 
 #include <map>
 #include <memory>

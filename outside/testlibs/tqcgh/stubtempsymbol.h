@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draweditmanager.h"
+#include "tqdrawedit/draweditmanager.h"
 
 #include <memory>
 #include <vector>

@@ -11,8 +11,8 @@
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqdatacarrier/rendermeshcollection.h"
 
-#include "serialfactory.h"
-#include "serializable.h"
+#include "tqutil/serialfactory.h"
+#include "tqutil/serializable.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "tqdatacarrier/postdataobject.h"
 
 #include "checkedindex.h"
-#include "exception.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "tqdatacarrier/renderdrawedit2d.h"
 
 #include "checkedindex.h"
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "tqdatacarrier/renderdrawgeom.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <utility>
 

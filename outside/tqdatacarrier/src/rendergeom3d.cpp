@@ -1,6 +1,6 @@
 #include "tqdatacarrier/rendergeom3d.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <utility>

@@ -1,6 +1,6 @@
 #include "tqdatacarrier/rendermeshcollection.h"
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 namespace vndatacarrier {
 

@@ -2,8 +2,8 @@
 
 #include "jdbreader.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
 #include "jdbreader.h"
 
-#include "exception.h"
-#include "multibyte.h"
 #include "stubkit/canned.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "tqmesh/bmtype.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <array>
 

@@ -6,11 +6,11 @@
 
 #include "tqmesh/bmtype.h"
 
-#include "exception.h"
-#include "serialstream.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,11 +2,11 @@
 // per dimension pair and canned sides, recorded.
 #include "tqmesh/mesh.h"
 
-#include "exception.h"
-#include "prop.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <memory>
 #include <string>

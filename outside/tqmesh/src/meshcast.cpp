@@ -1,7 +1,7 @@
 #include "tqmesh/mesh.h"
 #include "tqmesh/meshbase.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 #include <type_traits>

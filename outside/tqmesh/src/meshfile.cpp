@@ -1,9 +1,9 @@
 #include "meshfile.h"
 
-#include "exception.h"
-#include "multibyte.h"
-#include "prop.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/prop.h"
 
 #include <charconv>
 #include <iterator>

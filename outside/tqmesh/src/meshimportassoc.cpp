@@ -5,10 +5,10 @@
 #include "rowrecord.h"
 #include "runrecord.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 
 #include "runrecord.h"
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
 MeshImporter::~MeshImporter() = default;
 

@@ -3,10 +3,10 @@
 
 #include "runrecord.h"
 
-#include "exception.h"
-#include "geom0.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/geom0.h"
+#include "tqutil/exception.h"
 
 #include <string>
 #include <utility>

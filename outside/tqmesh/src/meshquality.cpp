@@ -4,10 +4,10 @@
 
 #include "runrecord.h"
 
-#include "geom.h"
-#include "selectionserializable.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/selectionserializable.h"
 
 #include <string>
 #include <vector>

@@ -4,12 +4,12 @@
 
 #include "runrecord.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
 #include "tqdatacarrier/renderdraw1d.h"
 #include "tqdatacarrier/renderdraw2d.h"
 #include "tqdatacarrier/renderdraw3d.h"
 #include "tqdatacarrier/rendermeshcollection.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 #include <string>

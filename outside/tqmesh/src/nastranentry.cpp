@@ -1,7 +1,7 @@
 #include "tqmesh/nastranentry.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <charconv>
 #include <system_error>

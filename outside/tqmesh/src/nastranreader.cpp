@@ -2,8 +2,8 @@
 
 #include "meshfile.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <array>
 #include <charconv>

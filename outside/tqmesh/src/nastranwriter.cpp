@@ -2,10 +2,10 @@
 
 #include "meshfile.h"
 
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/bmtype.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/prop.h"
 
 #include <array>
 #include <string>

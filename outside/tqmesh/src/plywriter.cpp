@@ -2,9 +2,9 @@
 
 #include "meshfile.h"
 
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/prop.h"
 
 #include <string>
 #include <vector>

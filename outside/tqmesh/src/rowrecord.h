@@ -1,8 +1,8 @@
 #pragma once
 
 // The mesh library's records: their version, and tables of rows as the stand-ins write them.
-#include "serialstream.h"
 #include "stubkit/rowrecord.h"
+#include "tqutil/serialstream.h"
 
 namespace tqmesh {
 

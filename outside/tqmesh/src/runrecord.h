@@ -3,9 +3,9 @@
 // How the operations record beyond one line: those given a run record the line, then the run
 // reports the operation; those that write into the caller's memory write first; those of a
 // library that calls back into Java ask for the caller's environment.
-#include "runinfo.h"
 #include "stubkit/recorder.h"
-#include "vnjcall.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjcall.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 
 #include "meshfile.h"
 
-#include "exception.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/bmtype.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <string>
 

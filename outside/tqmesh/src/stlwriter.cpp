@@ -2,11 +2,11 @@
 
 #include "meshfile.h"
 
-#include "multibyte.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqdatacarrier/renderdraw3d.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/prop.h"
 
 #include <array>
 #include <charconv>

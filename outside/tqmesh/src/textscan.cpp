@@ -1,6 +1,6 @@
 #include "textscan.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 namespace tqmesh {
 

@@ -2,9 +2,9 @@
 
 #include "meshfile.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/exception.h"
 
 #include <string>
 

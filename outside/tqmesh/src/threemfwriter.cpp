@@ -2,10 +2,10 @@
 
 #include "meshfile.h"
 
-#include "exception.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <zip.h>
 

@@ -1,8 +1,8 @@
 #include "tqnutil/matrixhelpers.h"
 
-#include "exception.h"
-#include "jniarrayutil.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqarray/array.h"
 

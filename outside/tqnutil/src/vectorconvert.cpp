@@ -1,7 +1,7 @@
 #include "tqnutil/vectorconvert.h"
 
-#include "exception.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjutil.h"
 
 #include <stdexcept>
 

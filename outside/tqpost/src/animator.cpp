@@ -4,9 +4,9 @@
 #include "avimovie.h"
 #include "filechecksum.h"
 
-#include "exception.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <optional>
 

@@ -4,10 +4,10 @@
 #include "aviwriter.h"
 #include "ppmframe.h"
 
-#include "exception.h"
-#include "multibyte.h"
-#include "replacementfile.h"
-#include "runinfo.h"
+#include "tqutil/exception.h"
+#include "tqutil/multibyte.h"
+#include "tqutil/replacementfile.h"
+#include "tqutil/runinfo.h"
 
 #include <cstdint>
 #include <fstream>

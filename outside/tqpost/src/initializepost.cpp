@@ -2,8 +2,8 @@
 
 #include "tqpost/postdata.h"
 
-#include "serializable.h"
 #include "stubkit/recorder.h"
+#include "tqutil/serializable.h"
 
 #include <memory>
 #include <mutex>

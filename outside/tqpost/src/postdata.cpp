@@ -1,11 +1,11 @@
 #include "tqpost/postdata.h"
 
-#include "exception.h"
-#include "serialstream.h"
 #include "stubkit/canned.h"
 #include "stubkit/recorder.h"
 #include "stubkit/rowrecord.h"
 #include "tqarray/array.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <utility>
 

@@ -1,9 +1,9 @@
 // Data sets on meshes, recorded.
 #include "tqpost/postdatamesh.h"
 
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqpost/postdata.h"
+#include "tqutil/prop.h"
 
 #include <mutex>
 #include <utility>

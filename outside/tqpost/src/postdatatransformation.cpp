@@ -1,11 +1,11 @@
 // Data sets computed from others, recorded.
 #include "tqpost/postdatatransformation.h"
 
-#include "exception.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
 #include "tqpost/postdata.h"
+#include "tqutil/exception.h"
+#include "tqutil/runinfo.h"
 
 #include <algorithm>
 

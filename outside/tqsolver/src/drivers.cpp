@@ -1,13 +1,13 @@
 #include "tqsolver/drivers.h"
 #include "tqsolver/stubcontrol.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjutil.h"
 #include "tqxmesh/stubcontrol.h"
-#include "vnjcall.h"
-#include "vnjutil.h"
 
 #include <map>
 #include <mutex>

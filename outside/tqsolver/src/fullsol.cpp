@@ -2,7 +2,7 @@
 
 #include "values.h"
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 

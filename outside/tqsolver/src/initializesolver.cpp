@@ -1,10 +1,10 @@
 #include "tqsolver/initializesolver.h"
 
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "stringchecks.h"
 #include "stubkit/recorder.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/stringchecks.h"
 
 #include <string>
 #include <utility>

@@ -2,9 +2,9 @@
 
 #include "records.h"
 
-#include "box.h"
-#include "exception.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
 
 
 namespace tqtolvexgeom {

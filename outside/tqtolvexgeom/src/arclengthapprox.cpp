@@ -2,7 +2,7 @@
 
 #include "tqtolvexgeom/tolvexcurves.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <string>
 #include <utility>

@@ -6,9 +6,9 @@
 
 #include "constructionsupport.h"
 
-#include "geommesh.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqgeom/geommesh.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The DXF export of the stand-in's straight, circular and Bezier 2D curves.
 #include "tqtolvexgeom/tolvexcurves.h"
 
-#include "dxfwriter.h"
+#include "tqgeom/dxfwriter.h"
 
 #include <algorithm>
 #include <array>

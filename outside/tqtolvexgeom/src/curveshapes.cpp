@@ -3,9 +3,9 @@
 #include "records.h"
 #include "tqtolvexgeom/splineshape.h"
 
-#include "box.h"
-#include "exception.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "tqtolvexgeom/edgepolygoncache.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 namespace tqtolvexgeom {
 

@@ -2,8 +2,8 @@
 
 #include "records.h"
 
-#include "box.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #include "tqtolvexgeom/geometrytessellation.h"
 
-#include "exception.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/tessellation.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 namespace tqtolvexgeom {
 

@@ -1,16 +1,16 @@
 #include "tqtolvexgeom/geomprim.h"
 
-#include "exception.h"
 #include "factoryrecords.h"
-#include "geom1assembly.h"
-#include "geom1part.h"
-#include "geom2assembly.h"
-#include "geom2virtual.h"
-#include "geom3assembly.h"
-#include "geom3virtual.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/geom1assembly.h"
+#include "tqgeom/geom1part.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 namespace vngeom {
 

@@ -1,10 +1,10 @@
 #include "factoryrecords.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
-#include "tolvexcurve2.h"
+#include "tqgeom/tolvexcurve2.h"
 #include "tqtolvexgeom/geomprim.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 namespace vngeom {
 

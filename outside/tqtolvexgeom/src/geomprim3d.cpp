@@ -1,10 +1,10 @@
 #include "factoryrecords.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/geomprim.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/prop.h"
 
 namespace vngeom {
 

@@ -3,9 +3,9 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
-#include "initializegeom.h"
-#include "serializable.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/serializable.h"
 
 #include <mutex>
 

@@ -5,8 +5,8 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
-#include "box.h"
-#include "exception.h"
+#include "tqgeom/box.h"
+#include "tqutil/exception.h"
 
 namespace tqtolvexgeom {
 

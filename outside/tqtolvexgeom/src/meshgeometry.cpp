@@ -5,9 +5,9 @@
 
 #include "constructionsupport.h"
 
-#include "csgparam.h"
-#include "simpleprogress.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/csgparam.h"
+#include "tqutil/simpleprogress.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "records.h"
 
-#include "exception.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 namespace tqtolvexgeom {
 

@@ -3,9 +3,9 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
-#include "exception.h"
-#include "istraight.h"
 #include "tqarray/array.h"
+#include "tqgeom/istraight.h"
+#include "tqutil/exception.h"
 
 #include <memory>
 #include <string>

@@ -6,10 +6,10 @@
 
 #include "constructionsupport.h"
 
-#include "ibsplinecurve.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

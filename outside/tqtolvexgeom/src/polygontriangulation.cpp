@@ -1,6 +1,6 @@
 #include "polygontriangulation.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <vector>

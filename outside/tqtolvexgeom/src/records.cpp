@@ -2,11 +2,11 @@
 
 #include "tqtolvexgeom/tolvexserialfactory.h"
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
-#include "exception.h"
-#include "serialstream.h"
-#include "transform.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
-#include "serializable.h"
+#include "tqutil/exception.h"
+#include "tqutil/serializable.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -5,9 +5,9 @@
 #include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
-#include "box.h"
-#include "exception.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "tableedit.h"
 
-#include "exception.h"
-#include "prop.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,7 +1,7 @@
 #include "tablefacegeometry.h"
 
-#include "ibsplinecurve.h"
-#include "istraight.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/istraight.h"
 
 #include <cstddef>
 #include <utility>

@@ -3,9 +3,9 @@
 #include "tableedit.h"
 #include "tablefacegeometry.h"
 
-#include "exception.h"
 #include "tqtolvexgeom/arclengthapprox.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

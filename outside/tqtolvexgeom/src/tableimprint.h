@@ -1,6 +1,6 @@
 #pragma once
 
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "tablepartadjacency.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <array>

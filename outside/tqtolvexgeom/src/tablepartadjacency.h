@@ -1,6 +1,6 @@
 #pragma once
 
-#include "adjacencygraph.h"
+#include "tqgeom/adjacencygraph.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "tableedit.h"
 
-#include "assochistory.h"
-#include "exception.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <utility>
 

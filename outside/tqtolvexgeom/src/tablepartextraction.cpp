@@ -4,8 +4,8 @@
 #include "tableedit.h"
 #include "tablepartadjacency.h"
 
-#include "domainmapping.h"
-#include "exception.h"
+#include "tqgeom/domainmapping.h"
+#include "tqutil/exception.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

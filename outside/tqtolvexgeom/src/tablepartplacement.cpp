@@ -1,7 +1,7 @@
 #include "tqtolvexgeom/tolvextablepart.h"
 
-#include "exception.h"
 #include "tqtolvexgeom/mappedmanifolds.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <array>

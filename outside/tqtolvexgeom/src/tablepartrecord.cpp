@@ -2,10 +2,10 @@
 
 #include "records.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "serialblocks.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialblocks.h"
+#include "tqutil/serialstream.h"
 
 #include <cstdint>
 #include <utility>

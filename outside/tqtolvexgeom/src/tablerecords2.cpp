@@ -1,8 +1,8 @@
 #include "tablerecords2.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/edgepolygoncache.h"
+#include "tqutil/exception.h"
 
 #include <limits>
 #include <utility>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geom.h"
-#include "geom2edg.h"
-#include "geom2vtx.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2edg.h"
+#include "tqgeom/geom2vtx.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <atomic>

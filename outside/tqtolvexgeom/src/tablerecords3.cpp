@@ -1,6 +1,6 @@
 #include "tablerecords3.h"
 
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/edgepolygoncache.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 

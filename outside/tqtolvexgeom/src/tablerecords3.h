@@ -1,10 +1,10 @@
 #pragma once
 
-#include "box.h"
-#include "geom.h"
-#include "geom3edg.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>

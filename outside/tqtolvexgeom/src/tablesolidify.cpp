@@ -2,8 +2,8 @@
 
 #include "tablefacegeometry.h"
 
-#include "exception.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 
 #include "constructionsupport.h"
 
-#include "assochistory.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
-#include "transform.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/transform.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

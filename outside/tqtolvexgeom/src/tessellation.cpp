@@ -3,12 +3,12 @@
 #include "polygontriangulation.h"
 #include "tablefacegeometry.h"
 
-#include "exception.h"
-#include "renderingmesh3d.h"
 #include "tqdatacarrier/curve3d.h"
+#include "tqgeom/renderingmesh3d.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cmath>

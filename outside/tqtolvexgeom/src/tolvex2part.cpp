@@ -3,8 +3,8 @@
 #include "tableedit.h"
 #include "tablerecords2.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <deque>
 #include <utility>

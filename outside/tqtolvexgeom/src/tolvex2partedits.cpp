@@ -1,6 +1,6 @@
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include "tqdatacarrier/renderdrawedit2d.h"
 

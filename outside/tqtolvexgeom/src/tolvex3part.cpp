@@ -1,9 +1,9 @@
 #include "tqtolvexgeom/tolvex3part.h"
 
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "istraight.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/exception.h"
+#include "tqgeom/istraight.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
 #include "tablerecords3.h"

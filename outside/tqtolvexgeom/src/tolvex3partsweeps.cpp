@@ -1,6 +1,6 @@
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/prop.h"
 
 namespace {
 

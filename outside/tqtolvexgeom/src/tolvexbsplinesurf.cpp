@@ -4,9 +4,9 @@
 
 #include "tqtolvexgeom/splineshape.h"
 
-#include "box.h"
-#include "commongeomutil.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/commongeomutil.h"
 
 #include <algorithm>
 #include <cmath>

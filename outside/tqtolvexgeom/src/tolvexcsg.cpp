@@ -7,14 +7,14 @@
 #include "tableimprint.h"
 #include "tablesolidify.h"
 
-#include "assochistory.h"
-#include "box.h"
-#include "csgopts.h"
-#include "csgparam.h"
-#include "csgrunner.h"
-#include "exception.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/box.h"
+#include "tqgeom/csgopts.h"
+#include "tqgeom/csgparam.h"
+#include "tqgeom/csgrunner.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

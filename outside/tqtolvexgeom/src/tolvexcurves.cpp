@@ -2,7 +2,7 @@
 
 #include "records.h"
 
-#include "transform.h"
+#include "tqgeom/transform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,12 +3,12 @@
 #include "tqtolvexgeom/arclengthapprox.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
-#include "exception.h"
-#include "geommfd.h"
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/geommfd.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
 
 #include <string>
 #include <vector>

@@ -4,11 +4,11 @@
 #include "tableprefetch.h"
 #include "tablepartrecord.h"
 
-#include "box.h"
-#include "csgparam.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "serialstream.h"
+#include "tqgeom/box.h"
+#include "tqgeom/csgparam.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/exception.h"
+#include "tqutil/serialstream.h"
 #include "tqtolvexgeom/arclengthapprox.h"
 #include "tqarray/array.h"
 

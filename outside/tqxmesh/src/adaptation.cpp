@@ -2,10 +2,10 @@
 
 #include "operations.h"
 
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/canned.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <memory>
 #include <utility>

@@ -3,11 +3,11 @@
 
 #include "operations.h"
 
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/canned.h"
 #include "tqarray/array.h"
 #include "tqarray/sparse.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <algorithm>
 #include <cstdint>

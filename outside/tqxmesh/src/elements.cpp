@@ -2,10 +2,10 @@
 
 #include "operations.h"
 
-#include "exception.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/canned.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <algorithm>
 #include <initializer_list>

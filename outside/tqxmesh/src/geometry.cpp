@@ -2,9 +2,9 @@
 
 #include "operations.h"
 
-#include "prop.h"
 #include "stubkit/canned.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <memory>

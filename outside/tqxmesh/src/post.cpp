@@ -3,9 +3,9 @@
 
 #include "operations.h"
 
-#include "runinfo.h"
 #include "stubkit/canned.h"
 #include "tqarray/array.h"
+#include "tqutil/runinfo.h"
 
 #include <algorithm>
 #include <cstddef>

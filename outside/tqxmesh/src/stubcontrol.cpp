@@ -4,9 +4,9 @@
 #include "tqxmesh/nativemodelentityprovider.h"
 #include "tqxmesh/xmesh.h"
 
-#include "exception.h"
-#include "vnjcall.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -2,8 +2,8 @@
 
 #include "operations.h"
 
-#include "prop.h"
 #include "stubkit/canned.h"
+#include "tqutil/prop.h"
 
 using tqstub::cannedNumber;
 using tqxmesh::detail::begin;

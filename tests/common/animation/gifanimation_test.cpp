@@ -1,11 +1,11 @@
 // Animated GIF files from frame files, through the real image library.
-#include "gifanimationwriter.h"
-#include "image.h"
-#include "imagereader.h"
-#include "imagewriter.h"
-#include "magickcore.h"
 #include "tempdir.h"
 #include "thrown.h"
+#include "tqutil/gifanimationwriter.h"
+#include "tqutil/image.h"
+#include "tqutil/imagereader.h"
+#include "tqutil/imagewriter.h"
+#include "tqutil/magickcore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 // WebM videos through the recording stand-in of the wrapper library: the records it receives,
 // the frames it pulls, the callbacks' answers and the result codes.
-#include "errorlog.h"
-#include "image.h"
-#include "imagewriter.h"
-#include "magickcore.h"
 #include "stubcalls.h"
 #include "tempdir.h"
 #include "thrown.h"
-#include "ustring.h"
-#include "webmanimationwriter.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/image.h"
+#include "tqutil/imagewriter.h"
+#include "tqutil/magickcore.h"
+#include "tqutil/ustring.h"
+#include "tqutil/webmanimationwriter.h"
 
 #include <gtest/gtest.h>
 

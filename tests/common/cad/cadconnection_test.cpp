@@ -2,7 +2,7 @@
 // handshake, what passes to the library and what comes back.
 #include "stubcalls.h"
 #include "thrown.h"
-#include "vncadconnection.h"
+#include "tqutil/vncadconnection.h"
 
 #include <gtest/gtest.h>
 

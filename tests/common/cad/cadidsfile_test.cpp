@@ -2,7 +2,7 @@
 // the duplicate-id check and the failures.
 #include "tempdir.h"
 #include "thrown.h"
-#include "tqskutil.h"
+#include "tqutil/tqskutil.h"
 
 #include <gtest/gtest.h>
 

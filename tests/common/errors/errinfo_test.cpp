@@ -1,5 +1,5 @@
-#include "errinfo.h"
 #include "thrown.h"
+#include "tqutil/errinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "errorlog.h"
 #include "tempdir.h"
-#include "thread.h"
-#include "ustring.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/thread.h"
+#include "tqutil/ustring.h"
 
 #include <gtest/gtest.h>
 

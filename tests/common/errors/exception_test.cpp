@@ -1,4 +1,4 @@
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

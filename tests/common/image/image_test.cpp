@@ -1,7 +1,7 @@
-#include "image.h"
+#include "tqutil/image.h"
 
-#include "color.h"
-#include "serialstream.h"
+#include "tqutil/color.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

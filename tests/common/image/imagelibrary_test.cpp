@@ -1,12 +1,12 @@
 // Images through the run-time loaded image library: loading, writing, reading, resizing.
-#include "color.h"
-#include "image.h"
-#include "imagereader.h"
-#include "imagewriter.h"
-#include "magickcore.h"
 #include "tempdir.h"
 #include "thrown.h"
-#include "ustring.h"
+#include "tqutil/color.h"
+#include "tqutil/image.h"
+#include "tqutil/imagereader.h"
+#include "tqutil/imagewriter.h"
+#include "tqutil/magickcore.h"
+#include "tqutil/ustring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "magickcore.h"
+#include "tqutil/magickcore.h"
 
-#include "exception.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include "thrown.h"
 

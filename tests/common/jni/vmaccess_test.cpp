@@ -1,7 +1,7 @@
-#include "attachthread.h"
 #include "thrown.h"
-#include "vmobj.h"
-#include "vnjcall.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/vmobj.h"
+#include "tqutil/vnjcall.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "listchecks.h"
+#include "tqutil/listchecks.h"
 
 #include "shownvalue.h"
 

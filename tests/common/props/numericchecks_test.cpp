@@ -1,7 +1,7 @@
-#include "numericchecks.h"
+#include "tqutil/numericchecks.h"
 
-#include "nanutil.h"
 #include "shownvalue.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

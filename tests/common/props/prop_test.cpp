@@ -1,10 +1,10 @@
-#include "prop.h"
+#include "tqutil/prop.h"
 
-#include "listchecks.h"
-#include "numericchecks.h"
 #include "propfailure.h"
 #include "shownvalue.h"
-#include "ustring.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/ustring.h"
 
 #include "tqarray/array.h"
 #include "tqarray/sparse.h"

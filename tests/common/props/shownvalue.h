@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vnboost.h"
+#include "tqutil/vnboost.h"
 
 #include <complex>
 #include <sstream>

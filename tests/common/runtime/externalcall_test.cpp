@@ -1,4 +1,4 @@
-#include "externalcall.h"
+#include "tqutil/externalcall.h"
 
 #include "thrown.h"
 

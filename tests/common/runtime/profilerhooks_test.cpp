@@ -1,6 +1,6 @@
-#include "tqiadvisor.h"
-#include "tqvtune.h"
-#include "vnlib.h"
+#include "tqutil/tqiadvisor.h"
+#include "tqutil/tqvtune.h"
+#include "tqutil/vnlib.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vnlib.h"
+#include "tqutil/vnlib.h"
 
 #include "thrown.h"
 

@@ -1,4 +1,4 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include "serialtestutil.h"
 #include "thrown.h"

@@ -1,5 +1,5 @@
-#include "blockserialization.h"
-#include "serialization.h"
+#include "tqutil/blockserialization.h"
+#include "tqutil/serialization.h"
 
 #include "modelrecords.h"
 #include "thrown.h"

@@ -1,10 +1,10 @@
-#include "freedemupdatedata.h"
-#include "freedraweditgenericrep.h"
-#include "serialstream.h"
 #include "serialtestutil.h"
 #include "thrown.h"
-#include "ustring.h"
-#include "vnvec.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/freedraweditgenericrep.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vnvec.h"
 
 #include <gtest/gtest.h>
 

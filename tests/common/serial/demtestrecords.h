@@ -1,7 +1,7 @@
 #pragma once
 
-#include "draweditmanagerupdatedata.h"
-#include "serialstream.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/serialstream.h"
 
 #include <memory>
 #include <string>

@@ -1,11 +1,11 @@
-#include "cleardemupdatedata.h"
-#include "draweditmanagerupdatedata.h"
-#include "freedemupdatedata.h"
-#include "prop.h"
-#include "selectiondemupdatedata.h"
-#include "serialstream.h"
 #include "serialtestutil.h"
 #include "thrown.h"
+#include "tqutil/cleardemupdatedata.h"
+#include "tqutil/draweditmanagerupdatedata.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/prop.h"
+#include "tqutil/selectiondemupdatedata.h"
+#include "tqutil/serialstream.h"
 
 #include "demtestrecords.h"
 

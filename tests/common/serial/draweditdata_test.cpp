@@ -1,7 +1,7 @@
-#include "cleardemupdatedata.h"
-#include "draweditdata.h"
-#include "freedemupdatedata.h"
-#include "selectiondemupdatedata.h"
+#include "tqutil/cleardemupdatedata.h"
+#include "tqutil/draweditdata.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
 
 #include "demtestrecords.h"
 

@@ -1,16 +1,16 @@
-#include "filehandler.h"
+#include "tqutil/filehandler.h"
 
 #include "savefaults.h"
 #include "modelrecords.h"
-#include "recordfactory.h"
-#include "runinfo.h"
+#include "tqutil/recordfactory.h"
+#include "tqutil/runinfo.h"
 #include "serialtestutil.h"
 #include "tempdir.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
-#include "serialfactory.h"
+#include "tqutil/serialfactory.h"
 
 #include <algorithm>
 #include <climits>

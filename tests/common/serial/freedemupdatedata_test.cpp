@@ -1,9 +1,9 @@
-#include "freedemupdatedata.h"
-#include "freedraweditgenericrep.h"
-#include "prop.h"
-#include "serialstream.h"
 #include "serialtestutil.h"
 #include "thrown.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/freedraweditgenericrep.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

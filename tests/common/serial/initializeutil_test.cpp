@@ -1,14 +1,14 @@
-#include "initializeutil.h"
+#include "tqutil/initializeutil.h"
 
-#include "filehandler.h"
-#include "prop.h"
-#include "recordfactory.h"
-#include "runinfo.h"
-#include "serializable.h"
 #include "tempdir.h"
 #include "thrown.h"
-#include "utilserialfactory.h"
-#include "vectorint.h"
+#include "tqutil/filehandler.h"
+#include "tqutil/prop.h"
+#include "tqutil/recordfactory.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/serializable.h"
+#include "tqutil/utilserialfactory.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "inplaceblockserialization.h"
+#include "tqutil/inplaceblockserialization.h"
 
 #include "serialtestutil.h"
 #include "thrown.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "prop.h"
-#include "serializable.h"
-#include "serialstream.h"
 #include "storedrecord.h"
-#include "utilserialfactory.h"
-#include "vectorint.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/utilserialfactory.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

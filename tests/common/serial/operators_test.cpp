@@ -1,11 +1,11 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
-#include "image.h"
-#include "nanutil.h"
 #include "serialtestutil.h"
 #include "thrown.h"
-#include "ustring.h"
-#include "vnvec.h"
+#include "tqutil/image.h"
+#include "tqutil/nanutil.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vnvec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "replacementfile.h"
 #include "tempdir.h"
+#include "tqutil/replacementfile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "serialblocks.h"
+#include "tqutil/serialblocks.h"
 
-#include "serialstream.h"
 #include "serialtestutil.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "serializable.h"
+#include "tqutil/serializable.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "serialtestutil.h"
 #include "thrown.h"
-#include "utilserialfactory.h"
-#include "vectorint.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/utilserialfactory.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,7 +1,7 @@
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
-#include "nanutil.h"
 #include "thrown.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

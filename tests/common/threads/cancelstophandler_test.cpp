@@ -1,4 +1,4 @@
-#include "cancelstophandler.h"
+#include "tqutil/cancelstophandler.h"
 
 #include <gtest/gtest.h>
 

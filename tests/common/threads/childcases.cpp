@@ -2,11 +2,11 @@
 // the parent checks and returns the exit code.
 #include "childprocess.h"
 
-#include "availablethreads.h"
-#include "parallel.h"
-#include "tbballoc.h"
-#include "thread.h"
 #include "tqarray/array.h"
+#include "tqutil/availablethreads.h"
+#include "tqutil/parallel.h"
+#include "tqutil/tbballoc.h"
+#include "tqutil/thread.h"
 
 #include <omp.h>
 #include <sched.h>

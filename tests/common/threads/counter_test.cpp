@@ -1,5 +1,5 @@
-#include "counter.h"
-#include "evaluationcounter.h"
+#include "tqutil/counter.h"
+#include "tqutil/evaluationcounter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "logcapture.h"
 
-#include "errorlog.h"
+#include "tqutil/errorlog.h"
 
 #include <gtest/gtest.h>
 

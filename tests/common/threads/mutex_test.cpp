@@ -1,8 +1,8 @@
-#include "exception.h"
-#include "mutex.h"
-#include "thread.h"
 #include "threadsupport.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
+#include "tqutil/mutex.h"
+#include "tqutil/thread.h"
 
 #include <gtest/gtest.h>
 

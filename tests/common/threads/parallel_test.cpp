@@ -1,7 +1,7 @@
-#include "parallel.h"
+#include "tqutil/parallel.h"
 
-#include "availablethreads.h"
 #include "childprocess.h"
+#include "tqutil/availablethreads.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "poolalloc.h"
+#include "tqutil/poolalloc.h"
 
 #include <gtest/gtest.h>
 

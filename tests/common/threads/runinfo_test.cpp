@@ -1,8 +1,8 @@
-#include "runinfo.h"
+#include "tqutil/runinfo.h"
 
-#include "cancelstophandler.h"
-#include "runlog.h"
 #include "thrown.h"
+#include "tqutil/cancelstophandler.h"
+#include "tqutil/runlog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "runlog.h"
+#include "tqutil/runlog.h"
 
-#include "runinfo.h"
-#include "simpleprogress.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/simpleprogress.h"
 
 #include <gtest/gtest.h>
 

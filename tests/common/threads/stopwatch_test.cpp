@@ -1,6 +1,6 @@
-#include "stopwatch.h"
+#include "tqutil/stopwatch.h"
 
-#include "tasktimer.h"
+#include "tqutil/tasktimer.h"
 
 #include <gtest/gtest.h>
 

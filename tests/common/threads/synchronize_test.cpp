@@ -1,4 +1,4 @@
-#include "synchronize.h"
+#include "tqutil/synchronize.h"
 
 #include <gtest/gtest.h>
 

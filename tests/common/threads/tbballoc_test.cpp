@@ -1,4 +1,4 @@
-#include "tbballoc.h"
+#include "tqutil/tbballoc.h"
 
 #include "childprocess.h"
 

@@ -1,12 +1,12 @@
 #include "childprocess.h"
-#include "condvar.h"
-#include "countdownlatch.h"
-#include "exception.h"
 #include "logcapture.h"
-#include "mutex.h"
-#include "thread.h"
 #include "threadsupport.h"
-#include "vnsemaphore.h"
+#include "tqutil/condvar.h"
+#include "tqutil/countdownlatch.h"
+#include "tqutil/exception.h"
+#include "tqutil/mutex.h"
+#include "tqutil/thread.h"
+#include "tqutil/vnsemaphore.h"
 
 #include <gtest/gtest.h>
 

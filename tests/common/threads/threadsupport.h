@@ -1,6 +1,6 @@
 #pragma once
 
-#include "thread.h"
+#include "tqutil/thread.h"
 
 #include <pthread.h>
 

@@ -1,4 +1,4 @@
-#include "commongeomutil.h"
+#include "tqutil/commongeomutil.h"
 
 #include <gtest/gtest.h>
 

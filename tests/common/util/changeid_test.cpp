@@ -1,4 +1,4 @@
-#include "changeid.h"
+#include "tqutil/changeid.h"
 
 #include <gtest/gtest.h>
 

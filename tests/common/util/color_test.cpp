@@ -1,5 +1,5 @@
-#include "color.h"
-#include "colortable.h"
+#include "tqutil/color.h"
+#include "tqutil/colortable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "commongeomutil.h"
+#include "tqutil/commongeomutil.h"
 
-#include "exception.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "concomp.h"
+#include "tqutil/concomp.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "directlevelmap.h"
+#include "tqutil/directlevelmap.h"
 
 #include <gtest/gtest.h>
 

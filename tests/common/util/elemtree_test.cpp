@@ -1,7 +1,7 @@
-#include "elemtree.h"
+#include "tqutil/elemtree.h"
 
-#include "nanutil.h"
-#include "xmlparser.h"
+#include "tqutil/nanutil.h"
+#include "tqutil/xmlparser.h"
 
 #include "../../support/globallocale.h"
 #include "../../support/thrown.h"

@@ -1,8 +1,8 @@
-#include "filehash.h"
+#include "tqutil/filehash.h"
 
-#include "exception.h"
 #include "tempdir.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "filestream.h"
-#include "fileutil.h"
-#include "multibyte.h"
+#include "tqutil/filestream.h"
+#include "tqutil/fileutil.h"
+#include "tqutil/multibyte.h"
 
-#include "exception.h"
 #include "tempdir.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

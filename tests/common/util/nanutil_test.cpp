@@ -1,6 +1,6 @@
-#include "nanutil.h"
+#include "tqutil/nanutil.h"
 
-#include "equationutil.h"
+#include "tqutil/equationutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "nlsqfunctor.h"
+#include "tqutil/nlsqfunctor.h"
 
-#include "exception.h"
-#include "nanutil.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "exception.h"
 #include "thrown.h"
-#include "tqiadvisor.h"
-#include "tqvtune.h"
+#include "tqutil/exception.h"
+#include "tqutil/tqiadvisor.h"
+#include "tqutil/tqvtune.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "sortedintpairhash.h"
+#include "tqutil/sortedintpairhash.h"
 
-#include "exception.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "stringutil.h"
+#include "tqutil/stringutil.h"
 
-#include "exception.h"
-#include "nanutil.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ustring.h"
+#include "tqutil/ustring.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vnhashmap.h"
+#include "tqutil/vnhashmap.h"
 
 #include "thrown.h"
 

@@ -1,4 +1,4 @@
-#include "hashutil.h"
+#include "tqutil/hashutil.h"
 
 #include <gtest/gtest.h>
 

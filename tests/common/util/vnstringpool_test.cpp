@@ -1,7 +1,7 @@
-#include "vnstringpool.h"
+#include "tqutil/vnstringpool.h"
 
-#include "exception.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
-#include "nanutil.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include "../../support/globallocale.h"
 #include "../../support/thrown.h"

@@ -1,4 +1,4 @@
-#include "xmlparser.h"
+#include "tqutil/xmlparser.h"
 
 #include "../../support/thrown.h"
 #include "../../support/tricklingbuffer.h"

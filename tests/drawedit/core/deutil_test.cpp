@@ -1,5 +1,5 @@
-#include "deutil.h"
-#include "desymboldatautil.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/desymboldatautil.h"
 #include "mathconstants.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "deboundingbox.h"
-#include "drawediterrorlog.h"
-#include "errorlog.h"
-#include "serialstream.h"
 #include "sketchtestparts.h"
+#include "tqdrawedit/deboundingbox.h"
+#include "tqdrawedit/drawediterrorlog.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

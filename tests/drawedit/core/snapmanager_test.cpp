@@ -1,7 +1,7 @@
-#include "draweditmanager.h"
 #include "freedrawrecords.h"
-#include "snapmanager.h"
 #include "thrown.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqdrawedit/snapmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "freedebeziercurve.h"
-#include "freedebezierpolygon.h"
-#include "freedecirculararc.h"
-#include "freedecompositecurve.h"
-#include "freedeinterpolationcurve.h"
 #include "onefeaturesketch.h"
 #include "thrown.h"
+#include "tqdrawedit/freedebeziercurve.h"
+#include "tqdrawedit/freedebezierpolygon.h"
+#include "tqdrawedit/freedecirculararc.h"
+#include "tqdrawedit/freedecompositecurve.h"
+#include "tqdrawedit/freedeinterpolationcurve.h"
 
 #include <gtest/gtest.h>
 

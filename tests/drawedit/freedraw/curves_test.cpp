@@ -1,12 +1,12 @@
-#include "deutil.h"
-#include "freedebeziercurve.h"
-#include "freedecirculararc.h"
-#include "freedeedge.h"
-#include "freedeellipse.h"
-#include "freedraweditmanager.h"
 #include "mathconstants.h"
 #include "onefeaturesketch.h"
 #include "thrown.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freedebeziercurve.h"
+#include "tqdrawedit/freedecirculararc.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedeellipse.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

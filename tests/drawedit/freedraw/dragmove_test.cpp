@@ -1,9 +1,9 @@
 #include "drawedittestdoubles.h"
-#include "freedelinesegment.h"
-#include "freedepoint.h"
-#include "freedraweditmanager.h"
 #include "freedrawrecords.h"
 #include "thrown.h"
+#include "tqdrawedit/freedelinesegment.h"
+#include "tqdrawedit/freedepoint.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

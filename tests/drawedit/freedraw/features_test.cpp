@@ -1,9 +1,9 @@
-#include "deedge.h"
 #include "drawedittestdoubles.h"
-#include "freedelinesegment.h"
-#include "freedepoint.h"
 #include "freedrawrecords.h"
 #include "thrown.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/freedelinesegment.h"
+#include "tqdrawedit/freedepoint.h"
 
 #include <gtest/gtest.h>
 

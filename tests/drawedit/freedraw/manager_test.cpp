@@ -1,10 +1,10 @@
 #include "drawedittestdoubles.h"
-#include "freedeedge.h"
-#include "freedegeneral.h"
-#include "freedepoint.h"
-#include "freedraweditmanager.h"
 #include "freedrawrecords.h"
 #include "thrown.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedegeneral.h"
+#include "tqdrawedit/freedepoint.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "freedeedge.h"
-#include "freedraweditmanager.h"
 #include "freedrawrecords.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "freedeedge.h"
-#include "freedepoint.h"
-#include "freedraweditmanager.h"
 #include "freedrawrecords.h"
 #include "thrown.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedepoint.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "deutil.h"
-#include "freedecircle.h"
-#include "freedeedge.h"
-#include "freedepolygon.h"
-#include "freederectangle.h"
-#include "freedesquare.h"
-#include "freedraweditmanager.h"
 #include "mathconstants.h"
 #include "onefeaturesketch.h"
+#include "tqdrawedit/deutil.h"
+#include "tqdrawedit/freedecircle.h"
+#include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedepolygon.h"
+#include "tqdrawedit/freederectangle.h"
+#include "tqdrawedit/freedesquare.h"
+#include "tqdrawedit/freedraweditmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "draweditmanager.h"
 #include "freedrawrecords.h"
 #include "stubsketches.h"
 #include "thrown.h"
+#include "tqdrawedit/draweditmanager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "deoperationcreatecgsymbol.h"
-#include "deoperationfillet.h"
-#include "draweditmanager.h"
 #include "drawedittestdoubles.h"
-#include "errorlog.h"
-#include "freedemupdatedata.h"
 #include "sketchtestparts.h"
 #include "tempdir.h"
 #include "thrown.h"
+#include "tqdrawedit/deoperationcreatecgsymbol.h"
+#include "tqdrawedit/deoperationfillet.h"
+#include "tqdrawedit/draweditmanager.h"
+#include "tqutil/errorlog.h"
+#include "tqutil/freedemupdatedata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "derenderobject.h"
-#include "deoperation.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/deoperation.h"
 #include "stubsketches.h"
 #include "thrown.h"
 

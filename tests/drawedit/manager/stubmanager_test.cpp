@@ -1,12 +1,12 @@
-#include "cleardemupdatedata.h"
-#include "derenderobject.h"
-#include "desymboldatacoincident.h"
-#include "desymboldatadistance.h"
 #include "drawedittestdoubles.h"
-#include "freedemupdatedata.h"
 #include "freedrawrecords.h"
 #include "stubsketches.h"
 #include "thrown.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldatacoincident.h"
+#include "tqdrawedit/desymboldatadistance.h"
+#include "tqutil/cleardemupdatedata.h"
+#include "tqutil/freedemupdatedata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "deentityevent.h"
 #include "drawedittestdoubles.h"
-#include "freedemupdatedata.h"
 #include "freedrawrecords.h"
-#include "selectiondemupdatedata.h"
-#include "snapmanager.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/snapmanager.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
 
 #include <gtest/gtest.h>
 

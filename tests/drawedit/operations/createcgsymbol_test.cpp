@@ -1,6 +1,6 @@
-#include "deoperationcreatecgsymbol.h"
 #include "operationsketch.h"
 #include "thrown.h"
+#include "tqdrawedit/deoperationcreatecgsymbol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "deentityevent.h"
-#include "deoperationfillet.h"
-#include "desymboldatacoincident.h"
 #include "operationsketch.h"
 #include "stubsketches.h"
 #include "thrown.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/deoperationfillet.h"
+#include "tqdrawedit/desymboldatacoincident.h"
 
 #include <gtest/gtest.h>
 

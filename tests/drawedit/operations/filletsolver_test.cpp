@@ -1,6 +1,6 @@
-#include "newtcalcsketchfillet.h"
 #include "sketchtestparts.h"
 #include "thrown.h"
+#include "tqdrawedit/newtcalcsketchfillet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "deentityevent.h"
-#include "deoperation.h"
-#include "derenderobject.h"
 #include "operationsketch.h"
 #include "stubsketches.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/deoperation.h"
+#include "tqdrawedit/derenderobject.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "deedge.h"
-#include "deentityevent.h"
-#include "derenderobject.h"
-#include "desymboldatacoincident.h"
-#include "desymboldatadistance.h"
-#include "devertex.h"
-#include "snapmanager.h"
 #include "stubsketches.h"
+#include "tqdrawedit/deedge.h"
+#include "tqdrawedit/deentityevent.h"
+#include "tqdrawedit/derenderobject.h"
+#include "tqdrawedit/desymboldatacoincident.h"
+#include "tqdrawedit/desymboldatadistance.h"
+#include "tqdrawedit/devertex.h"
+#include "tqdrawedit/snapmanager.h"
 
 #include <gtest/gtest.h>
 

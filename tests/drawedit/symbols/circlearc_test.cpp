@@ -1,7 +1,7 @@
-#include "desymboldatautil.h"
-#include "deutil.h"
 #include "mathconstants.h"
-#include "serialstream.h"
+#include "tqdrawedit/desymboldatautil.h"
+#include "tqdrawedit/deutil.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

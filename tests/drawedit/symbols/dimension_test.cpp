@@ -1,13 +1,13 @@
-#include "desymboldataangle.h"
-#include "desymboldatadistance.h"
-#include "desymboldataequaldistance.h"
-#include "desymboldataequalradius.h"
-#include "desymboldataradius.h"
-#include "desymboldatatotaledgelength.h"
 #include "mathconstants.h"
 #include "stubsketches.h"
 #include "symbolrecords.h"
 #include "thrown.h"
+#include "tqdrawedit/desymboldataangle.h"
+#include "tqdrawedit/desymboldatadistance.h"
+#include "tqdrawedit/desymboldataequaldistance.h"
+#include "tqdrawedit/desymboldataequalradius.h"
+#include "tqdrawedit/desymboldataradius.h"
+#include "tqdrawedit/desymboldatatotaledgelength.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "deentitymarkingstyle.h"
-#include "desymboldata.h"
-#include "desymbolpart.h"
 #include "sketchtestparts.h"
 #include "thrown.h"
+#include "tqdrawedit/deentitymarkingstyle.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqdrawedit/desymbolpart.h"
 
 #include <gtest/gtest.h>
 

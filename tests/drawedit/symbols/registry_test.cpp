@@ -1,7 +1,7 @@
-#include "desymboldatatangent.h"
 #include "symbolrecords.h"
 #include "symbolsamples.h"
 #include "thrown.h"
+#include "tqdrawedit/desymboldatatangent.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // Records of the symbol tests: expected bytes built value by value, and the tagged form of a
 // symbol written to and read from memory.
 
-#include "desymboldata.h"
-#include "serialstream.h"
+#include "tqdrawedit/desymboldata.h"
+#include "tqutil/serialstream.h"
 
 #include <cstring>
 #include <string>

@@ -2,22 +2,22 @@
 
 // One symbol of every class with each field away from its default, for the record tests.
 
-#include "desymboldataangle.h"
-#include "desymboldatacircle.h"
-#include "desymboldatacoincident.h"
-#include "desymboldataconcentric.h"
-#include "desymboldatadistance.h"
-#include "desymboldataellipse.h"
-#include "desymboldataequaldistance.h"
-#include "desymboldataequalradius.h"
-#include "desymboldataparallel.h"
-#include "desymboldataperpendicular.h"
-#include "desymboldataposition.h"
-#include "desymboldataradius.h"
-#include "desymboldatarectangle.h"
-#include "desymboldatasquare.h"
-#include "desymboldatatangent.h"
-#include "desymboldatatotaledgelength.h"
+#include "tqdrawedit/desymboldataangle.h"
+#include "tqdrawedit/desymboldatacircle.h"
+#include "tqdrawedit/desymboldatacoincident.h"
+#include "tqdrawedit/desymboldataconcentric.h"
+#include "tqdrawedit/desymboldatadistance.h"
+#include "tqdrawedit/desymboldataellipse.h"
+#include "tqdrawedit/desymboldataequaldistance.h"
+#include "tqdrawedit/desymboldataequalradius.h"
+#include "tqdrawedit/desymboldataparallel.h"
+#include "tqdrawedit/desymboldataperpendicular.h"
+#include "tqdrawedit/desymboldataposition.h"
+#include "tqdrawedit/desymboldataradius.h"
+#include "tqdrawedit/desymboldatarectangle.h"
+#include "tqdrawedit/desymboldatasquare.h"
+#include "tqdrawedit/desymboldatatangent.h"
+#include "tqdrawedit/desymboldatatotaledgelength.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "assocadjinfo.h"
+#include "tqgeom/assocadjinfo.h"
 
 #include "assoctesting.h"
-#include "geom0.h"
-#include "geom3.h"
-#include "serialstream.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geom3.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/serialstream.h"
 
 #include "thrown.h"
 

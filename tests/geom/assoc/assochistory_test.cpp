@@ -1,8 +1,8 @@
-#include "assochistory.h"
+#include "tqgeom/assochistory.h"
 
-#include "assocadjinfo.h"
 #include "assoctesting.h"
 #include "thrown.h"
+#include "tqgeom/assocadjinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
 #include "tqarray/sparse.h"
+#include "tqutil/exception.h"
 
 #include <algorithm>
 #include <cstdint>

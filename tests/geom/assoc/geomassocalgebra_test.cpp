@@ -1,4 +1,4 @@
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 
 #include "assoctesting.h"
 #include "thrown.h"

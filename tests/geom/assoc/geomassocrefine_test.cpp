@@ -1,8 +1,8 @@
-#include "geomassoc.h"
+#include "tqgeom/geomassoc.h"
 
-#include "assocadjinfo.h"
 #include "assoctesting.h"
-#include "domadj.h"
+#include "tqgeom/assocadjinfo.h"
+#include "tqgeom/domadj.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"

@@ -1,13 +1,13 @@
-#include "geomattrib.h"
+#include "tqgeom/geomattrib.h"
 
 #include "../../common/serial/serialtestutil.h"
 #include "assoctesting.h"
 #include "onlyfactory.h"
-#include "prop.h"
-#include "serialstream.h"
 #include "thrown.h"
-#include "utilserialfactory.h"
-#include "vectorint.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/utilserialfactory.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

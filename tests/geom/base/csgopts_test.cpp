@@ -1,5 +1,5 @@
-#include "csgopts.h"
-#include "csgparam.h"
+#include "tqgeom/csgopts.h"
+#include "tqgeom/csgparam.h"
 
 #include <gtest/gtest.h>
 

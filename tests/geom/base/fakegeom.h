@@ -1,15 +1,15 @@
 #pragma once
 
-#include "adjacencygraph.h"
-#include "box.h"
-#include "exception.h"
-#include "edgewrapper.h"
-#include "geom2part.h"
-#include "geom3part.h"
-#include "geomreal.h"
-#include "geomvirtual.h"
-#include "prop.h"
-#include "virtualtopo.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/box.h"
+#include "tqutil/exception.h"
+#include "tqgeom/edgewrapper.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/geomvirtual.h"
+#include "tqutil/prop.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/smallset.h"
 
 #include <array>

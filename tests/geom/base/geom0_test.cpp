@@ -1,12 +1,12 @@
-#include "geom0.h"
+#include "tqgeom/geom0.h"
 
 #include "fakegeom.h"
-#include "geomattrib.h"
-#include "geomserialfactory.h"
 #include "onlyfactory.h"
-#include "prop.h"
 #include "serialtesting.h"
 #include "thrown.h"
+#include "tqgeom/geomattrib.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

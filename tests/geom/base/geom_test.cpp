@@ -1,14 +1,14 @@
 #include "fakegeom.h"
 
-#include "attribute.h"
-#include "csgparam.h"
 #include "onlyfactory.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "thrown.h"
-#include "transform.h"
-#include "utilserialfactory.h"
-#include "vectorint.h"
+#include "tqgeom/csgparam.h"
+#include "tqgeom/transform.h"
+#include "tqutil/attribute.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/utilserialfactory.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

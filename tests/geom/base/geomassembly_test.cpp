@@ -1,12 +1,12 @@
 #include "testassembly.h"
 
-#include "exception.h"
 #include "fakegeom.h"
-#include "geomassembly.h"
-#include "geomutil.h"
-#include "initializegeom.h"
-#include "prop.h"
-#include "transform.h"
+#include "tqgeom/geomassembly.h"
+#include "tqgeom/geomutil.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/transform.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

@@ -3,18 +3,18 @@
 #include "standinkernel.h"
 #include "testassembly.h"
 
-#include "assochistory.h"
-#include "exception.h"
-#include "geom.h"
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "geomassembly.h"
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassembly.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
 #include "tqtolvexgeom/csgscripts.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,14 @@
 #include "fakegeom.h"
 
 #include "../assoc/assoctesting.h"
-#include "assochistory.h"
-#include "geomattrib.h"
-#include "geomserialfactory.h"
 #include "onlyfactory.h"
-#include "prop.h"
 #include "serialtesting.h"
 #include "thrown.h"
-#include "vectorint.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomattrib.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqutil/prop.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "fakegeom.h"
 
 #include "thrown.h"
-#include "transform.h"
+#include "tqgeom/transform.h"
 
 #include <gtest/gtest.h>
 

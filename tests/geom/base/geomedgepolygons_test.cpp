@@ -1,9 +1,9 @@
-#include "edgepolygon.h"
-#include "exception.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

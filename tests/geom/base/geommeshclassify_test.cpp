@@ -1,10 +1,10 @@
 #include "fakegeom.h"
 
-#include "prop.h"
 #include "thrown.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
 #include "mathconstants.h"
-#include "prop.h"
 #include "thrown.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "fakegeom.h"
 #include "standinkernel.h"
 
-#include "assochistory.h"
-#include "geomassoc.h"
-#include "geompart.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geompart.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
 #include "fakegeom.h"
 
-#include "geom0.h"
+#include "tqgeom/geom0.h"
 #include "savefaults.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "serialtesting.h"
 #include "thrown.h"
 

@@ -2,8 +2,8 @@
 
 #include "../assoc/assoctesting.h"
 #include "../topology/topobuilder.h"
-#include "prop.h"
 #include "thrown.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,19 @@
 #include "fakegeom.h"
 
-#include "geom1part.h"
-#include "geomassoc.h"
-#include "geomcurve3.h"
-#include "initializegeom.h"
-#include "prop.h"
 #include "standinkernel.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom1part.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualentity.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "virtualentity.h"
-#include "virtualtopo.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
 #include "fakegeom.h"
 
-#include "assochistory.h"
-#include "geomassoc.h"
 #include "standinkernel.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtualentity.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "virtualentity.h"
-#include "virtualtopo.h"
 
 #include <gtest/gtest.h>
 

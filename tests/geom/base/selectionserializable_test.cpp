@@ -1,8 +1,8 @@
-#include "selectionserializable.h"
+#include "tqgeom/selectionserializable.h"
 
-#include "prop.h"
 #include "serialtesting.h"
 #include "thrown.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "assochistory.h"
-#include "geom.h"
-#include "geomassoc.h"
-#include "icadgeomutil.h"
-#include "initializegeom.h"
-#include "itolvexgeomutil.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/icadgeomutil.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geom2assembly.h"
-#include "geom3assembly.h"
-#include "geompart.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqgeom/geom3assembly.h"
+#include "tqgeom/geompart.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"

@@ -1,7 +1,7 @@
-#include "geomserialfactory.h"
+#include "tqgeom/geomserialfactory.h"
 
 #include "../objects/geom2virtualtesting.h"
-#include "geom3assembly.h"
+#include "tqgeom/geom3assembly.h"
 #include "../objects/geom3virtualtesting.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "copymapping2.h"
+#include "tqgeom/copymapping2.h"
 
 #include "copymapping2testing.h"
 #include "copymappingtesting.h"

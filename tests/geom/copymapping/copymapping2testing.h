@@ -1,8 +1,8 @@
 #pragma once
 
-#include "copymapping2.h"
-#include "dom2adj.h"
-#include "geommesh.h"
+#include "tqgeom/copymapping2.h"
+#include "tqgeom/dom2adj.h"
+#include "tqgeom/geommesh.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexcurves.h"

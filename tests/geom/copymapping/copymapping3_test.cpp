@@ -1,7 +1,7 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3testing.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3testing.h"
-#include "prop.h"
-#include "simpleprogress.h"
 #include "tqmesh/TnVnCopyData.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/prop.h"
+#include "tqutil/simpleprogress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3testing.h"
-#include "prop.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

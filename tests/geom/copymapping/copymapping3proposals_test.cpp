@@ -1,4 +1,4 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3testing.h"
 

@@ -1,8 +1,8 @@
-#include "copymapping3.h"
+#include "tqgeom/copymapping3.h"
 
 #include "copymapping3testing.h"
 #include "copymappingtesting.h"
-#include "simpleprogress.h"
+#include "tqutil/simpleprogress.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "copymapping3.h"
-#include "dom3adj.h"
-#include "geommesh.h"
+#include "tqgeom/copymapping3.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/geommesh.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"

@@ -1,7 +1,7 @@
-#include "copymapping.h"
+#include "tqgeom/copymapping.h"
 
 #include "copymappingtesting.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "copymapping.h"
+#include "tqgeom/copymapping.h"
 
 #include "copymappingtesting.h"
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "copymapping.h"
 #include "copymappingchecks.h"
-#include "geommesh.h"
-#include "initializegeom.h"
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "stringchecks.h"
 #include "tqarray/array.h"
+#include "tqgeom/copymapping.h"
+#include "tqgeom/geommesh.h"
+#include "tqgeom/initializegeom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/stringchecks.h"
 
 #include "thrown.h"
 

@@ -1,12 +1,12 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
-#include "copymapping3.h"
 #include "copymapping3testing.h"
 #include "copymappingtesting.h"
-#include "prop.h"
-#include "simpleprogress.h"
 #include "tqarray/array.h"
+#include "tqgeom/copymapping3.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/prop.h"
+#include "tqutil/simpleprogress.h"
 
 #include <gtest/gtest.h>
 

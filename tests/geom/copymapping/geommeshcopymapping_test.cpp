@@ -1,10 +1,10 @@
-#include "geommesh.h"
+#include "tqgeom/geommesh.h"
 
 #include "copymapping2testing.h"
 #include "copymappingtesting.h"
-#include "prop.h"
-#include "simpleprogress.h"
 #include "tqmesh/TnVnCopyData.h"
+#include "tqutil/prop.h"
+#include "tqutil/simpleprogress.h"
 
 #include <gtest/gtest.h>
 

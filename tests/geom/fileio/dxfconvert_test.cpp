@@ -1,9 +1,9 @@
 #include "dxfstandin.h"
 
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "dxfreader.h"
+#include "tqgeom/dxfreader.h"
 
 #include "dxftesting.h"
 

@@ -1,9 +1,9 @@
 #include "dxfstandin.h"
 
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
 #include "tqtolvexgeom/csgscripts.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <algorithm>
 #include <functional>

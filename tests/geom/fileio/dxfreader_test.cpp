@@ -1,11 +1,11 @@
-#include "dxfreader.h"
+#include "tqgeom/dxfreader.h"
 
 #include "dxftesting.h"
-#include "initializegeom.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
 #include "thrown.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 
 #include "dxftesting.h"
 
-#include "geom2edg.h"
-#include "geom2part.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "itolvexgeomutil.h"
 #include "stubkit/recorder.h"
+#include "tqgeom/geom2edg.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqutil/initializeutil.h"
 
 #include <memory>
 #include <vector>

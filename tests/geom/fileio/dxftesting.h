@@ -1,8 +1,8 @@
 #pragma once
 
-#include "dxfreader.h"
-#include "exception.h"
 #include "tempdir.h"
+#include "tqgeom/dxfreader.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
-#include "dxfwriter.h"
+#include "tqgeom/dxfwriter.h"
 
 #include "dxfstandin.h"
 
-#include "geom2assembly.h"
-#include "prop.h"
-#include "runinfo.h"
+#include "tqgeom/geom2assembly.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <array>
 #include <cmath>

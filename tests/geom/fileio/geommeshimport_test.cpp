@@ -1,10 +1,10 @@
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
 
-#include "exception.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "prop.h"
 #include "thrown.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/exception.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

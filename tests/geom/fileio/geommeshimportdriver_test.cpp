@@ -1,11 +1,11 @@
 #include "geommeshimporttesting.h"
 
-#include "exception.h"
-#include "geom3.h"
-#include "itolvexgeomutil.h"
 #include "thrown.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geommeshimport.h"
+#include "tqgeom/geommeshimport.h"
 
 #include "geommeshimporttesting.h"
 

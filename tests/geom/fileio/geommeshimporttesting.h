@@ -1,13 +1,13 @@
 #pragma once
 
-#include "geommeshimport.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "runlog.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqgeom/geommeshimport.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
+#include "tqutil/vnvec.h"
 
 #include <algorithm>
 #include <array>

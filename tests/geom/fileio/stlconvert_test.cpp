@@ -1,10 +1,10 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
-#include "geom3.h"
 #include "geommeshimporttesting.h"
-#include "itolvexgeomutil.h"
 #include "stltesting.h"
 #include "thrown.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <gtest/gtest.h>

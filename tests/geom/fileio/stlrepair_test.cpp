@@ -1,4 +1,4 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
 #include "thrown.h"
 

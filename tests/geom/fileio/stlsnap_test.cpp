@@ -1,4 +1,4 @@
-#include "stlreader.h"
+#include "tqgeom/stlreader.h"
 
 #include "geommeshimporttesting.h"
 #include "stltesting.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "stlreader.h"
 #include "tempdir.h"
+#include "tqgeom/stlreader.h"
 
 #include <cstdint>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vrmlreader.h"
+#include "tqgeom/vrmlreader.h"
 
 #include "tempdir.h"
 

@@ -1,10 +1,10 @@
-#include "vrmlreader.h"
+#include "tqgeom/vrmlreader.h"
 
-#include "geom3.h"
 #include "geommeshimporttesting.h"
-#include "itolvexgeomutil.h"
 #include "tempdir.h"
 #include "thrown.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include <gtest/gtest.h>

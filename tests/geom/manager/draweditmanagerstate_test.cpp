@@ -1,9 +1,9 @@
-#include "draweditmanagerstate.h"
+#include "tqgeom/draweditmanagerstate.h"
 
-#include "exception.h"
-#include "freedemupdatedata.h"
-#include "selectiondemupdatedata.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/selectiondemupdatedata.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "managertesting.h"
 
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "managertesting.h"
 
-#include "filehash.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/filehash.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

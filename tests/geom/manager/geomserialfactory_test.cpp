@@ -1,14 +1,14 @@
-#include "geomserialfactory.h"
+#include "tqgeom/geomserialfactory.h"
 
-#include "geom0.h"
-#include "geom1part.h"
-#include "geom1vtx.h"
-#include "geomattrib.h"
-#include "geommanager.h"
 #include "onlyfactory.h"
-#include "selectionserializable.h"
-#include "serialstream.h"
-#include "vectorint.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geom1part.h"
+#include "tqgeom/geom1vtx.h"
+#include "tqgeom/geomattrib.h"
+#include "tqgeom/geommanager.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqutil/serialstream.h"
+#include "tqutil/vectorint.h"
 
 #include <gtest/gtest.h>
 

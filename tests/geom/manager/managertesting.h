@@ -2,7 +2,7 @@
 
 #include "../base/standinkernel.h"
 
-#include "geommanager.h"
+#include "tqgeom/geommanager.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 

@@ -1,7 +1,7 @@
-#include "edgepolygon.h"
-#include "ibsplinecurve.h"
-#include "itolvexgeomutil.h"
 #include "testmanifolds.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 

@@ -1,5 +1,5 @@
-#include "geomutil.h"
 #include "testmanifolds.h"
+#include "tqgeom/geomutil.h"
 
 #include "mathconstants.h"
 #include "thrown.h"

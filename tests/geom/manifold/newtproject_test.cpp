@@ -1,4 +1,4 @@
-#include "newtproject.h"
+#include "tqgeom/newtproject.h"
 #include "mathconstants.h"
 #include "testmanifolds.h"
 

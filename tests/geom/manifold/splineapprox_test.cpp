@@ -1,8 +1,8 @@
-#include "ibsplinecurve.h"
-#include "itolvexgeomutil.h"
 #include "testmanifolds.h"
-#include "tolvexcurve2.h"
-#include "tolvexcurve3.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqgeom/tolvexcurve3.h"
 #include "tqtolvexgeom/analyticcurve.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 

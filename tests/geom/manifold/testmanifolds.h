@@ -1,10 +1,10 @@
 #pragma once
 
-#include "box.h"
-#include "geomcurve2.h"
-#include "geomcurve3.h"
-#include "geomsurf.h"
 #include "mathconstants.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomsurf.h"
 
 #include <array>
 #include <cmath>

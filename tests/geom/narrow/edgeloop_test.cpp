@@ -1,13 +1,13 @@
-#include "edgeloop.h"
+#include "tqgeom/edgeloop.h"
 
-#include "coordhashmap.h"
-#include "edgepolygon.h"
-#include "geom3virtual.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/coordhashmap.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "narrowfixtures.h"
 
-#include "domadj.h"
+#include "tqgeom/domadj.h"
 
 #include <set>
 

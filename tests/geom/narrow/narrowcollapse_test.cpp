@@ -1,7 +1,7 @@
 #include "narrowfixtures.h"
 
-#include "domadj.h"
-#include "virtcollapsefactopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include <set>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "narrowfaceregionsdetector.h"
 #include "narrowfixtures.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/narrowfaceregionsdetector.h"
 
 #include <functional>
 #include <memory>

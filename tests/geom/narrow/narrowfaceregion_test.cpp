@@ -1,4 +1,4 @@
-#include "narrowfaceregion.h"
+#include "tqgeom/narrowfaceregion.h"
 
 #include <gtest/gtest.h>
 

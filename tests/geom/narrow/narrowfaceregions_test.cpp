@@ -1,8 +1,8 @@
 #include "narrowfixtures.h"
 
-#include "coordhashmap.h"
-#include "domadj.h"
-#include "virtcollapsefactopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqutil/coordhashmap.h"
 
 #include <algorithm>
 #include <functional>

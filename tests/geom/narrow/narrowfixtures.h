@@ -1,9 +1,9 @@
 #pragma once
 
-#include "edgeloop.h"
-#include "geom3virtual.h"
-#include "narrowfaceregion.h"
 #include "thrown.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/narrowfaceregion.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"

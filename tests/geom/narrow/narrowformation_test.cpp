@@ -1,7 +1,7 @@
 #include "narrowdisplay.h"
 
-#include "edgeloop.h"
-#include "edgepolygon.h"
+#include "tqgeom/edgeloop.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/tessellation.h"
 
 #include <cmath>

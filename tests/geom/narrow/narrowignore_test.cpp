@@ -1,6 +1,6 @@
 #include "narrowfixtures.h"
 
-#include "faceshapedata.h"
+#include "tqgeom/faceshapedata.h"
 
 #include <cmath>
 #include <map>

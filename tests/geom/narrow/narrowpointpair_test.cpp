@@ -1,6 +1,6 @@
 #include "narrowdisplay.h"
 
-#include "edgeloop.h"
+#include "tqgeom/edgeloop.h"
 #include "tqtolvexgeom/tolvexbsplinesurf.h"
 
 #include <algorithm>

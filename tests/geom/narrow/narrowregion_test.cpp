@@ -1,7 +1,7 @@
 #include "narrowfixtures.h"
 
-#include "coordhashmap.h"
-#include "domadj.h"
+#include "tqgeom/domadj.h"
+#include "tqutil/coordhashmap.h"
 
 #include <cmath>
 #include <set>

@@ -1,4 +1,4 @@
-#include "faceshapedata.h"
+#include "tqgeom/faceshapedata.h"
 
 #include <gtest/gtest.h>
 

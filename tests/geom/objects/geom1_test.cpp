@@ -1,10 +1,10 @@
-#include "geom1.h"
+#include "tqgeom/geom1.h"
 
-#include "adjacencygraph.h"
-#include "dom2adj.h"
-#include "geom0.h"
 #include "geom1testing.h"
 #include "thrown.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/dom2adj.h"
+#include "tqgeom/geom0.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "geom1assembly.h"
+#include "tqgeom/geom1assembly.h"
 
-#include "box.h"
 #include "geom1testing.h"
-#include "prop.h"
 #include "thrown.h"
-#include "transform.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

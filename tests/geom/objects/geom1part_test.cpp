@@ -1,11 +1,11 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
-#include "box.h"
 #include "geom1testing.h"
-#include "geomserialfactory.h"
 #include "onlyfactory.h"
-#include "prop.h"
 #include "thrown.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
 #include "../base/standinkernel.h"
 #include "geom1testing.h"
-#include "prop.h"
 #include "thrown.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "geom1part.h"
+#include "tqgeom/geom1part.h"
 
 #include "../base/serialtesting.h"
 #include "geom1testing.h"
-#include "geomserialfactory.h"
-#include "initializegeom.h"
 #include "onlyfactory.h"
-#include "prop.h"
 #include "thrown.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

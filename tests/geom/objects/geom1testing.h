@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geom1part.h"
-#include "geom1vtx.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom1part.h"
+#include "tqgeom/geom1vtx.h"
 
 #include <memory>
 #include <utility>

@@ -1,7 +1,7 @@
 #include "geom2testing.h"
 
-#include "domadj.h"
-#include "geom2.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2.h"
 #include "tqtolvexgeom/tolvex2part.h"
 
 #include "thrown.h"

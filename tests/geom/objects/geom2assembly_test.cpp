@@ -1,8 +1,8 @@
-#include "geom2assembly.h"
+#include "tqgeom/geom2assembly.h"
 
 #include "../base/testassembly.h"
-#include "geom3assembly.h"
 #include "thrown.h"
+#include "tqgeom/geom3assembly.h"
 
 #include <gtest/gtest.h>
 

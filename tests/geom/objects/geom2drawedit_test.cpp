@@ -1,9 +1,9 @@
 #include "geom2testing.h"
 
-#include "freedraweditgenericrep.h"
-#include "geom2.h"
+#include "tqgeom/geom2.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqutil/freedraweditgenericrep.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #include "../assoc/assoctesting.h"
 #include "geom2testing.h"
 
-#include "assochistory.h"
-#include "geomassoc.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

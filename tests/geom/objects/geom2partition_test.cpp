@@ -1,13 +1,13 @@
 #include "../base/standinkernel.h"
 #include "geom2testing.h"
 
-#include "assochistory.h"
-#include "geom2.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geomassoc.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

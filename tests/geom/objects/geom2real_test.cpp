@@ -1,13 +1,13 @@
 #include "geom2testing.h"
 
-#include "edgepolygon.h"
-#include "edgewrapper.h"
-#include "geom2edg.h"
-#include "geom2real.h"
-#include "geomcurve3.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/edgewrapper.h"
+#include "tqgeom/geom2edg.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geomcurve3.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "../../outside/tqtolvexgeom/parttesting.h"
-#include "adjacencygraph.h"
+#include "tqgeom/adjacencygraph.h"
 #include "tqarray/array.h"
-#include "geom.h"
+#include "tqgeom/geom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <cmath>

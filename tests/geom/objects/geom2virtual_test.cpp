@@ -1,17 +1,17 @@
 #include "geom2virtualtesting.h"
 
 #include "../base/serialtesting.h"
-#include "geom0.h"
-#include "geom3virtual.h"
-#include "geomserialfactory.h"
-#include "initializegeom.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqgeom/initializegeom.h"
 #include "onlyfactory.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 #include "thrown.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include "../virtual_topology/virtualtopotesting.h"
 #include "geom2virtualtesting.h"
 
-#include "assochistory.h"
-#include "geom2virtual.h"
-#include "initializegeom.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/initializegeom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

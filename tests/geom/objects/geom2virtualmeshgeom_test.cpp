@@ -1,9 +1,9 @@
 #include "geom2virtualtesting.h"
 
-#include "edgepolygon.h"
-#include "initializegeom.h"
 #include "thrown.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/initializegeom.h"
 #include "vnvec/tqboolvector.h"
 
 #include <gtest/gtest.h>

@@ -1,15 +1,15 @@
 #include "geom2virtualtesting.h"
 #include "storedrecord.h"
 
-#include "assochistory.h"
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "geom2real.h"
-#include "geomassoc.h"
-#include "initializegeom.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom2real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/prop.h"
 #include "tqarray/sparse.h"
-#include "transform.h"
+#include "tqgeom/transform.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "geom2virtualtesting.h"
 
-#include "edgepolygon.h"
-#include "initializegeom.h"
 #include "thrown.h"
-#include "virtualentity.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualentity.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

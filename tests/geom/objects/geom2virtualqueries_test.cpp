@@ -1,10 +1,10 @@
 #include "geom2virtualtesting.h"
 
-#include "box.h"
-#include "edgewrapper.h"
-#include "initializegeom.h"
 #include "thrown.h"
-#include "virtualentity.h"
+#include "tqgeom/box.h"
+#include "tqgeom/edgewrapper.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "geom2testing.h"
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/tolvex2part.h"
-#include "virtualtopo.h"
 
 #include <memory>
 #include <vector>

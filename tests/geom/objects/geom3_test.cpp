@@ -1,17 +1,17 @@
 #include "../assoc/assoctesting.h"
 
-#include "adjacencygraph.h"
-#include "assochistory.h"
-#include "domadj.h"
-#include "geom3.h"
 #include "geom3parttesting.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

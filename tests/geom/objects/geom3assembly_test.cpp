@@ -1,9 +1,9 @@
-#include "geom3assembly.h"
+#include "tqgeom/geom3assembly.h"
 
 #include "../base/testassembly.h"
-#include "domadj.h"
-#include "geom2assembly.h"
 #include "thrown.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2assembly.h"
 
 #include <gtest/gtest.h>
 

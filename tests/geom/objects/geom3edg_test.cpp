@@ -1,13 +1,13 @@
 #include "geom3realtesting.h"
 
-#include "box.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3edg.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
-#include "geomcurve3.h"
+#include "tqgeom/box.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
+#include "tqgeom/geomcurve3.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

@@ -1,13 +1,13 @@
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "geom3real.h"
-#include "param2d.h"
 #include "tqarray/array.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/param2d.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

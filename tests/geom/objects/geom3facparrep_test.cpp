@@ -1,14 +1,14 @@
 #include "geom3realtesting.h"
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "exception.h"
-#include "facparrep.h"
-#include "geom3real.h"
-#include "nanutil.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/facparrep.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/virtualfactopo.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "virtualfactopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include "thrown.h"
 

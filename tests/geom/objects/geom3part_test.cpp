@@ -1,9 +1,9 @@
 #include "geom3parttesting.h"
 
-#include "geom3part.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3part.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

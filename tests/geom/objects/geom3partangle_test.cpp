@@ -1,9 +1,9 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
-#include "parallel.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnvec.h"
+#include "tqutil/parallel.h"
+#include "tqutil/vnvec.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
 #include "geom3parttesting.h"
 
-#include "geom3part.h"
-#include "geomassoc.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/geomassoc.h"
 
 #include "thrown.h"
 

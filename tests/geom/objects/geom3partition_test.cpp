@@ -1,20 +1,20 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
 #include "../base/standinkernel.h"
-#include "domadj.h"
-#include "faceshapedata.h"
 #include "geom3parttesting.h"
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/faceshapedata.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

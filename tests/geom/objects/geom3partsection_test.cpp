@@ -1,13 +1,13 @@
 #include "../base/standinkernel.h"
 #include "geom3parttesting.h"
 
-#include "assochistory.h"
-#include "geom3part.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom3part.h"
+#include "tqgeom/geomassoc.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

@@ -5,7 +5,7 @@
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <atomic>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "geom3part.h"
+#include "tqgeom/geom3part.h"
 
-#include "prop.h"
 #include "tqarray/array.h"
-#include "vnvec.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnvec.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
 #include "geom3realtesting.h"
 
-#include "exception.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

@@ -1,12 +1,12 @@
 #include "geom3realtesting.h"
 
-#include "domadj.h"
-#include "edgepolygon.h"
-#include "geom3edg.h"
-#include "geom3real.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3real.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/prop.h"
 
 #include "concurrently.h"
 

@@ -1,10 +1,10 @@
 #include "geom3realtesting.h"
 
-#include "exception.h"
-#include "geom3real.h"
-#include "nanutil.h"
-#include "param2d.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/param2d.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
+#include "tqutil/nanutil.h"
 
 #include "thrown.h"
 

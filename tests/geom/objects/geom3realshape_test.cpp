@@ -1,14 +1,14 @@
 #include "geom3realtesting.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "faceshapedata.h"
-#include "geom3edg.h"
-#include "geom3real.h"
-#include "geomcurve3.h"
-#include "geomutil.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/faceshapedata.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqgeom/geomutil.h"
 #include "tqtolvexgeom/sweptsurfaces.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

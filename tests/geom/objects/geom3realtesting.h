@@ -1,12 +1,12 @@
 #pragma once
 
-#include "exception.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <memory>
 #include <numbers>

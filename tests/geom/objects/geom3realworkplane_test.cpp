@@ -1,10 +1,10 @@
 #include "geom3realtesting.h"
 
-#include "exception.h"
-#include "geom3real.h"
-#include "geomutil.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomutil.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

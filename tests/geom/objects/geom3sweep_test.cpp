@@ -1,16 +1,16 @@
-#include "geom3.h"
+#include "tqgeom/geom3.h"
 
 #include "../base/standinkernel.h"
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
-#include "prop.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "virtualtopo.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

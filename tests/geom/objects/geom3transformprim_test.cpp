@@ -1,8 +1,8 @@
-#include "exception.h"
-#include "geom3vtx.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3vtx.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include "thrown.h"
 

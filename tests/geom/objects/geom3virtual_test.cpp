@@ -1,11 +1,11 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/fakegeom.h"
-#include "edgepolygon.h"
-#include "geom0.h"
 #include "geom3virtualtesting.h"
 #include "thrown.h"
-#include "virtualfactopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/virtualfactopo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "geom3virtualtesting.h"
 
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqtolvexgeom/tessellation.h"
 #include "thrown.h"

@@ -1,7 +1,7 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "domadj.h"
 #include "geom3virtualtesting.h"
+#include "tqgeom/domadj.h"
 
 #include <gtest/gtest.h>
 

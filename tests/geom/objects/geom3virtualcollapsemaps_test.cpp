@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "geom3virtualtesting.h"
-#include "geomassoc.h"
 #include "tqarray/sparse.h"
-#include "virtualtopo.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

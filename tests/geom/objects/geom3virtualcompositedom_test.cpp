@@ -1,13 +1,13 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "assochistory.h"
+#include "tqgeom/assochistory.h"
 #include "blocktables.h"
-#include "geom3real.h"
-#include "geom3virtualrendercache.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geom3virtualrendercache.h"
 #include "geom3virtualtesting.h"
-#include "geomassoc.h"
-#include "initializegeom.h"
-#include "geomvirtualsubop.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/geomvirtualsubop.h"
 #include "tqarray/sparse.h"
 
 #include <gtest/gtest.h>

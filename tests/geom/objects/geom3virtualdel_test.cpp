@@ -1,14 +1,14 @@
 #include "../base/standinkernel.h"
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "assochistory.h"
 #include "blocktables.h"
 #include "geom3parttesting.h"
 #include "geom3virtualtesting.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "storedrecord.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

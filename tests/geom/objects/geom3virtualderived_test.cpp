@@ -1,12 +1,12 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/standinkernel.h"
 #include "../base/testassembly.h"
-#include "edgepolygon.h"
 #include "geom3virtualtesting.h"
-#include "prop.h"
 #include "thrown.h"
-#include "transform.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/transform.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

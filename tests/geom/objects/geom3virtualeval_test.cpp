@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "box.h"
-#include "faceshapedata.h"
 #include "geom3virtualtesting.h"
 #include "thrown.h"
+#include "tqgeom/box.h"
+#include "tqgeom/faceshapedata.h"
 
 #include <gtest/gtest.h>
 

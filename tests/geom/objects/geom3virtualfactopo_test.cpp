@@ -1,14 +1,14 @@
 #include "geom3virtualtesting.h"
 
-#include "edgepolygon.h"
-#include "exception.h"
-#include "initializegeom.h"
-#include "prop.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualfactopo.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "virtualfactopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

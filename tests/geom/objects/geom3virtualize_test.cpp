@@ -5,14 +5,14 @@
 #include "../base/standinkernel.h"
 #include "../narrow/narrowfixtures.h"
 #include "blocktables.h"
-#include "exception.h"
-#include "geom3virtualrendercache.h"
-#include "prop.h"
 #include "tqarray/sparse.h"
 #include "tqdatacarrier/renderdraw2d.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/geom3virtualrendercache.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/tessellation.h"
-#include "virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

@@ -1,9 +1,9 @@
 #include "geom3virtualtesting.h"
 
 #include "../virtual_topology/virtualentgeomtesting.h"
-#include "domadj.h"
-#include "initializegeom.h"
-#include "virtualtopo.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "edgepolygon.h"
 #include "geom3virtualtesting.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "geom3virtualtesting.h"
 
-#include "edgepolygon.h"
-#include "narrowfaceregion.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/narrowfaceregion.h"
 #include "tqtolvexgeom/tessellation.h"
 #include "thrown.h"
 

@@ -1,15 +1,15 @@
 #include "../base/standinkernel.h"
 #include "../narrow/narrowfixtures.h"
 
-#include "assochistory.h"
-#include "box.h"
-#include "domadj.h"
-#include "geom3real.h"
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "prop.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/box.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
 #include "tqtolvexgeom/tessellation.h"
+#include "tqutil/prop.h"
 
 #include <algorithm>
 #include <cmath>

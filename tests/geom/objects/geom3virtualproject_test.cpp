@@ -1,10 +1,10 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "box.h"
-#include "geom3fac.h"
-#include "geom3real.h"
 #include "geom3virtualtesting.h"
 #include "thrown.h"
+#include "tqgeom/box.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3real.h"
 
 #include <gtest/gtest.h>
 

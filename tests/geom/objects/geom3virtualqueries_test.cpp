@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "geom3realtesting.h"
 #include "geom3virtualtesting.h"
-#include "param2d.h"
 #include "thrown.h"
+#include "tqgeom/param2d.h"
 
 #include <gtest/gtest.h>
 

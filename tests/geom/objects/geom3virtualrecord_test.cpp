@@ -1,18 +1,18 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/fakegeom.h"
 #include "../base/serialtesting.h"
 #include "../base/testassembly.h"
-#include "assochistory.h"
 #include "geom3virtualtesting.h"
-#include "geomserialfactory.h"
-#include "initializegeom.h"
 #include "onlyfactory.h"
-#include "prop.h"
-#include "serialstream.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqgeom/initializegeom.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

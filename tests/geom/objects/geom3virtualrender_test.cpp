@@ -1,11 +1,11 @@
 #include "geom3virtualtesting.h"
 
 #include "../base/standinkernel.h"
-#include "geom3virtualrendercache.h"
-#include "renderingmesh3d.h"
+#include "tqgeom/geom3virtualrendercache.h"
+#include "tqgeom/renderingmesh3d.h"
 #include "tqdatacarrier/rendergeom2d.h"
 #include "tqdatacarrier/rendergeom3d.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "tqtolvexgeom/tessellation.h"
 
 #include "thrown.h"

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "exception.h"
-#include "geom3virtual.h"
-#include "prop.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/virtualentity.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "virtualentity.h"
-#include "virtualtopo.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/vnvec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "blocktables.h"
 #include "geom3virtualtesting.h"

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
-#include "edgepolygon.h"
 #include "geom3virtualtesting.h"
-#include "geom3vtx.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3vtx.h"
 
 #include <gtest/gtest.h>
 

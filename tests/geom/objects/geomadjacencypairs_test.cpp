@@ -2,13 +2,13 @@
 #include "geom2testing.h"
 #include "geom3virtualtesting.h"
 
-#include "dom2adj.h"
-#include "dom3adj.h"
-#include "exception.h"
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "prop.h"
+#include "tqgeom/dom2adj.h"
+#include "tqgeom/dom3adj.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

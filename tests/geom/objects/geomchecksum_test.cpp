@@ -1,9 +1,9 @@
 #include "../base/fakegeom.h"
 
-#include "filehash.h"
-#include "geommfd.h"
+#include "tqgeom/geommfd.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
+#include "tqutil/filehash.h"
 
 #include <gtest/gtest.h>
 

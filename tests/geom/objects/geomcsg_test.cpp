@@ -1,20 +1,20 @@
 #include "../base/fakegeom.h"
 #include "../base/standinkernel.h"
 
-#include "assochistory.h"
-#include "csgopts.h"
-#include "geom.h"
-#include "icadgeomutil.h"
-#include "initializegeom.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/csgopts.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/icadgeomutil.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/itolvexgeomutil.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

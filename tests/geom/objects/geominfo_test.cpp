@@ -1,14 +1,14 @@
-#include "geominfo.h"
+#include "tqgeom/geominfo.h"
 
 #include "geom3realtesting.h"
 
-#include "exception.h"
-#include "geom2.h"
-#include "geom3.h"
 #include "thrown.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geom3.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

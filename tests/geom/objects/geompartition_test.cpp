@@ -2,21 +2,21 @@
 #include "../base/standinkernel.h"
 #include "../base/testassembly.h"
 
-#include "assochistory.h"
-#include "geom.h"
-#include "geom3virtual.h"
-#include "geomassoc.h"
-#include "geomvirtual.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "storedrecord.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomvirtual.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

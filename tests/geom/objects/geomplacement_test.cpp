@@ -2,15 +2,15 @@
 #include "../assoc/assoctesting.h"
 #include "../base/fakegeom.h"
 
-#include "assochistory.h"
-#include "geom0.h"
-#include "geom3real.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geom3real.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "transform.h"
+#include "tqutil/prop.h"
 
 #include "thrown.h"
 

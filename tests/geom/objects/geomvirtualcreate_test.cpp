@@ -1,5 +1,5 @@
-#include "geomreal.h"
-#include "geomvirtual.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/geomvirtual.h"
 #include "../base/standinkernel.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/parttables.h"

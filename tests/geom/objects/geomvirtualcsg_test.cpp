@@ -3,20 +3,20 @@
 #include "../base/fakegeom.h"
 #include "../base/standinkernel.h"
 
-#include "assochistory.h"
-#include "edgepolygon.h"
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "geomassoc.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/prop.h"
 #include "storedrecord.h"
-#include "runinfo.h"
+#include "tqutil/runinfo.h"
 #include "thrown.h"
 #include "tqtolvexgeom/csgscripts.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

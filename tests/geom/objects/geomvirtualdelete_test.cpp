@@ -3,10 +3,10 @@
 #include "../virtual_topology/virtualtopotesting.h"
 #include "../base/standinkernel.h"
 
-#include "geom2virtual.h"
-#include "geomassoc.h"
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <gtest/gtest.h>

@@ -2,13 +2,13 @@
 #include "../virtual_topology/virtualentgeomtesting.h"
 #include "../virtual_topology/virtualtopotesting.h"
 
-#include "assochistory.h"
 #include "blocktables.h"
-#include "exception.h"
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "prop.h"
 #include "storedrecord.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

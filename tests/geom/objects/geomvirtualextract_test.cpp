@@ -2,10 +2,10 @@
 #include "../virtual_topology/virtualtopotesting.h"
 #include "../base/standinkernel.h"
 
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "geomreal.h"
-#include "virtualtopo.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

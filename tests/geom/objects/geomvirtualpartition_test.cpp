@@ -1,17 +1,17 @@
 #include "../base/fakegeom.h"
 
-#include "assochistory.h"
-#include "edgepolygon.h"
-#include "geom2.h"
-#include "geomassoc.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom2.h"
+#include "tqgeom/geomassoc.h"
+#include "tqutil/prop.h"
 #include "../base/standinkernel.h"
 #include "thrown.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
-#include "virtualentity.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualentity.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

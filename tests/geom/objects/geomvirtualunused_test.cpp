@@ -2,7 +2,7 @@
 #include "../virtual_topology/virtualtopotesting.h"
 #include "../base/fakegeom.h"
 
-#include "initializegeom.h"
+#include "tqgeom/initializegeom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 

@@ -1,13 +1,13 @@
-#include "automaticvirtualprocess.h"
+#include "tqgeom/automaticvirtualprocess.h"
 
 #include "../objects/geom3realtesting.h"
 #include "blocktables.h"
 #include "collapsetesting.h"
-#include "geomassoc.h"
-#include "removedetailsoperation.h"
 #include "removedetailstesting.h"
-#include "renderdrawgeom3dalgo.h"
 #include "thrown.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/removedetailsoperation.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../objects/geom3virtualtesting.h"
-#include "domadj.h"
-#include "geom3virtual.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom3virtual.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <cmath>

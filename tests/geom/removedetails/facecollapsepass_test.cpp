@@ -1,14 +1,14 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "../base/standinkernel.h"
-#include "assochistory.h"
-#include "box.h"
 #include "collapsetesting.h"
-#include "edgepolygon.h"
-#include "geomassoc.h"
 #include "thrown.h"
-#include "virtcollapsefactopo.h"
-#include "virtualtopo.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/box.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtcollapsefactopo.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsetesting.h"
-#include "edgepolygon.h"
-#include "geomreal.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geomreal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsetesting.h"
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "collapsetesting.h"
-#include "edgepolygon.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "geom3virtual.h"
+#include "tqgeom/geom3virtual.h"
 
 #include "removedetailstesting.h"
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 #include "stepstesting.h"
-#include "runinfo.h"
+#include "tqutil/runinfo.h"
 #include "thrown.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
 #include "unitfacedblocks.h"

@@ -1,12 +1,12 @@
-#include "virtcollapsefactopo.h"
+#include "tqgeom/virtcollapsefactopo.h"
 
 #include "../objects/geom3virtualtesting.h"
-#include "edgepolygon.h"
-#include "geom3.h"
-#include "geom3virtual.h"
-#include "geomreal.h"
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomreal.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "collapsetesting.h"
 #include "stepstesting.h"

@@ -1,13 +1,13 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "../narrow/narrowfixtures.h"
-#include "geom3virtual.h"
-#include "narrowfaceregion.h"
-#include "renderingmesh3d.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/narrowfaceregion.h"
+#include "tqgeom/renderingmesh3d.h"
 #include "stepstesting.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

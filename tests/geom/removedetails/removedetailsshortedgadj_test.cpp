@@ -1,4 +1,4 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
 #include "shortedgetesting.h"
 #include "stepstesting.h"

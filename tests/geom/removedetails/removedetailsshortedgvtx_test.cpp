@@ -1,9 +1,9 @@
-#include "removedetailsoperation.h"
+#include "tqgeom/removedetailsoperation.h"
 
-#include "edgepolygon.h"
 #include "shortedgetesting.h"
 #include "stepstesting.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
 
 #include <gtest/gtest.h>
 

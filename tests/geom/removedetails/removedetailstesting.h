@@ -1,11 +1,11 @@
 #pragma once
 
 #include "../objects/geom3virtualtesting.h"
-#include "automaticvirtualprocess.h"
+#include "tqgeom/automaticvirtualprocess.h"
 #include "removedetailsrun.h"
-#include "initializegeom.h"
-#include "prop.h"
-#include "removedetailsoperation.h"
+#include "tqgeom/initializegeom.h"
+#include "tqutil/prop.h"
+#include "tqgeom/removedetailsoperation.h"
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqdatacarrier/sheet3d.h"
 #include "tqtolvexgeom/parttables.h"

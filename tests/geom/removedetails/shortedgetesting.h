@@ -3,7 +3,7 @@
 #include "../objects/geom3virtualtesting.h"
 #include "stepstesting.h"
 #include "tqdatacarrier/rendergeom3d.h"
-#include "prop.h"
+#include "tqutil/prop.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#include "geom3virtualrendercache.h"
+#include "tqgeom/geom3virtualrendercache.h"
 
-#include "geomvirtualsubop.h"
-#include "mutableadjdata.h"
 #include "rendertesting.h"
 #include "subopmeshtesting.h"
+#include "tqgeom/geomvirtualsubop.h"
+#include "tqgeom/mutableadjdata.h"
 
 #include <functional>
 #include <string>

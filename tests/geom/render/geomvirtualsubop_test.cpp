@@ -1,10 +1,10 @@
-#include "geomvirtualsubop.h"
+#include "tqgeom/geomvirtualsubop.h"
 
-#include "domadj.h"
-#include "mutableadjdata.h"
-#include "renderingmesh3d.h"
 #include "subopmeshtesting.h"
 #include "thrown.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/mutableadjdata.h"
+#include "tqgeom/renderingmesh3d.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "../objects/geom3virtualtesting.h"
 #include "rendertesting.h"
 #include "tqdatacarrier/sheet3d.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "rendertesting.h"
 #include "tempdir.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 #include "vnvec/tqboolvector.h"
 
 #include <fstream>

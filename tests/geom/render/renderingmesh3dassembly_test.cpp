@@ -1,12 +1,12 @@
 #include "rendertesting.h"
 
-#include "assochistory.h"
 #include "blocktables.h"
-#include "geomassoc.h"
-#include "geommanager.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geommanager.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "transform.h"
+#include "tqutil/prop.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "subopmeshtesting.h"
 
-#include "mutableadjdata.h"
+#include "tqgeom/mutableadjdata.h"
 
 #include <cmath>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "rendertesting.h"
 
-#include "renderdrawgeom3dalgo.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "renderingmesh3d.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/renderingmesh3d.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tessellation.h"
 #include "tqtolvexgeom/tolvex3part.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "renderfaceupdate.h"
+#include "tqgeom/renderfaceupdate.h"
 
 #include "thrown.h"
 

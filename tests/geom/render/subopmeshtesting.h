@@ -1,6 +1,6 @@
 #pragma once
 
-#include "renderingmesh3d.h"
+#include "tqgeom/renderingmesh3d.h"
 
 #include "thrown.h"
 

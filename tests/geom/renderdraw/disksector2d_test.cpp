@@ -1,4 +1,4 @@
-#include "renderdrawgeom2dalgo.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
 
 #include "mathconstants.h"
 #include "thrown.h"

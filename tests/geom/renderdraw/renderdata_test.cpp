@@ -1,4 +1,4 @@
-#include "renderdata.h"
+#include "tqgeom/renderdata.h"
 
 #include "thrown.h"
 

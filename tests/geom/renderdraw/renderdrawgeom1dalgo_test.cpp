@@ -1,5 +1,5 @@
-#include "renderdrawgeom1dalgo.h"
 #include "tqdatacarrier/renderdraw1d.h"
+#include "tqgeom/renderdrawgeom1dalgo.h"
 
 #include "thrown.h"
 

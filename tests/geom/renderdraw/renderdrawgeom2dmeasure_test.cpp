@@ -1,5 +1,5 @@
 #include "renderdraw2dtesting.h"
-#include "renderdrawgeom2dalgo.h"
+#include "tqgeom/renderdrawgeom2dalgo.h"
 
 #include "thrown.h"
 

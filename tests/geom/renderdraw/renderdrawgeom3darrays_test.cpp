@@ -1,5 +1,5 @@
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
-#include "nanutil.h"
 #include "thrown.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

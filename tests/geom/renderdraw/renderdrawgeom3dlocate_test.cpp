@@ -1,6 +1,6 @@
-#include "nanutil.h"
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
+#include "tqutil/nanutil.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
 // The picks, line hits, closest points and point-in-solid tests that pass over a sheet's runs of
 // triangles, against scans of every triangle in order, on a sphere of about 10^5 triangles as
 // made and shuffled, with places on corners and edges and two sheets sharing the surface.
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include <gtest/gtest.h>
 

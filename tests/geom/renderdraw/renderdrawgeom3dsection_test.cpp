@@ -1,6 +1,6 @@
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
 #include "tqdatacarrier/postdataobject.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
 #include "thrown.h"
 

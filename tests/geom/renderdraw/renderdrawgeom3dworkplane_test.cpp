@@ -1,10 +1,10 @@
-#include "renderdrawgeom3dalgo.h"
 #include "renderdrawtesting.h"
+#include "tqgeom/renderdrawgeom3dalgo.h"
 
-#include "nanutil.h"
 #include "thrown.h"
 #include "tqdatacarrier/renderdrawproj2d.h"
-#include "transform.h"
+#include "tqgeom/transform.h"
+#include "tqutil/nanutil.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "exception.h"
 #include "spherecarrier.h"
 #include "tqdatacarrier/renderdraw3d.h"
-#include "vnvec.h"
+#include "tqutil/exception.h"
+#include "tqutil/vnvec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "csgrunner.h"
+#include "tqgeom/csgrunner.h"
 
 #include "thrown.h"
 

@@ -1,7 +1,7 @@
-#include "geomutil.h"
+#include "tqgeom/geomutil.h"
 
-#include "commongeomutil.h"
 #include "thrown.h"
+#include "tqutil/commongeomutil.h"
 
 #include <gtest/gtest.h>
 

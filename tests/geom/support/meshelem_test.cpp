@@ -1,4 +1,4 @@
-#include "meshelem.h"
+#include "tqgeom/meshelem.h"
 
 #include "thrown.h"
 

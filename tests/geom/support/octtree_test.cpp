@@ -1,4 +1,4 @@
-#include "octtree.h"
+#include "tqgeom/octtree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "octtree.h"
-#include "octtreenearestsegments.h"
+#include "tqgeom/octtree.h"
+#include "tqgeom/octtreenearestsegments.h"
 
 #include <gtest/gtest.h>
 

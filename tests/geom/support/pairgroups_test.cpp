@@ -1,5 +1,5 @@
-#include "domainmapping.h"
-#include "pairgroups.h"
+#include "tqgeom/domainmapping.h"
+#include "tqgeom/pairgroups.h"
 
 #include "../topology/topobuilder.h"
 #include "thrown.h"

@@ -1,4 +1,4 @@
-#include "poscodeboxisect.h"
+#include "tqgeom/poscodeboxisect.h"
 
 #include "thrown.h"
 

@@ -1,8 +1,8 @@
-#include "transform.h"
+#include "tqgeom/transform.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "thrown.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

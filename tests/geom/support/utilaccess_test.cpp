@@ -1,5 +1,5 @@
-#include "icadgeomutil.h"
-#include "itolvexgeomutil.h"
+#include "tqgeom/icadgeomutil.h"
+#include "tqgeom/itolvexgeomutil.h"
 
 #include "thrown.h"
 

@@ -1,5 +1,5 @@
-#include "box.h"
-#include "box3.h"
+#include "tqgeom/box.h"
+#include "tqgeom/box3.h"
 
 #include "thrown.h"
 

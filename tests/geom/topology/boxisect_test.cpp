@@ -1,7 +1,7 @@
-#include "boxisect.h"
+#include "tqgeom/boxisect.h"
 
-#include "activeset.h"
 #include "thrown.h"
+#include "tqgeom/activeset.h"
 
 #include <gtest/gtest.h>
 

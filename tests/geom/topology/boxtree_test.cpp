@@ -1,4 +1,4 @@
-#include "boxtree.h"
+#include "tqgeom/boxtree.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "domadj.h"
+#include "tqgeom/domadj.h"
 
 #include "thrown.h"
 

@@ -1,4 +1,4 @@
-#include "geom3vtx.h"
+#include "tqgeom/geom3vtx.h"
 
 #include "thrown.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "dom2adj.h"
-#include "dom3adj.h"
+#include "tqgeom/dom2adj.h"
+#include "tqgeom/dom3adj.h"
 
 #include <array>
 #include <map>

@@ -2,8 +2,8 @@
 
 #include "virtualenttesting.h"
 
-#include "geom.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"

@@ -1,9 +1,9 @@
 #include "virtualentgeomtesting.h"
 
-#include "geom3.h"
-#include "geomreal.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geomreal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "virtualentgeomtesting.h"
 
-#include "geomreal.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/geomreal.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 

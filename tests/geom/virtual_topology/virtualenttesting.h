@@ -1,6 +1,6 @@
 #pragma once
 
-#include "virtualentity.h"
+#include "tqgeom/virtualentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "virtualentgeomtesting.h"
 
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 #include "virtualtopotesting.h"
 #include "vnvec/tqboolvector.h"
 

@@ -2,10 +2,10 @@
 
 #include "../base/standinkernel.h"
 
-#include "assochistory.h"
-#include "geom.h"
-#include "geomassoc.h"
 #include "tqarray/sparse.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom.h"
+#include "tqgeom/geomassoc.h"
 
 #include <gtest/gtest.h>
 

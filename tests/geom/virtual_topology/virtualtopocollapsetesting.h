@@ -3,10 +3,10 @@
 #include "virtualentgeomtesting.h"
 #include "virtualtopotesting.h"
 
-#include "exception.h"
-#include "geom2virtual.h"
+#include "tqgeom/geom2virtual.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvexcurves.h"
+#include "tqutil/exception.h"
 
 #include <cstddef>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "virtualtopotesting.h"
 
 #include "blocktables.h"
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 #include "virtualentgeomtesting.h"
 
 #include <gtest/gtest.h>

@@ -2,11 +2,11 @@
 #include "virtualtopocsgtesting.h"
 #include "virtualtopotesting.h"
 
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "prop.h"
 #include "thrown.h"
 #include "tqarray/array.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 #include "virtualtopocsgtesting.h"
 #include "virtualtopotesting.h"
 
-#include "geomassoc.h"
-#include "geomreal.h"
 #include "thrown.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
 #include "vnvec/tqboolvector.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include "virtualtopocsgtesting.h"
 #include "virtualtopotesting.h"
 
-#include "geom2assembly.h"
-#include "prop.h"
 #include "tqarray/array.h"
+#include "tqgeom/geom2assembly.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 #include "virtualtopocsgtesting.h"
 #include "virtualtopotesting.h"
 
-#include "geomreal.h"
 #include "thrown.h"
+#include "tqgeom/geomreal.h"
 
 #include <gtest/gtest.h>
 

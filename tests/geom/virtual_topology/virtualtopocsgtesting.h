@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
 #include "thrown.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

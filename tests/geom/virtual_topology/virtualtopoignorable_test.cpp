@@ -1,8 +1,8 @@
 #include "virtualtopotesting.h"
 
 #include "blocktables.h"
-#include "edgepolygon.h"
 #include "thrown.h"
+#include "tqgeom/edgepolygon.h"
 #include "virtualentgeomtesting.h"
 
 #include <gtest/gtest.h>

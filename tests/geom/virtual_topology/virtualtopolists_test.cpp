@@ -1,7 +1,7 @@
 #include "virtualenttesting.h"
 
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
 
 #include <gtest/gtest.h>
 

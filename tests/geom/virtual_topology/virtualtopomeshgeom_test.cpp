@@ -1,9 +1,9 @@
 #include "virtualtopotesting.h"
 
 #include "../base/fakegeom.h"
-#include "geom3virtual.h"
-#include "initializegeom.h"
 #include "thrown.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/initializegeom.h"
 #include "virtualentgeomtesting.h"
 
 #include <gtest/gtest.h>

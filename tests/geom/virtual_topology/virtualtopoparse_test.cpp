@@ -1,8 +1,8 @@
 #include "virtualentgeomtesting.h"
 
-#include "prop.h"
 #include "thrown.h"
-#include "virtualtopo.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 

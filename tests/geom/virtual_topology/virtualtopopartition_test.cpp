@@ -1,8 +1,8 @@
 #include "virtualentgeomtesting.h"
 #include "virtualtopotesting.h"
 
-#include "geomreal.h"
 #include "thrown.h"
+#include "tqgeom/geomreal.h"
 
 #include <gtest/gtest.h>
 

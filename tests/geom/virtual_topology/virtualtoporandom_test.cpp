@@ -5,16 +5,16 @@
 #include "../objects/geom3virtualtesting.h"
 #include "storedrecord.h"
 
-#include "domadj.h"
-#include "exception.h"
-#include "geom2virtual.h"
-#include "geom3virtual.h"
-#include "geomassoc.h"
-#include "prop.h"
 #include "tqarray/sparse.h"
 #include "tqdatacarrier/rendergeom3d.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geom3virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/virtualtopo.h"
 #include "tqtolvexgeom/geometrytessellation.h"
-#include "virtualtopo.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
 
 #include <gtest/gtest.h>
 #include <omp.h>

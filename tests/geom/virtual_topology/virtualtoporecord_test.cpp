@@ -1,8 +1,8 @@
 #include "virtualentgeomtesting.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "thrown.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 #include "virtualtopotesting.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "exception.h"
+#include "tqgeom/virtualtopo.h"
+#include "tqutil/exception.h"
 #include "virtualenttesting.h"
-#include "virtualtopo.h"
 
 #include <string>
 #include <vector>

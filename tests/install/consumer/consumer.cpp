@@ -1,8 +1,8 @@
 // A property value goes through a binary serial stream and back; reading past the end throws
 // the library's exception with its message key. Exits 0 when all of it holds.
-#include "exception.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/exception.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,13 @@
 // Reads an STL file into 3D geometry and prints its entity counts and bounds.
 //   stlinfo <file.stl>
-#include "exception.h"
-#include "geom3.h"
-#include "initializegeom.h"
-#include "initializeutil.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "stlreader.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/initializegeom.h"
+#include "tqgeom/stlreader.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
+#include "tqutil/exception.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <cstdio>
 #include <filesystem>

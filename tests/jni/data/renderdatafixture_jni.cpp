@@ -1,10 +1,10 @@
 // Natives of tqtest.bridge.RenderDataFixture: boxes, 3D entities and post data blocks written into
 // the carriers of handles, and what the drawn carriers and the owners of an object hold.
 #include "frame/handleobject.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdraw1d.h"

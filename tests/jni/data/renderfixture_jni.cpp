@@ -1,14 +1,14 @@
 // Natives of tqtest.bridge.RenderFixture: small render carriers behind handles, what the
 // carriers of handles hold, and proxies holding an object that is no carrier.
-#include "geom0.h"
+#include "tqgeom/geom0.h"
 #include "frame/handleobject.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
 #include "renderdraw2dtesting.h"
-#include "selectionserializable.h"
+#include "tqgeom/selectionserializable.h"
 #include "spherecarrier.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqdatacarrier/postdataobject.h"
 #include "tqdatacarrier/renderdraw1d.h"

@@ -2,17 +2,17 @@
 // on request under a chosen class row, and the handle-array conversions of the frame.
 #include "frame/geomframe.h"
 
-#include "geomcurve2.h"
-#include "geommfd.h"
-#include "geomjni.h"
-#include "jniarrayutil.h"
-#include "serializable.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geommfd.h"
+#include "tqgeom/geomjni.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/serializable.h"
 #include "stubkit/recorder.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "tolvexcurve2.h"
-#include "vnjarray.h"
-#include "vnjstring.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqutil/vnjarray.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -1,17 +1,17 @@
 // Natives of tqtest.bridge.ManagerFixture: geometries for the graph entries of the bridge, a
 // virtual geometry that counts its switches to the full mesh geometry, and an entry called
 // with a boolean that Java cannot pass.
-#include "assochistory.h"
-#include "geom2virtual.h"
-#include "geomassoc.h"
-#include "geomreal.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom2virtual.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/geomreal.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

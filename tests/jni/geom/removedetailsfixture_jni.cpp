@@ -1,13 +1,13 @@
 // Natives of tqtest.bridge.RemoveDetailsFixture: render carrier handles of the kinds the render
 // handle classes hold, and what a carrier or process handle shares.
-#include "automaticvirtualprocess.h"
-#include "jnientry.h"
 #include "stubkit/recorder.h"
 #include "tqdatacarrier/renderdraw1d.h"
 #include "tqdatacarrier/renderdraw2d.h"
 #include "tqdatacarrier/renderdraw3d.h"
 #include "tqdatacarrier/rendergeom3d.h"
-#include "vnjutil.h"
+#include "tqgeom/automaticvirtualprocess.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -2,12 +2,12 @@
 // state, and what the records and representations behind handles hold.
 #include "frame/geomframe.h"
 
-#include "draweditmanagerstate.h"
-#include "freedemupdatedata.h"
-#include "freedraweditgenericrep.h"
-#include "jniarrayutil.h"
-#include "selectiondemupdatedata.h"
-#include "vnjstring.h"
+#include "tqgeom/draweditmanagerstate.h"
+#include "tqutil/freedemupdatedata.h"
+#include "tqutil/freedraweditgenericrep.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/selectiondemupdatedata.h"
+#include "tqutil/vnjstring.h"
 
 #include <jni.h>
 

@@ -1,14 +1,14 @@
 // Natives of tqtest.bridge.MeshFixture: meshes with known tables, their tables as the mesh
 // library holds them, geometry, selection, render-carrier and collection handles, the recorder's tokens of
 // handles, the life of a mesh or geometry, and calls of the bridge's mesh entries from native code.
-#include "geom0.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "prop.h"
-#include "runinfo.h"
-#include "selectionserializable.h"
 #include "stubkit/recorder.h"
-#include "vnjutil.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/selectionserializable.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqdatacarrier/renderdraw1d.h"
 #include "tqdatacarrier/renderdraw2d.h"

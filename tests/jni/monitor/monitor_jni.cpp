@@ -1,10 +1,10 @@
 // Natives of tqtest.MonitorNatives: the Java monitor guards against a real JVM.
-#include "attachthread.h"
-#include "runinfo.h"
-#include "runlog.h"
-#include "synchronize.h"
-#include "vmobj.h"
-#include "vnjcall.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
+#include "tqutil/synchronize.h"
+#include "tqutil/vmobj.h"
+#include "tqutil/vnjcall.h"
 
 #include <jni.h>
 

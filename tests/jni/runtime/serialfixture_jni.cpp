@@ -1,14 +1,14 @@
 // Natives of tqtest.bridge.SerialFixture: one Java loader stream of each direction, kept across
 // calls of the test's thread so that the test sees when the stream calls its loader; and the
 // persistent objects that the object classes of the system would put into handles.
-#include "initializeutil.h"
-#include "inplaceserializable.h"
-#include "javaserialstream.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "serializable.h"
-#include "vectorint.h"
-#include "vnjutil.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/inplaceserializable.h"
+#include "tqutil/javaserialstream.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vectorint.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,10 +1,10 @@
 // Natives of tqtest.bridge.RunFixture: progress levels opened as a native operation opens them
 // (attached to the run's runnable), with the reports that only native code makes.
-#include "jnientry.h"
-#include "runinfo.h"
-#include "runlog.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/runlog.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

@@ -1,9 +1,9 @@
 // Natives of com.tolvex.nativejni.teststub: what reached the stand-ins, and probes of the native
 // layer's state that the bridge keeps to itself.
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjcall.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vnjstring.h"
 
 #include "stubkit/recorder.h"
 

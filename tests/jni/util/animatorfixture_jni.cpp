@@ -1,10 +1,10 @@
 // Natives of tqtest.bridge.AnimatorFixture: the recorder's tokens of the animator and the run
 // behind handles, the animator's kept compressor index, and the results of entries that failed.
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "runinfo.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "stubkit/recorder.h"
 #include "tqpost/animator.h"

@@ -1,14 +1,14 @@
 // Natives of tqtest.bridge.PropFixture: registers the tests' own property checks and puts into
 // property sets, or reads out of them, the values that the bridge's entries neither make nor show.
-#include "initializeutil.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "listchecks.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "stringchecks.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/initializeutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/listchecks.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqutil/stringchecks.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "util/geomfwd.h"
 #include "tqarray/array.h"

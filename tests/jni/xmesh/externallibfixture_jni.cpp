@@ -1,6 +1,6 @@
 // Natives of tqtest.bridge.ExternalLibFixture: the entries of ExternalLib called from native code,
 // so that a test sees what they return after a failure.
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <jni.h>
 

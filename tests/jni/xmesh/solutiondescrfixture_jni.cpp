@@ -2,10 +2,10 @@
 // the items of reduced-order-model data, filled and read past the bridge, and direct calls of the
 // bridge's entries that take a handle and a name or an index.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqsolver/romdata.h"
 #include "tqsolver/solution.h"

@@ -1,9 +1,9 @@
 // Natives of tqtest.bridge.SolutionFixture: the blocks, static parts and initialisation of
 // solutions, filled and read past the bridge.
-#include "exception.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjutil.h"
+#include "tqutil/exception.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjutil.h"
 
 #include "tqsolver/solution.h"
 

@@ -1,9 +1,9 @@
 // Natives of tqtest.bridge.ThermoFixture: the recorder's token of the component behind a handle,
 // the shares of its kept results, and calls of the bridge's entries from native code.
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "stubkit/recorder.h"
 #include "tqthermo/capeopenthermo.h"

@@ -1,14 +1,14 @@
 // Natives of tqtest.bridge.XmeshFixture: handles of the extended-mesh classes made and read past
 // the bridge, the stand-in's test controls, and direct calls of the bridge's model entries.
 #include "frame/javaconvert.h"
-#include "jniarrayutil.h"
-#include "jnientry.h"
-#include "numericchecks.h"
-#include "prop.h"
-#include "geom0.h"
-#include "serializable.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/numericchecks.h"
+#include "tqutil/prop.h"
+#include "tqgeom/geom0.h"
+#include "tqutil/serializable.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"

@@ -1,8 +1,8 @@
 #include "tqdatacarrier/postdataobject.h"
 
-#include "serialstream.h"
 #include "storedrecord.h"
 #include "thrown.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "tqdatacarrier/rendergeom3d.h"
 #include "tqdatacarrier/rendermeshcollection.h"
 
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

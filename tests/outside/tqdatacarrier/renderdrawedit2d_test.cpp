@@ -2,9 +2,9 @@
 #include "tqdatacarrier/renderdraw3d.h"
 #include "tqdatacarrier/renderdrawedit2d.h"
 
-#include "serialstream.h"
 #include "storedrecord.h"
 #include "thrown.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tqdatacarrier/renderdrawgeom.h"
 
-#include "prop.h"
-#include "serialstream.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 
 #include "thrown.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "stubkit/recorder.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 
 #include "thrown.h"
 
-#include "prop.h"
-#include "runinfo.h"
-#include "serialstream.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
 #include "tqdatacarrier/renderdrawgeom.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -15,9 +15,9 @@
 #include "stubcalls.h"
 #include "thrown.h"
 
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>

@@ -2,10 +2,10 @@
 
 #include "thrown.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "stubkit/recorder.h"
 #include "tqmesh/mesh.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "recordingtempdir.h"
 #include "thrown.h"
 
-#include "exception.h"
 #include "stubkit/recorder.h"
+#include "tqutil/exception.h"
 
 #include <gtest/gtest.h>
 

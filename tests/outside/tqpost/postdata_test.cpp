@@ -4,10 +4,10 @@
 #include "storedrecord.h"
 #include "thrown.h"
 
-#include "prop.h"
-#include "serialstream.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 

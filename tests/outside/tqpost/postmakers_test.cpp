@@ -4,10 +4,10 @@
 #include "tqpost/postspotdiagrammaker.h"
 #include "tqpost/postdata.h"
 
-#include "prop.h"
-#include "runinfo.h"
 #include "stubkit/recorder.h"
 #include "tqarray/array.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geomcurve2.h"
-#include "geomcurve3.h"
-#include "vnvec.h"
+#include "tqgeom/geomcurve2.h"
+#include "tqgeom/geomcurve3.h"
+#include "tqutil/vnvec.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The defaults of the native curve and surface bases, through classes that keep them.
-#include "box.h"
-#include "dxfwriter.h"
-#include "tolvexsurf.h"
+#include "tqgeom/box.h"
+#include "tqgeom/dxfwriter.h"
+#include "tqgeom/tolvexsurf.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "transform.h"
 
 #include "mathconstants.h"
 #include "thrown.h"

@@ -2,9 +2,9 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
-#include "geom2edg.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
+#include "tqgeom/geom2edg.h"
 
 #include <gtest/gtest.h>
 

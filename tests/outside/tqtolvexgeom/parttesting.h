@@ -1,8 +1,8 @@
 #pragma once
 
-#include "adjacencygraph.h"
-#include "geom.h"
 #include "tqarray/array.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/geom.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"

@@ -1,6 +1,6 @@
-#include "ibsplinecurve.h"
+#include "tqgeom/ibsplinecurve.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvexcurves.h"
-#include "transform.h"
 
 #include "curvetesting.h"
 #include "mathconstants.h"

@@ -1,9 +1,9 @@
-#include "box.h"
-#include "prop.h"
-#include "serialstream.h"
+#include "tqgeom/box.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvexserialfactory.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
-#include "transform.h"
+#include "tqutil/prop.h"
+#include "tqutil/serialstream.h"
 
 #include "mathconstants.h"
 #include "surftesting.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geomsurf.h"
 #include "storedrecord.h"
+#include "tqgeom/geomsurf.h"
 
 #include <gtest/gtest.h>
 

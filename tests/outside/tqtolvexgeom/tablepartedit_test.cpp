@@ -2,8 +2,8 @@
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/tolvexcurves.h"
 
-#include "assochistory.h"
-#include "prop.h"
+#include "tqgeom/assochistory.h"
+#include "tqutil/prop.h"
 #include "parttesting.h"
 #include "thrown.h"
 

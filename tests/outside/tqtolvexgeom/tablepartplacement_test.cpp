@@ -1,12 +1,12 @@
 #include "parttesting.h"
-#include "box.h"
-#include "edgepolygon.h"
-#include "prop.h"
+#include "tqgeom/box.h"
+#include "tqgeom/edgepolygon.h"
+#include "tqutil/prop.h"
 #include "tqarray/array.h"
 #include "tqtolvexgeom/mappedmanifolds.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "transform.h"
+#include "tqgeom/transform.h"
 
 #include "thrown.h"
 

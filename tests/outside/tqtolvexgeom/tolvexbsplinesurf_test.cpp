@@ -1,7 +1,7 @@
-#include "box.h"
-#include "ibsplinesurf.h"
+#include "tqgeom/box.h"
+#include "tqgeom/ibsplinesurf.h"
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/tolvexbsplinesurf.h"
-#include "transform.h"
 
 #include "curvetesting.h"
 #include "surftesting.h"

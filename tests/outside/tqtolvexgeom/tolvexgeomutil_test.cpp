@@ -3,12 +3,12 @@
 #include "tqtolvexgeom/tolvexgeomutil.h"
 
 #include "curvetesting.h"
-#include "geomserialfactory.h"
 #include "mathconstants.h"
-#include "prop.h"
-#include "serializable.h"
 #include "stubkit/recorder.h"
 #include "thrown.h"
+#include "tqgeom/geomserialfactory.h"
+#include "tqutil/prop.h"
+#include "tqutil/serializable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "parttesting.h"
-#include "domadj.h"
-#include "edgepolygon.h"
+#include "tqgeom/domadj.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 #include "tqtolvexgeom/initializetolvexgeom.h"
@@ -8,13 +8,13 @@
 #include "tqtolvexgeom/tolvexcurves.h"
 #include "tqtolvexgeom/tolvexsurfaces.h"
 
-#include "assochistory.h"
-#include "geom3.h"
-#include "geomassoc.h"
-#include "itolvexgeomutil.h"
-#include "prop.h"
-#include "runinfo.h"
 #include "thrown.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/geom3.h"
+#include "tqgeom/geomassoc.h"
+#include "tqgeom/itolvexgeomutil.h"
+#include "tqutil/prop.h"
+#include "tqutil/runinfo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "tqxmesh/xmesh.h"
 #include "tqxmesh/xmeshlock.h"
 
-#include "prop.h"
+#include "tqutil/prop.h"
 
 #include "stubkit/recorder.h"
 

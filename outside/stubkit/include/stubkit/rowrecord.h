@@ -2,7 +2,7 @@
 
 // Tables of rows of any lengths in the records of the stand-ins: the row count, then each row as
 // its vector record.
-#include "serialstream.h"
+#include "tqutil/serialstream.h"
 
 #include <cstddef>
 #include <cstdint>

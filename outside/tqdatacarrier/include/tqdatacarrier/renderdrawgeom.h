@@ -1,8 +1,8 @@
 #pragma once
 
-#include "serializable.h"
 #include "tqdatacarrier/export.h"
 #include "tqdatacarrier/idatacarrier.h"
+#include "tqutil/serializable.h"
 
 #include <memory>
 #include <string>

@@ -6,7 +6,7 @@
 #include "tqdatacarrier/renderdrawgeom.h"
 #include "tqdatacarrier/rendervalues.h"
 #include "tqdatacarrier/sheet3d.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <array>
 #include <string>

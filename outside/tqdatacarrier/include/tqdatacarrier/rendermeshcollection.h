@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serializable.h"
 #include "tqdatacarrier/export.h"
+#include "tqutil/serializable.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "serializable.h"
 #include "tqmesh/export.h"
+#include "tqutil/serializable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "adjacencygraph.h"
-#include "geommesh.h"
-#include "jniarrayutil.h"
+#include "tqgeom/adjacencygraph.h"
+#include "tqgeom/geommesh.h"
+#include "tqutil/jniarrayutil.h"
 #include "tqmesh/export.h"
 #include "tqmesh/meshbase.h"
 #include "tqdatacarrier/fwd.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 #include <cstdint>
 #include <map>

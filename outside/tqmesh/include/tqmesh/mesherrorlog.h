@@ -1,7 +1,7 @@
 #pragma once
 
-#include "exception.h"
 #include "tqmesh/export.h"
+#include "tqutil/exception.h"
 
 #include <string>
 #include <vector>

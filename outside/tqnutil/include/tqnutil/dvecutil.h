@@ -2,7 +2,7 @@
 
 #include "tqarray/array.h"
 #include "tqnutil/export.h"
-#include "vnvec.h"
+#include "tqutil/vnvec.h"
 
 namespace dvecutil {
 

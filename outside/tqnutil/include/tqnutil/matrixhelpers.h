@@ -1,7 +1,7 @@
 #pragma once
 
 #include "tqnutil/export.h"
-#include "vnboost.h"
+#include "tqutil/vnboost.h"
 
 #include <jni.h>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "serializable.h"
 #include "tqarray/fwd.h"
 #include "tqpost/export.h"
+#include "tqutil/serializable.h"
 
 #include <cstdint>
 #include <memory>

@@ -6,9 +6,9 @@
 #include "tqsolver/romdata.h"
 #include "tqsolver/solutionblock.h"
 
-#include "serializable.h"
 #include "tqarray/array.h"
 #include "tqarray/vector.h"
+#include "tqutil/serializable.h"
 
 #include <jni.h>
 

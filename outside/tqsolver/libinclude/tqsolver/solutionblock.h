@@ -2,8 +2,8 @@
 
 #include "tqsolver/export.h"
 
-#include "mutex.h"
-#include "serializable.h"
+#include "tqutil/mutex.h"
+#include "tqutil/serializable.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "tolvexcurve2.h"
-#include "tolvexcurve3.h"
-#include "vnvec.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqgeom/tolvexcurve3.h"
+#include "tqutil/vnvec.h"
 
 #include <string>
 #include <type_traits>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tolvexsurf.h"
-#include "vnvec.h"
+#include "tqgeom/tolvexsurf.h"
+#include "tqutil/vnvec.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "edgepolygon.h"
+#include "tqgeom/edgepolygon.h"
 #include "tqtolvexgeom/arclengthapprox.h"
 
 #include <memory>

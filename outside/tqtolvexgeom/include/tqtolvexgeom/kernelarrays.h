@@ -1,7 +1,7 @@
 #pragma once
 
-#include "tolvexcurve2.h"
 #include "tqarray/array.h"
+#include "tqgeom/tolvexcurve2.h"
 
 #include <memory>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "tqgeom/transform.h"
 #include "tqtolvexgeom/onmanifold.h"
-#include "transform.h"
 
 // Wrappers that carry a shared manifold through an affine map of its space: positions are the
 // mapped positions, derivatives the linear part applied to the wrapped derivatives, the

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "assochistory.h"
-#include "tolvexcurve2.h"
-#include "tolvexcurve3.h"
-#include "tolvexsurf.h"
-#include "vnvec.h"
+#include "tqgeom/assochistory.h"
+#include "tqgeom/tolvexcurve2.h"
+#include "tqgeom/tolvexcurve3.h"
+#include "tqgeom/tolvexsurf.h"
+#include "tqutil/vnvec.h"
 
 #include <limits>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ibsplinecurve.h"
+#include "tqgeom/ibsplinecurve.h"
 #include "tqtolvexgeom/analyticcurve.h"
 
 #include <memory>

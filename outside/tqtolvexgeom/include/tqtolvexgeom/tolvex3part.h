@@ -1,8 +1,8 @@
 #pragma once
 
-#include "geom3edg.h"
-#include "geom3fac.h"
-#include "geom3vtx.h"
+#include "tqgeom/geom3edg.h"
+#include "tqgeom/geom3fac.h"
+#include "tqgeom/geom3vtx.h"
 #include "tqtolvexgeom/kernelarrays.h"
 #include "tqtolvexgeom/tolvextablepart.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ibsplinesurf.h"
+#include "tqgeom/ibsplinesurf.h"
 #include "tqtolvexgeom/analyticsurf.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "istraight.h"
+#include "tqgeom/istraight.h"
 #include "tqtolvexgeom/curveshapes.h"
 #include "tqtolvexgeom/splineshape.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "icadgeomutil.h"
-#include "itolvexgeomutil.h"
+#include "tqgeom/icadgeomutil.h"
+#include "tqgeom/itolvexgeomutil.h"
 
 #define TQTOLVEXGEOM_API __attribute__((visibility("default")))
 

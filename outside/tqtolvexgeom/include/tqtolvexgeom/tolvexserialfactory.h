@@ -1,6 +1,6 @@
 #pragma once
 
-#include "serialfactory.h"
+#include "tqutil/serialfactory.h"
 
 #define TQTOLVEXGEOM_API __attribute__((visibility("default")))
 

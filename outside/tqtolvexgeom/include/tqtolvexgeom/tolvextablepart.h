@@ -1,7 +1,7 @@
 #pragma once
 
-#include "geom2part.h"
-#include "geom3part.h"
+#include "tqgeom/geom2part.h"
+#include "tqgeom/geom3part.h"
 #include "tqtolvexgeom/parttables.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "tqxmesh/export.h"
 
-#include "vmobj.h"
+#include "tqutil/vmobj.h"
 
 #include <jni.h>
 

@@ -4,9 +4,9 @@
 #include "tqxmesh/fwd.h"
 #include "tqxmesh/nativeobjecttag.h"
 
-#include "serializable.h"
 #include "tqarray/fwd.h"
 #include "tqsolver/fwd.h"
+#include "tqutil/serializable.h"
 
 #include <atomic>
 #include <cstdint>

@@ -2,7 +2,7 @@
 // containers and built or written back from them.
 #include "frame.h"
 
-#include "jniarrayutil.h"
+#include "tqutil/jniarrayutil.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "frame.h"
 
-#include "vnjstring.h"
+#include "tqutil/vnjstring.h"
 
 namespace converterjni {
 

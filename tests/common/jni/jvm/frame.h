@@ -2,8 +2,8 @@
 
 #include "countingenv.h"
 
-#include "exception.h"
-#include "jnientry.h"
+#include "tqutil/exception.h"
+#include "tqutil/jnientry.h"
 
 #include <jni.h>
 

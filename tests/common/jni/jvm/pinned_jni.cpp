@@ -2,7 +2,7 @@
 // readers' natives describe what the reader left in the caller's vectors, also after a failure.
 #include "frame.h"
 
-#include "vnjarray.h"
+#include "tqutil/vnjarray.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,9 +2,9 @@
 // kind and asks one question of it.
 #include "frame.h"
 
-#include "jniarrayutil.h"
-#include "vnboost.h"
-#include "vnjarray.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/vnboost.h"
+#include "tqutil/vnjarray.h"
 
 #include <array>
 #include <bit>

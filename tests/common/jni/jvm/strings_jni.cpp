@@ -1,9 +1,9 @@
 // Natives of tqtest.ConverterNatives for the string converters: every form read and written.
 #include "frame.h"
 
-#include "jniarrayutil.h"
-#include "ustring.h"
-#include "vnjstring.h"
+#include "tqutil/jniarrayutil.h"
+#include "tqutil/ustring.h"
+#include "tqutil/vnjstring.h"
 
 #include <string>
 #include <vector>

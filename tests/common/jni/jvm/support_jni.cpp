@@ -1,11 +1,11 @@
 // Natives of tqtest.SupportNatives: each exercises one piece of the JNI support layer.
-#include "attachthread.h"
-#include "jnientry.h"
-#include "thread.h"
-#include "vmdata.h"
-#include "vnjcall.h"
-#include "vmobj.h"
-#include "vnjutil.h"
+#include "tqutil/attachthread.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/thread.h"
+#include "tqutil/vmdata.h"
+#include "tqutil/vnjcall.h"
+#include "tqutil/vmobj.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 

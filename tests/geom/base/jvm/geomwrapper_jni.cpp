@@ -1,14 +1,14 @@
 // Natives of tqtest.geom.GeomWrapperNatives: fixed native objects of each kind handed to Java as
 // wrappers, and what the wrappers' handles hold.
-#include "geom0.h"
-#include "geomjni.h"
-#include "jnientry.h"
 #include "tqdatacarrier/renderdraw3d.h"
+#include "tqgeom/geom0.h"
+#include "tqgeom/geomjni.h"
 #include "tqtolvexgeom/parttables.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
-#include "vnjstring.h"
-#include "vnjutil.h"
+#include "tqutil/jnientry.h"
+#include "tqutil/vnjstring.h"
+#include "tqutil/vnjutil.h"
 
 #include <jni.h>
 
