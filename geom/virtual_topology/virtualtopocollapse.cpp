@@ -104,10 +104,16 @@ VirtualEnt::EntList mergedGroups(const VirtualEnt::EntList& list, const VirtualT
     return merged;
 }
 
-// The real edges a collapse contracts: those collapsed before and those of the edges flagged 1.
-std::set<int> contractedRealEdges(const VirtualTopo& topo, const DomAdj& phys, const std::vector<int>& edgeFlags)
+// Per real edge whether a collapse contracts it: collapsed before or under an edge flagged 1.
+std::vector<char> contractedRealEdges(const VirtualTopo& topo, const DomAdj& phys, const DomAdj& real,
+                                      const std::vector<int>& edgeFlags)
 {
-    std::set<int> contracted = topo.collapsed.at(0);
+    std::vector<char> contracted(static_cast<std::size_t>(real.getNumEnt(1)), 0);
+    const auto mark = [&contracted](int e) {
+        if (e >= 0 && static_cast<std::size_t>(e) < contracted.size()) contracted[static_cast<std::size_t>(e)] = 1;
+    };
+    for (int e : topo.collapsed.at(0))
+        mark(e);
     const std::size_t numEdges = std::min(edgeFlags.size(), static_cast<std::size_t>(phys.getNumEnt(1)));
     VirtualTopo::RealEntList reals;
     for (std::size_t x = 0; x < numEdges; ++x) {
@@ -116,7 +122,7 @@ std::set<int> contractedRealEdges(const VirtualTopo& topo, const DomAdj& phys, c
         reals.clear();
         topo.getRealEnt(1, static_cast<int>(x), reals, true);
         for (const auto& realEdge : reals)
-            contracted.insert(realEdge.first);
+            mark(realEdge.first);
     }
     return contracted;
 }
@@ -168,42 +174,59 @@ bool VirtualTopo::collapseEdg(int vertex1, int vertex2, const GeomVirtual& geome
 void VirtualTopo::addIgnoredVerticesToGroups(const DomAdj& phys, const DomAdj& real, const std::vector<int>& edgeFlags,
                                              Groups& groups) const
 {
-    const std::set<int> contracted = contractedRealEdges(*this, phys, edgeFlags);
+    const std::vector<char> contracted = contractedRealEdges(*this, phys, real, edgeFlags);
     const DomAdj::AdjLists& realVtxEdges = real.getAdjForDimPair(0, 1, MergeVoidRegions);
     const DomAdj::AdjLists& realEdgVtx = real.getAdjForDimPair(1, 0, MergeVoidRegions);
+    // Flags per real vertex, cleared after each group through the list of those it reached.
+    std::vector<char> reachedFlag(realVtxEdges.size(), 0);
+    std::vector<int> reached, members, ignored, open;
+    RealEntList reals;
+    const auto reach = [&](int v) {
+        char& flag = reachedFlag.at(static_cast<std::size_t>(v));
+        if (flag != 0)
+            return false;
+        flag = 1;
+        reached.push_back(v);
+        return true;
+    };
     for (auto& group : groups) {
         if (group.size() == 1)
             continue;
-        std::set<int> members, reached, ignored;
-        std::vector<int> open;
-        RealEntList reals;
+        members.clear();
+        ignored.clear();
         for (const auto& member : group) {
-            members.insert(member.first);
+            members.push_back(member.first);
             reals.clear();
             fullEnts[0].at(static_cast<std::size_t>(member.first))->getRealEnt(true, reals);
             for (const auto& realVertex : reals)
-                if (reached.insert(realVertex.first).second)
+                if (reach(realVertex.first))
                     open.push_back(realVertex.first);
         }
+        std::sort(members.begin(), members.end());
         while (!open.empty()) {
             const int v = open.back();
             open.pop_back();
             for (const auto& [realEdge, sign] : realVtxEdges.at(static_cast<std::size_t>(v))) {
-                if (contracted.count(realEdge) == 0)
+                if (contracted.at(static_cast<std::size_t>(realEdge)) == 0)
                     continue;
                 for (const auto& [w, end] : realEdgVtx.at(static_cast<std::size_t>(realEdge))) {
-                    if (!reached.insert(w).second)
+                    if (!reach(w))
                         continue;
                     const int i = findEntIx(0, w, true, false);
-                    const bool inGroup = members.count(i) != 0;
+                    const bool inGroup = std::binary_search(members.begin(), members.end(), i);
                     const bool isInterior = !inGroup && i != -1 && fullEnts[0][static_cast<std::size_t>(i)]->isIgnored();
                     if (isInterior)
-                        ignored.insert(i);
+                        ignored.push_back(i);
                     if (inGroup || isInterior)
                         open.push_back(w);
                 }
             }
         }
+        for (int v : reached)
+            reachedFlag[static_cast<std::size_t>(v)] = 0;
+        reached.clear();
+        std::sort(ignored.begin(), ignored.end());
+        ignored.erase(std::unique(ignored.begin(), ignored.end()), ignored.end());
         for (int i : ignored)
             group.push_back({i, DirAlong});
     }
