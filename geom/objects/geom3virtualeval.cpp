@@ -23,7 +23,6 @@
 #include <cmath>
 #include <cstddef>
 #include <memory>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -163,11 +162,21 @@ struct G3veAnglePair {
     vngeom::Direction dir = vngeom::DirAlong;
 };
 
+// Adds r to the sorted real edges already handled; false when it was there.
+bool g3veMarkHandled(std::vector<int>& handled, int r)
+{
+    const auto at = std::lower_bound(handled.begin(), handled.end(), r);
+    if (at != handled.end() && *at == r)
+        return false;
+    handled.insert(at, r);
+    return true;
+}
+
 // The missing face of pair from the first merged partner of its edge that meets faces (the
 // list of the missing side); the partner replaces that side's edge and is marked handled. No
 // such partner, also at an unmerged position, is refused with "Internal_geometry_error".
 void g3veCompleteFromPartner(const vngeom::VirtualTopo& topo, const G3veEdgeFaces& realEdgFac,
-                             const G3veRealList& faces, G3veAnglePair& pair, std::set<int>& handled)
+                             const G3veRealList& faces, G3veAnglePair& pair, std::vector<int>& handled)
 {
     const int r = pair.e1;
     std::vector<std::pair<int, vngeom::Direction>> partners;
@@ -186,7 +195,7 @@ void g3veCompleteFromPartner(const vngeom::VirtualTopo& topo, const G3veEdgeFace
             pair.g2 = g;
         }
         pair.dir = partner.second;
-        handled.insert(partner.first);
+        g3veMarkHandled(handled, partner.first);
         return;
     }
     throw vnbase::Exception(g3veSource, __LINE__, "Internal_geometry_error");
@@ -360,11 +369,11 @@ double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const
     topo->getRealEnt(1, e, edges, false);
     topo->getRealEnt(2, f1, faces1, false);
     topo->getRealEnt(2, f2, faces2, false);
-    std::set<int> handled;
+    std::vector<int> handled;
     double result = 0;
     for (const auto& edge : edges) {
         const int r = edge.first;
-        if (!handled.insert(r).second)
+        if (!g3veMarkHandled(handled, r))
             continue;
         const auto& adjacent = realEdgFac.at(static_cast<std::size_t>(r));
         G3veAnglePair pair{r, g3veFirstIn(faces1, adjacent), r, g3veFirstIn(faces2, adjacent)};

@@ -203,18 +203,23 @@ bool DomAdj::getConsecutiveEdges(const std::set<int>& edges, EdgeChain& chain, s
     if (edges.empty()) return false;
     const AdjLists& edgeVertices = getAdjForDimPair(1, 0, MergeVoidRegions);
     const AdjLists& vertexEdges = getAdjForDimPair(0, 1, MergeVoidRegions);
-    std::set<int> allVertices;
-    for (int e : edges)
-        for (const auto& entry : listAt(edgeVertices, e)) allVertices.insert(entry.first);
-    const int n = static_cast<int>(edges.size());
+    // The edges in order, each walked at most once; the vertices they reach, counted once.
+    const std::vector<int> sorted(edges.begin(), edges.end());
+    const auto inEdges = [&sorted](int e) { return std::binary_search(sorted.begin(), sorted.end(), e); };
+    std::vector<int> allVertices;
+    for (int e : sorted)
+        for (const auto& entry : listAt(edgeVertices, e)) allVertices.push_back(entry.first);
+    std::sort(allVertices.begin(), allVertices.end());
+    allVertices.erase(std::unique(allVertices.begin(), allVertices.end()), allVertices.end());
+    const int n = static_cast<int>(sorted.size());
     const int nVertices = static_cast<int>(allVertices.size());
     if (nVertices != n && nVertices != n + 1)
         throw vnbase::Exception(SOURCE, __LINE__, "Internal_geometry_error", "Edges form neither a chain nor a loop");
     const bool closed = nVertices == n;
 
-    std::set<int> oneBased;
-    for (int e : edges) oneBased.insert(e + 1);
     auto noChain = [&](int line) {
+        std::set<int> oneBased;
+        for (int e : sorted) oneBased.insert(e + 1);
         throw vnbase::Exception(SOURCE, line, "Edges_do_not_form_one_chain_or_loop", "Edge", oneBased);
     };
     auto endsOf = [&](int e) -> const AdjList& {
@@ -237,7 +242,7 @@ bool DomAdj::getConsecutiveEdges(const std::set<int>& edges, EdgeChain& chain, s
         for (auto it = edges.begin(); it != edges.end() && !bothEnds; ++it) {
             for (const auto& [v, sign] : listAt(edgeVertices, *it)) {
                 int atVertex = 0;
-                for (const auto& entry : listAt(vertexEdges, v)) atVertex += contains(edges, entry.first) ? 1 : 0;
+                for (const auto& entry : listAt(vertexEdges, v)) atVertex += inEdges(entry.first) ? 1 : 0;
                 if (atVertex != 1) continue;
                 if (!oneEnd || v < vertices[0]) {
                     vertices[0] = v;
@@ -251,7 +256,14 @@ bool DomAdj::getConsecutiveEdges(const std::set<int>& edges, EdgeChain& chain, s
         if (!oneEnd) noChain(__LINE__);
     }
 
-    std::set<int> walked{chain[0].first};
+    std::vector<char> walked(sorted.size(), 0);
+    const auto walk = [&](int e) {
+        char& seen = walked[static_cast<std::size_t>(std::lower_bound(sorted.begin(), sorted.end(), e) - sorted.begin())];
+        const bool first = seen == 0;
+        seen = 1;
+        return first;
+    };
+    walk(chain[0].first);
     auto farVertex = [&](const std::pair<int, Direction>& entry) {
         const AdjList& ends = endsOf(entry.first);
         return ends[0].second == entry.second ? ends[1].first : ends[0].first;
@@ -262,8 +274,8 @@ bool DomAdj::getConsecutiveEdges(const std::set<int>& edges, EdgeChain& chain, s
         vertices[i] = k;
         bool advanced = false;
         for (const auto& [y, sign] : listAt(vertexEdges, k)) {
-            if (y == previous.first || !contains(edges, y)) continue;
-            if (!walked.insert(y).second) noChain(__LINE__);
+            if (y == previous.first || !inEdges(y)) continue;
+            if (!walk(y)) noChain(__LINE__);
             chain[i] = {y, sign == 1 ? DirAlong : DirAgainst};
             advanced = true;
             break;
