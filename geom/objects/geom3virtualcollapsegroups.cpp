@@ -4,6 +4,7 @@
 #include "tqgeom/virtualtopo.h"
 #include "tqutil/exception.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <map>
 #include <set>
@@ -83,20 +84,23 @@ bool g3vcgAllFacesCollapse(const vngeom::DomAdj::AdjList& domainFaces, const std
     return collapsing > 0 && collapsing == boundary;
 }
 
-// The entities of the lower dimension that the entries of upper name through upperToLower.
-std::set<int> g3vcgLowerOf(const vngeom::DomAdj::AdjList& upper, const G3vcgAdjLists& upperToLower)
+// The entities of the lower dimension that the entries of upper name through upperToLower,
+// sorted, each once.
+std::vector<int> g3vcgLowerOf(const vngeom::DomAdj::AdjList& upper, const G3vcgAdjLists& upperToLower)
 {
-    std::set<int> lower;
+    std::vector<int> lower;
     for (const auto& entry : upper)
         for (const auto& below : g3vcgAt(upperToLower, entry.first))
-            lower.insert(below.first);
+            lower.push_back(below.first);
+    std::sort(lower.begin(), lower.end());
+    lower.erase(std::unique(lower.begin(), lower.end()), lower.end());
     return lower;
 }
 
-bool g3vcgAllIn(const vngeom::DomAdj::AdjList& entries, const std::set<int>& allowed)
+bool g3vcgAllIn(const vngeom::DomAdj::AdjList& entries, const std::vector<int>& allowed)
 {
     for (const auto& entry : entries)
-        if (allowed.count(entry.first) == 0)
+        if (!std::binary_search(allowed.begin(), allowed.end(), entry.first))
             return false;
     return true;
 }
