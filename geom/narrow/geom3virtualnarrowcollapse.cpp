@@ -273,20 +273,6 @@ G3vncSets g3vncReducedBatch(const G3vncSets& copies, const G3vncFailures& failed
 
 }  // namespace
 
-Geom3Virtual& Geom3Virtual::operator=(const Geom3Virtual& other)
-{
-    if (this == &other) return *this;
-    restoreGeom(other);
-    virtFacTopo = other.virtFacTopo;
-    adjCache = other.adjCache;
-    realGeom = other.realGeom;
-    topo = other.topo;
-    edgePolygons = other.edgePolygons;
-    renderCache = other.renderCache;
-    resetBoxes();
-    return *this;
-}
-
 std::shared_ptr<vngeom::GeomAssoc> Geom3Virtual::cutOutAndCollapseNarrowFaceRegions(
     const std::vector<int>& entityCounts, const vngeom::DomAdj& adjacency, G3vncSets& regionSets,
     GeomRealCopyWrapper& realGeometry, bool force, G3vncFailures& failed, std::vector<int>& work)

@@ -100,6 +100,20 @@ Geom3Virtual::~Geom3Virtual()
     realGeom.reset();
 }
 
+Geom3Virtual& Geom3Virtual::operator=(const Geom3Virtual& other)
+{
+    if (this == &other) return *this;
+    restoreGeom(other);
+    virtFacTopo = other.virtFacTopo;
+    adjCache = other.adjCache;
+    realGeom = other.realGeom;
+    topo = other.topo;
+    edgePolygons = other.edgePolygons;
+    renderCache = other.renderCache;
+    resetBoxes();
+    return *this;
+}
+
 std::shared_ptr<Geom> Geom3Virtual::duplicate() const
 {
     auto copy = std::make_shared<Geom3Virtual>();

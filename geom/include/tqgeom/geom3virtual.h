@@ -38,6 +38,9 @@ public:
     explicit Geom3Virtual(int type);
     // Releases the render cache first, then the polygons, the topology and the real geometry.
     ~Geom3Virtual() override;
+    // Member-wise: the real geometry, topology, caches and render cache shared with other, the
+    // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
+    Geom3Virtual& operator=(const Geom3Virtual& other);
     // The cached polygon of the edge, the cache first resized to the edge count when the edge
     // lies beyond it; an edge outside the object, or an uncomputed one inside a parallel region
     // without permission, is refused with "TOLVEX_assertion_failure".
@@ -579,9 +582,6 @@ public:
     void collapseFacNarrowRegions(const std::vector<int>& faces, const vndatacarrier::RenderDrawGeom3D& render,
                                   bool force, const std::shared_ptr<GeomMesh>& renderSource, double& width,
                                   int& found, int& collapsed, std::vector<int>& processed);
-    // Member-wise: the real geometry, topology, caches and render cache shared with other, the
-    // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
-    Geom3Virtual& operator=(const Geom3Virtual& other);
 
     // Render data and cache: geom3virtualrender.cpp (the cache accessors here).
     // Render data from the render cache, which builds a missing mesh from its ancestors: false
