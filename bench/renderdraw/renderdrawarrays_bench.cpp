@@ -38,19 +38,6 @@ const Scene& scene(int bands)
     return *s;
 }
 
-void renderArraysTq(benchmark::State& state)
-{
-    const Scene& s = scene(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        std::vector<std::vector<float>> coordinates;
-        std::vector<std::vector<int>> indices;
-        vngeom::RenderDrawGeom3DAlgo::getMLRenderData(*s.carrier, coordinates, indices);
-        benchmark::DoNotOptimize(indices.back().data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["n"] = s.triangles();
-}
-
 // Each array copied into a fresh one of its size (one memcpy each).
 template <typename T>
 std::vector<std::unique_ptr<T[]>> copies(const std::vector<std::vector<T>>& arrays)
@@ -113,19 +100,30 @@ void floorArrays(const vndatacarrier::RenderDraw3D& carrier, std::vector<std::ve
     }
 }
 
-void floorRound(benchmark::State& state)
+using MakeArrays = void (*)(const vndatacarrier::RenderDraw3D&, std::vector<std::vector<float>>&,
+                           std::vector<std::vector<int>>&);
+
+void projectArrays(const vndatacarrier::RenderDraw3D& carrier, std::vector<std::vector<float>>& coordinates,
+                   std::vector<std::vector<int>>& indices)
+{
+    vngeom::RenderDrawGeom3DAlgo::getMLRenderData(carrier, coordinates, indices);
+}
+
+// The arrays made into fresh vectors on every round, checked once against the project's.
+template <MakeArrays make>
+void arraysRound(benchmark::State& state)
 {
     const Scene& s = scene(static_cast<int>(state.range(0)));
     {
         std::vector<std::vector<float>> coordinates;
         std::vector<std::vector<int>> indices;
-        floorArrays(*s.carrier, coordinates, indices);
+        make(*s.carrier, coordinates, indices);
         if (coordinates != s.coordinates || indices != s.indices) state.SkipWithError("the arrays differ");
     }
     for (auto _ : state) {
         std::vector<std::vector<float>> coordinates;
         std::vector<std::vector<int>> indices;
-        floorArrays(*s.carrier, coordinates, indices);
+        make(*s.carrier, coordinates, indices);
         benchmark::DoNotOptimize(indices.back().data());
         benchmark::ClobberMemory();
     }
@@ -136,9 +134,9 @@ void sizes(benchmark::internal::Benchmark* b) { b->Arg(159)->Arg(500)->Unit(benc
 
 }  // namespace
 
-BENCHMARK(renderArraysTq)->Name("renderdraw/mlarrays/tq")->Apply(sizes);
+BENCHMARK(arraysRound<projectArrays>)->Name("renderdraw/mlarrays/tq")->Apply(sizes);
 BENCHMARK(renderArraysPeer)->Name("renderdraw/mlarrays/peer")->Apply(sizes);
-BENCHMARK(renderArraysTq)->Name("renderdraw/mlfloor/tq")->Apply(sizes);
-BENCHMARK(floorRound)->Name("renderdraw/mlfloor/peer")->Apply(sizes);
+BENCHMARK(arraysRound<projectArrays>)->Name("renderdraw/mlfloor/tq")->Apply(sizes);
+BENCHMARK(arraysRound<floorArrays>)->Name("renderdraw/mlfloor/peer")->Apply(sizes);
 
 BENCHMARK_MAIN();
