@@ -73,12 +73,14 @@ void floorArrays(const vndatacarrier::RenderDraw3D& carrier, std::vector<std::ve
     const std::vector<int>& numbers = carrier.sheetVertexIds()[0];
     const std::vector<int>& corners = sheet.getTriangleArray();
     const std::size_t n = corners.size() / 3, nv = numbers.size();
-    indices.assign(9, {});
-    for (int a = 5; a <= 8; ++a) indices[static_cast<std::size_t>(a)].resize(n);
+    // The places of the nine index arrays that a sheet fills: three corners, then the sheet number.
+    constexpr std::size_t arrayCount = 9, firstCorner = 5, sheetNumber = 8;
+    indices.assign(arrayCount, {});
+    for (std::size_t a = firstCorner; a <= sheetNumber; ++a) indices[a].resize(n);
     std::vector<unsigned char> named(nv, 0), used(nv, 0);
-    int* const first = indices[5].data();
-    int* const second = indices[6].data();
-    int* const third = indices[7].data();
+    int* const first = indices[firstCorner].data();
+    int* const second = indices[firstCorner + 1].data();
+    int* const third = indices[firstCorner + 2].data();
     for (std::size_t t = 0; t < n; ++t) {
         const int a = corners[3 * t], b = corners[3 * t + 1], c = corners[3 * t + 2];
         first[t] = numbers[a];
@@ -86,7 +88,7 @@ void floorArrays(const vndatacarrier::RenderDraw3D& carrier, std::vector<std::ve
         third[t] = numbers[c];
         named[a] = named[b] = named[c] = 1;
     }
-    std::fill(indices[8].begin(), indices[8].end(), 1);
+    std::fill(indices[sheetNumber].begin(), indices[sheetNumber].end(), 1);
     for (std::size_t v = 0; v < nv; ++v)
         if (named[v] != 0) used[static_cast<std::size_t>(numbers[v])] = 1;
     const auto count = static_cast<std::size_t>(std::count(used.begin(), used.end(), 1));

@@ -271,7 +271,6 @@ bool boxMissesPyramid(const vndatacarrier::BoundingBox3D& b, const vnvec::DVec3&
     return across(b.getMinX(), b.getMaxX(), p.x()) > reach || across(b.getMinY(), b.getMaxY(), p.y()) > reach;
 }
 
-
 // The edges of the triangles of a sheet's runs mapped into the plane of the exit square, each
 // with the quadrants of the square it touches. A triangle whose corners all lie below the level,
 // or all clear outside one side face of the pyramid, maps outside the square. Each corner's
