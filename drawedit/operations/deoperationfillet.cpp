@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using vnvec::DVec2;
 
@@ -25,6 +26,8 @@ constexpr double START_POINT_TOLERANCE = 1e-12;
 constexpr double STRAIGHT_CORNER = 1e-10;
 constexpr double SOLVER_SCALE = 1e-10;
 constexpr int SOLVER_ITERATIONS = 20;
+// The residual a solve can reach, in units of the rounding of the corner's largest coordinates.
+constexpr double ROUNDING_UNITS = 64 * std::numeric_limits<double>::epsilon();
 
 using M = DEEntityMarking;
 
@@ -46,6 +49,29 @@ int senseAt(const DEEdge& edge, const DVec2& p)
     DVec2 e;
     edge.getStartEnd(s, e);
     return (s - p).norm2() < START_POINT_TOLERANCE ? 1 : -1;
+}
+
+// The size of the coordinates an edge is evaluated through beyond its end: its length, or the
+// diameter of its circle, whose centre enters every point of an arc.
+double extentOf(const DEEdge& edge)
+{
+    if (edge.isCircular()) {
+        DVec2 centre;
+        double circleRadius = 0.0;
+        edge.getCircleData(centre, circleRadius);
+        return 2 * std::fabs(circleRadius);
+    }
+    DVec2 s;
+    DVec2 e;
+    edge.getStartEnd(s, e);
+    return (e - s).norm();
+}
+
+// The largest residual accepted: the solver's tolerance, or the rounding of the two centres,
+// each formed from coordinates as large as the corner's and its edges' extent.
+double acceptedResidual(NewtCalcSketchFillet& solver, const DEEdge& first, const DEEdge& second, const DVec2& corner)
+{
+    return std::max(solver.getTolerance(), ROUNDING_UNITS * (corner.norm() + extentOf(first) + extentOf(second)));
 }
 
 // The second edge lies left of the first, or on its line.
@@ -316,7 +342,9 @@ void DEOperationFillet::computeFillets(double filletRadius)
         x.fill(0.5);
         double residualNorm = 0.0;
         solver.iterate(lower, upper, solver.getTolerance(), SOLVER_ITERATIONS, x, residualNorm);
-        if (!(residualNorm <= solver.getTolerance())) continue;
+        if (!(residualNorm <=
+              acceptedResidual(solver, *geometry.firstEdge, *geometry.secondEdge, geometry.vertex->pos)))
+            continue;
         vertexRadii[geometry.vertex->getRDEntity()] = filletRadius;
         trim(geometry.firstEdge->getRDEntity(), corner.firstSense, x[0]);
         trim(geometry.secondEdge->getRDEntity(), corner.secondSense, x[1]);
