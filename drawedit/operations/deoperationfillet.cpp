@@ -33,12 +33,15 @@ using M = DEEntityMarking;
 
 DVec2 unit(const DVec2& v) { return v / v.norm(); }
 
+// The parameter of the edge's end at the corner.
+double cornerParameter(int sense) { return sense > 0 ? 0.0 : 1.0; }
+
 // The unit direction from the corner into the edge.
 DVec2 directionInto(const DEEdge& edge, int sense)
 {
     DVec2 pos;
     DVec2 dir;
-    edge.evalPosDir(sense > 0 ? 0.0 : 1.0, pos, dir);
+    edge.evalPosDir(cornerParameter(sense), pos, dir);
     return sense * unit(dir);
 }
 
@@ -251,9 +254,14 @@ void DEOperationFillet::collectCorners()
         if (makeCorner(host().convertRendererPickDataToDrawEditManagerData({e, click}), corner))
             corners.push_back(corner);
     }
+    // A corner not solved yet shows a fillet of radius 0 at its vertex.
+    for (std::size_t i = cornerRadii.size(); i < corners.size(); ++i) {
+        cornerFirstParams.push_back(cornerParameter(corners[i].firstSense));
+        cornerSecondParams.push_back(cornerParameter(corners[i].secondSense));
+    }
     cornerRadii.resize(corners.size(), 0.0);
-    cornerFirstParams.resize(corners.size(), 0.0);
-    cornerSecondParams.resize(corners.size(), 0.0);
+    cornerFirstParams.resize(corners.size());
+    cornerSecondParams.resize(corners.size());
 }
 
 DEOperationFillet::CornerGeometry DEOperationFillet::geometryOf(const FilletCorner& corner) const

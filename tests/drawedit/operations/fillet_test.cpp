@@ -23,13 +23,15 @@ void expectNear(const DVec2& actual, const DVec2& expected)
 
 // Object 1: an L corner at (0, 0) with edges along +x and +y, 4 long. Object 2: a U whose bottom
 // (0, 0)-(2, 0) joins two corners. Object 3: three points on a line, the middle one between two
-// edges that continue each other.
+// edges that continue each other. Object 4: a line 2 long ending at (33, 1), then a quarter arc
+// about (31, 1) rising from there.
 std::vector<StubObjectSpec> filletObjects()
 {
     return {
         {1, {{0, 0}, {4, 0}, {0, 4}}, {{0, 0, 1}, {0, 2, 0}}},
         {2, {{10, 4}, {10, 0}, {12, 0}, {12, 4}}, {{0, 0, 1}, {0, 1, 2}, {0, 2, 3}}},
         {3, {{20, 0}, {22, 0}, {24, 0}}, {{0, 0, 1}, {0, 1, 2}}},
+        {4, {{31, 1}, {33, 1}, {31, 3}}, {{0, 0, 1}, {1, 1, 2, {31, 1}, 2.0}}},
     };
 }
 
@@ -185,6 +187,29 @@ TEST_F(Fillet, ANeverSolvedCornerHoldsTheRadiusAtZero)
     send(event(T::Released, vertexOf(1, 0), {1, 1}));
     ASSERT_EQ(callback.requests.size(), 1u);
     EXPECT_EQ(callback.requests[0].radius, 0.0);
+}
+
+TEST_F(Fillet, ANeverSolvedCornerIsPreviewedAtItsVertex)
+{
+    select(vertexOf(3, 1));
+    send(event(T::Pressed, vertexOf(1, 0), {0, 0}));
+    send(event(T::Moved, vertexOf(1, 0), {1, 1}));
+    ASSERT_EQ(callback.previewRadii.size(), 2u);
+    expectNear(callback.previewFirstPoints[1], {22, 0});
+    expectNear(callback.previewSecondPoints[1], {22, 0});
+    expectNear(callback.previewCentres[1], {22, 0});
+    send(event(T::Released, vertexOf(1, 0), {1, 1}));
+
+    manager.markEntity(vertexOf(3, 1), M::Selected, false, true);
+    manager.activateOperation(3, operationInput(callback));
+    manager.setSketchStatus(1);
+    send(event(T::Pressed, vertexOf(4, 1), {33, 1}));
+    send(event(T::Moved, vertexOf(4, 1), {28, 6}));
+    ASSERT_EQ(callback.previewRadii.size(), 1u);
+    EXPECT_EQ(callback.previewRadii[0], 0.0);
+    expectNear(callback.previewFirstPoints[0], {33, 1});
+    expectNear(callback.previewSecondPoints[0], {33, 1});
+    expectNear(callback.previewCentres[0], {33, 1});
 }
 
 TEST_F(Fillet, SketchStatusDecidesWhetherTheDragStarts)
