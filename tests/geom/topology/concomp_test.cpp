@@ -174,10 +174,10 @@ TEST(ConCompTest, ManifoldComponentsOfRandomSetsMatchAWalkOverEveryLowerEntity)
     // A sheet of n x n unit squares in two domains (x below and above n / 2) with a fin: the
     // faces of the column x = 0 also bound a third face each along their left edge, and every
     // face of the last row holds its top edge twice.
-    const int n = 14;
+    constexpr int n = 14;
     TopoBuilder b;
     b.sdim = 3;
-    const auto vertex = [n](int i, int j) { return i * (n + 1) + j; };
+    const auto vertex = [](int i, int j) { return i * (n + 1) + j; };
     std::map<std::pair<int, int>, int> edgeOf;
     const auto edge = [&](int p, int q) {
         const auto [at, added] = edgeOf.emplace(std::pair{std::min(p, q), std::max(p, q)}, static_cast<int>(b.edges.size()));
