@@ -4,7 +4,11 @@
 #include "tqdrawedit/freederenderobject.h"
 #include "tqutil/exception.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 using vnvec::DVec2;
 
@@ -26,15 +30,67 @@ constexpr int LINE_END_DEGREE = 224;
 
 bool supported(int degree) { return degree >= 1 && degree <= 3; }
 
-// Weights that give every point of the curve a finite place: all finite, not all zero.
+// The weights' Bernstein sum at t (de Casteljau), and the same sum of their magnitudes, which
+// bounds its rounding; degree 3 at most.
+std::pair<double, double> denominatorAt(const std::vector<double>& weights, double t)
+{
+    std::array<double, 4> sum{};
+    std::array<double, 4> size{};
+    const std::size_t n = weights.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        sum[i] = weights[i];
+        size[i] = std::fabs(weights[i]);
+    }
+    for (std::size_t level = 1; level < n; ++level)
+        for (std::size_t i = 0; i + level < n; ++i) {
+            sum[i] = (1 - t) * sum[i] + t * sum[i + 1];
+            size[i] = (1 - t) * size[i] + t * size[i + 1];
+        }
+    return {sum[0], size[0]};
+}
+
+// Where the Bernstein sum of 3 or 4 weights may have its extremes inside (0, 1): the roots of
+// its derivative, whose Bernstein coefficients are the differences of the weights.
+std::vector<double> criticalParameters(const std::vector<double>& weights)
+{
+    std::vector<double> roots;
+    const double d0 = weights[1] - weights[0];
+    const double d1 = weights[2] - weights[1];
+    if (weights.size() == 3) {
+        if (d0 != d1) roots.push_back(d0 / (d0 - d1));
+        return roots;
+    }
+    const double d2 = weights[3] - weights[2];
+    // d0 (1 - t)^2 + 2 d1 t (1 - t) + d2 t^2 = a t^2 + b t + c.
+    const double a = d0 - 2 * d1 + d2;
+    const double b = 2 * (d1 - d0);
+    const double c = d0;
+    const double discriminant = b * b - 4 * a * c;
+    if (discriminant < 0) return roots;
+    const double q = -0.5 * (b + std::copysign(std::sqrt(discriminant), b));
+    if (a != 0) roots.push_back(q / a);
+    if (q != 0) roots.push_back(c / q);
+    return roots;
+}
+
+// Weights that give every point of the curve a finite place: all finite, and a denominator
+// sum w_i B_i(t) that keeps one sign on all of [0, 1], beyond its rounding. Weights of one sign
+// with non-zero ends always do; mixed signs are looked at in the degrees the curve draws.
 bool usableWeights(const std::vector<double>& weights)
 {
-    bool anyNonZero = false;
-    for (double w : weights) {
-        if (!std::isfinite(w)) return false;
-        anyNonZero = anyNonZero || w != 0.0;
+    if (!std::all_of(weights.begin(), weights.end(), [](double w) { return std::isfinite(w); })) return false;
+    const double first = weights.front();
+    const double last = weights.back();
+    if (first == 0.0 || last == 0.0 || (first > 0.0) != (last > 0.0)) return false;
+    const double sign = first > 0.0 ? 1.0 : -1.0;
+    if (std::all_of(weights.begin(), weights.end(), [sign](double w) { return sign * w >= 0.0; })) return true;
+    if (weights.size() != 3 && weights.size() != 4) return false;
+    for (const double t : criticalParameters(weights)) {
+        if (!(t > 0.0 && t < 1.0)) continue;
+        const auto [sum, size] = denominatorAt(weights, t);
+        if (!(sign * sum > 8 * std::numeric_limits<double>::epsilon() * size)) return false;
     }
-    return anyNonZero;
+    return true;
 }
 
 }  // namespace
@@ -86,6 +142,7 @@ void FreeDEBezierCurve::setProperties(ISerialBinaryByteStream& in)
 {
     int newDegree = 0;
     in >> newDegree;
+    const int previousDegree = degree;
     degree = newDegree;
     const std::int64_t count = static_cast<std::int64_t>(newDegree) + 1;
     if (count < 0) freedebeziercurveFail(LINE_NEGATIVE_SIZE, "TOLVEX_assertion_failure");
@@ -93,7 +150,10 @@ void FreeDEBezierCurve::setProperties(ISerialBinaryByteStream& in)
     std::vector<DVec2> newPoints(count);
     std::vector<double> newWeights(count, 0.0);
     for (std::int64_t i = 0; i < count; ++i) in >> newPoints[i].x() >> newPoints[i].y() >> newWeights[i];
-    if (count > 0 && !usableWeights(newWeights)) freedebeziercurveFail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
+    if (count > 0 && !usableWeights(newWeights)) {
+        degree = previousDegree;
+        freedebeziercurveFail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
+    }
     controlPoints = std::move(newPoints);
     weights = std::move(newWeights);
 }

@@ -20,7 +20,8 @@ public:
     // degree, then x, y and weight per control point: 24 degree + 28 bytes.
     void getProperties(OSerialBinaryByteStream& out) override;
     std::uint64_t getPropertiesStreamSize() const override;
-    // Weights all zero or not all finite are refused; the curve keeps what it had.
+    // Weights not all finite, or whose sum w_i B_i(t) comes to 0 somewhere on [0, 1] (a zero end
+    // weight among them), are refused; the curve keeps what it had.
     void setProperties(ISerialBinaryByteStream& in) override;
     void setPropertiesPreTransformation() override;
     void restorePropertiesPreTransformation() override;

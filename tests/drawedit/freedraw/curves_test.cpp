@@ -416,8 +416,22 @@ TEST_F(Curves, BezierRefusals)
     EXPECT_EQ(curve.controlPoints, points);
 }
 
-// Weights that would put the curve nowhere are refused and the curve keeps its record; a zero
-// weight beside others is a valid rational curve.
+// The property bytes, after the type, of a Bezier curve of degree weights.size() - 1 through the
+// points (5 + i, 5 + i % 2) with these weights.
+std::vector<unsigned char> bezierBytes(const std::vector<double>& weights)
+{
+    std::vector<unsigned char> bytes = PropertyBytes(static_cast<int>(weights.size()) - 1).bytes();
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        const std::vector<unsigned char> point =
+            PropertyBytes(5.0 + static_cast<double>(i), 5.0 + static_cast<double>(i % 2), weights[i]).bytes();
+        bytes.insert(bytes.end(), point.begin(), point.end());
+    }
+    return bytes;
+}
+
+// Weights that would put the curve nowhere, or some of its points at infinity (a denominator that
+// comes to 0 on [0, 1]), are refused and the curve keeps its record; a zero weight beside others,
+// or a negative one whose sum stays positive, is a valid rational curve.
 TEST_F(Curves, BezierWeightsMustPlaceTheCurve)
 {
     DrawEditManager owner;
@@ -425,19 +439,43 @@ TEST_F(Curves, BezierWeightsMustPlaceTheCurve)
     FreeDEBezierCurve curve(impl, 0, 2, {{0, 0}, {1, 1}, {2, 0}}, {1, 1, 1});
     const double nan = std::nan("");
     const double inf = HUGE_VAL;
-    const std::vector<std::vector<double>> refused{{0, 0, 0}, {nan, 1, 1}, {1, inf, 1}, {1, 1, -inf}, {nan, nan, nan}};
+    const std::vector<std::vector<double>> refused{
+        {0, 0, 0},        {nan, 1, 1},     {1, inf, 1},     {1, 1, -inf},     {nan, nan, nan},
+        {1, -1, 1},       {0, 1, 0},       {0, 0, 1},       {1, 1, 1, 0},     {1, -1.5, 1},
+        {1, 1, -1},       {-1, 1, 1},      {1, -3, 3, 1},   {1, 2, -6, 1},    {2, 0},
+        {1, -1},          {0},             {1, -1, 0, 0, 1}, {1, -1.0000000000000002, 1},
+    };
     for (const auto& w : refused) {
-        const auto bytes = PropertyBytes(2, 5.0, 5.0, w[0], 6.0, 6.0, w[1], 7.0, 5.0, w[2]).bytes();
+        const auto bytes = bezierBytes(w);
         ISerialBinaryByteStream in(bytes.data(), bytes.size());
         const vnbase::Exception e = thrownBy([&] { curve.setProperties(in); });
         EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
         EXPECT_EQ(e.getFile(0), "freedebeziercurve");
         EXPECT_EQ(e.getLine(0), "79");
+        EXPECT_EQ(curve.degree, 2);
         EXPECT_EQ(curve.weights, (std::vector<double>{1, 1, 1}));
         EXPECT_EQ(curve.controlPoints, (std::vector<DVec2>{{0, 0}, {1, 1}, {2, 0}}));
     }
     sketch(7, 2, 0.0, 0.0, 1.0, 1.0, 1.0, 0.0, 2.0, 0.0, 1.0);
     expectNear(curvesPointOn(edge(0), 0.5), {1, 0});
+
+    // Each accepted curve evaluates to finite points all along, by its own rational form.
+    const std::vector<std::vector<double>> accepted{
+        {1, 1, 1},      {1, 0.7071067811865475, 1}, {1, 2, 1},      {-1, -2, -1},      {1, -0.5, 1},
+        {1, -0.999, 1}, {1, -1, 1, 1},              {1, -0.3, 2, 1}, {2, 0.5},         {3, 0, 0, 3},
+        {1e-300, 1e-300, 1e-300},                   {1, 0, 1},      {0.5, 4, 4, 0.5}, {1, 0, 0, 1},
+    };
+    for (const auto& w : accepted) {
+        std::vector<unsigned char> bytes = PropertyBytes(7).bytes();
+        const std::vector<unsigned char> properties = bezierBytes(w);
+        bytes.insert(bytes.end(), properties.begin(), properties.end());
+        sketchBytes(bytes);
+        ASSERT_EQ(feature<FreeDEBezierCurve>().weights, w);
+        for (int i = 0; i <= 64; ++i) {
+            const DVec2 p = curvesPointOn(edge(0), i / 64.0);
+            EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y())) << w.size() << " " << w[1] << " " << i;
+        }
+    }
 }
 
 // Sweeps towards a full turn and towards zero stay on the ellipse, the long way round where they must, and finite.
