@@ -60,6 +60,13 @@ void moveToCircleInterval(double a, double b, double& angle)
     }
 }
 
+double sweepFromTo(double start, double end)
+{
+    moveToCircleInterval(start, start + TWO_PI, end);
+    const double sweep = end - start;
+    return sweep >= TWO_PI ? 0.0 : sweep;
+}
+
 bool isAxisAligned(double angle)
 {
     return std::fabs(std::floor(angle / HALF_PI + 0.5) * HALF_PI - angle) < 1e-11;

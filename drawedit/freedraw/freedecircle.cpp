@@ -148,9 +148,7 @@ void FreeDECircle::moveSectorEnd(double pointerAngle)
 {
     double start = origStartAngle;
     DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, start);
-    double end = pointerAngle;
-    DEUtil::moveToCircleInterval(start, start + DEUtil::TWO_PI, end);
-    sweepAngle = end - start;
+    sweepAngle = DEUtil::sweepFromTo(start, pointerAngle);
 }
 
 void FreeDECircle::dragSector(const DEEntity& part, const DVec2& position, const DVec2& centre)

@@ -334,9 +334,7 @@ bool FreeDEEllipse::dragSector(const DEEntity& part, const DVec2& position, cons
     if (!vertex && part.id == 1) {
         double first = origRotation;
         DEUtil::moveToCircleInterval(0.0, DEUtil::TWO_PI, first);
-        double end = DEUtil::angleInPeriod(r.x(), r.y(), 0.0);
-        DEUtil::moveToCircleInterval(first, first + DEUtil::TWO_PI, end);
-        sweepAngle = end - first;
+        sweepAngle = DEUtil::sweepFromTo(first, DEUtil::angleInPeriod(r.x(), r.y(), 0.0));
         return true;
     }
     return false;

@@ -17,6 +17,9 @@ inline constexpr double HALF_PI = 1.5707963267948966;
 TQDRAWEDIT_API void computeStartEndCirclePars(double& startAngle, double& endAngle, bool ccw);
 // The whole-turn shift of angle nearest to the interval between a and b.
 TQDRAWEDIT_API void moveToCircleInterval(double a, double b, double& angle);
+// The counter-clockwise sweep from start to end, in [0, 2pi): end is taken by whole turns into
+// [start, start + 2pi], and a full turn, which only an end at the start rounded up gives, is 0.
+TQDRAWEDIT_API double sweepFromTo(double start, double end);
 // A multiple of a quarter turn within 1e-11.
 TQDRAWEDIT_API bool isAxisAligned(double angle);
 // The lines p1 p2 and p3 p4; false and (0, 0) when the denominator is exactly 0.

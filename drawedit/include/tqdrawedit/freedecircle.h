@@ -58,5 +58,6 @@ private:
     void dragSector(const DEEntity& part, const vnvec::DVec2& position, const vnvec::DVec2& centre);
     void dragFullCircle(const DEEntity& part, const vnvec::DVec2& position, const vnvec::DVec2& centre);
     void moveSectorStart(double pointerAngle);
+    // The sweep to the pointer in [0, 2pi): an end dragged onto the start gives 0, never a full circle.
     void moveSectorEnd(double pointerAngle);
 };

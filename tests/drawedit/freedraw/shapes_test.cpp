@@ -3,6 +3,7 @@
 #include "tqdrawedit/deutil.h"
 #include "tqdrawedit/freedecircle.h"
 #include "tqdrawedit/freedeedge.h"
+#include "tqdrawedit/freedeellipse.h"
 #include "tqdrawedit/freedepolygon.h"
 #include "tqdrawedit/freederectangle.h"
 #include "tqdrawedit/freedesquare.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 using vnvec::DVec2;
 
@@ -286,6 +288,58 @@ TEST_F(Shapes, CircleDragsAndMoves)
     EXPECT_NEAR(feature<FreeDECircle>().sweepAngle, DEUtil::TWO_PI, 1e-12);
     EXPECT_EQ(object().vertices.size(), 3u);
     expectNear(vertex(0), vertex(1));
+}
+
+// A sector's end dragged onto its start, the pointer a few ulps either side of the start angle or
+// on the start vertex itself: the sweep stays below a full turn, and the record echoed back is the
+// sector that was shown, with its vertices and edges, not a full circle or ellipse.
+TEST_F(Shapes, SectorEndDraggedOntoItsStartStaysASector)
+{
+    const struct {
+        int type;
+        bool vertex;
+    } drags[] = {{3, true}, {3, false}, {8, false}};
+    const auto sweepOf = [this](int type) {
+        return type == 3 ? feature<FreeDECircle>().sweepAngle : feature<FreeDEEllipse>().sweepAngle;
+    };
+    std::mt19937 random(26);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr int ON_START_VERTEX = 4;
+    for (int n = 0; n < 40; ++n) {
+        const DVec2 centre(20 * unit(random) - 10, 20 * unit(random) - 10);
+        const double size = 0.1 + 10 * unit(random);
+        const double start = DEUtil::TWO_PI * unit(random);
+        const double sweep = 0.1 + (DEUtil::TWO_PI - 0.2) * unit(random);
+        for (const auto& d : drags) {
+            for (int ulps = -3; ulps <= ON_START_VERTEX; ++ulps) {
+                if (d.type == 3)
+                    sketch(3, centre.x(), centre.y(), size, sweep, start);
+                else
+                    sketch(8, centre.x(), centre.y(), size, 0.5 * size, sweep, start);
+                double angle = start;
+                for (int i = 0; i < std::abs(ulps); ++i) angle = std::nextafter(angle, ulps < 0 ? -10.0 : 10.0);
+                const DVec2 onStart =
+                    ulps == ON_START_VERTEX ? vertex(0) : centre + 1.5 * size * DVec2(std::cos(angle), std::sin(angle));
+                if (d.vertex)
+                    dragVertex(1, onStart);
+                else
+                    dragEdge(1, (vertex(1) + vertex(2)) / 2, onStart);
+                const auto changes = manager.getChanges(true);
+                const auto& record = dynamic_cast<const FreeDEMUpdateData&>(*changes);
+                std::vector<unsigned char> echo = PropertyBytes(d.type).bytes();
+                echo.insert(echo.end(), record.featureProperties.at(2).begin(), record.featureProperties.at(2).end());
+                const double dragged = sweepOf(d.type);
+                manager.dragFinish();
+                EXPECT_GE(dragged, 0.0);
+                EXPECT_LT(dragged, DEUtil::TWO_PI) << n << " " << d.type << " " << ulps;
+
+                manager.applyChanges(*FreeRecord(manager.revision + 1).feature(2, {3}, echo));
+                EXPECT_EQ(object().vertices.size(), 3u) << n << " " << d.type << " " << ulps;
+                EXPECT_EQ(object().edges.size(), 3u);
+                EXPECT_EQ(sweepOf(d.type), dragged);
+            }
+        }
+    }
 }
 
 TEST_F(Shapes, CircleSnapping)
