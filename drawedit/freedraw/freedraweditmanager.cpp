@@ -26,6 +26,7 @@ constexpr const char* FREEDRAWEDITMANAGER_SOURCE = "freedraweditmanager";
 constexpr int LINE_NEGATIVE_REVISION = 40;
 constexpr int LINE_OBJECT_ID_NOT_ODD = 91;
 constexpr int LINE_NO_DRAG_FEATURE = 120;
+constexpr int LINE_NON_FINITE_PROPERTY = 144;
 constexpr int LINE_NEGATIVE_OBJECT_ID = 162;
 constexpr int LINE_CONST_OBJECT_ID = 169;
 constexpr int LINE_CONST_NO_FEATURE = 171;
@@ -141,6 +142,8 @@ FreeDrawEditManager::FeatureMap FreeDrawEditManager::buildFeatures(const FreeDEM
             std::unique_ptr<FreeDrawEditFeature>& feature = built[featureId];
             feature = createInstance(featureId, static_cast<FreeDrawEditFeatureType>(type));
             feature->setProperties(in);
+            // No geometry is made of a NaN or an infinity, in any kind of feature.
+            if (!in.readFiniteOnly()) refuse(LINE_NON_FINITE_PROPERTY, "TOLVEX_assertion_failure");
             feature->createObjects(objectIds);
             feature->updateObjects();
             feature->updateBoundingBox();

@@ -1,6 +1,8 @@
 #include "tqdrawedit/freedraweditfeature.h"
 #include "tqutil/exception.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -43,4 +45,22 @@ void ISerialBinaryByteStream::readBytes(char* data, unsigned long n)
     std::memcpy(data, cursor_, n);
     cursor_ += n;
     remaining_ -= n;
+}
+
+void ISerialBinaryByteStream::readDouble(double& value)
+{
+    ISerialBinaryStream::readDouble(value);
+    noteFinite(&value, 1);
+}
+
+void ISerialBinaryByteStream::readDoubleArray(double* values, int n)
+{
+    ISerialBinaryStream::readDoubleArray(values, n);
+    noteFinite(values, n);
+}
+
+void ISerialBinaryByteStream::noteFinite(const double* values, int n)
+{
+    const auto finite = [](double v) { return std::isfinite(v); };
+    finiteOnly_ = finiteOnly_ && std::all_of(values, values + std::max(n, 0), finite);
 }

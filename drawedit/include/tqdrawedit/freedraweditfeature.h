@@ -64,19 +64,27 @@ private:
 };
 
 // Reads property bytes from a range; a read of more bytes than remain throws
-// "Error_reading_file" and keeps the cursor and the count.
+// "Error_reading_file" and keeps the cursor and the count. It notes whether every double it
+// read was finite, for its reader to refuse the record that was not.
 class TQDRAWEDIT_API ISerialBinaryByteStream : public ISerialBinaryStream {
 public:
     ISerialBinaryByteStream(const unsigned char* begin, std::uint64_t remaining);
     void readBytes(char* data, unsigned long n) override;
+    void readDouble(double& value) override;
+    void readDoubleArray(double* values, int n) override;
     std::uint64_t remaining() const { return remaining_; }
     // The short-read error unless n bytes remain: a count read from the bytes is checked
     // against what can follow before anything is sized by it.
     void requireRemaining(std::uint64_t n) const;
+    // No NaN or infinity among the doubles read so far.
+    bool readFiniteOnly() const { return finiteOnly_; }
 
 private:
+    void noteFinite(const double* values, int n);
+
     const unsigned char* cursor_;
     std::uint64_t remaining_;
+    bool finiteOnly_ = true;
 };
 
 // One shape of a free-drawing sketch: its properties, their bytes, its render objects and what

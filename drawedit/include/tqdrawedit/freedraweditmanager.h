@@ -26,6 +26,7 @@ public:
     bool isCompatible(const vnutil::DrawEditManagerUpdateData& data) const override;
     // Rebuilds every feature from a newer record. The new sketch is built aside and installed
     // only when the whole record was read; on failure the sketch and its revision stay as they were.
+    // Property bytes with a NaN or an infinity are refused, in every kind of feature.
     void applyChanges(const vnutil::DrawEditManagerUpdateData& data) override;
     // true: a free-drawing record at the owner's revision with the property bytes of the
     // features a running drag or move changed; false: none.

@@ -163,14 +163,14 @@ TEST_F(FreeManager, FailuresLeaveThePreviousSketch)
              return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, onePoint);
          },
          "TOLVEX_assertion_failure", "166"},
-        // Elliptic sectors that are no arc: a NaN sweep, an infinite semi-axis.
+        // Elliptic sectors that are no arc: a NaN sweep, an infinite semi-axis; refused as they are read.
         {[](int r) { return FreeRecord(r).feature(4, {5}, PropertyBytes(8, 0.0, 0.0, 2.0, 1.0, std::nan(""), 0.0)); },
-         "Q not found", "378"},
+         "TOLVEX_assertion_failure", "144"},
         {[](int r) {
              const PropertyBytes infinite(8, 0.0, 0.0, HUGE_VAL, 1.0, 1.0, 0.0);
              return FreeRecord(r).feature(2, {3}, twoPoints).feature(4, {5}, infinite);
          },
-         "Q not found", "378"},
+         "TOLVEX_assertion_failure", "144"},
     };
     for (const auto& c : cases) {
         const vnbase::Exception failed = failAfterTwoPoints(c.record);
@@ -192,6 +192,109 @@ TEST_F(FreeManager, FailuresLeaveThePreviousSketch)
     impl.drag({2, 3});
     EXPECT_EQ(impl.getObject(5).vertices[0].pos, DVec2(2, 3));
     impl.dragFinish();
+}
+
+namespace {
+
+// One value of a property record: an int, or a double that a case may make non-finite.
+struct Field {
+    bool isDouble;
+    double value;
+};
+Field I(int value) { return {false, static_cast<double>(value)}; }
+Field D(double value) { return {true, value}; }
+
+std::vector<unsigned char> recordBytes(const std::vector<Field>& fields)
+{
+    std::vector<char> bytes;
+    OSerialBinaryMemoryStream out(bytes);
+    for (const Field& f : fields) {
+        if (f.isDouble)
+            out << f.value;
+        else
+            out << static_cast<int>(f.value);
+    }
+    return {bytes.begin(), bytes.end()};
+}
+
+// Every kind of feature, valid, each as feature 10 k + 2 with object 4 k + 1 (and 4 k + 3 for the second point).
+const std::vector<std::vector<Field>>& everyKind()
+{
+    static const std::vector<std::vector<Field>> kinds{
+        {I(0), D(1), D(2), D(3), D(1), D(0.2)},
+        {I(2), D(-1), D(2), D(1.5), D(0.3)},
+        {I(3), D(0), D(0), D(2), D(1), D(0.5)},
+        {I(4), I(1), I(3), D(0), D(0), D(4), D(0), D(4), D(3)},
+        {I(5), D(1), D(1), D(2), D(0.1), D(2), I(0)},
+        {I(6), I(2), D(5), D(6), D(7), D(8)},
+        {I(7), I(2), D(0), D(0), D(1), D(1), D(1), D(2), D(2), D(0), D(1)},
+        {I(8), D(0), D(1), D(2), D(1), D(6.283185307179586), D(0.4)},
+        {I(9), I(1), D(0), D(0), I(1), D(3), D(1)},
+        {I(10), I(0), I(3), D(0), D(0), D(1), D(1), D(2), D(0), D(0), I(1), D(1), D(0), I(1), D(1), D(0)},
+        {I(11), I(0), I(2), I(4), I(0), I(2), D(0), D(0), D(2), D(0), I(5), D(3), D(0), D(1), D(3.141592653589793),
+         D(0), I(1)},
+    };
+    return kinds;
+}
+
+FreeRecord everyKindRecord(int revision, const std::vector<std::vector<Field>>& kinds)
+{
+    FreeRecord record(revision);
+    for (int k = 0; k < static_cast<int>(kinds.size()); ++k) {
+        std::vector<int> objectIds{4 * k + 1};
+        if (kinds[k][0].value == 6) objectIds.push_back(4 * k + 3);
+        record.feature(10 * k + 2, objectIds, recordBytes(kinds[k]));
+    }
+    return record;
+}
+
+// The outgoing bytes of every feature and the place of every vertex, as bytes.
+std::vector<unsigned char> sketchBytesOf(FreeDrawEditManager& impl)
+{
+    std::vector<unsigned char> all;
+    for (const auto& [id, feature] : impl.features) {
+        const std::vector<unsigned char> bytes = outgoingBytes(*feature);
+        all.insert(all.end(), bytes.begin(), bytes.end());
+        for (int i = 0; i < feature->getNumObjects(); ++i) {
+            const FreeDERenderObject* object = feature->getObjectByIndex(i);
+            for (const DEVertex& v : object->vertices) {
+                const auto* p = reinterpret_cast<const unsigned char*>(&v.pos);
+                all.insert(all.end(), p, p + sizeof(v.pos));
+            }
+        }
+    }
+    return all;
+}
+
+}  // namespace
+
+// A NaN or an infinity in any double of any kind of feature refuses the record, and the sketch
+// stays byte for byte as it was; a Bezier weight is refused by the curve itself.
+TEST_F(FreeManager, NonFiniteNumbersAreRefusedInEveryKind)
+{
+    const std::vector<std::vector<Field>>& kinds = everyKind();
+    impl.applyChanges(*everyKindRecord(1, kinds));
+    ASSERT_EQ(impl.features.size(), kinds.size());
+    const std::vector<unsigned char> before = sketchBytesOf(impl);
+    const double nonFinite[] = {std::nan(""), HUGE_VAL, -HUGE_VAL};
+    int cases = 0;
+    for (std::size_t k = 0; k < kinds.size(); ++k) {
+        for (std::size_t f = 0; f < kinds[k].size(); ++f) {
+            if (!kinds[k][f].isDouble) continue;
+            std::vector<std::vector<Field>> poisoned = kinds;
+            poisoned[k][f].value = nonFinite[cases++ % 3];
+            const vnbase::Exception e = thrownBy([&] { impl.applyChanges(*everyKindRecord(2, poisoned)); });
+            const bool weight = kinds[k][0].value == 7 && f >= 4 && (f - 4) % 3 == 0;
+            EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure") << k << " " << f;
+            EXPECT_EQ(e.getFile(0), weight ? "freedebeziercurve" : "freedraweditmanager") << k << " " << f;
+            EXPECT_EQ(e.getLine(0), weight ? "79" : "144") << k << " " << f;
+            EXPECT_EQ(owner.revision, 1);
+            EXPECT_EQ(sketchBytesOf(impl), before) << k << " " << f;
+        }
+    }
+    EXPECT_EQ(cases, 68);
+    impl.applyChanges(*everyKindRecord(2, kinds));
+    EXPECT_EQ(sketchBytesOf(impl), before);
 }
 
 TEST_F(FreeManager, ChangesAndRefusedSymbolOperations)
