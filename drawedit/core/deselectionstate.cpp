@@ -1,6 +1,7 @@
 #include "tqdrawedit/deselectionstate.h"
 
 #include "tqdrawedit/deedge.h"
+#include "tqdrawedit/deentitymarking.h"
 #include "tqdrawedit/desketchaccess.h"
 #include "tqdrawedit/devertex.h"
 #include "tqutil/exception.h"
@@ -8,6 +9,7 @@
 namespace {
 
 constexpr const char* DESELECTIONSTATE_SOURCE = "deselectionstate";
+constexpr int LINE_UNKNOWN_MARKING = 138;
 constexpr int LINE_UNSENT_LOCAL_CHANGES = 145;
 
 bool deselectionstateIsSketchPart(const RDEntity& e) { return e.type == DEEntityType::VertexPart || e.type == DEEntityType::EdgePart; }
@@ -46,6 +48,21 @@ void DESelectionState::clearFromServer(const RDEntity& e, DrawEditManager& manag
     recording = true;
 }
 
+RDEntity DESelectionState::diffEntity(const SelectionDEMUpdateData& diff, int index)
+{
+    return {diff.objectId, index, diff.eDim != 0 ? DEEntityType::EdgePart : DEEntityType::VertexPart};
+}
+
+void DESelectionState::checkApplicable(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
+{
+    if ((diff.markingType & ~DEEntityMarkingAllBits) != 0)
+        throw vnbase::Exception(DESELECTIONSTATE_SOURCE, LINE_UNKNOWN_MARKING, "TOLVEX_assertion_failure");
+    // The lookups the manager makes as it applies the difference, each of which may refuse it.
+    const DESketchAccess& sketch = DESketchAccess::of(manager);
+    for (const std::vector<int>* indices : {&diff.deselectEnt, &diff.selectEnt})
+        for (const int index : *indices) sketch.getEntity(diffEntity(diff, index));
+}
+
 void DESelectionState::applyWithoutRecording(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
 {
     recording = false;
@@ -56,6 +73,7 @@ void DESelectionState::applyWithoutRecording(const SelectionDEMUpdateData& diff,
 void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, DrawEditManager& manager)
 {
     if (diff.revision > DESketchAccess::of(manager).getRevision()) {
+        checkApplicable(diff, manager);
         revertToServerState(manager);
         applyWithoutRecording(diff, manager);
         DESketchAccess::of(manager).setRevision(diff.revision);
@@ -64,6 +82,7 @@ void DESelectionState::applyDiffFromServer(const SelectionDEMUpdateData& diff, D
         if (diff.sequenceNumber > lastDiffNumber) {
             if (!localChanges.empty())
                 throw vnbase::Exception(DESELECTIONSTATE_SOURCE, LINE_UNSENT_LOCAL_CHANGES, "TOLVEX_assertion_failure");
+            checkApplicable(diff, manager);
             applyWithoutRecording(diff, manager);
             lastDiffNumber = diff.sequenceNumber;
         } else {

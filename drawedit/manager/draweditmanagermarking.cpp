@@ -9,11 +9,6 @@ namespace {
 
 bool hasMark(DEEntityMarking marking, DEEntityMarking bit) { return hasAnyBit(marking, bit); }
 
-RDEntity diffEntity(const SelectionDEMUpdateData& diff, int index)
-{
-    return {diff.objectId, index, diff.eDim != 0 ? DEEntityType::EdgePart : DEEntityType::VertexPart};
-}
-
 }  // namespace
 
 void DrawEditManager::markEntity(RDEntity e, DEEntityMarking marking, bool set, bool hasCoord,
@@ -103,15 +98,19 @@ DrawEditManager::getSelectionDiffData()
 void DrawEditManager::doApplySelectionDiff(const SelectionDEMUpdateData& diff)
 {
     const auto marking = static_cast<DEEntityMarking>(diff.markingType);
-    for (int index : diff.deselectEnt)
-        if (getEntity(diffEntity(diff, index))) markEntity(diffEntity(diff, index), marking, false, true);
-    for (int index : diff.selectEnt)
-        if (getEntity(diffEntity(diff, index))) markEntity(diffEntity(diff, index), marking, true, true);
+    for (const int index : diff.deselectEnt) {
+        const RDEntity e = DESelectionState::diffEntity(diff, index);
+        if (getEntity(e)) markEntity(e, marking, false, true);
+    }
+    for (const int index : diff.selectEnt) {
+        const RDEntity e = DESelectionState::diffEntity(diff, index);
+        if (getEntity(e)) markEntity(e, marking, true, true);
+    }
 }
 
 void DrawEditManager::undoSelectionDiff(const SelectionDEMUpdateData& diff)
 {
     const auto marking = static_cast<DEEntityMarking>(diff.markingType);
-    for (int index : diff.selectEnt) markEntity(diffEntity(diff, index), marking, false, true);
-    for (int index : diff.deselectEnt) markEntity(diffEntity(diff, index), marking, true, true);
+    for (int index : diff.selectEnt) markEntity(DESelectionState::diffEntity(diff, index), marking, false, true);
+    for (int index : diff.deselectEnt) markEntity(DESelectionState::diffEntity(diff, index), marking, true, true);
 }

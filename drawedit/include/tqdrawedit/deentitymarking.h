@@ -28,3 +28,6 @@ enum class DEEntityMarking : std::int32_t {
 
 template <>
 struct DEBitFlags<DEEntityMarking> : std::true_type {};
+
+// Every bit of the markings above.
+inline constexpr std::int32_t DEEntityMarkingAllBits = 0x3FFFF;

@@ -32,7 +32,9 @@ public:
     // Unselects and unhovers e without recording.
     void clearFromServer(const RDEntity& e, DrawEditManager& manager);
     // A difference from the server: a newer revision replaces the local ones, a newer number
-    // at the same revision applies, an older number is an echo that drops pending records.
+    // at the same revision applies, an older number is an echo that drops pending records. A
+    // difference to apply whose marking has unknown bits, or whose entities the sketch refuses to
+    // look up, is refused before anything changes.
     void applyDiffFromServer(const SelectionDEMUpdateData& diff, DrawEditManager& manager);
     // Undoes every pending and unpacked local difference, newest first.
     void revertToServerState(DrawEditManager& manager);
@@ -41,6 +43,8 @@ public:
     std::pair<PendingRecords::iterator, PendingRecords::iterator> getSelectionDiffData(int revision);
     // The stored pick position, else an edge's point at 0.5 or a vertex's position, else (0, 0).
     static vnvec::DVec2 getClickCoord(const ClickData& click, const RDEntity& e, const DrawEditManager& manager);
+    // The vertex or edge that entity index names in diff.
+    static RDEntity diffEntity(const SelectionDEMUpdateData& diff, int index);
 
     std::unordered_set<RDEntity> hoveredEntities;
     LinkedHashMap<RDEntity, ClickData> selectedEntities;
@@ -50,6 +54,8 @@ public:
     PendingRecords pending;
 
 private:
+    // Refuses diff, before anything changes, when it could not be applied whole.
+    static void checkApplicable(const SelectionDEMUpdateData& diff, DrawEditManager& manager);
     // diff applied by the manager with recording off.
     void applyWithoutRecording(const SelectionDEMUpdateData& diff, DrawEditManager& manager);
 };

@@ -1,9 +1,13 @@
 #include "tqdrawedit/derenderobject.h"
 #include "tqdrawedit/deoperation.h"
+#include "freedrawrecords.h"
 #include "stubsketches.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
 
 using vnvec::DVec2;
 
@@ -246,6 +250,125 @@ TEST_F(Selection, SiblingsAreMarkedThroughTheActiveOperation)
     manager.markSiblings(grabbed, M::Selected, true);
     EXPECT_EQ(listener->calls.size(), 8u);
     EXPECT_EQ(manager.selectionState.selectedEntities.size(), 8u);
+}
+
+namespace {
+
+std::string entityText(const RDEntity& e)
+{
+    return std::to_string(e.objectId) + "/" + std::to_string(e.partId) + "/" + std::to_string(static_cast<int>(e.type));
+}
+
+std::string indicesText(const std::vector<int>& indices)
+{
+    std::string text;
+    for (const int i : indices) text += " " + std::to_string(i);
+    return text;
+}
+
+// What a refused selection record must leave as it was: the revision and last number, the
+// selection in its order with its clicks, the hovered entities, the unsent changes, the pending
+// records and the markings of every vertex and edge.
+std::string selectionStateText(const DrawEditManager& manager)
+{
+    const DESelectionState& state = manager.selectionState;
+    std::ostringstream text;
+    text << "revision " << manager.revision << " last " << state.lastDiffNumber << " recording " << state.recording
+         << "\nselected";
+    for (const auto& [e, click] : state.selectedEntities)
+        text << " " << entityText(e) << " at " << click.coord << " " << click.hasCoord;
+    std::vector<std::string> hovered;
+    for (const RDEntity& e : state.hoveredEntities) hovered.push_back(entityText(e));
+    std::sort(hovered.begin(), hovered.end());
+    text << "\nhovered";
+    for (const std::string& e : hovered) text << " " << e;
+    text << "\nunsent";
+    for (const auto& [e, selected] : state.localChanges) text << " " << entityText(e) << " " << selected;
+    text << "\npending";
+    for (const auto& r : state.pending)
+        text << " [" << r->revision << " " << r->sequenceNumber << " " << r->objectId << " " << r->eDim << " "
+             << r->markingType << " +" << indicesText(r->selectEnt) << " -" << indicesText(r->deselectEnt) << "]";
+    text << "\nmarkings";
+    for (const DERenderObject& object : manager.getExistingObjects()) {
+        for (const DEVertex& v : object.vertices) text << " " << static_cast<int>(v.marking);
+        for (const auto& e : object.edges) text << " " << static_cast<int>(e->marking);
+    }
+    return text.str();
+}
+
+SelectionDEMUpdateData selectionRecord(int revision, int number, int object, int dimension, int marking,
+                                       std::vector<int> selected, std::vector<int> deselected = {})
+{
+    SelectionDEMUpdateData diff;
+    diff.revision = revision;
+    diff.sequenceNumber = number;
+    diff.objectId = object;
+    diff.eDim = dimension;
+    diff.markingType = marking;
+    diff.selectEnt = std::move(selected);
+    diff.deselectEnt = std::move(deselected);
+    return diff;
+}
+
+struct RefusedSelectionRecord {
+    SelectionDEMUpdateData record;
+    const char* file;
+    const char* line;
+};
+
+void expectRefused(DrawEditManager& manager, const std::vector<RefusedSelectionRecord>& cases)
+{
+    for (const RefusedSelectionRecord& c : cases) {
+        const std::string before = selectionStateText(manager);
+        const vnbase::Exception e = thrownBy([&] { manager.applyChanges(c.record); });
+        EXPECT_EQ(e.getMessage(0), "TOLVEX_assertion_failure");
+        EXPECT_EQ(e.getFile(0), c.file);
+        EXPECT_EQ(e.getLine(0), c.line);
+        EXPECT_EQ(selectionStateText(manager), before) << c.record.revision << " " << c.record.objectId;
+    }
+}
+
+}  // namespace
+
+// A selection record the sketch refuses, at a newer revision or at the same one, leaves the
+// selection, the unsent and pending changes and the revision as they were; a valid one still
+// undoes the local changes first and then applies.
+TEST(SelectionRecords, RefusedRecordsLeaveTheSelectionAsItWas)
+{
+    DrawEditManager manager;
+    manager.applyChanges(*FreeRecord(1)
+                              .feature(2, {3}, PropertyBytes(9, 1, 0.0, 0.0, 1, 2.0, 0.0))
+                              .feature(4, {5}, PropertyBytes(6, 1, 5.0, 5.0)));
+    manager.markEntity(vertex(3, 0), M::Selected, true, DVec2(0, 0));
+    manager.getSelectionDiffData();
+    manager.markEntity(edge(3, 0), M::Selected, true, DVec2(1, 0));
+    manager.markEntity(vertex(5, 0), M::Hovered, true, false);
+
+    const int selected = static_cast<int>(M::Selected);
+    expectRefused(manager, {
+                               {selectionRecord(7, 1, -1, 0, selected, {0}), "freedraweditmanager", "162"},
+                               {selectionRecord(7, 1, -3, 1, selected, {}, {0}), "freedraweditmanager", "162"},
+                               {selectionRecord(7, 1, 3, 0, -1, {1}), "deselectionstate", "138"},
+                               {selectionRecord(7, 1, 3, 0, 0x40000, {1}), "deselectionstate", "138"},
+                               {selectionRecord(1, 5, -1, 0, selected, {0}), "deselectionstate", "145"},
+                           });
+    // With nothing unsent, a newer number at the same revision is refused whole as well.
+    manager.getSelectionDiffData();
+    expectRefused(manager, {
+                               {selectionRecord(1, 5, -1, 0, selected, {0}), "freedraweditmanager", "162"},
+                               {selectionRecord(1, 5, 3, 0, -1, {1}), "deselectionstate", "138"},
+                           });
+
+    // A valid newer record: the local changes are undone, then the record applies; an entity
+    // the sketch lacks is passed over.
+    manager.applyChanges(selectionRecord(7, 4, 3, 0, selected, {1, 9}));
+    EXPECT_EQ(manager.revision, 7);
+    EXPECT_EQ(manager.selectionState.lastDiffNumber, 4);
+    EXPECT_TRUE(manager.selectionState.pending.empty());
+    EXPECT_FALSE(hasAnyBit(manager.getEntity(vertex(3, 0))->marking, M::Selected));
+    EXPECT_FALSE(hasAnyBit(manager.getEntity(edge(3, 0))->marking, M::Selected));
+    EXPECT_TRUE(hasAnyBit(manager.getEntity(vertex(3, 1))->marking, M::Selected));
+    EXPECT_EQ(manager.selectionState.selectedEntities.size(), 1u);
 }
 
 TEST(LinkedHashMap, KeepsInsertionOrder)
