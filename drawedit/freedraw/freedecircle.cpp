@@ -139,9 +139,7 @@ void FreeDECircle::dragEntity(int, const DEEntity* part, const DVec2& position, 
 void FreeDECircle::moveSectorStart(double pointerAngle)
 {
     startAngle = pointerAngle;
-    double end = origStartAngle + origSweepAngle;
-    DEUtil::moveToCircleInterval(startAngle, startAngle + DEUtil::TWO_PI, end);
-    sweepAngle = end - startAngle;
+    sweepAngle = DEUtil::sweepFromTo(startAngle, origStartAngle + origSweepAngle);
 }
 
 void FreeDECircle::moveSectorEnd(double pointerAngle)

@@ -282,23 +282,26 @@ TEST_F(Shapes, CircleDragsAndMoves)
     EXPECT_TRUE(manager.allowSnapping());
     manager.dragFinish();
 
-    // Reaching a full turn keeps the sector's three vertices.
+    // The start dragged onto the end folds the full turn to a sweep of 0 and keeps the sector's
+    // three vertices.
     sketch(3, 0.0, 0.0, 1.0, PI, 3 * PI / 2);
     dragVertex(0, {0, 1});
-    EXPECT_NEAR(feature<FreeDECircle>().sweepAngle, DEUtil::TWO_PI, 1e-12);
+    EXPECT_NEAR(feature<FreeDECircle>().sweepAngle, 0.0, 1e-12);
     EXPECT_EQ(object().vertices.size(), 3u);
     expectNear(vertex(0), vertex(1));
 }
 
-// A sector's end dragged onto its start, the pointer a few ulps either side of the start angle or
-// on the start vertex itself: the sweep stays below a full turn, and the record echoed back is the
-// sector that was shown, with its vertices and edges, not a full circle or ellipse.
+// A sector's end dragged onto its start, or its start onto its end, the pointer a few ulps either
+// side of the other end's angle or on its vertex itself: the sweep stays below a full turn, and the
+// record echoed back is the sector that was shown, with its vertices and edges, not a full circle or
+// ellipse.
 TEST_F(Shapes, SectorEndDraggedOntoItsStartStaysASector)
 {
     const struct {
         int type;
         bool vertex;
-    } drags[] = {{3, true}, {3, false}, {8, false}};
+        bool movesStart;
+    } drags[] = {{3, true, false}, {3, false, false}, {8, false, false}, {3, true, true}, {3, false, true}};
     const auto sweepOf = [this](int type) {
         return type == 3 ? feature<FreeDECircle>().sweepAngle : feature<FreeDEEllipse>().sweepAngle;
     };
@@ -316,14 +319,18 @@ TEST_F(Shapes, SectorEndDraggedOntoItsStartStaysASector)
                     sketch(3, centre.x(), centre.y(), size, sweep, start);
                 else
                     sketch(8, centre.x(), centre.y(), size, 0.5 * size, sweep, start);
-                double angle = start;
+                const int moved = d.movesStart ? 0 : 1;
+                const int fixed = 1 - moved;
+                const int radial = d.movesStart ? 2 : 1;
+                double angle = d.movesStart ? start + sweep : start;
                 for (int i = 0; i < std::abs(ulps); ++i) angle = std::nextafter(angle, ulps < 0 ? -10.0 : 10.0);
-                const DVec2 onStart =
-                    ulps == ON_START_VERTEX ? vertex(0) : centre + 1.5 * size * DVec2(std::cos(angle), std::sin(angle));
+                const DVec2 onFixed = ulps == ON_START_VERTEX
+                                          ? vertex(fixed)
+                                          : centre + 1.5 * size * DVec2(std::cos(angle), std::sin(angle));
                 if (d.vertex)
-                    dragVertex(1, onStart);
+                    dragVertex(moved, onFixed);
                 else
-                    dragEdge(1, (vertex(1) + vertex(2)) / 2, onStart);
+                    dragEdge(radial, (vertex(moved) + vertex(2)) / 2, onFixed);
                 const auto changes = manager.getChanges(true);
                 const auto& record = dynamic_cast<const FreeDEMUpdateData&>(*changes);
                 std::vector<unsigned char> echo = PropertyBytes(d.type).bytes();
