@@ -1,6 +1,7 @@
 #include "tqgeom/removedetailsoperation.h"
 
 #include "domainsparing.h"
+#include "narrowruns.h"
 #include "removedetailsstepsupport.h"
 #include "tqdatacarrier/renderdrawgeom3d.h"
 #include "tqgeom/faceshapedata.h"
@@ -11,7 +12,8 @@
 #include <map>
 
 // The two steps of narrow face regions: ignoring the edges the regions name, then collapsing
-// the regions of the selected faces unless that would take away a domain that is no detail.
+// the regions of the selected faces unless that would take away a domain that is no detail or
+// join neighbouring faces into a region as wide as the width.
 
 namespace vngeom {
 
@@ -20,8 +22,9 @@ namespace {
 // The largest face angle of an edge a region may ignore (radians).
 constexpr double narrowStepsEdgeAngle = 0.175;
 
-// The faces without those whose region collapse would take away a domain that is no detail;
-// only the faces with regions on the held triangulation can be taken away.
+// The faces without those whose region collapse would take away a domain that is no detail, and
+// without the runs of neighbouring faces with regions that together are not narrower than the
+// width; only the faces with regions on the held triangulation can be taken away.
 std::vector<int> narrowStepsSparing(const std::vector<int>& faces, AutomaticVirtualProcess& process,
                                     Geom3Virtual& geometry, RenderingMesh& measures, double width)
 {
@@ -33,7 +36,9 @@ std::vector<int> narrowStepsSparing(const std::vector<int>& faces, AutomaticVirt
     const removedetails_steps::BatchInput input = [&process, width](const std::vector<int>& batch) {
         return removedetails_steps::regionCollapseInput(batch, process, width);
     };
-    return removedetails_steps::collapseSparingDomains(2, faces, withRegions, input, geometry, measures, width);
+    const std::vector<int> sparing =
+        removedetails_steps::collapseSparingDomains(2, faces, withRegions, input, geometry, measures, width);
+    return removedetails_steps::narrowRunsOnly(sparing, withRegions, geometry, measures, width);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "domainsparing.h"
 #include "faceloop.h"
+#include "narrowruns.h"
 #include "removedetailsstepsupport.h"
 #include "tqgeom/edgepolygon.h"
 #include "tqgeom/geom3virtual.h"
@@ -13,8 +14,9 @@
 #include <utility>
 
 // The step that collapses the selected faces smaller than the square of the detail size or
-// narrower than it, unless they are rim faces of thin domains, strips of a thin wall or faces
-// whose collapse would take away a domain that is no detail.
+// narrower than it, unless they are rim faces of thin domains, strips of a thin wall, faces
+// whose collapse would take away a domain that is no detail or runs of neighbouring faces that
+// together are not narrower than the detail size.
 
 namespace vngeom {
 
@@ -162,7 +164,8 @@ bool RemoveDetailsCollapseSmallSliverFac::run(AutomaticVirtualProcess& process, 
     }
     process.anyDetailFound = true;
     const std::vector<int> sparing = removedetails_steps::collapseSparingDomains(2, collapsed, geometry, measures, s);
-    return !sparing.empty() && collapseFaces(sparing, process, geometry, output, s);
+    const std::vector<int> batch = removedetails_steps::narrowRunsOnly(sparing, sparing, geometry, measures, s);
+    return !batch.empty() && collapseFaces(batch, process, geometry, output, s);
 }
 
 }  // namespace vngeom

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <utility>
 #include <vector>
@@ -311,6 +313,73 @@ TEST_F(Geom3VirtualAutomatic, RunKeepsTheDomainAndVolumeOfFinelyFacetedBlocks)
         EXPECT_TRUE(p->anyDetailFound);
         ASSERT_EQ(g->getNumDom(), 1);
         EXPECT_NEAR(removedetailstesting::domainVolume(g, *source, 0), c.volume, 1e-9 * c.volume);
+    }
+}
+
+// The stored 12 x 8 x 0.5 plates, each with faces narrower than the detail size side by side:
+// with every kind on and the absolute detail size, a run collapses no neighbouring faces that
+// together span the plate's thickness, so the plate keeps its volume within 1 % and every point
+// in the middle of its thickness; one narrow face alone collapses as before, and below the
+// details' size nothing is applied. The same holds with the narrow-region steps alone, the
+// small and sliver face step off.
+TEST_F(Geom3VirtualAutomatic, RunKeepsTheThicknessOfPlatesWithNarrowFacesSideBySide)
+{
+    struct Case {
+        const char* name;
+        double size;
+        bool narrowRegionsOnly;
+        double volume;
+        std::vector<std::string> records;
+        // Whether the records are the exact list above; else only the volume and points count.
+        bool exactRecords;
+    };
+    // The collapse of the chamfer's strip alone, face 6 (7 counted from 1).
+    const auto strip = [](const std::string& size) {
+        return "CollapseFaces error 0 ignoremerged=off maxfaceperimeter=" + size + " input: 7";
+    };
+    const Case cases[] = {
+        {"platenose.tvxtxt", 0.3, false, 48.15, {}, false},
+        {"platenose.tvxtxt", 0.2, false, 48.15, {}, true},
+        {"platenose.tvxtxt", 0.3, true, 48.15, {}, false},
+        {"platechamfer.tvxtxt", 0.45, false, 47.46, {}, false},
+        {"platechamfer.tvxtxt", 0.45, true, 47.46, {}, false},
+        {"platechamfer.tvxtxt", 0.25, false, 47.1, {strip("0.25")}, true},
+        {"platechamfer.tvxtxt", 0.3, false, 47.1, {strip("0.3")}, true},
+        {"platechamfer.tvxtxt", 0.4, false, 47.1, {strip("0.4")}, true},
+        {"platechamfer.tvxtxt", 0.3, true, 47.1, {"CollapseFaceRegions error 0 maxwidth=0.3 input: 7"}, true},
+        {"platehole.tvxtxt", 0.45, false, 47.955, {}, false},
+        {"platehole.tvxtxt", 0.25, false, 47.955, {}, true},
+        // The hole filled through the four strips beside it, each alone in its run.
+        {"platehole.tvxtxt", 0.45, true, 48, {"CollapseFaceRegions error 0 maxwidth=0.45 input: 5 6 10 11"}, true},
+    };
+    const std::vector<std::vector<double>> probes{
+        {6, 4, 0.25}, {0.5, 7.5, 0.25}, {11.5, 7.5, 0.25}, {11.5, 0.5, 0.25}, {6, 0.5, 0.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.size) +
+                     (c.narrowRegionsOnly ? ", narrow regions only" : ""));
+        const std::shared_ptr<Geom3Virtual> g = g3atRead(c.name);
+        const std::shared_ptr<GeomMesh> source = std::dynamic_pointer_cast<GeomMesh>(g->geomRealPtr());
+        ASSERT_NE(source, nullptr);
+        vnbase::Prop opts = removedetailstesting::options("on", 0, c.size);
+        if (c.narrowRegionsOnly)
+            for (const char* kind : {"smallfaces", "sliverfaces"}) opts.initString(kind, "off");
+        const ProcessPtr p = Process::createProcess(*g, source, opts);
+        std::vector<std::string> records;
+        EXPECT_EQ(removedetailstesting::runAsTheJavaSide(g, *source, p, run, 100, &records).second, 0);
+        if (c.exactRecords) {
+            EXPECT_EQ(records, c.records);
+        }
+        EXPECT_EQ(virtualopcases::inconsistency(*g), "");
+        const RenderPtr render = vngeom::renderdrawgeom3d_cast(source->generateRenderDraw(g, 13));
+        std::vector<int> solids(static_cast<std::size_t>(g->getNumDom()));
+        std::iota(solids.begin(), solids.end(), 0);
+        bool complete = false;
+        EXPECT_NEAR(vngeom::RenderDrawGeom3DAlgo::getMeasure(*render, 3, solids, complete), c.volume,
+                    (c.exactRecords ? 1e-6 : 0.01) * c.volume);
+        for (const std::vector<double>& probe : probes)
+            EXPECT_TRUE(std::any_of(solids.begin(), solids.end(), [&](int solid) {
+                return vngeom::RenderDrawGeom3DAlgo::pointInSolid(*render, probe, solid);
+            })) << probe[0] << ", " << probe[1];
     }
 }
 
