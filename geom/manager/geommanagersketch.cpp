@@ -26,6 +26,15 @@ std::vector<int> geommanagerSketchCounts(const AssocObject& object)
     return object.nEntities;
 }
 
+// A composite's member numbers its chain's a + 1 vertices and a edges, then its v extra vertices and
+// x extra edges: those must be the vertices and edges the member object has.
+void geommanagerRequireMemberCounts(const AssocObject& member, int a, int v, int x)
+{
+    const std::vector<int> counts = geommanagerSketchCounts(member);
+    const std::int64_t vertices = std::int64_t{a} + v + 1, edges = std::int64_t{a} + x;
+    geommanager_detail::require(counts[0] == vertices && counts[1] == edges, __LINE__);
+}
+
 std::vector<std::vector<int>> geommanagerWithFirst(const std::vector<int>& first,
                                                    const std::vector<std::vector<int>>& rest)
 {
@@ -66,7 +75,10 @@ void GeomManager::addSketchAuxEntAssoc(const std::vector<int>& newId, const std:
                                        int nEdges)
 {
     const std::vector<int> b = geommanagerSketchCounts(getAssocObject(baseId));
-    geommanager_detail::require(nVertices >= 0 && nEdges >= 0, __LINE__);
+    constexpr std::int64_t most = std::numeric_limits<int>::max();
+    geommanager_detail::require(nVertices >= 0 && nEdges >= 0 && std::int64_t{b[0]} + nVertices <= most &&
+                                    std::int64_t{b[1]} + nEdges <= most,
+                                __LINE__);
     const std::vector<int> counts{b[0] + nVertices, b[1] + nEdges, 0};
     const auto history = std::make_shared<AssocHistory>(vngeom::GeomAssoc::createGenIdentity(b, counts));
     addAssocObject(newId, history, {baseId}, 0, counts);
@@ -140,6 +152,8 @@ void GeomManager::addSketchCompositeCurveAssoc(const std::vector<int>& newId,
     std::int64_t chainSum = 0, extraVertexSum = 0, extraEdgeSum = 0;
     for (std::size_t j = 0; j < n; ++j) {
         geommanager_detail::require(nChainEdges[j] >= 0 && nExtraVertices[j] >= 0 && nExtraEdges[j] >= 0, __LINE__);
+        geommanagerRequireMemberCounts(getAssocObject(memberIds[j]), nChainEdges[j], nExtraVertices[j],
+                                       nExtraEdges[j]);
         chainSum += nChainEdges[j];
         extraVertexSum += nExtraVertices[j];
         extraEdgeSum += nExtraEdges[j];

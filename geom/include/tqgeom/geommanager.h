@@ -365,7 +365,8 @@ public:
     // Base vertices kept, point k becoming vertex b0 + k.
     void addSketchAuxPointAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
                                 const std::vector<std::vector<int>>& pointIds);
-    // The base with nVertices and nEdges more, which have no source.
+    // The base with nVertices and nEdges more, which have no source; counts that do not fit an int
+    // are "TOLVEX_assertion_failure".
     void addSketchAuxEntAssoc(const std::vector<int>& newId, const std::vector<int>& baseId, int nVertices,
                               int nEdges);
     // (3, 3, 0): the base's leading edges become edge 0, its last two edges 1 and 2; an earlier
@@ -380,7 +381,9 @@ public:
     void addSketchIpolCurveAssoc(const std::vector<int>& newId, const std::vector<int>& baseId,
                                  const std::vector<std::vector<int>>& pointIds, int nBaseEdges, int nEndVertices);
     // The members' chains joined in order (closed: back to vertex 0), then their extra vertices
-    // and edges in member order.
+    // and edges in member order. Each member must be present with nChainEdges + nExtraVertices + 1
+    // vertices and nChainEdges + nExtraEdges edges, else "TOLVEX_assertion_failure" before
+    // anything is built.
     void addSketchCompositeCurveAssoc(const std::vector<int>& newId, const std::vector<std::vector<int>>& memberIds,
                                       const std::vector<int>& nChainEdges, const std::vector<int>& nExtraVertices,
                                       const std::vector<int>& nExtraEdges, bool closed);

@@ -77,7 +77,10 @@ TEST_F(GeomManagerSketch, AuxiliaryEntitiesHaveNoSource)
     EXPECT_EQ(pairsOf({2}, 0, 0), (Pairs{{0, 0}, {1, 1}, {2, 2}}));
     EXPECT_EQ(pairsOf({2}, 0, 1), (Pairs{{0, 0}, {1, 1}}));
     EXPECT_EQ(sizeOf({2}, 0, 1), std::make_pair(std::uint64_t{3}, std::uint64_t{2}));
-    for (const std::pair<int, int>& added : {std::pair{-1, 0}, std::pair{0, -1}})
+    // Negative counts, and counts whose sum with the base's does not fit an int.
+    constexpr int most = std::numeric_limits<int>::max();
+    for (const std::pair<int, int>& added :
+         {std::pair{-1, 0}, std::pair{0, -1}, std::pair{most - 2, 0}, std::pair{0, most - 1}})
         EXPECT_EQ(failure([&] { manager.addSketchAuxEntAssoc({3}, {1}, added.first, added.second); }),
                   "TOLVEX_assertion_failure");
     EXPECT_FALSE(manager.hasAssoc({3}));
@@ -177,20 +180,33 @@ TEST_F(GeomManagerSketch, CompositeCurvesNumberTheChainBeforeTheExtras)
         std::vector<int> chain, extraVertices, extraEdges;
         bool closed;
     };
-    // Counts whose totals do not fit an int are refused like negative ones, before any map is built.
+    // Counts whose totals do not fit an int are refused like negative ones, and so are counts
+    // that are not the vertices and edges of the member objects (4, 2) and (2, 2), or members
+    // that are not present, all before any map is built.
     constexpr int most = std::numeric_limits<int>::max();
     for (const Refusal& r : {Refusal{{1, 1}, {0, 0}, {0}, false}, Refusal{{1, -1}, {0, 0}, {0, 0}, false},
                              Refusal{{1, 1}, {0, -1}, {0, 0}, false}, Refusal{{0, 0}, {0, 0}, {0, 0}, true},
                              Refusal{{most, 0}, {0, 0}, {0, 0}, false}, Refusal{{most, 0}, {0, 0}, {0, 0}, true},
                              Refusal{{most / 2 + 1, most / 2 + 1}, {0, 0}, {0, 0}, true},
                              Refusal{{1, 1}, {most, 0}, {0, 0}, true}, Refusal{{1, 1}, {0, 0}, {0, most}, false},
-                             Refusal{{0, 0}, {most, most}, {most, most}, false}})
+                             Refusal{{0, 0}, {most, most}, {most, most}, false},
+                             Refusal{{2, 1}, {1, 0}, {0, most}, false}, Refusal{{2, 1}, {most, 0}, {0, 1}, false},
+                             Refusal{{most, 1}, {1, 0}, {0, 1}, false}, Refusal{{2, 1}, {1, 0}, {0, 0}, false},
+                             Refusal{{2, 1}, {0, 0}, {1, 1}, false}, Refusal{{1, 1}, {2, 0}, {1, 0}, true}})
         EXPECT_EQ(failure([&] {
                       manager.addSketchCompositeCurveAssoc({12}, {{1}, {2}}, r.chain, r.extraVertices, r.extraEdges,
                                                            r.closed);
                   }),
                   "TOLVEX_assertion_failure");
+    // One member whose extra count alone fits an int: the sums pass, the member's edges do not.
+    EXPECT_EQ(failure([&] { manager.addSketchCompositeCurveAssoc({12}, {{1}}, {0}, {3}, {most}, false); }),
+              "TOLVEX_assertion_failure");
+    EXPECT_EQ(failure([&] { manager.addSketchCompositeCurveAssoc({12}, {{1}, {9}}, {2, 1}, {1, 0}, {0, 1}, false); }),
+              "TOLVEX_assertion_failure")
+        << "a member that is not present has no counts to follow";
     EXPECT_FALSE(manager.hasAssoc({12}));
+    EXPECT_FALSE(manager.hasAssoc({9}));
+    EXPECT_EQ(object({1}).refCount, 2) << "the refused calls took no reference";
 }
 
 TEST_F(GeomManagerSketch, UndoingAVersionTakesBackAWholeStep)

@@ -179,8 +179,8 @@ class GeomManagerRecordingTest extends ManagerTestBase {
                 entry("addSketchIpolCurveAssoc", (t, m) -> GeomManagerJNI.addSketchIpolCurveAssoc(m, id(10), id(1),
                         ids(20), 1, 2), 5, 10, new int[] {3, 1, 0}),
                 entry("addSketchCompositeCurveAssoc", (t, m) -> GeomManagerJNI.addSketchCompositeCurveAssoc(m,
-                        id(10), ids(1), new int[] {1}, new int[] {0}, new int[] {0}, false), 4, 10,
-                        new int[] {2, 1, 0}));
+                        id(10), ids(1), new int[] {3}, new int[] {0}, new int[] {1}, false), 4, 10,
+                        new int[] {4, 4, 0}));
     }
 
     private static Arguments entry(String name, BiConsumer<GeomManagerRecordingTest, CPointer> call, int count,

@@ -51,11 +51,25 @@ class HostileCallTest extends NativeLayerTest {
     private static final Set<String> PROCESS_SET_UP = Set.of("VnNativeUtil.setCallbackLoader", "VnNativeUtil.initIDs",
             "VnCallbackManager.setCallbackLoader", "VnNativeUtil.abortNativeCluster",
             "VnNativeUtil.finalizeNativeCluster", "VnNativeUtil.attachSolutionFactory");
-    // Natives whose ints size new storage: the largest int asks for more memory than a test may
-    // take, so these get only the negative ones.
-    private static final Set<String> SIZING = Set.of("SparseExch.initWSDim", "VMatrixExch.initWSLen",
-            "MatrixExch.initWSDim", "Vector2IntExch.initWSDims", "Vector2DblExch.initWSDims",
-            "Vector3IntExch.initWSDims", "VnNativeDeserialization.createDeserialization", "Mesh.getQualDistribution");
+    // Natives whose ints are, by their contract, the size of new storage and so have nothing that
+    // exists to be checked against: the largest int asks for more memory than a test may take, so
+    // these get only the negative ones. Every other native gets the largest int as well, and must
+    // check a count against what it counts before it allocates by it.
+    private static final Set<String> SIZING = Set.of(
+            // The rows, columns and room for entries of a new sparse matrix.
+            "SparseExch.initWSDim",
+            // The number of matrices of a new list of matrices.
+            "VMatrixExch.initWSLen",
+            // The dimensions of a new dense matrix.
+            "MatrixExch.initWSDim",
+            // The row lengths of a new table of zeros.
+            "Vector2IntExch.initWSDims", "Vector2DblExch.initWSDims",
+            // The block lengths of a new table of blocks.
+            "Vector3IntExch.initWSDims",
+            // The byte count of a new buffer of zero bytes to deserialize from.
+            "VnNativeDeserialization.createDeserialization",
+            // The number of classes of the quality distribution that the mesh library returns.
+            "Mesh.getQualDistribution");
     // Natives whose long is the address of a live workspace, as the peer of a handle gives it: they
     // get 0 and the peers of handles of other classes.
     private static final Set<String> ADDRESSES = Set.of("SolutionBlock.getSolutionBlock2");
