@@ -134,7 +134,7 @@ void DxfReader::readBlock()
     while (!isPair(0, "ENDBLK") && !isPair(0, "ENDSEC")) {
         switch (code) {
         case 0:
-            if (readEntity(block.entities))
+            if (readEntity(block.entities, true))
                 continue;
             do
                 readCodeValuePair();
@@ -166,7 +166,7 @@ void DxfReader::readBlock()
 void DxfReader::readEntities()
 {
     while (!isPair(0, "ENDSEC")) {
-        if (code == 0 && readEntity(entities))
+        if (code == 0 && readEntity(entities, false))
             continue;
         readCodeValuePair();
     }
@@ -208,7 +208,7 @@ void DxfReader::checkZ(std::string text)
     }
 }
 
-bool DxfReader::readEntity(std::vector<std::shared_ptr<DxfEntity>>& out)
+bool DxfReader::readEntity(std::vector<std::shared_ptr<DxfEntity>>& out, bool inBlock)
 {
     std::string name = value;
     for (char& c : name)
@@ -219,7 +219,7 @@ bool DxfReader::readEntity(std::vector<std::shared_ptr<DxfEntity>>& out)
             const auto zBefore = std::tuple(minZ, minZLine, maxZ, maxZLine);
             readCodeValuePair();
             std::shared_ptr<DxfEntity> record = type.make(this);
-            if (!record->paperSpace) {
+            if (inBlock || !record->paperSpace) {
                 out.push_back(std::move(record));
                 return true;
             }

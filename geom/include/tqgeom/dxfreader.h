@@ -67,7 +67,8 @@ public:
     DxfReader* reader;
     std::string layer;
     std::array<double, 3> extrusion{0.0, 0.0, 1.0};
-    // The record belongs to a paper-space layout, not to the model; the reader leaves it out.
+    // Group 67 set: a record of the ENTITIES section then belongs to a paper-space layout, not to
+    // the model, and the reader leaves it out; inside a block the inserting record's space counts.
     bool paperSpace = false;
     // Set once the record counted in the reader's nConverted.
     bool progressCounted = false;
@@ -115,10 +116,11 @@ public:
     // Widens the Z range by the value.
     void checkZ(std::string value);
     // The record of the entity the current code-0 pair names, appended to out; false, with the
-    // name noted as unsupported and nothing read, for a type without record. A paper-space
-    // record is read and passed over, noted as "<NAME> (paper space)", its layers and Z values
-    // not registered.
-    bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out);
+    // name noted as unsupported and nothing read, for a type without record. Outside a block a
+    // paper-space record is read and passed over, noted as "<NAME> (paper space)", its layers and
+    // Z values not registered; inside a block every record is kept, as the space of the insert
+    // that draws the block places it.
+    bool readEntity(std::vector<std::shared_ptr<DxfEntity>>& out, bool inBlock);
     bool isPair(int groupCode, const char* text) const { return code == groupCode && value == text; }
     // A layer or block name of the file as UTF-8: taken as UTF-8 from release AC1021 on, before
     // it converted from the file's $DWGCODEPAGE (ANSI_1252 when absent); \U+XXXX escapes decoded.

@@ -752,28 +752,45 @@ TEST_F(DxfConvertTest, ArraysTurnWithTheirInsertAndExtrusionsOfAnyLengthAlongZAr
 
 TEST_F(DxfConvertTest, PaperSpaceRecordsAreLeftOutOfTheModel)
 {
-    // A model LINE, and a paper-space LINE and CIRCLE (the circle at z 5), in each release.
+    // A model LINE, and a paper-space LINE, CIRCLE (at z 5) and INSERT, in each release; the
+    // block the inserts draw holds a LINE flagged for paper space, which the model's INSERT
+    // draws where the peer draws it (printed as "drawn x y" for its two ends).
     write("paper.py", R"(import sys
 import ezdxf
 release, path = sys.argv[1], sys.argv[2]
 doc = ezdxf.new(release)
+title = doc.blocks.new(name="Title", base_point=(1, 1))
+title.add_line((1, 1), (2, 3), dxfattribs={"layer": "Title"}).dxf.paperspace = 1
 line = doc.modelspace().add_line((1, 2), (3, 5), dxfattribs={"layer": "Walls"})
+stamp = doc.modelspace().add_blockref("Title", (10, 20), dxfattribs={"layer": "Walls"})
 paper = doc.layout()
 paper.add_line((0, 0), (297, 210), dxfattribs={"layer": "Walls"})
 paper.add_circle((10, 10, 5), 4, dxfattribs={"layer": "Frame"})
+paper.add_blockref("Title", (100, 100), dxfattribs={"layer": "Frame"})
 doc.saveas(path)
+for drawn in stamp.virtual_entities():
+    for end in (drawn.dxf.start, drawn.dxf.end):
+        print("drawn", end.x, end.y)
 )");
     for (const std::string release : {"R12", "R2000"}) {
         SCOPED_TRACE(release);
         const std::string command = "/usr/bin/python3 '" + file("paper.py").string() + "' " + release + " '" +
-                                    file("paper.dxf").string() + "'";
+                                    file("paper.dxf").string() + "' > '" + file("drawn.txt").string() + "'";
         ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        std::vector<DVec2> drawn;
+        std::ifstream in(file("drawn.txt"));
+        std::string word;
+        double x = 0, y = 0;
+        while (in >> word >> x >> y)
+            drawn.emplace_back(x, y);
         reader_ = std::make_unique<vngeom::DxfReader>(widePath(L"paper.dxf"));
-        EXPECT_EQ(reader_->layers, (std::vector<std::string>{"Walls"}));
-        EXPECT_EQ(reader_->unsupportedEntities, (std::set<std::string>{"CIRCLE (paper space)", "LINE (paper space)"}));
+        EXPECT_EQ(reader_->layers, (std::vector<std::string>{"Title", "Walls"}));
+        EXPECT_EQ(reader_->unsupportedEntities,
+                  (std::set<std::string>{"CIRCLE (paper space)", "INSERT (paper space)", "LINE (paper space)"}));
         EXPECT_LE(reader_->maxZ, 0.0);
         const auto geoms = convertAll();
-        ASSERT_EQ(geoms.size(), 1u);
-        expectNear(vertices(geoms[0]), {DVec2(1, 2), DVec2(3, 5)}, "model line");
+        ASSERT_EQ(geoms.size(), 2u);
+        expectNear(vertices(geoms[0]), drawn, "the block's paper-space line where the model's insert draws it");
+        expectNear(vertices(geoms[1]), {DVec2(1, 2), DVec2(3, 5)}, "model line");
     }
 }
