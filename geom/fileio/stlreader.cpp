@@ -31,13 +31,13 @@ constexpr const char* stlreaderSource = "stlreader";
 bool stlreaderHas(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
 
 // The solid name of a header line: the text from the first character after the word "solid" and
-// the one following it that is no blank or tab, to the last non-blank; empty when that is
-// missing or a single character.
+// the one following it that is no blank or tab, to the last that is no blank or tab; empty when
+// that is missing or a single character.
 std::string stlreaderSolidName(const std::string& line)
 {
     const std::size_t from = line.find("solid") + 6;
     const std::size_t p = line.size() > from ? line.find_first_not_of(" \t", from) : std::string::npos;
-    const std::size_t q = line.find_last_not_of(' ');
+    const std::size_t q = line.find_last_not_of(" \t");
     if (p == std::string::npos || q == std::string::npos || p >= q)
         return {};
     return line.substr(p, q - p + 1);

@@ -42,6 +42,9 @@ TEST_F(StlReaderTest, SolidNamesOfAsciiHeaders)
         {"solid x\n" + stlreaderOne, {"unnamed"}},
         {"  solid my cube part\n" + stlreaderOne, {"my cube part"}},
         {"\t\tsolid \t tabbed\n" + stlreaderOne, {"tabbed"}},
+        {"solid part\t\n" + stlreaderOne, {"part"}},
+        {"solid  part B \t \t\r\n" + stlreaderOne, {"part B"}},
+        {"solid x\t\n" + stlreaderOne, {"unnamed"}},
         {"solid unnamed1\n" + stlreaderOne, {"unnamed"}},
         // A header after the last facet without facets ends the file.
         {"solid a1\n" + stlreaderOne + "endsolid\nsolid b2\nendsolid b2\n", {"a1", "b2"}},
