@@ -219,6 +219,8 @@ class HostileCallTest extends NativeLayerTest {
             values.add(() -> new int[0]);
             values.add(() -> new int[] {0, 0});
             for (int v : extremes) values.add(() -> new int[] {v, v, v});
+            // The largest int alone, as no sum of several entries can catch it.
+            if (!sizing) values.add(() -> new int[] {Integer.MAX_VALUE});
         } else if (type == double[].class) {
             values.add(() -> null);
             values.add(() -> new double[0]);
