@@ -9,6 +9,7 @@
 #include "tqutil/runlog.h"
 
 #include <cctype>
+#include <string>
 #include <tuple>
 
 namespace vngeom {
@@ -62,6 +63,7 @@ DxfReader::DxfReader(const std::wstring& path)
     vn::openstream(stream, path, std::ios_base::in);
     if (!stream.good())
         throw vnbase::Exception(dxfreaderSource, __LINE__, "Cannot_open_file", path);
+    vnbase::Exception::truncateTo8BitChars(path, fileName_);
     readCodeValuePair();
     findFirstSection();
     if (isPair(2, "BLOCKS")) {
@@ -190,7 +192,8 @@ void DxfReader::readCodeValuePair()
 
 void DxfReader::throwCorruptFileF(const char* file, int line) const
 {
-    throw vnbase::Exception(file, line, "Error_parsing_file", "Line_number", lineNumber);
+    throw vnbase::Exception(file, line, "Error_parsing_file", "Line_number", lineNumber,
+                            fileName_ + ", line " + std::to_string(lineNumber));
 }
 
 void DxfReader::checkZ(std::string text)

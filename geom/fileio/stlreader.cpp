@@ -15,6 +15,8 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vngeom {
@@ -23,9 +25,72 @@ namespace {
 
 constexpr const char* stlreaderSource = "stlreader";
 
-[[noreturn]] void stlreaderParseError(int line)
+// The file's name as the failures' details give it, narrowed as the other details are.
+std::string stlreaderFileName(const std::wstring& path)
 {
-    throw vnbase::Exception(stlreaderSource, line, "Error_parsing_file");
+    std::string name;
+    vnbase::Exception::truncateTo8BitChars(path, name);
+    return name;
+}
+
+// "Error_parsing_file" with the file's name and the place reading stopped ("line 12", "byte
+// offset 584") as detail.
+[[noreturn]] void stlreaderParseError(int line, const std::wstring& path, const std::string& place)
+{
+    throw vnbase::Exception(stlreaderSource, line, "Error_parsing_file", stlreaderFileName(path) + ", " + place);
+}
+
+std::string stlreaderLine(int lineNumber) { return "line " + std::to_string(lineNumber); }
+
+std::string stlreaderOffset(std::int64_t offset) { return "byte offset " + std::to_string(offset); }
+
+// Binary records of 50 bytes after the 80-byte header and the 4-byte count.
+constexpr std::int64_t stlreaderRecordSize = 50;
+
+std::int64_t stlreaderRecordOffset(std::int64_t record) { return 84 + stlreaderRecordSize * record; }
+
+// The place that an attempt's parse failure names, empty for any other failure.
+std::string stlreaderPlace(const vnbase::Exception& e, const std::wstring& path)
+{
+    const std::string prefix = stlreaderFileName(path) + ", ";
+    if (e.empty() || !e.is("Error_parsing_file") || e.getDetail(0).compare(0, prefix.size(), prefix) != 0)
+        return {};
+    return e.getDetail(0).substr(prefix.size());
+}
+
+// The failure of the last attempt with, in its detail, the place each attempt's parse stopped.
+vnbase::Exception stlreaderAllPlaces(const vnbase::Exception& last, const vnbase::Exception& ascii,
+                                     const vnbase::Exception& binary, const std::wstring& path)
+{
+    const std::string reversed = stlreaderPlace(last, path);
+    if (reversed.empty())
+        return last;
+    std::string detail = stlreaderFileName(path) + ",";
+    const std::pair<std::string, const char*> places[] = {{stlreaderPlace(ascii, path), " as ASCII"},
+                                                          {stlreaderPlace(binary, path), " as binary"},
+                                                          {reversed, " as byte-reversed binary"}};
+    const char* separator = " ";
+    for (const auto& [place, as] : places)
+        if (!place.empty()) {
+            detail += separator + place + as;
+            separator = ", ";
+        }
+    return vnbase::Exception(last.getFile(0), std::stoi(last.getLine(0)), last.getMessage(0), detail);
+}
+
+// The next line holding a character other than a blank or tab, empty at the end of the input;
+// lineNumber counts every line read.
+void stlreaderNextLine(std::istream& stream, std::string& line, int& lineNumber)
+{
+    const auto empty = [&] { return line.find_first_not_of(" \t") == std::string::npos; };
+    vnGetline(stream, line);
+    ++lineNumber;
+    while (stream.good() && empty()) {
+        vnGetline(stream, line);
+        ++lineNumber;
+    }
+    if (empty())
+        line.clear();
 }
 
 bool stlreaderHas(const std::string& line, const char* word) { return line.find(word) != std::string::npos; }
@@ -85,31 +150,33 @@ StlReader::StlReader(const std::wstring& path)
 {
     if (path.empty())
         throw vnbase::Exception(stlreaderSource, __LINE__, "Internal_geometry_error");
+    vnbase::Exception ascii, binary;
     try {
         readAscii(path);
         return;
-    } catch (const vnbase::Exception&) {
+    } catch (const vnbase::Exception& e) {
+        ascii = e;
     }
     try {
         readBinary(path, true);
         return;
-    } catch (const vnbase::Exception&) {
+    } catch (const vnbase::Exception& e) {
+        binary = e;
     } catch (const std::bad_alloc&) {
     }
-    readBinary(path, false);
+    try {
+        readBinary(path, false);
+    } catch (const vnbase::Exception& e) {
+        throw stlreaderAllPlaces(e, ascii, binary, path);
+    }
 }
 
 StlReader::~StlReader() = default;
 
 void StlReader::getNonemptyLine(std::istream& stream, std::string& line)
 {
-    // A line of blanks and tabs only is an empty line.
-    const auto empty = [&] { return line.find_first_not_of(" \t") == std::string::npos; };
-    vnGetline(stream, line);
-    while (stream.good() && empty())
-        vnGetline(stream, line);
-    if (empty())
-        line.clear();
+    int lines = 0;
+    stlreaderNextLine(stream, line, lines);
 }
 
 void StlReader::readAscii(const std::wstring& path)
@@ -117,47 +184,49 @@ void StlReader::readAscii(const std::wstring& path)
     std::ifstream in;
     stlreaderOpen(in, path, std::ios_base::in);
     std::string line;
-    int facets = 0, unnamed = 0;
-    getNonemptyLine(in, line);
+    int facets = 0, unnamed = 0, lineNumber = 0;
+    const auto next = [&] { stlreaderNextLine(in, line, lineNumber); };
+    const auto refuse = [&](int sourceLine) { stlreaderParseError(sourceLine, path, stlreaderLine(lineNumber)); };
+    next();
     while (true) {
         if (stlreaderHas(line, "solid")) {
             std::string name = stlreaderSolidName(line);
             if (name.empty())
                 name = "unnamed" + std::to_string(++unnamed);
             solidNames.push_back(name);
-            getNonemptyLine(in, line);
+            next();
         } else if (facets == 0) {
-            stlreaderParseError(__LINE__);
+            refuse(__LINE__);
         }
         if (!stlreaderHas(line, "facet")) {
             if (facets == 0)
-                stlreaderParseError(__LINE__);
+                refuse(__LINE__);
             break;
         }
         ++facets;
-        getNonemptyLine(in, line);
+        next();
         if (!stlreaderHas(line, "outer loop"))
-            stlreaderParseError(__LINE__);
+            refuse(__LINE__);
         Tri t{static_cast<int>(solidNames.size()) - 1, {}};
         for (int i = 0; i < 3; ++i) {
-            getNonemptyLine(in, line);
+            next();
             vnvec::DVec3 point;
             const bool read = stlreaderVertex(line, point);
             t.corner[i] = static_cast<int>(pts.size());
             pts.push_back(point);
             if (!read)
-                stlreaderParseError(__LINE__);
+                refuse(__LINE__);
         }
         tris.push_back(t);
-        getNonemptyLine(in, line);
+        next();
         if (!stlreaderHas(line, "endloop"))
-            stlreaderParseError(__LINE__);
-        getNonemptyLine(in, line);
+            refuse(__LINE__);
+        next();
         if (!stlreaderHas(line, "endfacet"))
-            stlreaderParseError(__LINE__);
-        getNonemptyLine(in, line);
+            refuse(__LINE__);
+        next();
         if (stlreaderHas(line, "endsolid"))
-            getNonemptyLine(in, line);
+            next();
     }
     if (solidNames.size() == 1 && solidNames[0] == "unnamed1")
         solidNames[0].pop_back();
@@ -176,24 +245,24 @@ void StlReader::readBinary(const std::wstring& path, bool littleEndian)
     in.seekg(0, std::ios_base::beg);
     char head[84];
     if (!in.read(head, sizeof head))
-        stlreaderParseError(__LINE__);
+        stlreaderParseError(__LINE__, path, stlreaderOffset(in.gcount()));
     const bool reversed = !littleEndian;
     const std::int32_t n = stlreaderNumber<std::int32_t>(head + 80, reversed);
     if (n < 0 || 33 * static_cast<std::int64_t>(n) > size)
-        stlreaderParseError(__LINE__);
+        stlreaderParseError(__LINE__, path, stlreaderOffset(80));
     pts.reserve(3 * static_cast<std::size_t>(n));
     tris.reserve(static_cast<std::size_t>(n));
     solidNames.resize(1);
     // The records read a block at a time.
     constexpr std::int32_t BLOCK = 1024;
-    constexpr std::size_t RECORD = 50;
-    std::vector<char> block(BLOCK * RECORD);
+    constexpr std::int64_t RECORD = stlreaderRecordSize;
+    std::vector<char> block(static_cast<std::size_t>(BLOCK * RECORD));
     for (std::int32_t first = 0; first < n; first += BLOCK) {
         const std::int32_t count = std::min(BLOCK, n - first);
         if (!in.read(block.data(), static_cast<std::streamsize>(count * RECORD)))
-            stlreaderParseError(__LINE__);
+            stlreaderParseError(__LINE__, path, stlreaderOffset(stlreaderRecordOffset(first + in.gcount() / RECORD)));
         for (std::int32_t r = 0; r < count; ++r) {
-            const char* record = block.data() + static_cast<std::size_t>(r) * RECORD;
+            const char* record = block.data() + r * RECORD;
             const int k = first + r;
             tris.push_back({0, {3 * k, 3 * k + 1, 3 * k + 2}});
             for (int i = 0; i < 3; ++i) {
@@ -201,7 +270,8 @@ void StlReader::readBinary(const std::wstring& path, bool littleEndian)
                 for (int j = 0; j < 3; ++j) {
                     c[j] = stlreaderNumber<float>(record + 12 + 12 * i + 4 * j, reversed);
                     if (!std::isfinite(c[j]))
-                        stlreaderParseError(__LINE__);
+                        stlreaderParseError(__LINE__, path,
+                                            stlreaderOffset(stlreaderRecordOffset(k) + 12 + 12 * i + 4 * j));
                 }
                 pts.emplace_back(c[0], c[1], c[2]);
             }

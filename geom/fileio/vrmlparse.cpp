@@ -204,7 +204,7 @@ public:
     int get()
     {
         const int c = peek();
-        if (c != EOF) ++begin_;
+        if (c != EOF) consume(1);
         return c;
     }
     // The next n bytes, which peek has shown to be there, without consuming them.
@@ -215,12 +215,25 @@ public:
     std::string take(std::size_t n)
     {
         std::string text(reinterpret_cast<const char*>(buffer_.data() + begin_), n);
-        begin_ += n;
+        consume(n);
         return text;
     }
     bool failed() const { return failed_; }
+    // The line of the next byte, from 1; LF, CR and CR LF end a line.
+    int line() const { return line_; }
 
 private:
+    // Moves past n bytes that peek has shown, counting the line ends among them.
+    void consume(std::size_t n)
+    {
+        for (; n > 0; --n) {
+            const unsigned char c = buffer_[begin_];
+            // peek may move the buffer, which keeps begin_ on c.
+            if (c == '\n' || (c == '\r' && peek(1) != '\n')) ++line_;
+            ++begin_;
+        }
+    }
+
     bool fill()
     {
         if (atEnd_) return false;
@@ -247,6 +260,7 @@ private:
     std::size_t end_ = 0;
     bool atEnd_ = false;
     bool failed_ = false;
+    int line_ = 1;
 };
 
 class VrmlScanner {
@@ -255,6 +269,7 @@ public:
 
     VrmlToken next() { return nameMode_ ? nextInNameMode() : nextToken(); }
     bool failed() const { return in_.failed(); }
+    int line() const { return in_.line(); }
 
 private:
     VrmlToken nextInNameMode()
@@ -751,7 +766,7 @@ private:
 
 }  // namespace
 
-bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int>& indices)
+bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int>& indices, int* stoppedAt)
 {
     coords = {};
     indices = {};
@@ -763,6 +778,7 @@ bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int
         std::vector<int> rawIndices;
         VrmlParser parser(scanner, rawCoords, rawIndices, scene);
         accepted = parser.run() && !scanner.failed() && scene.resolve(rawCoords, rawIndices, coords, indices);
+        if (!accepted && stoppedAt) *stoppedAt = scanner.line();
     } catch (...) {
         coords = {};
         indices = {};

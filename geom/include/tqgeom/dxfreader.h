@@ -86,8 +86,8 @@ public:
 // Reads one DXF file, completely, in its constructor: the BLOCKS section into named blocks and the
 // first ENTITIES section into records, the layers in order of first appearance, the Z extremes
 // and the names of the entity types met and skipped. Every failure is a vnbase::Exception with the
-// source "dxfreader"; a broken file is "Error_parsing_file" with ("Line_number", n). Used by one
-// thread at a time.
+// source "dxfreader"; a broken file is "Error_parsing_file" with ("Line_number", n) and the file's
+// name and line as detail ("plan.dxf, line n"). Used by one thread at a time.
 class TQGEOM_API DxfReader {
 public:
     struct DxfBlock {
@@ -183,6 +183,8 @@ private:
     void formLayer(const std::string& name, std::vector<std::shared_ptr<Geom>>& objects, DxfRunner& runner,
                    vnutil::RunInfo& run, double progress);
 
+    // The file's name as the failures' details give it.
+    std::string fileName_;
     // The raw line being read.
     std::string line_;
     // The names of the blocks being expanded, outermost first.

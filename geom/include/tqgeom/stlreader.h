@@ -25,15 +25,19 @@ public:
 
     StlReader();
     // Tries ASCII, then little-endian binary, then byte-reversed binary; the last attempt's
-    // failure passes on. An empty path: "Internal_geometry_error".
+    // failure passes on, a parse failure with the file's name and where each attempt stopped as
+    // detail ("cube.stl, line 12 as ASCII, byte offset 584 as binary, byte offset 80 as
+    // byte-reversed binary"). An empty path: "Internal_geometry_error".
     explicit StlReader(const std::wstring& path);
     ~StlReader() override;
 
-    // Three points per facet, one name per solid; any deviation: "Error_parsing_file", a file
-    // that does not open: "Cannot_open_STL_file" with the path.
+    // Three points per facet, one name per solid; any deviation: "Error_parsing_file" with the
+    // file's name and the line as detail ("cube.stl, line 12"), a file that does not open:
+    // "Cannot_open_STL_file" with the path.
     void readAscii(const std::wstring& path);
     // littleEndian false reverses the bytes of every number; the facet count is checked against
-    // the file size before anything is allocated.
+    // the file size before anything is allocated. A broken file: "Error_parsing_file" with the
+    // file's name and the byte offset of what is missing or wrong ("cube.stl, byte offset 80").
     void readBinary(const std::wstring& path, bool littleEndian);
     // The next line holding a character other than a blank or tab; empty at the end of the input.
     void getNonemptyLine(std::istream& stream, std::string& line);

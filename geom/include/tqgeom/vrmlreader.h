@@ -20,8 +20,10 @@ namespace vngeom {
 // index outside its Coordinate3, or an integer outside the 32-bit range, is stored as INT_MIN.
 // Without any face set under a Coordinate3, every point and index in file order. False on a
 // syntax error, a nesting, list or replay too large, a read error or a list that cannot grow;
-// then both lists are empty. The stream stays open.
-TQGEOM_API bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int>& indices);
+// then both lists are empty and stoppedAt, when given, receives the line (from 1) where reading
+// stopped. The stream stays open.
+TQGEOM_API bool vrmlParseFile(std::FILE* file, std::vector<double>& coords, std::vector<int>& indices,
+                              int* stoppedAt = nullptr);
 
 // A triangulated surface read from a VRML 1.0 file: the points of its Coordinate3 nodes and the
 // triangles of its IndexedFaceSet nodes, every face three point numbers closed by -1; converted
@@ -31,8 +33,10 @@ public:
     VrmlReader();
     // An empty path: "Internal_geometry_error"; a file that does not open: "Cannot_open_VRML_file"
     // with the path; a failed parse: "VRML_version_2.0_is_not_supported" for a first line that
-    // starts "#VRML V2.0 utf8", else "Error_parsing_file", as for no points and a face other
-    // than a triangle of point numbers closed by -1.
+    // starts "#VRML V2.0 utf8", else "Error_parsing_file" with the file's name and the line where
+    // reading stopped as detail ("scene.wrl, line 12"), as for no points (the file's name) and a
+    // face other than a triangle of point numbers closed by -1 (the file's name and the face's
+    // number from 1, "scene.wrl, face 3").
     explicit VrmlReader(const std::wstring& path);
     ~VrmlReader() override;
 

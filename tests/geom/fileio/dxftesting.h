@@ -43,7 +43,7 @@ protected:
     }
 
     // The "Line_number" of the parse failure, or -1 when the file reads; any other failure
-    // fails the test.
+    // fails the test, and so does a detail other than the file's name and that line.
     int failureLine(const std::string& content)
     {
         try {
@@ -53,6 +53,7 @@ protected:
             EXPECT_EQ(e.getFile(0), "dxfreader");
             if (e.nParams(0) != 1 || e.getParamFirst(0, 0) != "Line_number")
                 return -2;
+            EXPECT_EQ(e.getDetail(0), file("in.dxf").string() + ", line " + e.getParamSecond(0, 0));
             return std::stoi(e.getParamSecond(0, 0));
         }
         return -1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -73,20 +74,34 @@ TEST_F(StlReaderTest, VertexLinesAndTheGrammar)
     };
     EXPECT_EQ(stlCorners(*read(vertexFile("1,5 2,0 3")))[2], DVec3(1.5, 2.0, 3));
     EXPECT_EQ(stlCorners(*read(vertexFile("4 5 6 7")))[2], DVec3(4, 5, 6));
-    const std::string bad[] = {
-        vertexFile("1 2"),
-        vertexFile("1 x 2"),
-        "solid\nfacet normal\n   \nouter loop\n",
-        stlreaderOne,
-        "solid\nendsolid\n",
-        "solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n",
-        "",
+    // Each file with the line where it deviates, one past the last at the end of the input; the
+    // detail names the file and where each attempt stopped.
+    const struct {
+        std::string file;
+        int line;
+    } bad[] = {
+        {vertexFile("1 2"), 6},
+        {vertexFile("1 x 2"), 6},
+        {"solid\nfacet normal\n   \nouter loop\n", 5},
+        {stlreaderOne, 1},
+        {"solid\nendsolid\n", 2},
+        {"solid\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n", 7},
+        {"\n\r\n\rsolid a\r\n\r\n  facet\r\rvertex 0 0 0\n", 8},
+        {"", 1},
     };
-    for (const std::string& file : bad) {
-        const vnbase::Exception e = failure(file);
-        EXPECT_EQ(e.getMessage(0), "Error_parsing_file") << file;
+    const std::string name = file("in.stl").string();
+    for (const auto& b : bad) {
+        const vnbase::Exception e = failure(b.file);
+        EXPECT_EQ(e.getMessage(0), "Error_parsing_file") << b.file;
         EXPECT_EQ(e.getFile(0), "stlreader");
+        const std::string ascii = name + ", line " + std::to_string(b.line) + " as ASCII, byte offset ";
+        EXPECT_EQ(e.getDetail(0).substr(0, ascii.size()), ascii) << b.file;
+        vngeom::StlReader reader;
+        const vnbase::Exception alone = thrownBy([&] { reader.readAscii(widePath(L"in.stl")); });
+        EXPECT_EQ(alone.getDetail(0), name + ", line " + std::to_string(b.line)) << b.file;
     }
+    EXPECT_EQ(failure("").getDetail(0),
+              name + ", line 1 as ASCII, byte offset 0 as binary, byte offset 0 as byte-reversed binary");
     // Empty lines anywhere are skipped; CR LF ends lines.
     const auto spaced = read("\n\nsolid s1\r\n\r\nfacet normal 0 0 1\n\nouter loop\n\nvertex 0 0 0\n\nvertex 1 0 "
                              "0\nvertex 0 1 0\n\nendloop\n\nendfacet\n\nendsolid\n\n");
@@ -116,17 +131,30 @@ TEST_F(StlReaderTest, BinaryFilesAndTheirCountsAreChecked)
     std::string threeClaimed = stlBinary("", 3, corners);
     threeClaimed.resize(100);
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
-    const std::string bad[] = {
-        threeClaimed,
-        stlBinary("", 2000000000, corners),
-        stlBinary("", -1, corners),
-        stlBinary("", 1, {0, 0, 0, 1, nan, 0, 0, 1, 0}),
-        stlBinary("", 1, {0, 0, 0, 1, 0, 0, 0, -inf, 0}),
-        std::string(50, 'x'),
-        blocks.substr(0, blocks.size() - 1),
+    // Each file with the byte offset of what is missing or wrong when read as little-endian: the
+    // record that is cut short, the count, the coordinate, the end of a short header.
+    const struct {
+        std::string file;
+        std::int64_t offset;
+    } bad[] = {
+        {threeClaimed, 84},
+        {stlBinary("", 2000000000, corners), 80},
+        {stlBinary("", -1, corners), 80},
+        {stlBinary("", 1, {0, 0, 0, 1, nan, 0, 0, 1, 0}), 84 + 12 + 12 + 4},
+        {stlBinary("", 1, {0, 0, 0, 1, 0, 0, 0, -inf, 0}), 84 + 12 + 24 + 4},
+        {std::string(50, 'x'), 50},
+        {blocks.substr(0, blocks.size() - 1), 84 + 50 * 2499},
     };
-    for (const std::string& file : bad)
-        EXPECT_EQ(failure(file).getMessage(0), "Error_parsing_file") << file.size();
+    const std::string name = file("in.stl").string();
+    for (const auto& b : bad) {
+        const vnbase::Exception e = failure(b.file);
+        EXPECT_EQ(e.getMessage(0), "Error_parsing_file") << b.file.size();
+        const std::string binary = ", byte offset " + std::to_string(b.offset) + " as binary, byte offset ";
+        EXPECT_NE(e.getDetail(0).find(binary), std::string::npos) << e.getDetail(0);
+        vngeom::StlReader reader;
+        const vnbase::Exception alone = thrownBy([&] { reader.readBinary(widePath(L"in.stl"), true); });
+        EXPECT_EQ(alone.getDetail(0), name + ", byte offset " + std::to_string(b.offset)) << b.file.size();
+    }
 
     EXPECT_EQ(thrownBy([] { vngeom::StlReader reader(L""); }).getMessage(0), "Internal_geometry_error");
     const std::wstring missing = widePath(L"missing.stl");

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -41,6 +42,14 @@ protected:
     {
         return thrownBy([&] { read(content); }).getMessage(0);
     }
+    // The detail of the refusal after the file's name: ", line 3", ", face 2", empty for the name
+    // alone; the whole detail when it does not begin with the name.
+    std::string placeOfRefusal(const std::string& content)
+    {
+        const std::string detail = thrownBy([&] { read(content); }).getDetail(0);
+        const std::string name = file("in.wrl").string();
+        return detail.compare(0, name.size(), name) == 0 ? detail.substr(name.size()) : detail;
+    }
 
     geommeshimporttesting::GeomimportRun run;
 
@@ -57,9 +66,14 @@ std::string vrmlreaderFaces(const std::string& indices)
 
 TEST_F(VrmlReaderTest, FacesMustBeTrianglesOfPointNumbersClosedByMinusOne)
 {
-    for (const char* indices : {"0, 1, 2, 3, -1", "0, 1, 2, -1, 0, 2, 3", "0, 1, 4, -1", "0, -1, 2, -1",
-                                "0, 1, 2, 3"})
+    // Each refused face list with the first face that is no triangle closed by -1.
+    const std::pair<const char*, const char*> refused[] = {
+        {"0, 1, 2, 3, -1", ", face 1"}, {"0, 1, 2, -1, 0, 2, 3", ", face 2"}, {"0, 1, 4, -1", ", face 1"},
+        {"0, -1, 2, -1", ", face 1"},   {"0, 1, 2, 3", ", face 1"},           {"0, 1, 2, -1, 1, 2, 3, 0", ", face 2"}};
+    for (const auto& [indices, place] : refused) {
         EXPECT_EQ(refusal(vrmlreaderFaces(indices)), "Error_parsing_file") << indices;
+        EXPECT_EQ(placeOfRefusal(vrmlreaderFaces(indices)), place) << indices;
+    }
     const auto reader = read(vrmlreaderFaces("0, 1, 2, -1, 2, 1, 3, -1"));
     EXPECT_EQ(reader->getPtCoord().dims()[1], 4u);
     EXPECT_EQ(reader->getPtCoord()(0, 3), 1.0);
@@ -70,10 +84,20 @@ TEST_F(VrmlReaderTest, FacesMustBeTrianglesOfPointNumbersClosedByMinusOne)
 TEST_F(VrmlReaderTest, RefusalsByHeaderPathAndContent)
 {
     EXPECT_EQ(refusal("#VRML V2.0 utf8 rest\nTransform { children [ Shape { } ] }\n"), "VRML_version_2.0_is_not_supported");
-    EXPECT_EQ(refusal("#VRML V2.0 utf\nTransform { children [ Shape { } ] }\n"), "Error_parsing_file");
-    EXPECT_EQ(refusal("#VRML V2.0 utf8\nCube { }\n"), "Error_parsing_file");
-    EXPECT_EQ(refusal(""), "Error_parsing_file");
-    EXPECT_EQ(refusal("Coordinate3 { }"), "Error_parsing_file");
+    // Each refused file with the line where reading stopped, or nothing after the file's name
+    // when it parses but holds no points; LF, CR and CR LF end lines.
+    const std::pair<std::string, const char*> refused[] = {
+        {"#VRML V2.0 utf\nTransform { children [ Shape { } ] }\n", ", line 2"},
+        {"#VRML V2.0 utf8\nCube { }\n", ""},
+        {"", ""},
+        {"Coordinate3 { }", ""},
+        {"#VRML V1.0 ascii\r\n\r\nSeparator {\r  # note\r\n\n  Coordinate3 { point [ 0 0 0, 1 0 ] }\n}\n", ", line 6"},
+        {"Separator {\n  Coordinate3 { point [ 0 0 0 ] }\n  \"quoted\n text\" }\n", ", line 4"},
+    };
+    for (const auto& [content, place] : refused) {
+        EXPECT_EQ(refusal(content), "Error_parsing_file") << content;
+        EXPECT_EQ(placeOfRefusal(content), place) << content;
+    }
     EXPECT_EQ(thrownBy([] { vngeom::VrmlReader(L""); }).getMessage(0), "Internal_geometry_error");
     const vnbase::Exception missing = thrownBy([&] { vngeom::VrmlReader(widePath(L"none.wrl")); });
     EXPECT_EQ(missing.getMessage(0), "Cannot_open_VRML_file");
