@@ -2,18 +2,67 @@
 
 #include "checkedindex.h"
 
+#include <utility>
+
 namespace vndatacarrier {
 
 namespace {
 constexpr const char* sheet3dSource = "sheet3d";
 }
 
+Sheet3D::Sheet3D(Sheet3D&& other) noexcept
+    : vertices_(std::move(other.vertices_)),
+      triangles_(std::move(other.triangles_)),
+      revision_(other.revision_),
+      runBounds_(other.runBounds_),
+      valid_(other.valid_),
+      complete_(other.complete_),
+      box_(other.box_),
+      solids_(other.solids_)
+{
+    other.clear();
+}
+
+Sheet3D& Sheet3D::operator=(Sheet3D&& other) noexcept
+{
+    if (this == &other) return *this;
+    vertices_ = std::move(other.vertices_);
+    triangles_ = std::move(other.triangles_);
+    revision_ = other.revision_;
+    runBounds_ = other.runBounds_;
+    valid_ = other.valid_;
+    complete_ = other.complete_;
+    box_ = other.box_;
+    solids_ = other.solids_;
+    other.clear();
+    return *this;
+}
+
+// Empty as a new sheet; the revision moves on, so that no bounds of before are taken for it.
+void Sheet3D::clear() noexcept
+{
+    vertices_.clear();
+    triangles_.clear();
+    ++revision_;
+    runBounds_ = TriangleRunBoundsCache();
+    valid_ = false;
+    complete_ = false;
+    box_ = BoundingBox3D();
+    solids_ = {-1, -1};
+}
+
 void Sheet3D::allocate(int vertices, int triangles)
 {
     const std::size_t nv = detail::checkedCount(vertices, sheet3dSource, __LINE__);
     const std::size_t nt = detail::checkedCount(triangles, sheet3dSource, __LINE__);
-    vertices_.assign(nv, {});
-    triangles_.assign(3 * nt, 0);
+    // Their corners would name no vertex.
+    if (nv == 0 && nt > 0)
+        throw vnbase::Exception(sheet3dSource, __LINE__, "TOLVEX_assertion_failure",
+                                std::to_string(nt) + " triangles without vertices");
+    std::vector<VertexN3D> newVertices(nv);
+    std::vector<int> newTriangles(3 * nt, 0);
+    vertices_.swap(newVertices);
+    triangles_.swap(newTriangles);
     ++revision_;
 }
 

@@ -93,11 +93,6 @@ TEST(RenderDraw3DArrays, MLRenderDataRefusesANumberingOfTheWrongLength)
         [](auto& rdg) { rdg.curveVertexIds()[0].push_back(3); },
         [](auto& rdg) { rdg.sheetVertexIds().push_back({}); },
         [](auto& rdg) { rdg.sheetVertexIds()[0].pop_back(); },
-        // Triangles whose corners name no vertex.
-        [](auto& rdg) {
-            rdg.sheet(0).allocate(0, 1);
-            rdg.sheetVertexIds()[0].clear();
-        },
     };
     for (std::size_t i = 0; i < breaks.size(); ++i) {
         auto rdg = numberedCarrier();

@@ -290,4 +290,48 @@ TEST(RenderDraw3DRuns, QueriesAtOnceAfterAChangeGiveTheAnswersOfOneAlone)
     for (const auto& g : got) EXPECT_EQ(g, alone);
 }
 
+// A sheet moved out of the carrier leaves an empty one there: marked valid with the box it had,
+// it answers every pick, touching or contained, as a new empty sheet does, without reading its
+// former triangles; moved back, it picks as before.
+TEST(RenderDraw3DRuns, PicksOnASheetMovedFromAreThoseOfAnEmptySheet)
+{
+    auto rdg = sphereCarrier(40, 1);
+    const std::vector<double> box{0.9, 1.1, -0.1, 0.1, -0.1, 0.1};
+    const auto picks = [&] {
+        std::vector<int> inBox, inBall, inCylinder;
+        RenderDrawGeom3DAlgo::findEntitiesInBox(*rdg, box, 2, false, {0}, inBox);
+        RenderDrawGeom3DAlgo::findEntitiesInBall(*rdg, {1, 0, 0}, 0.1, 2, false, {0}, inBall);
+        RenderDrawGeom3DAlgo::findEntitiesInCylinder(*rdg, {1, 0, 0}, {1, 0, 0}, {0, 1, 0}, 0.1, 0, 0.1, -0.1, 0.5, 4,
+                                                     2, false, {0}, inCylinder);
+        std::vector<std::vector<double>> records;
+        RenderDrawGeom3DAlgo::findLineIntersections(*rdg, {2, 0.01, 0.02}, {0, 0.01, 0.02}, records);
+        std::vector<double> closest;
+        const int nearest = RenderDrawGeom3DAlgo::findClosestPoint(*rdg, {2, 0, 0}, {0}, closest);
+        return std::vector<int>{static_cast<int>(inBox.size()), static_cast<int>(inBall.size()),
+                                static_cast<int>(inCylinder.size()), static_cast<int>(records.size()), nearest,
+                                RenderDrawGeom3DAlgo::isInBox(*rdg, {-2, 2, -2, 2, -2, 2}, 2, true, {0}),
+                                RenderDrawGeom3DAlgo::isInBall(*rdg, {0, 0, 0}, 2, 2, true, {0}),
+                                RenderDrawGeom3DAlgo::isInCylinder(*rdg, {0, 0, -2}, {0, 0, 1}, {1, 0, 0}, 2, 0, 4, 0,
+                                                                   0, 2 * std::acos(-1.0), 2, true, {0}),
+                                RenderDrawGeom3DAlgo::pointInSolid(*rdg, {0, 0, 0}, 0)};
+    };
+    const std::vector<int> before = picks();
+    EXPECT_EQ(before, (std::vector<int>{1, 1, 1, 2, 0, 1, 1, 1, 1}));
+    vndatacarrier::Sheet3D& sheet = rdg->sheet(0);
+    const vndatacarrier::BoundingBox3D bounds = sheet.getBoundingBox();
+    const auto markValid = [&] {
+        sheet.setValid(true);
+        sheet.setBoundingBox(bounds);
+    };
+    vndatacarrier::Sheet3D taken = std::move(sheet);
+    markValid();
+    const std::vector<int> movedFrom = picks();
+    EXPECT_EQ(std::vector<int>(movedFrom.begin(), movedFrom.begin() + 5), (std::vector<int>{0, 0, 0, 0, -1}));
+    sheet = vndatacarrier::Sheet3D();
+    markValid();
+    EXPECT_EQ(movedFrom, picks());
+    sheet = std::move(taken);
+    EXPECT_EQ(picks(), before);
+}
+
 }  // namespace

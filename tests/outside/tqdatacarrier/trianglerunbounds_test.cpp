@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -97,9 +98,9 @@ TEST(TriangleRunBounds, RunsOfTrianglesAndTheRangeOfEveryVertex)
     EXPECT_TRUE(none.getTriangleRunBounds()->groupBoxes.empty());
     EXPECT_EQ(none.getTriangleRunBounds()->vertexMax, (std::array<float, 3>{0, 0, 0}));
     // Triangles without vertices name none: no runs.
-    Sheet3D unfilled;
-    unfilled.allocate(0, 5);
-    EXPECT_TRUE(unfilled.getTriangleRunBounds()->runBoxes.empty());
+    const TriangleRunBounds unfilled({}, std::vector<int>(15, 0));
+    EXPECT_TRUE(unfilled.runBoxes.empty());
+    EXPECT_EQ(unfilled.triangleCount(), 0u);
 }
 
 TEST(TriangleRunBounds, CornersThatAreNotFiniteOpenTheirRun)
@@ -184,6 +185,41 @@ TEST(TriangleRunBounds, EveryChangeIsSeenAndCopiesGoTheirOwnWay)
     // The copy keeps the bounds of what it copied.
     EXPECT_EQ(copy.getTriangleRunBounds(), first);
     expectBoxes(copy);
+}
+
+// A sheet moved from, by construction or assignment, is empty and has no runs; the sheet moved
+// to keeps the bounds it took.
+TEST(TriangleRunBounds, ASheetMovedFromHasNone)
+{
+    for (const bool assigned : {false, true}) {
+        Sheet3D from = sheetOf(100, scattered(70, 100));
+        from.setValid(true);
+        from.setSolids(2, 3);
+        const auto bounds = from.getTriangleRunBounds();
+        std::optional<Sheet3D> to;
+        if (assigned) {
+            to = sheetOf(3, {{0, 1, 2}});
+            *to = std::move(from);
+        } else {
+            to.emplace(std::move(from));
+        }
+        EXPECT_EQ(to->getTriangleRunBounds(), bounds) << assigned;
+        EXPECT_EQ(to->getNumTriangles(), 70) << assigned;
+        EXPECT_EQ(to->getSolid(1), 3) << assigned;
+        expectBoxes(*to);
+
+        EXPECT_EQ(from.getNumVertices(), 0) << assigned;
+        EXPECT_EQ(from.getNumTriangles(), 0) << assigned;
+        EXPECT_FALSE(from.isValid()) << assigned;
+        EXPECT_EQ(from.getSolid(0), -1) << assigned;
+        const auto none = from.getTriangleRunBounds();
+        EXPECT_NE(none, bounds) << assigned;
+        EXPECT_EQ(none->triangleCount(), 0u) << assigned;
+        EXPECT_TRUE(none->runBoxes.empty() && none->groupBoxes.empty() && none->blockBoxes.empty()) << assigned;
+        // Filled again, it has the bounds of what it holds.
+        from = sheetOf(4, {{0, 1, 2}, {1, 2, 3}});
+        expectBoxes(from);
+    }
 }
 
 TEST(TriangleRunBounds, ThreadsAskingAtOnceShareOneMaking)

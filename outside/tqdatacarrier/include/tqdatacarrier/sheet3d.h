@@ -14,10 +14,18 @@ namespace vndatacarrier {
 // The triangle mesh of one sheet of a 3D render carrier: vertices with normals, three vertex
 // indices per triangle, the valid and complete flags, the box and the solids on its two sides
 // (-1 for none). Indices outside the arrays and corners outside the vertices are refused with
-// "TOLVEX_assertion_failure", as are negative sizes.
+// "TOLVEX_assertion_failure", as are negative sizes and triangles without vertices.
 class TQDATACARRIER_API Sheet3D {
 public:
-    // Sizes both arrays anew, filled with zeros.
+    Sheet3D() = default;
+    Sheet3D(const Sheet3D&) = default;
+    Sheet3D& operator=(const Sheet3D&) = default;
+    // The sheet moved from is left empty, without bounds, as a new one.
+    Sheet3D(Sheet3D&& other) noexcept;
+    Sheet3D& operator=(Sheet3D&& other) noexcept;
+
+    // Sizes both arrays anew, filled with zeros (each corner names vertex 0); a refused size
+    // leaves the sheet as it was.
     void allocate(int vertices, int triangles);
     void setVertex(int i, float x, float y, float z, float nx, float ny, float nz);
     void setTriangle(int t, int a, int b, int c);
@@ -43,6 +51,8 @@ public:
     int getSolid(int side) const;
 
 private:
+    void clear() noexcept;
+
     std::vector<VertexN3D> vertices_;
     std::vector<int> triangles_;
     // Counts the changes of the vertices and triangles.
