@@ -2,6 +2,7 @@
 
 #include "magickcoreloader.h"
 #include "tqutil/exception.h"
+#include "tqutil/replacementfile.h"
 #include "tqutil/ustring.h"
 
 #include <algorithm>
@@ -83,7 +84,10 @@ bool encodeToBuffer(MagickRecords& records, detail::ImageWriteTarget& target, bo
 {
     vnbase::copyMagickName(records.image->magick, ImageWriter::getMagickImageFormat(target.getImageFormat()));
     std::size_t length = 0;
-    void* bytes = records.core.ImageToBlob(records.info, records.image, &length, &records.exception);
+    // Freed by the library also when the sink throws.
+    const auto release = [&records](void* bytes) { records.core.MagickFree(bytes); };
+    const std::unique_ptr<void, decltype(release)> bytes(
+        records.core.ImageToBlob(records.info, records.image, &length, &records.exception), release);
     if (records.caught(records.exception))
         failed = true;
     if (bytes == nullptr)
@@ -97,10 +101,9 @@ bool encodeToBuffer(MagickRecords& records, detail::ImageWriteTarget& target, bo
             failed = true;
             result = false;
         } else {
-            result = buffer->writeToBuffer(bytes, length);
+            result = buffer->writeToBuffer(bytes.get(), length);
         }
     }
-    records.core.MagickFree(bytes);
     return result;
 }
 
@@ -156,16 +159,21 @@ void ImageWriteTargetFileStream::initTarget(const vnbase::UString& path)
         markInvalid();
         return;
     }
-    m_file.open(utf8, std::ios::out | std::ios::binary | std::ios::trunc);
-    if (!m_file.is_open())
+    // Up to the terminator that the text ends with.
+    m_path = utf8.c_str();
+    m_file = std::make_unique<serial_detail::ReplacementFile>(m_path);
+    if (!m_file->isOpen())
         markInvalid();
 }
 
 bool ImageWriteTargetFileStream::writeToBuffer(const void* data, std::size_t size)
 {
-    m_file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-    m_file.flush();
-    return static_cast<bool>(m_file);
+    if (!isValid())
+        return false;
+    const std::unique_ptr<serial_detail::ReplacementFile> file =
+        m_file ? std::move(m_file) : std::make_unique<serial_detail::ReplacementFile>(m_path);
+    file->stream().write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return file->finish() && file->replaceTarget();
 }
 
 ImageWriteTargetArray::ImageWriteTargetArray(std::vector<char>& array, const std::string& extension)

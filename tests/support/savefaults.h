@@ -12,9 +12,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-// What save throws when the file system refuses the bytes beyond a small size limit (as a full
-// disk does; the signal is ignored, so the write fails).
-inline vnbase::Exception thrownOnAFullDisk(const std::function<void()>& save)
+// What save returns while the file system refuses the bytes beyond a small size limit (as a
+// full disk does; the signal is ignored, so the write fails).
+template <typename Save>
+auto onAFullDisk(Save&& save)
 {
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit saved{};
@@ -22,10 +23,16 @@ inline vnbase::Exception thrownOnAFullDisk(const std::function<void()>& save)
     rlimit small = saved;
     small.rlim_cur = 64;
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const vnbase::Exception thrown = thrownBy(save);
+    const auto result = save();
     EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
     std::signal(SIGXFSZ, oldHandler);
-    return thrown;
+    return result;
+}
+
+// What save throws on a full disk.
+inline vnbase::Exception thrownOnAFullDisk(const std::function<void()>& save)
+{
+    return onAFullDisk([&] { return thrownBy(save); });
 }
 
 // Runs save in a child process until the save calls the stall it is given, then kills the

@@ -4,7 +4,6 @@
 #include "tqutil/tqutil_export.h"
 
 #include <cstddef>
-#include <fstream>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -12,6 +11,10 @@
 
 namespace vnbase {
 class UString;
+}
+
+namespace serial_detail {
+class ReplacementFile;
 }
 
 namespace vnutil {
@@ -80,18 +83,24 @@ private:
     std::ostream& m_stream;
 };
 
-// A file opened (truncated) from a Unicode path at construction and closed with the target;
-// invalid when the extension is not supported or the file cannot be opened.
+// A file named by a Unicode path, which each image written replaces once it is whole on the
+// disk: a save that fails, throws or is killed leaves the file as it was. A pipe or a device is
+// written in place and stays what it is. Invalid when the extension is not supported or the
+// file cannot be opened beside its target (nor a pipe without a reader, which is not waited for).
 class TQUTIL_API ImageWriteTargetFileStream : public ImageWriteTargetBuffer {
 public:
     explicit ImageWriteTargetFileStream(const vnbase::UString& path);
     ~ImageWriteTargetFileStream() override;
+    // True once the file holds exactly these bytes.
     bool writeToBuffer(const void* data, std::size_t size) override;
 
 private:
     void initTarget(const vnbase::UString& path);
 
-    std::ofstream m_file;
+    std::string m_path;
+    // The file the next image is written to, opened ahead so that a target that cannot take
+    // one is invalid before anything is encoded.
+    std::unique_ptr<serial_detail::ReplacementFile> m_file;
 };
 
 // The caller's vector, which afterwards holds exactly the encoded image.

@@ -1,4 +1,5 @@
 // Images through the run-time loaded image library: loading, writing, reading, resizing.
+#include "savefaults.h"
 #include "tempdir.h"
 #include "thrown.h"
 #include "tqutil/color.h"
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <latch>
 #include <map>
@@ -25,6 +27,10 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -655,4 +661,169 @@ TEST_F(ImageLibrary, UnreadableFiles)
     write("junk.png", "not an image");
     EXPECT_FALSE(vnutil::createImage(path("junk.png")));
     EXPECT_TRUE(vnbase::loadGraphicsMagick("another path"));
+}
+
+namespace {
+
+// 64 x 64 pixels of varied colours, which no format holds in 64 bytes.
+Image noisyPicture()
+{
+    Image image(64, 64, Image::RGBA, 72, false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            image.setPixel(x, y, Image::RGBA, static_cast<int>(((x * 7919u + y * 104729u) * 2654435761u) | 0xFFu));
+    return image;
+}
+
+// A file-stream target that calls before once the image is encoded, before the file takes it.
+class InterruptedFileStream : public target::ImageWriteTargetFileStream {
+public:
+    InterruptedFileStream(const std::string& path, std::function<void()> before)
+        : ImageWriteTargetFileStream(vnbase::UString(path)), before_(std::move(before))
+    {
+    }
+    bool writeToBuffer(const void* data, std::size_t size) override
+    {
+        before_();
+        return ImageWriteTargetFileStream::writeToBuffer(data, size);
+    }
+
+private:
+    std::function<void()> before_;
+};
+
+bool savedToFileStream(const Image& image, const std::string& path)
+{
+    target::ImageWriteTargetFileStream stream{vnbase::UString(path)};
+    return ImageWriter(image).writeToTarget(stream);
+}
+
+std::string bytesOf(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::vector<std::string> namesIn(const std::filesystem::path& dir)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// A save to a file stream that answers false, throws or is killed keeps the previous image byte
+// for byte, and leaves nothing beside it that the next save does not remove.
+TEST_F(ImageLibrary, AFileStreamSaveThatFailsKeepsThePreviousImage)
+{
+    const std::vector<std::string> names{"keep.bmp", "keep.jpg", "keep.png"};
+    std::map<std::string, std::string> previous;
+    for (const std::string& name : names) {
+        ASSERT_TRUE(savedToFileStream(picture(72), path(name))) << name;
+        previous[name] = bytesOf(file(name));
+    }
+    const auto expectPrevious = [&](const char* what) {
+        for (const std::string& name : names)
+            EXPECT_EQ(bytesOf(file(name)), previous[name]) << what << " " << name;
+    };
+
+    for (const char* name : {"keep.bmp", "keep.png"})
+        EXPECT_FALSE(onAFullDisk([&] { return savedToFileStream(noisyPicture(), path(name)); })) << name;
+    expectPrevious("full disk");
+    EXPECT_EQ(namesIn(file("")), names);
+
+    // Wider than the encoders take.
+    const Image wide(70000, 1, Image::RGBA, 72, false);
+    for (const char* name : {"keep.jpg", "keep.png"})
+        EXPECT_FALSE(savedToFileStream(wide, path(name))) << name;
+    expectPrevious("encoder refusal");
+    EXPECT_EQ(namesIn(file("")), names);
+
+    {
+        InterruptedFileStream throwing(path("keep.png"), [] { throw vnbase::Exception("test", 1, "Sink_failed"); });
+        EXPECT_TRUE(thrownBy([&] { ImageWriter(noisyPicture()).writeToTarget(throwing); }).is("Sink_failed"));
+    }
+    expectPrevious("throw");
+    EXPECT_EQ(namesIn(file("")), names);
+
+    const pid_t child = killedWhileSaving([&](const std::function<void()>& stall) {
+        InterruptedFileStream stalled(path("keep.png"), stall);
+        ImageWriter(noisyPicture()).writeToTarget(stalled);
+    });
+    ASSERT_NE(child, 0);
+    expectPrevious("kill");
+    const std::vector<std::string> left = namesIn(file(""));
+    ASSERT_EQ(left.size(), names.size() + 1);
+    EXPECT_EQ(left.back().rfind("keep.png." + std::to_string(child) + "-", 0), 0u) << left.back();
+
+    ASSERT_TRUE(savedToFileStream(noisyPicture(), path("keep.png")));
+    EXPECT_EQ(namesIn(file("")), names);
+    const std::shared_ptr<Image> back = vnutil::createImage(path("keep.png"));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(imagelibraryPixels(*back), imagelibraryPixels(noisyPicture()));
+}
+
+// A pipe without a reader is refused at once; a pipe with a reader and a device are written in
+// place and stay what they are, the device that refuses the bytes giving false.
+TEST_F(ImageLibrary, AFileStreamWritesPipesAndDevicesInPlace)
+{
+    const auto isFifo = [&](const char* name) {
+        struct stat status;
+        return lstat(path(name).c_str(), &status) == 0 && S_ISFIFO(status.st_mode);
+    };
+    ASSERT_EQ(mkfifo(path("unread.png").c_str(), 0600), 0);
+    std::packaged_task<bool()> unread([&] { return savedToFileStream(picture(72), path("unread.png")); });
+    std::future<bool> answer = unread.get_future();
+    std::thread saving(std::move(unread));
+    // Only a guard against a save that waits for a reader: a reader then lets it end.
+    const bool returned = answer.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    const int rescue = returned ? -1 : open(path("unread.png").c_str(), O_RDONLY | O_NONBLOCK);
+    saving.join();
+    if (rescue >= 0)
+        close(rescue);
+    ASSERT_TRUE(returned) << "the save waited for a reader";
+    EXPECT_FALSE(answer.get());
+    EXPECT_TRUE(isFifo("unread.png"));
+
+    ASSERT_EQ(mkfifo(path("read.png").c_str(), 0600), 0);
+    const int reader = open(path("read.png").c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    std::string received;
+    {
+        target::ImageWriteTargetFileStream stream{vnbase::UString(path("read.png"))};
+        ASSERT_TRUE(stream.isValid());
+        ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+        std::thread drain([&] {
+            char chunk[4096];
+            for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;)
+                received.append(chunk, static_cast<std::size_t>(n));
+        });
+        EXPECT_TRUE(ImageWriter(noisyPicture()).writeToTarget(stream));
+        drain.join();
+    }
+    close(reader);
+    const std::vector<char> png = encode(noisyPicture(), "png");
+    EXPECT_EQ(received, std::string(png.begin(), png.end()));
+    EXPECT_TRUE(isFifo("read.png"));
+
+    const struct {
+        const char* device;
+        const char* link;
+        bool taken;
+    } devices[] = {{"/dev/null", "null.png", true}, {"/dev/full", "full.png", false}};
+    for (const auto& d : devices) {
+        struct stat before;
+        ASSERT_EQ(stat(d.device, &before), 0);
+        std::filesystem::create_symlink(d.device, file(d.link));
+        EXPECT_EQ(savedToFileStream(picture(72), path(d.link)), d.taken) << d.device;
+        struct stat after;
+        ASSERT_EQ(stat(d.device, &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode) && after.st_rdev == before.st_rdev && after.st_ino == before.st_ino)
+            << d.device;
+        EXPECT_TRUE(std::filesystem::is_symlink(file(d.link))) << d.device;
+    }
+    EXPECT_EQ(namesIn(file("")), (std::vector<std::string>{"full.png", "null.png", "read.png", "unread.png"}));
 }
