@@ -200,8 +200,16 @@ TEST(Semaphore, TakesOnePerWaitAndBlocksAtZero)
 
 TEST(Clocks, WallTimeIsEpochSecondsAndCpuTimeCountsOnlyWork)
 {
-    const double epoch = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-    EXPECT_NEAR(vnutil::getWallTime(), epoch, 0.5);
+    // Between two readings of the system clock, within the resolution of either, however long
+    // the thread waits between them.
+    const auto epochSeconds = [] {
+        return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const double before = epochSeconds();
+    const double wall = vnutil::getWallTime();
+    const double after = epochSeconds();
+    EXPECT_GE(wall, before - 1e-3);
+    EXPECT_LE(wall, after + 1e-3);
 
     const double wallStart = vnutil::getWallTime();
     const double cpuStart = vnutil::getCPUTime();

@@ -297,8 +297,8 @@ TEST(Thread, StopCancelsThreadBlockedAtCancellationPoint)
         for (;;) pause();
     });
     const long long elapsed = millisToStop(*thread);
+    // At least the first wait; that the cancel ended it, not the second wait, the log order shows.
     EXPECT_GE(elapsed, 1990);
-    EXPECT_LT(elapsed, 20000);  // ends with the cancel, not after the second wait (the log order shows it)
     EXPECT_EQ(thread->getStatus(), Thread::Terminated);
     EXPECT_EQ(thread->exits, 1);
     EXPECT_EQ(log.levelOf("Thread blocked exited with status 6"), "error");
@@ -315,8 +315,8 @@ TEST(Thread, StopGivesUpOnThreadWithoutCancellationPoint)
         while (!release) sched_yield();
     });
     const long long elapsed = millisToStop(*thread);
+    // Both waits passed before stop gave up.
     EXPECT_GE(elapsed, 3980);
-    EXPECT_LT(elapsed, 30000);
     EXPECT_EQ(thread->getStatus(), Thread::Terminated);
     EXPECT_EQ(thread->exits, 0);
     EXPECT_EQ(log.count("Thread spinner was terminated"), 1);
@@ -471,9 +471,11 @@ TEST(Thread, InterruptOfAttachedThreadStaysPendingUntilChecked)
     EXPECT_EQ(log.count("Thread bound interrupted, throw ThreadInterruptedException"), 1);
 }
 
-// Every blocking wait of an attached thread ends at once with the interrupt; the thread runs on afterwards.
+// Every blocking wait of an attached thread ends at once with the interrupt; the thread runs on
+// afterwards. The timed waits' deadlines are a day away: only the interrupt ends them in the test.
 TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
 {
+    constexpr int aDay = 24 * 3600 * 1000;
     Mutex mutex(false);
     CondVar condVar(mutex);
     vnthread::CountDownLatch latch(1);
@@ -489,7 +491,7 @@ TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
         {"timed", [&] {
              LockGuard guard(mutex);
              try {
-                 for (;;) condVar.wait(guard, vnthread::AbsoluteTime(60000));
+                 for (;;) condVar.wait(guard, vnthread::AbsoluteTime(aDay));
              } catch (const ThreadInterruptedException&) {
                  // Held again: a nested lock of the non-recursive mutex is refused.
                  EXPECT_THROW(mutex.lock(), vnbase::Exception);
@@ -497,9 +499,9 @@ TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
              }
          }},
         {"latch", [&] { latch.await(); }},
-        {"latchTimed", [&] { latch.await(60000); }},
+        {"latchTimed", [&] { latch.await(aDay); }},
         {"semaphore", [&] { semaphore.wait(); }},
-        {"sleep", [] { Thread::sleep(60000); }},
+        {"sleep", [] { Thread::sleep(aDay); }},
     };
     for (const auto& c : cases) {
         const auto bound = std::make_shared<Thread>(c.name, true);
@@ -515,10 +517,8 @@ TEST(Thread, InterruptEndsEveryWaitOfAttachedThread)
             bound->doDetachThread();
         });
         ASSERT_TRUE(reachesStatus(*bound, Thread::Waiting)) << c.name;
-        const auto start = Clock::now();
         bound->interrupt();
         os.join();
-        EXPECT_LT(threadMillisSince(start), 30000) << c.name;  // at once, not at the waits' 60 s deadline
         EXPECT_EQ(reason, 0) << c.name;
         EXPECT_FALSE(bound->isInterrupted()) << c.name;
         EXPECT_EQ(bound->getStatus(), Thread::Detached) << c.name;

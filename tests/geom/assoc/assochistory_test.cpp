@@ -1,13 +1,13 @@
 #include "tqgeom/assochistory.h"
 
 #include "assoctesting.h"
+#include "threadcputime.h"
 #include "thrown.h"
 #include "tqgeom/assocadjinfo.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <sstream>
@@ -268,26 +268,35 @@ const Ints declaredDomainsHistory{
     declaredDomains, 2, 1, 0, 1, 5, 1,  // extra domain map
 };
 
-// The bound leaves room for a busy machine: the refinement fills a list of every declared domain,
-// which thread checking slows several times over.
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TQ_QUICK_SECONDS 2.0
-#endif
-#endif
-#ifndef TQ_QUICK_SECONDS
-#define TQ_QUICK_SECONDS 0.5
-#endif
-
-// The result of op, which is to take less than TQ_QUICK_SECONDS.
-template <typename Op>
-auto quickly(const char* label, Op op)
+// The thread's processor time of a fill of a plain list of the declared domains, taken once.
+double declaredDomainsFill()
 {
-    const auto start = std::chrono::steady_clock::now();
-    auto result = op();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), TQ_QUICK_SECONDS) << label;
+    static const double fill = plainListFill(declaredDomains);
+    return fill;
+}
+
+// The result of op, whose processor time on this thread is to stay below factor times the fill
+// of a plain list of the declared domains: a cost that followed the declared rows rather than
+// the entries would exceed it, however busy the machine.
+template <typename Op>
+auto followingTheEntries(const char* label, double factor, Op op)
+{
+    const double fill = declaredDomainsFill();
+    double seconds = 0;
+    auto result = onThreadClock(seconds, op);
+    EXPECT_LT(seconds, factor * fill) << label << ": " << seconds << " s against a fill of " << fill << " s";
     return result;
+}
+
+// An operation that reads or writes the entries alone (a hundredth of the fill or less when
+// measured), and one that also fills a list entry for every declared domain (two thirds).
+constexpr double byEntries = 0.2;
+constexpr double byDeclaredList = 4;
+
+template <typename Op>
+auto byTheEntries(const char* label, Op op)
+{
+    return followingTheEntries(label, byEntries, op);
 }
 
 // Rows that a map declares and does not relate cost nothing: each operation on the history's
@@ -295,22 +304,22 @@ auto quickly(const char* label, Op op)
 TEST(AssocHistoryDeclaredRows, EveryOperationFollowsTheEntries)
 {
     const int last = declaredDomains - 1;
-    const auto history = quickly("read", [] { return std::make_shared<AssocHistory>(2, declaredDomainsHistory); });
+    const auto history = byTheEntries("read", [] { return std::make_shared<AssocHistory>(2, declaredDomainsHistory); });
     const GeomAssoc& map = *history->getParentMap(0);
-    EXPECT_EQ(quickly("write", [&] { return assochistoryRecord(*history, 2); }), declaredDomainsHistory);
+    EXPECT_EQ(byTheEntries("write", [&] { return assochistoryRecord(*history, 2); }), declaredDomainsHistory);
 
-    const auto embedded = quickly("embed", [&] { return map.createEmbedMap(); });
+    const auto embedded = byTheEntries("embed", [&] { return map.createEmbedMap(); });
     EXPECT_EQ(show(embedded->maps[1][1]), show(map.maps[1][1]));
     EXPECT_EQ(show(embedded->maps[2][2]), std::to_string(last) + "x1 (" + std::to_string(last - 1) + ",0)=1");
     EXPECT_EQ(show(embedded->maps[3][3]), "1x1 (0,0)=1");
-    const Ints embeddedRecord = quickly("write the embedded map", [&] {
+    const Ints embeddedRecord = byTheEntries("write the embedded map", [&] {
         Ints record;
         embedded->getSerialization(GeomAssoc::VERSION, record);
         return record;
     });
     EXPECT_EQ(show(GeomAssoc(GeomAssoc::VERSION, embeddedRecord).maps[2][2]), show(embedded->maps[2][2]));
 
-    const GeomAssoc ancestors = quickly("ancestors", [&] {
+    const GeomAssoc ancestors = byTheEntries("ancestors", [&] {
         GeomAssoc composed(-1);
         composed.composeAncestorMaps(map, map, true);
         return composed;
@@ -319,7 +328,7 @@ TEST(AssocHistoryDeclaredRows, EveryOperationFollowsTheEntries)
     ancestors.maps[2][2].getSignedEntries(entries);
     EXPECT_EQ(entries, (std::vector<std::pair<int, int>>{{0, 0}, {5, 5}, {5, last}, {last, 5}, {last, last}}));
 
-    const auto maps = quickly("refine", [&] {
+    const auto maps = followingTheEntries("refine", byDeclaredList, [&] {
         std::vector<std::vector<int>> lists;
         map.getEntityMaps(2, {4, 4, last}, 0, nullptr, nullptr, nullptr, nullptr, lists);
         return lists;
@@ -333,7 +342,7 @@ TEST(AssocHistoryDeclaredRows, EveryOperationFollowsTheEntries)
 
     // The snapshots of other objects do not fit the map.
     const auto square = std::make_shared<AssocAdjInfo>(4, Array<int, 2>(2, 4));
-    const vnbase::Exception refused = quickly("adjacency info", [&] {
+    const vnbase::Exception refused = byTheEntries("adjacency info", [&] {
         return thrownBy([&] {
             std::vector<std::vector<int>> lists;
             map.getEntityMaps(2, {4, 4, 1}, 0, nullptr, square, nullptr, square, lists);
@@ -341,14 +350,14 @@ TEST(AssocHistoryDeclaredRows, EveryOperationFollowsTheEntries)
     });
     EXPECT_EQ(key(refused), "Internal_geometry_error");
 
-    const Ints fromParents = quickly("lists of the parents", [&] {
+    const Ints fromParents = byTheEntries("lists of the parents", [&] {
         Ints out;
         history->getMapFromAllParents(out, 2);
         return out;
     });
     EXPECT_EQ(fromParents, (Ints{0, last}));
-    EXPECT_EQ(quickly("input entity", [&] { return GeomAssoc::getInputEntity(map.maps[2][2], last); }), 1);
-    EXPECT_FALSE(quickly("practically empty", [&] { return map.isPracticallyEmpty(); }));
+    EXPECT_EQ(byTheEntries("input entity", [&] { return GeomAssoc::getInputEntity(map.maps[2][2], last); }), 1);
+    EXPECT_FALSE(byTheEntries("practically empty", [&] { return map.isPracticallyEmpty(); }));
 }
 
 }  // namespace

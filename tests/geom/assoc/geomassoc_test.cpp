@@ -1,11 +1,11 @@
 #include "tqgeom/geomassoc.h"
 
 #include "assoctesting.h"
+#include "threadcputime.h"
 #include "thrown.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -188,8 +188,11 @@ TEST(GeomAssocRecord, DeclaredRowsCostNothingInTheAlgebra)
          {3, 1, 1, all, 1, 1, 1, all - 1, -1, all, 1, 1, 1, 0, 1},
          {{0, 0}, {0, ~(all - 1)}, {all - 1, ~0}, {all - 1, all - 1}}},
     };
+    // Against the thread's processor time of filling one plain list of all rows: a cost that
+    // followed the declared rows would exceed a tenth of it, however busy the machine.
+    const double fill = plainListFill(all);
     for (const auto& c : cases) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadCpuSeconds();
         const GeomAssoc map(3, c.data);
         EXPECT_EQ(geomassocRecord(map, 3), c.data) << c.label;
         GeomAssoc transposed(map);
@@ -208,8 +211,8 @@ TEST(GeomAssocRecord, DeclaredRowsCostNothingInTheAlgebra)
         ancestors.maps[0][0].sign().getSignedEntries(entries);
         EXPECT_EQ(entries, c.products) << c.label;
         EXPECT_EQ(small.maps[0][0].getNnz(), c.products.empty() ? 0U : 1U) << c.label;
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 0.2) << c.label;
+        const double took = threadCpuSeconds() - start;
+        EXPECT_LT(took, 0.1 * fill) << c.label << ": " << took << " s against a fill of " << fill << " s";
     }
 }
 

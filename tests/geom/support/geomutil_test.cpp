@@ -1,11 +1,11 @@
 #include "tqgeom/geomutil.h"
 
+#include "threadcputime.h"
 #include "thrown.h"
 #include "tqutil/commongeomutil.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -60,14 +60,21 @@ TEST(GeomUtilTest, PeriodReduction)
     for (const Case& c : cases)
         EXPECT_EQ(vngeom::getInPeriod(c.x, c.period, c.start), c.result) << c.x << " " << c.period << " " << c.start;
 
-    const auto begin = std::chrono::steady_clock::now();
-    const double far = vngeom::getInPeriod(1e300, 1, 0.5);
+    // A value far from the period costs the thread no more processor time than ten thousand
+    // within two periods: it is not brought in period by period.
+    volatile double near = 7.5;
+    double nearCalls = 0;
+    onThreadClock(nearCalls, [&] {
+        for (int k = 0; k < 10000; ++k) near = vngeom::getInPeriod(near + 2, 2, 0);
+    });
+    double farCall = 0;
+    const double far = onThreadClock(farCall, [] { return vngeom::getInPeriod(1e300, 1, 0.5); });
     EXPECT_GE(far, 0.5);
     EXPECT_LT(far, 1.5);
+    EXPECT_LT(farCall, nearCalls);
     const double tiny = vngeom::getInPeriod(-1e-20, 2, 0);
     EXPECT_GE(tiny, 0);
     EXPECT_LT(tiny, 2);
-    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
     EXPECT_EQ(vngeom::getCircularEdgeRelTol(), 0.001);
 }
 

@@ -1,12 +1,12 @@
 #include "tqdatacarrier/postdataobject.h"
 
 #include "storedrecord.h"
+#include "threadcputime.h"
 #include "thrown.h"
 #include "tqutil/serialstream.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -144,11 +144,18 @@ TEST(PostDataObject, RecordRefusesTypesOutsideTheirRangeBeforeSettingAnything)
     std::vector<std::pair<int, int>> many;
     for (int k = 0; k < 100000; ++k) many.emplace_back(23 - k % 24, k);
     const std::vector<char> bytes = typesRecord(36, many);
+    // The cost follows the entries: against the thread's processor time of a plain read of the
+    // record's ints, however busy the machine.
+    double plainRead = 0;
+    onThreadClock(plainRead, [&] {
+        ISerialBinaryMemoryStream plain(bytes);
+        int value = 0;
+        for (std::size_t k = 0; k < 6 + 2 * many.size(); ++k) plain >> value;
+    });
     ISerialBinaryMemoryStream in(bytes);
-    const auto start = std::chrono::steady_clock::now();
-    read.deserializeRaw(in);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took.count(), 0.2);
+    double took = 0;
+    onThreadClock(took, [&] { read.deserializeRaw(in); });
+    EXPECT_LT(took, 10 * plainRead) << took << " s against a plain read of " << plainRead << " s";
     PostDataObject again;
     const std::vector<char> record = payloadOf(read);
     ISerialBinaryMemoryStream written(record);

@@ -3,12 +3,12 @@ package tqtest.bridge;
 import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
-import static org.junit.jupiter.api.Assertions.assertTimeout;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import com.tolvex.nativejni.CPointer;
 import com.tolvex.nativejni.geom.GeomManagerJNI;
-import java.time.Duration;
+import java.lang.management.ManagementFactory;
+import java.lang.management.ThreadMXBean;
 import java.util.Arrays;
 import org.junit.jupiter.api.Test;
 
@@ -144,28 +144,48 @@ class GeomManagerMappingTest extends ManagerTestBase {
         assertEquals(after, GeomManagerJNI.calculateChecksum(m));
     }
 
-    @Test
-    void aLargeGraphIsUndoneRedoneAndMappedQuickly() {
+    /** A manager at version 1 whose objects 1 to n - 1 are each derived from object (i - 1) / 2. */
+    private CPointer binaryTree(int n) {
         CPointer m = manager();
         GeomManagerJNI.createNewVersion(m, 1);
-        int n = 2000;
         root(m, 0);
         CPointer square = derived(GeomFixture.SQUARE);
         for (int i = 1; i < n; ++i) {
             GeomManagerJNI.addAssoc(m, list(square), ids(i), ids((i - 1) / 2), 0);
         }
+        return m;
+    }
+
+    /** The processor time of this thread, in nanoseconds, of mapping vertices 0 and 2 of object 0 to every object. */
+    private static long mappingToEveryObject(CPointer m, int n) {
+        int[] everyone = new int[n];
+        Arrays.setAll(everyone, i -> i);
+        ThreadMXBean clock = ManagementFactory.getThreadMXBean();
+        long start = clock.getCurrentThreadCpuTime();
+        int[][] reached = GeomManagerJNI.mapEntities(m, ids(0), new int[][] {{0, 2}}, 0, null, ids(everyone));
+        long took = clock.getCurrentThreadCpuTime() - start;
+        assertEquals(n, reached.length);
+        assertTrue(Arrays.stream(reached).allMatch(row -> Arrays.equals(row, new int[] {0, 2})));
+        return took;
+    }
+
+    @Test
+    void aLargeGraphIsUndoneRedoneAndMappedQuickly() {
+        int n = 2000;
+        CPointer m = binaryTree(n);
         assertEquals(n, GeomManagerJNI.getNAssocObjects(m));
         long checksum = GeomManagerJNI.calculateChecksum(m);
         GeomManagerJNI.setVersion(m, 0);
         assertEquals(0, GeomManagerJNI.getNAssocObjects(m));
         GeomManagerJNI.setVersion(m, 1);
         assertEquals(checksum, GeomManagerJNI.calculateChecksum(m));
-        int[] everyone = new int[n];
-        Arrays.setAll(everyone, i -> i);
-        // A second on a quiet Release build; the margin is for the sanitizer builds on a loaded machine.
-        int[][] reached = assertTimeout(Duration.ofSeconds(10),
-                () -> GeomManagerJNI.mapEntities(m, ids(0), new int[][] {{0, 2}}, 0, null, ids(everyone)));
-        assertEquals(n, reached.length);
-        assertTrue(Arrays.stream(reached).allMatch(row -> Arrays.equals(row, new int[] {0, 2})));
+        // The cost follows the graph: eight times the objects, each a few levels deeper, cost at
+        // most three times eight as much (a cost that grew with their square would cost sixty-four
+        // times), read in this thread's processor time, which a busy machine does not lengthen.
+        // The smaller graph goes first.
+        long eighth = mappingToEveryObject(binaryTree(n / 8), n / 8);
+        long whole = mappingToEveryObject(m, n);
+        assertTrue(whole < 24 * eighth,
+                () -> "mapping " + n + " objects took " + whole + " ns against an eighth of them " + eighth + " ns");
     }
 }
