@@ -126,6 +126,25 @@ class ImageTest extends NativeLayerTest {
     }
 
     @Test
+    void aSaveThatFailsKeepsThePreviousFileAndAPipeWithoutReaderIsRefused() throws Exception {
+        Path kept = Path.of(saved(pixels(2, 2, 72), "kept.png"));
+        byte[] previous = Files.readAllBytes(kept);
+        // Wider than the encoder takes.
+        CPointer wide = handle();
+        assertTrue(Image.createNativeFromByteBuffer(wide, 70000, 1, 72, new byte[70000 * 4]));
+        assertFalse(Image.save(wide, kept.toString(), "TOLVEX"));
+        assertArrayEquals(previous, Files.readAllBytes(kept));
+        try (Stream<Path> names = Files.list(dir)) {
+            assertEquals(List.of(kept), names.toList());
+        }
+
+        Path pipe = dir.resolve("pipe.png");
+        assertEquals(0, new ProcessBuilder("mkfifo", pipe.toString()).start().waitFor());
+        assertFalse(Image.save(pixels(1, 1, 72), pipe.toString(), "TOLVEX"), "refused without waiting for a reader");
+        assertTrue(Files.exists(pipe) && !Files.isRegularFile(pipe));
+    }
+
+    @Test
     void resizeKeepsTheSameSizeAndResamplesAnother() {
         CPointer image = pixels(2, 2, 72);
         Image.resize(image, 2, 2);
