@@ -288,8 +288,8 @@ auto followingTheEntries(const char* label, double factor, Op op)
     return result;
 }
 
-// An operation that reads or writes the entries alone (a hundredth of the fill or less when
-// measured), and one that also fills a list entry for every declared domain (two thirds).
+// An operation that reads or writes the entries alone (measured at a hundredth of the fill or
+// less), and one that also fills a list entry for every declared domain (measured at about one).
 constexpr double byEntries = 0.2;
 constexpr double byDeclaredList = 4;
 

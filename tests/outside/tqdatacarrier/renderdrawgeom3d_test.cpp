@@ -110,9 +110,9 @@ TEST(RenderDrawGeom3D, SheetsKeepTrianglesWithinTheirVertices)
     EXPECT_TRUE(thrownBy([&] { sheet.setTriangle(1, 0, 1, 2); }).is("TOLVEX_assertion_failure"));
     // Triangles without vertices, or sizes below zero, leave the sheet as it was.
     const auto bounds = sheet.getTriangleRunBounds();
-    for (const auto& [vertices, triangles] : {std::pair{0, 1}, std::pair{0, 1 << 20}, std::pair{-1, 0}, std::pair{3, -1}}) {
-        EXPECT_TRUE(thrownBy([&] { sheet.allocate(vertices, triangles); }).is("TOLVEX_assertion_failure"))
-            << vertices << " " << triangles;
+    for (const std::pair<int, int>& sizes : {std::pair{0, 1}, std::pair{0, 1 << 20}, std::pair{-1, 0}, std::pair{3, -1}}) {
+        EXPECT_TRUE(thrownBy([&] { sheet.allocate(sizes.first, sizes.second); }).is("TOLVEX_assertion_failure"))
+            << sizes.first << " " << sizes.second;
         EXPECT_EQ(sheet.getTriangleArray(), (std::vector<int>{2, 0, 1}));
         EXPECT_EQ(sheet.getNumVertices(), 3);
         EXPECT_EQ(sheet.getTriangleRunBounds(), bounds);
