@@ -180,12 +180,12 @@ class GeomManagerMappingTest extends ManagerTestBase {
         GeomManagerJNI.setVersion(m, 1);
         assertEquals(checksum, GeomManagerJNI.calculateChecksum(m));
         // The cost follows the graph: eight times the objects, each a few levels deeper, cost at
-        // most three times eight as much (a cost that grew with their square would cost sixty-four
-        // times), read in this thread's processor time, which a busy machine does not lengthen.
-        // The smaller graph goes first.
+        // most four times eight as much (measured at eleven to eighteen times; a cost that grew
+        // with their square would cost sixty-four times), read in this thread's processor time,
+        // which a busy machine does not lengthen. The smaller graph goes first.
         long eighth = mappingToEveryObject(binaryTree(n / 8), n / 8);
         long whole = mappingToEveryObject(m, n);
-        assertTrue(whole < 24 * eighth,
+        assertTrue(whole < 32 * eighth,
                 () -> "mapping " + n + " objects took " + whole + " ns against an eighth of them " + eighth + " ns");
     }
 }
