@@ -5,7 +5,6 @@
 #include "tqgeom/geomvirtual.h"
 #include "tqutil/attribute.h"
 #include "tqutil/exception.h"
-#include "tqutil/omplock.h"
 #include "tqutil/prop.h"
 
 #include <numeric>
@@ -38,7 +37,6 @@ Geom::Geom()
     : type(-1),
       gtol(vngeom::CsgParam::defaultGTol),
       voidsLabeled(true),
-      lock_(std::make_shared<vnbase::SimpleLock>()),
       boxValid_{false, false}
 {
 }
@@ -56,7 +54,6 @@ Geom::Geom(const Geom& other)
       voidsLabeled(other.voidsLabeled),
       attributes(other.attributes),
       boxes_(other.boxes_),
-      lock_(std::make_shared<vnbase::SimpleLock>()),
       boxValid_{other.boxValid_[0].load(std::memory_order_acquire), other.boxValid_[1].load(std::memory_order_acquire)}
 {
 }
@@ -107,7 +104,7 @@ std::shared_ptr<vngeom::Box> Geom::getCoordBox(BoxType type) const
 {
     std::atomic<bool>& valid = boxValid_[boxSlot(type)];
     if (!valid.load(std::memory_order_acquire)) {
-        vnbase::LockHandler hold(lock_);
+        const std::lock_guard<std::mutex> hold(boxLock_);
         if (!valid.load(std::memory_order_relaxed)) {
             getBox(type) = makeBox(type);
             valid.store(true, std::memory_order_release);
@@ -215,7 +212,7 @@ void Geom::restoreGeom(const Geom& saved)
     resTol = saved.resTol;
     voidsLabeled = saved.voidsLabeled;
     attributes = saved.attributes;
-    vnbase::LockHandler hold(lock_);
+    const std::lock_guard<std::mutex> hold(boxLock_);
     for (int k = 0; k < 2; ++k) {
         boxes_[k] = saved.boxes_[k];
         boxValid_[k].store(saved.boxValid_[k].load(std::memory_order_acquire), std::memory_order_release);
@@ -224,7 +221,7 @@ void Geom::restoreGeom(const Geom& saved)
 
 void Geom::resetBoxes()
 {
-    vnbase::LockHandler hold(lock_);
+    const std::lock_guard<std::mutex> hold(boxLock_);
     boxValid_[0].store(false, std::memory_order_relaxed);
     boxValid_[1].store(false, std::memory_order_relaxed);
     // The own slots: a virtual object's getBox names its real geometry's, whose flags stay set.

@@ -69,14 +69,12 @@ void Geom2Real::computeEdgePolygons() const
     Geom::computeEdgePolygons();
 }
 
-bool Geom2Real::hasEdgePolygons() const
+void Geom2Real::completeEdgePolygons() const
 {
-    for (int edg = 0; edg < getNumEdg(); ++edg) {
-        const auto record = getEdg(edg);
-        if (record && !record->getPolygon())
-            return false;
-    }
-    return true;
+    buildEdgePolygons([this](int edg) {
+        if (getEdg(edg))
+            getEdgePolygon(edg, false);
+    });
 }
 
 void Geom2Real::computeEdgePolygon(int edg) const

@@ -196,8 +196,8 @@ void Geom2Virtual::swapEdgOrient(int edge)
     if (realGeom)
         topo->swapEdgOrient(edge, geomRealRef());
     resetAdjCache();
-    if (edge >= 0 && static_cast<std::size_t>(edge) < edgePolygons.size())
-        edgePolygons[static_cast<std::size_t>(edge)].reset();
+    if (edge >= 0)
+        edgePolygons.reset(static_cast<std::size_t>(edge));
 }
 
 void Geom2Virtual::regenerateMfds() { realGeom->regenerateMfds(); }

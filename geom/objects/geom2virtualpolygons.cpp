@@ -32,25 +32,27 @@ Array<double, 2> samplesOf(const GeomCurve2& curve)
 const std::shared_ptr<EdgePolygon>& Geom2Virtual::getEdgePolygon(int edge, bool mayComputeInParallel) const
 {
     return cachedVirtualEdgePolygon(edgePolygons, edge, getNumEdg(), mayComputeInParallel, geom2virtualPolygonSource,
-                                    [this](int e) { computeEdgePolygon(e); });
+                                    [this](int e) { return newEdgePolygon(e); });
 }
 
 void Geom2Virtual::computeEdgePolygons() const
 {
-    // The real polygons stand while the real geometry does: only a missing one renews them.
-    if (!realGeom->hasEdgePolygons())
-        realGeom->computeEdgePolygons();
-    edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
+    // The real polygons stand while the real geometry does: only the missing ones are built,
+    // since other virtual geometries over the same real one may read them at the same time.
+    realGeom->completeEdgePolygons();
+    edgePolygons.reserve(static_cast<std::size_t>(std::max(getNumEdg(), 0)));
     Geom::computeEdgePolygons();
 }
 
 void Geom2Virtual::computeEdgePolygon(int edge) const
 {
-    std::shared_ptr<EdgePolygon>& entry = edgePolygons.at(static_cast<std::size_t>(edge));
-    if (entry)
-        return;
+    fillVirtualEdgePolygon(edgePolygons, edge, [this](int e) { return newEdgePolygon(e); });
+}
+
+std::shared_ptr<EdgePolygon> Geom2Virtual::newEdgePolygon(int edge) const
+{
     const double scale = getGScale(FirstBox);
-    entry = virtualEdgePolygon(*realGeom, keptRealEdges(edge), resTol * scale, gtol * scale, geom2virtualPolygonSource);
+    return virtualEdgePolygon(*realGeom, keptRealEdges(edge), resTol * scale, gtol * scale, geom2virtualPolygonSource);
 }
 
 void Geom2Virtual::clearEdgePolygons() { edgePolygons.clear(); }

@@ -6,7 +6,6 @@
 #include "tqgeom/geomcurve3.h"
 #include "tqutil/exception.h"
 
-#include <exception>
 
 namespace {
 
@@ -47,21 +46,17 @@ const std::shared_ptr<EdgePolygon>& Geom3Edg::getPolygon(bool flag, double resTo
 {
     if (published_.load(std::memory_order_acquire))
         return edgePolygon;
-    // An exception must not leave the critical section: it is carried out of it.
-    std::exception_ptr failure;
-#pragma omp critical(tqgeom_edgepolygon)
-    {
-        try {
-            if (!edgePolygon)
-                computeEdgePolygon(flag, resTol, scale);
-            published_.store(true, std::memory_order_release);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const std::lock_guard<std::mutex> hold(polygonLock_);
+    if (!edgePolygon)
+        computeEdgePolygon(flag, resTol, scale);
+    published_.store(true, std::memory_order_release);
     return edgePolygon;
+}
+
+void Geom3Edg::rebuildPolygon(double resTol, double scale) const
+{
+    const std::lock_guard<std::mutex> hold(polygonLock_);
+    computeEdgePolygon(true, resTol, scale);
 }
 
 const std::shared_ptr<GeomCurve3>& Geom3Edg::getApproxCurve(double resTol, double scale) const
@@ -77,6 +72,7 @@ const std::shared_ptr<GeomCurve3>& Geom3Edg::getApproxCurve(double resTol, doubl
 
 void Geom3Edg::resetEdgePolygon()
 {
+    const std::lock_guard<std::mutex> hold(polygonLock_);
     edgePolygon.reset();
     published_.store(false, std::memory_order_release);
 }

@@ -47,7 +47,7 @@ void Geom3Real::orientBnd(vnbase::Prop& opts)
 
 void Geom3Real::computeEdgePolygon(int edg) const
 {
-    getEdg(edg)->computeEdgePolygon(true, getResTol(), getGScale(FirstBox));
+    getEdg(edg)->rebuildPolygon(getResTol(), getGScale(FirstBox));
 }
 
 const std::shared_ptr<EdgePolygon>& Geom3Real::getEdgePolygon(int edg, bool flag) const
@@ -62,12 +62,9 @@ void Geom3Real::computeEdgePolygons() const
     Geom::computeEdgePolygons();
 }
 
-bool Geom3Real::hasEdgePolygons() const
+void Geom3Real::completeEdgePolygons() const
 {
-    for (int edg = 0; edg < getNumEdg(); ++edg)
-        if (!getEdg(edg)->hasEdgePolygon())
-            return false;
-    return true;
+    buildEdgePolygons([this](int edg) { getEdgePolygon(edg, false); });
 }
 
 // A face or edge outside the object is not linear.

@@ -169,33 +169,35 @@ vngeom::VirtualEnt::RealEntList Geom3Virtual::keptRealEnts(int dim, int i) const
 const std::shared_ptr<EdgePolygon>& Geom3Virtual::getEdgePolygon(int edge, bool mayComputeInParallel) const
 {
     return cachedVirtualEdgePolygon(edgePolygons, edge, getNumEdg(), mayComputeInParallel, g3vCoreSource,
-                                    [this](int e) { computeEdgePolygon(e); });
+                                    [this](int e) { return newEdgePolygon(e); });
 }
 
 void Geom3Virtual::computeEdgePolygons() const
 {
-    // The real polygons stand while the real geometry does: only a missing one renews them.
-    if (!realGeom->hasEdgePolygons())
-        realGeom->computeEdgePolygons();
-    edgePolygons.resize(static_cast<std::size_t>(getNumEdg()));
+    // The real polygons stand while the real geometry does: only the missing ones are built,
+    // since other virtual geometries over the same real one may read them at the same time.
+    realGeom->completeEdgePolygons();
+    edgePolygons.reserve(static_cast<std::size_t>(std::max(getNumEdg(), 0)));
     Geom::computeEdgePolygons();
 }
 
 void Geom3Virtual::computeEdgePolygon(int edge) const
 {
-    std::shared_ptr<EdgePolygon>& slot = edgePolygons.at(static_cast<std::size_t>(edge));
-    if (slot)
-        return;
+    fillVirtualEdgePolygon(edgePolygons, edge, [this](int e) { return newEdgePolygon(e); });
+}
+
+std::shared_ptr<EdgePolygon> Geom3Virtual::newEdgePolygon(int edge) const
+{
     const double scale = getGScale(FirstBox);
-    slot = virtualEdgePolygon(*realGeom, keptRealEnts(1, edge), resTol * scale, gtol * scale, g3vCoreSource);
+    return virtualEdgePolygon(*realGeom, keptRealEnts(1, edge), resTol * scale, gtol * scale, g3vCoreSource);
 }
 
 void Geom3Virtual::swapEdgOrient(int edg)
 {
     topo->swapEdgOrient(edg, *realGeom);
     resetAdjCache();
-    if (edg >= 0 && edg < static_cast<int>(edgePolygons.size()))
-        edgePolygons[static_cast<std::size_t>(edg)].reset();
+    if (edg >= 0)
+        edgePolygons.reset(static_cast<std::size_t>(edg));
 }
 
 void Geom3Virtual::swapFacOrient(int fac)

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "tqgeom/edgepolygonslots.h"
 #include "tqgeom/virtualentity.h"
 #include "tqutil/exception.h"
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 class EdgePolygon;
@@ -20,25 +23,37 @@ class GeomMesh;
 std::shared_ptr<EdgePolygon> virtualEdgePolygon(const GeomMesh& real, const vngeom::VirtualEnt::RealEntList& chain,
                                                 double resTol, double absTol, const char* source);
 
-// The polygon of the edge in cache, the cache first sized to numEdges when the edge lies beyond
-// it; compute(edge) fills a missing slot. An edge outside the cache, or a missing polygon inside
-// a parallel region without permission, is refused with "TOLVEX_assertion_failure" under source.
-template <typename Compute>
-const std::shared_ptr<EdgePolygon>& cachedVirtualEdgePolygon(std::vector<std::shared_ptr<EdgePolygon>>& cache,
-                                                              int edge, int numEdges, bool mayComputeInParallel,
-                                                              const char* source, const Compute& compute)
+// The polygon of the edge in cache, the cache first given numEdges slots when the edge lies beyond
+// it; a missing polygon is made by make(edge) and published. An edge outside the cache, or a
+// missing polygon inside a parallel region without permission, is refused with
+// "TOLVEX_assertion_failure" under source.
+template <typename Make>
+const std::shared_ptr<EdgePolygon>& cachedVirtualEdgePolygon(const EdgePolygonSlots& cache, int edge, int numEdges,
+                                                              bool mayComputeInParallel, const char* source,
+                                                              const Make& make)
 {
     if (edge < 0)
         throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
     const auto slot = static_cast<std::size_t>(edge);
     if (slot >= cache.size())
-        cache.resize(static_cast<std::size_t>(numEdges));
+        cache.reserve(static_cast<std::size_t>(std::max(numEdges, 0)));
     if (slot >= cache.size())
         throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
-    if (!cache[slot]) {
-        if (!mayComputeInParallel && omp_in_parallel())
-            throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
-        compute(edge);
-    }
-    return cache[slot];
+    if (const std::shared_ptr<EdgePolygon>* published = cache.find(slot))
+        return *published;
+    if (!mayComputeInParallel && omp_in_parallel())
+        throw vnbase::Exception(source, __LINE__, "TOLVEX_assertion_failure");
+    return cache.publish(slot, make(edge));
+}
+
+// The edge's polygon made by make(edge) and published unless cache holds one; an edge without a
+// slot is refused with std::out_of_range.
+template <typename Make>
+void fillVirtualEdgePolygon(const EdgePolygonSlots& cache, int edge, const Make& make)
+{
+    const auto slot = static_cast<std::size_t>(edge);
+    if (slot >= cache.size())
+        throw std::out_of_range("virtual edge polygon slot");
+    if (!cache.find(slot))
+        cache.publish(slot, make(edge));
 }

@@ -7,8 +7,10 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,7 +24,6 @@ class GeomMfd;
 class GeomVirtual;
 namespace vnbase {
 class Attribute;
-class OmpLock;
 class Prop;
 }  // namespace vnbase
 namespace vnutil {
@@ -37,7 +38,7 @@ using StartEnd = std::pair<int, int>;
 }  // namespace vngeom
 
 // The base of every geometry object of 0 to 3 space dimensions: the object type, the
-// geometric tolerance, two lazily built coordinate boxes under the object's own lock, the
+// geometric tolerance, two lazily built coordinate boxes under the object's own mutex, the
 // attribute list, and the interface every kind answers. Slots without a body of their own
 // throw "Unsupported_operation_on_this_type_of_object" (source "geom"). Type codes: -1 unset
 // or mixed, else the one dimension in which all free isolated entities lie.
@@ -48,7 +49,7 @@ public:
     Geom();
     // A gtol of exactly 0 becomes the default; the type is not checked.
     Geom(int type, double gtol);
-    // Every field; boxes and attributes shared, a lock of its own.
+    // Every field; boxes and attributes shared, a mutex of its own.
     Geom(const Geom& other);
     Geom& operator=(const Geom&) = delete;
     ~Geom() override = 0;
@@ -114,7 +115,8 @@ public:
     virtual void setUseSurfaceNormal(bool use);
     virtual void orientBnd(vnbase::Prop& opts);
     virtual void swapBndOrient();
-    // The cached box of the type, built by makeBox on first use; a copy of the cache entry.
+    // The cached box of the type, built by makeBox on first use under the object's mutex, at most
+    // once from any threads; a copy of the cache entry, after that without a lock.
     virtual std::shared_ptr<vngeom::Box> getCoordBox(BoxType type) const;
     virtual std::shared_ptr<vngeom::Box> makeBox(BoxType type) const = 0;
     // The cache entry: the first for FirstBox, the second for any other value.
@@ -194,9 +196,9 @@ public:
     bool empty() const;
     // The base state into target: type, tolerances, flag, new copies of the boxes with their
     // flags, and after target's own attributes new attributes re-created through the serial
-    // factories from this object's. target keeps its lock; on a failure it is unchanged.
+    // factories from this object's. target keeps its mutex; on a failure it is unchanged.
     void duplicateGeom(Geom& target) const;
-    // Under the lock, clears both box flags, so that the next getCoordBox of each type builds its
+    // Under the mutex, clears both box flags, so that the next getCoordBox of each type builds its
     // box again, and drops the boxes in this object's own slots (a virtual object's getBox names
     // its real geometry's, which are left alone). A box handed out stays valid for its holder.
     void resetBoxes();
@@ -371,6 +373,8 @@ public:
     static void saveTextFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);
 
 protected:
+    // The schedule of computeEdgePolygons with build(edge) in place of computeEdgePolygon(edge).
+    void buildEdgePolygons(const std::function<void(int)>& build) const;
     // "Attributes", n, "nof attributes", the first n attributes, each followed by an empty
     // comment when separated.
     void writeAttributeRecord(OSerialStream& s, std::size_t n, bool separated) const;
@@ -390,7 +394,8 @@ private:
     static int boxSlot(BoxType type) { return type == FirstBox ? 0 : 1; }
 
     mutable std::array<std::shared_ptr<vngeom::Box>, 2> boxes_;
-    std::shared_ptr<vnbase::OmpLock> lock_;
+    // Guards building, replacing and dropping the boxes.
+    mutable std::mutex boxLock_;
     // Stored after the box with release, tested with acquire.
     mutable std::array<std::atomic<bool>, 2> boxValid_;
 };

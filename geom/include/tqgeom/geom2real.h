@@ -28,9 +28,10 @@ public:
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edg, bool flag) const override;
     // The geometric scale, then every edge's polygon through Geom.
     void computeEdgePolygons() const override;
-    // Whether every edge record holds its polygon (an empty record has none to hold); not while
-    // others build them.
-    bool hasEdgePolygons() const;
+    // The polygon of every edge record that holds none built through getEdgePolygon, on the
+    // schedule of computeEdgePolygons (an empty record has none to build). No polygon is
+    // replaced, so that it may run on several threads at once and beside readers.
+    void completeEdgePolygons() const;
     // 2 x vertices; NaN for an empty record.
     void getVtxCoord(Array<double, 2>& c) const override;
     int getEdgCrvSense(int edg) const override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tqgeom/edgepolygonslots.h"
 #include "tqgeom/geom2.h"
 #include "tqgeom/geomvirtual.h"
 #include "tqgeom/tqgeom_export.h"
@@ -120,9 +121,9 @@ public:
     // lie on one line within gtol.
     bool isEntityLinear(int dim, int ent) const override;
     // The cached polygon, computed when missing; inside a parallel region only with permission,
-    // else "TOLVEX_assertion_failure".
+    // else "TOLVEX_assertion_failure". Safe from any threads: a missing polygon is published once.
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
-    // The real polygons, the cache sized, then every edge's polygon in parallel.
+    // The real geometry's missing polygons, the cache sized, then every edge's polygon in parallel.
     void computeEdgePolygons() const override;
     // Builds the polygon of an edge whose cache entry is empty; the cache holds the entry.
     void computeEdgePolygon(int edge) const override;
@@ -236,6 +237,8 @@ private:
     // Entity counts, boxes, topology queries and index translation: geom2virtualqueries.cpp.
     // The kept real edges of edge e with their directions.
     std::vector<std::pair<int, vngeom::Direction>> keptRealEdges(int edge) const;
+    // The polygon computeEdgePolygon describes, made anew: geom2virtualpolygons.cpp.
+    std::shared_ptr<EdgePolygon> newEdgePolygon(int edge) const;
 
     // Edge parameters, curves, evaluation and projection: geom2virtualedges.cpp.
     // "Edge_index_not_valid" with the parameter named name outside the edges.
@@ -252,7 +255,7 @@ private:
     std::vector<unsigned char> arcLengthFlags;
     std::shared_ptr<Geom2Real> realGeom;
     std::shared_ptr<vngeom::VirtualTopo> topo;
-    mutable std::vector<std::shared_ptr<EdgePolygon>> edgePolygons;
+    EdgePolygonSlots edgePolygons;
 };
 
 // A virtual object of space dimension 2 as Geom2Virtual; "Internal_geometry_error" with

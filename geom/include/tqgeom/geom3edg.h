@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class EdgePolygon;
@@ -48,16 +49,17 @@ public:
     virtual std::uint64_t calculateChecksum() const;
 
     // The cached polygon; when the cache is empty it is first filled by computeEdgePolygon
-    // inside one critical section, so that concurrent first callers publish one polygon. A
-    // polygon handed out stays valid until the cache is replaced or reset.
+    // under the record's mutex, so that concurrent first callers on any threads publish one
+    // polygon. A polygon handed out stays valid until the cache is replaced or reset.
     const std::shared_ptr<EdgePolygon>& getPolygon(bool flag, double resTol, double scale) const;
+    // computeEdgePolygon with flag true under the record's mutex; not while others read the
+    // polygon.
+    void rebuildPolygon(double resTol, double scale) const;
     // The first 3D curve of the polygon (getPolygon with false); the polygon's stored failure is
     // thrown; empty for a polygon without 3D curves.
     const std::shared_ptr<GeomCurve3>& getApproxCurve(double resTol, double scale) const;
     // Empties the polygon cache; not while others read it.
     void resetEdgePolygon();
-    // Whether the cache holds a polygon; not while others fill it.
-    bool hasEdgePolygon() const { return edgePolygon != nullptr; }
     // The curve's mesh-resolution points, 20 without a curve.
     int getNumMeshResPoints() const;
 
@@ -71,6 +73,7 @@ protected:
     mutable std::shared_ptr<EdgePolygon> edgePolygon;
 
 private:
+    mutable std::mutex polygonLock_;
     // Set with release once the cache is filled through getPolygon, read with acquire.
     mutable std::atomic<bool> published_{false};
 };

@@ -134,8 +134,10 @@ public:
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edg, bool flag) const override;
     // The geometric scale, then every edge's polygon through Geom.
     void computeEdgePolygons() const override;
-    // Whether every edge record holds its polygon; not while others build them.
-    bool hasEdgePolygons() const;
+    // The polygon of every edge record that holds none built through getEdgePolygon, on the
+    // schedule of computeEdgePolygons. No polygon is replaced, so that it may run on several
+    // threads at once and beside readers.
+    void completeEdgePolygons() const;
     // 3 x vertices.
     void getVtxCoord(Array<double, 2>& x) const override;
     // A duplicate with an identity history.

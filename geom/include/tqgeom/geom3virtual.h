@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tqdatacarrier/fwd.h"
+#include "tqgeom/edgepolygonslots.h"
 #include "tqgeom/geom3.h"
 #include "tqgeom/geomvirtual.h"
 #include "tqgeom/tqgeom_export.h"
@@ -41,11 +42,13 @@ public:
     // Member-wise: the real geometry, topology, caches and render cache shared with other, the
     // base state (type, tolerances, attributes with the history) taken over, the boxes dropped.
     Geom3Virtual& operator=(const Geom3Virtual& other);
-    // The cached polygon of the edge, the cache first resized to the edge count when the edge
-    // lies beyond it; an edge outside the object, or an uncomputed one inside a parallel region
-    // without permission, is refused with "TOLVEX_assertion_failure".
+    // The cached polygon of the edge, the cache first given a slot per edge when the edge lies
+    // beyond it; an edge outside the object, or an uncomputed one inside a parallel region
+    // without permission, is refused with "TOLVEX_assertion_failure". Safe from any threads: a
+    // missing polygon is published once.
     const std::shared_ptr<EdgePolygon>& getEdgePolygon(int edge, bool mayComputeInParallel) const override;
-    // The real geometry's polygons first, the cache sized to the edge count, then Geom's loop.
+    // The real geometry's missing polygons first, the cache sized to the edge count, then Geom's
+    // loop.
     void computeEdgePolygons() const override;
     // 3 x vertices, NaN for a vertex without real vertex.
     void getVtxCoord(Array<double, 2>& coords) const override;
@@ -654,6 +657,8 @@ private:
     // Construction, entity counts, boxes, edge polygons and orientation: geom3virtualcore.cpp.
     // The real entities of entity i: kept children only (merged entities give their kept one).
     vngeom::DomAdj::EdgeChain keptRealEnts(int dim, int i) const;
+    // The polygon computeEdgePolygon describes, made anew.
+    std::shared_ptr<EdgePolygon> newEdgePolygon(int edge) const;
 
     // Topology queries and index translation: geom3virtualtopo.cpp.
     // out[k + i] = real[k + the real entity of i] (-1 for none), k = 1 for domains with the
@@ -698,7 +703,7 @@ private:
     // Data: the real geometry, the topology, the edge polygon cache and the render cache.
     std::shared_ptr<Geom3Real> realGeom;
     std::shared_ptr<vngeom::VirtualTopo> topo;
-    mutable std::vector<std::shared_ptr<EdgePolygon>> edgePolygons;
+    EdgePolygonSlots edgePolygons;
     std::shared_ptr<vngeom::Geom3VirtualRenderCache> renderCache;
 };
 
