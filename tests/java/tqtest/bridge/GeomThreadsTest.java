@@ -14,7 +14,7 @@ import org.junit.jupiter.api.Test;
 /** Geometry queries from several Java threads at once, each round on fresh handles. */
 class GeomThreadsTest extends GeomTestBase {
     private static final int THREADS = 8;
-    private static final int ROUNDS = 200;
+    private static final int ROUNDS = 400;
     private static final long WAIT_SECONDS = 120;
 
     /** A fresh block, a virtual geometry over another fresh block and two copies of it that share that block. */
@@ -35,7 +35,8 @@ class GeomThreadsTest extends GeomTestBase {
         CPointer[][] rounds = new CPointer[ROUNDS][];
         for (int r = 0; r < ROUNDS; ++r) rounds[r] = freshRound();
         double[][][] seen = new double[THREADS][ROUNDS][];
-        // Every round starts on all threads at once; each thread asks the round's handles from another one on.
+        // Every round starts on all threads at once; half the threads ask the fresh block first, the
+        // others the virtual geometry, whose copies share its block.
         CyclicBarrier nextRound = new CyclicBarrier(THREADS);
         List<Runnable> work = new ArrayList<>();
         for (int t = 0; t < THREADS; ++t) {
@@ -50,7 +51,7 @@ class GeomThreadsTest extends GeomTestBase {
                     CPointer[] handles = rounds[r];
                     double[] scales = new double[handles.length];
                     for (int k = 0; k < handles.length; ++k) {
-                        int g = (self + k) % handles.length;
+                        int g = (self % 2 + k) % handles.length;
                         scales[g] = Geom.getGScale(handles[g]);
                     }
                     seen[self][r] = scales;
