@@ -135,9 +135,10 @@ void expectPolygonsOfVirtualCopiesAtOnce(const std::function<std::vector<std::sh
             ASSERT_EQ(polygon->getArcLength(), lengths[e]) << round << " " << e;
             for (int g = 1; g < 4; ++g)
                 ASSERT_EQ(geoms[g]->getEdgePolygon(e, false).get(), polygon) << round << " " << g << " " << e;
-            for (int i = 0; i < plainThreads; ++i)
-                if (!read[i].empty())
-                    ASSERT_EQ(read[i][(e - i % edges + edges) % edges], polygon) << round << " " << i << " " << e;
+            for (int i = 0; i < plainThreads; ++i) {
+                if (read[i].empty()) continue;
+                ASSERT_EQ(read[i][(e - i % edges + edges) % edges], polygon) << round << " " << i << " " << e;
+            }
         }
     }
 }
