@@ -22,7 +22,9 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -363,29 +365,60 @@ void Geom3Virtual::edgeMaxFaceAngle(const std::vector<int>& edg, const std::vect
     failure.throwException();
 }
 
-double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const G3veEdgeFaces& realEdgFac) const
+namespace {
+
+// The angle of edgeMaxFacAngleCalc, with firstIn(faces, r) the first face of faces that meets
+// real edge r, -1 for none.
+template <typename FirstIn>
+double g3veMaxFacAngle(const vngeom::VirtualTopo& topo, const Geom3Real& real, int e, int f1, int f2, bool flag,
+                       const G3veEdgeFaces& realEdgFac, const FirstIn& firstIn)
 {
     G3veRealList edges, faces1, faces2;
-    topo->getRealEnt(1, e, edges, false);
-    topo->getRealEnt(2, f1, faces1, false);
-    topo->getRealEnt(2, f2, faces2, false);
+    topo.getRealEnt(1, e, edges, false);
+    topo.getRealEnt(2, f1, faces1, false);
+    topo.getRealEnt(2, f2, faces2, false);
     std::vector<int> handled;
     double result = 0;
     for (const auto& edge : edges) {
         const int r = edge.first;
         if (!g3veMarkHandled(handled, r))
             continue;
-        const auto& adjacent = realEdgFac.at(static_cast<std::size_t>(r));
-        G3veAnglePair pair{r, g3veFirstIn(faces1, adjacent), r, g3veFirstIn(faces2, adjacent)};
+        G3veAnglePair pair{r, firstIn(faces1, r), r, firstIn(faces2, r)};
         if (pair.g1 < 0 && pair.g2 < 0)
             continue;
         if (pair.g1 < 0 || pair.g2 < 0)
-            g3veCompleteFromPartner(*topo, realEdgFac, pair.g1 < 0 ? faces1 : faces2, pair, handled);
+            g3veCompleteFromPartner(topo, realEdgFac, pair.g1 < 0 ? faces1 : faces2, pair, handled);
         const double a =
-            realGeom->edgeMaxFaceAngleSingleCached(pair.e1, pair.g1, pair.e2, pair.g2, flag, pair.dir, realEdgFac);
+            real.edgeMaxFaceAngleSingleCached(pair.e1, pair.g1, pair.e2, pair.g2, flag, pair.dir, realEdgFac);
         result = g3veCombineAngles(result, a, flag);
     }
     return result;
+}
+
+}  // namespace
+
+double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const G3veEdgeFaces& realEdgFac) const
+{
+    const auto firstIn = [&realEdgFac](const G3veRealList& faces, int r) {
+        return g3veFirstIn(faces, realEdgFac.at(static_cast<std::size_t>(r)));
+    };
+    return g3veMaxFacAngle(*topo, *realGeom, e, f1, f2, flag, realEdgFac, firstIn);
+}
+
+double Geom3Virtual::edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag, const G3veEdgeFaces& realEdgFac,
+                                         std::map<int, std::set<int>>& cache) const
+{
+    const auto firstIn = [&](const G3veRealList& faces, int r) {
+        const auto [entry, added] = cache.try_emplace(r);
+        if (added)
+            for (const auto& adjacent : realEdgFac.at(static_cast<std::size_t>(r)))
+                entry->second.insert(adjacent.first);
+        for (const auto& face : faces)
+            if (entry->second.count(face.first) != 0)
+                return face.first;
+        return -1;
+    };
+    return g3veMaxFacAngle(*topo, *realGeom, e, f1, f2, flag, realEdgFac, firstIn);
 }
 
 std::shared_ptr<FaceShapeData> Geom3Virtual::getFaceShapeData(int fac, vngeom::Direction& dir, FaceShape shape) const

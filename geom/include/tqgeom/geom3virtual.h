@@ -285,6 +285,11 @@ public:
     // realEdgFac is the real geometry's edge-to-face adjacency.
     double edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag,
                                const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac) const;
+    // The same, the real faces of each real edge read from cache, an entry per real edge that
+    // the caller owns: one it lacks is filled with the real faces realEdgFac lists for it.
+    double edgeMaxFacAngleCalc(int e, int f1, int f2, bool flag,
+                               const std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& realEdgFac,
+                               std::map<int, std::set<int>>& cache) const;
     // A composite face is a plane, cylinder or sphere when all its kept real faces are that
     // shape within ten resolution tolerances of the scale; the shape of the first, a plane's
     // normal and dir turned when that face lies reversed. Otherwise empty, the plain record

@@ -9,7 +9,10 @@
 
 #include <array>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -401,6 +404,39 @@ TEST(Geom3VirtualFaceAngles, MergedPartnersMeetTheOtherFace)
                       "Internal_geometry_error");
     ASSERT_EQ(angles.size(), 16u);
     EXPECT_NEAR(angles[15], std::numbers::pi / 2, 1e-12);
+}
+
+// The angle through a caller's cache equals the one read from the adjacency, the cache then
+// holds the real faces of every real edge it was asked for, and an entry already there is read
+// as it stands.
+TEST(Geom3VirtualFaceAngles, CallersCacheHoldsTheRealFacesOfTheRealEdges)
+{
+    const G3veGeom strip = g3veStrip(std::numbers::pi / 2, std::numbers::pi / 3);
+    const G3veGeom merged = g3veMergedEdge();
+    for (const G3veGeom* g : {&strip, &merged}) {
+        const std::shared_ptr<vngeom::DomAdj> adjacency = g->real->getDomAdj();
+        const auto& realEdgFac = adjacency->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+        std::map<int, std::set<int>> cache;
+        for (const std::array<int, 3>& t : std::vector<std::array<int, 3>>{{0, 0, 1}, {0, 1, 0}, {1, 0, 0}})
+            for (const bool flag : {false, true})
+                EXPECT_EQ(g->geom->edgeMaxFacAngleCalc(t[0], t[1], t[2], flag, realEdgFac, cache),
+                          g->geom->edgeMaxFacAngleCalc(t[0], t[1], t[2], flag, realEdgFac))
+                    << t[0] << " " << t[1] << " " << t[2] << " " << flag;
+        ASSERT_FALSE(cache.empty());
+        for (const auto& [r, faces] : cache) {
+            std::set<int> expected;
+            for (const auto& pair : realEdgFac.at(static_cast<std::size_t>(r)))
+                expected.insert(pair.first);
+            EXPECT_EQ(faces, expected) << "real edge " << r;
+        }
+    }
+    // Real edge 0 of the strip, given no faces, no longer meets either face: only real edge 1's
+    // angle is left.
+    const std::shared_ptr<vngeom::DomAdj> adjacency = strip.real->getDomAdj();
+    const auto& realEdgFac = adjacency->getAdjForDimPair(1, 2, vngeom::MergeVoidRegions);
+    std::map<int, std::set<int>> cache{{0, {}}};
+    EXPECT_EQ(strip.geom->edgeMaxFacAngleCalc(0, 0, 1, false, realEdgFac, cache),
+              strip.real->edgeMaxFaceAngleSingle(1, 1, 1, 3, false, vngeom::DirAlong, realEdgFac));
 }
 
 // Two quarters of the unit cylinder around z, height 0 .. 1: face 0 at angles 0 .. pi/2 and
