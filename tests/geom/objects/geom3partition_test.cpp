@@ -256,6 +256,39 @@ TEST_F(PartitionVtxTest, PlainFacesOfVirtualGeometryGetTheRealFacesSegments)
     EXPECT_TRUE(partitionCalls("ITolvexGeomUtil::createEllipse").empty());
 }
 
+// A flat composite face has no single parameter space: every pair of its vertices gives the
+// straight segment between them, the face not evaluated.
+TEST_F(PartitionVtxTest, FlatCompositeFacesGetSegments)
+{
+    const auto v = geom3virtualtesting::compositeBlock();
+    constexpr int front = 2;
+    ASSERT_TRUE(v->isVirtual(2, front));
+    ASSERT_TRUE(v->isEntityLinear(2, front));
+    Array<double, 2> coords;
+    v->getVtxCoord(coords);
+    std::set<std::pair<int, int>> pairs;
+    for (const auto& a : v->getDomAdj()->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions)[front])
+        for (const auto& b : v->getDomAdj()->getAdjForDimPair(2, 0, vngeom::MergeVoidRegions)[front])
+            if (a.first < b.first)
+                pairs.insert({a.first, b.first});
+    ASSERT_EQ(pairs.size(), 6u);
+    tqstub::clear();
+    const auto objects = v->createPartitioningObjectsFromVtxPairs(front, coords, pairs);
+    ASSERT_EQ(objects.size(), pairs.size());
+    std::size_t k = 0;
+    for (const auto& [a, b] : pairs) {
+        EXPECT_EQ(objects[k]->getNumEdg(), 1) << a << "-" << b;
+        std::vector<std::vector<double>> ends;
+        for (const int p : {a, b}) {
+            const auto at = static_cast<std::size_t>(p);
+            ends.push_back({coords(0, at), coords(1, at), coords(2, at)});
+        }
+        std::sort(ends.begin(), ends.end());
+        EXPECT_EQ(partitionVertices(*objects[k++]), ends) << a << "-" << b;
+    }
+    EXPECT_TRUE(partitionCalls("ITolvexGeomUtil::createEllipse").empty());
+}
+
 TEST_F(PartitionVtxTest, SelectionRefusals)
 {
     struct Case {
