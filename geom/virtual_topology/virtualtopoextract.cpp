@@ -212,6 +212,27 @@ int partRenumbering(const std::vector<std::pair<int, int>>& pairs, int part, boo
     return count;
 }
 
+// Marks every real entity of a trailing ignored entry (from first on) that has some of them
+// marked, until no entry is left with only some: a collapsed real entity used through its set,
+// or shared with another entry, keeps the whole entry.
+void keepIgnoredWhole(const VirtualEnt::EntList& list, std::size_t first, vnvec::TqBoolVector& bits)
+{
+    VirtualEnt::RealEntList reals;
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (std::size_t k = first; k < list.size(); ++k) {
+            list[k]->getRealEnt(true, reals);
+            const auto marked = std::count_if(reals.begin(), reals.end(),
+                                              [&bits](const auto& pair) { return testChecked(bits, pair.first); });
+            if (marked == 0 || static_cast<std::size_t>(marked) == reals.size())
+                continue;
+            for (const auto& pair : reals)
+                setChecked(bits, pair.first);
+            changed = true;
+        }
+    }
+}
+
 // Whether a real entity of the list touches a used entity of the dimension above.
 bool touchesUsed(const VirtualEnt::RealEntList& reals, const DomAdj::AdjLists& up, const vnvec::TqBoolVector& usedAbove)
 {
@@ -434,6 +455,8 @@ void VirtualTopo::markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec:
         if (d >= 1 && d < sdim)
             for (int r : collapsed[dimIx(d - 1)])
                 setChecked(bits, r);
+        if (d < sdim)
+            keepIgnoredWhole(fullEnts[dimIx(d)], static_cast<std::size_t>(getNumMeshEnt(d)), bits);
     }
 }
 

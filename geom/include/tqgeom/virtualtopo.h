@@ -611,8 +611,9 @@ public:
     // ascending, 1-based at the top dimension (bit form: one bit per real entity). Dimensions are
     // decided from the top down: an ignored entry below the top counts when one of its real
     // entities touches a used real entity of the dimension above; ignored domain entries count
-    // not; the members of the collapsed sets count. A real index outside the counts is refused
-    // with "Internal_geometry_error".
+    // not; the members of the collapsed sets count; a trailing ignored entry with some of its
+    // real entities counted counts whole. A real index outside the counts is refused with
+    // "Internal_geometry_error".
     void getUsedRealEntities(const DomAdj& realAdj, std::vector<std::vector<int>>& used) const;
     void markUsedRealEntities(const DomAdj& realAdj, std::vector<vnvec::TqBoolVector>& used) const;
     // Replaces every top-dimension entry that names a real domain more than once by the real

@@ -111,4 +111,18 @@ TEST_F(VirtualTopoCases, JoiningDomainsKeepsTheExteriorInTheMap)
     }
 }
 
+// Deleting a domain after a face collapse and an ignored edge at the collapsed point goes
+// through, the domain of the collapse or the other one, with or without the adjacent entities.
+TEST_F(VirtualTopoCases, DomainDeletesAfterACollapseAndAnIgnoredEdge)
+{
+    const Steps before = {{"collfac", {5}}, {"ignoedg", {4}}};
+    for (const int domain : {1, 2})
+        for (const int adjacent : {1, 0}) {
+            SCOPED_TRACE("domain " + std::to_string(domain) + " deladjent " + std::to_string(adjacent));
+            Steps steps = before;
+            steps.push_back({"subdomain", {domain}, adjacent});
+            runSteps("twobox.tvxtxt", steps);
+        }
+}
+
 }  // namespace
