@@ -54,8 +54,12 @@ bool GeomVirtual::deleteUnusedRealGeom()
     vngeom::VirtualTopo& topo = *virtualTopo();
     topo.renumberRealEntities(realRenumbering(sdim, labels, domains));
     topo.simplifyDomainEntities();
-    for (int d = 0; d < sdim; ++d)
+    // The reduced real geometry keeps what bounds its domains, which may be more than the used
+    // entities: each of those gets an ignored entry.
+    for (int d = 0; d < sdim; ++d) {
         topo.purgeIgnoredEntities(d);
+        topo.holdUnheldRealEntities(d, reduced->geomReal().getNumEnt(d));
+    }
     topo.setRealEntityCounts(*reduced);
     return true;
 }

@@ -3,6 +3,8 @@
 #include "tqutil/concomp.h"
 #include "tqutil/exception.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <set>
 #include <string>
@@ -90,6 +92,14 @@ void VirtualTopo::checkConsistency(const DomAdj& real) const
             refuseInconsistent(__LINE__, edge + " ends at no vertex.");
         if (vertexOf(start) == vertexOf(end) && start != end)
             refuseInconsistent(__LINE__, edge + " became closed.");
+    }
+    static constexpr std::array<const char*, 4> names{"vertex", "edge", "face", "domain"};
+    for (int d = 0; d <= sdim; ++d) {
+        const std::vector<char> held = heldRealEntities(d, real.getNumEnt(d));
+        const auto unheld = std::find(held.begin(), held.end(), 0);
+        if (unheld != held.end())
+            refuseInconsistent(__LINE__, std::string("Real ") + names.at(static_cast<std::size_t>(d == sdim ? 3 : d)) +
+                                             " " + std::to_string(unheld - held.begin() + 1) + " is held by no entry.");
     }
 }
 

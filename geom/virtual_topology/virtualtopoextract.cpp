@@ -243,6 +243,39 @@ bool touchesUsed(const VirtualEnt::RealEntList& reals, const DomAdj::AdjLists& u
     return false;
 }
 
+// The real entities of dimension d that bound a used real entity of a remaining ignored entry
+// of dimension d + 1, one flag per real entity.
+std::vector<char> boundingUsedIgnored(const VirtualTopo& topo, const DomAdj& realAdj, int d)
+{
+    std::vector<vnvec::TqBoolVector> used;
+    topo.markUsedRealEntities(realAdj, used);
+    const vnvec::TqBoolVector& usedAbove = used[dimIx(d + 1)];
+    const DomAdj::AdjLists& down = realAdj.getAdjForDimPair(d + 1, d, IgnoreVoidRegions);
+    std::vector<char> needed(static_cast<std::size_t>(topo.numReal[dimIx(d)]), 0);
+    VirtualEnt::RealEntList reals;
+    for (const auto& ent : topo.fullEnts[dimIx(d + 1)]) {
+        if (!ent->isIgnored())
+            continue;
+        ent->getRealEnt(false, reals);
+        for (const auto& pair : reals)
+            if (pair.first >= 0 && testChecked(usedAbove, pair.first))
+                for (const auto& bound : adjListAt(down, pair.first))
+                    needed.at(static_cast<std::size_t>(bound.first)) = 1;
+    }
+    return needed;
+}
+
+// Whether a real entity of the entry is flagged.
+bool holdsFlagged(const VirtualEnt& ent, const std::vector<char>& flags)
+{
+    VirtualEnt::RealEntList reals;
+    ent.getRealEnt(false, reals);
+    return std::any_of(reals.begin(), reals.end(), [&flags](const auto& pair) {
+        return pair.first >= 0 && static_cast<std::size_t>(pair.first) < flags.size() &&
+               flags[static_cast<std::size_t>(pair.first)] != 0;
+    });
+}
+
 }  // namespace
 
 std::shared_ptr<VirtualTopo> VirtualTopo::extractEntities(int dim, const std::vector<int>& sel, bool fullMesh,
@@ -327,6 +360,7 @@ void VirtualTopo::deleteEntities(std::vector<vnvec::TqBoolVector>& del, const st
         del[d].resize(static_cast<int>(fullEnts[d].size()));
     addAdjacentIgnoredEntities(del, realAdj, 1);
     labels.assign(dimIx(sdim + 1), {});
+    std::vector<EntList> dropped(del.size());
     for (std::size_t d = 0; d < del.size(); ++d) {
         const bool top = static_cast<int>(d) == sdim;
         const int meshEnts = getNumMeshEnt(static_cast<int>(d));
@@ -339,6 +373,8 @@ void VirtualTopo::deleteEntities(std::vector<vnvec::TqBoolVector>& del, const st
             const int ix = static_cast<int>(m);
             if (del[d].test(ix)) {
                 numPhysics[d] -= ix < physics ? 1 : 0;
+                if (static_cast<int>(d) + 1 < sdim)
+                    dropped[d].push_back(std::move(list[m]));
                 continue;
             }
             if (ix < meshEnts)
@@ -349,9 +385,22 @@ void VirtualTopo::deleteEntities(std::vector<vnvec::TqBoolVector>& del, const st
         }
         list.resize(kept);
     }
+    keepBoundsOfIgnored(dropped, *realAdj);
     const std::vector<std::set<int>> collapsedBefore = collapsed;
     rebuildCollapsedSets();
     keepMergedVerticesJoined(collapsedBefore, *realAdj);
+}
+
+void VirtualTopo::keepBoundsOfIgnored(std::vector<EntList>& dropped, const DomAdj& realAdj)
+{
+    for (int d = static_cast<int>(dropped.size()) - 1; d >= 0; --d) {
+        if (dropped[dimIx(d)].empty())
+            continue;
+        const std::vector<char> needed = boundingUsedIgnored(*this, realAdj, d);
+        for (auto& ent : dropped[dimIx(d)])
+            if (holdsFlagged(*ent, needed))
+                fullEnts[dimIx(d)].push_back(ent->isIgnored() ? ent : std::make_shared<IgnoEnt>(ent));
+    }
 }
 
 std::shared_ptr<VirtualTopo> VirtualTopo::extractPart(int part, int numFiniteVoids,
@@ -506,6 +555,33 @@ void VirtualTopo::purgeIgnoredEntities(int d)
         ++kept;
     }
     list.resize(kept);
+}
+
+void VirtualTopo::holdUnheldRealEntities(int d, int count)
+{
+    const std::vector<char> held = heldRealEntities(d, count);
+    for (std::size_t r = 0; r < held.size(); ++r)
+        if (held[r] == 0)
+            fullEnts[dimIx(d)].push_back(std::make_shared<IgnoEnt>(std::make_shared<RealEnt>(static_cast<int>(r))));
+}
+
+std::vector<char> VirtualTopo::heldRealEntities(int d, int count) const
+{
+    std::vector<char> held(static_cast<std::size_t>(std::max(count, 0)), 0);
+    const auto hold = [&held](int r) {
+        if (r >= 0 && static_cast<std::size_t>(r) < held.size())
+            held[static_cast<std::size_t>(r)] = 1;
+    };
+    RealEntList reals;
+    for (const auto& ent : fullEnts[dimIx(d)]) {
+        ent->getRealEnt(true, reals);
+        for (const auto& pair : reals)
+            hold(pair.first);
+    }
+    if (d >= 1 && d < sdim)
+        for (int r : collapsed[dimIx(d - 1)])
+            hold(r);
+    return held;
 }
 
 }  // namespace vngeom

@@ -5,6 +5,7 @@
 #include "tqtolvexgeom/tolvexsurfaces.h"
 #include "tqutil/vnvec.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -13,25 +14,23 @@
 
 namespace blocktesting {
 
-// The block [0, a] x [0, b] x [0, c] (domain 1) without the corner cells of [a - notch[0], a] x
-// [b - notch[1], b] x [c - notch[2], c], every side split into unit square plane faces with the
-// exterior up. Faces come by cell (x slowest, z fastest), then by axis and side; vertices and
-// edges are numbered as first met.
-inline tqtolvexgeom::PartTables unitFacedBlockTables(int a, int b, int c, std::array<int, 3> notch = {0, 0, 0})
+// The unit cells of [0, a] x [0, b] x [0, c] in the domains domainOf gives them (from 1, 0 for
+// none), every side of a domain split into unit square plane faces, the cell's domain down and
+// the one beside it (or the exterior) up; a face between two domains comes once, from the
+// cell of the lower domain. Faces come by cell (x slowest, z fastest), then by axis and side;
+// vertices and edges are numbered as first met.
+template <typename DomainOf>
+tqtolvexgeom::PartTables unitFacedDomainsTables(int a, int b, int c, const DomainOf& domainOf)
 {
     using vnvec::DVec3;
     const std::array<int, 3> n{a, b, c};
-    const auto solid = [&](const std::array<int, 3>& cell) {
-        bool inNotch = true;
-        for (int k = 0; k < 3; ++k) {
-            if (cell[k] < 0 || cell[k] >= n[k]) return false;
-            inNotch = inNotch && cell[k] >= n[k] - notch[k];
-        }
-        return !inNotch;
+    const auto domain = [&](const std::array<int, 3>& cell) {
+        for (int k = 0; k < 3; ++k)
+            if (cell[k] < 0 || cell[k] >= n[k]) return 0;
+        return domainOf(cell);
     };
     tqtolvexgeom::PartTables t;
     t.sdim = 3;
-    t.numDomains = 1;
     std::map<std::array<int, 3>, int> vertexAt;
     std::map<std::pair<int, int>, int> edgeOf;
     const auto vertex = [&](const std::array<int, 3>& p) {
@@ -56,7 +55,9 @@ inline tqtolvexgeom::PartTables unitFacedBlockTables(int a, int b, int c, std::a
                         const std::array<int, 3> cell{i, j, k};
                         std::array<int, 3> beside = cell;
                         beside[axis] += side == 0 ? -1 : 1;
-                        if (!solid(cell) || solid(beside)) continue;
+                        const int down = domain(cell), up = domain(beside);
+                        if (down == 0 || up == down || (up != 0 && up < down)) continue;
+                        t.numDomains = std::max(t.numDomains, std::max(down, up));
                         // The square's axes, their cross product pointing out of the cell.
                         int u = (axis + 1) % 3, v = (axis + 2) % 3;
                         if (side == 0) std::swap(u, v);
@@ -70,7 +71,8 @@ inline tqtolvexgeom::PartTables unitFacedBlockTables(int a, int b, int c, std::a
                             loop[m] = vertex(p);
                         }
                         tqtolvexgeom::PartTables::Face face;
-                        face.down = 1;
+                        face.down = down;
+                        face.up = up;
                         DVec3 du(0, 0, 0), dv(0, 0, 0);
                         du[u] = 1;
                         dv[v] = 1;
@@ -81,6 +83,19 @@ inline tqtolvexgeom::PartTables unitFacedBlockTables(int a, int b, int c, std::a
                         t.faces.push_back(std::move(face));
                     }
     return t;
+}
+
+// The block [0, a] x [0, b] x [0, c] (domain 1) without the corner cells of [a - notch[0], a] x
+// [b - notch[1], b] x [c - notch[2], c], numbered as unitFacedDomainsTables numbers it.
+inline tqtolvexgeom::PartTables unitFacedBlockTables(int a, int b, int c, std::array<int, 3> notch = {0, 0, 0})
+{
+    const std::array<int, 3> n{a, b, c};
+    return unitFacedDomainsTables(a, b, c, [&](const std::array<int, 3>& cell) {
+        bool inNotch = true;
+        for (int k = 0; k < 3; ++k)
+            inNotch = inNotch && cell[k] >= n[k] - notch[k];
+        return inNotch ? 0 : 1;
+    });
 }
 
 }  // namespace blocktesting

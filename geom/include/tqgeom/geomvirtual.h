@@ -191,9 +191,10 @@ public:
                         std::vector<int>& edgSel, std::vector<int>& edgMap, bool meshKeepFlag);
 
     // Unused real entities: geomvirtualunused.cpp. When some real entity is used by no virtual
-    // entity any more, the real geometry is replaced by one that keeps only the used ones and the
-    // topology follows its numbering (domains fused by the new real geometry simplified, trailing
-    // ignored entries of removed real entities dropped, real counts taken). False, nothing
+    // entity any more, the real geometry is replaced by one that keeps the used ones and what
+    // bounds its domains, and the topology follows its numbering (domains fused by the new real
+    // geometry simplified, trailing ignored entries of removed real entities dropped, a kept real
+    // entity that no entry holds given an ignored entry, real counts taken). False, nothing
     // changed, when every real entity is used.
     bool deleteUnusedRealGeom();
 

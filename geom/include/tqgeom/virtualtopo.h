@@ -226,11 +226,12 @@ public:
 
     // Consistency: virtualtopoconsistency.cpp.
     // Throws "TOLVEX_assertion_failure" with a detail naming the first broken rule of a valid
-    // topology, read on the current lists against real, the real geometry's adjacency: the real
+    // topology, read against real, the real geometry's adjacency: on the current lists, the real
     // vertices of a vertex are joined by collapsed real edges or faces; every edge keeps a real
     // edge, starts and ends at vertices, runs through none between two kept real edges, and has
-    // both ends on one vertex only where its real chain is closed. For tests: no operation
-    // runs it.
+    // both ends on one vertex only where its real chain is closed; every real entity is held by
+    // an entry of the full lists (collapsed parts included) or by a collapsed set. For tests: no
+    // operation runs it.
     void checkConsistency(const DomAdj& real) const;
 
     // Ignorable entities: virtualtopoignorable.cpp.
@@ -596,7 +597,10 @@ public:
                                     int mode) const;
     // Drops the marked entries of fullEnts (bit vectors per dimension, lengthened to the lists
     // and completed, mode 1), lowering the physics counts; labels new-to-old over the kept
-    // entries below the mesh count. adjFull is not read. Sets modified.
+    // entries below the mesh count. A marked entry below the domains that bounds a used real
+    // entity of a remaining ignored entry one dimension up leaves the mesh entries all the same
+    // but stays, whole, as an ignored entry at the end of its list. adjFull is not read. Sets
+    // modified.
     void deleteEntities(std::vector<vnvec::TqBoolVector>& del, const std::shared_ptr<DomAdj>& adjFull,
                         const std::shared_ptr<DomAdj>& realAdj, std::vector<std::vector<int>>& labels);
     // A copy for part part of an assembly with numFiniteVoids finite voids whose map gives per
@@ -622,6 +626,9 @@ public:
     // Drops the trailing ignored entries of dimension d whose real entities are all gone (-1); one
     // that lost only some is refused with "Internal_geometry_error", the list unchanged.
     void purgeIgnoredEntities(int d);
+    // Appends an ignored entry of its own for every real entity of dimension d below count that
+    // no entry holds (collapsed parts included) and no collapsed set lists.
+    void holdUnheldRealEntities(int d, int count);
 
     // Data: per dimension the current and full entity lists, the maps, the collapsed sets and the counts.
     int sdim = -1;
@@ -761,6 +768,13 @@ private:
     // collapsed the real edges (3D: and faces) whose real vertices all lie in remaining merged
     // vertices, though no remaining entry holds them.
     void keepMergedVerticesJoined(const std::vector<std::set<int>>& collapsedBefore, const DomAdj& realAdj);
+    // Appends to the full list of its dimension, from the top down, as an ignored entry, each
+    // entry dropped by a deletion (dropped[d] per dimension below the faces of 3D, the edges of
+    // 2D) that bounds a used real entity of an ignored entry one dimension up.
+    void keepBoundsOfIgnored(std::vector<EntList>& dropped, const DomAdj& realAdj);
+    // Per real entity of dimension d below count whether an entry of the full list holds it,
+    // collapsed parts included, or a collapsed set lists it.
+    std::vector<char> heldRealEntities(int d, int count) const;
 
     // The saved copies made from this topology that may still share its entity objects.
     std::vector<std::weak_ptr<VirtualTopo>> sharingCopies;

@@ -125,4 +125,18 @@ TEST_F(VirtualTopoCases, DomainDeletesAfterACollapseAndAnIgnoredEdge)
         }
 }
 
+// Deleting the faces next to an ignored face between the two domains keeps the real edges that
+// the ignored face still needs in an entry, so that later face and domain deletions go through.
+TEST_F(VirtualTopoCases, FaceDeletesBesideAnIgnoredFaceKeepItsEdges)
+{
+    const Steps joined = {{"face", {26}, 0}, {"face", {29}, 1}};
+    for (const Step& last : {Step{"face", {30}, 0}, Step{"face", {0}, 0}, Step{"subdomain", {1}, 0},
+                             Step{"subdomain", {1}, 1}}) {
+        SCOPED_TRACE(last.key + " deladjent " + std::to_string(last.deleteAdjacent));
+        Steps steps = joined;
+        steps.push_back(last);
+        runSteps("twobox.tvxtxt", steps);
+    }
+}
+
 }  // namespace

@@ -166,6 +166,9 @@ TEST(VirtualTopoCollapse, ConsistencyOfATopology)
         {merged, 4, {"Coll 1 Real 0 1 ", "Real 3 "}, {0}, "Edge 1 keeps no real edge."},
         {merged, 4, {"Real 0 ", "Real 3 "}, {0}, "Edge 1 became closed."},
         {merged, 4, {"Real 1 ", "Real 3 "}, {0}, "Edge 1 ends at no vertex."},
+        {merged, 4, {"Comp 2 Real 1 1 Real 2 1 ", "Real 3 ", "Real 4 "}, {0}, "Real edge 6 is held by no entry."},
+        {{"MerV 2 Real 1 1 Real 0 1 ", "Real 3 ", "Real 4 ", "Real 5 "}, 4, collapsedEdges, {0},
+         "Real vertex 3 is held by no entry."},
     };
     for (const Case& c : cases) {
         VirtualTopo topo = topoOf(*real);

@@ -4,6 +4,7 @@
 #include "../base/standinkernel.h"
 #include "../objects/geom3virtualtesting.h"
 #include "storedrecord.h"
+#include "unitfacedblocks.h"
 
 #include "tqarray/sparse.h"
 #include "tqdatacarrier/rendergeom3d.h"
@@ -34,9 +35,10 @@
 #include <vector>
 
 // Seeded random sequences of virtual operations and deletions on boxes of unit faces, an
-// L-shaped solid, a block of two domains and on sheets of unit squares, one with holes: after
-// every step the topology is consistent, the composed history maps every entity from the real
-// entities it keeps, the render data is closed, and a refused step leaves the object as it was.
+// L-shaped solid, blocks of two, three and eight domains and on sheets of unit squares, one with
+// holes: after every step the topology is consistent, the composed history maps every entity from
+// the real entities it keeps, the render data is closed, and a refused step leaves the object as
+// it was, refused by no internal check.
 namespace {
 
 using geom3virtualtesting::unitFacedBoxTables;
@@ -342,6 +344,8 @@ public:
 
     int applied = 0, refused = 0, deletions = 0;
     std::map<std::string, int> refusedKeys;
+    // A quarter of the operations delete faces with a domain on either side while there are any.
+    bool betweenDomains = false;
 
     // Every step gets the consistency check; the steps alternate between taking the record
     // before the call (compared after a refusal) and comparing the maps after it, and the render
@@ -367,6 +371,7 @@ public:
                     << where << ": refused with " << e.getMessage(0) << " and changed the object";
                 // A user input is refused with a key of its own, never by an internal check.
                 EXPECT_NE(e.getMessage(0), "TOLVEX_assertion_failure") << where << ": " << e.toString();
+                EXPECT_NE(e.getMessage(0), "Internal_geometry_error") << where << ": " << e.toString();
                 continue;
             }
             ++applied;
@@ -402,6 +407,11 @@ private:
             for (int v : value)
                 opText_ += " " + std::to_string(v);
         };
+        if (betweenDomains && pick(4) == 0)
+            if (const std::vector<int> between = facesBetweenDomains(); !between.empty()) {
+                deleteBetweenDomains(op, set, between);
+                return op;
+            }
         switch (pick(kinds)) {
         case 0:
             set("ignoedg", some(geom_.getNumEdg()));
@@ -447,9 +457,42 @@ private:
         for (int& k : indices)
             k = pick(counts[static_cast<std::size_t>(choice)]) + (choice == 2 ? 1 : 0);
         set(deletionKeys[static_cast<std::size_t>(choice)], indices);
+        finishDeletion(op);
+    }
+
+    // One or two of the faces with a domain on either side.
+    template <typename Set>
+    void deleteBetweenDomains(vnbase::Prop& op, const Set& set, const std::vector<int>& between)
+    {
+        deleting_ = true;
+        std::vector<int> indices(static_cast<std::size_t>(1 + pick(2)));
+        for (int& k : indices)
+            k = between[static_cast<std::size_t>(pick(static_cast<int>(between.size())))];
+        set("face", indices);
+        finishDeletion(op);
+    }
+
+    // With or without the adjacent entities.
+    void finishDeletion(vnbase::Prop& op)
+    {
         const int adjacent = pick(2);
         op.setInt("deladjent", adjacent);
         opText_ = "del " + opText_ + (adjacent ? " deladjent" : "");
+    }
+
+    // The faces with a domain on either side, two or the same one.
+    std::vector<int> facesBetweenDomains() const
+    {
+        const auto adj = geom_.getDomAdj();
+        const auto& faceDomains = adj->getAdjForDimPair(2, 3, vngeom::MergeVoidRegions);
+        std::vector<int> out;
+        for (std::size_t f = 0; f < faceDomains.size(); ++f) {
+            const auto& domains = faceDomains[f];
+            if (domains.size() > 0 &&
+                std::all_of(domains.begin(), domains.end(), [](const auto& pair) { return pair.first > 0; }))
+                out.push_back(static_cast<int>(f));
+        }
+        return out;
     }
 
     // The keys of a deletion by the counts they pick from: vertices, edges, domains (from 1) and
@@ -646,9 +689,10 @@ private:
 };
 
 // Runs seeded sequences (30 unless given) of 20 operations on the objects make gives, stopping at
-// the first failure, and prints the counts with the keys of the refusals.
+// the first failure, and prints the counts with the keys of the refusals; betweenDomains: a
+// quarter of the operations delete faces with a domain on either side while there are any.
 void runSeeds(const std::string& what, bool threeD, const std::function<std::shared_ptr<GeomVirtual>()>& make,
-              int seeds = 30)
+              int seeds = 30, bool betweenDomains = false)
 {
     constexpr int steps = 20;
     int applied = 0, refused = 0, deletions = 0;
@@ -656,6 +700,7 @@ void runSeeds(const std::string& what, bool threeD, const std::function<std::sha
     for (int seed = 1; seed <= seeds && !::testing::Test::HasFailure(); ++seed) {
         const std::shared_ptr<GeomVirtual> virt = make();
         RandomRun run(virt, what, static_cast<unsigned>(seed), threeD);
+        run.betweenDomains = betweenDomains;
         run.run(steps);
         applied += run.applied;
         refused += run.refused;
@@ -705,6 +750,28 @@ TEST_F(VirtualTopoRandom, OperationsOnAnLShapedSolid) { runSeeds("L-shape", true
 TEST_F(VirtualTopoRandom, OperationsOnABlockOfTwoDomains)
 {
     runSeeds("two domains", true, copiesOf("twobox.tvxtxt"), 20);
+}
+
+// Blocks of unit cells of 4 x 4 x 4 in several domains, from domain 1 at the origin: three
+// in an L (x and y below 4, x above, y above), and eight in the octants of an 8 x 8 x 8 block.
+std::function<std::shared_ptr<GeomVirtual>()> unitCellDomains(int a, int b, int c,
+                                                               const std::function<int(int, int, int)>& domainOf)
+{
+    const PartTables tables = blocktesting::unitFacedDomainsTables(
+        a, b, c, [&](const std::array<int, 3>& cell) { return domainOf(cell[0] / 4, cell[1] / 4, cell[2] / 4); });
+    return [tables] { return virtualBox(tables); };
+}
+
+TEST_F(VirtualTopoRandom, OperationsOnABlockOfThreeDomains)
+{
+    const auto make = unitCellDomains(8, 8, 4, [](int i, int j, int) { return i + j > 1 ? 0 : 1 + i + 2 * j; });
+    runSeeds("three domains", true, make, 10, true);
+}
+
+TEST_F(VirtualTopoRandom, OperationsOnABlockOfEightDomains)
+{
+    const auto make = unitCellDomains(8, 8, 8, [](int i, int j, int k) { return 1 + i + 2 * j + 4 * k; });
+    runSeeds("eight domains", true, make, 5, true);
 }
 
 // The 10 x 10 sheet of unit squares without six of them.
