@@ -1,22 +1,15 @@
 // A property value goes through a binary serial stream and back; reading past the end throws
-// the library's exception with its message key. Exits 0 when all of it holds.
+// the library's exception with its message key. Exits 0 when all of it holds. The consumer's own
+// "exception.h" stands beside the library's "tqutil/exception.h" without a collision.
+#include "exception.h"
 #include "tqutil/exception.h"
 #include "tqutil/prop.h"
 #include "tqutil/serialstream.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
-namespace {
-
-bool check(bool holds, const char* what)
-{
-    if (!holds) std::fprintf(stderr, "consumer: %s failed\n", what);
-    return holds;
-}
-
-}  // namespace
+using consumer::check;
 
 int main()
 {
