@@ -1,0 +1,27 @@
+# cmake -DREADME=<README.md> -DEXAMPLES=<examples folder> -P readmeexamples.cmake:
+# the README shows every CMakeLists.txt, source and header of the examples whole, as the file stands:
+# a line "`examples/<path>`:", a blank line, then a fenced block of exactly the file's text.
+cmake_path(GET EXAMPLES PARENT_PATH root)
+file(READ ${README} readme)
+file(GLOB_RECURSE files RELATIVE ${root} ${EXAMPLES}/*CMakeLists.txt ${EXAMPLES}/*.cpp ${EXAMPLES}/*.h)
+if(NOT files)
+  message(FATAL_ERROR "No examples under ${EXAMPLES}")
+endif()
+set(faults 0)
+foreach(file IN LISTS files)
+  file(READ ${root}/${file} text)
+  if(file MATCHES "CMakeLists\\.txt$")
+    set(language cmake)
+  else()
+    set(language cpp)
+  endif()
+  string(FIND "${readme}" "`${file}`:\n\n```${language}\n${text}```\n" at)
+  if(at EQUAL -1)
+    message(SEND_ERROR "README.md does not show ${file} as it stands (\"`${file}`:\", a blank line, "
+                       "then a ```${language} block of the file's text)")
+    math(EXPR faults "${faults} + 1")
+  endif()
+endforeach()
+if(faults)
+  message(FATAL_ERROR "${faults} example file(s) differ from the README")
+endif()
