@@ -19,6 +19,7 @@ class TQDRAWEDIT_API DEOperationCreateCGSymbol : public DEOperation {
 public:
     using EntitySelection = DEEntitySelection;
 
+    // Construction and events: deoperationcreatecgsymbol.cpp.
     DEOperationCreateCGSymbol(DrawEditManager& manager, DESelectionState& selectionState,
                               const DEOperationInput& input);
 
@@ -34,6 +35,7 @@ public:
                    bool select) override;
     // 2 and 3 select all and clear, 6 asks the host for the selected symbols' features.
     void runSketchAction(DEDrawSketchAction action, int argument) override;
+    // Pick permissions: createcgsymbolpicks.cpp.
     // The pick permission; "Unknown cgId" for a given kind the operation does not know.
     bool allowsMarking(const DEEntity& entity) const override;
     bool allowsSelection(const DEEntity& entity) const override;
@@ -48,6 +50,7 @@ private:
         DESelectionState::ClickData click;
     };
 
+    // Picks and the kinds they choose: createcgsymbolpicks.cpp.
     // The kind is chosen from the picks (symbolChoice 1 or 2); any other choice uses the given kind.
     bool automatic() const;
     bool firstStageConfirmed() const { return firstStageSymbolId != -1; }
@@ -71,7 +74,7 @@ private:
     const DEEdge* edgeOf(const Pick& pick) const;
     EntitySelection selectionOf(const Pick& pick) const;
 
-    // Preview and commit.
+    // Preview and commit: deoperationcreatecgsymbol.cpp.
     void updatePreview(const vnvec::DVec2& position, bool acceptComplete);
     // The preview's list for a two-stage kind, whose stage holds pairSize picks; false when
     // there is none yet. firstStage tells whether the confirmed first stage leads the list.

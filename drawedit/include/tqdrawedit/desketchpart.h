@@ -9,11 +9,13 @@ class DERenderObject;
 // A vertex or edge of a render object.
 class TQDRAWEDIT_API DESketchPart : public DEPart {
 public:
+    // Through the owner: derenderobject.cpp.
     // False when Undraggable is set, else whether the owning object is draggable. This,
     // getParent and setChanged ask the owner and are defined with DERenderObject.
     bool isDraggable() const override;
     // The owning render object.
     const DEObject* getParent() const override;
+    // The part's own: desketchpart.cpp.
     // The part's own box; the map is not consulted.
     DEBoundingBox calcBoundingBox(const PlaneScreenMap& map) const override;
 
@@ -27,6 +29,7 @@ public:
     static DEEntityMarking getMarkingMask(bool auxiliary, bool draggable, bool pickable, bool fixed, bool extra1,
                                           bool extra2);
 
+    // Change reports: derenderobject.cpp.
     // Reports the part to its object's manager once per change cycle.
     void setChanged();
 

@@ -18,10 +18,12 @@ class TQDRAWEDIT_API DESymbolData : public DEObject {
 public:
     ~DESymbolData() override;
 
+    // Creation by class name: desymboldataregistry.cpp.
     // A new symbol of the named class (exact match) with id -1; any other name throws
     // "Incompatible_native_file_version".
     static std::shared_ptr<DESymbolData> create(const std::string& className);
 
+    // The record, box, parts and construction: desymboldata.cpp.
     // The common record: the entity header, then symbolType, valid and modified.
     void serializeRaw(OSerialStream& out) const override;
     // Reads the same items, symbolType included.

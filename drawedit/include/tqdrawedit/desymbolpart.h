@@ -8,6 +8,7 @@ class DESymbolData;
 // A graphic piece of a symbol; keeps a plain reference to its symbol.
 class TQDRAWEDIT_API DESymbolPart : public DEPart {
 public:
+    // The owning symbol: desymboldata.cpp.
     // The owning symbol.
     const DEObject* getParent() const override;
     const DESymbolData& getSymbol() const { return *parent; }
@@ -15,6 +16,7 @@ public:
     const DESymbolData* parent;
 
 protected:
+    // Construction: desymbolpart.cpp.
     // Marking Default.
     DESymbolPart(int id, DEEntityType type, const DESymbolData& parent);
     DESymbolPart(const DESymbolPart&) = default;

@@ -44,6 +44,7 @@ public:
     // One object's entities chosen for a move.
     using ObjectEntities = DEObjectEntities;
 
+    // Construction, changes, features, symbols, drags, moves, operations, entities: draweditmanager.cpp.
     DrawEditManager();
     ~DrawEditManager() override;
     DrawEditManager(const DrawEditManager&) = delete;
@@ -139,7 +140,8 @@ public:
     EntitySelection convertRendererPickDataToDrawEditManagerData(
         const std::pair<RDEntity, DESelectionState::ClickData>& pick) const override;
 
-    // Marking: sets or clears the bits on the entity, keeps the selection state, marks the
+    // Marking and selection diffs: draweditmanagermarking.cpp (clearSelectionFromServer: draweditmanager.cpp).
+    // Sets or clears the bits on the entity, keeps the selection state, marks the
     // associated geometry of symbol parts and, with fire, notifies change 3. passOn is handed
     // to the nested calls only.
     void markEntity(RDEntity e, DEEntityMarking marking, bool set, bool hasCoord, const vnvec::DVec2& coord, bool fire,
@@ -166,6 +168,7 @@ public:
     DESelectionState selectionState;
 
 private:
+    // Implementations and operations: draweditmanager.cpp.
     // A new implementation takes over the current one's map and the listeners.
     void handOver(DrawEditManagerImpl& next) const;
     // A new implementation of the record's kind: free drawing, or made by the handler's factory.

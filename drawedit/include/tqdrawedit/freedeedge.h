@@ -13,6 +13,7 @@ class FreeDERenderObject;
 // A new edge is straight with parameters 0 and 1.
 class TQDRAWEDIT_API FreeDEEdge : public DEEdge {
 public:
+    // Construction and edge data: freedeedge.cpp.
     FreeDEEdge(const FreeDERenderObject& object, int id, bool auxiliary, bool draggable, bool pickable, bool fixed);
 
     void setDataForStraightEdge(int startVertex, int endVertex);
@@ -28,6 +29,7 @@ public:
     // Marked changed when a bound end vertex is.
     void updateChangedStatusFromVertices();
 
+    // Render vertices and evaluation: freedeedge.cpp (getObject: freederenderobject.cpp).
     // 2, 198 for an arc, twice the spline segments; 0 for an unknown curve type.
     int getNumberOfRenderVertices() const override;
     void fillRenderVertices(DERenderVerticesCollector& collector) const override;

@@ -13,6 +13,7 @@ class FreeDrawEditFeature;
 // auxiliary ones; a part's index is its id.
 class TQDRAWEDIT_API FreeDERenderObject : public DERenderObject {
 public:
+    // Construction, parts and their data, adjacency and maps: freederenderobject.cpp.
     FreeDERenderObject(FreeDrawEditFeature& feature, int objectId, bool draggable);
     // The edges then name this object as theirs.
     FreeDERenderObject(FreeDERenderObject&& other) noexcept;
@@ -44,7 +45,9 @@ public:
     void drawVertexIDToGeomVertices(int drawVertexId, std::vector<int>& geomVertices) const override;
     void geomEdgeToDrawEdgeIDs(int geomEdge, std::vector<int>& drawEdgeIds) const override;
     void geomVertexToDrawVertexIDs(int geomVertex, std::vector<int>& drawVertexIds) const override;
+    // Change reports: freedraweditmanager.cpp.
     void addChangedEntityToDEM(DESketchPart* part) const override;
+    // Snapping permission: freedraweditfeature.cpp.
     bool allowsVertexXYSnapping() const override;
 
     FreeDrawEditFeature& feature;

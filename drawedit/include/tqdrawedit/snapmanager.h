@@ -124,6 +124,7 @@ public:
     static constexpr int CenterCircleMode = 8;
     static constexpr int DraggedEdgeMode = 9;
 
+    // Set-up and point snapping: snapmanager.cpp.
     void setSnapDistance(double distance);
     void setStartPoint(const vnvec::DVec2& point);
     // Empties previousDirections.
@@ -152,6 +153,7 @@ public:
     void solveLine(vnvec::DVec2 a, const vnvec::DVec2& d);
     // On the circle and the first result; called with two results.
     void solveCircle(const vnvec::DVec2& c, double r);
+    // Shapes: snapshapes.cpp.
     void snapCornerRectangle(const vnvec::DVec2& p);
     void snapCenterRectangle(const vnvec::DVec2& p);
     void snapCornerSquare(const vnvec::DVec2& p);
@@ -184,10 +186,12 @@ public:
     std::vector<SnapResult> results;
 
 private:
+    // Shapes: snapshapes.cpp.
     // Both rectangle routines; centred mirrors the sides through previousPoint.
     void snapRectangle(const vnvec::DVec2& p, bool centred);
     // Both square routines.
     void snapSquare(const vnvec::DVec2& p, bool centred);
+    // Point snapping: snapmanager.cpp.
     // Steps 3 to 6 of point snapping; false when the point was fixed and nothing follows.
     bool snapToSketchObjects(const vnvec::DVec2& p);
     void gatherCandidates(const vnvec::DVec2& p, std::vector<SnapCandidate>& candidates) const;

@@ -47,6 +47,7 @@ public:
     static constexpr int VERSION = 2;
     using Entry = std::pair<int, std::shared_ptr<vngeom::GeomAssoc>>;
 
+    // Construction, parents, edits, serialization: assochistory.cpp.
     // n entries (k, new GeomAssoc(sdim)).
     AssocHistory(int n, int sdim);
     // Entries (parents[k], new GeomAssoc(sdim)).
@@ -82,6 +83,7 @@ public:
     // "(" sizes of a map ")" per entry, separated by one blank.
     std::ostream& sizeToStream(std::ostream& out) const;
 
+    // Composition: assochistorycompose.cpp.
     // Composition. "X after Y" is a new map composed by GeomAssoc::composeAssoc(X, Y).
     // With one entry, map M from parent P, and earlier P's history: earlier's entries, each
     // map M after earlier's map.

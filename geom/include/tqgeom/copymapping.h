@@ -45,6 +45,7 @@ public:
     using EntityBoundaries = std::vector<std::pair<int, std::pair<std::vector<int>, std::vector<int>>>>;
     using EntityBoundaryEdges = std::vector<std::pair<int, std::vector<int>>>;
 
+    // Construction, maps and the working copies: copymapping.cpp.
     // Transformation computations only: source and destination g, sameGeom set, nothing loaded,
     // absTol 0, adjSet and showMappingHint false.
     explicit CopyMapping(const GeomMesh& g);
@@ -85,6 +86,7 @@ public:
     void setShowMappingHint(bool show) { showMappingHint = show; }
     bool isSameGeometry() const { return sameGeom; }
 
+    // Vertex and edge maps, tolerances, scale: copymappingmaps.cpp.
     // Vertex map from the homogeneous M: every destination vertex unmapped, then each listed one
     // mapped to the nearest transformed listed source vertex (the earliest in the list at equal
     // distance). "Transformation_does_not_map_source_onto_destination" when that is farther
@@ -120,6 +122,7 @@ public:
     // +infinity with fewer than two.
     double estimateScale() const;
 
+    // Ranking the candidates: copymappingranking.cpp (maxEdgeLength: copymappingmaps.cpp).
     // Sign pattern score of A: off-diagonal entries of the cyclic positions (0,1), (1,2), (2,0)
     // count -sign, the others 2 sign, diagonal ones further sign x (sdim - row).
     int matrixSignScore() const;
@@ -178,6 +181,7 @@ protected:
     double absTol = 0;
     bool showMappingHint = false;
 
+    // Working copies and candidates: copymapping.cpp.
     // Appends the transformation, vertex map and edge map as a working copy.
     void appendWorkingCopy(TnVnCopyData& copyData) const;
     // Takes the transformation, vertex map and edge map of the first working copy.
@@ -201,7 +205,9 @@ protected:
     static const DomAdj::AdjLists& cachedLists(const AdjCache& adj, int d1, int d2);
 
 private:
+    // Geometry data: copymapping.cpp.
     void loadGeometryData();
+    // Transformed points: copymappingmaps.cpp.
     // The listed source vertices transformed by M, sdim coordinates each.
     std::vector<double> transformedSources(const Array<double, 2>& M, const std::vector<int>& srcVtx) const;
     // A x + t of sdim coordinates into three, zeros beyond sdim.

@@ -24,10 +24,12 @@ namespace vngeom {
 // refused with "Internal_error_accessing_mesh_fields".
 class TQGEOM_API CopyMapping2 : public CopyMapping {
 public:
+    // Construction: copymapping2.cpp (the destructor below too).
     // The base pair form; no guidance, no samples, all flags false.
     CopyMapping2(const GeomMesh& src, const GeomMesh& dst, bool sameGeomAllowed, const std::vector<int>& srcEnts,
                  const std::vector<int>& dstEnts, const std::vector<std::vector<int>>& edgMap);
 
+    // Transformations along edge chains: copymapping2chain.cpp.
     // The rotation with uniform scale and the translation carrying the first two source points
     // onto the first two destination points (x, y of three doubles each); mirror is not read,
     // transfKey stays. False, with nothing changed, when the two source points coincide.
@@ -37,6 +39,7 @@ public:
     // 0, with nothing changed, when fewer than two are mapped.
     int deduceTransformation() override;
 
+    // Set-up: copymapping2.cpp.
     // Anchor pairs from the ends of a source edge of a source domain and a destination edge of
     // the first destination domain: "opposite" pairs start with end, "auto" takes both
     // orientations (the "same" pairs first) and records the edge pair; any other word is
@@ -52,6 +55,7 @@ public:
     // first call does anything.
     void setAdjacency(const std::shared_ptr<Dom2Adj>& srcDomAdj, const std::shared_ptr<Dom2Adj>& dstDomAdj);
 
+    // Edge chains: copymapping2chain.cpp.
     // Edge copy: lays the chain of source edges onto the destination edge of the one non-empty
     // edge-map entry. The smallest source edge runs along the destination edge when its stored
     // orientation or the argument is +1, against it for -1. The destination edge's start maps to
@@ -65,6 +69,7 @@ public:
     // edge; false for a map without entry or a malformed transformation.
     bool checkTransformation(const std::vector<std::vector<double>>& A, const std::vector<double>& t);
 
+    // Candidate search: copymapping2search.cpp.
     // Domain copy: the ranked candidates (candMatrices, candTranslations, candKeys) of the best
     // score among the rotations with scale and their mirrors that carry two source anchors onto
     // two destination anchors at least tol apart. Anchors come from the vertex pairs (even pairs
@@ -82,6 +87,7 @@ public:
     // with nothing changed, when P0 and P1 coincide.
     bool computePairTransformation(const vnvec::DVec2& P0, const vnvec::DVec2& P1, const vnvec::DVec2& Q0,
                                    const vnvec::DVec2& Q1, bool mirror);
+    // Domain and entity maps: copymapping2domain.cpp, copymapping2entities.cpp (mapEntities).
     // Domain copy of the source domains onto the one destination domain: the boundary structure
     // and sizes compared, then the ranked candidates tried until one maps every destination
     // vertex and yields an edge map covering the source boundary; the fields keep the first that
@@ -96,6 +102,7 @@ public:
     // listed vertices; 0 for fewer than two.
     static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);
 
+    // Samples: copymapping2search.cpp.
     // The source samples in list order, the destination samples sorted by (x + y, x, vertex).
     void buildSamples(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
     // buildSamples on the ascending vertices of the edges of all source and all destination domains.
@@ -116,6 +123,7 @@ protected:
     bool edgeMidpointsSet = false;
 
 private:
+    // Domain numbers: copymapping2.cpp.
     // "Internal_geometry_error" unless the first destination domain and every source domain exist.
     void checkDomainNumbers() const;
 };

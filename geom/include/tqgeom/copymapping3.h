@@ -51,6 +51,7 @@ public:
         int position;
     };
 
+    // Construction and set-up: copymapping3.cpp.
     // The base pair form; face map all -1 (one entry per source face), no anchors, no inner
     // points, no required edge pair, all flags false.
     CopyMapping3(const GeomMesh& src, const GeomMesh& dst, bool sameGeomAllowed, const std::vector<int>& srcEnts,
@@ -58,6 +59,7 @@ public:
     // Transformation computations on g only: no face map, no midpoints.
     explicit CopyMapping3(const GeomMesh& g);
 
+    // Transformations of three point pairs: copymapping3triple.cpp.
     // The similarity carrying the source triple onto the destination triple (three points of
     // three doubles each, point 0 the anchor), with mirror a reflected one; transfKey stays.
     // False, with the transformation unchanged, when the squared length ratios of the two sides
@@ -65,11 +67,13 @@ public:
     // the anchor by more than 0.01, or the source points are collinear.
     bool computeTransformation(const double* srcPts, const double* dstPts, bool mirror) override;
     ~CopyMapping3() override;
+    // From vertex pairs: copymapping3vertexpairs.cpp.
     // The transformation from the mapped destination boundary vertices: 1 by three of them,
     // 2 by two of them and a walk along the boundary components (vertex and edge maps then
     // built too), 0 when neither works (the last failed attempt's transformation stays).
     int deduceTransformation() override;
 
+    // Set-up and face maps: copymapping3.cpp.
     // Anchor pairs from the ends of srcEdge and dstEdge: "opposite" pairs each start with the
     // other end (and sets oppositeDirection), "auto" takes both orientations, the "same" pairs
     // first; any other word is "same". Also both edges' midpoints at half their arc lengths.
@@ -91,6 +95,7 @@ public:
     // getMapping, then the face map under "facmap".
     void getFacMap(vnbase::Prop& out);
 
+    // Three-pair transformations: copymapping3triple.cpp.
     // The similarity carrying srcA, srcB, srcC onto dstA, dstB, dstC, reflected on the source
     // side with mirror; transfKey gets proper (1, mirrored 0), sign score, trace and the scale
     // |dstB - dstA| / |srcB - srcA|. False, with nothing changed, when the two length ratios
@@ -104,8 +109,10 @@ public:
     // the list ends first (what was filled stays).
     bool collectThreeMappedPairs(double* srcPts, double* dstPts);
 
+    // Identity: copymapping3.cpp.
     // transfMatr the 3 by 3 unit matrix, translVect zero.
     void setIdentity();
+    // Verification: copymapping3verify.cpp.
     // The vertex map of the boundary vertices within ten absolute tolerances, then the edge map
     // of the boundary edges, under the current transformation; their failures propagate.
     void mapByTransformation();
@@ -125,6 +132,7 @@ public:
     // Whether the source vertex's image lies within absTol of the destination vertex.
     bool checkVertexImage(int srcVtx, int dstVtx);
 
+    // Candidate search: copymapping3search.cpp.
     // The ranked candidates (candMatrices, candTranslations, candKeys) of the best score among
     // the similarities and their mirrors that carry a source triple onto an anchor triangle of
     // destination points: the user's vertex pairs, else the farthest destination extremes and
@@ -144,6 +152,7 @@ public:
                                       double maxScale2, double tol, const std::vector<vnvec::DVec3>& dstGuidePoints,
                                       std::shared_ptr<vnutil::SimpleProgress>& progress);
 
+    // Face checks: copymapping3facecheck.cpp.
     // A face copy's input: exactly one destination face, at least one source face, an edge map
     // whose one non-empty entry pairs a destination boundary edge with source boundary edges,
     // no edge bounding more than two source faces, the source faces connected through edges.
@@ -161,6 +170,7 @@ public:
     // vertex of its last edge (by the edge-to-vertex lists of adj); a closed one stays.
     void completeOpenComponent(const AdjCache& adj, EdgComp& comp) const;
 
+    // Vertex pairs: copymapping3vertexpairs.cpp.
     // The transformation and maps of a face copy anchored by vertex pairs (by position): the
     // walk along the boundary components from the last pair, in both directions, each result
     // verified and matching the required edge pair; of two the larger trace wins, +1 on a tie.
@@ -191,6 +201,7 @@ public:
     // The first component whose vertices hold the vertex (an open chain's end included); -1.
     int findComponentOfVertex(const std::vector<EdgComp>& comps, int vertex) const;
 
+    // Edge components: copymapping3components.cpp.
     // The maps and transformation read off the component pair of the first destination edge of
     // the edge map and its source edges: both walked in step from that edge's start and the
     // source chain's matching end (by the smallest source edge's orientation, or by orientation
@@ -206,6 +217,7 @@ public:
     // walked along the source component of its first vertex's image, forwards or else
     // backwards. 0 when a component's first vertex is unmapped or a walk misses an image.
     int deduceAndMapEdges(int skipComp);
+    // Proposals: copymapping3proposals.cpp.
     // The guesses of a face copy without hints. Whether the destination face has no boundary
     // vertices.
     bool hasNoDstVertices() const;
@@ -229,9 +241,11 @@ public:
     // 1 on success (also for no edges), 0 on failure, with both maps cleared except where a
     // face has fewer than four edges or a walk ends after one step.
     int proposeVertexMap();
+    // Components: copymapping3components.cpp.
     // The first component and position at which an edge is entered at the vertex; (-1, -1).
     void findVertexInComponents(const std::vector<EdgComp>& comps, int vertex, int& compIndex, int& position) const;
 
+    // Scoring: copymapping3scoring.cpp.
     // The source records of the listed vertices (coordinates, list order) and the destination
     // records (keys x + y + z, x + y, x, sorted by keys then position); the lists are ready.
     void buildPointLists(const std::vector<int>& srcVtx, const std::vector<int>& dstVtx);
@@ -249,6 +263,7 @@ public:
     // ones stay strictly below absTol.
     bool sameTransformation3(const std::vector<std::vector<double>>& A, const std::vector<double>& t) const;
 
+    // Faces: copymapping3faces.cpp.
     // The face map of the source domains' faces onto the destination domains' faces under the
     // current vertex map, edge map and transformation: topologically through the mapped edges,
     // patches left with several candidates by projecting a transformed point; through the inner
@@ -269,17 +284,20 @@ public:
     // be hit and every source face on one source domain must find one.
     void mapFacesByInnerPoints(const std::vector<int>& srcDoms, const std::vector<int>& dstDoms);
 
+    // Domain: copymapping3domain.cpp.
     // The transformation and maps carrying the source entities of copyDim (3 domains, 2 faces)
     // onto the one destination entity: the first ranked candidate under which every destination
     // vertex, edge and (domains) face is matched. With wantCopyData every working candidate is
     // appended to copyData and the object ends with copyData's first record.
     void mapDomain(TnVnCopyData& copyData, bool wantCopyData, int copyDim,
                    std::shared_ptr<vnutil::SimpleProgress>& progress);
+    // Entities: copymapping3entities.cpp.
     // One transformation for the array copy of equally many source and destination entities of
     // copyDim, with tgtMapSrc the destination position of each source position and the maps of
     // the last pair placed.
     void mapEntities(int copyDim, std::shared_ptr<vnutil::SimpleProgress>& progress);
 
+    // Guide points: copymapping3guides.cpp.
     // The largest squared distance between two listed vertices, three coordinates; 0 below two.
     static double maxSquaredDistance(const Array<double, 2>& coords, const std::vector<int>& vertices);
     // Whether the listed vertices lie on one line within tol, measured along the first axis on
@@ -336,17 +354,21 @@ private:
     // The transformed source records of countPointMatches, kept between calls.
     std::vector<PointRec> movedPointList;
 
+    // Anchors: copymapping3search.cpp.
     // P1, P2, P3 of the search's anchor triangle, by the user's pairs, the extremes or, failing
     // those, by trying every triple; "Failed_to_copy_mesh" when none spans an area.
     void anchorTriangle(const std::vector<vnvec::DVec3>& dstPoints, const std::vector<vnvec::DVec3>& extremes,
                         const std::vector<vnvec::DVec3>& dstGuidePoints, double tol, vnvec::DVec3 (&P)[3]) const;
+    // Entity words: copymapping3.cpp.
     // The entity word of dim ("domain" 3, "face" 2) after the range checks of both entity lists.
     const char* checkedEntityWord(int dim) const;
+    // Frames: copymapping3triple.cpp.
     // Fills the frames' third rows and, from srcFrameMat and dstFrameMat, transfMatr and
     // translVect with A S^T = D^T and t = dstAnchor - A srcAnchor. False, with the
     // transformation unchanged, for a singular S.
     bool solveFrames(const vnvec::DVec3& srcNormal, const vnvec::DVec3& dstNormal, const vnvec::DVec3& srcAnchor,
                      const vnvec::DVec3& dstAnchor);
+    // Component walks: copymapping3components.cpp.
     // The far end of the chain of the listed source edges walked from z away from current
     // (updated to the chain's last edge); "Periodic source edges are not supported." when the
     // walk comes back to z or has not ended after twice the listed count of steps.
@@ -358,6 +380,7 @@ private:
                            std::vector<int>& srcVtx, std::vector<int>& dstVtx);
     // The source chains of one destination component appended to the edge map (deduceAndMapEdges).
     bool mapComponentEdges(const EdgComp& dc);
+    // Frame rows: copymapping3triple.cpp.
     // The two rows from each anchor into the frames' first two rows.
     void setFrameRows(const vnvec::DVec3& a1, const vnvec::DVec3& a2, const vnvec::DVec3& b1, const vnvec::DVec3& b2);
 };

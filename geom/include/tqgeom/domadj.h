@@ -55,15 +55,18 @@ public:
     DomAdj(const DomAdj&) = delete;
     DomAdj& operator=(const DomAdj&) = delete;
 
+    // Isolated entities below a region: domadjisol.cpp.
     // Appends the entities of list region of (sdim, sdim - 1) that lie inside it (sign 2).
     virtual void getIsolBndSub(int region, std::vector<int>& out);
     virtual ~DomAdj() = 0;
 
+    // Lists of a dimension pair: domadj.cpp.
     // The lists from dimension d1 to d2, one per entity (or region) of d1; valid as long as the
     // adjacency lives. Requests with both dimensions below sdim, and merged requests without
     // finite voids, are served by the separate lists.
     virtual const AdjLists& getAdjForDimPair(int d1, int d2, VoidRegionHandling handling) const;
 
+    // Connected components: domadjconcomp.cpp.
     // Connected components. Component maps are 1-based, numbered by ascending smallest member.
     // Components of ents under same-dimension adjacency, and where viaDims[k] is 1 also through
     // shared entities of dimension k <= dim - 2.
@@ -87,6 +90,7 @@ public:
     // Components of ents connected across entities of dim - 1 that bound exactly two members.
     int getMfdConComp(int dim, const std::set<int>& ents, std::map<int, int>& out) const;
 
+    // Isolated entities: domadjisol.cpp.
     // Isolated entities; 2-dimensional and region indices in the merged numbering.
     bool checkIsolVtxInEnt2(int ent) const;
     bool checkIsolEdgInEnt2(int ent) const;
@@ -100,6 +104,7 @@ public:
     // Every isolated edge of a 3D adjacency over all faces.
     void determineIsolEdgType(std::map<int, IsolEdgType>& types) const;
 
+    // Edge loops and directions: domadjloops.cpp.
     // Edge loops and chains.
     // The boundary loops of a face, one per connected group, ordered by smallest edge; attached
     // isolated edges (with allIsol every isolated edge) are walked out and back.
@@ -120,6 +125,7 @@ public:
     static Direction getRelativeDirection(const AdjList& a, const AdjList& b);
     static Direction getDirection(const AdjList& list, int entity);
 
+    // Graphs, checksums, compaction: domadj.cpp.
     // The graph's entries sorted by (from, to), taken under the process-wide graph lock: the
     // first taker sorts.
     static const std::vector<Graph::Entry>& sortedEntries(Graph& graph);
@@ -141,6 +147,7 @@ public:
     int getNumVoids() const { return numVoids_; }
 
 protected:
+    // Construction and checks: domadj.cpp.
     // dimPairs[0][i] and dimPairs[1][i] are the dimensions of graphs[i]. Checks nothing.
     DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
            const std::vector<GraphPtr>& graphs, int numVoids);
@@ -158,14 +165,18 @@ private:
         const std::vector<Graph::Entry>* entries;
         bool reversed;
     };
+    // Construction and lists: domadj.cpp.
     DomAdj(int sdim, const std::vector<int>& numEnt, const std::vector<std::vector<int>>& dimPairs,
            std::vector<GraphPtr> graphs, GraphMaker makeGraph, int numVoids);
     // The sorted entries of the graph of (d1, d2), or of (d2, d1) read reversed.
     GraphView graphFor(int d1, int d2) const;
     // The graph of pair k of the construction, made and published on first request.
     const GraphPtr& graphAt(int k) const;
+    // Isolated entities: domadjisol.cpp.
     static void splitIsolated(const AdjList& faceEdges, std::set<int>& isol, std::set<int>& bnd);
+    // Edge loops: domadjloops.cpp.
     bool peelEdgeLoops(std::set<int>& edges, bool keepOpen, EdgeLoops& loops) const;
+    // Lists: domadj.cpp.
     int listCount(int d1, VoidRegionHandling handling) const;
     // The number of the graph of (d1, d2), -1 for none or a dimension outside 0 .. sdim.
     int graphIndexOf(int d1, int d2) const;

@@ -48,6 +48,7 @@ using DxfLayerGeomsMap = std::map<std::string, std::vector<std::shared_ptr<Geom>
 // pair on and leaves the code-0 pair that ends it current; it must not outlive its reader.
 class TQGEOM_API DxfEntity {
 public:
+    // Reading: dxfentities.cpp.
     explicit DxfEntity(DxfReader* reader);
     DxfEntity(const DxfEntity&) = delete;
     DxfEntity& operator=(const DxfEntity&) = delete;
@@ -73,6 +74,7 @@ public:
     // Set once the record counted in the reader's nConverted.
     bool progressCounted = false;
 
+    // Conversion helpers: dxfconvert.cpp.
     // Counts the record once in the reader's nConverted, polls cancellation, reports progress.
     void stepProgress(DxfRunner& runner);
     // Whether the extrusion, taken as a direction (a non-zero vector of any length), points
@@ -96,6 +98,7 @@ public:
         std::vector<std::shared_ptr<DxfEntity>> entities;
     };
 
+    // Reading: dxfreader.cpp.
     explicit DxfReader(const std::wstring& path);
     DxfReader(const DxfReader&) = delete;
     DxfReader& operator=(const DxfReader&) = delete;
@@ -126,6 +129,7 @@ public:
     // it converted from the file's $DWGCODEPAGE (ANSI_1252 when absent); \U+XXXX escapes decoded.
     std::string decodeName(const std::string& raw) const;
 
+    // Conversion to geometry: dxfimport.cpp.
     // The chosen layers' records into 2D objects, one per layer under "solid" and "curve" (its
     // objects united, split and composed), every object under "off", into geoms; the warnings
     // into warnings. Options are checked for a 2D import first. "Invalid_layer_specification"
@@ -135,6 +139,7 @@ public:
     // Every layer's objects, in name order, into geoms as convertToGeoms forms them, with the
     // layer messages on the runner's log; the progress runs from the end of the runner's span to 1.
     void formLayers(DxfLayerGeomsMap& layerGeoms, DxfRunner& runner);
+    // Block expansion: dxfconvert.cpp.
     // convertIfLayerSelected of every record, in order.
     void expandEntities(const std::vector<std::shared_ptr<DxfEntity>>& records, DxfRunner& runner,
                         DxfLayerGeomsMap& layerGeoms);
@@ -171,6 +176,7 @@ public:
     std::set<std::string> warningSet;
 
 private:
+    // Sections and blocks: dxfreader.cpp.
     void findFirstSection();
     // Notes the release and code page when the current pair names them.
     void noteHeaderVariable();
@@ -178,6 +184,7 @@ private:
     void readBlock();
     void readEntities();
     void skipUntil(int groupCode, const char* text);
+    // Layers: dxfimport.cpp.
     // The layer's one object appended to geoms with its message, or the layer's warning; only a
     // cancellation passes.
     void formLayer(const std::string& name, std::vector<std::shared_ptr<Geom>>& objects, DxfRunner& runner,
@@ -194,7 +201,8 @@ private:
     std::string nameEncoding_ = "CP1252";
 };
 
-// The records keep the raw values of their groups; the conversion to geometry reads them.
+// The records keep the raw values of their groups; the conversion to geometry reads them. Each
+// record reads its groups in its constructor (dxfentities.cpp) and converts in convert (dxfconvert.cpp).
 
 class TQGEOM_API DxfPoint : public DxfEntity {
 public:

@@ -30,6 +30,7 @@ public:
     using Curves3 = vnvec::SmallSet<std::shared_ptr<GeomCurve3>, 1>;
     using Directions = vnvec::SmallSet<vngeom::Direction, 1>;
 
+    // Construction, evaluation and projection: edgepolygon.cpp.
     // No curves, no lengths.
     EdgePolygon();
     EdgePolygon(const std::shared_ptr<GeomCurve2>& curve, double resTol, double absTol);
@@ -102,6 +103,7 @@ public:
     // Appends the four samples of every curve (z = 0 in 2D).
     void getSamplePoints(std::vector<vnvec::DVec3>& points) const;
 
+    // Shape: edgepolygonshape.cpp.
     // Whether the sample points lie on one circle.
     bool isCircular() const;
     // The dimension spanned by the sample points at tol.

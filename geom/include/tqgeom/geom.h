@@ -46,6 +46,7 @@ class TQGEOM_API Geom : public GeomMesh {
 public:
     static constexpr int VERSION = 0;
 
+    // Construction: geom.cpp.
     Geom();
     // A gtol of exactly 0 becomes the default; the type is not checked.
     Geom(int type, double gtol);
@@ -54,6 +55,8 @@ public:
     Geom& operator=(const Geom&) = delete;
     ~Geom() override = 0;
 
+    // GeomMesh's slots, by source in order: geomchecksum.cpp, geomboxes.cpp, geomedgepolygons.cpp,
+    // geom.cpp (two), geomsampling.cpp.
     // Deterministic over coordinates, manifolds and adjacency (1 for a point object), ending
     // with checksumTopology.
     std::uint64_t calculateCheckSum() const override;
@@ -73,6 +76,8 @@ public:
     void getCurvaturePropertiesStartGuess(int dim, int entity, double tol, bool withAxis, Array<double, 2>& points,
                                           Array<double, 1>& guess) const override;
 
+    // The slots of the kinds, in vtable order, grouped by the sources of the base's bodies.
+    // Copies, parts, tolerances: geom.cpp.
     virtual std::shared_ptr<Geom> duplicate() const = 0;
     virtual std::shared_ptr<Geom> duplicateVirt() const;
     virtual bool isVirtualGeom() const = 0;
@@ -86,8 +91,10 @@ public:
     virtual bool hasCadRep() const;
     // getGScale(FirstBox) * gtol.
     virtual double getAbsTol() const;
+    // Size: geomchecksum.cpp.
     // A byte estimate from the entity counts.
     virtual std::uint64_t getSizeInMemory() const;
+    // Circular edges, entity counts: geom.cpp.
     virtual std::vector<int> isEdgeCircular() const;
     virtual bool isSolid() const = 0;
     virtual int getNumFreeIsolEnt(int dim) const;
@@ -95,6 +102,7 @@ public:
     virtual int getNumEdg() const = 0;
     virtual int getNumDom() const = 0;
     virtual int getNumFiniteVoids() const = 0;
+    // Components, vertex, edge and boundary tables: geomtopology.cpp.
     // The connected components of getDomAdj().
     virtual int getNumConComp() const;
     // Per vertex: isolated inside a domain, and that domain (0 outside, negative finite voids).
@@ -107,6 +115,7 @@ public:
     virtual std::shared_ptr<vngeom::DomAdj> getDomAdjPartial(const std::vector<std::vector<int>>& sel) const = 0;
     virtual void adj(const std::vector<std::vector<int>>& dimPairs,
                      std::vector<std::shared_ptr<AdjacencyGraph<int>>>& graphs, bool ext) const = 0;
+    // Mesh adjacency, senses, orientation, boxes, manifolds, edge polygons: geom.cpp.
     // getDomAdj().
     virtual std::shared_ptr<vngeom::DomAdj> getDomAdjMeshGeom() const;
     virtual int getEdgCrvSense(int edge) const = 0;
@@ -129,21 +138,25 @@ public:
     virtual void computeEdgePolygon(int edge) const = 0;
     // Edges whose polygon must be built on the calling thread; none here.
     virtual bool isEdgePolygonSerial(int edge) const;
+    // Boundary samples: geomsampling.cpp.
     // n points of an edge (dim 1) of a 2D or 3D object, evenly spaced in arc length without the
     // ends, and the unit tangents there, sdim x n each; a failure kept in the edge's polygon is
     // rethrown. "Unsupported_operation_on_this_type_of_object" for anything else.
     virtual void sampleBoundaryEntity(int dim, int entity, int n, Array<double, 2>& points,
                                       Array<double, 2>& tangents) const;
+    // Canonizing and solidifying: geomcsg.cpp.
     // selfCsg with a new CanonizationOpts record; "TOLVEX_assertion_failure" when that changes
     // the type.
     virtual void canonize(vnbase::Prop& opts);
     // selfCsg with "solidify" on and a new CanonizationOpts record; virtual geometry solidifies
     // its real geometry and carries its topology onto it (GeomVirtual::solidifyVirtual).
     virtual void solidify();
+    // Scaling and transforming: geomplacement.cpp.
     // A scaled duplicate (scale with one fresh set as options and results); when that fails on an
     // object with a CAD representation, its native-kernel conversion scaled instead.
     virtual std::shared_ptr<Geom> scale(Array<double, 2>& factor, Array<double, 2>& center) const;
     virtual void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) = 0;
+    // Coercion, deletion, extraction: geom.cpp.
     // "Unsupported_operation_on_assembly_object" here.
     virtual void coerce(int type, vnbase::Prop& opts, vnbase::Prop& out);
     // "Unsupported_operation_on_assembly_object" here.
@@ -153,10 +166,12 @@ public:
     // "Unsupported_operation_on_this_type_of_object" here.
     virtual std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                                   std::vector<std::vector<int>>& labels) const;
+    // Splitting: geomplacement.cpp.
     // One part per entity of the type's dimension (domains from 1), each extracted with a
     // one-parent history; "Unsupported_operation_on_this_type_of_object" for a mixed type. opts
     // and out are not used.
     virtual void split(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
+    // Parts: geomparts.cpp.
     // Copies of the parts that "part" lists ("all", "none" or part indices; checked with its
     // default), in list order, and in out per dimension for every entity the position of the copy
     // that holds it ("entToGeomPart") and its number there ("entToIndexInPart"), -1 outside every
@@ -164,10 +179,12 @@ public:
     // no class with parts (a single part, 1D and virtual geometry here) fails with std::bad_cast,
     // parts already resized and out not written.
     void getParts(vnbase::Prop& opts, vnbase::Prop& out, std::vector<std::shared_ptr<Geom>>& parts) const;
+    // Counts for mesh and physics: geomtopology.cpp.
     // getNEnt.
     virtual void getNEntMesh(std::vector<int>& counts) const;
     // getNEnt.
     virtual void getNEntPhysics(std::vector<int>& counts) const;
+    // Mesh geometry, automatic processing, CAD link maps, checks: geom.cpp.
     // The object itself; holder is left untouched.
     virtual const Geom& getMeshGeometry(const std::vector<std::vector<int>>& sel,
                                         std::shared_ptr<const Geom>& holder) const;
@@ -181,6 +198,7 @@ public:
     // Throws when the class does not allow the type code.
     virtual void checkType(int type) const = 0;
 
+    // Type, tolerances, base state and boxes: geom.cpp.
     // Stores the values unchecked (a gtol of 0 stays 0), then drops the boxes.
     void init(int type, double gtol, double resTol);
     // checkType first: a rejected code leaves the type as it was.
@@ -203,6 +221,7 @@ public:
     // its real geometry's, which are left alone). A box handed out stays valid for its holder.
     void resetBoxes();
     double getTrueGScale(BoxType type) const;
+    // Box measures: geomboxes.cpp.
     // Along the axis of the box of the type; 0 for an empty box or an axis it lacks.
     double getMinCoord(int axis, BoxType type) const;
     double getMaxCoord(int axis, BoxType type) const;
@@ -216,6 +235,7 @@ public:
     // The vertex coordinates of the mesh geometry.
     void getVtxCoordMesh(Array<double, 2>& coords) const;
 
+    // Topology tables: geomtopology.cpp.
     // getVtxIsolDomExt; unless ext, an isolated vertex in a finite void gets domain 0.
     void getVtxIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;
     // getUpDownExt; unless ext, finite voids become the outside 0.
@@ -227,6 +247,7 @@ public:
     // The entity count of every dimension 0 .. sdim.
     void getNEnt(std::vector<int>& counts) const;
 
+    // Placement, extraction, vertex derivatives, linear edge data: geomplacement.cpp.
     // Placement in place through transform with one transformation of the space dimension,
     // taken in the local system of "coordsys" (S M S^-1) when that is present and checked. The
     // history then becomes an identity history: boundary entities reversed by mirror, and by
@@ -256,12 +277,14 @@ public:
     // The start point of the edge and the unit tangent there, from its polygon; linearity is not
     // tested. "Unsupported_operation_on_this_type_of_object" below two space dimensions.
     void getLinearEntityDataForEdge(int edge, LinearEntityData& data) const;
+    // Checksums: geomchecksum.cpp.
     // The seed extended by every entry of the adjacency graphs of the pairs (i, j), i < sdim,
     // i <= j <= sdim, in sorted order.
     std::uint64_t checksumTopology(std::uint64_t seed) const;
     // The vertex count of a point object, else the adjacency's own 32-bit checksum.
     int calcAdjChecksum() const;
 
+    // Attributes and histories: geomattributes.cpp.
     // Attributes in insertion order; several may share a class id, lookups take the first.
     std::shared_ptr<vnbase::Attribute> getAttrib(const std::string& classId) const;
     void addAttrib(std::shared_ptr<vnbase::Attribute>& attr);
@@ -282,7 +305,8 @@ public:
     // Appends the attributes of a record; an "AssocAttrib" holding no map is dropped.
     void deserializeAttributes(ISerialStream& s);
 
-    // Boolean operations. The combining ones (csg, group, comp, convertUnion) leave their inputs
+    // Boolean operations: geomcsg.cpp.
+    // The combining ones (csg, group, comp, convertUnion) leave their inputs
     // as they are; the others change this object in place.
     // The kernel's Boolean without option checks: the CAD kernel's when "geomrep" is the checked
     // "cadps", the list is not empty and, with "sf" checked, no object is of type 0 nor of type
@@ -327,6 +351,7 @@ public:
     // this object's parents.
     void postDecompose(vnbase::Prop& opts);
 
+    // Partitioning: geompartition.cpp.
     // Partitioning by tool objects: entity i is cut by its tools, whose parts inside it (its
     // partitioning object) are united with the object; other entities stay. The result's
     // history: parent 0 the object; with "toolsassoc" non-zero one parent per tool group, by
@@ -367,17 +392,21 @@ public:
     static void findPartitionEdgeProjections(std::vector<std::shared_ptr<Geom>>& geoms, const Array<int, 2>& vertices,
                                              const Array<int, 2>& edges, std::shared_ptr<vnbase::Prop>& out);
 
+    // Native files: geomsave.cpp.
     // A geometry-only native file: header, tags, types, one record per object.
     static void save(std::vector<std::shared_ptr<Geom>>& geoms, OSerialStream& s);
     static void saveBinaryFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);
     static void saveTextFile(std::vector<std::shared_ptr<Geom>>& geoms, const std::wstring& path);
 
 protected:
+    // Edge polygons: geomedgepolygons.cpp.
     // The schedule of computeEdgePolygons with build(edge) in place of computeEdgePolygon(edge).
     void buildEdgePolygons(const std::function<void(int)>& build) const;
+    // Attribute record: geomattributes.cpp.
     // "Attributes", n, "nof attributes", the first n attributes, each followed by an empty
     // comment when separated.
     void writeAttributeRecord(OSerialStream& s, std::size_t n, bool separated) const;
+    // Saved state: geom.cpp.
     // The base state into saved for restoreGeom: duplicateGeom's, with this object's
     // association history itself.
     void saveGeom(Geom& saved) const;

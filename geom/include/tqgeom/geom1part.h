@@ -15,6 +15,7 @@ class TQGEOM_API Geom1Part : public Geom1 {
 public:
     static constexpr int VERSION = 2;
 
+    // Construction: geom1part.cpp.
     // No vertices.
     Geom1Part();
     // Every member; the vertex records shared.
@@ -28,6 +29,7 @@ public:
     Geom1Part(int type, const double* coords, int n, const std::vector<int*>& upDown, int m, double tol);
     ~Geom1Part() override;
 
+    // Record: geom1partrecord.cpp.
     // Version 2 (1 when "compat" is "3.5a", "4.0" or "4.0a", voids then written as 0), type,
     // voidsLabeled (version 2), gtol, the vertex count, the coordinates, the up/down pairs,
     // then the attributes; commented in the text encoding.
@@ -37,6 +39,7 @@ public:
     // is checked against the numbers and then derived where unset. A refused record leaves the
     // part as it was.
     void deserializeRaw(ISerialStream& in) override;
+    // Slots: geom1part.cpp.
     std::string getClassID() const override;
 
     // New vertex records in the same order.
@@ -63,6 +66,7 @@ public:
     // Every coordinate mapped, the vertex order kept; a reversing map swaps up and down of
     // every vertex. The property sets are not used.
     void transform(const vngeom::Transform& t, vnbase::Prop& opts, vnbase::Prop& out) override;
+    // Coercion, deletion, extraction: geom1partedit.cpp.
     // To type -1, 0 (every number 0) or 1 (isolated vertices removed, voids to 0), in place, with
     // a history from the part before (before its solidification, when a point object becomes a
     // solid). "repairtol" may be given; another target is "Internal_error_geometry_decomposition".
@@ -78,6 +82,7 @@ public:
     // "Unsupported_operation_on_this_type_of_object".
     std::shared_ptr<Geom> extractEntities(int dim, const std::vector<int>& ents,
                                           std::vector<std::vector<int>>& maps) const override;
+    // Checks, mesh input, vertices, set-up: geom1part.cpp.
     // "The_checked_geometry_is_invalid" naming every missing vertex record; else checkType.
     void checkValidityImpl(double tol) const override;
     void fromMesh1(const std::vector<std::vector<double>>& coords, const std::vector<std::vector<int>>& vtxIdx,
@@ -96,6 +101,7 @@ public:
     void getVtxInt(Array<int, 2>& out, bool ext) const;
     // 1 x vertices: the coordinates.
     void getVtxDbl(Array<double, 2>& out) const;
+    // Extraction helpers: geom1partedit.cpp.
     // Domain 1 (index from 1) or vertex (dim 0, index from 0) as a new part of type dim,
     // labelled with the source indices; "Internal_geometry_error" with "Invalid domain number.",
     // "Invalid vertex index." or "Invalid dimension of entity to extract.".
@@ -108,6 +114,7 @@ public:
     void setAssocHistoryFromLabels(const std::vector<int>& nEntBefore, const std::vector<int>& domMap, int offset);
 
 private:
+    // History: geom1partedit.cpp.
     std::shared_ptr<AssocHistory> historyFromLabels(const std::vector<int>& nEntBefore,
                                                     const std::vector<int>& domMap, int offset) const;
 

@@ -22,6 +22,7 @@ class FreeDrawEditGenericRep;
 // its own tables and cached per object; the cache is shared between threads.
 class TQGEOM_API Geom2 : public Geom {
 public:
+    // Construction, counts, types: geom2.cpp.
     Geom2() = default;
     using Geom::Geom;
     // The base state; the adjacency cache starts empty.
@@ -45,6 +46,7 @@ public:
     // The adjacency cache reset first.
     void canonize(vnbase::Prop& opts) override;
 
+    // Adjacency: geom2adjacency.cpp.
     // One graph per pair (pairs[0][k], pairs[1][k]), appended after emptying graphs: the +1
     // entries sorted and unique, then the -1 entries, then the entries of value 2; a pair with
     // d1 > d2 is the transpose of (d2, d1). Unless raw, finite voids become 0. A dimension
@@ -61,6 +63,7 @@ public:
     std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
     // Empties the cache; an adjacency handed out stays valid.
     void resetAdjCache() override;
+    // Orientation: geom2orientation.cpp.
     // Reverses every edge, then regenerateMfds, negates the edges in the history and empties the
     // adjacency cache.
     void swapBndOrient() override;
@@ -70,6 +73,7 @@ public:
     // edges from the chain's first edge. Writes "edgswap" (1 per reversed edge) into out and
     // negates the reversed edges in the history. The adjacency cache is left as it is.
     void orientBndAux(vnbase::Prop& out);
+    // Copy mappings, circular edges: geom2.cpp.
     // The mesh-copy mapping within this object (getCopyMapping2d onto itself), without progress
     // and with a copy record that is dropped.
     void getCopyMapping(vnbase::Prop& opts, vnbase::Prop& out) const;
@@ -83,6 +87,7 @@ public:
     // "center" (x, y) and "radius" of a circular edge; "Internal_geometry_error" with out
     // untouched otherwise.
     void getCircularEdgeData(int edg, vnbase::Prop& out) const;
+    // The sketch editor's form: geom2drawedit.cpp.
     // The object for the sketch editor: the vertices, and every edge between its vertices as a
     // straight segment (type 0, parameters 0 and 1), a circular arc (type 1: centre, radius,
     // orientation true when counter-clockwise, its interval on the curve) or a B-spline (type 2:
@@ -90,6 +95,7 @@ public:
     // Kept edge records are reused, an edge of none of these forms keeps its type. A failure
     // leaves what was written so far.
     void generateDrawEditRep(vnutil::FreeDrawEditGenericRep& rep) const;
+    // Partitioning curves: geom2partition.cpp.
     // Tool curves from the listed edges of the edge objects, one list per object. "partitionwith"
     // "edges": curves becomes one extraction per edge object. Otherwise per edge object, appended:
     // the carrier line of each straight edge within the domain box of geoms and domains enlarged
@@ -105,6 +111,7 @@ public:
                                                 const std::vector<std::vector<int>>& edges,
                                                 std::vector<std::shared_ptr<Geom2>>& curves, vnbase::Prop& opts);
 
+    // The slots of the kinds, in vtable order: each kind's own but for partitionEdges, geom2.cpp.
     // Sub-representation of an entity selection.
     virtual void getSubReps(const std::vector<int>& ents, std::shared_ptr<Geom2>& sub, std::vector<int>& first,
                             std::vector<int>& second) const = 0;

@@ -34,6 +34,7 @@ enum FaceShape : int;
 // edge or face), -1 (against it) or 2 (both ways).
 class TQGEOM_API Geom3 : public Geom {
 public:
+    // Construction, counts, types: geom3.cpp.
     Geom3();
     // Geom(type, 1e-10).
     explicit Geom3(int type);
@@ -54,6 +55,7 @@ public:
     // naming the first offending entity (0-based) or the offence; the code itself for another.
     void checkType(int type) const override;
 
+    // Adjacency: geom3adjacency.cpp.
     // One graph per pair (pairs[0][k], pairs[1][k]), appended after emptying graphs: the +1
     // entries sorted and unique, then the -1 entries, then the entries of value 2; a pair with
     // d1 > d2 is the transpose of (d2, d1). Without ext finite voids become 0. A dimension
@@ -70,6 +72,7 @@ public:
     std::shared_ptr<vngeom::DomAdj> getDomAdj() const override;
     // Empties the cache; an adjacency handed out stays valid.
     void resetAdjCache() override;
+    // Orientation: geom3orientation.cpp.
     // Reverses every face (unless the object has a CAD representation) and every edge, then
     // postSwapOrient(false), flags the reversed dimensions in the history and empties the
     // adjacency cache.
@@ -77,8 +80,10 @@ public:
 
     using Geom::getVtxCoord;
 
+    // Edge parameters: geom3evaluation.cpp.
     // 2 x edges: column e is (0, the arc length of edge e's polygon).
     void getEdgParam(Array<double, 2>& par) const override;
+    // Linear entity data and boundary samples: geom3entitydata.cpp.
     // An edge: Geom::getLinearEntityDataForEdge. A face: the first of its vertices at which
     // getFacNormalInVtx succeeds, and that oriented normal; "Failed_to_compute_normal_on_face."
     // with "Face" when there is none. An entity outside the object raises "Edge_index_not_valid"
@@ -92,6 +97,7 @@ public:
     void sampleBoundaryEntity(int dim, int ent, int n, Array<double, 2>& pts,
                               Array<double, 2>& normals) const override;
 
+    // The slots of the kinds, in vtable order: each kind's own but for the groups named.
     virtual int getNumFac() const = 0;
     // Per vertex, the faces inside which it lies isolated.
     virtual void getIsolVtxFac(std::vector<std::vector<int>>& out) const = 0;
@@ -147,8 +153,10 @@ public:
     // A 3 x 3 plane; false when the edge is not circular.
     virtual bool getWorkPlaneFromCircularEdge(int edg, Array<double, 2>& plane, bool flag) const = 0;
     virtual Array<double, 2> edgeFaceWorkPlane(int edg, int fac, double value, bool flag) const = 0;
+    // Edge partition: geom3.cpp.
     // Splits the edges in place; "Unsupported_operation_on_this_type_of_object" here.
     virtual void partitionEdges(const std::vector<int>& edg, vnbase::Prop& opts);
+    // Local face topology: geom3virtualfactopo.cpp.
     // Describes every face once per object (getVirtFacTopo), here each as its own single real
     // face: its vertices with coordinates, its edges with the given polygons (one per edge,
     // indexed by edge number), intervals (0, arc length) and side marks, and the real face with
@@ -157,6 +165,7 @@ public:
     // failure describing face i gets the level "Failed_to_analyze_local_face_topology" ("Face" =
     // i + 1) and leaves the list as it was. Not from two threads at once.
     virtual void setupVirtFacTopo(const std::vector<std::shared_ptr<EdgePolygon>>& polygons) const;
+    // Each kind's own.
     virtual void getRealToVirtualMap(const std::vector<std::vector<int>>& real,
                                      std::vector<std::vector<int>>& virt) const = 0;
     // A native-kernel object equivalent to this one.
@@ -168,10 +177,12 @@ public:
     virtual void swapEdgOrient(int edg) = 0;
     virtual void swapFacOrient(int fac) = 0;
     virtual void getSurfacesForFace(int fac, std::vector<std::shared_ptr<GeomSurf>>& surf) const = 0;
+    // Face parameter data: geom3facparrep.cpp.
     // The parameter data of rec's vertices (vtx: their geometry numbers, at least one per entry
     // of rec.vertices) on the real face rec.realFac: vertexParams, singular, parBox.
     virtual void fillParRepData(VirtualFacFac& rec, const std::vector<int>& vtx) const;
 
+    // Face parameter representations and projections: geom3facparrep.cpp.
     // rep for the face from adj, which holds the pairs (2, 0), (2, 1) and (1, 0). Failures of the
     // surface and the projections pass through, rep then partly filled.
     // "Unsupported_operation_on_virtual_face" for a virtual face (also below).
@@ -189,9 +200,11 @@ public:
     // "Edge" = edg + 1). poly is not read.
     void chainProjectEdgFac(int edg, int fac, const EdgePolygon& poly, const vngeom::FacParRep& rep,
                             const std::vector<vnvec::DVec3>& pts, std::vector<vnvec::DVec2>& par) const;
+    // Local face topology: geom3virtualfactopo.cpp.
     // One description per face; "Internal_geometry_error" ("Incorrect virtual face description")
     // unless the list has the face count.
     const std::vector<std::shared_ptr<const VirtualFacTopo>>& getVirtFacTopo() const;
+    // Evaluation: geom3evaluation.cpp (the one-line faceNormal and edgeEvalPoint here).
     // faceNormal with false.
     void faceNormal(int fac, const vngeom::Param2d& p, vnvec::DVec3& n) const { faceNormal(fac, p, n, false); }
     // The edge's polygon at arc length s with nDeriv arc-length derivatives (outputs above it may
@@ -219,6 +232,7 @@ public:
     // edges have a polygon.
     static double getEdgTangentDeviationAtVtx(const vnvec::SmallSet<std::pair<int, int>, 4>& edges,
                                               const std::vector<std::shared_ptr<EdgePolygon>>& polys);
+    // Work planes and transformations: geom3placement.cpp.
     // The 3 x 3 work plane of a circular edge (getWorkPlaneFromCircularEdge); an edge outside the
     // object raises "Edge_index_not_valid", one that is not circular
     // "You_must_specify_a_circular_edge".
@@ -227,8 +241,10 @@ public:
     // mirror) as a 4 x 4 homogeneous matrix in t; false, t untouched, when the triangles do not
     // match.
     bool getTransformation(const double (*p)[3], const double (*q)[3], Array<double, 2>& t, bool mirror) const;
+    // Edge-face lists: geom3.cpp.
     // One getEdgAdjFac entry per edge.
     virtual void getEdgFac(std::vector<vnvec::SmallSet<std::pair<int, int>, 4>>& edgFac) const;
+    // Adjacency: geom3adjacency.cpp.
     // getEdgIsolDomExt; without ext an isolated edge in a finite void gets domain 0.
     void getEdgIsolDom(std::vector<std::pair<bool, int>>& out, bool ext) const;
     // +1 when the two faces pass the edge in opposite directions, else -1 (also for a face not at
@@ -239,11 +255,13 @@ public:
     // DomAdj::getAdjConCompResult gives them.
     int getContinuousNormalFaceCC(const std::set<int>& faces, const vngeom::DomAdj& adjacency,
                                   std::map<int, int>& comp, double maxAngle) const;
+    // Orientation: geom3orientation.cpp.
     // Reverses faces so that a face bounding one domain has it below, floods the orientation of
     // the others across manifold edges, reverses edges against their single oriented face and
     // floods the others through vertices of two edges. The reversed faces and edges are negated
     // in the history. The adjacency cache is left as it is.
     void orientBndAux(vnbase::Prop& opts);
+    // Debug output, copy mappings, face shapes, primitives: geom3.cpp.
     // A duplicate written alone with saveTextFile to "geomdebug.vna" in the working directory.
     void dumpToFile() const;
     // The mesh-copy mapping within this object (getCopyMapping3d onto itself), without progress
@@ -265,6 +283,7 @@ public:
     // matrix as vngeom::Transform takes it; its refusals and transform's pass unchanged.
     void transformPrim(double* pos, double* axis, double rot, Array<double, 2> M);
 
+    // Sweeps: geom3sweep.cpp.
     // The faces "faces" (int vector) of geom extracted into a part of their own, each face turned
     // to agree with its surface, and swept by the kernel's extrude (opts, flag 1) into a new solid
     // whose history leads from geom. "inputhandling" (text, exactly "unite") asks for the union
@@ -279,6 +298,7 @@ public:
     // and "The_union_between_input_and_revolved_geometry_failed".
     static std::shared_ptr<Geom> revolveFaces(std::shared_ptr<Geom3> geom, vnbase::Prop& opts, vnbase::Prop& out);
 
+    // Partitioning: geom3partition.cpp.
     // Geom::partitionEntities of the faces at dimension 2, failures thrown.
     static std::shared_ptr<Geom> partitionFaces(std::shared_ptr<Geom>& geom, const std::vector<int>& faces,
                                                 const std::vector<std::vector<std::shared_ptr<Geom>>>& tools,
@@ -333,6 +353,7 @@ public:
     static std::shared_ptr<Geom3> embedInPlane(const std::shared_ptr<Geom2>& geom, const Array<double, 2>& plane);
 
 protected:
+    // Derivatives from evaluation: geom3evaluation.cpp.
     // out (3 x faces x (nDeriv + 1)(nDeriv + 2) / 2) from faceEval at every parameter column;
     // the callers have checked the shapes and the order (0 to 2).
     void faceDerivFromEval(const Array<int, 1>& fac, const Array<double, 2>& par, int nDeriv,

@@ -211,7 +211,7 @@ public:
                                 std::shared_ptr<const Geom>& holder) const override;
     void useFullMeshGeometry(bool full) override;
 
-    // Local face topology: geom3virtfactopo.cpp.
+    // Local face topology: geom3virtualfactopo.cpp.
     // The raw description of every face (out sized to the face count, one polygon per virtual
     // edge; else "Internal_geometry_error"), read from an auxiliary virtual
     // geometry on the same real geometry that ignores only the removed vertices that can go and

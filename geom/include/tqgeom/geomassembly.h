@@ -55,6 +55,7 @@ public:
     // Rebuilds the maps of every dimension from the parts.
     virtual void initIndexMaps() = 0;
 
+    // Parts and index maps: geomassembly.cpp.
     // n[i]: the entity counts of part i, dimensions 0 .. sdim.
     void getNEntPart(std::vector<std::vector<int>>& n) const;
     // Rebuilds the maps of dimension d from the parts' counts, consecutively in part order; at
@@ -72,6 +73,7 @@ public:
     void computeEntityPartID(const Geom& g, int d, std::vector<int>& out) const;
     void computeEntityIndicesInPart(const Geom& g, int d, std::vector<int>& out) const;
 
+    // Operations on the parts: geomassemblyops.cpp.
     // Canonizes every part in place, rebuilds the maps and gives the assembly a one-parent
     // history from the entities before to the entities after.
     void canonizeParts();

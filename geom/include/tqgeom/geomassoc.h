@@ -34,6 +34,7 @@ public:
     std::vector<std::vector<Sparse>> maps;
     Sparse extraDomainMap;
 
+    // Construction, maps, identities, serialization: geomassoc.cpp.
     // sdim + 1 output dimensions with sdim + 1 empty maps each; -1 gives no dimension.
     explicit GeomAssoc(int sdim);
     // maps[d][d] is nOut[d] x nIn[d] with one entry per pair (column, signed row label) of
@@ -79,6 +80,7 @@ public:
     // Reads one record from it on; a failure leaves this map partly filled.
     void fromSerialization(int version, const std::vector<int>& data, iterator& it);
 
+    // Algebra: geomassocalgebra.cpp.
     // Queries of the algebra. A map counts as present when diagonal or holding an entry.
     // True when nothing but exterior associations is carried.
     bool isPracticallyEmpty() const;
@@ -119,6 +121,7 @@ public:
     void appendExtraDomainMap();
     static std::shared_ptr<GeomAssoc> addMany(const std::vector<std::shared_ptr<GeomAssoc>>& list);
 
+    // Refinement: geomassocrefine.cpp.
     // Refinement of this coarse map from in to out into one input entity per output entity,
     // voting over end vertices, edges of faces, sides of boundary entities, part IDs and, with
     // both objects alive, vertex coordinates. out must be alive; in may be empty when inAdj is
@@ -140,12 +143,14 @@ public:
 private:
     int numOut() const { return static_cast<int>(maps.size()); }
     int numIn() const { return maps.empty() ? 0 : static_cast<int>(maps.front().size()); }
+    // Access: geomassoc.cpp.
     // maps[o][i], refusing a pair outside the map with "TOLVEX_assertion_failure".
     Sparse& at(int o, int i);
     const Sparse& at(int o, int i) const;
     bool has(int o, int i) const { return o >= 0 && o < numOut() && i >= 0 && i < numIn(); }
     bool present(int o, int i) const { return o == i || maps[o][i].getNnz() > 0; }
     void resizeTo(int nOut, int nIn);
+    // Composition: geomassocalgebra.cpp.
     void composeMaps(const GeomAssoc& first, const GeomAssoc& second, bool withExtra);
     void composeExtraMaps(const GeomAssoc& first, const GeomAssoc& second);
 };

@@ -43,6 +43,7 @@ public:
         SecondBox = 1,
     };
 
+    // Construction, the slots' bodies, edge polygons: geommesh.cpp.
     GeomMesh();
     GeomMesh(const GeomMesh& other);
     GeomMesh& operator=(const GeomMesh& other);
@@ -77,6 +78,7 @@ public:
     // The polygon of every edge, index = edge number, shared with the object.
     void getEdgePolygons(std::vector<std::shared_ptr<EdgePolygon>>& out) const;
 
+    // Linear entities: geommeshclassify.cpp.
     // Groups the listed straight edges (edim 1) or planar faces (edim 2) of a 2D or 3D object,
     // edim below sdim, by common line or plane: partition gets the class of each listed entity
     // (-1 when not linear; the highest matching class wins), classes the record of each class's
@@ -86,6 +88,7 @@ public:
     // The same into out: "classifyplanar.numpartitions", "classifyplanar.partition",
     // "classifyplanar.points" and "classifyplanar.directions" (sdim components each).
     void classifyLinearEntities(int edim, const std::vector<int>& entities, vnbase::Prop& out) const;
+    // Curvature: geommeshcurvature.cpp.
     // Radius, centre and (cylindrical, 3D only) axis of one edge or face by an iterative circle,
     // sphere or cylinder fit from the start guess, into "curvProp.radius", "curvProp.center" and
     // "curvProp.axis"; an infinite radius for a straight edge or planar face, with empty centre
@@ -97,6 +100,7 @@ public:
     static bool fitCurvatureStep(int sdim, const Array<double, 2>& points, const double* sum, bool cylindrical,
                                  Array<double, 1>& x);
 
+    // Copy mappings in 2D: geommeshcopymapping.cpp.
     // The 2D mesh-copy mapping from the entities of src onto those of this object, driven by the
     // options of in ("source", "target", "copydimension", "direction", "matrixhom", the edge
     // and vertex pairs, "copymethod"): a given matrix, a domain or array copy, or an edge
@@ -106,6 +110,7 @@ public:
     void getCopyMapping2d(const GeomMesh& src, vnbase::Prop& in, vnbase::Prop& out,
                           std::shared_ptr<vnutil::SimpleProgress>& progress, TnVnCopyData& copyData,
                           bool collectAll) const;
+    // Copy mappings in 3D: geommeshcopymapping3.cpp.
     // The 3D mesh-copy mapping from the entities of src onto those of this object. Every option
     // is validated first ("copydimension" 1 edges, 2 faces, 3 domains; "source", "target", the
     // edge and vertex pairs, "edgmap", "faceInnerPoints", "faceInnerPointsIsSet", "matrixhom",

@@ -55,11 +55,13 @@ public:
     GeomMeshImport();
     virtual ~GeomMeshImport() = 0;
 
+    // Options: geommeshimport.cpp.
     // Validates the import options of prop as a whole and completes their defaults: the 2D
     // variants for sdim 2, the 3D ones otherwise; with assertAll, an option nobody validated
     // fails with "Unknown_or_unsupported_property".
     static void checkGeomImport(vnbase::Prop& prop, int sdim, bool assertAll);
 
+    // Analysis: geommeshimportanalyze.cpp.
     // Partitions the triangles and quadrilaterals (columns of point indices; a quadrilateral's
     // boundary runs c0, c1, c3, c2 and c1-c2 is its diagonal) into faces, finds the geometry
     // vertices and boundary curves and fills the output tables. Labels, parameters (6 and 8
@@ -75,6 +77,7 @@ public:
                  const std::vector<std::vector<int>>& quadUpDownIn, const Array<double, 2>& quadCurvIn,
                  vnvec::TqBoolVector& keepFace, std::map<int, int>& newFaceParent, vnbase::Prop& prop,
                  vnutil::RunInfo& runInfo, vnutil::RunLog& runLog, double progressFrom, double progressTo);
+    // Mesh data and geometry: geommeshimportdriver.cpp.
     // Drops the triangles that repeat an earlier one (in any corner order) from tri and their
     // labels, then fills the tables by the analysis when "creategeom" is 1, else directly from
     // the triangles that repeat no point and their labels.
@@ -86,6 +89,7 @@ public:
                      vnutil::RunLog& runLog, double progressFrom, double progressTo,
                      std::vector<std::shared_ptr<Geom3>>& geoms);
 
+    // Faces: geommeshimportface.cpp.
     // Grows face facNo from the seed over the neighbour links: each candidate is tested against
     // the angle to the record it is reached from (localCos) and to the seed (seedCos), a common
     // extrusion direction (extrTol) and the curvature (curvTol), and turned to agree with that
@@ -113,6 +117,7 @@ public:
     void parameterizeFaceAux(const std::vector<int>& faceTris, std::vector<Triangle>& tris,
                              const vnvec::DVec3& origin, const vnvec::DVec3& normal) const;
     void parameterizeFace(std::vector<Triangle>& tris, const vnvec::DVec3& origin, const vnvec::DVec3& normal) const;
+    // Merging small faces: geommeshimportmerge.cpp.
     // Dissolves, in every label group not flagged in keepFace, each face whose area stays below
     // areaFactor times the mean face area into its neighbouring faces; when any face went, the
     // remaining faces are renumbered (faceMap: old number to new, -1 for a dissolved face) and
@@ -129,6 +134,7 @@ public:
                         int normalCheck) const;
     // One record vector per face number, positions renumbered; links to other faces become -1.
     void updateTriFromFacIx(int faceCount, std::vector<std::vector<Triangle>>& groups, std::vector<int>& seed) const;
+    // Output: geommeshimportface.cpp.
     // One line about record i on standard output.
     void printTriInfo(const std::vector<Triangle>& tris, int i) const;
 

@@ -20,6 +20,7 @@ public:
     virtual Geom& geomPart() = 0;
     virtual const Geom& geomPart() const = 0;
 
+    // Edge partition of the part: geompart.cpp.
     // Splits the listed edges in place: at every value of "arclenparam" when given, else at the
     // points of "vtxcoordproj" (sdim coordinates each): one edge at all points, several edges
     // at one common point or edge i at point i. Then canonizes the part and gives it a history
@@ -29,6 +30,7 @@ public:
     // before the part changes. A failure of the kernel's split leaves the edges split so far
     // and the history unchanged.
     void partitionEdgesPart(const std::vector<int>& edges, vnbase::Prop& opts);
+    // Splits of one edge through the concrete kinds: geompartconcrete.cpp.
     // The kernel's split of one edge at parameters, or at points it projects onto the edge;
     // "Internal_geometry_error" for a part of space dimension other than 2 or 3.
     void partitionEdgeFromParamPart(int edge, const std::vector<double>& params, bool flag,

@@ -103,7 +103,7 @@ public:
     // then makes the mesh geometry the full virtual geometry (full) or the physics one.
     virtual void useFullMeshGeometry(bool full) = 0;
 
-    // Virtual operations, queries through the real entities, canonical order: geomvirtual.cpp.
+    // Virtual operations: geomvirtual.cpp.
     // Applies one virtual operation in place: the operation keys checked (defaults applied, but
     // not to "keepformesh") and every other key refused before anything changes, then the type
     // unset, the full mesh geometry, virtualizeAux, the physics mesh geometry, the arc-length
@@ -113,6 +113,7 @@ public:
     // Runs change; when it fails, puts the state saved before it (saveVirtualState) back and
     // passes the failure on.
     void restoringOnFailure(const std::function<void()>& change);
+    // Queries through the real entities, canonical order: geomvirtualtopo.cpp.
     // The circle of a virtual edge when all its kept real edges lie on one circle within the
     // relative tolerance: the means of their centres and radii; else null. In 2D dir gets the
     // direction of the first real edge, reversed when it runs against the virtual edge.
@@ -128,6 +129,7 @@ public:
     // the outside refused with "Internal_geometry_error", the real geometry then canonized and
     // the topology not); then the full mesh geometry. The association from old to new entities.
     std::shared_ptr<vngeom::GeomAssoc> canonizeVirtual(bool canonizeReal);
+    // Associations of a topology change: geomvirtual.cpp.
     // The association from the virtual entities before a topology change to those after it.
     // Per dimension: newSets[d][t] the real indices of new entity t, origins[d][k] the real
     // entity current real entity k descends from (-1 for none), oldRealToVirt[d] the old real

@@ -242,12 +242,14 @@ public:
     using VertexPairs = NarrowBnd::VertexPairs;
     using SplitPoints = std::vector<std::shared_ptr<CoordHashMap>>;
 
+    // Construction: narrowfaceregion.cpp.
     NarrowFaceRegion(const IntervalPtr& interval1, const IntervalPtr& interval2, int updateStamp = 0);
     virtual ~NarrowFaceRegion() = 0;
 
     // Empties the own memo and those of the intervals.
     void clearCopy() override;
 
+    // The slots of the kinds: each kind's own but for isThinWallCap, narrowthinwall.cpp.
     virtual int getType() const = 0;
     // Whether a detected point pair belongs to the region.
     virtual bool containsPointPair(const NarrowPointPair& pair) const = 0;
@@ -283,18 +285,22 @@ public:
 
     const IntervalPtr& getInterval1() const { return interval1; }
     const IntervalPtr& getInterval2() const { return interval2; }
+    // Edge split parameters: narrowfaceregions.cpp.
     // Appends, by edge, the edge parameters of the interval ends lying inside edges (an end
     // equal to its start left out); whether any was appended.
     bool addEdgeSplitParameters(std::vector<std::vector<double>>& paramsByEdge) const;
+    // Loops: narrowfaceregion.cpp.
     // Whether a point of the pair lies on interval1's loop and one on interval2's.
     bool touchesBothLoops(const NarrowPointPair& pair) const;
 
+    // Widths: narrowthinwall.cpp.
     // Whether the strip of the query is the cap of a thin wall of the query's domain; neighbour
     // faces in excludedFaces make it false, width bounds a probing step.
     static bool measureWidth(const Geom3Virtual& geometry, const ThinWallQuery& query,
                              const std::set<int>& excludedFaces, double width);
 
 protected:
+    // Copies and intervals: narrowfaceregion.cpp.
     NarrowFaceRegion(const NarrowFaceRegion&) = delete;
     // Steps the own stamp alone, for the update passes.
     void stepOwnStamp() { NarrowFaceRegionsUpdateCopy::stepUpdateStamp(); }
@@ -312,6 +318,7 @@ protected:
 // A strip closed at its first end by bnd1 (interval starts) and at its second by bnd2.
 class TQGEOM_API NarrowFaceRegionRegular final : public NarrowFaceRegion {
 public:
+    // Construction and the slots: narrowfaceregion.cpp.
     NarrowFaceRegionRegular(const IntervalPtr& interval1, const IntervalPtr& interval2, const BndPtr& bnd1,
                             const BndPtr& bnd2, int updateStamp = 0);
     // Closed by two pair sides on the intervals' own end positions.
@@ -336,12 +343,15 @@ public:
     void afterCut(const DomAdj& adjacency, const std::set<int>& cutEdges) override;
     // Only when both intervals are single points.
     void markBndEdges(std::vector<int>& marks) const override;
+    // Collapse: narrowcollapse.cpp.
     std::shared_ptr<VirtCollapseFacTopo> collapse(Geom3Virtual& geometry, const DomAdj& domAdj,
                                                   const DomAdj& refDomAdj, const std::set<int>& faceSet,
                                                   bool& ok) override;
+    // Edges to ignore: narrowignore.cpp.
     void collectEdgesToIgnore(const Geom3Virtual& geometry, std::map<int, std::shared_ptr<FaceShapeData>>& shapeCache,
                               std::set<int>& ignoredEdges, double angleTol, double faceAngleTol,
                               double width) const override;
+    // Slots and intervals: narrowfaceregion.cpp.
     // A regular other whose boundary intervals meet one of this region's sides.
     bool isAdjacentTo(const NarrowFaceRegion& other) const override;
     void syncBnds() override;
@@ -360,6 +370,7 @@ public:
     void moveInterval2Start(const PositionPtr& p);
     void moveInterval2End(const PositionPtr& p);
 
+    // Merging: narrowregionmerge.cpp.
     // Merging during detection, failures "TOLVEX_assertion_failure". mergeRegions compares the new
     // region a with the kept region in slot b: status 0 with an empty result when they do not
     // interact, 0 with a result that replaces both, 1 when a is not needed (b extended, or put
@@ -382,6 +393,7 @@ private:
 // A ring between two loops: both intervals whole loops, one side joining their starts.
 class TQGEOM_API NarrowFaceRegionAnnulus final : public NarrowFaceRegion {
 public:
+    // Construction and the slots: narrowfaceregion.cpp.
     NarrowFaceRegionAnnulus(const IntervalPtr& interval1, const IntervalPtr& interval2, const BndPtr& bnd);
     ~NarrowFaceRegionAnnulus() override;
 
@@ -399,6 +411,7 @@ public:
     // Steps the stamps; the side stays.
     void afterCut(const DomAdj& adjacency, const std::set<int>& cutEdges) override;
     void markBndEdges(std::vector<int>&) const override {}
+    // Collapse: narrowcollapse.cpp.
     std::shared_ptr<VirtCollapseFacTopo> collapse(Geom3Virtual& geometry, const DomAdj& domAdj,
                                                   const DomAdj& refDomAdj, const std::set<int>& faceSet,
                                                   bool& ok) override;
@@ -407,6 +420,7 @@ public:
     {
     }
     bool isAdjacentTo(const NarrowFaceRegion&) const override { return false; }
+    // Slots: narrowfaceregion.cpp.
     void syncBnds() override;
     void reverse() override;
     // Refused: a ring is closed.

@@ -66,6 +66,7 @@ class TQGEOM_API RenderDrawGeom2DAlgo {
 public:
     RenderDrawGeom2DAlgo() = delete;
 
+    // Measures: renderdrawgeom2dalgo.cpp.
     // Summed lengths (dim 1) or signed areas (dim 2); 0 when a listed entity is not valid and
     // for other dimensions. A number outside its table is "TOLVEX_assertion_failure".
     static double getMeasure(const vndatacarrier::RenderDrawGeom2D& carrier, int dim,
@@ -74,6 +75,7 @@ public:
     static double getBndMeasure(const vndatacarrier::RenderDrawGeom2D& carrier, int dim,
                                 const std::vector<int>& entities);
 
+    // Picking: renderdrawgeom2dpicking.cpp.
     // Box: xmin, xmax, ymin, ymax.
     static bool isInBox(const vndatacarrier::RenderDrawGeom2D& carrier, const std::vector<double>& box, int dim,
                         bool contained, const std::vector<int>& entities);
@@ -94,6 +96,7 @@ public:
                                    int dim, bool contained, const std::vector<int>& entities,
                                    std::vector<int>& result);
 
+    // Arrays: renderdrawgeom2darrays.cpp.
     // Lengths of the index tables: points; segments of the valid curves; triangles of all faces.
     static int getMLRenderVtxSize(const vndatacarrier::RenderDrawGeom2D& carrier);
     static int getMLRenderEdgSize(const vndatacarrier::RenderDrawGeom2D& carrier);

@@ -124,6 +124,7 @@ class TQGEOM_API RenderDrawGeom3DAlgo {
 public:
     RenderDrawGeom3DAlgo() = delete;
 
+    // Arrays: renderdrawgeom3darrays.cpp.
     // Lengths of the index tables of getMLRenderData: points; segments of the valid curves;
     // triangles of all sheets, valid or not.
     static int getMLRenderVtxSize(const vndatacarrier::RenderDrawGeom3D& carrier);
@@ -147,6 +148,7 @@ public:
     static void getRenderNormals(const vndatacarrier::RenderDrawGeom3D& carrier, std::vector<int>& sheets,
                                  std::vector<std::vector<float>>& out);
 
+    // Measures: renderdrawgeom3dmeasure.cpp.
     // Total length (dim 1), area (2) or volume (3) of the listed entities; 0 with complete
     // false when one of them lacks the render data for it; 0 for other dimensions.
     static double getMeasure(const vndatacarrier::RenderDrawGeom3D& carrier, int dim,
@@ -156,6 +158,7 @@ public:
     static double getBndMeasure(const vndatacarrier::RenderDrawGeom3D& carrier, int dim,
                                 const std::vector<int>& entities);
 
+    // Sections: renderdrawgeom3dsection.cpp.
     // The hits of the line through p0 and p1 with every sheet, ascending in the line
     // parameter t (hit = p0 + t (p1 - p0)), as records t, nx, ny, nz with the interpolated unit
     // normal; the second form also gives each record's sheet. Points of fewer than three
@@ -170,6 +173,7 @@ public:
     static void findPlaneIntersections(const vndatacarrier::RenderDrawGeom3D& carrier, const Array<double, 1>& point,
                                        const Array<double, 1>& normal, vndatacarrier::PostDataObject& out);
 
+    // Locating points: renderdrawgeom3dlocate.cpp.
     // The sheet of the list holding the point closest to point (the last one that improved),
     // or -1; closest gets three values (NaN where nothing was found). A sheet number outside
     // the table is "Invalid_face_number".
@@ -181,6 +185,7 @@ public:
     static bool pointInSolid(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& point,
                              int solid);
 
+    // Picking: renderdrawgeom3dpicking.cpp.
     // Picking of curves (dim 1), sheets (2) or solids (3, through their boxes and bounding
     // sheets). contained true asks whether every listed entity lies wholly in the region,
     // false whether some listed entity touches it; the find operations append the passing
@@ -199,6 +204,7 @@ public:
     static void findEntitiesInBall(const vndatacarrier::RenderDrawGeom3D& carrier, const std::vector<double>& centre,
                                    double radius, int dim, bool contained, const std::vector<int>& entities,
                                    std::vector<int>& result);
+    // Cylinder picking: renderdrawgeom3dcylinder.cpp.
     // Cylinder sector as CylinderSector3D, from three values each of origin, axis and refDir.
     // findEntitiesInCylinder in the touching mode returns at once, unchecked, when the inner
     // radius exceeds the cut outer radius.
@@ -217,6 +223,7 @@ public:
     static vndatacarrier::BoundingBox3D getRotatedBoundingBox(const vndatacarrier::RenderDrawGeom3D& carrier,
                                                               const vnvec::DVec3& origin, const vnvec::DVec3& axis);
 
+    // Work planes: renderdrawgeom3dworkplane.cpp.
     // The carrier in the coordinates of the work plane (3 x 3, columns P0, P1, P2): the points
     // and curves in the plane (kind 1), the section with it (kind 2) and the points and curves
     // projected onto it (kind 3), as chosen; under useLists only the listed points and curves.

@@ -30,6 +30,7 @@ struct MutableAdjData;
 // The polyline of one geometry edge, in the edge's own direction.
 class TQGEOM_API RenderingMesh3DEdg {
 public:
+    // Construction: renderingmesh3d.cpp (from points: renderingmesh3dvirtualsubop.cpp).
     // The curve's vertices, in order.
     explicit RenderingMesh3DEdg(const vndatacarrier::Curve3D& curve);
     explicit RenderingMesh3DEdg(std::vector<vndatacarrier::Vertex3D>&& points);
@@ -91,6 +92,7 @@ public:
 // "TOLVEX_assertion_failure".
 class TQGEOM_API RenderingMesh3D {
 public:
+    // Construction and faces: renderingmesh3d.cpp.
     // From the carrier that a geometry with the counts (vertices, edges, faces) generated; the
     // carrier's point, curve and sheet counts must be those.
     RenderingMesh3D(const vndatacarrier::RenderDrawGeom3D& rdg, const int counts[3], bool edgesOnly);
@@ -107,6 +109,7 @@ public:
     bool isComplete(const Geom3& geom) const;
     void resetOwnCopyFlags();
 
+    // Render data: renderingmesh3demission.cpp.
     // Fills rdg anew from the kept mesh and geom's topology, with one vertex numbering for
     // points, curves and sheets. missing: empty, or four lists, list 1 the edges without
     // polyline, list 2 (unless edgesOnly) the faces without mesh.
@@ -119,6 +122,7 @@ public:
     // Per dimension and part: source entity to signed target entity (-1-t when reversed).
     using partTargets = std::array<std::vector<std::unordered_map<int, int>>, 3>;
 
+    // Entity maps: renderingmesh3dentitymaps.cpp.
     // Records that source entity source of part part maps onto target entity target of
     // dimension dim, a negative target (-1-t) meaning target t reached in reverse; the pair is
     // stored normalised as (-1-source, t) then.
@@ -128,12 +132,14 @@ public:
     // target.
     static partTargets partTargetsOf(const targetSources& sources, std::size_t parts);
 
+    // Assembly: renderingmesh3d.cpp.
     // The meshes of target assembled from the parts' cached meshes through its parent maps in
     // manager: "inAssocIDs", "outAssocIDs", "thisAssocID" and "transform" are checked without
     // defaults, a given "transform" asks for target's parent transformation (appendPart).
     static std::vector<std::shared_ptr<RenderingMesh3D>> assemble(
         const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
         const GeomManager& manager, vnbase::Prop& prop);
+    // Entity maps: renderingmesh3dentitymaps.cpp.
     // The maps of target's entities from the parts whose "inAssocIDs" name parents of
     // "thisAssocID" in manager (a parent named twice by one object once), kept where the part's
     // entity bounds the same entities as the target's; empty for an ID the manager does not
@@ -142,6 +148,7 @@ public:
                                  const GeomManager& manager, vnbase::Prop& prop, targetSources& sources,
                                  partTargets& targets);
 
+    // Appending parts: renderingmesh3dappend.cpp.
     // The meshes of target, one per render slot that a part has filled, from the parts' cached
     // meshes: each edge and face with one source takes its part's polyline or face mesh, shared,
     // or copied reversed and (with transformed) moved by target's parent transformation. An
@@ -166,6 +173,7 @@ public:
         vnvec::SmallSet<int, 1> newIndices;
     };
     using SubOpEntityMap = std::array<std::vector<SubOpEntity>, 3>;
+    // Updates after virtual operations: renderingmesh3dvirtualsubop.cpp.
     // Ignored vertices joining edges: newEdges lists per new edge its old edges along it.
     void updateIgnoVtxCompEdg(const SubOpEntityMap& entityMap, const EntityChains& newEdges);
     // Ignored edges joining faces: newFaces lists per new face its old faces with orientation.
@@ -195,19 +203,23 @@ private:
     using MeshSlots = std::vector<std::shared_ptr<RenderingMesh3D>>;
     class EntityMapChecker;
 
+    // Entity maps: renderingmesh3dentitymaps.cpp.
     // Drops the edge entries whose ends, then the face entries whose vertices and edges, do
     // not come from the one source entity's; with a CAD representation on either side an edge
     // whose ends match crosswise is kept with its orientation flipped.
     static void filterEntityMaps(const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
                                  targetSources& sources);
 
+    // Edges and faces: renderingmesh3d.cpp.
     void initEdges(const vndatacarrier::RenderDrawGeom3D& rdg, const std::vector<int>& list);
     void initFace(const vndatacarrier::RenderDrawGeom3D& rdg, int face);
+    // Render data: renderingmesh3demission.cpp.
     // Point vertex of geom gets its coordinates and the next vertex number.
     static void fillPoint(const Geom3& geom, int vertex, vndatacarrier::RenderDrawGeom3D& rdg, int& counter);
     // The edge's polyline; its ends take the numbers first and last.
     void fillCurve(vndatacarrier::RenderDrawGeom3D& rdg, int edge, int first, int last, int& counter) const;
     void fillSheet(vndatacarrier::RenderDrawGeom3D& rdg, const Array<int, 2>& upDown, int face, int& counter) const;
+    // Appending: renderingmesh3dappend.cpp.
     // The polylines and face meshes that appendPart carries over into result's slots.
     static void appendEdges(const Geom3Real& target, const std::vector<std::shared_ptr<const Geom3Real>>& parts,
                             const targetSources& sources, const Transform* transform, MeshSlots& result);

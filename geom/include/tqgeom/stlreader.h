@@ -23,6 +23,7 @@ public:
         int corner[3];
     };
 
+    // Reading: stlreader.cpp.
     StlReader();
     // Tries ASCII, then little-endian binary, then byte-reversed binary; the last attempt's
     // failure passes on, a parse failure with the file's name and where each attempt stopped as
@@ -42,10 +43,12 @@ public:
     // The next line holding a character other than a blank or tab; empty at the end of the input.
     void getNonemptyLine(std::istream& stream, std::string& line);
 
+    // Snapping: stlsnap.cpp.
     // Merges bit-identical points, snaps open and non-manifold points in passes of growing
     // tolerance, collapses edges below the final one and drops unused points; "stltolabs" and
     // "stltolrel" used go to outProp. pts must hold three points per triangle.
     void snapVertices(vnbase::Prop& prop, vnbase::Prop& outProp, vnutil::RunLog& log);
+    // Repair: stlrepair.cpp.
     // Removes the triangles of area below min(1e-12, x), splitting their healthy neighbours
     // across edges that other group points lie on; "Internal_error" on broken consistency.
     static void removeDegeneratedTriangles(std::vector<vnvec::DVec3>& points, std::vector<Tri>& triangles,
@@ -54,6 +57,7 @@ public:
     static void removeDegeneratedTriangles(std::vector<std::vector<double>>& coordinates,
                                            std::vector<std::vector<int>>& triangles, double x);
 
+    // Conversion and results: stlreader.cpp.
     // One 3D object in geoms, snapped with the relative tolerance 1e-8.
     void convertToGeoms(vnbase::Prop& prop, vnutil::RunInfo& runInfo);
     // The cleaned points, and the tables of the mesh data with the solids as labels; the

@@ -20,6 +20,7 @@ public:
     static constexpr double tol = 2.220446049250313e-14;
     static constexpr int VERSION = 0;
 
+    // Construction, record, application: transform.cpp.
     // Dimension 0, no matrix, both flags false: a placeholder to be given content.
     Transform();
     // The identity of dimension d.
@@ -67,6 +68,7 @@ public:
     // Kept by an orientation-preserving map, reversed by any other.
     void transformRevolutionDirection(bool& sense) const;
 
+    // Composition: transformcompose.cpp.
     Transform& addTranslation(const Array<double, 2>& v);
     Transform& addTranslation(const vnvec::DVec2& v);
     Transform& addTranslation(const vnvec::DVec3& v);
@@ -97,17 +99,22 @@ public:
     // scale: the singular values of A; rotation (of dimension d): the right singular vectors.
     void decompose(Array<double, 1>& scale, Transform& rotation) const;
 
+    // Output: transform.cpp.
     std::ostream& toStream(std::ostream& os) const;
 
 private:
+    // Classification: transform.cpp.
     // The flags from the matrix: orientation from the determinant, singular values for the
     // singularity test and conformality.
     void classify(bool allowSingular);
+    // Composition: transformcompose.cpp.
     // M = E M.
     void compose(const Array<double, 2>& elementary);
     Array<double, 2> identityOfDim() const;
     Transform& addRotation(double angle, double x, double y, double z);
+    // Checks: transform.cpp.
     void checkDim(int d) const;
+    // Composition: transformcompose.cpp.
     // Translation by sign * v.
     Transform& addTranslation(const double* v, double sign);
     Transform& addMirror(const double* n);

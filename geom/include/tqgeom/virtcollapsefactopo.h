@@ -30,6 +30,7 @@ class TQGEOM_API FaceCollData {
 public:
     using Records = std::vector<std::shared_ptr<FaceCollData>>;
 
+    // Construction: facecolldata.cpp.
     FaceCollData(int face, bool sidesGiven);
     FaceCollData(int face, bool sidesGiven, const std::set<int>& side1, const std::set<int>& side2,
                  const std::set<int>& collapsedEdges);
@@ -45,12 +46,14 @@ public:
     virtual std::shared_ptr<VirtCollapseFacTopo> createCollapseTopo(const Geom3Virtual& geom, const DomAdj& adj,
                                                                     const DomAdj& fullAdj) = 0;
 
+    // Sides by cost: facecollcosts.cpp.
     // Side A is the cheaper side (with given sides side1, cost 0 against 1), both ordered into
     // chains on adj; true when side A is side1.
     bool chooseSides(const Geom3Virtual& geom, const DomAdj& adj, const DomAdj& fullAdj, DomAdj::EdgeChain& chainA,
                      std::vector<int>& verticesA, double& costA, DomAdj::EdgeChain& chainB,
                      std::vector<int>& verticesB, double& costB) const;
 
+    // Classification: facecolldata.cpp.
     // Appends one record per collapsible face, in the order of faces; faceEdges[i] is the edge
     // set of faces[i]. Non-empty kept edges mean sides given by the caller. With report the
     // faces touching mesh control, then (without kept edges or without any record) unsupported
@@ -73,18 +76,22 @@ public:
 // A face whose boundary is one connected chain of edges.
 class TQGEOM_API FaceCollDataOneEdgeComp : public FaceCollData {
 public:
+    // Construction: facecolldata.cpp.
     explicit FaceCollDataOneEdgeComp(int face);
     // Given sides.
     FaceCollDataOneEdgeComp(int face, const std::set<int>& side1, const std::set<int>& side2,
                             const std::set<int>& collapsedEdges);
 
+    // Sides: facecollsides.cpp.
     // From the tangent-continuous pieces of the loop; undecidable faces give false, or with force
     // "Failed_to_determine_how_to_collapse_this_face_Use_the_Merge_Edges_or_Collapse_Edges_operation_instead".
     // vertices gets the loop's vertex sequence.
     bool determineSides(const Geom3Virtual& geom, const DomAdj& adj, const std::set<int>& faceEdges, bool force,
                         std::vector<int>& vertices, double tol) override;
+    // End vertices: facecolldata.cpp.
     std::pair<int, int> getSide1EndVertices(const DomAdj& adj) const override;
     std::pair<int, int> getSide2EndVertices(const DomAdj& adj) const override;
+    // Collapse topology: facecollcosts.cpp.
     // An edge collapse of side1 and side2, or with both empty a collapse of collapsedEdges' vertices.
     std::shared_ptr<VirtCollapseFacTopo> createCollapseTopo(const Geom3Virtual& geom, const DomAdj& adj,
                                                             const DomAdj& fullAdj) override;
@@ -94,6 +101,7 @@ public:
 // cut at loop1Vertex on the side-1 loop and loop2Vertex on the side-2 loop.
 class TQGEOM_API FaceCollDataAnnulus : public FaceCollData {
 public:
+    // Construction and sides: facecolldata.cpp.
     FaceCollDataAnnulus(int face, bool sidesGiven, const std::set<int>& side1, const std::set<int>& side2,
                         const std::set<int>& collapsedEdges, int loop1Vertex, int loop2Vertex);
 
@@ -103,6 +111,7 @@ public:
     // (cut vertex, cut vertex).
     std::pair<int, int> getSide1EndVertices(const DomAdj& adj) const override;
     std::pair<int, int> getSide2EndVertices(const DomAdj& adj) const override;
+    // Collapse topology: facecollcosts.cpp.
     // An edge collapse of the two loops as closed rings from their cut vertices, side B turned
     // against side A.
     std::shared_ptr<VirtCollapseFacTopo> createCollapseTopo(const Geom3Virtual& geom, const DomAdj& adj,
@@ -127,6 +136,7 @@ public:
     using EdgeFaces2 = std::map<int, vnvec::SmallSet<int, 2>>;
     using EdgeFaces4 = std::map<int, vnvec::SmallSet<int, 4>>;
 
+    // Construction and closed edges: virtcollapsefactopo.cpp.
     explicit VirtCollapseFacTopo(int face);
     virtual ~VirtCollapseFacTopo();
 
@@ -142,6 +152,7 @@ public:
     // failedFaces. An edge with one vertex entry is closed already.
     static void checkClosedEdges(const EdgeFaces4& edgeFaces, const DomAdj& adj, bool force, std::set<int>& failedFaces);
 
+    // Selections: facecollselect.cpp.
     // Merge Edges: the collapses of the faces between the kept and the removed edges, in
     // ascending face order. Refused (before any face is examined) for an edge touching mesh
     // control, kept edges first, "Failed_to_update_mesh_control_entities_Move_the_operation_above_the_operations_defining_mesh_control_entities"
@@ -160,6 +171,7 @@ public:
                                DomAdj& adj, DomAdj& fullAdj, double& tol,
                                std::vector<std::shared_ptr<VirtCollapseFacTopo>>& out, std::vector<int>& postponed);
 
+    // Merged edge stations: mergededgestations.cpp.
     // Splits the real edges of the merged virtual edges of group (each with its direction to the
     // first, which runs along) so that every real chain has a real vertex at every common station.
     static void updateEdgeTopology(const DomAdj::EdgeChain& group, GeomRealCopyWrapper& holder, VirtualTopo& topo);
@@ -195,6 +207,7 @@ public:
 // from the start of B to F and from the end of B to L and vanish.
 class TQGEOM_API VirtCollapseFacTopoEdg : public VirtCollapseFacTopo {
 public:
+    // Construction and merges: virtcollapsefactopo.cpp.
     // The end chains from collapsedEdges (at most two chains, else "Internal_geometry_error"
     // with "Face"), side B turned to start where end 1 starts (or at F) unless it is closed.
     VirtCollapseFacTopoEdg(int face, const DomAdj::EdgeChain& sideAEdges, const std::vector<int>& sideAVertices,
@@ -222,6 +235,7 @@ public:
     DomAdj::EdgeChain end2Edges;
     std::vector<int> end2Vertices;
 
+    // Renumbering: facecollcomponent.cpp.
     // Maps the description through the new numbering after its end edges were collapsed: side
     // vertices keep their first occurrence (a closed side stays closed), edges mapped below 0
     // go, the end edges are cleared and each end vertex list becomes its last vertex.
@@ -253,6 +267,7 @@ using EdgePartitions = std::map<int, std::shared_ptr<EdgePartitionInfo>>;
 // positions, and the width of the component. Failures name the source "virtcollapsefactopo".
 class TQGEOM_API VirtCollapseFacTopoCC {
 public:
+    // Construction and end vertices: facecollcomponent.cpp.
     // From descriptions[i] for i in indices, all edge collapses; a side whose first edge another
     // side brought is skipped. An empty side or an edge on two sides is "Internal_geometry_error",
     // sides that differ in closedness "TOLVEX_assertion_failure".
@@ -261,9 +276,11 @@ public:
 
     // First and last vertex of the first side.
     std::pair<int, int> getEndVertices() const;
+    // Collapse: facecollstations.cpp.
     // Settles common stations of the side vertices and adds to points the split points that
     // give every side a vertex at each station inside its edges; true when a point was added.
     bool processCollapse(Geom3Virtual& geom, EdgePartParams& points) const;
+    // Boundary partition: facecollpartition.cpp.
     // Splits the side edges at their points (an edge in partitions is reused, not split again)
     // and appends the vertex and edge pairs that merge, the lowest side costs at vertices and
     // edges and, per new edge, the edge it came from; true when this call split an edge.
