@@ -1,8 +1,11 @@
+#include "tqdatacarrier/rendergeom3d.h"
 #include "tqgeom/box.h"
 #include "tqgeom/edgepolygon.h"
 #include "tqgeom/geom2virtual.h"
 #include "tqgeom/geom3virtual.h"
+#include "tqgeom/geom3virtualrendercache.h"
 #include "tqtolvexgeom/parttables.h"
+#include "tqtolvexgeom/tessellation.h"
 #include "tqtolvexgeom/tolvex2part.h"
 #include "tqtolvexgeom/tolvex3part.h"
 
@@ -11,6 +14,7 @@
 #include <functional>
 #include <latch>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -151,6 +155,76 @@ TEST(GeomThreadedQueries, EdgePolygonsOfVirtualCopiesOfABlockAtOnce)
 TEST(GeomThreadedQueries, EdgePolygonsOfVirtualCopiesOfARectangleAtOnce)
 {
     expectPolygonsOfVirtualCopiesAtOnce(freshRectangle);
+}
+
+// What a carrier filled from a render cache holds.
+struct RenderAnswer {
+    int points = -1;
+    int curves = -1;
+    int sheets = -1;
+    std::vector<vnvec::DVec3> vertices;
+    std::size_t missing = 0;
+
+    bool operator==(const RenderAnswer&) const = default;
+};
+
+RenderAnswer renderAnswerOf(const vndatacarrier::RenderDrawGeom3D& carrier, std::size_t missing = 0)
+{
+    return {carrier.getNumPoints(), carrier.getNumCurves(), carrier.getNumSheets(), carrier.getAllVertices(), missing};
+}
+
+// A fresh part of unit faces whose rendering mesh of slot (1, false) is filled.
+std::shared_ptr<Tolvex3Part> freshRenderedPart()
+{
+    auto part = Tolvex3Part::fromTables(tqtolvexgeom::blockTables({0, 0, 0}, {2, 3, 4}));
+    part->updateRenderingMeshCache(1, false, *tqtolvexgeom::tessellate(*part), {});
+    return part;
+}
+
+// Render data from the filled cache of a fresh real part and of virtual copies over it at once:
+// half the threads read the real part's cache (a carrier re-emitted from its mesh, and the
+// carrier handed out), the others each build the render cache of a copy of their own from the
+// real part's meshes and fill a carrier from it. Every answer is that of one thread alone.
+TEST(GeomThreadedQueries, RenderDataOfAFreshPartAndItsVirtualCopiesAtOnce)
+{
+    RenderAnswer alone;
+    {
+        const auto part = freshRenderedPart();
+        vndatacarrier::RenderGeom3D carrier;
+        part->getRenderDrawGeomFromRenderingMeshCache(&carrier, 1, false);
+        alone = renderAnswerOf(carrier);
+        ASSERT_GT(alone.sheets, 0);
+    }
+    for (int round = 0; round < rounds / 4; ++round) {
+        const auto part = freshRenderedPart();
+        const auto geoms = realAndVirtualCopies<Geom3Virtual>(part);
+        std::vector<std::shared_ptr<Geom3Virtual>> copies;
+        for (int i = 0; i < plainThreads; ++i)
+            copies.push_back(geom3virtual_cast(geoms[1]->duplicateVirt()));
+        std::vector<RenderAnswer> emitted(plainThreads), handedOut(plainThreads);
+        onPlainThreads([&](int i) {
+            vndatacarrier::RenderGeom3D carrier;
+            if (i % 2 == 0) {
+                part->getRenderDrawGeomFromRenderingMeshCache(&carrier, 1, false);
+                emitted[i] = renderAnswerOf(carrier);
+                std::shared_ptr<vndatacarrier::RenderDrawGeom3D> out;
+                std::vector<std::vector<int>> lists;
+                part->getCachedRendering(out, lists, 1, false);
+                std::size_t missing = 0;
+                for (const auto& list : lists) missing += list.size();
+                handedOut[i] = out ? renderAnswerOf(*out, missing) : RenderAnswer{};
+                return;
+            }
+            copies[i]->setRenderCache(std::make_shared<vngeom::Geom3VirtualRenderCache>(*part));
+            if (copies[i]->getRenderDrawGeomFromRenderingMeshCache(&carrier, 1, false))
+                emitted[i] = renderAnswerOf(carrier);
+            handedOut[i] = alone;
+        });
+        for (int i = 0; i < plainThreads; ++i) {
+            ASSERT_TRUE(emitted[i] == alone) << round << " " << i;
+            ASSERT_TRUE(handedOut[i] == alone) << round << " " << i;
+        }
+    }
 }
 
 }  // namespace
