@@ -1,4 +1,5 @@
 // Images through the run-time loaded image library: loading, writing, reading, resizing.
+#include "pipedrain.h"
 #include "savefaults.h"
 #include "tempdir.h"
 #include "thrown.h"
@@ -796,13 +797,9 @@ TEST_F(ImageLibrary, AFileStreamWritesPipesAndDevicesInPlace)
         target::ImageWriteTargetFileStream stream{vnbase::UString(path("read.png"))};
         ASSERT_TRUE(stream.isValid());
         ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
-        std::thread drain([&] {
-            char chunk[4096];
-            for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;)
-                received.append(chunk, static_cast<std::size_t>(n));
-        });
+        PipeDrain drain(reader);
         EXPECT_TRUE(ImageWriter(noisyPicture()).writeToTarget(stream));
-        drain.join();
+        received = drain.take();
     }
     close(reader);
     const std::vector<char> png = encode(noisyPicture(), "png");

@@ -1,3 +1,4 @@
+#include "pipedrain.h"
 #include "tempdir.h"
 #include "tqutil/replacementfile.h"
 
@@ -6,7 +7,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -58,15 +58,11 @@ TEST_F(ReplacementTarget, PipeWithReaderIsWrittenInPlace)
         ASSERT_TRUE(out.isOpen());
         // The writer is open now: the reader waits for data and sees the end when it closes.
         ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
-        std::thread drain([&] {
-            char chunk[65536];
-            for (ssize_t n; (n = read(reader, chunk, sizeof chunk)) > 0;)
-                received.append(chunk, static_cast<std::size_t>(n));
-        });
+        PipeDrain drain(reader);
         out.stream() << content;
         EXPECT_TRUE(out.finish());
         EXPECT_TRUE(out.replaceTarget());
-        drain.join();
+        received = drain.take();
     }
     close(reader);
     EXPECT_EQ(received.size(), content.size());
