@@ -142,18 +142,14 @@ void FreeDEBezierCurve::setProperties(ISerialBinaryByteStream& in)
 {
     int newDegree = 0;
     in >> newDegree;
-    const int previousDegree = degree;
-    degree = newDegree;
     const std::int64_t count = static_cast<std::int64_t>(newDegree) + 1;
     if (count < 0) freedebeziercurveFail(LINE_NEGATIVE_SIZE, "TOLVEX_assertion_failure");
     in.requireRemaining(24 * static_cast<std::uint64_t>(count));
     std::vector<DVec2> newPoints(count);
     std::vector<double> newWeights(count, 0.0);
     for (std::int64_t i = 0; i < count; ++i) in >> newPoints[i].x() >> newPoints[i].y() >> newWeights[i];
-    if (count > 0 && !usableWeights(newWeights)) {
-        degree = previousDegree;
-        freedebeziercurveFail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
-    }
+    if (count > 0 && !usableWeights(newWeights)) freedebeziercurveFail(LINE_WEIGHTS, "TOLVEX_assertion_failure");
+    degree = newDegree;
     controlPoints = std::move(newPoints);
     weights = std::move(newWeights);
 }
